@@ -230,15 +230,17 @@ QByteArray ArtisticLayer::GeneratePostScript()
     return mBarcode ? mBarcode->GeneratePostScript() : QByteArray();
 }
 
-ArtisticLayer::Pass ArtisticLayer::Measure(bool withHeight) const
+ArtisticLayer::Pass ArtisticLayer::Measure(bool withHeight, bool picture) const
 {
     Pass pass;
     if (!mBarcode) return pass;
-    pass.symbolWidth = mBarcode->MillimeterWidth();
+    pass.symbolWidth = picture ? mBarcode->PictureMillimeterWidth() : mBarcode->MillimeterWidth();
     const bool anyText =
         std::any_of(mTextObjects.begin(), mTextObjects.end(),
                     [](const std::shared_ptr<ArtisticTextObject>& object) { return object != nullptr; });
-    if (withHeight || anyText) pass.symbolHeight = mBarcode->MillimeterHeight();
+    if (withHeight || anyText) {
+        pass.symbolHeight = picture ? mBarcode->PictureMillimeterHeight() : mBarcode->MillimeterHeight();
+    }
     if (!anyText) return pass;
 
     pass.placements.reserve(mTextObjects.size());
@@ -349,13 +351,15 @@ QSizeF ArtisticLayer::MillimeterSize()
 std::int64_t ArtisticLayer::PixelWidth()
 {
     const auto base = GetBase();
-    return base ? BarcodeBase::MeasuredPixels([this] { return MillimeterWidth(); }, base->DPI()) : 0;
+    return base ? BarcodeBase::MeasuredPixels([this] { return WidthOf(Measure(mTrimMarks && mColorBars, true)); },
+                                              base->DPI())
+                : 0;
 }
 
 std::int64_t ArtisticLayer::PixelHeight()
 {
     const auto base = GetBase();
-    return base ? BarcodeBase::MeasuredPixels([this] { return MillimeterHeight(); }, base->DPI()) : 0;
+    return base ? BarcodeBase::MeasuredPixels([this] { return HeightOf(Measure(true, true)); }, base->DPI()) : 0;
 }
 
 QSizeF ArtisticLayer::PixelSize()
@@ -540,7 +544,7 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type, std::opt
     const double Rm = mMargins ? mMarginRight : 0;
     const double Tm = mMargins ? mMarginTop : 0;
     const double Bm = mMargins ? mMarginBottom : 0;
-    const Pass pass = Measure(true);
+    const Pass pass = Measure(true, type == RenderSurface::Raster);
     const double Lt = pass.textLeft, Rt = pass.textRight, Tt = pass.textTop, Bt = pass.textBottom;
     const double W = WidthOf(pass);
     const double H = HeightOf(pass);

@@ -52,7 +52,8 @@ public:
     virtual double MillimeterHeight();
     virtual QSizeF MillimeterSize();
     virtual double MillimeterWidth();
-    // Whole pixels at the encoder's DPI; 0 without a BarcodeBase encoder.
+    // The sides of the artwork's picture at the encoder's DPI, laid out around
+    // the symbol's picture; 0 without a BarcodeBase encoder.
     virtual std::int64_t PixelHeight();
     virtual QSizeF PixelSize();
     virtual std::int64_t PixelWidth();
@@ -177,8 +178,8 @@ private:
         double textLeft = 0, textRight = 0, textTop = 0, textBottom = 0;
     };
     // The symbol's height is measured only when asked for or when a text object
-    // needs it.
-    Pass Measure(bool withHeight) const;
+    // needs it; its sizes are those of its picture when asked for.
+    Pass Measure(bool withHeight, bool picture = false) const;
     double WidthOf(const Pass& pass) const;
     double HeightOf(const Pass& pass) const;
     // The artwork box: the symbol with its text margins, margins and border.

@@ -106,12 +106,12 @@ std::int64_t BarcodeBase::MeasuredPixels(const std::function<double()>& measure,
 
 std::int64_t BarcodeBase::PixelWidth()
 {
-    return MeasuredPixels([this] { return MillimeterWidth(); }, DPI());
+    return MeasuredPixels([this] { return PictureMillimeterWidth(); }, DPI());
 }
 
 std::int64_t BarcodeBase::PixelHeight()
 {
-    return MeasuredPixels([this] { return MillimeterHeight(); }, DPI());
+    return MeasuredPixels([this] { return PictureMillimeterHeight(); }, DPI());
 }
 
 QSizeF BarcodeBase::PixelSize()

@@ -28,6 +28,12 @@ public:
     virtual double MillimeterHeight() = 0;
     virtual QSizeF MillimeterSize() = 0;
     virtual double MillimeterWidth() = 0;
+    // The symbol's width and height in mm on a picture at the output
+    // resolution: MillimeterWidth() and MillimeterHeight(), unless the
+    // encoder lays its picture out around elements of whole pixels.
+    virtual double PictureMillimeterWidth() { return MillimeterWidth(); }
+    virtual double PictureMillimeterHeight() { return MillimeterHeight(); }
+    // The sides of that picture in pixels.
     virtual std::int64_t PixelHeight() = 0;
     virtual QSizeF PixelSize() = 0;
     virtual std::int64_t PixelWidth() = 0;

@@ -60,65 +60,103 @@ double Modules(const QString& elements, double ratio)
     return modules;
 }
 
-ElementPixels WholeElements(const QString& elements, const Widths& widths, double pixelsPerMillimeter, double room)
+namespace {
+
+constexpr double Tolerance = 1e-9;
+
+// The whole number nearest, a half the larger.
+double Nearest(double v)
 {
-    double narrowCount = 0, wideCount = 0;
-    for (const QChar c : elements) (c == QLatin1Char('1') ? wideCount : narrowCount) += 1;
-    const double exact = widths.x * pixelsPerMillimeter;
-    const double wideExact = widths.ratio * exact;
-    const double target = narrowCount * exact + wideCount * wideExact;
-    constexpr double tolerance = 1e-9;
-    // Candidates in order of preference: fitting first, then the smaller
-    // worse of the two elements' departures from their exact widths, then the
-    // symbol's, then the ratio's.
-    struct Choice {
-        bool fits;
-        double departure, symbol, ratio;
-        ElementPixels pixels;
-        bool operator<(const Choice& o) const
-        {
-            if (fits != o.fits) return fits;
-            if (std::abs(departure - o.departure) > tolerance) return departure < o.departure;
-            if (std::abs(symbol - o.symbol) > tolerance) return symbol < o.symbol;
-            return ratio < o.ratio - tolerance;
+    return std::floor(v + 0.5 + Tolerance);
+}
+
+double Pixels(const QString& elements, const ElementPixels& pixels)
+{
+    double total = 0;
+    for (const QChar c : elements) total += c == QLatin1Char('1') ? pixels.wide : pixels.narrow;
+    return total;
+}
+
+// The adjustment's pixels on a picture: how far the bars' left edges move and
+// how far their right edges move.
+struct Moves {
+    double left = 0, right = 0;
+};
+Moves AdjustmentPixels(std::int64_t widthAdjustment, std::int64_t dpi, double p)
+{
+    const LinearBars::Adjustment adjustment = LinearBars::WidthAdjustment(widthAdjustment, dpi);
+    const double left = RenderSurface::PixelEdge(adjustment.shift * p);
+    return {left, RenderSurface::PixelEdge((adjustment.shift + adjustment.widen) * p)};
+}
+
+} // namespace
+
+ElementPixels WholeElements(const Widths& widths, double pixelsPerMillimeter)
+{
+    const double narrow = std::max(1.0, Nearest(widths.x * pixelsPerMillimeter));
+    const double least = std::max(narrow + 1, std::ceil(widths.minimumRatio * narrow - Tolerance));
+    const double most = std::max(least, std::floor(MostRatio * narrow + Tolerance));
+    return {narrow, std::clamp(Nearest(widths.ratio * narrow), least, most)};
+}
+
+double BearerDrawn(double thickness, std::int64_t dpi, bool picture)
+{
+    if (!picture || dpi < 1 || !(thickness > 0)) return thickness;
+    const double p = static_cast<double>(dpi) / 25.4;
+    return std::max(1.0, RenderSurface::PixelEdge(thickness * p)) / p;
+}
+
+Placement Place(const QString& elements, const Widths& widths, const Surround& around, std::int64_t widthAdjustment,
+                std::int64_t dpi, bool picture)
+{
+    Placement place;
+    if (!picture || dpi < 1) {
+        const double modules = Modules(elements, widths.ratio);
+        const double bars = modules * widths.x;
+        place.bearer = std::max(0.0, around.bearer);
+        place.left = place.bearer + (around.quietZones ? 10 * widths.x : 0);
+        place.width = (modules + (around.quietZones ? 20 : 0)) * widths.x + 2 * place.bearer;
+        if (around.least > place.width) {
+            place.width = around.least;
+            place.left = std::max(place.left, (place.width - bars) / 2);
         }
-    };
-    std::optional<Choice> best;
-    const double lowest = std::max(1.0, std::floor(exact + tolerance));
-    for (double narrow = lowest; narrow <= lowest + 1; ++narrow) {
-        const double least = std::max(narrow + 1, std::ceil(widths.minimumRatio * narrow - tolerance));
-        const double most = std::floor(MostRatio * narrow + tolerance);
-        for (double wide = least; wide <= most; ++wide) {
-            const double total = narrowCount * narrow + wideCount * wide;
-            const Choice c{total <= target + std::min(narrow, room) + tolerance,
-                           std::max(std::abs(narrow / exact - 1), std::abs(wide / wideExact - 1)),
-                           std::abs(total - target),
-                           std::abs(wide / narrow - widths.ratio),
-                           {narrow, wide}};
-            if (!best || c < *best) best = c;
-        }
+        place.bars = {place.left, place.left + bars, widths.x};
+        return place;
     }
-    return best ? best->pixels : ElementPixels{};
+    // In pixels, then back to millimetres: every place below is whole.
+    const double p = static_cast<double>(dpi) / 25.4;
+    const ElementPixels pixels = WholeElements(widths, p);
+    const double bars = Pixels(elements, pixels);
+    const Moves moves = AdjustmentPixels(widthAdjustment, dpi, p);
+    const double quiet =
+        around.quietZones ? std::ceil(std::max(10 * widths.x * p, 10 * pixels.narrow) - RenderSurface::EdgeTolerance)
+                          : 0;
+    const double bearer = around.bearer > 0 ? BearerDrawn(around.bearer, dpi, true) * p : 0;
+    double left = bearer + quiet + std::max(0.0, -moves.left);
+    double width = left + bars + std::max(0.0, moves.right) + quiet + bearer;
+    const double least = std::ceil(around.least * p - RenderSurface::EdgeTolerance);
+    if (least > width) {
+        left += std::floor((least - width) / 2);
+        width = least;
+    }
+    place.width = width / p;
+    place.left = left / p;
+    place.bearer = bearer / p;
+    place.bars = {(left + moves.left) / p, (left + bars + moves.right) / p, pixels.narrow / p};
+    return place;
 }
 
 Extent DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height,
                 const Widths& widths, std::int64_t widthAdjustment, std::int64_t dpi)
 {
-    const LinearBars::Adjustment adjustment = LinearBars::WidthAdjustment(widthAdjustment, dpi);
-    const double nominal = Modules(elements, widths.ratio) * widths.x;
     if (surface.GetType() == RenderSurface::Raster && surface.Pict()) {
         // A reader tells each element narrow or wide: every narrow element is
-        // the same whole pixels and every wide one too, laid pixel to pixel and
-        // centred on the symbol's place.
+        // the same whole pixels and every wide one too, laid pixel to pixel.
         const double p = surface.PictPixelsPerMillimeter();
-        // The light on either side of the symbol's place that it may grow into.
-        const double side = std::min(x, surface.Pict()->Width() / p - (x + nominal));
-        const ElementPixels pixels = WholeElements(elements, widths, p, std::max(0.0, 2 * side * p));
-        double total = 0;
-        for (const QChar c : elements) total += c == QLatin1Char('1') ? pixels.wide : pixels.narrow;
-        const double shift = RenderSurface::PixelEdge(adjustment.shift * p);
-        const double widen = RenderSurface::PixelEdge((adjustment.shift + adjustment.widen) * p) - shift;
-        double column = RenderSurface::PixelEdge((x + nominal / 2) * p - total / 2);
+        const ElementPixels pixels = WholeElements(widths, p);
+        const Moves moves = AdjustmentPixels(widthAdjustment, dpi, p);
+        const double shift = moves.left, widen = moves.right - moves.left;
+        double column = RenderSurface::PixelEdge(x * p);
         const double first = column + shift;
         double last = first;
         for (qsizetype i = 0; i < elements.size(); ++i) {
@@ -131,6 +169,8 @@ Extent DrawBars(RenderSurface& surface, const QString& elements, double x, doubl
         }
         return {first / p, last / p, pixels.narrow / p};
     }
+    const LinearBars::Adjustment adjustment = LinearBars::WidthAdjustment(widthAdjustment, dpi);
+    const double nominal = Modules(elements, widths.ratio) * widths.x;
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const double width = elements[i] == QLatin1Char('1') ? widths.ratio * widths.x : widths.x;
         if (i % 2 == 0) LinearBars::FillBar(surface, x + adjustment.shift, y0, width + adjustment.widen, height);
@@ -159,15 +199,26 @@ std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t typ
     auto surface = SymbolSurface::Painted(encoder, type, s.width, s.height);
     if (s.textRow) surface->SetFont(s.font, s.points, encoder.TextMetricKerning());
     if (s.indicators) LinearText::DrawLeftIndicator(*surface, s.font, s.points, baseline);
-    DrawBars(*surface, s.elements, s.left, barBottom, barHeight, {s.x, s.ratio, s.minimumRatio},
-             encoder.WidthAdjustment(), encoder.DPI());
+    const Extent bars = DrawBars(*surface, s.elements, s.left, barBottom, barHeight, {s.x, s.ratio, s.minimumRatio},
+                                 encoder.WidthAdjustment(), encoder.DPI());
     if (s.showText) {
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(s.text, s.font, s.points, 600);
-        surface->DrawText((s.width - textWidth) * 0.5, baseline, s.text, 0);
+        surface->DrawText((bars.left + bars.right - textWidth) * 0.5, baseline, s.text, 0);
     }
     if (s.indicators) LinearText::DrawRightIndicator(*surface, s.font, s.points, baseline, s.width);
     return surface;
 }
+
+namespace {
+
+// The Code 39 or Codabar bars across their drawing, light margins as chosen.
+Placement CharactersPlace(const MarginEncoder& encoder, const QString& elements, bool picture)
+{
+    return Place(elements, {encoder.XDimension(), encoder.WNRatio(), encoder.MinimumRatio()}, {encoder.QuietZones()},
+                 encoder.WidthAdjustment(), encoder.DPI(), picture);
+}
+
+} // namespace
 
 std::shared_ptr<RenderSurface> DrawCharacters(MarginEncoder& encoder, std::int64_t type, const Characters& characters)
 {
@@ -180,15 +231,22 @@ std::shared_ptr<RenderSurface> DrawCharacters(MarginEncoder& encoder, std::int64
     symbol.indicators = encoder.LightMarginIndicators() && encoder.QuietZones();
     symbol.textRow = characters.textRow;
     if (symbol.textRow) MeasureCharacterRow(symbol, characters.measured);
-    symbol.width = encoder.MillimeterWidth();
     symbol.height = encoder.MillimeterHeight();
-    if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
+    if (encoder.MillimeterWidth() <= 0 || symbol.height <= 0) return nullptr;
     symbol.elements = characters.elements;
     if (symbol.elements.isEmpty()) return nullptr;
-    symbol.left = encoder.QuietZones() ? 10 * symbol.x : 0;
+    const Placement place = CharactersPlace(encoder, symbol.elements, type == RenderSurface::Raster);
+    symbol.width = type == RenderSurface::Raster ? place.width : encoder.MillimeterWidth();
+    symbol.left = place.left;
     symbol.showText = encoder.HumanReadable();
     symbol.text = characters.shown;
     return Draw(encoder, type, symbol);
+}
+
+double CharactersPictureWidth(MarginEncoder& encoder, const QString& elements)
+{
+    if (encoder.MillimeterWidth() <= 0 || elements.isEmpty()) return 0;
+    return CharactersPlace(encoder, elements, encoder.DPI() >= 1).width;
 }
 
 } // namespace TwoWidth

@@ -48,19 +48,17 @@ struct Widths {
     double minimumRatio = 2;
 };
 
-// Whole pixels of every narrow and every wide element of the elements at that
-// many pixels a millimetre: the narrow its exact width rounded down or up (at
-// least one pixel), the wide at least a pixel wider and within the least ratio
-// to MostRatio times the narrow. Of those, the pair whose symbol is no wider
-// than its exact width plus the lesser of a narrow element and room (pixels of
-// light beside the symbol's place), then the pair whose element furthest from
-// its exact width is nearest it, then the one whose symbol is nearest its
-// exact width, then the one nearest the ratio asked.
+// Whole pixels of every narrow and every wide element at that many pixels a
+// millimetre, as a printer of that resolution prints them: the narrow the
+// whole number nearest the X-dimension (at least 1, a half the larger), the
+// wide the whole number nearest the ratio times the narrow (a half the
+// larger), held within the least ratio to MostRatio times the narrow and at
+// least a pixel wider than it.
 struct ElementPixels {
     double narrow = 0;
     double wide = 0;
 };
-ElementPixels WholeElements(const QString& elements, const Widths& widths, double pixelsPerMillimeter, double room);
+ElementPixels WholeElements(const Widths& widths, double pixelsPerMillimeter);
 
 // Where the elements' bars were laid, from the first bar's left edge to the
 // last bar's right, and the narrow element's width, in mm, as filled.
@@ -70,10 +68,40 @@ struct Extent {
     double narrow = 0;
 };
 
-// Fills the bars of the elements from x, height high on y0, each with the
-// width adjustment of whole dots at the DPI. On a picture every narrow element
-// is the same whole pixels and every wide one too (WholeElements), laid from a
-// pixel boundary and centred on the elements' exact place; every bar and every
+// What lies around a symbol's bars across its drawing: light margins of 10 X
+// on both sides or none, a side bearer of that thickness (mm; 0 for none)
+// outside each, and the least width of the drawing (its text's), over which
+// the rest is centred.
+struct Surround {
+    bool quietZones = true;
+    double bearer = 0;
+    double least = 0;
+};
+
+// A bearer of that thickness (mm) as drawn: on a picture at dpi its whole
+// pixels nearest it, at least one; elsewhere as given.
+double BearerDrawn(double thickness, std::int64_t dpi, bool picture);
+
+// Where a symbol's bars lie across its drawing, in mm.
+struct Placement {
+    double width = 0;  // the drawing's
+    double left = 0;   // the first bar's left edge, before the width adjustment
+    double bearer = 0; // each side bearer, as drawn
+    Extent bars;       // the bars as DrawBars fills them
+};
+// Off a picture, the exact elements with light margins of 10 X. On a picture
+// at dpi the elements are WholeElements, and everything is laid out around
+// them on whole pixels: light margins of 10 X of the X-dimension or of the
+// narrow element drawn, whichever is more, from the bars as filled, the width
+// adjustment included; the bearers as drawn outside them; the drawing as wide
+// as that needs.
+Placement Place(const QString& elements, const Widths& widths, const Surround& around, std::int64_t widthAdjustment,
+                std::int64_t dpi, bool picture);
+
+// Fills the bars of the elements from x (Placement::left), height high on y0,
+// each with the width adjustment of whole dots at the DPI. On a picture every
+// narrow element is the same whole pixels and every wide one too
+// (WholeElements), laid from the pixel boundary nearest x; every bar and every
 // space keeps at least a pixel under the adjustment. Elsewhere each element
 // from its exact place.
 Extent DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height,
@@ -83,8 +111,8 @@ Extent DrawBars(RenderSurface& surface, const QString& elements, double x, doubl
 inline const QString CharacterProbe = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%");
 
 // A symbol of bars over an optional text row: a gap of one module, then the
-// text centred on the symbol's width with the light-margin indicators on the
-// same baseline.
+// text centred under the bars as filled, with the light-margin indicators on
+// the same baseline at the drawing's edges.
 struct Symbol {
     QString elements;
     double left = 0; // x of the first bar
@@ -157,6 +185,9 @@ struct Characters {
 // measured, from the light margin when there is one. Null without a size or
 // without bars.
 std::shared_ptr<RenderSurface> DrawCharacters(MarginEncoder& encoder, std::int64_t type, const Characters& characters);
+// The width (mm) of that symbol of the elements on a picture at the encoder's
+// DPI (Place); 0 without a size.
+double CharactersPictureWidth(MarginEncoder& encoder, const QString& elements);
 
 // "X-Dimension", "W/N Ratio" and, when there is one, "Bar Height".
 template <class C>

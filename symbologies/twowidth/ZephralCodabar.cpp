@@ -91,6 +91,11 @@ double ZephralCodabar::MillimeterWidth()
     return modules * pXDimension;
 }
 
+double ZephralCodabar::PictureMillimeterWidth()
+{
+    return TwoWidth::CharactersPictureWidth(*this, BarWidths());
+}
+
 double ZephralCodabar::MillimeterHeight()
 {
     if (!XInRange() || pBarHeight < 0) return 0;

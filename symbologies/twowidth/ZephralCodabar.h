@@ -38,6 +38,7 @@ public:
     QString BarWidths() const;
 
     double MillimeterWidth() override;
+    double PictureMillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 

@@ -254,6 +254,11 @@ double ZephralCode39::TextPoints() const
     return TextSize() * (pXDimension * (pWNRatio + 2)) / 1.27;
 }
 
+double ZephralCode39::PictureMillimeterWidth()
+{
+    return TwoWidth::CharactersPictureWidth(*this, BarWidths());
+}
+
 double ZephralCode39::MillimeterHeight()
 {
     const double x = pXDimension;

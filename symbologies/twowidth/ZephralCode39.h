@@ -28,6 +28,7 @@ public:
     static bool Carries(const QString& text);
     static QString Takes();
     double MillimeterWidth() override;
+    double PictureMillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 

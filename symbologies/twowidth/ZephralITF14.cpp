@@ -45,16 +45,27 @@ double ZephralITF14::TextPoints() const
     return TextSize() * pXDimension / 1.016;
 }
 
+TwoWidth::Placement ZephralITF14::Placed(bool picture) const
+{
+    return TwoWidth::Place(BinaryBarValues(), {pXDimension, pWNRatio, MinimumRatio()},
+                           {true, Framed() ? BearerThickness : 0, 0}, WidthAdjustment(), DPI(), picture);
+}
+
 double ZephralITF14::MillimeterWidth()
 {
     const double modules = 7 * (4 * pWNRatio + 6) + pWNRatio + 6 + 20;
     return modules * pXDimension + (Framed() ? 2 * BearerThickness : 0);
 }
 
-double ZephralITF14::MillimeterHeight()
+double ZephralITF14::PictureMillimeterWidth()
+{
+    return DPI() >= 1 ? Placed(true).width : MillimeterWidth();
+}
+
+double ZephralITF14::Height(double bearer) const
 {
     double height = pBarHeight > 0 ? pBarHeight : AutomaticBarHeight;
-    if (HasBearers()) height += 2 * BearerThickness;
+    if (HasBearers()) height += 2 * bearer;
     if (HumanReadable()) {
         height += pXDimension +
                   PictureFunctions::TextHeightMeasurement(QStringLiteral("0123456789"), TextFont(), TextPoints(), 600);
@@ -62,18 +73,32 @@ double ZephralITF14::MillimeterHeight()
     return height;
 }
 
+double ZephralITF14::MillimeterHeight()
+{
+    return Height(BearerThickness);
+}
+
+double ZephralITF14::PictureMillimeterHeight()
+{
+    return Height(TwoWidth::BearerDrawn(BearerThickness, DPI(), DPI() >= 1));
+}
+
 std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pValue.size() != ValueDigits) return nullptr;
+    const bool picture = type == RenderSurface::Raster;
     const double x = pXDimension;
-    const double t = BearerThickness;
+    // On a picture every bearer is the same whole pixels, the frame's sides
+    // as its top and bottom.
+    const double t = TwoWidth::BearerDrawn(BearerThickness, DPI(), picture);
     const auto font = TextFont();
     const double points = TextPoints();
     const double ascent =
         HumanReadable() ? PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789>"), font, points, 600) : 0;
-    const double width = MillimeterWidth();
-    const double height = MillimeterHeight();
+    const TwoWidth::Placement place = Placed(picture);
+    const double width = picture ? place.width : MillimeterWidth();
+    const double height = Height(t);
     if (width <= 0 || height <= 0) return nullptr;
     const double barHeight = pBarHeight > 0 ? pBarHeight : AutomaticBarHeight;
     double barBottom, baseline;
@@ -86,26 +111,25 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     }
 
     auto surface = SymbolSurface::Painted(*this, type, width, height);
-    const TwoWidth::Extent bars =
-        TwoWidth::DrawBars(*surface, BinaryBarValues(), 10 * x + (Framed() ? t : 0), barBottom, barHeight,
-                           {x, pWNRatio, MinimumRatio()}, WidthAdjustment(), DPI());
+    const TwoWidth::Extent bars = TwoWidth::DrawBars(*surface, BinaryBarValues(), place.left, barBottom, barHeight,
+                                                     {x, pWNRatio, MinimumRatio()}, WidthAdjustment(), DPI());
     if (HumanReadable() && !pDisplayValue.isEmpty()) {
         surface->SetFont(font, points, TextMetricKerning());
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);
-        surface->DrawText((width - textWidth) / 2, baseline, pDisplayValue, 0);
+        surface->DrawText((bars.left + bars.right - textWidth) / 2, baseline, pDisplayValue, 0);
     }
     if (HasBearers()) {
-        surface->FillRectangle(0, height - t, width, t, true);
-        surface->FillRectangle(0, barBottom - t, width, t, true);
-        if (Framed()) DrawSideBearers(*surface, bars, width, barBottom, barHeight);
+        // Whole pixels on a picture: no rounding up past them.
+        surface->FillRectangle(0, height - t, width, t, !picture);
+        surface->FillRectangle(0, barBottom - t, width, t, !picture);
+        if (Framed()) DrawSideBearers(*surface, place, width, barBottom, barHeight, t);
     }
     return surface;
 }
 
-void ZephralITF14::DrawSideBearers(RenderSurface& surface, const TwoWidth::Extent& bars, double width, double barBottom,
-                                   double barHeight) const
+void ZephralITF14::DrawSideBearers(RenderSurface& surface, const TwoWidth::Placement& place, double width,
+                                   double barBottom, double barHeight, double t) const
 {
-    const double t = BearerThickness;
     const double bottom = barBottom - t, height = barHeight + 2 * t;
     if (surface.GetType() == RenderSurface::PostScriptText) {
         // A raster processor without anti-aliasing darkens every pixel a fill
@@ -119,19 +143,10 @@ void ZephralITF14::DrawSideBearers(RenderSurface& surface, const TwoWidth::Exten
         surface.FillRectangle(width - side, bottom, side, height, true);
         return;
     }
-    if (surface.GetType() != RenderSurface::Raster || !surface.Pict()) return;
-    // On a picture the bars lie on whole pixels of their own: each side
-    // bearer's inner edge keeps at least 10 X of light, in the symbol's
-    // X-dimension and in its narrow element as drawn, from the bars'
-    // pixels, giving up what it must of its 4.8 mm.
-    const double p = surface.PictPixelsPerMillimeter();
-    const double margin = std::max(ValueCalculations::CeilingWithTolerance(10 * pXDimension * p, -8),
-                                   RenderSurface::PixelEdge(10 * bars.narrow * p));
-    const double first = RenderSurface::PixelEdge(bars.left * p), last = RenderSurface::PixelEdge(bars.right * p);
-    const double leftInner = std::min(RenderSurface::PixelEdge(t * p), first - margin);
-    const double rightInner = std::max(RenderSurface::PixelEdge((width - t) * p), last + margin);
-    if (leftInner > 0) surface.FillRectangle(0, bottom, leftInner / p, height, false);
-    surface.FillRectangle(rightInner / p, bottom, width - rightInner / p, height, true);
+    // On a picture the light margins inside the frame were laid out from the
+    // bars as filled (TwoWidth::Place).
+    surface.FillRectangle(0, bottom, place.bearer, height, false);
+    surface.FillRectangle(width - place.bearer, bottom, place.bearer, height, false);
 }
 
 const ZephralITF14::KeyTable& ZephralITF14::Keys()

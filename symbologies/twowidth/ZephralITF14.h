@@ -49,6 +49,8 @@ public:
 
     double MillimeterWidth() override;
     double MillimeterHeight() override;
+    double PictureMillimeterWidth() override;
+    double PictureMillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
 protected:
@@ -61,10 +63,14 @@ private:
     double TextPoints() const;
     bool Framed() const { return BearerBar == 0; }
     bool HasBearers() const { return BearerBar == 0 || BearerBar == 1; }
-    // The frame's left and right bearers beside the bars laid at that extent,
-    // on a symbol width mm wide.
-    void DrawSideBearers(RenderSurface& surface, const TwoWidth::Extent& bars, double width, double barBottom,
-                         double barHeight) const;
+    // The bars across the drawing, on a picture or not.
+    TwoWidth::Placement Placed(bool picture) const;
+    // The symbol's height with bearers that thick (mm) as drawn.
+    double Height(double bearer) const;
+    // The frame's left and right bearers beside the bars placed so, on a
+    // symbol width mm wide, its top and bottom bearers t mm thick.
+    void DrawSideBearers(RenderSurface& surface, const TwoWidth::Placement& place, double width, double barBottom,
+                         double barHeight, double t) const;
 
     QString pValue;
     QString pDisplayValue;

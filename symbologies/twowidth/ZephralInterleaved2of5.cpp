@@ -47,14 +47,22 @@ bool ZephralInterleaved2of5::HasTextRow() const
     return HumanReadable() || IndicatorsDrawn();
 }
 
-double ZephralInterleaved2of5::MillimeterWidth()
+TwoWidth::Placement ZephralInterleaved2of5::Placed(bool picture) const
 {
     const double text =
         HumanReadable() ? PictureFunctions::StringWidthAsMeasurement(pDisplayValue, TextFont(), TextPoints(), 600) : 0;
-    const double pairs = static_cast<double>(BinaryBarValues().size() / 10);
-    double modules = pairs * (4 * pWNRatio + 6) + pWNRatio + 6;
-    if (mQuietZones) modules += 20;
-    return std::max(text, modules * pXDimension);
+    return TwoWidth::Place(BinaryBarValues(), {pXDimension, pWNRatio, MinimumRatio()}, {mQuietZones, 0, text},
+                           WidthAdjustment(), DPI(), picture);
+}
+
+double ZephralInterleaved2of5::MillimeterWidth()
+{
+    return Placed(false).width;
+}
+
+double ZephralInterleaved2of5::PictureMillimeterWidth()
+{
+    return Placed(DPI() >= 1).width;
 }
 
 double ZephralInterleaved2of5::MillimeterHeight()
@@ -90,11 +98,11 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
         symbol.ascent = PictureFunctions::TextAscentMeasurement(probe, symbol.font, symbol.points, 600);
         symbol.rowHeight = PictureFunctions::TextHeightMeasurement(probe, symbol.font, symbol.points, 600);
     }
-    symbol.width = MillimeterWidth();
+    const TwoWidth::Placement place = Placed(type == RenderSurface::Raster);
+    symbol.width = place.width;
     symbol.height = MillimeterHeight();
     symbol.elements = BinaryBarValues();
-    const double modules = TwoWidth::Modules(symbol.elements, pWNRatio);
-    symbol.left = std::max(mQuietZones ? 10 * symbol.x : 0.0, (symbol.width - modules * symbol.x) / 2);
+    symbol.left = place.left;
     symbol.showText = HumanReadable() && !pDisplayValue.isEmpty();
     symbol.text = pDisplayValue;
     symbol.indicators = IndicatorsDrawn();

@@ -36,6 +36,7 @@ public:
     QString BinaryBarValues() const;
 
     double MillimeterWidth() override;
+    double PictureMillimeterWidth() override;
     double MillimeterHeight() override;
     // No surface without a value: a value that was refused leaves nothing to draw.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
@@ -49,6 +50,9 @@ private:
 
     double TextPoints() const;
     bool HasTextRow() const;
+    // The bars across the drawing, on a picture or not: centred under a
+    // wider text.
+    TwoWidth::Placement Placed(bool picture) const;
 
     QString pValue;
     QString pDisplayValue;
