@@ -128,9 +128,11 @@ Placement Place(const QString& elements, const Widths& widths, const Surround& a
     const ElementPixels pixels = WholeElements(widths, p);
     const double bars = Pixels(elements, pixels);
     const Moves moves = AdjustmentPixels(widthAdjustment, dpi, p);
-    const double quiet = around.quietZones
-                             ? std::ceil(std::max(10 * widths.x * p, 10 * pixels.narrow) - RenderSurface::EdgeTolerance)
-                             : 0;
+    // A reader takes the module from the bars as filled: a widened narrow bar
+    // asks for more light.
+    const double narrow = pixels.narrow + std::max(0.0, moves.right - moves.left);
+    const double quiet =
+        around.quietZones ? std::ceil(std::max(10 * widths.x * p, 10 * narrow) - RenderSurface::EdgeTolerance) : 0;
     const double bearer = around.bearer > 0 ? BearerDrawn(around.bearer, dpi, true) * p : 0;
     double left = bearer + quiet + std::max(0.0, -moves.left);
     double width = left + bars + std::max(0.0, moves.right) + quiet + bearer;

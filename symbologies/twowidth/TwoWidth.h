@@ -92,8 +92,8 @@ struct Placement {
 // Off a picture, the exact elements with light margins of 10 X. On a picture
 // at dpi the elements are WholeElements, and everything is laid out around
 // them on whole pixels: light margins of 10 X of the X-dimension or of the
-// narrow element drawn, whichever is more, from the bars as filled, the width
-// adjustment included; the bearers as drawn outside them; the drawing as wide
+// narrow bar as filled, whichever is more, from the bars as filled, the width
+// adjustment included in both; the bearers as drawn outside them; the drawing as wide
 // as that needs.
 Placement Place(const QString& elements, const Widths& widths, const Surround& around, std::int64_t widthAdjustment,
                 std::int64_t dpi, bool picture);
