@@ -128,9 +128,12 @@ void RenderSurface::SetFont(const std::shared_ptr<ZephralFont>& font, double siz
     }
 }
 
-void RenderSurface::DrawText(double x, double y, const QString& text, double angle)
+void RenderSurface::DrawText(double x, double y, const QString& written, double angle)
 {
     if (mType != Raster && mType != PostScriptText) return;
+    // Each control character a blank a space wide on both back ends: the
+    // painter would expand a tab, a named face draw its missing-glyph box.
+    const QString text = PictureFunctions::DrawnText(written);
     if (mType == Raster && !mPict) return;
     if (!mTextFontCache) {
         const auto fallback = ZephralFont::OCRB();

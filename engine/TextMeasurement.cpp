@@ -429,8 +429,20 @@ std::int64_t MeasurementsMade()
     return Module().Measurements;
 }
 
-double StringWidthAsMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+QString DrawnText(const QString& text)
 {
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    QString drawn = text;
+    for (QChar& c : drawn) {
+        if (control(c)) c = u' ';
+    }
+    return drawn;
+}
+
+double StringWidthAsMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+{
+    const QString text = DrawnText(written);
     const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi)) {
@@ -475,8 +487,9 @@ double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
                   [&] { return ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi); });
 }
 
-double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+double TextAscentMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
+    const QString text = DrawnText(written);
     const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
@@ -490,8 +503,9 @@ double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, 
     });
 }
 
-double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+double TextHeightMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
+    const QString text = DrawnText(written);
     const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
@@ -506,9 +520,10 @@ double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, 
     });
 }
 
-double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, PaddingSides side,
+double TextPaddingMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, PaddingSides side,
                               std::int64_t dpi)
 {
+    const QString text = DrawnText(written);
     const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
@@ -604,8 +619,10 @@ double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::P
     return maximumWidth * 11 / widest;
 }
 
-double TextSizeForMaxHeight(const QString& text, const ZephralFont::Ptr& font, double maximumHeight, std::int64_t dpi)
+double TextSizeForMaxHeight(const QString& written, const ZephralFont::Ptr& font, double maximumHeight,
+                            std::int64_t dpi)
 {
+    const QString text = DrawnText(written);
     const Locked lock(ModuleLock());
     Initialize();
     if (!font) {
@@ -623,8 +640,9 @@ double TextSizeForMaxHeight(const QString& text, const ZephralFont::Ptr& font, d
     return 0;
 }
 
-double TextSizeForMaxWidth(const QString& text, const ZephralFont::Ptr& font, double maximumWidth)
+double TextSizeForMaxWidth(const QString& written, const ZephralFont::Ptr& font, double maximumWidth)
 {
+    const QString text = DrawnText(written);
     const Locked lock(ModuleLock());
     Initialize();
     if (!font) {

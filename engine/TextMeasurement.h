@@ -21,6 +21,10 @@ namespace PictureFunctions {
 
 enum class PaddingSides : std::int64_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
+// A line of text as it is drawn and measured: every control character (C0,
+// DEL, C1) a space. The text itself where it holds none.
+QString DrawnText(const QString& text);
+
 // Metrics. A font of none gives 0.
 double StringWidthAsMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi);
 double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi);
