@@ -36,8 +36,7 @@ using PixelRuns::Edges;
 using PixelRuns::Runs;
 
 // The menus' resolutions and resolutions typed into an editor or the tool.
-const std::int64_t Resolutions[] = {72,  96,  100, 150, 157, 180, 200, 203, 240,
-                                    250, 254, 300, 400, 406, 600, 720, 1200};
+const std::int64_t Resolutions[] = {72, 96, 100, 150, 157, 180, 200, 203, 240, 250, 254, 300, 400, 406, 600, 720, 1200};
 
 bool PrintTable()
 {
@@ -118,8 +117,8 @@ const std::vector<Form>& Forms()
          QStringLiteral("0123456789"), Options(false, false, false, false)},
         {"ITF14Plain", 0.25, 1.016, 2.25, [](double r) { return ITF14(2, r); }, QStringLiteral("15400141288763"),
          Options(true, false, false, false), 2},
-        {"ITF14TopAndBottom", 0.25, 1.016, 2.25, [](double r) { return ITF14(1, r); },
-         QStringLiteral("15400141288763"), Options(true, false, false, false), 1},
+        {"ITF14TopAndBottom", 0.25, 1.016, 2.25, [](double r) { return ITF14(1, r); }, QStringLiteral("15400141288763"),
+         Options(true, false, false, false), 1},
         {"ITF14Framed", 0.25, 1.016, 2.25, [](double r) { return ITF14(0, r); }, QStringLiteral("15400141288763"),
          Options(true, false, false, false), 0},
     };
@@ -173,9 +172,9 @@ std::pair<int, int> Bearers(const QImage& image, int column)
 // What one cell's picture shows.
 struct Seen {
     bool read = false, rule = false;
-    double size = 0;     // bars drawn over the typed width
-    double quiet = 1e9;  // the smaller light margin, in X
-    int thinnest = 1e9;  // the thinnest bearer, pixels
+    double size = 0;    // bars drawn over the typed width
+    double quiet = 1e9; // the smaller light margin, in X
+    int thinnest = 1e9; // the thinnest bearer, pixels
 };
 
 // Bands of rows around the bar row, full width: zxing-cpp reads the symbol with
@@ -189,7 +188,8 @@ QImage Band(const QImage& image, int row)
 // The cell's picture checked; read unadjusted and widened by a dot (zxing-cpp
 // reads some narrowed Full ASCII pictures at no resolution, their elements
 // as even as ever).
-Seen Check(const Form& form, double x, double ratio, std::int64_t dpi, std::int64_t adjustment, const std::string& where)
+Seen Check(const Form& form, double x, double ratio, std::int64_t dpi, std::int64_t adjustment,
+           const std::string& where)
 {
     Seen seen;
     auto e = form.make(ratio);
