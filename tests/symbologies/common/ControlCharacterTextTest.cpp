@@ -134,8 +134,7 @@ TEST(ControlCharacterSurfaceText, RasterAndPostScriptAgreeInEveryFace)
         ASSERT_FALSE(rendered.isNull());
         const QImage picture = raster.Pict()->Image().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(picture.size(), rendered.size());
-        ExpectSameGlyphs(InkColumns(picture, 0, picture.height()), 0, InkColumns(rendered, 0, rendered.height()), 0,
-                         7);
+        ExpectSameGlyphs(InkColumns(picture, 0, picture.height()), 0, InkColumns(rendered, 0, rendered.height()), 0, 7);
     }
 }
 
