@@ -1,4 +1,4 @@
-#include "InputChecks.h"
+#include "catalogue/RenderChecks.h"
 
 #include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"

@@ -1,0 +1,307 @@
+#include "catalogue/DocumentVerdict.h"
+
+#include "catalogue/Generators.h"
+#include "catalogue/RenderChecks.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/ZephralBarcodeGenerator.h"
+#include "platform/Errors.h"
+#include "platform/MessageText.h"
+#include "symbologies/twod/ZephralZint.h"
+
+#include <functional>
+#include <vector>
+
+namespace DocumentVerdict {
+
+namespace {
+
+[[noreturn]] void Fail(int code, const QString& message)
+{
+    throw Refused{code, message};
+}
+
+} // namespace
+
+// The encoder the settings choose: "Library" when it names one, else "Symbology".
+Zephral::Generators KindOf(const BarcodeSettings& settings)
+{
+    Zephral::Generators kind = Zephral::Generators::None;
+    Zephral::StringValue(kind, settings.Value(QStringLiteral("Library")));
+    if (kind == Zephral::Generators::None) {
+        Zephral::StringValue(kind, settings.Value(QStringLiteral("Symbology")));
+    }
+    return kind;
+}
+
+// The entry that chose the encoder: "Library" when it names one, else "Symbology".
+QString SelectorKey(const BarcodeSettings& settings)
+{
+    Zephral::Generators kind = Zephral::Generators::None;
+    Zephral::StringValue(kind, settings.Value(QStringLiteral("Library")));
+    return kind == Zephral::Generators::None ? QStringLiteral("Symbology") : QStringLiteral("Library");
+}
+
+// The encoder the settings chose, by the name of the entry that chose it.
+QString SymbologyName(const BarcodeSettings& settings)
+{
+    return Platform::ShortMessageText(settings.Value(SelectorKey(settings)));
+}
+
+// The value of the last entry with the key, as the encoders apply them.
+QString LastValue(const BarcodeSettings& settings, const QString& key)
+{
+    QString value;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (settings.Key(i).compare(key, Qt::CaseInsensitive) == 0) value = settings.Value(i);
+    }
+    return value;
+}
+
+} // namespace DocumentVerdict
+
+namespace {
+
+using namespace DocumentVerdict;
+
+std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& settings)
+{
+    const Zephral::Generators kind = KindOf(settings);
+    if (kind == Zephral::Generators::None) {
+        Fail(2, QStringLiteral("unknown symbology %1")
+                    .arg(Platform::QuotedInMessage(settings.Value(QStringLiteral("Symbology")))));
+    }
+    auto generator = Zephral::BarcodeGenerator(kind);
+    if (!generator) {
+        Fail(2, QStringLiteral("no encoder for \"%1\" in this build").arg(Zephral::StringValue(kind)));
+    }
+    return generator;
+}
+
+std::shared_ptr<ArtisticLayer> LayerFor(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    auto layer = std::make_shared<ArtisticLayer>(GeneratorFor(*settings));
+    layer->SetSettings(settings);
+    return layer;
+}
+
+// Applies the settings; an entry that cannot be read is named by its key and
+// the encoder. The entries are applied in order and the first that fails
+// stops them, so a failing beginning stays failing as it grows: the entry is
+// the last of the shortest failing beginning, found by halving (a few
+// applications, not one for each entry).
+std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    try {
+        return LayerFor(settings);
+    } catch (const Platform::IOException& e) {
+        // The encoder cannot be made on this system (a library of its own
+        // cannot be loaded): no entry is at fault.
+        Fail(1, e.Message());
+    } catch (const Platform::RuntimeException& e) {
+        const QString selector = SelectorKey(*settings);
+        const QString selected = settings->Value(selector);
+        const QString encoder = SymbologyName(*settings);
+        // The message applying the first count entries gives; empty when they apply.
+        const auto failure = [&](std::int64_t count) -> std::optional<QString> {
+            auto beginning = std::make_shared<BarcodeSettings>();
+            beginning->Add(selector, selected);
+            for (std::int64_t i = 0; i < count; ++i) beginning->Add(settings->Key(i), settings->Value(i));
+            try {
+                LayerFor(beginning);
+                return std::nullopt;
+            } catch (const Platform::RuntimeException& refused) {
+                return refused.Message();
+            }
+        };
+        std::int64_t applies = 0;               // a beginning known to apply
+        std::int64_t fails = settings->Count(); // and one known to fail
+        QString message = e.Message();
+        while (fails - applies > 1) {
+            const std::int64_t middle = applies + (fails - applies) / 2;
+            if (const auto refused = failure(middle)) {
+                fails = middle;
+                message = *refused;
+            } else {
+                applies = middle;
+            }
+        }
+        if (fails >= 1 && fails <= settings->Count()) {
+            Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
+                        .arg(encoder, Platform::QuotedInMessage(settings->Key(fails - 1)), message));
+        }
+        Fail(2, QStringLiteral("the %1 encoder refuses the settings: %2").arg(encoder, message));
+    }
+}
+
+// Why the encoder draws nothing: the message of a failed drawing or the
+// encoder's own error text; an empty text when it gives no reason; nullopt
+// when it draws.
+std::optional<QString> DrawingRefusal(ZephralBarcodeGenerator& generator)
+{
+    try {
+        if (generator.Render(RenderSurface::PostScriptText)) return std::nullopt;
+    } catch (const Platform::IOException& e) {
+        // A text that no face can draw (its face's file could not be
+        // loaded) is the system's fault, not an entry's: named with the face.
+        Fail(1, e.Message());
+    } catch (const Platform::RuntimeException& e) {
+        return e.Message();
+    }
+    if (auto* zint = dynamic_cast<ZephralZint*>(&generator)) {
+        try {
+            if (zint->HasError()) return zint->ErrorText();
+        } catch (const Platform::RuntimeException&) {
+        }
+    }
+    return QString();
+}
+
+// Whether the encoder's error is about the value itself (its length, its
+// characters, its check digit).
+bool ValueError(ZephralBarcodeGenerator& generator)
+{
+    auto* zint = dynamic_cast<ZephralZint*>(&generator);
+    try {
+        const std::int64_t code = zint ? zint->LastError() : 0;
+        return code >= 5 && code <= 7;
+    } catch (const Platform::RuntimeException&) {
+        return false;
+    }
+}
+
+// The key of the entry that keeps the settings from drawing, for a refusal
+// that names none: "Value" when the value drawn with the encoder's defaults
+// already fails as they do, else the entry that ends the shortest failing
+// beginning of the other entries (each beginning drawn with the value
+// after it), found by halving.
+QString RefusedKey(const BarcodeSettings& given, const std::function<bool(ZephralBarcodeGenerator&)>& failsAlike)
+{
+    const QString value = QStringLiteral("Value");
+    const QString selector = SelectorKey(given);
+    const QString selected = given.Value(selector);
+    const auto fails = [&](std::int64_t count) {
+        auto part = std::make_shared<BarcodeSettings>();
+        part->Add(selector, selected);
+        std::int64_t taken = 0;
+        for (std::int64_t i = 0; i < given.Count() && taken < count; ++i) {
+            if (given.Key(i).compare(value, Qt::CaseInsensitive) == 0) continue;
+            part->Add(given.Key(i), given.Value(i));
+            ++taken;
+        }
+        part->Add(value, LastValue(given, value));
+        try {
+            const auto layer = LayerFor(part);
+            return layer->GetBase() && failsAlike(*layer->GetBase());
+        } catch (const Platform::RuntimeException&) {
+            return false;
+        }
+    };
+    std::vector<std::int64_t> others; // the positions of the entries other than the value
+    for (std::int64_t i = 0; i < given.Count(); ++i) {
+        if (given.Key(i).compare(value, Qt::CaseInsensitive) != 0) others.push_back(i);
+    }
+    if (others.empty() || fails(0)) return value;
+    std::int64_t draws = 0;
+    std::int64_t failing = std::int64_t(others.size());
+    if (!fails(failing)) return value;
+    while (failing - draws > 1) {
+        const std::int64_t middle = draws + (failing - draws) / 2;
+        (fails(middle) ? failing : draws) = middle;
+    }
+    return given.Key(others[std::size_t(failing - 1)]);
+}
+
+} // namespace
+
+namespace DocumentVerdict {
+
+// Refuses a symbol that has nothing to draw, naming the entry and the
+// encoder, with the encoder's reason when it has one, else the value it did
+// not take.
+void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& generator)
+{
+    const QString name = SymbologyName(given);
+    const auto refusal = DrawingRefusal(generator);
+    if (!refusal) return;
+    if (!refusal->isEmpty()) {
+        const QString key =
+            ValueError(generator) ? QStringLiteral("Value") : RefusedKey(given, [&](ZephralBarcodeGenerator& part) {
+                const auto again = DrawingRefusal(part);
+                return again && *again == *refusal;
+            });
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3").arg(name, Platform::QuotedInMessage(key), *refusal));
+    }
+    const Zephral::Generators kind = KindOf(given);
+    if (const auto oversize = RenderChecks::OversizeValue(kind, generator)) {
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
+                    .arg(name, Platform::QuotedInMessage(oversize->key), oversize->reason));
+    }
+    // What the encoder takes, where that is one rule.
+    const QString taken = RenderChecks::ValueTaken(kind);
+    const QString takes = taken.isEmpty() ? QString() : QStringLiteral(": it takes ") + taken;
+    const QString value = LastValue(given, QStringLiteral("Value"));
+    const auto own = generator.SymbSettings();
+    const QString kept = own ? LastValue(*own, QStringLiteral("Value")) : QString();
+    if (!value.isEmpty() && kept.isEmpty()) {
+        Fail(2, QStringLiteral("\"Value\": the %1 encoder does not take %2%3")
+                    .arg(name, Platform::QuotedInMessage(value), takes));
+    }
+    if (kept.isEmpty()) {
+        Fail(2, QStringLiteral("\"Value\": the %1 symbol has no value to draw%2").arg(name, takes));
+    }
+    const QString key =
+        RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
+    Fail(2, QStringLiteral("the %1 encoder refuses %2: it cannot draw the value %3 with these settings")
+                .arg(name, Platform::QuotedInMessage(key), Platform::QuotedInMessage(kept)));
+}
+
+std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    // The symbology is the first entry's, where every other key takes its last.
+    for (const QString& key : {QStringLiteral("Library"), QStringLiteral("Symbology")}) {
+        const QString first = settings->Value(key);
+        const QString last = LastValue(*settings, key);
+        // Names are read in any letter case.
+        if (first.compare(last, Qt::CaseInsensitive) != 0) {
+            Fail(2, QStringLiteral("the tool refuses %1: %2 follows %3: a settings text names one symbology")
+                        .arg(Platform::QuotedInMessage(key), Platform::QuotedInMessage(last),
+                             Platform::QuotedInMessage(first)));
+        }
+    }
+    // A colour is judged as written, before its lenient reading takes it.
+    if (const auto refused = RenderChecks::UnreadableColor(*settings);
+        refused && KindOf(*settings) != Zephral::Generators::None) {
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
+                    .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason));
+    }
+    const auto layer = ApplySettings(settings);
+    if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
+    if (const auto refused = RenderChecks::UndrawableEntry(KindOf(*settings), *settings, *layer->GetBase())) {
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
+                    .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason));
+    }
+    if (const auto refused = RenderChecks::UnwrittenArtworkEntry(*settings, *layer)) {
+        Fail(
+            2,
+            QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused->key), refused->reason));
+    }
+    return layer;
+}
+
+std::optional<QString> Refusal(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (!settings) return std::nullopt;
+    try {
+        const auto layer = Applied(settings);
+        RequireDrawing(*settings, *layer->GetBase());
+    } catch (const Refused& refused) {
+        if (refused.code == 2) return refused.message;
+    } catch (const Platform::RuntimeException&) {
+        // Not the document's fault: the drawing reports it.
+    }
+    return std::nullopt;
+}
+
+} // namespace DocumentVerdict
