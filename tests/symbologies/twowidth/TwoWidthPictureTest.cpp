@@ -294,10 +294,10 @@ TEST_P(TwoWidthPicture, DrawsTheRuleAndLaysThePictureOutAroundIt)
     }
     if (!PrintTable()) return;
     for (const auto& [key, r] : table) {
-        std::cout << form.name << '\t' << key.first << '\t' << key.second << '\t' << r.cells << "\tread " << r.read
-                  << "\trule " << r.rule << "\tsize " << std::fixed << std::setprecision(3) << r.smallest << ".."
-                  << r.largest << "\tquiet " << std::setprecision(1) << r.quiet << " X\tbearer "
-                  << (r.thinnest == int(1e9) ? 0 : r.thinnest) << '\n';
+        std::cout << form.name << '\t' << key.first << '\t' << std::fixed << std::setprecision(3) << key.second << '\t'
+                  << r.cells << "\tread " << r.read << "\trule " << r.rule << "\tsize " << std::fixed
+                  << std::setprecision(3) << r.smallest << ".." << r.largest << "\tquiet " << std::setprecision(1)
+                  << r.quiet << " X\tbearer " << (r.thinnest == int(1e9) ? 0 : r.thinnest) << '\n';
     }
 }
 
