@@ -484,8 +484,9 @@ std::optional<ValueRule> ValueRuleOf(Generators kind)
     case Generators::UPCA:
     case Generators::UPCAPlusGS1128: return RuleOf<ZephralUPCA>();
     case Generators::UPCE: return RuleOf<ZephralUPCE>();
-    case Generators::ISBN: return RuleOf<ZephralISBN>();
-    case Generators::ISMN: return RuleOf<ZephralISMN>();
+    case Generators::ISBN: return ValueRule{&ZephralISBN::DocumentTakes, &ZephralISBN::DocumentFault};
+    // An ISMN as its editor reads one: the music number or its ISMN-13.
+    case Generators::ISMN: return ValueRule{&ZephralISMN::NumberTakes, &ZephralISMN::NumberFault};
     case Generators::ISSN: return RuleOf<ZephralISSN>();
     case Generators::ITF14: return RuleOf<ZephralITF14>();
     case Generators::DataBarOmnidirectional:

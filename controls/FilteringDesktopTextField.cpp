@@ -172,6 +172,13 @@ void FilteringDesktopTextField::BaseTextChanged()
     emit TextChanged();
 }
 
+void FilteringDesktopTextField::ShowText(const QString& value)
+{
+    Replace(value, static_cast<int>(value.size()));
+    mLastText = value;
+    emit TextChanged();
+}
+
 void FilteringDesktopTextField::SetCharset(const QString& charset)
 {
     mCharset = charset;

@@ -23,6 +23,8 @@ public:
     QString Charset() const { return mCharset; }
     void SetCharset(const QString& charset);
     void SetMaximumCharactersAllowed(std::int64_t count) override;
+    // Unfiltered and uncut; the next edit filters the whole text.
+    void ShowText(const QString& value) override;
     QString DroppedPrefix() const { return mDroppedPrefix; }
     void SetDroppedPrefix(const QString& prefix);
 

@@ -733,6 +733,10 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         }
     }
     ApplySizes(encoder);
+    if (mWrittenRefusal && GetFinishing()) {
+        const auto current = GetFinishing()->Settings();
+        if (!current || !mWrittenRefusal->Review(*current, *mValues)) mWrittenRefusal.reset();
+    }
     ShowError(encoder);
     if (updatePreview) {
         PreviewRequested(encoder);
@@ -796,15 +800,18 @@ void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t
 
 void StandardEditorWindow::ShowError(BarcodeBase& encoder)
 {
-    if (!mDescription.errorText) {
-        return;
-    }
     QString text;
-    try {
-        text = mDescription.errorText(encoder, *mValues);
-    } catch (const std::exception& error) {
-        text = QString::fromUtf8(error.what());
+    if (mDescription.errorText) {
+        try {
+            text = mDescription.errorText(encoder, *mValues);
+        } catch (const std::exception& error) {
+            text = QString::fromUtf8(error.what());
+        }
     }
+    // A document the tool refuses is refused in its words, while the panel
+    // shows it, where the panel finds no fault of its own; a batch row
+    // stands in for the document.
+    if (text.isEmpty() && mWrittenRefusal && !mInBatchEntry) text = mWrittenRefusal->Message();
     SetErrorMessage(text);
 }
 
@@ -948,11 +955,13 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         mDescription.loadWritten(*settings, *mValues);
     }
     LoadSizes(encoder);
+    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(settings, encoder, *mValues);
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
 {
     std::shared_ptr<BarcodeSettings> settings = GetFinishing() ? GetFinishing()->Settings() : nullptr;
+    if (settings && mWrittenRefusal) settings = mWrittenRefusal->Stored(*settings);
     if (settings && mDescription.storeExtras) {
         mDescription.storeExtras(*settings, *mValues);
     }
@@ -1127,6 +1136,7 @@ void StandardEditorWindow::RunResetStep(const EditorPanel::ResetStep& step)
 
 bool StandardEditorWindow::EditResetSettingsAction()
 {
+    mWrittenRefusal.reset();
     ReplaceEncoder();
     {
         const Platform::FlagScope resetting(mDoNotUpdateSettings);
@@ -1205,6 +1215,7 @@ void StandardEditorWindow::WithBatchEntry(const EditorBatch::Entry& entry,
     const std::shared_ptr<BarcodeBase> encoder = mBarcode;
     const QStringList kept = mDescription.batchKeep ? mDescription.batchKeep(*encoder) : QStringList();
     const QString keptError = ErrorMessage();
+    const Platform::FlagScope row(mInBatchEntry);
     // The editor's own texts come back on every path, a failed row included.
     struct Restore {
         StandardEditorWindow& window;

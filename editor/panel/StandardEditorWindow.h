@@ -10,6 +10,7 @@
 
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/panel/EditorPanelDescription.h"
+#include "editor/panel/WrittenRefusal.h"
 
 #include <QPointer>
 
@@ -182,4 +183,8 @@ private:
         std::int64_t leftDPI = 0;
     };
     std::optional<ChosenAdjustment> mChosenAdjustment;
+    // A loaded document the render tool refuses, while the panel shows it.
+    std::optional<EditorPanel::WrittenRefusal> mWrittenRefusal;
+    // Set while a batch row stands in the encoder: the row is judged, not the document.
+    bool mInBatchEntry = false;
 };

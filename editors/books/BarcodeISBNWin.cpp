@@ -126,7 +126,7 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         auto* field = dynamic_cast<DesktopTextField*>(values.Widget(QStringLiteral("ValueField")));
         if (!menu || !field) return;
         menu->SetSelectedRowIndex(prefix == QLatin1String("979") ? 1 : 0);
-        field->SetText(body);
+        field->ShowText(body);
     };
     // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
     // Read as the rows are: from the first digit, the spaces and hyphens kept.

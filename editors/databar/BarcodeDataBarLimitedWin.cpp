@@ -2,7 +2,9 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/databar/DataBarPanel.h"
+#include "engine/StringParsing.h"
 #include "platform/Errors.h"
 #include "symbologies/databar/ZephralDataBarLimited.h"
 
@@ -64,7 +66,16 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     // The field's thirteenth digit is the GTIN-13's own check digit, which the
     // symbol's does not replace: no value typed whole is refused.
     d.errorText = nullptr;
-    d.loadWritten = nullptr;
+    // A document's 14 digits beginning with 0 or 1 show as the indicator and
+    // the 13 after it, as written.
+    d.loadWritten = WholeValue::ShowWritten(
+        QStringLiteral("ValueField"), [](const QString& written, const BarcodeSettings&) -> std::optional<QString> {
+            if (written.size() != ZephralDataBarLimited::ValueDigits || !StringParsing::IsDigits(written) ||
+                (written.front() != QLatin1Char('0') && written.front() != QLatin1Char('1'))) {
+                return std::nullopt;
+            }
+            return written.mid(1);
+        });
 
     d.batchApply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry,
                                                    const Values&) { bar.SetValue(RowValue(entry.Barcode)); });

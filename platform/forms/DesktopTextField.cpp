@@ -127,6 +127,13 @@ void DesktopTextField::InstallValidator()
         QRegularExpression(QRegularExpression::anchoredPattern(ValidationMaskPattern(mMask))), this));
 }
 
+void DesktopTextField::ShowText(const QString& value)
+{
+    // A shorter limit would cut the text now and again when it is set.
+    if (value.size() > maxLength()) setMaxLength(static_cast<int>(std::min<qsizetype>(value.size(), 32767)));
+    setText(value);
+}
+
 void DesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)
 {
     mMaximum = std::max<std::int64_t>(0, count);

@@ -25,6 +25,10 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString& value) { setText(value); }
+    // Shows the text as it stands, whatever the field's length and characters
+    // would keep (a document's entry as written); the next edit is taken as
+    // typed.
+    virtual void ShowText(const QString& value);
     QString ValidationMask() const { return mMask; }
     void SetValidationMask(const QString& mask);
     // Whether the mask's literal characters are shown in the field (off by default).

@@ -106,10 +106,25 @@ std::optional<QString> ZephralISBN::BookNumberWithCheck(QStringView digits, QStr
     });
 }
 
+QString ZephralISBN::DocumentTakes()
+{
+    return Takes() + QStringLiteral(", or an ISBN-10 with its check character");
+}
+
+std::optional<QString> ZephralISBN::DocumentFault(QStringView value)
+{
+    if (value.size() == ISBN10Digits) return BookNumberFault(QStringLiteral("978") + value.toString(), false);
+    return ValueFault(value);
+}
+
 void ZephralISBN::SetValue(const QString& value)
 {
     pValue.clear();
     QString v = value;
+    if (v.size() == ISBN10Digits && StringParsing::IsDigits(v.left(9)) &&
+        CheckCharacter(v.left(9)) == v.back().toUpper()) {
+        v = QStringLiteral("978") + v.left(9);
+    }
     if (v.size() == 13) v.truncate(12);
     if (v.size() == 12 && StringParsing::IsDigits(v)) pValue = ValueCalculations::AddGS1CheckDigit(v);
 }

@@ -47,6 +47,11 @@ public:
     // that prefix are an ISBN-13 without a prefix of its own.
     static QString BookNumberTakes();
     static std::optional<QString> BookNumberFault(QStringView number, bool ownPrefix);
+    // A document's value as SetValue takes it: an ISBN-13's 12 digits, or 13
+    // with their check digit, or an ISBN-10 of 10 with its own check
+    // character, which stands for the ISBN-13 after 978; nullopt when taken.
+    static QString DocumentTakes();
+    static std::optional<QString> DocumentFault(QStringView value);
     // A book number as written without its check character with it, which
     // BookNumberFault takes: digits an ISBN-13's 12 (beginning with 978 or
     // 979), with their GS1 check digit; else 9 digits after prefix, with the
@@ -80,6 +85,9 @@ public:
     // Empty, or 12 digits and their check digit; a given 13th character is
     // replaced by the computed check digit.
     virtual QString Value() const { return pValue; }
+    // The ISBN-13's 13 digits (DocumentTakes): its check digit computed for
+    // 12 and replaced for 13; an ISBN-10 with its own check character is the
+    // ISBN-13 after 978. Anything else stores empty.
     virtual void SetValue(const QString& value);
 
     QString ISBNLine1;

@@ -105,8 +105,11 @@ TEST(RenderTool, HostileSettings)
     } cases[] = {
         {"EAN-13 value with letters", "%SETTINGS\n% Symbology: EAN-13\n% Value: 12AB\n", "png", 2,
          "\"Value\": the EAN-13 encoder does not take \"12AB\""},
-        {"ISMN not of the M form", "%SETTINGS\n% Symbology: ISMN\n% Value: 9790123456785\n", "eps", 2,
-         "\"Value\": the ISMN encoder does not take \"9790123456785\""},
+        // An ISMN-13 is taken as its editor takes it, with its own check digit.
+        {"ISMN-13 with another check digit", "%SETTINGS\n% Symbology: ISMN\n% Value: 9790123456784\n", "eps", 2,
+         "the ISMN encoder refuses \"Value\": \"9790123456784\" ends in 4, but its check digit should be 5"},
+        {"ISMN not of the M form", "%SETTINGS\n% Symbology: ISMN\n% Value: 979012345678X\n", "eps", 2,
+         "\"Value\": the ISMN encoder does not take \"979012345678X\""},
         {"EAN-13 without a value, EPS", "%SETTINGS\n% Symbology: EAN-13\n% Value: \n", "eps", 2,
          "the EAN-13 symbol has no value to draw"},
         {"EAN-13 without a value, PDF", "%SETTINGS\n% Symbology: EAN-13\n", "pdf", 2,

@@ -285,20 +285,25 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
         const char* stored;
         const char* field;
         const char* value; // the encoder's; null: the field's
+        bool refused = false;
     };
     // 13 digits take their check digit; a wrong 14th shows as written and is
-    // no value, as typed; 12 digits and a non-digit are no value.
+    // no value, as typed; 12 digits and a non-digit show as written, refused.
     const Case cases[] = {{"0950110153000", "09501101530003", nullptr},
                           {"09501101530009", "09501101530009", ""},
-                          {"095011015300", "", "00000000000000"},
-                          {"09501101A30003", "", "00000000000000"}};
+                          {"095011015300", "095011015300", nullptr, true},
+                          {"09501101A30003", "09501101A30003", nullptr, true}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(kind.name) + " " + c.stored);
             StandardEditorWindow* editor = OpenKind(kind, Stored(kind, QByteArray("% Value: ") + c.stored + "\n"));
             EXPECT_EQ(editor->ValueField()->Text(), c.field);
-            EXPECT_EQ(Encoder(editor).Value(), QString::fromLatin1(c.value ? c.value : c.field));
+            if (c.refused) {
+                EXPECT_FALSE(editor->ErrorMessage().isEmpty());
+            } else {
+                EXPECT_EQ(Encoder(editor).Value(), QString::fromLatin1(c.value ? c.value : c.field));
+            }
             editor->close();
         }
     }
@@ -310,13 +315,17 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
     };
     for (const Limited& c : {Limited{"14006381333938", "1", "4006381333938", "14006381333938"},
                              Limited{"0400638133393", "0", "4006381333931", "04006381333931"},
-                             Limited{"24006381333937", "0", "", "00000000000000"}}) {
+                             Limited{"24006381333937", "0", "24006381333937", nullptr}}) {
         SCOPED_TRACE(c.stored);
         StandardEditorWindow* editor =
             OpenKind(kKinds[4], Stored(kKinds[4], QByteArray("% Value: ") + c.stored + "\n"));
         EXPECT_EQ(Indicator(editor)->SelectedRowText(), c.indicator);
         EXPECT_EQ(editor->ValueField()->Text(), c.field);
-        EXPECT_EQ(Encoder(editor).Value(), c.value);
+        if (c.value) {
+            EXPECT_EQ(Encoder(editor).Value(), c.value);
+        } else {
+            EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "refused as written";
+        }
         editor->close();
     }
 }

@@ -128,9 +128,12 @@ TEST_F(EAN13FilesTest, HugeResolutionOrBarHeightInADocumentAllocatesNothingLarge
         dialogs->AnswerFile(path);
         const std::size_t messages = dialogs->Messages().size();
         EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
-        // Either the writer's cap answers with its message, or what it wrote is a picture of bounded size.
+        // Either the document is refused as the tool refuses it, or the
+        // writer's cap answers with its message, or what it wrote is a
+        // picture of bounded size.
         if (dialogs->Messages().size() > messages) {
-            EXPECT_TRUE(dialogs->Messages().back().Message.startsWith("Cannot save file")) << lines;
+            const QString message = dialogs->Messages().back().Message;
+            EXPECT_TRUE(message.startsWith("Cannot save file") || message == editor->ErrorMessage()) << lines;
             EXPECT_FALSE(QFile::exists(path)) << lines;
         } else {
             const QImage written(path);

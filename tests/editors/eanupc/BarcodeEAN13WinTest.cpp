@@ -199,8 +199,9 @@ TEST_F(EAN13EditorTest, LoadingShowsWhatTheEncoderKept)
                   ""},
              Case{"% Bar Height: 25.5 mm\n", "Custom", "200", "100%", ".3300", "Custom", "25.500", "", ""},
              Case{"% Bar Height: 5 mm\n", "Custom", "200", "100%", ".3300", "Auto", "", "", ""},
+             // An add-on of 3 digits is refused as written, the value beside it shown as written.
              Case{"% Value: 590123412345\n% Add-On: 123\n", "Custom", "200", "100%", ".3300", "Auto", "",
-                  "5901234123457", ""},
+                  "590123412345", "123"},
              Case{"% Value: 5901234123457\n% Add-On: 12345\n", "Custom", "200", "100%", ".3300", "Auto", "",
                   "5901234123457", "12345"},
          }) {

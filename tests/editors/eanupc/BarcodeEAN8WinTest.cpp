@@ -49,11 +49,12 @@ TEST_F(EAN8EditorTest, AStoredValueShowsWithItsCheckDigit)
         const char* field;
     };
     for (const Case& c :
-         {Case{"1234567", "12345670"}, Case{"12345678", "12345678"}, Case{"123", ""}, Case{"1234a67", ""}}) {
+         {Case{"1234567", "12345670"}, Case{"12345678", "12345678"}, Case{"123", "123"}, Case{"1234a67", "1234a67"}}) {
         StandardEditorWindow* editor = Open(Settings(QByteArray("% Symbology: EAN-8\n% Value: ") + c.stored + "\n"));
         EXPECT_EQ(editor->ValueField()->Text(), c.field) << c.stored;
-        // A whole value with another check digit shows as written and is refused, as typed.
-        EXPECT_EQ(editor->ErrorMessage().isEmpty(), QString(c.stored) != "12345678") << c.stored;
+        // A whole value with another check digit shows as written and is
+        // refused, as typed; one the encoder does not take as written is refused.
+        EXPECT_EQ(editor->ErrorMessage().isEmpty(), QString(c.stored) == "1234567") << c.stored;
         editor->close();
     }
 }

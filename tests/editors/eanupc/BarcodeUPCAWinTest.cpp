@@ -117,7 +117,7 @@ TEST_F(UPCAEditorTest, AStoredDisplayValueFillsTheFieldElseTheValue)
         const char* field;
     };
     for (const Case& c : {Case{"% Value: 012345678905\n% Display Value: 0-12345-67890-5\n", "0-12345-67890-5"},
-                          Case{"% Value: 012345678905\n", "012345678905"}, Case{"% Value: 123\n", ""}}) {
+                          Case{"% Value: 012345678905\n", "012345678905"}, Case{"% Value: 123\n", "123"}}) {
         SCOPED_TRACE(c.lines.toStdString());
         StandardEditorWindow* editor = OpenUPCA(Settings("% Symbology: UPC-A\n" + c.lines));
         EXPECT_EQ(editor->ValueField()->Text(), c.field);

@@ -123,13 +123,16 @@ TEST_F(CodabarEditorTest, LoadingShowsTheStartAndStopCharactersInEitherCase)
         const char* start;
         const char* end;
     };
-    // The settings text keeps the value between its start and stop characters.
+    // The settings text keeps the value between its start and stop
+    // characters; one of other characters shows as written, refused.
     for (const Case& c : {Case{"b40156D", "B", "D/E"}, Case{"C40156c", "C", "C/*"}, Case{"X40156Y", "A", "A/T"}}) {
         SCOPED_TRACE(c.lines.toStdString());
         BarcodeCodabarWin* editor = OpenCodabar(Settings("% Symbology: Codabar\n% Value: " + c.lines + "\n"));
         EXPECT_EQ(StartMenu(editor)->SelectedRowText(), c.start);
         EXPECT_EQ(EndMenu(editor)->SelectedRowText(), c.end);
-        EXPECT_EQ(editor->ValueField()->Text(), "40156");
+        const bool refused = c.lines == "X40156Y";
+        EXPECT_EQ(editor->ValueField()->Text(), refused ? "X40156Y" : "40156");
+        EXPECT_EQ(editor->ErrorMessage().isEmpty(), !refused);
         editor->close();
     }
 }

@@ -222,13 +222,18 @@ TEST_F(ITF14EditorTest, LoadingShowsTheTypedTextOrTheValue)
                   "1 54 00141 288763"},
              Case{"% Value: 15400141288763\n", "15400141288763", false, "15400141288763"},
              Case{"% Value: 15400141288763\n% Format Digits: Yes\n", "15400141288763", true, "1 54 00141 28876 3"},
-             Case{"% Value: 1540\n% Format Digits: No\n", "", false, "00000000000000"},
+             // Refused as written: not drawn as zeros.
+             Case{"% Value: 1540\n% Format Digits: No\n", "1540", false, nullptr},
          }) {
         SCOPED_TRACE(c.lines.toStdString());
         BarcodeITF14Win* editor = OpenITF14(ITF14Settings(c.lines));
         EXPECT_EQ(editor->ValueField()->Text().toStdString(), c.field);
         EXPECT_EQ(FormatDigitsBox(editor)->Value(), c.format);
-        EXPECT_EQ(editor->Encoder()->DisplayValue().toStdString(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(editor->Encoder()->DisplayValue().toStdString(), c.shown);
+        } else {
+            EXPECT_FALSE(editor->ErrorMessage().isEmpty());
+        }
         editor->close();
     }
     BarcodeITF14Win* sized =

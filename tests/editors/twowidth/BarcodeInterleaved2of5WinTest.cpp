@@ -217,12 +217,19 @@ TEST_F(Interleaved2of5EditorTest, LoadingShowsTheTypedTextOrTheDigitsBeforeASave
              Case{"% Value: 012348\n% Value Input: 12 34\n% Check Digit: Yes\n", "12 34", true, "012348"},
              Case{"% Value: 1234\n", "1234", false, "1234"},
              Case{"% Value: 1234\n% Check Digit: No\n", "1234", false, "1234"},
-             Case{"% Value: 123\n", "", false, ""},
+             // An odd count of digits is refused as written, not padded.
+             Case{"% Value: 123\n", "123", false, nullptr},
          }) {
         SCOPED_TRACE(c.lines.toStdString());
         BarcodeInterleaved2of5Win* editor = OpenI2of5(I2of5Settings(c.lines));
         EXPECT_EQ(editor->ValueField()->Text().toStdString(), c.field);
         EXPECT_EQ(CheckDigitBox(editor)->Value(), c.check);
+        if (!c.value) {
+            clock.Advance(50);
+            EXPECT_FALSE(editor->ErrorMessage().isEmpty());
+            editor->close();
+            continue;
+        }
         EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.value);
         clock.Advance(50);
         EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.value) << "the field's own apply";

@@ -1,0 +1,152 @@
+#include "editor/panel/WrittenRefusal.h"
+
+#include "catalogue/DocumentVerdict.h"
+#include "editor/panel/EditorPanelDescription.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
+#include "platform/forms/DesktopTextField.h"
+
+namespace EditorPanel {
+
+namespace {
+
+// The settings entries a panel shows in a field of its own, as written.
+struct WrittenField {
+    const char* key;
+    const char* field;
+};
+constexpr WrittenField kWrittenFields[] = {
+    {"Value", "ValueField"},
+    {"Add-On", "AddOnField"},
+    // The SSCC-18 editor's one element string.
+    {"Element Data Field", "ValueField"},
+};
+
+bool HasEntry(const BarcodeSettings& settings, const QString& key)
+{
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (SettingsText::SameKey(settings.Key(i), key)) return true;
+    }
+    return false;
+}
+
+// Letters and digits only: a field's mask adds its literals, a prefix menu
+// may hold the leading digits.
+QString Compact(const QString& text)
+{
+    QString compact;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) compact += c;
+    }
+    return compact;
+}
+
+// Whether the field's text shows the written value: the same letters and
+// digits, or its ending after a prefix the panel shows elsewhere.
+bool ShowsWritten(const QString& text, const QString& written)
+{
+    const QString shown = Compact(text), wanted = Compact(written);
+    if (wanted.isEmpty()) return text == written;
+    return !shown.isEmpty() && wanted.endsWith(shown);
+}
+
+Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
+{
+    return dynamic_cast<Platform::DesktopTextField*>(values.Widget(name));
+}
+
+} // namespace
+
+std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSettings>& document,
+                                                 BarcodeBase& encoder, const Values& values)
+{
+    if (!document || document->Count() == 0) return std::nullopt;
+    WrittenRefusal refusal;
+    refusal.mDocument = std::make_shared<BarcodeSettings>();
+    const auto own = encoder.SymbSettings();
+    if (own && DocumentVerdict::KindOf(*document) == Zephral::Generators::None) {
+        refusal.mSelectorKey = DocumentVerdict::SelectorKey(*own);
+        refusal.mSelector = own->Value(refusal.mSelectorKey);
+        refusal.mDocument->Add(refusal.mSelectorKey, refusal.mSelector);
+    }
+    for (std::int64_t i = 0; i < document->Count(); ++i) refusal.mDocument->Add(document->Key(i), document->Value(i));
+    const std::optional<QString> message = DocumentVerdict::Refusal(refusal.mDocument);
+    if (!message) return std::nullopt;
+    refusal.mMessage = *message;
+    if (!refusal.mMessage.isEmpty()) refusal.mMessage[0] = refusal.mMessage[0].toUpper();
+    for (const WrittenField& entry : kWrittenFields) {
+        const QString key = QString::fromLatin1(entry.key), name = QString::fromLatin1(entry.field);
+        Platform::DesktopTextField* field = FieldOf(values, name);
+        if (!field || !HasEntry(*document, key)) continue;
+        const QString written = DocumentVerdict::LastValue(*document, key);
+        if (!ShowsWritten(field->Text(), written)) field->ShowText(written);
+        refusal.mShown.push_back({key, name, written, field->Text()});
+    }
+    return refusal;
+}
+
+QString WrittenRefusal::Message() const
+{
+    return mMessage;
+}
+
+std::shared_ptr<BarcodeSettings> WrittenRefusal::WithWritten(const BarcodeSettings& current) const
+{
+    auto settings = std::make_shared<BarcodeSettings>();
+    if (!mSelectorKey.isEmpty() && DocumentVerdict::KindOf(current) == Zephral::Generators::None) {
+        settings->Add(mSelectorKey, mSelector);
+    }
+    // Each written entry in place of the last of its key, where the entries
+    // around it (an element string's) read it; after the others without one.
+    std::vector<bool> placed(mShown.size(), false);
+    std::vector<std::int64_t> last(mShown.size(), -1);
+    for (std::int64_t i = 0; i < current.Count(); ++i) {
+        for (std::size_t k = 0; k < mShown.size(); ++k) {
+            if (SettingsText::SameKey(current.Key(i), mShown[k].key)) last[k] = i;
+        }
+    }
+    for (std::int64_t i = 0; i < current.Count(); ++i) {
+        QString value = current.Value(i);
+        for (std::size_t k = 0; k < mShown.size(); ++k) {
+            if (last[k] == i) {
+                value = mShown[k].written;
+                placed[k] = true;
+            }
+        }
+        settings->Add(current.Key(i), value);
+    }
+    for (std::size_t k = 0; k < mShown.size(); ++k) {
+        if (!placed[k]) settings->Add(mShown[k].key, mShown[k].written);
+    }
+    return settings;
+}
+
+bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values)
+{
+    if (!mLoaded) {
+        mLoaded = current.ToString();
+        return true;
+    }
+    const bool hadFields = !mShown.empty();
+    std::erase_if(mShown, [&](const Shown& shown) {
+        const Platform::DesktopTextField* field = FieldOf(values, shown.field);
+        return !field || field->Text() != shown.text;
+    });
+    if (mShown.empty()) return !hadFields && current.ToString() == *mLoaded;
+    const std::optional<QString> message = DocumentVerdict::Refusal(WithWritten(current));
+    if (!message) return false;
+    mMessage = *message;
+    if (!mMessage.isEmpty()) mMessage[0] = mMessage[0].toUpper();
+    return true;
+}
+
+std::shared_ptr<BarcodeSettings> WrittenRefusal::Stored(const BarcodeSettings& current) const
+{
+    if (!mShown.empty()) return WithWritten(current);
+    auto document = std::make_shared<BarcodeSettings>();
+    for (std::int64_t i = 0; i < mDocument->Count(); ++i) document->Add(mDocument->Key(i), mDocument->Value(i));
+    return document;
+}
+
+} // namespace EditorPanel

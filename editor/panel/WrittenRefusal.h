@@ -1,0 +1,62 @@
+#pragma once
+// A loaded document that the render tool refuses (DocumentVerdict): the
+// editor shows it as written and refuses it in the tool's words until what
+// it shows of it is changed. Its value and add-on stand in their fields as
+// written, never emptied, cut or corrected; the preview, Save and Copy give
+// the refusal; closing the editor stores the document as shown, so the next
+// start shows it again.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BarcodeBase;
+class BarcodeSettings;
+
+namespace EditorPanel {
+
+class Values;
+
+class WrittenRefusal {
+public:
+    // The refusal of the document, nullopt when the tool draws it. The
+    // document takes the encoder's symbology when it names none. The fields
+    // of the written value and add-on are made to show them.
+    static std::optional<WrittenRefusal> Of(const std::shared_ptr<BarcodeSettings>& document,
+                                            BarcodeBase& encoder, const Values& values);
+
+    // The refusal as the preview shows it.
+    QString Message() const;
+
+    // After the panel was applied to the layer, whose settings are current:
+    // whether the refusal still holds. The first review takes the panel as
+    // loaded. A field changed from what it showed gives up its written entry;
+    // with some left, the document is judged again with them in place of the
+    // panel's; without, the refusal ends (one of no field at the first
+    // change of the panel).
+    bool Review(const BarcodeSettings& current, const Values& values);
+
+    // What closing the editor stores: the current settings with the written
+    // entries still shown in place of the panel's, else the document.
+    std::shared_ptr<BarcodeSettings> Stored(const BarcodeSettings& current) const;
+
+private:
+    struct Shown {
+        QString key;
+        QString field;
+        QString written;
+        QString text; // the field's text as it was made to show
+    };
+
+    std::shared_ptr<BarcodeSettings> WithWritten(const BarcodeSettings& current) const;
+
+    QString mMessage;
+    std::shared_ptr<BarcodeSettings> mDocument;
+    QString mSelectorKey, mSelector;
+    std::vector<Shown> mShown;
+    std::optional<QByteArray> mLoaded; // the layer's settings at the first review
+};
+
+} // namespace EditorPanel

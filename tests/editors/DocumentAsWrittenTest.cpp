@@ -1,0 +1,256 @@
+// A document opens as written in every editor: a field the render tool
+// refuses stands in its field as written (never emptied, cut, corrected or
+// replaced by a default), the preview refuses it, Save writes nothing, and
+// closing the editor stores it, so the next start shows it again. The
+// editor's verdict is the tool's on the same settings text: the tool itself
+// is run on it. Each editor's valid neighbour draws, and its PNG reads as
+// written. Check digits are the test's own arithmetic (support/ReferenceValues.h).
+#include "editors/support/EditorHarness.h"
+
+#include "editors/books/BarcodeISBNWin.h"
+#include "editors/books/BarcodeISMNWin.h"
+#include "editors/books/BarcodeISSNWin.h"
+#include "editors/code128/BarcodeSSCC18Win.h"
+#include "editors/databar/BarcodeDataBarLimitedWin.h"
+#include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
+#include "editors/databar/BarcodeDataBarStackedOmnidirectionalWin.h"
+#include "editors/databar/BarcodeDataBarStackedWin.h"
+#include "editors/databar/BarcodeDataBarTruncatedWin.h"
+#include "editors/eanupc/BarcodeBIPADWin.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeEAN8Win.h"
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
+#include "editors/eanupc/BarcodeUPCAWin.h"
+#include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twowidth/BarcodeITF14Win.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "platform/forms/DesktopTextField.h"
+#include "support/ReferenceValues.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <vector>
+
+namespace {
+
+using TestSupport::Mod11Check;
+using TestSupport::WithCheck;
+
+struct Fault {
+    const char* what;
+    QString written;
+    QString shown; // the field's text; null: as written
+};
+
+struct Row {
+    EditorPanel::EditorRecord record;
+    const char* editor;
+    const char* key;   // the document's entry
+    const char* field; // the panel's field that shows it
+    QByteArray lines;  // the rest of the document
+    QString valid;     // the neighbour's entry
+    QString read;      // what zxing-cpp reads in the neighbour's PNG
+    std::vector<Fault> faults;
+};
+
+struct ToolVerdict {
+    int exitCode = -1;
+    QString message; // without the tool's name
+};
+
+class DocumentAsWrittenTest : public EditorHarness::Harness {
+protected:
+    // The render tool run on the settings text, writing a PNG in the test's folder.
+    ToolVerdict Tool(const QByteArray& settings)
+    {
+        const QString input = dir.filePath(QStringLiteral("document.txt"));
+        const QString output = dir.filePath(QStringLiteral("tool.png"));
+        QFile file(input);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(settings);
+        file.close();
+        QProcess process;
+        process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
+                      {QStringLiteral("--settings"), input, QStringLiteral("--out"), output});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        ToolVerdict verdict{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+        verdict.message.remove(QRegularExpression(QStringLiteral("^tessaly-render: ")));
+        QFile::remove(input);
+        QFile::remove(output);
+        return verdict;
+    }
+
+    // The symbology entry the editor's own encoder writes.
+    QByteArray SymbologyLine(const EditorPanel::EditorRecord& record)
+    {
+        StandardEditorWindow* editor = Open(record);
+        const auto own = editor->Barcode()->SymbSettings();
+        editor->close();
+        for (const char* key : {"Library", "Symbology"}) {
+            if (own && own->HasKey(QString::fromLatin1(key))) {
+                return QByteArray("% ") + key + ": " + own->Value(QString::fromLatin1(key)).toUtf8() + "\n";
+            }
+        }
+        ADD_FAILURE() << "the encoder names no symbology";
+        return {};
+    }
+
+    static Platform::DesktopTextField* Field(StandardEditorWindow* editor, const char* name)
+    {
+        return editor->Control<Platform::DesktopTextField>(QString::fromLatin1(name));
+    }
+};
+
+std::vector<Fault> DigitFaults(const QString& valid, const QString& wrongCheck, qsizetype fewer = 2)
+{
+    QString letter = valid;
+    letter[3] = QLatin1Char('A');
+    return {{"another check digit", wrongCheck, {}},
+            {"a digit too many", valid + "0", {}},
+            {"a digit too few", valid.left(valid.size() - fewer), {}},
+            {"a letter", letter, {}},
+            {"empty", QString(), {}}};
+}
+
+QString WrongCheck(const QString& valid)
+{
+    const int last = valid.back().digitValue();
+    return valid.left(valid.size() - 1) + QString::number((last + 1) % 10);
+}
+
+std::vector<Row> Rows()
+{
+    const QString ean13 = WithCheck("590123412345"), ean8 = WithCheck("9638507"), upca = WithCheck("03600029145");
+    const QString gtin = WithCheck("1540014128876"), databar = WithCheck("0950110153000");
+    const QString sscc = WithCheck("00614141123456789"), ndc = WithCheck("30123456789");
+    const QString upce = "0123456" + TestSupport::UPCEAsUPCA("123456").right(1);
+    const QString issn = "0317847" + Mod11Check("0317847"), ismn = WithCheck("979023067223");
+    const QString bipad = WithCheck("01234567890");
+    const auto digits = [](const QString& valid) { return DigitFaults(valid, WrongCheck(valid)); };
+    std::vector<Row> rows = {
+        {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", "Value", "ValueField", {}, ean13, ean13, digits(ean13)},
+        {EditorPanel::RecordOf<BarcodeEAN13Win>(),
+         "EAN-13 add-on",
+         "Add-On",
+         "AddOnField",
+         "% Value: " + ean13.toLatin1() + "\n",
+         QStringLiteral("12"),
+         ean13 + " 12",
+         {{"three digits", QStringLiteral("123"), {}}, {"a letter", QStringLiteral("1A"), {}}}},
+        {EditorPanel::RecordOf<BarcodeEAN8Win>(), "EAN-8", "Value", "ValueField", {}, ean8, ean8, digits(ean8)},
+        {EditorPanel::RecordOf<BarcodeUPCAWin>(), "UPC-A", "Value", "ValueField", {}, upca, upca, digits(upca)},
+        // Six digits are a UPC-E's number without its number system.
+        {EditorPanel::RecordOf<BarcodeUPCEWin>(), "UPC-E", "Value", "ValueField", {}, upce, upce,
+         DigitFaults(upce, WrongCheck(upce), 3)},
+        {EditorPanel::RecordOf<BarcodeUPCANDCWin>(), "UPC-A NDC", "Value", "ValueField", {}, ndc, ndc, digits(ndc)},
+        {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "Value", "ValueField", {}, gtin, gtin, digits(gtin)},
+        {EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(), "DataBar Omnidirectional", "Value", "ValueField",
+         {}, databar, databar, digits(databar)},
+        {EditorPanel::RecordOf<BarcodeDataBarStackedWin>(), "DataBar Stacked", "Value", "ValueField", {}, databar,
+         databar, digits(databar)},
+        {EditorPanel::RecordOf<BarcodeDataBarStackedOmnidirectionalWin>(), "DataBar Stacked Omnidirectional", "Value",
+         "ValueField", {}, databar, databar, digits(databar)},
+        {EditorPanel::RecordOf<BarcodeDataBarTruncatedWin>(), "DataBar Truncated", "Value", "ValueField", {}, databar,
+         databar, digits(databar)},
+        // The indicator digit stands in its menu, the other 13 in the field.
+        // zxing-cpp 1.4 reads no DataBar Limited: its PNG is only written.
+        {EditorPanel::RecordOf<BarcodeDataBarLimitedWin>(),
+         "DataBar Limited",
+         "Value",
+         "ValueField",
+         {},
+         databar,
+         QString(),
+         {{"another check digit", WrongCheck(databar), WrongCheck(databar).mid(1)},
+          {"indicator 2", "2" + databar.mid(1), {}},
+          {"a letter", "09501101A30003", {}},
+          {"empty", QString(), {}}}},
+        // Its value is its one element string's data field.
+        {EditorPanel::RecordOf<BarcodeSSCC18Win>(), "SSCC-18", "Element Data Field", "ValueField",
+         "% SSCC-18: Yes\n% Element Application Identifier: 00\n", sscc, "00" + sscc, digits(sscc)},
+        {EditorPanel::RecordOf<BarcodeISSNWin>(),
+         "ISSN",
+         "Value",
+         "ValueField",
+         {},
+         issn,
+         WithCheck("977031784700"),
+         {{"another check digit", "03178470", "0317-8470"},
+          {"a letter", "0317A472", "0317-A472"},
+          {"empty", QString(), {}}}},
+        // An ISBN-13 shows after its prefix 978, in its menu.
+        {EditorPanel::RecordOf<BarcodeISBNWin>(),
+         "ISBN",
+         "Value",
+         "ValueField",
+         {},
+         WithCheck("978030640615"),
+         WithCheck("978030640615"),
+         {{"another check digit", WrongCheck(WithCheck("978030640615")), "0306406158"}}},
+        {EditorPanel::RecordOf<BarcodeISMNWin>(),
+         "ISMN",
+         "Value",
+         "ValueField",
+         {},
+         ismn,
+         ismn,
+         {{"another check digit", WrongCheck(ismn), {}}}},
+    };
+    (void)bipad;
+    return rows;
+}
+
+TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheToolDoes)
+{
+    for (const Row& row : Rows()) {
+        const QByteArray head = SymbologyLine(row.record) + row.lines;
+        for (const Fault& fault : row.faults) {
+            SCOPED_TRACE(std::string(row.editor) + ", " + fault.what + ": \"" + fault.written.toStdString() + "\"");
+            const QByteArray lines = head + "% " + row.key + ": " + fault.written.toUtf8() + "\n";
+            const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+            EXPECT_EQ(tool.exitCode, 2) << "the tool refuses it: " << tool.message.toStdString();
+
+            StandardEditorWindow* editor = Open(row.record, Settings(lines));
+            clock.Advance(1000);
+            ASSERT_NE(Field(editor, row.field), nullptr);
+            const QString shown = fault.shown.isNull() ? fault.written : fault.shown;
+            EXPECT_EQ(Field(editor, row.field)->Text().toStdString(), shown.toStdString());
+            EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "the tool says " << tool.message.toStdString();
+            const std::size_t messages = dialogs->Messages().size();
+            editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
+            ASSERT_EQ(dialogs->Messages().size(), messages + 1);
+            EXPECT_EQ(dialogs->Messages()[messages].Message, editor->ErrorMessage()) << "Save gives the refusal";
+            EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.eps")}, QDir::Files).isEmpty());
+            const QString refusal = editor->ErrorMessage();
+            editor->close();
+
+            // The next start shows what closing stored, refused alike.
+            StandardEditorWindow* next = Open(row.record);
+            clock.Advance(1000);
+            EXPECT_EQ(Field(next, row.field)->Text().toStdString(), shown.toStdString()) << "the next start";
+            EXPECT_EQ(next->ErrorMessage().toStdString(), refusal.toStdString()) << "the next start";
+            next->close();
+        }
+
+        SCOPED_TRACE(std::string(row.editor) + ", its valid neighbour \"" + row.valid.toStdString() + "\"");
+        const QByteArray lines = head + "% " + row.key + ": " + row.valid.toUtf8() + "\n";
+        EXPECT_EQ(Tool("%SETTINGS\n" + lines).exitCode, 0);
+        StandardEditorWindow* valid = Open(row.record, Settings(lines));
+        clock.Advance(1000);
+        EXPECT_EQ(valid->ErrorMessage().toStdString(), "");
+        const QString png = Save(valid, QStringLiteral("FileSaveAsPNG"), QStringLiteral("valid.png"));
+        ASSERT_FALSE(png.isEmpty());
+        if (!row.read.isNull()) {
+            EXPECT_EQ(DecodePNG(png).text.toStdString(), row.read.toStdString());
+        }
+        QFile::remove(png);
+        valid->close();
+    }
+}
+
+} // namespace
