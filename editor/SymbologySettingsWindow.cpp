@@ -42,7 +42,8 @@ void SymbologySettingsWindow::UpdatePreview()
             continue;
         }
         try {
-            preview->SetPreview(mFinishing, EditorFrame::ClampedPreviewScale(BackingScaleFactor()), mErrorMessage);
+            preview->SetPreview(mFinishing, EditorFrame::ClampedPreviewScale(BackingScaleFactor()),
+                                mErrorMessage.isEmpty() ? mEditorRefusal : mErrorMessage);
         } catch (const std::exception&) {
             // This preview keeps what it showed; the others are updated.
         }

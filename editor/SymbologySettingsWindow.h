@@ -31,6 +31,9 @@ public:
     std::shared_ptr<ArtisticLayer> Finishing() const { return mFinishing; }
     QString ErrorMessage() const { return mErrorMessage; }
     bool HasFixedSheetSize() const { return mHasFixedSheetSize; }
+    // The refusal of the editor the sheet is opened over: its previews show it
+    // as the editor's does, while the sheet finds no fault of its own.
+    void SetEditorRefusal(const QString& text) { mEditorRefusal = text; }
 
     // Renders the layer as it is into every preview of the sheet; a preview
     // that fails is passed over.
@@ -59,6 +62,7 @@ private:
     void FixSheetSize();
 
     QString mErrorMessage;
+    QString mEditorRefusal;
     std::shared_ptr<ArtisticLayer> mFinishing;
     bool mHasFixedSheetSize = false;
 };

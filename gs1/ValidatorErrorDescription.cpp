@@ -1,5 +1,7 @@
 #include "gs1/ValidatorErrorDescription.h"
 
+#include "gs1/GS1ElementString.h"
+
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/DataFieldChecks.h"
 
@@ -140,6 +142,17 @@ std::optional<ElementFault> ElementStringFault(const QString& applicationIdentif
     return ElementFault{kind == Kind::NoApplicationIdentifier || kind == Kind::MissingRightParenthesis ||
                             kind == Kind::UnrecognizedApplicationIdentifier,
                         reason.simplified()};
+}
+
+std::optional<QString> ElementStringsFault(const std::vector<std::shared_ptr<GS1ElementString>>& elements)
+{
+    for (const auto& element : elements) {
+        if (!element) continue;
+        if (const auto fault = ElementStringFault(element->ApplicationIdentifier(), element->DataField())) {
+            return QLatin1Char('(') + element->ApplicationIdentifier() + QStringLiteral(") ") + fault->reason;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace GS1ElementStringMessages

@@ -5,7 +5,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class GS1ElementString;
 
 namespace GS1ElementStringMessages {
 
@@ -27,6 +31,10 @@ struct ElementFault {
     QString reason;
 };
 std::optional<ElementFault> ElementStringFault(const QString& applicationIdentifier, const QString& dataField);
+
+// The first of a list of element strings that GS1 validation refuses, as
+// "(AI) reason", as the render tool names it; nullopt when it takes them all.
+std::optional<QString> ElementStringsFault(const std::vector<std::shared_ptr<GS1ElementString>>& elements);
 
 // "Data field must be ..." for an AI's shortest and longest data field.
 QString DataFieldLengthMessage(std::int64_t minimum, std::int64_t maximum);

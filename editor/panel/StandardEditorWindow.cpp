@@ -522,6 +522,8 @@ void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& descri
         if (!described.charset.isEmpty()) {
             list->SetCharset(described.charset);
         }
+        // The element window is named for the editor that opens it.
+        list->SetValueTitle(mDescription.catalogueName + QStringLiteral(" Value"));
         connect(list, &GS1ElementStringListControl::ValueChanged, this, changed);
         place(list);
         break;
@@ -1078,6 +1080,7 @@ bool StandardEditorWindow::OpenAdvancedSheet()
         return false;
     }
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->SetEditorRefusal(ErrorMessage());
     sheet->ShowModal(this);
     if (mBarcode) {
         ShowError(*mBarcode);

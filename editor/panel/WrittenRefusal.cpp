@@ -58,8 +58,8 @@ Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
 
 } // namespace
 
-std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSettings>& document,
-                                                 BarcodeBase& encoder, const Values& values)
+std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
+                                                 const Values& values)
 {
     if (!document || document->Count() == 0) return std::nullopt;
     WrittenRefusal refusal;

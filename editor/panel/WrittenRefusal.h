@@ -24,8 +24,8 @@ public:
     // The refusal of the document, nullopt when the tool draws it. The
     // document takes the encoder's symbology when it names none. The fields
     // of the written value and add-on are made to show them.
-    static std::optional<WrittenRefusal> Of(const std::shared_ptr<BarcodeSettings>& document,
-                                            BarcodeBase& encoder, const Values& values);
+    static std::optional<WrittenRefusal> Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
+                                            const Values& values);
 
     // The refusal as the preview shows it.
     QString Message() const;

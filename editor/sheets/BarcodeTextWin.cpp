@@ -1,5 +1,6 @@
 #include "editor/sheets/BarcodeTextWin.h"
 
+#include "editor/SymbologyEditorWindow.h"
 #include "editor/fonts/FontSelectorWindow.h"
 #include "editor/sheets/NamedFonts.h"
 #include "editor/sheets/TextSheetTags.h"
@@ -27,6 +28,9 @@ void BarcodeTextWin::ShowModal(const std::shared_ptr<ArtisticLayer>& layer, Desk
     }
     auto* sheet = DesktopWindow::Create<BarcodeTextWin>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    if (const auto* editor = dynamic_cast<const SymbologyEditorWindow*>(parent)) {
+        sheet->SetEditorRefusal(editor->ErrorMessage());
+    }
     sheet->DesktopWindow::ShowModal(parent);
 }
 

@@ -20,6 +20,7 @@ void ShowSheet(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindo
 {
     auto* sheet = Platform::DesktopWindow::Create<Sheet>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->SetEditorRefusal(editor.ErrorMessage());
     sheet->ShowModal(&editor);
 }
 

@@ -5,6 +5,7 @@
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
+#include "gs1/ValidatorErrorDescription.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/common/ElementStringSettings.h"
@@ -81,6 +82,10 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     };
     d.controls = {list};
     d.errorText = [](BarcodeBase&, const Values& values) {
+        // An element GS1 validation refuses, as the render tool refuses it.
+        if (const auto fault = GS1ElementStringMessages::ElementStringsFault(values.Elements(kValueList))) {
+            return *fault;
+        }
         ZephralGS1128 probe;
         try {
             probe.SetValue(values.Elements(kValueList));

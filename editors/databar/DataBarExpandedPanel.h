@@ -6,6 +6,7 @@
 
 #include "editor/panel/EditorPanelDescription.h"
 #include "gs1/GS1ElementString.h"
+#include "gs1/ValidatorErrorDescription.h"
 
 namespace DataBarExpandedPanel {
 
@@ -26,6 +27,8 @@ QString InputError(const EditorPanel::ElementList& elements)
     Encoder probe;
     probe.ElementStrings = elements;
     if (probe.InputTooShort()) return QStringLiteral("Input is too short.");
+    // An element GS1 validation refuses, as the render tool refuses it.
+    if (const auto fault = GS1ElementStringMessages::ElementStringsFault(elements)) return *fault;
     if (probe.InputTooLong()) return QStringLiteral("Input is too long.");
     return {};
 }

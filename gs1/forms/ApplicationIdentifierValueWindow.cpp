@@ -161,10 +161,11 @@ void ApplicationIdentifierValueWindow::Setup(const QString& charset, const QStri
     DataField()->SetText(Filter(data));
 }
 
-bool ApplicationIdentifierValueWindow::Run(const QString& charset, QString& ai, QString& data)
+bool ApplicationIdentifierValueWindow::Run(const QString& charset, QString& ai, QString& data, const QString& title)
 {
     ApplicationIdentifierValueWindow* window = DesktopWindow::Create<ApplicationIdentifierValueWindow>();
     window->Setup(charset, ai, data);
+    if (!title.isEmpty()) window->SetTitle(title);
     window->ShowModal(nullptr);
     const bool success = window->Success();
     if (success) {
@@ -175,20 +176,21 @@ bool ApplicationIdentifierValueWindow::Run(const QString& charset, QString& ai, 
     return success;
 }
 
-bool ApplicationIdentifierValueWindow::Prompt(const QString& charset, const std::shared_ptr<GS1ElementString>& element)
+bool ApplicationIdentifierValueWindow::Prompt(const QString& charset, const std::shared_ptr<GS1ElementString>& element,
+                                              const QString& title)
 {
     if (!element) throw NilObjectException(QStringLiteral("No element string to edit."));
     QString ai = element->ApplicationIdentifier();
     QString data = element->DataField();
-    if (!Run(charset, ai, data)) return false;
+    if (!Run(charset, ai, data, title)) return false;
     element->SetApplicationIdentifier(ai);
     element->SetDataField(data);
     return true;
 }
 
-bool ApplicationIdentifierValueWindow::Prompt(const QString& charset, QString& ai, QString& data)
+bool ApplicationIdentifierValueWindow::Prompt(const QString& charset, QString& ai, QString& data, const QString& title)
 {
-    return Run(charset, ai, data);
+    return Run(charset, ai, data, title);
 }
 
 QString ApplicationIdentifierValueWindow::Filter(const QString& text) const

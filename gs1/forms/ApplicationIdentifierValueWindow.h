@@ -26,9 +26,11 @@ public:
 
     // Runs the sheet on the element's AI and data; on OK writes them back.
     // Raises NilObjectException for no element, before any sheet is shown.
-    static bool Prompt(const QString& charset, const std::shared_ptr<GS1ElementString>& element);
+    // A title given names the sheet for the editor that opens it.
+    static bool Prompt(const QString& charset, const std::shared_ptr<GS1ElementString>& element,
+                       const QString& title = {});
     // Runs the sheet on ai and data; on OK assigns the answer to both.
-    static bool Prompt(const QString& charset, QString& ai, QString& data);
+    static bool Prompt(const QString& charset, QString& ai, QString& data, const QString& title = {});
 
     // Fills the fields (filtered to the character set); Prompt calls it on a
     // new window before showing it.
@@ -72,7 +74,7 @@ private:
     QString Filter(const QString& text) const;
     void FilterFields();
     void Update();
-    static bool Run(const QString& charset, QString& ai, QString& data);
+    static bool Run(const QString& charset, QString& ai, QString& data, const QString& title);
 
     QString mCharset;
     QString mReturnIdentifier;

@@ -234,7 +234,7 @@ void GS1ElementStringListControl::NewButton_Pressed()
 {
     QString ai;
     QString data;
-    if (!ApplicationIdentifierValueWindow::Prompt(Charset(), ai, data)) {
+    if (!ApplicationIdentifierValueWindow::Prompt(Charset(), ai, data, mValueTitle)) {
         return;
     }
     // The window already kept both texts to the character set.
@@ -254,7 +254,7 @@ void GS1ElementStringListControl::EditSelectedRow()
         return;
     }
     // The window edits the stored element itself.
-    if (!ApplicationIdentifierValueWindow::Prompt(Charset(), StoredElement(row))) {
+    if (!ApplicationIdentifierValueWindow::Prompt(Charset(), StoredElement(row), mValueTitle)) {
         return;
     }
     UpdateRowCells(mValueList->SelectedRowIndex());

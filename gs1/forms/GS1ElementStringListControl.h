@@ -39,6 +39,9 @@ public:
     // The set elements are kept to; empty (the default) is every code 0 to 127.
     QString Charset() const;
     void SetCharset(const QString& charset) { mCharset = charset; }
+    // The title of the element window that New and Edit open; its own when empty.
+    QString ValueTitle() const { return mValueTitle; }
+    void SetValueTitle(const QString& title) { mValueTitle = title; }
     std::int64_t ElementCount() const;
     std::int64_t LastElementIndex() const { return ElementCount() - 1; }
 
@@ -93,6 +96,7 @@ private:
     void EditSelectedRow();
 
     QString mCharset;
+    QString mValueTitle;
     Platform::Timer* mValueChangedTimer = nullptr;
     QPointer<Platform::DesktopWindow> mWindow;
 

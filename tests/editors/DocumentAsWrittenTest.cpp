@@ -7,6 +7,12 @@
 // written. Check digits are the test's own arithmetic (support/ReferenceValues.h).
 #include "editors/support/EditorHarness.h"
 
+#include "editor/EditorPreview.h"
+#include "editor/EditorToolbar.h"
+#include "editor/sheets/BarcodeColorWin.h"
+#include "editor/sheets/BarcodeFinishingWin.h"
+#include "editor/sheets/BarcodeTextWin.h"
+#include "editor/sheets/RegisterSheets.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
@@ -145,18 +151,48 @@ std::vector<Row> Rows()
         {EditorPanel::RecordOf<BarcodeEAN8Win>(), "EAN-8", "Value", "ValueField", {}, ean8, ean8, digits(ean8)},
         {EditorPanel::RecordOf<BarcodeUPCAWin>(), "UPC-A", "Value", "ValueField", {}, upca, upca, digits(upca)},
         // Six digits are a UPC-E's number without its number system.
-        {EditorPanel::RecordOf<BarcodeUPCEWin>(), "UPC-E", "Value", "ValueField", {}, upce, upce,
+        {EditorPanel::RecordOf<BarcodeUPCEWin>(),
+         "UPC-E",
+         "Value",
+         "ValueField",
+         {},
+         upce,
+         upce,
          DigitFaults(upce, WrongCheck(upce), 3)},
         {EditorPanel::RecordOf<BarcodeUPCANDCWin>(), "UPC-A NDC", "Value", "ValueField", {}, ndc, ndc, digits(ndc)},
         {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "Value", "ValueField", {}, gtin, gtin, digits(gtin)},
-        {EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(), "DataBar Omnidirectional", "Value", "ValueField",
-         {}, databar, databar, digits(databar)},
-        {EditorPanel::RecordOf<BarcodeDataBarStackedWin>(), "DataBar Stacked", "Value", "ValueField", {}, databar,
-         databar, digits(databar)},
-        {EditorPanel::RecordOf<BarcodeDataBarStackedOmnidirectionalWin>(), "DataBar Stacked Omnidirectional", "Value",
-         "ValueField", {}, databar, databar, digits(databar)},
-        {EditorPanel::RecordOf<BarcodeDataBarTruncatedWin>(), "DataBar Truncated", "Value", "ValueField", {}, databar,
-         databar, digits(databar)},
+        {EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(),
+         "DataBar Omnidirectional",
+         "Value",
+         "ValueField",
+         {},
+         databar,
+         databar,
+         digits(databar)},
+        {EditorPanel::RecordOf<BarcodeDataBarStackedWin>(),
+         "DataBar Stacked",
+         "Value",
+         "ValueField",
+         {},
+         databar,
+         databar,
+         digits(databar)},
+        {EditorPanel::RecordOf<BarcodeDataBarStackedOmnidirectionalWin>(),
+         "DataBar Stacked Omnidirectional",
+         "Value",
+         "ValueField",
+         {},
+         databar,
+         databar,
+         digits(databar)},
+        {EditorPanel::RecordOf<BarcodeDataBarTruncatedWin>(),
+         "DataBar Truncated",
+         "Value",
+         "ValueField",
+         {},
+         databar,
+         databar,
+         digits(databar)},
         // The indicator digit stands in its menu, the other 13 in the field.
         // zxing-cpp 1.4 reads no DataBar Limited: its PNG is only written.
         {EditorPanel::RecordOf<BarcodeDataBarLimitedWin>(),
@@ -250,6 +286,57 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
         }
         QFile::remove(png);
         valid->close();
+    }
+}
+
+// Every sheet over an editor that refuses its value, as a document or as
+// typed, shows the refusal in its previews as the editor's preview does.
+TEST_F(DocumentAsWrittenTest, EverySheetsPreviewShowsTheEditorsRefusal)
+{
+    EditorSheets::RegisterSettingsSheets();
+    const struct {
+        EditorPanel::EditorRecord record;
+        QByteArray lines;
+    } editors[] = {
+        {EditorPanel::RecordOf<BarcodeITF14Win>(), "% Value: 15400141288762\n"},
+        {EditorPanel::RecordOf<BarcodeEAN13Win>(), "% Value: 59012341234570\n"},
+    };
+    for (const auto& e : editors) {
+        StandardEditorWindow* editor = Open(e.record, Settings(e.lines));
+        clock.Advance(1000);
+        const QString refusal = editor->ErrorMessage();
+        ASSERT_FALSE(refusal.isEmpty()) << e.lines.toStdString();
+        const auto previews = [](QWidget& sheet) {
+            QStringList shown;
+            for (const auto* preview : sheet.findChildren<EditorFrame::PreviewControl*>()) {
+                shown << preview->ErrorMessage();
+            }
+            return shown;
+        };
+        QStringList color, finishing, text;
+        ActOnceShown<BarcodeColorWin>([&](BarcodeColorWin& sheet) {
+            color = previews(sheet);
+            sheet.Close();
+        });
+        ASSERT_TRUE(editor->Toolbar()->Press("ColorButton"));
+        ActOnceShown<BarcodeFinishingWin>([&](BarcodeFinishingWin& sheet) {
+            finishing = previews(sheet);
+            sheet.Close();
+        });
+        ASSERT_TRUE(editor->Toolbar()->Press("FinishingButton"));
+        ActOnceShown<BarcodeTextWin>([&](BarcodeTextWin& sheet) {
+            text = previews(sheet);
+            sheet.Close();
+        });
+        ASSERT_TRUE(editor->Toolbar()->Press("TextButton"));
+        for (const QStringList* sheet : {&color, &finishing, &text}) {
+            ASSERT_FALSE(sheet->isEmpty()) << e.lines.toStdString() << ": the sheet has previews";
+            for (const QString& shown : *sheet) EXPECT_EQ(shown.toStdString(), refusal.toStdString());
+        }
+        editor->close();
+    }
+    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
+        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
     }
 }
 

@@ -194,9 +194,13 @@ TEST_F(GS1128EditorTest, EachListChangeAppliesOnceAtOnceAndTheNameFollowsTheRows
     }
     // Cancel in the AI value window changes nothing.
     changes.clear();
-    EditorHarness::WhileValueWindowShown(
-        [](ApplicationIdentifierValueWindow& window) { window.CancelButton()->click(); });
+    QString title;
+    EditorHarness::WhileValueWindowShown([&title](ApplicationIdentifierValueWindow& window) {
+        title = window.Title();
+        window.CancelButton()->click();
+    });
     editor->ValueList()->NewButton()->click();
+    EXPECT_EQ(title, "GS1-128 Value") << "named for the editor that opens it";
     EXPECT_EQ(changes.size(), 0);
     EXPECT_EQ(Encoded(editor), QStringList{"01|09501101530003"});
 }

@@ -69,7 +69,10 @@ protected:
     }
     static void AddThroughWindow(StandardEditorWindow* editor, const QString& ai, const QString& data)
     {
-        EditorHarness::WhileValueWindowShown([ai, data](ApplicationIdentifierValueWindow& window) {
+        const QString title = editor->PanelDescription().catalogueName + " Value";
+        EditorHarness::WhileValueWindowShown([ai, data, title](ApplicationIdentifierValueWindow& window) {
+            // Named for the editor that opens it.
+            EXPECT_EQ(window.Title(), title);
             window.IdentifierField()->SetText(ai);
             window.DataField()->SetText(data);
             window.OKButton()->click();
