@@ -234,13 +234,14 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     d.batchKeep = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QStringList{qr.Value()}; });
     // A row the symbol cannot hold whole fails before anything is drawn: one
     // with a NUL, or beyond the largest symbol at the level, which counting
-    // its bytes tells but for a mix of modes near the limit, encoded here.
+    // its bytes tells but for a mix of modes near the limit, encoded here
+    // only.
     d.batchApply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const EditorBatch::Entry& entry, const Values& values) {
         const QString value = RowValue(values.RowText(kApplication), entry.Barcode);
         BatchRows::Require(ZephralQRCode::Carries(value), [] { return NULText(); });
         qr.SetValue(value);
         const std::optional<bool> held = ZephralQRCode::HeldByCount(value, qr.ErrorCorrection());
-        BatchRows::Require(held.value_or(qr.MillimeterWidth() > 0), [&] {
+        BatchRows::Require(held ? *held : qr.MillimeterWidth() > 0, [&] {
             const std::optional<QString> fault = ZephralQRCode::OversizeFault(value, qr.ErrorCorrection());
             if (!fault) return QStringLiteral("Input is too long.");
             return fault->at(0).toUpper() + fault->mid(1) + QLatin1Char('.');
