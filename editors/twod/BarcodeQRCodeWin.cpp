@@ -113,16 +113,9 @@ QString BarcodeQRCodeWin::WithCRLF(const QString& text)
     return lines;
 }
 
-QString BarcodeQRCodeWin::RowValue(const QString& kind, const QString& row)
+QString BarcodeQRCodeWin::EncodedValue(const QString& kind, const QString& text)
 {
-    if (IsKind(kind, Applications::VCard)) {
-        return WithCRLF(row);
-    }
-    if (IsKind(kind, Applications::Telephone) && !row.isEmpty() &&
-        !row.startsWith(kTelephonePrefix, Qt::CaseInsensitive)) {
-        return kTelephonePrefix + row;
-    }
-    return row;
+    return IsKind(kind, Applications::VCard) ? WithCRLF(text) : text;
 }
 
 QString BarcodeQRCodeWin::SymbolError(ZephralQRCode& encoder)
@@ -181,8 +174,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     content.anchors = {true, true, false, true};
     content.tabIndex = 33;
     content.apply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const Values& values) {
-        const QString text = values.Text(kValue);
-        qr.SetValue(IsKind(values.RowText(kApplication), Applications::VCard) ? WithCRLF(text) : text);
+        qr.SetValue(EncodedValue(values.RowText(kApplication), values.Text(kValue)));
     });
     content.load = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QVariant(qr.Value()); });
 
@@ -237,7 +229,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     // its bytes tells but for a mix of modes near the limit, encoded here
     // only.
     d.batchApply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const EditorBatch::Entry& entry, const Values& values) {
-        const QString value = RowValue(values.RowText(kApplication), entry.Barcode);
+        const QString value = EncodedValue(values.RowText(kApplication), entry.Barcode);
         BatchRows::Require(ZephralQRCode::Carries(value), [] { return NULText(); });
         qr.SetValue(value);
         const std::optional<bool> held = ZephralQRCode::HeldByCount(value, qr.ErrorCorrection());
