@@ -3,8 +3,9 @@
 // its batch, as the user waits between pressing Generate and the question
 // whether to make that many files. Every row is one the editor takes, so
 // each is checked whole. For the 2-D symbols also with one row the check
-// refuses, first, in the middle or last: the rows before it are checked
-// whole, then the refusal is shown.
+// refuses, first, in the middle or last, among rows each of its own value
+// (the sample and its line number), as a list of serial numbers is: the rows
+// before it are checked whole, then the refusal is shown.
 
 #include "BenchmarkMain.h"
 
@@ -116,6 +117,9 @@ void GenerateCheck(benchmark::State& state, const EditorPanel::EditorRecord& rec
                                                                          record.description.batchTakesAddOn, false);
     window->CheckRow = CheckKept::Kept();
     std::vector<QStringList> rows(Rows, QStringList{row});
+    if (fault != Fault::None) {
+        for (int line = 0; line < Rows; ++line) rows[std::size_t(line)] = QStringList{row + QString::number(line + 1)};
+    }
     switch (fault) {
     case Fault::None: break;
     case Fault::First: rows.front() = QStringList{faultRow}; break;
