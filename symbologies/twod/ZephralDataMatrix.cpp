@@ -9,6 +9,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 
+#include <algorithm>
 #include <cmath>
 
 const QString ZephralDataMatrix::SymbologyName = QStringLiteral("Data Matrix");
@@ -199,7 +200,8 @@ QString ZephralDataMatrix::OversizeText() const
 {
     const ZephralDataMatrixSize::Ptr size = SizeHeldTo(FixedSize());
     const std::int64_t eci = ECICodewords(ECI()).value_or(0);
-    QString most = QStringLiteral("%1 digits at most").arg(Platform::CountInMessage((size->DataCodewords() - eci) * 2));
+    const std::int64_t digits = std::max<std::int64_t>(size->DataCodewords() - eci, 0) * 2;
+    QString most = QStringLiteral("%1 digits at most").arg(Platform::CountInMessage(digits));
     if (eci > 0) most += QStringLiteral(" beside ECI %1").arg(ECI());
     return QStringLiteral("A Data Matrix of %1 x %2 modules holds %3 codewords (%4); the value needs more.")
         .arg(size->Rows())
