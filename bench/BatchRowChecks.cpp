@@ -2,7 +2,10 @@
 // batch: the list's rows read and each handed to the check the editor gives
 // its batch, as the user waits between pressing Generate and the question
 // whether to make that many files. Every row is one the editor takes, so
-// each is checked whole.
+// each is checked whole. For the 2-D symbols also with one row the check
+// refuses, first, in the middle or last, among rows each of its own value
+// (the sample and its line number), as a list of serial numbers is: the rows
+// before it are checked whole, then the refusal is shown.
 
 #include "BenchmarkMain.h"
 
@@ -64,6 +67,20 @@ const std::map<QString, QString>& SampleRows()
     return rows;
 }
 
+// A row each 2-D editor refuses: a QR Code value going on after a NUL, a
+// Data Matrix value beyond its largest symbol.
+const std::map<QString, QString>& FaultRows()
+{
+    static const std::map<QString, QString> rows = {
+        {"QR Code", QStringLiteral("Tessaly") + QChar(u'\0') + QStringLiteral("1")},
+        {"Data Matrix", QString(3117, QChar(u'7'))},
+    };
+    return rows;
+}
+
+// Where in the list the refused row stands.
+enum class Fault { None, First, Middle, Last };
+
 // A worker that keeps the check its editor gives it and runs nothing.
 class CheckKept : public EditorBatch::Worker {
 public:
@@ -79,7 +96,8 @@ public:
     void SetRowCheck(RowCheck check) override { Kept() = std::move(check); }
 };
 
-void GenerateCheck(benchmark::State& state, const EditorPanel::EditorRecord& record, const QString& row)
+void GenerateCheck(benchmark::State& state, const EditorPanel::EditorRecord& record, const QString& row,
+                   Fault fault = Fault::None, const QString& faultRow = {})
 {
     TemporaryPreferences preferences;
     Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
@@ -99,7 +117,19 @@ void GenerateCheck(benchmark::State& state, const EditorPanel::EditorRecord& rec
                                                                          record.description.batchTakesAddOn, false);
     window->CheckRow = CheckKept::Kept();
     std::vector<QStringList> rows(Rows, QStringList{row});
+    if (fault != Fault::None) {
+        for (int line = 0; line < Rows; ++line) rows[std::size_t(line)] = QStringList{row + QString::number(line + 1)};
+    }
+    switch (fault) {
+    case Fault::None: break;
+    case Fault::First: rows.front() = QStringList{faultRow}; break;
+    case Fault::Middle: rows[Rows / 2] = QStringList{faultRow}; break;
+    case Fault::Last: rows.back() = QStringList{faultRow}; break;
+    }
     window->List()->AddRows(rows);
+    // The question that follows a list taken whole, or the refusal of its row.
+    const QString expected =
+        fault == Fault::None ? QStringLiteral("You are about to generate") : QStringLiteral("The value ");
     for (auto _ : state) {
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride inUse(dialogs);
@@ -107,9 +137,7 @@ void GenerateCheck(benchmark::State& state, const EditorPanel::EditorRecord& rec
         clock.start();
         window->GenerateButton()->Press();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        // The question that follows a list taken whole, declined.
-        if (dialogs->Messages().empty() ||
-            !dialogs->Messages()[0].Message.startsWith(QStringLiteral("You are about to generate"))) {
+        if (dialogs->Messages().empty() || !dialogs->Messages()[0].Message.startsWith(expected)) {
             static std::string refused;
             refused =
                 dialogs->Messages().empty() ? "no message" : dialogs->Messages()[0].Message.left(300).toStdString();
@@ -145,6 +173,18 @@ void RegisterChecks()
             ->UseManualTime()
             ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
+        const auto faulty = FaultRows().find(name);
+        if (faulty == FaultRows().end()) continue;
+        for (const auto& [where, fault] :
+             {std::pair{"first", Fault::First}, std::pair{"middle", Fault::Middle}, std::pair{"last", Fault::Last}}) {
+            benchmark::RegisterBenchmark(("GenerateCheck/" + name + "/fault " + where).toStdString().c_str(),
+                                         [&record, row, fault, faultRow = faulty->second](benchmark::State& state) {
+                                             GenerateCheck(state, record, row, fault, faultRow);
+                                         })
+                ->UseManualTime()
+                ->Iterations(3)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 }
 

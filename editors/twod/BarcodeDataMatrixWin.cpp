@@ -13,6 +13,8 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
 
+#include <algorithm>
+
 namespace {
 
 using Area = GS1ElementStringTextAreaDesktopControl;
@@ -69,6 +71,14 @@ bool RowIsElementStrings(Area::Types type, const QString& text)
 {
     if (type == Area::Types::GS1ElementStrings) return true;
     if (type != Area::Types::Auto || text.isEmpty()) return false;
+    // An application identifier is digits, in brackets or, unbracketed, at
+    // the start after the line ends and group separators that the raw form
+    // takes: a text with neither is none, and no pattern need be matched.
+    const qsizetype start =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c != u'\r' && c != u'\n' && c != QChar(29); }) -
+        text.cbegin();
+    const bool digitFirst = start < text.size() && text.at(start) >= u'0' && text.at(start) <= u'9';
+    if (!digitFirst && !text.contains(u'(')) return false;
     return GS1ElementStringValidator::StringIsValid(text) ||
            GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(text);
 }
@@ -223,9 +233,10 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
             } else {
                 dm.SetValue(entry.Barcode);
             }
-            // Beyond the symbol's size, as counting tells or, near it, zint.
+            // Beyond the symbol's size, as counting tells or, near it, zint:
+            // encoded only where the count does not tell.
             const std::optional<bool> held = dm.HeldByCount();
-            BatchRows::Require(held.value_or(dm.LastError() != TooLong), [&] { return dm.OversizeText(); });
+            BatchRows::Require(held ? *held : dm.LastError() != TooLong, [&] { return dm.OversizeText(); });
         });
     d.batchRestore = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const QStringList& kept) {
         if (kept.value(0) == QLatin1String("E")) {

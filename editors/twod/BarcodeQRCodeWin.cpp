@@ -113,16 +113,9 @@ QString BarcodeQRCodeWin::WithCRLF(const QString& text)
     return lines;
 }
 
-QString BarcodeQRCodeWin::RowValue(const QString& kind, const QString& row)
+QString BarcodeQRCodeWin::EncodedValue(const QString& kind, const QString& text)
 {
-    if (IsKind(kind, Applications::VCard)) {
-        return WithCRLF(row);
-    }
-    if (IsKind(kind, Applications::Telephone) && !row.isEmpty() &&
-        !row.startsWith(kTelephonePrefix, Qt::CaseInsensitive)) {
-        return kTelephonePrefix + row;
-    }
-    return row;
+    return IsKind(kind, Applications::VCard) ? WithCRLF(text) : text;
 }
 
 QString BarcodeQRCodeWin::SymbolError(ZephralQRCode& encoder)
@@ -181,8 +174,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     content.anchors = {true, true, false, true};
     content.tabIndex = 33;
     content.apply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const Values& values) {
-        const QString text = values.Text(kValue);
-        qr.SetValue(IsKind(values.RowText(kApplication), Applications::VCard) ? WithCRLF(text) : text);
+        qr.SetValue(EncodedValue(values.RowText(kApplication), values.Text(kValue)));
     });
     content.load = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QVariant(qr.Value()); });
 
@@ -234,13 +226,14 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     d.batchKeep = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QStringList{qr.Value()}; });
     // A row the symbol cannot hold whole fails before anything is drawn: one
     // with a NUL, or beyond the largest symbol at the level, which counting
-    // its bytes tells but for a mix of modes near the limit, encoded here.
+    // its bytes tells but for a mix of modes near the limit, encoded here
+    // only.
     d.batchApply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const EditorBatch::Entry& entry, const Values& values) {
-        const QString value = RowValue(values.RowText(kApplication), entry.Barcode);
+        const QString value = EncodedValue(values.RowText(kApplication), entry.Barcode);
         BatchRows::Require(ZephralQRCode::Carries(value), [] { return NULText(); });
         qr.SetValue(value);
         const std::optional<bool> held = ZephralQRCode::HeldByCount(value, qr.ErrorCorrection());
-        BatchRows::Require(held.value_or(qr.MillimeterWidth() > 0), [&] {
+        BatchRows::Require(held ? *held : qr.MillimeterWidth() > 0, [&] {
             const std::optional<QString> fault = ZephralQRCode::OversizeFault(value, qr.ErrorCorrection());
             if (!fault) return QStringLiteral("Input is too long.");
             return fault->at(0).toUpper() + fault->mid(1) + QLatin1Char('.');

@@ -4,8 +4,8 @@
 // multi-line field, the output resolution "100 dpi" to "2400 dpi" and the
 // module size "1" to "9", the Advanced sheet and the batch generator. vCard
 // content reaches the encoder with every line end as CR LF; the other kinds
-// as typed. A telephone number from the dialog or a batch row gets one
-// leading "tel:".
+// as typed, from the field and from a batch row alike. A telephone number
+// from the dialog gets one leading "tel:".
 
 #include "editor/panel/TypedEditorWindow.h"
 
@@ -35,9 +35,10 @@ public:
     static Applications ApplicationFromString(const QString& text);
     // Every CR, LF and CR LF as CR LF.
     static QString WithCRLF(const QString& text);
-    // What the encoder takes for a batch row of the kind: a vCard with CR LF
-    // line ends, a non-empty telephone number with one leading "tel:".
-    static QString RowValue(const QString& kind, const QString& row);
+    // What the encoder takes of a text of the kind (the menu row's text), the
+    // value field's and a batch row's alike: a vCard with CR LF line ends,
+    // any other kind's as it is.
+    static QString EncodedValue(const QString& kind, const QString& text);
     // Why the encoder draws no symbol: "Input is too short." without content,
     // "Input is too long." beyond the symbol's capacity; empty when it draws.
     static QString SymbolError(ZephralQRCode& encoder);

@@ -9,6 +9,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 
+#include <algorithm>
 #include <cmath>
 
 const QString ZephralDataMatrix::SymbologyName = QStringLiteral("Data Matrix");
@@ -142,13 +143,28 @@ ZephralDataMatrixSize::Ptr SizeHeldTo(std::int64_t fixed)
     return ZephralDataMatrixSize::WithZintVersion(LargestSize);
 }
 
+// The codewords that announce an ECI before the data: none for 0, the ECI
+// character and one to three of its number; nullopt for a number zint does
+// not take.
+std::optional<std::int64_t> ECICodewords(std::int64_t eci)
+{
+    if (eci == 0) return 0;
+    if (eci < 0 || eci > 999999) return std::nullopt;
+    return eci <= 126 ? 2 : eci <= 16382 ? 3 : 4;
+}
+
 } // namespace
 
 std::optional<bool> ZephralDataMatrix::HeldByCount() const
 {
-    const std::int64_t capacity = SizeHeldTo(FixedSize())->DataCodewords();
-    const QByteArray bytes = ZintData().toUtf8();
+    // The bytes are counted as zint takes them, text's UTF-8 bytes as they
+    // are or element strings; in another input mode zint converts them first.
     const bool gs1 = InputMode() == GS1Input;
+    if (!gs1 && InputMode() != PlainInput) return std::nullopt;
+    const std::optional<std::int64_t> eci = ECICodewords(ECI());
+    if (!eci) return std::nullopt;
+    const std::int64_t capacity = SizeHeldTo(FixedSize())->DataCodewords() - *eci;
+    const QByteArray bytes = ZintData().toUtf8();
     // In twelfths of a codeword, the least; in codewords, ASCII's.
     std::int64_t least = 0;
     std::int64_t ascii = gs1 ? 1 : 0;
@@ -183,11 +199,14 @@ std::optional<bool> ZephralDataMatrix::HeldByCount() const
 QString ZephralDataMatrix::OversizeText() const
 {
     const ZephralDataMatrixSize::Ptr size = SizeHeldTo(FixedSize());
-    return QStringLiteral("A Data Matrix of %1 x %2 modules holds %3 codewords (%4 digits at most); the value needs "
-                          "more.")
+    const std::int64_t eci = ECICodewords(ECI()).value_or(0);
+    const std::int64_t digits = std::max<std::int64_t>(size->DataCodewords() - eci, 0) * 2;
+    QString most = QStringLiteral("%1 digits at most").arg(Platform::CountInMessage(digits));
+    if (eci > 0) most += QStringLiteral(" beside ECI %1").arg(ECI());
+    return QStringLiteral("A Data Matrix of %1 x %2 modules holds %3 codewords (%4); the value needs more.")
         .arg(size->Rows())
         .arg(size->Columns())
-        .arg(Platform::CountInMessage(size->DataCodewords()), Platform::CountInMessage(size->DataCodewords() * 2));
+        .arg(Platform::CountInMessage(size->DataCodewords()), most);
 }
 
 QString ZephralDataMatrix::ErrorText()

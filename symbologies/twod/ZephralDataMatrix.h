@@ -50,12 +50,15 @@ public:
     // or another ASCII character, two a byte beyond ASCII, one each FNC1 of
     // element strings), which zint's encodation never exceeds; not held when
     // the least any encodation needs (half a codeword a digit, two thirds an
-    // ASCII character, one a byte beyond) is beyond it; nullopt between,
-    // where only encoding tells.
+    // ASCII character, one a byte beyond) is beyond it; either beside the
+    // codewords of the ECI. nullopt between, where only encoding tells, and
+    // for an input mode other than text or element strings or an ECI zint
+    // does not take.
     std::optional<bool> HeldByCount() const;
     // Why the data is beyond the symbol's size, in the encoder's words:
     // "A Data Matrix of 16 x 16 modules holds 12 codewords (24 digits at
-    // most); the value needs more."
+    // most); the value needs more.", the digits fewer and the ECI named
+    // beside one.
     QString OversizeText() const;
 
     // zint's bracketed GS1 input: "[" AI "]" data field for each element.

@@ -39,11 +39,14 @@
 #include "editors/twowidth/BarcodeCode39Win.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
+#include "engine/BarcodeSettings.h"
 #include "output/BarcodeOutput.h"
 #include "platform/DesktopApplications.h"
 #include "platform/MessageText.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "support/ReferenceValues.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
+#include "symbologies/twod/ZephralQRCode.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -51,6 +54,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <type_traits>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -878,6 +882,111 @@ TEST_F(RowRefusalTest, ARowBeyondWhatTheSymbolHoldsFailsTheRow)
             << "libzint holds the valid row: " << error.toStdString();
         EXPECT_TRUE(
             TestSupport::ZintModules(sized.symbology, c.bad[0].toUtf8(), sized.option1, sized.option2).isEmpty())
+            << "libzint does not hold the refused row";
+        Run(c);
+    }
+}
+
+// The same beside a document's ECI and input mode. Data Matrix announces
+// the ECI before the data, so fewer codewords are left for it: at 16 x 16
+// with ECI 26 (two codewords) and 170 (three), where encoding tells, and at
+// the largest size with ECI 26, where counting does. The QR Code encoder
+// takes the value's UTF-8 bytes with no ECI whatever the document says:
+// 2,953 bytes at level L beside "ECI: 26" are drawn and read, and beside
+// "Input Mode: 1" 2,000 "é" are 4,000 bytes, beyond it. libzint,
+// encoding as the editor's encoder does, says which fit.
+TEST_F(RowRefusalTest, ARowBeyondWhatTheSymbolHoldsBesideTheDocumentsECIAndInputModeFailsTheRow)
+{
+    using Entries = std::vector<std::pair<QString, QString>>;
+    // The editor opened on a document of its encoder's settings with the entries.
+    const auto document = [](auto made, const Entries& entries) -> Opener {
+        return [made, entries] {
+            const std::shared_ptr<BarcodeSettings> settings = made().SymbSettings();
+            for (const auto& [key, value] : entries) settings->SetValue(key, value);
+            using Editor = std::conditional_t<std::is_same_v<decltype(made()), ZephralQRCode>, BarcodeQRCodeWin,
+                                              BarcodeDataMatrixWin>;
+            return Platform::DesktopWindow::Create<Editor>(settings, false);
+        };
+    };
+    const auto qr = [] {
+        ZephralQRCode encoder;
+        encoder.SetErrorCorrection(ZephralQRCode::QRecLevel::LevelL);
+        return encoder;
+    };
+    const auto dm = [] { return ZephralDataMatrix(); };
+    const auto digits = [](int count) { return QString(count, QChar(u'7')); };
+    const auto file = [](const QString& value) { return BarcodeVantrel::CleanBaseName(value, "png") + ".png"; };
+    const QString dm26 = "a!b!c!d!e!", dm26Over = "a!b!c!d!e!f", dm170 = "a!b!c!d!e", dm170Over = "a!b!c!d!e!";
+    const QString qrBytes(2953, QChar(u'a')), qrBytesOver(2954, QChar(u'a'));
+    const QString qrAccents(1476, QChar(u'\u00E9')), qrAccentsOver(2000, QChar(u'\u00E9'));
+    constexpr int QRCode = 58, DataMatrix = 71, LevelL = 1, Size16 = 4;
+    struct Cell {
+        Case c;
+        int symbology;
+        TestSupport::ZintOptions encoded; // as the editor's encoder encodes the rows
+    };
+    const Cell cells[] = {
+        {{"Data Matrix 16 x 16, ECI 26",
+          document(dm, {{"ECI", "26"}, {"Option 2", "4"}}),
+          {dm26, ""},
+          file(dm26),
+          dm26,
+          {dm26Over, ""},
+          "A Data Matrix of 16 x 16 modules holds 12 codewords (20 digits at most beside ECI 26); the value needs "
+          "more.",
+          {"ABC", ""}},
+         DataMatrix,
+         {-1, Size16, -1, 0, 26}},
+        {{"Data Matrix 16 x 16, ECI 170",
+          document(dm, {{"ECI", "170"}, {"Option 2", "4"}}),
+          {dm170, ""},
+          file(dm170),
+          dm170,
+          {dm170Over, ""},
+          "A Data Matrix of 16 x 16 modules holds 12 codewords (18 digits at most beside ECI 170); the value needs "
+          "more.",
+          {"ABC", ""}},
+         DataMatrix,
+         {-1, Size16, -1, 0, 170}},
+        {{"Data Matrix largest, ECI 26",
+          document(dm, {{"ECI", "26"}}),
+          {digits(3112), ""},
+          file(digits(3112)),
+          digits(3112),
+          {digits(3116), ""},
+          "A Data Matrix of 144 x 144 modules holds 1,558 codewords (3,112 digits at most beside ECI 26); the value "
+          "needs more.",
+          {"Tessaly 3", ""}},
+         DataMatrix,
+         {-1, -1, -1, 0, 26}},
+        {{"QR Code level L, ECI 26",
+          document(qr, {{"ECI", "26"}}),
+          {qrBytes, ""},
+          file(qrBytes),
+          qrBytes,
+          {qrBytesOver, ""},
+          "A QR Code holds at most 2,953 bytes at level L; the value has 2,954.",
+          {"Tessaly 3", ""}},
+         QRCode,
+         {LevelL, 40, -1, 0, 0}},
+        {{"QR Code level L, Input Mode 1",
+          document(qr, {{"Input Mode", "1"}}),
+          {qrAccents, ""},
+          file(qrAccents),
+          qrAccents,
+          {qrAccentsOver, ""},
+          "A QR Code holds at most 2,953 bytes at level L; the value has 4,000.",
+          {"Tessaly 3", ""}},
+         QRCode,
+         {LevelL, 40, -1, 0, 0}},
+    };
+    for (const Cell& cell : cells) {
+        const Case& c = cell.c;
+        SCOPED_TRACE(c.editor);
+        QString error;
+        EXPECT_TRUE(TestSupport::ZintEncodes(cell.symbology, c.good[0].toUtf8(), cell.encoded, &error))
+            << "libzint holds the valid row: " << error.toStdString();
+        EXPECT_FALSE(TestSupport::ZintEncodes(cell.symbology, c.bad[0].toUtf8(), cell.encoded))
             << "libzint does not hold the refused row";
         Run(c);
     }

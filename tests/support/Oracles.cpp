@@ -93,6 +93,22 @@ QStringList ZintModules(int symbology, const QByteArray& data, int option1, int 
     return rows;
 }
 
+bool ZintEncodes(int symbology, const QByteArray& data, const ZintOptions& options, QString* error)
+{
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    symbol->input_mode = options.inputMode;
+    symbol->eci = options.eci;
+    if (options.option1 != -1) symbol->option_1 = options.option1;
+    if (options.option2 != -1) symbol->option_2 = options.option2;
+    if (options.option3 != -1) symbol->option_3 = options.option3;
+    const int rc = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(data.constData()),
+                                   static_cast<int>(data.size()));
+    if (rc >= ZINT_ERROR && error) *error = QString::fromLatin1(symbol->errtxt);
+    ZBarcode_Delete(symbol);
+    return rc < ZINT_ERROR;
+}
+
 QImage ZintRaster(int symbology, const QByteArray& data, double pixelsPerModule, int option1, int option2,
                   int inputMode)
 {

@@ -41,6 +41,15 @@ Decoded DecodeOne(const QImage& picture, bool readAddOn = true, bool tryHarder =
 QStringList ZintModules(int symbology, const QByteArray& data, int option1 = -1, int option2 = -1, int option3 = -1,
                         int inputMode = 0, QString* error = nullptr);
 
+// Whether libzint encodes the data with the options (-1 leaves zint's
+// default) at its input mode and ECI; error receives zint's text when not.
+struct ZintOptions {
+    int option1 = -1, option2 = -1, option3 = -1;
+    int inputMode = 0;
+    int eci = 0;
+};
+bool ZintEncodes(int symbology, const QByteArray& data, const ZintOptions& options, QString* error = nullptr);
+
 // libzint's own raster of the data at the given pixels a module (its scale, to
 // the quarter it takes: pixels a module in halves), black on white, with its
 // default quiet zones and no human-readable text. A null picture on a zint error.

@@ -471,7 +471,7 @@ TEST_F(QRCodeEditorTest, BatchRowsTakeTheKindsRulesAndTheValueComesBack)
              Case{Applications::Text, "a\nb", "a\nb"},
              Case{Applications::URL, "https://example.org/\r\n", "https://example.org/\r\n"},
              Case{Applications::VCard, "BEGIN:VCARD\nN:A;B\rEND:VCARD", "BEGIN:VCARD\r\nN:A;B\r\nEND:VCARD"},
-             Case{Applications::Telephone, "+1 212 555 1212", "tel:+1 212 555 1212"},
+             Case{Applications::Telephone, "+1 212 555 1212", "+1 212 555 1212"},
              Case{Applications::Telephone, "tel:+1 212 555 1212", "tel:+1 212 555 1212"},
              Case{Applications::Telephone, "TEL:555", "TEL:555"},
              Case{Applications::Telephone, "", nullptr},
@@ -503,6 +503,39 @@ TEST_F(QRCodeEditorTest, BatchRowsTakeTheKindsRulesAndTheValueComesBack)
     EXPECT_FALSE(BatchRow(editor, Row(QStringLiteral("row"))));
     EXPECT_EQ(editor->Encoder()->Value(), "own value");
     EXPECT_EQ(editor->ContentField()->Text(), "own value");
+}
+
+// A value typed under a kind and the same value as a batch row reach the
+// encoder alike: a vCard's line ends as CR LF, every other kind's text as it
+// is, a telephone number without a "tel:" the editor does not type.
+TEST_F(QRCodeEditorTest, ATypedValueAndTheSameBatchRowAreEncodedAlikeInEveryKind)
+{
+    BarcodeQRCodeWin* editor = OpenQR();
+    EditorHarness::RecordingWriter* writer = Writer(editor);
+    ASSERT_NE(writer, nullptr);
+    const auto written = [](const BarcodeSettings& settings) {
+        return QString::fromUtf8(QByteArray::fromBase64(settings.Value(QStringLiteral("Value")).toLatin1()));
+    };
+    const QString rows[] = {QStringLiteral("12345"), QStringLiteral("+4930123"), QStringLiteral("hello world"),
+                            QStringLiteral("tel:+4930123"), QStringLiteral("N:A\nTEL:1")};
+    for (std::int64_t kind = 0; kind <= 4; ++kind) {
+        const QString text = BarcodeQRCodeWin::ApplicationToString(kind);
+        SCOPED_TRACE(text.toStdString());
+        Choose(editor, static_cast<Applications>(kind));
+        for (const QString& row : rows) {
+            SCOPED_TRACE(row.toStdString());
+            Enter(editor, row);
+            const QString typed = editor->Encoder()->Value();
+            EXPECT_EQ(typed, static_cast<Applications>(kind) == Applications::VCard
+                                 ? QString(row).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
+                                 : row);
+            const std::size_t files = writer->written.size();
+            ASSERT_TRUE(BatchRow(editor, Row(row)));
+            ASSERT_EQ(writer->written.size(), files + 1);
+            EXPECT_EQ(written(*writer->written.back()), typed) << "the batch row as the typed value";
+            EXPECT_EQ(editor->Encoder()->Value(), typed) << "the editor's value comes back";
+        }
+    }
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 #include "support/Oracles.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -442,7 +444,9 @@ TEST(ZephralDataMatrix, ReadsElementEntriesLeniently)
 // What counting the data's bytes tells of a size agrees with libzint
 // encoding the same data at that size: held, zint makes the symbol; not
 // held, zint refuses it, and the words name the size. Values of each kind of
-// byte at and beyond each size's capacity, and element strings.
+// byte at and beyond each size's capacity, and element strings. Beside an
+// ECI too, which takes the ECI character and one codeword of its number up
+// to 126, two up to 16382 and three beyond from the size's.
 TEST(ZephralDataMatrix, CountingTellsWhatTheSizeHoldsAsLibzintDoes)
 {
     const auto repeated = [](const QString& unit, int count) {
@@ -460,37 +464,50 @@ TEST(ZephralDataMatrix, CountingTellsWhatTheSizeHoldsAsLibzintDoes)
                           {4, true, 12, "16 x 16 modules holds 12 codewords (24 digits"},
                           {10, true, 62, "32 x 32 modules holds 62 codewords (124 digits"},
                           {24, false, 1558, "144 x 144 modules holds 1,558 codewords (3,116 digits"}};
+    struct ECI {
+        int number;
+        int codewords; // announcing it
+    };
     int told = 0;
-    for (const Size& size : sizes) {
-        const int n = size.codewords;
-        const QString values[] = {
-            repeated("0123456789", 2 * n), repeated("0123456789", 2 * n + 1),   repeated("ABCDEFGH", n),
-            repeated("ABCDEFGH", n + 1),   repeated("ABCDEFGH", 3 * n / 2 + 3), repeated("a!b?", n),
-            repeated("a!b?", n + 2),       repeated("\u00E9", n / 2),           repeated("\u00E9", n),
-            repeated("12AB", n),           repeated("x1y22z333", 2 * n),
-        };
-        for (const QString& value : values) {
-            SCOPED_TRACE(std::to_string(size.zint) + ": " + value.left(40).toStdString() + " (" +
-                         std::to_string(value.size()) + ")");
-            ZephralDataMatrix dm;
-            if (size.fixed) {
-                dm.SetSizeMode(Modes::Fixed);
-                dm.SetFixedSize(size.zint);
-            }
-            dm.SetValue(value);
-            const std::optional<bool> held = dm.HeldByCount();
-            if (!held) continue;
-            ++told;
-            const bool made =
-                !TestSupport::ZintModules(ZephralZint::DataMatrixSymbology, value.toUtf8(), -1, size.zint).isEmpty();
-            EXPECT_EQ(*held, made);
-            if (!*held) {
-                EXPECT_EQ(dm.OversizeText().toStdString(),
-                          std::string("A Data Matrix of ") + size.words + " at most); the value needs more.");
+    for (const ECI eci : {ECI{0, 0}, ECI{26, 2}, ECI{170, 3}, ECI{16383, 4}}) {
+        for (const Size& size : sizes) {
+            const int n = size.codewords;
+            const QString values[] = {
+                repeated("0123456789", 2 * n), repeated("0123456789", 2 * n + 1),   repeated("ABCDEFGH", n),
+                repeated("ABCDEFGH", n + 1),   repeated("ABCDEFGH", 3 * n / 2 + 3), repeated("a!b?", n),
+                repeated("a!b?", n + 2),       repeated("\u00E9", n / 2),           repeated("\u00E9", n),
+                repeated("12AB", n),           repeated("x1y22z333", 2 * n),
+            };
+            for (const QString& value : values) {
+                SCOPED_TRACE("ECI " + std::to_string(eci.number) + ", size " + std::to_string(size.zint) + ": " +
+                             value.left(40).toStdString() + " (" + std::to_string(value.size()) + ")");
+                ZephralDataMatrix dm;
+                if (size.fixed) {
+                    dm.SetSizeMode(Modes::Fixed);
+                    dm.SetFixedSize(size.zint);
+                }
+                dm.SetValue(value);
+                dm.SetECI(eci.number);
+                const std::optional<bool> held = dm.HeldByCount();
+                if (!held) continue;
+                ++told;
+                const bool made = TestSupport::ZintEncodes(ZephralZint::DataMatrixSymbology, value.toUtf8(),
+                                                           {-1, size.zint, -1, 0, eci.number});
+                EXPECT_EQ(*held, made);
+                if (!*held && eci.number == 0) {
+                    EXPECT_EQ(dm.OversizeText().toStdString(),
+                              std::string("A Data Matrix of ") + size.words + " at most); the value needs more.");
+                } else if (!*held) {
+                    const QString words =
+                        QStringLiteral("(%1 digits at most beside ECI %2);")
+                            .arg(Platform::CountInMessage(std::max(size.codewords - eci.codewords, 0) * 2))
+                            .arg(eci.number);
+                    EXPECT_TRUE(dm.OversizeText().contains(words)) << dm.OversizeText().toStdString();
+                }
             }
         }
     }
-    EXPECT_GT(told, 30) << "most of the values are told by counting";
+    EXPECT_GT(told, 4 * 30) << "most of the values are told by counting";
     // Element strings, their FNC1 counted, held at the largest size.
     ZephralDataMatrix gs1;
     gs1.SetElements({Element("01", "09501101530003"), Element("10", "ABC123")});
