@@ -540,6 +540,61 @@ TEST(RenderTool, AFileNameIsWrittenAsGivenOrRefusedWhenItIsNotUTF8)
     }
 }
 
+// A link's target is its bytes: the tool writes the file the link leads to,
+// whether or not its name is UTF-8, never the name its text would read as
+// (each sequence that is no UTF-8 read as U+FFFD), which stays as it was or
+// absent. Beside them targets in UTF-8 written alike.
+TEST(RenderTool, AnOutputLinkWritesItsTargetByItsBytes)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    WriteTo(work + "/in.txt", kEAN13);
+    const QByteArray folder = QFile::encodeName(work) + '/';
+    const struct {
+        QByteArray target;
+        QByteArray lookAlike; // the target's name as text reads it; empty where that is the target
+        bool targetThere;
+    } cases[] = {
+        {"m\xFF.png", "m\xEF\xBF\xBD.png", true},
+        {"m\xFF.png", "m\xEF\xBF\xBD.png", false},
+        {"d\xC0\x80.png", "d\xEF\xBF\xBD\xEF\xBF\xBD.png", true},
+        {"d\xED\xA0\x80.png", "d\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.png", false},
+        {"m\xC3\xA9.png", "", true},
+        {"m\xC3\xA9.png", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toHex().toStdString() + (c.targetThere ? ", there" : ", absent"));
+        const QByteArray target = folder + c.target;
+        const QByteArray link = folder + "out.png";
+        if (c.targetThere) {
+            // By its bytes: the name as text would be the look-alike.
+            const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "old", 3), 3);
+            ::close(fd);
+        }
+        if (!c.lookAlike.isEmpty()) WriteTo(QFile::decodeName(folder + c.lookAlike), "look-alike");
+        ASSERT_EQ(::symlink(c.target.constData(), link.constData()), 0);
+        const ToolResult run = RenderBytes(work, {"--settings", "in.txt", "--out", "out.png"});
+        EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+        struct stat info {};
+        EXPECT_EQ(::lstat(link.constData(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        QFile written;
+        const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << "the target was not written";
+        ASSERT_TRUE(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        EXPECT_EQ(TestSupport::DecodeOne(QImage::fromData(written.readAll())).text, "5901234123457");
+        if (!c.lookAlike.isEmpty()) {
+            EXPECT_EQ(Read(QFile::decodeName(folder + c.lookAlike)), "look-alike");
+        }
+        for (const QByteArray& name : {link, target, folder + c.lookAlike}) ::unlink(name.constData());
+        QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_EQ(left, QStringList{"in.txt"});
+    }
+}
+
 // A name is its bytes: one beginning with U+FEFF (EF BB BF) names that file,
 // never the one without it. Beside each name that only differs by it, the
 // tool reads and writes the files named, for a picture and for an EPS drawn

@@ -232,7 +232,7 @@ TEST_F(OutputTest, ASaveWritesThroughLinksKeepsTheModeAndRefusesSpecialFiles)
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
     const QString link = Path("label.eps");
     ASSERT_TRUE(QFile::link(target, link));
-    EXPECT_EQ(BarcodeOutput::Support::ReplacedFile(link), target);
+    EXPECT_EQ(BarcodeOutput::Support::ReplacedFile(link), QFile::encodeName(target));
     BarcodeOutput::Support::WriteReplacing(link, "new");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read(target), "new");
