@@ -32,6 +32,11 @@ QString SourceDir()
     return dir.isEmpty() ? QStringLiteral(TESSALY_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(dir);
 }
 
+QString ShortTemporaryBase(const QString& temporaryFolder)
+{
+    return QFile::encodeName(temporaryFolder).size() <= kShortBaseBytes ? temporaryFolder : QStringLiteral("/tmp");
+}
+
 QImage OnWhite(const QImage& picture, int margin)
 {
     QImage out(picture.width() + 2 * margin, picture.height() + 2 * margin, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // Shared helpers for the test programs.
 
 #include <QByteArray>
+#include <QDir>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -16,14 +17,22 @@ namespace TestSupport {
 // Root of the source tree (for fixtures and resources).
 QString SourceDir();
 
-// A temporary folder of the test's own under a base of fixed length,
-// "/tmp/t-XXXXXX", not under the temporary folder, whose length TMPDIR sets:
-// a message cuts a long path it names, and a path the test makes here that
-// is short enough for a message to show whole is shown whole wherever the
-// tests run. Removed with everything in it when the object ends.
+// The most bytes of the base ShortTemporaryDir takes from the temporary
+// folder: a folder made there is short enough for a message to name whole.
+inline constexpr qsizetype kShortBaseBytes = 16;
+// The base of ShortTemporaryDir for the temporary folder (QDir::tempPath,
+// from TMPDIR): that folder where its path is at most kShortBaseBytes long,
+// else /tmp.
+QString ShortTemporaryBase(const QString& temporaryFolder);
+
+// A temporary folder of the test's own, "<base>/t-XXXXXX" under
+// ShortTemporaryBase: a message cuts a long path it names, and a path the
+// test makes here that is short enough for a message to show whole is shown
+// whole wherever the tests run. Removed with everything in it when the
+// object ends.
 class ShortTemporaryDir : public QTemporaryDir {
 public:
-    ShortTemporaryDir() : QTemporaryDir(QStringLiteral("/tmp/t-XXXXXX")) {}
+    ShortTemporaryDir() : QTemporaryDir(ShortTemporaryBase(QDir::tempPath()) + QStringLiteral("/t-XXXXXX")) {}
 };
 
 // The picture flattened onto white with a light margin of that many pixels around it.

@@ -34,14 +34,15 @@ TEST_F(UPCEEditorTest, AStoredValueShowsAsTheEncoderKeepsIt)
     struct Case {
         const char* stored;
         const char* field;
+        const char* held; // the encoder's value
     };
     // A whole value with another check digit shows as written and is no value, as typed.
-    for (const Case& c : {Case{"0123456", "01234565"}, Case{"01234560", "01234560"}, Case{"123456", "01234565"},
-                          Case{"1234567", ""}, Case{"012345", "00123457"}}) {
+    for (const Case& c : {Case{"0123456", "01234565", "01234565"}, Case{"01234560", "01234560", ""},
+                          Case{"123456", "01234565", "01234565"}, Case{"1234567", "", "00000000"},
+                          Case{"012345", "00123457", "00123457"}}) {
         StandardEditorWindow* editor = Open(Settings(QByteArray("% Symbology: UPC-E\n% Value: ") + c.stored + "\n"));
         EXPECT_EQ(editor->ValueField()->Text(), c.field) << c.stored;
-        const QString held = QString(c.field) == "01234560" ? "" : QString(c.field).isEmpty() ? "00000000" : c.field;
-        EXPECT_EQ(UPCE(editor)->Value(), held) << c.stored;
+        EXPECT_EQ(UPCE(editor)->Value(), c.held) << c.stored;
         editor->close();
     }
 }
