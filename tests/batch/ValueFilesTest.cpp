@@ -209,6 +209,49 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
     EXPECT_EQ(dialogs->Messages().size(), messages);
 }
 
+// A cell's limit counts characters as a user sees them: an emoji, a flag of
+// two code points and a letter with its combining mark are one each, as é
+// is; one more of any is refused. The file's own byte-order mark goes; a
+// U+FEFF after it is a character of the first cell, as it is anywhere else.
+TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
+{
+    const QByteArray a999(999, 'a');
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool refused;
+        QString firstCell;
+    } cases[] = {
+        {"1,000 letters", a999 + "a", false, QString(a999 + "a")},
+        {"1,001 letters", a999 + "aa", true, {}},
+        {"999 letters and \"\u00e9\"", a999 + "\xC3\xA9", false, QString(a999) + QChar(0xE9)},
+        {"999 letters and an emoji", a999 + "\xF0\x9F\x98\x80", false, QString(a999) + QChar(0xD83D) + QChar(0xDE00)},
+        {"999 letters and a flag", a999 + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", false,
+         QString::fromUtf8(a999 + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7")},
+        {"999 letters and e with a combining acute", a999 + "e\xCC\x81", false, QString(a999) + "e" + QChar(0x301)},
+        {"1,000 letters and an emoji", a999 + "a\xF0\x9F\x98\x80", true, {}},
+        {"the file's mark", mark + "123\t4", false, "123"},
+        {"a U+FEFF after the file's mark", mark + mark + "123\t4", false, QChar(0xFEFF) + QString("123")},
+        {"a U+FEFF in a cell",
+         "1\xEF\xBB\xBF"
+         "23",
+         false, "1" + QString(QChar(0xFEFF)) + "23"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BarcodeVantrel::ValueFiles::Contents contents = BarcodeVantrel::ValueFiles::Parse(c.bytes);
+        EXPECT_EQ(!contents.refusal.isEmpty(), c.refused) << contents.refusal.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(contents.refusal, BarcodeVantrel::ValueFiles::LimitsText({}));
+            EXPECT_TRUE(contents.lines.empty());
+            continue;
+        }
+        ASSERT_FALSE(contents.lines.empty());
+        EXPECT_EQ(contents.lines[0].at(0), c.firstCell);
+    }
+}
+
 TEST_F(ValueFilesTest, OnlyARegularFileIsImportedAndAFIFONeverWaitedOn)
 {
     const struct {
