@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <functional>
 #include <limits>
@@ -250,6 +251,34 @@ TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
         ASSERT_FALSE(contents.lines.empty());
         EXPECT_EQ(contents.lines[0].at(0), c.firstCell);
     }
+}
+
+// The import dialog offers the value files' own endings first and every file
+// last, so that a list a spreadsheet saved as ".csv" can be chosen: each
+// filter applied as a file dialog applies it (the patterns in its
+// parentheses) to a folder of such files.
+TEST_F(ValueFilesTest, TheImportDialogOffersTheListsEndingsFirstAndEveryFile)
+{
+    const QStringList names = {"list.tab", "list.tsv", "list.txt", "main.cpp", "sheet.csv", "values"};
+    for (const QString& name : names) WriteFile(name, "590123412345\n");
+    BarcodeVantrelWindow* window = Open();
+    dialogs->AnswerFile(QString());
+    window->ImportButton()->Press();
+    ASSERT_EQ(dialogs->FileDialogs().size(), 1u);
+    const QStringList filters = dialogs->FileDialogs().back().Filters;
+    ASSERT_GE(filters.size(), 2);
+    const auto shown = [&](const QString& filter) {
+        const QRegularExpressionMatch match = QRegularExpression(R"(^[^(]*\(([^)]*)\)$)").match(filter);
+        EXPECT_TRUE(match.hasMatch()) << filter.toStdString();
+        QStringList files = QDir(dir.path()).entryList(match.captured(1).split(u' ', Qt::SkipEmptyParts), QDir::Files);
+        files.removeIf([&](const QString& name) { return !names.contains(name); });
+        return files;
+    };
+    EXPECT_EQ(shown(filters.first()), (QStringList{"list.tab", "list.tsv", "list.txt"}))
+        << filters.first().toStdString();
+    EXPECT_TRUE(filters.last().startsWith("All Files")) << filters.last().toStdString();
+    EXPECT_EQ(shown(filters.last()), names) << filters.last().toStdString();
+    EXPECT_TRUE(dialogs->Messages().empty());
 }
 
 TEST_F(ValueFilesTest, OnlyARegularFileIsImportedAndAFIFONeverWaitedOn)
