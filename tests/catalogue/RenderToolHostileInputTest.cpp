@@ -595,6 +595,42 @@ TEST(RenderTool, AnOutputLinkWritesItsTargetByItsBytes)
     }
 }
 
+// An output path the system takes is written whatever its length, up to the
+// longest path of 4,095 bytes, though the tool's work folder beside it adds
+// to its own; one byte more is refused with the system's reason for it, and
+// nothing is left in the folder.
+TEST(RenderTool, AnOutputPathOfAnyLengthTheSystemTakesIsWritten)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    WriteTo(work + "/in.txt", kEAN13);
+    for (const qsizetype length :
+         {qsizetype(4000), qsizetype(4059), qsizetype(4060), qsizetype(4095), qsizetype(4096)}) {
+        SCOPED_TRACE(length);
+        // Folders of 200 bytes down to where a name of 11 to 211 bytes ends the path.
+        QByteArray folder = QFile::encodeName(work);
+        while (folder.size() + 1 + 200 + 1 + 11 <= length) folder += '/' + QByteArray(200, 'd');
+        const QByteArray path = folder + '/' + QByteArray(length - folder.size() - 1 - 4, 'x') + ".png";
+        ASSERT_EQ(path.size(), length);
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+        const ToolResult run = RenderBytes(work, {"--settings", "in.txt", "--out", path});
+        const QStringList left =
+            QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (length <= 4095) {
+            EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+            EXPECT_EQ(TestSupport::DecodeOne(QImage(QFile::decodeName(path))).text, "5901234123457");
+            EXPECT_EQ(left, QStringList{QFile::decodeName(path.mid(folder.size() + 1))});
+            ASSERT_EQ(::unlink(path.constData()), 0);
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.error.startsWith("tessaly-render: Cannot write \"")) << run.error.toStdString();
+            EXPECT_TRUE(run.error.endsWith(": File name too long\n")) << run.error.toStdString();
+            EXPECT_EQ(left, QStringList());
+        }
+    }
+}
+
 // A name is its bytes: one beginning with U+FEFF (EF BB BF) names that file,
 // never the one without it. Beside each name that only differs by it, the
 // tool reads and writes the files named, for a picture and for an EPS drawn

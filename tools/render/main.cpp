@@ -604,7 +604,9 @@ void Run(const Options& options)
                     .arg(Platform::QuotedInMessage(options.out)));
     }
     const QString destination = QFileInfo(*replacedFolder).absoluteFilePath();
-    const QTemporaryDir folder = BarcodeOutput::NewWorkFolder(destination, kWorkFolderPrefix);
+    // Reached by the short path of its descriptor: a destination of any
+    // length the system takes is written.
+    const BarcodeOutput::DescribedWorkFolder folder(destination, kWorkFolderPrefix);
     if (!folder.isValid())
         Fail(1, QStringLiteral("no work folder beside %1: %2")
                     .arg(Platform::QuotedInMessage(options.out), folder.errorString()));
