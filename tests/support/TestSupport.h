@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -24,6 +25,10 @@ inline constexpr qsizetype kShortBaseBytes = 16;
 // from TMPDIR): that folder where its path is at most kShortBaseBytes long,
 // else /tmp.
 QString ShortTemporaryBase(const QString& temporaryFolder);
+// The base ShortTemporaryDir takes: the one a parent test gave this program
+// (see RunAsUnprivilegedChild), else ShortTemporaryBase of the temporary
+// folder.
+QString ShortTemporaryBase();
 
 // A temporary folder of the test's own, "<base>/t-XXXXXX" under
 // ShortTemporaryBase: a message cuts a long path it names, and a path the
@@ -32,7 +37,7 @@ QString ShortTemporaryBase(const QString& temporaryFolder);
 // object ends.
 class ShortTemporaryDir : public QTemporaryDir {
 public:
-    ShortTemporaryDir() : QTemporaryDir(ShortTemporaryBase(QDir::tempPath()) + QStringLiteral("/t-XXXXXX")) {}
+    ShortTemporaryDir() : QTemporaryDir(ShortTemporaryBase() + QStringLiteral("/t-XXXXXX")) {}
 };
 
 // The picture flattened onto white with a light margin of that many pixels around it.
@@ -44,6 +49,13 @@ double ThreadCpuMilliseconds();
 // A bound of processor time for work a plain build does within milliseconds:
 // four times as much under the sanitizers, for their own work.
 double CpuBound(double milliseconds);
+
+// Runs the scenario in a process of its own, where nothing of the test
+// program has run but its start: the program run again for the current test
+// alone, in which this call with the same index runs the scenario and ends
+// with its failures (text, empty when all holds). A test that runs several
+// numbers each. Unlike a death test it takes no file under /tmp.
+void InFreshProcess(const std::function<QString()>& scenario, int index = 0);
 
 // A shell line that records its script's process id in pidFile, written whole.
 QByteArray RecordProcessIdLine(const QString& pidFile);
