@@ -11,6 +11,7 @@
 #include <QFileSystemWatcher>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -331,9 +332,14 @@ TEST(Process, ADocumentNameThatIsNotUTF8IsRefusedAndNoLookAlikeOpened)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toHex().toStdString());
-        // The file named and the one its text would name are both there.
-        for (const QByteArray& name : {c.name, QString::fromUtf8(c.name).toUtf8()}) {
-            const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        // The file named and the one its text would name are both there,
+        // removed by their bytes (which QTemporaryDir cannot name).
+        const std::vector<QByteArray> made = {folder + c.name, folder + QString::fromUtf8(c.name).toUtf8()};
+        const auto removeMade = qScopeGuard([&made] {
+            for (const QByteArray& path : made) ::unlink(path.constData());
+        });
+        for (const QByteArray& path : made) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
             ASSERT_GE(fd, 0);
             ::close(fd);
         }
