@@ -26,10 +26,23 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral("26.2.0"));
 
     // The arguments Qt left, each name as its bytes give it (a leading U+FEFF
-    // included, which QCoreApplication::arguments drops).
+    // included, which QCoreApplication::arguments drops). Bytes that are not
+    // UTF-8 would name another file: the launch is refused, as the render
+    // tool refuses them.
     QStringList documents;
     for (int i = 1; i < argc; ++i) {
-        documents << QFileInfo(Platform::NameText(argv[i])).absoluteFilePath();
+        const std::optional<QString> name = Platform::ExactName(argv[i]);
+        if (!name) {
+            const QString refusal =
+                QStringLiteral("argument %1 is not UTF-8 text: file names are read as UTF-8").arg(i);
+            std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(refusal));
+            const QString platform = QGuiApplication::platformName();
+            if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+                AppPrivate::ShowText(QStringLiteral("Tessaly cannot open the document."), refusal);
+            }
+            return 2;
+        }
+        documents << QFileInfo(*name).absoluteFilePath();
     }
 
     // The quit signals are caught before a later launch can find this instance:

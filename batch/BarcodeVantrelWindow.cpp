@@ -73,9 +73,14 @@ const QString kDescription = QStringLiteral(
     "value) in an imported text file will be available as merge fields. Reference the columns by name in custom "
     "text objects using double brackets like this: [[ColumnName]]");
 
-const QString kValueFileFilter = QStringLiteral(
-    "Text files (*.asc *.ascii *.bas *.c *.class *.cp *.cpp *.h *.hp *.hpp *.i3 *.java *.m2 *.m3 *.mak *.text "
-    "*.txt *.tsv *.tab)");
+// The value files' own endings first, the other text files, then every file
+// (a list a spreadsheet saved under another ending).
+const QStringList kValueFileFilters = {
+    QStringLiteral("Value lists (*.txt *.tsv *.tab)"),
+    QStringLiteral("Text files (*.asc *.ascii *.bas *.c *.class *.cp *.cpp *.h *.hp *.hpp *.i3 *.java *.m2 *.m3 "
+                   "*.mak *.text *.txt *.tsv *.tab)"),
+    QStringLiteral("All Files (*)"),
+};
 
 std::function<QImage()>& HeaderPictureSource()
 {
@@ -662,7 +667,7 @@ void BarcodeVantrelWindow::Import()
     request.Kind = FileDialogRequest::Kinds::Open;
     request.Title = QStringLiteral("Barcode Vantrel Import");
     request.PromptText = QStringLiteral("Import tab-delimited barcode values from:");
-    request.Filters = {kValueFileFilter};
+    request.Filters = kValueFileFilters;
     const QString path = Dialogs::Current().ShowFileDialog(request, nullptr);
     if (path.isEmpty()) return;
     try {

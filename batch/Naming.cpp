@@ -9,10 +9,14 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace BarcodeVantrel {
 
@@ -69,6 +73,71 @@ QString CleanBaseName(const QString& name, const QString& extension)
     return cleaned;
 }
 
+namespace {
+
+constexpr char kPartStart[] = ".tessaly-";
+constexpr char kPartEnd[] = ".part";
+
+// The digits (or, with letters, base-36 digits) at position at, at least one; -1 when there are none.
+qsizetype DigitsEnd(const QByteArray& name, qsizetype at, bool letters)
+{
+    qsizetype end = at;
+    while (end < name.size() &&
+           ((name.at(end) >= '0' && name.at(end) <= '9') || (letters && name.at(end) >= 'a' && name.at(end) <= 'z'))) {
+        ++end;
+    }
+    return end > at ? end : -1;
+}
+
+} // namespace
+
+QByteArray PartName(unsigned number, quint32 random)
+{
+    return kPartStart + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(number) + '-' +
+           QByteArray::number(random, 36) + kPartEnd;
+}
+
+pid_t PartOwner(const QByteArray& name)
+{
+    if (!name.startsWith(kPartStart) || !name.endsWith(kPartEnd)) return 0;
+    const qsizetype start = qsizetype(sizeof kPartStart - 1);
+    const qsizetype pidEnd = DigitsEnd(name, start, false);
+    if (pidEnd < 0 || pidEnd - start > 9 || name.at(pidEnd) != '-') return 0;
+    const qsizetype numberEnd = DigitsEnd(name, pidEnd + 1, false);
+    if (numberEnd < 0 || name.at(numberEnd) != '-') return 0;
+    const qsizetype randomEnd = DigitsEnd(name, numberEnd + 1, true);
+    if (randomEnd != name.size() - qsizetype(sizeof kPartEnd - 1)) return 0;
+    return pid_t(name.mid(start, pidEnd - start).toLongLong());
+}
+
+void RemoveLeftParts(int folder)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
+    std::vector<QByteArray> left;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const pid_t owner = PartOwner(name);
+        if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) left.push_back(name);
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : left) {
+        const int part = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (part < 0) continue;
+        struct stat info;
+        // A lock held is a writer's that this system does not see (another machine's).
+        const bool free = ::fstat(part, &info) == 0 && S_ISREG(info.st_mode) &&
+                          (::flock(part, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+        if (free) ::unlinkat(folder, name.constData(), 0);
+        ::close(part);
+    }
+}
+
 RunFolder::RunFolder(const QString& path) : mPath(path)
 {
     if (path.isEmpty()) {
@@ -85,6 +154,7 @@ RunFolder::RunFolder(const QString& path) : mPath(path)
     }
     mDevice = info.st_dev;
     mInode = info.st_ino;
+    RemoveLeftParts(mDescriptor);
 }
 
 RunFolder::~RunFolder()

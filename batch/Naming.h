@@ -3,6 +3,7 @@
 // scheme, the free file for a base name in the output folder, and the add-on
 // text the EAN and UPC editors encode for an entry.
 
+#include <QByteArray>
 #include <QString>
 #include <cerrno>
 #include <functional>
@@ -33,12 +34,25 @@ bool PathTaken(const QString& path);
 // with the extension stays within 255 bytes.
 QString CleanBaseName(const QString& name, const QString& extension);
 
+// The hidden name a batch file has in its folder while it is written where
+// the file system makes no unnamed file: ".tessaly-<process>-<number>-
+// <random>.part", the process this one.
+QByteArray PartName(unsigned number, quint32 random);
+// The process a name of PartName's form was given by; 0 for any other name.
+pid_t PartOwner(const QByteArray& name);
+// Removes from the open folder the hidden files of PartName's form that a
+// process which is gone left (a run killed while it wrote): only regular
+// files, none of this process, none whose process runs and none whose writer
+// still holds its lock (one on another machine of a shared folder).
+void RemoveLeftParts(int folder);
+
 // The output folder of a run, opened once (a descriptor of the folder
 // itself): the run's files are made in the folder opened, by names relative
 // to it, never in another folder its path comes to name. While the path
 // still names it the files are made; once the path names nothing, no folder,
 // or another folder (a link to one, or a new folder of the same name), a file
-// is refused with that reason.
+// is refused with that reason. Opening it removes what killed runs left in it
+// (RemoveLeftParts).
 class RunFolder {
 public:
     // Opens the folder at path (following a link, as the path does).

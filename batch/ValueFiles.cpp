@@ -3,8 +3,26 @@
 #include "platform/RegularFile.h"
 
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
 namespace BarcodeVantrel::ValueFiles {
+
+namespace {
+
+// Whether the text holds more characters as a user sees them (a letter with
+// its combining marks, an emoji of several code points: one each) than most.
+bool MoreCharactersThan(QStringView text, qsizetype most)
+{
+    if (text.size() <= most) return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype count = 0;
+    while (graphemes.toNextBoundary() >= 0) {
+        if (++count > most) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QString LimitsText(const Limits& limits)
 {
@@ -26,7 +44,9 @@ Contents Parse(const QByteArray& bytes, const Limits& limits)
     }
     QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A U+FEFF after the file's mark is a character of the first cell.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(data);
     if (decoder.hasError()) {
         contents.refusal = kNotUTF8;
@@ -48,7 +68,7 @@ Contents Parse(const QByteArray& bytes, const Limits& limits)
         }
         QStringList fields;
         for (const QStringView field : line.split(u'\t')) {
-            if (field.size() > limits.cellCharacters) {
+            if (MoreCharactersThan(field, limits.cellCharacters)) {
                 contents.lines.clear();
                 contents.refusal = LimitsText(limits);
                 return contents;

@@ -29,6 +29,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -54,14 +56,35 @@ int Injected(const QString& path, bool creating)
     return Failures() ? Failures()(path, creating) : 0;
 }
 
-// A file being written in the folder a run opened, under a hidden name of its
-// own there; it takes its name only once it is whole (Publish), so that a run
-// ended in between leaves no file under a name of the batch's.
+NamingProbe& NamingFailures()
+{
+    static NamingProbe probe;
+    return probe;
+}
+
+// The system call made, or the probe's error in its place (-1 and errno set).
+template <typename Call>
+int SystemCall(NamingCall call, Call&& made)
+{
+    if (NamingFailures()) {
+        if (const int injected = NamingFailures()(call)) {
+            errno = injected;
+            return -1;
+        }
+    }
+    return made();
+}
+
+// A file being written in the folder a run opened: an unnamed file of the
+// folder where its file system makes one, else a file under a hidden name of
+// its own there. It takes its name only once it is whole (Publish), so that a
+// run ended in between leaves no file under a name of the batch's, and an
+// unnamed file nothing at all.
 struct NewFile {
     QString path; // the free name when the file was begun, for the messages
-    int fd = -1;
+    int fd = -1;  // open for reading too, so that its bytes can be copied
     int folder = -1;
-    QByteArray part; // the hidden name
+    QByteArray part; // the hidden name; empty for an unnamed file
 };
 
 Platform::IOException CreateFailure(const QString& path, int error)
@@ -80,6 +103,25 @@ Platform::IOException WriteFailureOf(const QString& path, int error)
         error);
 }
 
+// Makes the hidden file, locked while this process holds it (see
+// RemoveLeftParts): 0, or the error of the create.
+int OpenPart(NewFile& file)
+{
+    static std::atomic<unsigned> counter{0};
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        file.part = PartName(++counter, QRandomGenerator::global()->generate());
+        file.fd = ::openat(file.folder, file.part.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd >= 0) {
+            ::flock(file.fd, LOCK_EX | LOCK_NB);
+            return 0;
+        }
+        error = errno;
+    }
+    file.part.clear();
+    return error;
+}
+
 // Raises Platform::IOException when the file cannot be begun: no file can be
 // made in the folder, every name is taken, or the system refuses the create.
 NewFile BeginNewFile(const RunFolder& folder, const QString& name, const QString& extension)
@@ -87,54 +129,162 @@ NewFile BeginNewFile(const RunFolder& folder, const QString& name, const QString
     NewFile file;
     file.path = GetFile(folder, name, extension, NameProbe());
     file.folder = folder.Descriptor();
-    static std::atomic<unsigned> counter{0};
-    const QByteArray stem = ".tessaly-" + QByteArray::number(qint64(::getpid())) + '-';
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        file.part = stem + QByteArray::number(++counter) + '-' +
-                    QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
-        if (const int injected = Injected(file.path, true)) {
-            error = injected;
-            break;
-        }
-        file.fd = ::openat(file.folder, file.part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file.fd >= 0) return file;
-        error = errno;
-    }
-    throw CreateFailure(file.path, error);
+    if (const int injected = Injected(file.path, true)) throw CreateFailure(file.path, injected);
+    file.fd = SystemCall(NamingCall::UnnamedFile,
+                         [&] { return ::openat(file.folder, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666); });
+    if (file.fd >= 0) return file;
+    // No unnamed files there (or the reason shows again as the named one is made).
+    if (const int error = OpenPart(file)) throw CreateFailure(file.path, error);
+    return file;
 }
 
 void Discard(NewFile& file)
 {
     if (file.fd >= 0) ::close(file.fd);
     file.fd = -1;
-    ::unlinkat(file.folder, file.part.constData(), 0);
+    if (!file.part.isEmpty()) ::unlinkat(file.folder, file.part.constData(), 0);
+    file.part.clear();
 }
 
-// Gives the whole file (closed already) the first free name, never one that is
-// taken by then: a rename that refuses an existing name, or where the file
-// system has none, a link made and the hidden name removed. Raises
-// Platform::IOException, the file removed, when no name can be given.
+// 0 once the system has taken every byte written to the descriptor, which
+// stays open (a file system that writes back on close says so here); else
+// the error.
+int Flushed(int fd)
+{
+    const int copy = ::dup(fd);
+    if (copy < 0) return errno;
+    return ::close(copy) != 0 && errno != EINTR ? errno : 0;
+}
+
+// Copies every byte of the file from onto the end of to: 0, or the error.
+int CopyBytes(int from, int to)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(from, buffer.data(), std::size_t(buffer.size()), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (const int error = BarcodeOutput::Support::WriteAll(to, QByteArray::fromRawData(buffer.constData(), n)))
+            return error;
+        offset += n;
+    }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Where the file system has neither a refusing rename nor links: the name is
+// made by a create that refuses an existing one, and the whole file renamed
+// over that empty file of this run's while the name still leads to it. Where
+// it renames nothing either, the bytes are written into that file in place.
+int NameByCreate(NewFile& file, const QByteArray& target)
+{
+    const int made =
+        ::openat(file.folder, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (made < 0) return errno;
+    struct stat own {
+    }, named{};
+    const auto stillOwn = [&] {
+        return ::fstatat(file.folder, target.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
+    };
+    if (::fstat(made, &own) != 0 || !stillOwn()) {
+        // Another file took the name from this one.
+        ::close(made);
+        return EEXIST;
+    }
+    if (SystemCall(NamingCall::Rename, [&] {
+            return ::renameat(file.folder, file.part.constData(), file.folder, target.constData());
+        }) == 0) {
+        ::close(made);
+        file.part.clear();
+        return 0;
+    }
+    int error = CopyBytes(file.fd, made);
+    if (::close(made) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error != 0) {
+        if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
+        return error;
+    }
+    Discard(file);
+    return 0;
+}
+
+// Gives the hidden file the name: a rename that refuses an existing name,
+// else a link made and the hidden name removed, else NameByCreate. 0, or the
+// error (EEXIST for a name taken).
+int NamePart(NewFile& file, const QByteArray& target)
+{
+    if (SystemCall(NamingCall::RefusingRename, [&] {
+            return ::renameat2(file.folder, file.part.constData(), file.folder, target.constData(), RENAME_NOREPLACE);
+        }) == 0) {
+        file.part.clear();
+        return 0;
+    }
+    int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return error;
+    if (SystemCall(NamingCall::Link, [&] {
+            return ::linkat(file.folder, file.part.constData(), file.folder, target.constData(), 0);
+        }) == 0) {
+        ::unlinkat(file.folder, file.part.constData(), 0);
+        file.part.clear();
+        return 0;
+    }
+    error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK) return error;
+    return NameByCreate(file, target);
+}
+
+// Links the unnamed file in under the name; where the system links none
+// there, its bytes go into a hidden file which is named as such. 0, or the
+// error (EEXIST for a name taken).
+int NameUnnamed(NewFile& file, const QByteArray& target)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
+    if (SystemCall(NamingCall::LinkUnnamed, [&] {
+            return ::linkat(AT_FDCWD, self.constData(), file.folder, target.constData(), AT_SYMLINK_FOLLOW);
+        }) == 0) {
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    if (SystemCall(NamingCall::LinkUnnamed,
+                   [&] { return ::linkat(file.fd, "", file.folder, target.constData(), AT_EMPTY_PATH); }) == 0) {
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    NewFile named;
+    named.folder = file.folder;
+    if (const int error = OpenPart(named)) return error == EEXIST ? EIO : error;
+    int error = CopyBytes(file.fd, named.fd);
+    if (error == 0) error = Flushed(named.fd);
+    if (error != 0) {
+        Discard(named);
+        return error;
+    }
+    ::close(file.fd);
+    file.fd = named.fd;
+    file.part = named.part;
+    return NamePart(file, target);
+}
+
+// Gives the whole file the first free name, never one that is taken by then
+// (see NamePart and NameUnnamed). Raises Platform::IOException, the file
+// removed, when no name can be given.
 QString Publish(NewFile& file, const RunFolder& folder, const QString& name, const QString& extension)
 {
-    // Every name found taken by the rename moves the search on.
+    // Every name found taken moves the search on.
     QString path = file.path;
     int error = EEXIST;
     try {
         for (int attempt = 0; attempt <= LastFileNumber; ++attempt) {
             if (attempt > 0) path = GetFile(folder, name, extension, NameProbe());
             const QByteArray target = QFile::encodeName(QFileInfo(path).fileName());
-            if (::renameat2(file.folder, file.part.constData(), file.folder, target.constData(), RENAME_NOREPLACE) ==
-                0) {
+            error = file.part.isEmpty() ? NameUnnamed(file, target) : NamePart(file, target);
+            if (error == 0) {
+                Discard(file);
                 return path;
-            }
-            error = errno;
-            if (error == EINVAL || error == ENOSYS) {
-                if (::linkat(file.folder, file.part.constData(), file.folder, target.constData(), 0) == 0) {
-                    ::unlinkat(file.folder, file.part.constData(), 0);
-                    return path;
-                }
-                error = errno;
             }
             if (error != EEXIST) break;
         }
@@ -207,6 +357,11 @@ QString Written(const QString& path, const std::shared_ptr<ArtisticLayer>& layer
 }
 
 } // namespace
+
+void SetNamingProbe(NamingProbe probe)
+{
+    NamingFailures() = std::move(probe);
+}
 
 void SetFailureProbe(FailureProbe probe)
 {
@@ -283,10 +438,7 @@ QString WriteNewFile(const RunFolder& folder, const QString& name, const QString
         data += n;
         left -= n;
     }
-    const int closed = ::close(file.fd);
-    const int code = errno;
-    file.fd = -1;
-    if (closed != 0) {
+    if (const int code = Flushed(file.fd)) {
         Discard(file);
         throw WriteFailureOf(file.path, code);
     }
@@ -441,13 +593,19 @@ QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder
         Discard(file);
         throw WriteFailureOf(file.path, injected);
     }
-    // libtiff owns the descriptor from here and closes it.
-    TIFF* tiff = TIFFFdOpen(file.fd, QFile::encodeName(file.path).constData(), "w");
+    // libtiff owns a copy of the descriptor and closes it; the file stays open for its name.
+    const int copy = ::dup(file.fd);
+    if (copy < 0) {
+        const int code = errno;
+        Discard(file);
+        throw WriteFailureOf(file.path, code);
+    }
+    TIFF* tiff = TIFFFdOpen(copy, QFile::encodeName(file.path).constData(), "w");
     if (!tiff) {
+        ::close(copy);
         Discard(file);
         throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::QuotedInMessage(file.path)));
     }
-    file.fd = -1;
     errno = 0;
     const bool written =
         BarcodeOutput::TIFFEncoder::Write(tiff, BarcodeOutput::TIFFEncoder::Prepared(image), double(dpi)) &&

@@ -2,11 +2,16 @@
 // The batch file writers: one file of an artwork layer per call, in the
 // output folder under the entry's name, never over a file that is there. The
 // folder is the one a run opened (RunFolder), which all its files go into.
-// A file is begun only once its content is ready, and written whole under a
-// hidden name of its own in the folder (".tessaly-<process>-...part"); then it
-// takes the first free name by a rename that never replaces a file: a name
-// taken between the free-name test and the rename makes the writer take the
-// next free name. A run ended before then leaves no file under a batch name.
+// A file is begun only once its content is ready and written whole before it
+// has a name: as an unnamed file of the folder, linked in under the first
+// free name, where its file system makes one; else under a hidden name of its
+// own there (PartName), which it leaves by a rename that never replaces a
+// file, or where there is none by a link, or where there are no links by a
+// create of the name that refuses an existing file and a rename over that
+// new empty file. A name taken between the free-name test and the naming
+// makes the writer take the next free name. A run ended before then leaves
+// no file under a batch name, and at most a hidden file that the next run in
+// the folder removes.
 //
 // The writers give the path they wrote, or empty text when they wrote
 // nothing: a format that is not one of the five, a DPI below 1 for the
@@ -59,6 +64,14 @@ const FolderSync& CurrentFolderSync();
 // The test the writers' free-name search uses: PathTaken unless replaced
 // (tests stand in a file that appears between the test and the create).
 void SetNameProbe(TakenTest probe);
+
+// The system calls a file is named by, which tests make fail as a file
+// system that lacks them does: an unnamed file (O_TMPFILE) and its link, the
+// refusing rename (renameat2 with RENAME_NOREPLACE), a link, a plain rename.
+enum class NamingCall { UnnamedFile, LinkUnnamed, RefusingRename, Link, Rename };
+// A nonzero error number makes the call fail with it; null restores the system.
+using NamingProbe = std::function<int(NamingCall call)>;
+void SetNamingProbe(NamingProbe probe);
 
 // Why a file could not be written: the error's text, and whether no later
 // file can be written either (a full disk, a folder that cannot be written).

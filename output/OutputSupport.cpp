@@ -8,7 +8,6 @@
 #include "output/OutputDialogs.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
-#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 
 #include <QFile>
@@ -123,7 +122,7 @@ int WriteAll(int fd, const QByteArray& bytes, int nothingWritten)
     return 0;
 }
 
-QString ReplacedFile(const QString& path)
+QByteArray ReplacedFile(const QString& path)
 {
     // As many links as the system follows in one path.
     constexpr int kMostLinks = 40;
@@ -137,17 +136,17 @@ QString ReplacedFile(const QString& path)
         const Descriptor folderFd(name.isEmpty() ? -1 : ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!name.isEmpty() && folderFd.Get() < 0) {
             // No folder there: the file's creation says why it cannot be made.
-            if (errno == ENOENT) return Platform::NameText(file);
+            if (errno == ENOENT) return file;
             throw SystemFailure("Cannot write %1: %2", path, errno);
         }
         struct stat info {};
         const int found = name.isEmpty() ? ::lstat(file.constData(), &info)
                                          : ::fstatat(folderFd.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW);
         if (found != 0) {
-            if (errno == ENOENT) return Platform::NameText(file);
+            if (errno == ENOENT) return file;
             throw SystemFailure("Cannot write %1: %2", path, errno);
         }
-        if (S_ISREG(info.st_mode)) return Platform::NameText(file);
+        if (S_ISREG(info.st_mode)) return file;
         if (!S_ISLNK(info.st_mode)) {
             throw Platform::IOException(QStringLiteral("Cannot write %1: it is %2, not a regular file.")
                                             .arg(Platform::QuotedInMessage(path), KindOf(info.st_mode)));
@@ -158,7 +157,7 @@ QString ReplacedFile(const QString& path)
             throw Platform::IOException(
                 QStringLiteral("Cannot write %1: the link %2 belongs to another user "
                                "in a folder others can write to; it is not followed.")
-                    .arg(Platform::QuotedInMessage(path), Platform::QuotedInMessage(Platform::NameText(file))),
+                    .arg(Platform::QuotedInMessage(path), Platform::QuotedInMessage(QFile::decodeName(file))),
                 EACCES);
         }
         file = LinkTarget(folderFd.Get(), folder, name);
@@ -170,7 +169,7 @@ QString ReplacedFile(const QString& path)
 
 void WriteReplacing(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray target = QFile::encodeName(ReplacedFile(path));
+    const QByteArray target = ReplacedFile(path);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -195,7 +194,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
 
 void MoveReplacing(const QString& finished, const QString& path)
 {
-    const QByteArray target = QFile::encodeName(ReplacedFile(path));
+    const QByteArray target = ReplacedFile(path);
     const QByteArray source = QFile::encodeName(finished);
     if (const int mode = ReplacedMode(target); mode >= 0 && ::chmod(source.constData(), mode_t(mode)) != 0) {
         throw Platform::IOException(

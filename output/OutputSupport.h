@@ -16,9 +16,10 @@ class Picture;
 
 namespace BarcodeOutput::Support {
 
-// The file a save to path replaces: path itself, or the file at the end of
-// its chain of symbolic links, so that a save writes through a link at the
-// last part of the path. Such a link is followed only where the system's
+// The file a save to path replaces, as the bytes of its name: path itself,
+// or the file at the end of its chain of symbolic links, each target taken
+// byte for byte (UTF-8 or not), so that a save writes through a link at the
+// last part of the path and to no other file. Such a link is followed only where the system's
 // guard for shared folders would follow it: in a sticky folder others can
 // write to (/tmp), only a link of this user's or of the folder's owner, each
 // link of a chain checked alike, the link and its folder's owner read through
@@ -27,7 +28,7 @@ namespace BarcodeOutput::Support {
 // touches nothing, when that is a folder, FIFO, socket or device, when the
 // links do not end, with the system's reason and error number when the file
 // or its folder cannot be read, and (with EACCES) for a link not followed.
-QString ReplacedFile(const QString& path);
+QByteArray ReplacedFile(const QString& path);
 // Writes bytes to the ReplacedFile of path through a temporary file in the
 // same folder that is renamed into place only when complete; the new file
 // takes the mode of the regular file it replaces there, never of a file a

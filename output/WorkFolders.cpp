@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -160,6 +162,53 @@ QTemporaryDir NewWorkFolder(const QString& folder, std::string_view prefix)
     const QString name = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())) +
                          QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
     return QTemporaryDir(QDir(folder).filePath(name));
+}
+
+DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view prefix)
+{
+    RemoveStaleWorkFolders(folder, prefix);
+    mParent = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (mParent < 0) {
+        mError = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string stem = std::string(prefix) + std::to_string(QCoreApplication::applicationPid()) + '-';
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        mName = stem;
+        for (int i = 0; i < 6; ++i) mName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        error = ::mkdirat(mParent, mName.c_str(), 0700) == 0 ? 0 : errno;
+    }
+    if (error == 0) {
+        mFolder = ::openat(mParent, mName.c_str(), kOpenFolder);
+        if (mFolder < 0) {
+            error = errno;
+            ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+        }
+    }
+    if (error != 0) {
+        mError = QString::fromLocal8Bit(std::strerror(error));
+        return;
+    }
+    mPath = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(mFolder);
+    struct stat reached {
+    }, own{};
+    // Without the process file system the folder is reached by its own path.
+    if (::stat(QFile::encodeName(mPath).constData(), &reached) != 0 || ::fstat(mFolder, &own) != 0 ||
+        reached.st_dev != own.st_dev || reached.st_ino != own.st_ino) {
+        mPath = QDir(folder).filePath(QFile::decodeName(QByteArray::fromStdString(mName)));
+    }
+}
+
+DescribedWorkFolder::~DescribedWorkFolder()
+{
+    if (mFolder >= 0) {
+        if (const std::optional<Mount> mount = MountOf(mFolder)) RemoveContents(mFolder, *mount, 1);
+        ::close(mFolder);
+        ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+    }
+    if (mParent >= 0) ::close(mParent);
 }
 
 } // namespace BarcodeOutput

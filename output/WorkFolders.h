@@ -27,4 +27,30 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
 // its prefix are removed; removed with the object. See isValid().
 QTemporaryDir NewWorkFolder(const QString& folder, std::string_view prefix);
 
+// A new work folder of this process in folder as NewWorkFolder makes one, but
+// made and reached through descriptors, so that a file in it is written
+// whenever the system takes a path of folder's length: Path() is the short
+// path of its descriptor ("/proc/<process>/fd/<n>"). Removed with what it
+// holds when the object ends.
+class DescribedWorkFolder {
+public:
+    DescribedWorkFolder(const QString& folder, std::string_view prefix);
+    ~DescribedWorkFolder();
+    DescribedWorkFolder(const DescribedWorkFolder&) = delete;
+    DescribedWorkFolder& operator=(const DescribedWorkFolder&) = delete;
+
+    bool isValid() const { return mFolder >= 0; }
+    // The system's reason when it could not be made.
+    QString errorString() const { return mError; }
+    const QString& path() const { return mPath; }
+    QString filePath(const QString& name) const { return mPath + u'/' + name; }
+
+private:
+    int mParent = -1;
+    int mFolder = -1;
+    std::string mName;
+    QString mPath;
+    QString mError;
+};
+
 } // namespace BarcodeOutput

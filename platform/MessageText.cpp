@@ -116,7 +116,15 @@ QString MessageText(QStringView text)
 
 QString ShortMessageText(QStringView text, qsizetype most)
 {
-    QString shown = MessageText(text).simplified();
+    // Runs of blanks as one and none at either end; other spaces (a no-break
+    // space ...) are characters of the text and show as they are.
+    const QString blanks = MessageText(text);
+    QString shown;
+    shown.reserve(blanks.size());
+    for (const QChar c : blanks) {
+        if (c != u' ' || (!shown.isEmpty() && !shown.endsWith(u' '))) shown += c;
+    }
+    if (shown.endsWith(u' ')) shown.chop(1);
     if (shown.size() <= most) return shown;
     // Both ends show: a path keeps its file name, a value its first and last
     // characters. Each end is cut between two user-perceived characters, so

@@ -30,8 +30,9 @@ bool HiddenInMessage(char32_t c);
 // a blank and a visible character; elsewhere they are "?" too.
 QString MessageText(QStringView text);
 
-// A text from input shortened for a message: MessageText with runs of white
-// space as one blank and none at either end, at most `most` characters; a
+// A text from input shortened for a message: MessageText with runs of
+// blanks as one blank and none at either end (a no-break space and the other
+// spaces kept as characters of the text), at most `most` characters; a
 // longer one keeps its beginning and its end around "...", each cut between
 // user-perceived characters (a surrogate pair or a letter with its combining
 // marks stays whole). The one cut of every message.

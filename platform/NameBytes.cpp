@@ -1,6 +1,10 @@
 #include "platform/NameBytes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <dirent.h>
 
 namespace Platform {
 
@@ -29,6 +33,24 @@ QString NameText(QByteArrayView bytes)
 {
     bool failed = false;
     return Decoded(bytes, &failed);
+}
+
+bool LookAlikeName(const QString& path)
+{
+    if (!path.contains(QChar(0xFFFD))) return false;
+    const QFileInfo info(path);
+    DIR* folder = ::opendir(QFile::encodeName(info.absolutePath()).constData());
+    if (!folder) return true;
+    bool found = false;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArrayView name(entry->d_name);
+        if (!ExactName(name) && NameText(name) == info.fileName()) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
 }
 
 } // namespace Platform

@@ -18,4 +18,11 @@ std::optional<QString> ExactName(QByteArrayView bytes);
 // the command line.
 QString NameText(QByteArrayView bytes);
 
+// Whether a path given as text (as a file dialog gives the file chosen) may
+// stand for a name that is not UTF-8, and so name another file: its last
+// part reads as that of an entry of its folder whose bytes are not UTF-8
+// (each sequence that is not read as U+FFFD), or its folder, with a U+FFFD
+// in the path, is not there by the path's bytes.
+bool LookAlikeName(const QString& path);
+
 } // namespace Platform

@@ -1,12 +1,15 @@
 #include "platform/forms/Dialogs.h"
 
 #include "platform/DesktopApplications.h"
+#include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/ServiceSlot.h"
 #include "platform/forms/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -77,13 +80,28 @@ QString QtDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget* par
     const QString filter = request.Filters.join(QStringLiteral(";;"));
     // Desktop file dialogs have no prompt line: the prompt is the caption when no title is given.
     const QString caption = request.Title.isEmpty() ? request.PromptText : request.Title;
+    QString chosen;
     switch (request.Kind) {
     case FileDialogRequest::Kinds::Save:
-        return QFileDialog::getSaveFileName(parent, caption, QDir(folder).filePath(request.SuggestedFileName), filter);
-    case FileDialogRequest::Kinds::Open: return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    case FileDialogRequest::Kinds::SelectFolder: return QFileDialog::getExistingDirectory(parent, caption, folder);
+        chosen =
+            QFileDialog::getSaveFileName(parent, caption, QDir(folder).filePath(request.SuggestedFileName), filter);
+        break;
+    case FileDialogRequest::Kinds::Open: chosen = QFileDialog::getOpenFileName(parent, caption, folder, filter); break;
+    case FileDialogRequest::Kinds::SelectFolder:
+        chosen = QFileDialog::getExistingDirectory(parent, caption, folder);
+        break;
     }
-    return {};
+    // The dialog gives a name that is not UTF-8 as text that names another file.
+    if (LookAlikeName(chosen)) {
+        MessageDialogRequest refusal;
+        refusal.Message = QStringLiteral("The file chosen cannot be used.");
+        refusal.Explanation = QStringLiteral("The name of %1 is not UTF-8 text: file names are read as UTF-8.")
+                                  .arg(QuotedInMessage(QFileInfo(chosen).fileName()));
+        refusal.Icon = MessageDialogRequest::IconTypes::Caution;
+        ShowMessage(refusal, parent);
+        return {};
+    }
+    return chosen;
 }
 
 MessageDialogButton ScriptedDialogs::ShowMessage(const MessageDialogRequest& request, QWidget*)

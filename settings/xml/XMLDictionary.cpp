@@ -425,9 +425,9 @@ QString WithoutXMLWhiteSpace(const QString& text)
 // unsigned one above the signed range, as the writer writes an unsigned
 // value; a fraction dropped; an exponent moving the point before the
 // fraction is dropped. None for a text that begins with no number and for a
-// number beyond both ranges: no 64-bit integer holds it, and any other would
-// be another number.
-std::optional<Variant> IntegerValue(const QString& text)
+// number beyond both ranges (which sets beyondRange): no 64-bit integer holds
+// it, and any other would be another number.
+std::optional<Variant> IntegerValue(const QString& text, bool* beyondRange)
 {
     const qsizetype n = text.size();
     const auto isDigit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
@@ -456,14 +456,19 @@ std::optional<Variant> IntegerValue(const QString& text)
     digits.erase(0, leading);
     point -= qsizetype(leading);
     if (digits.empty() || point <= 0) return Variant(std::int64_t{0});
+    *beyondRange = true;
     if (point > 20) return std::nullopt; // more digits than 2^64 has
     digits.resize(std::size_t(point), '0');
     const std::string signedDigits = negative ? '-' + digits : digits;
     std::int64_t value = 0;
     const char* end = signedDigits.data() + signedDigits.size();
-    if (std::from_chars(signedDigits.data(), end, value).ec == std::errc()) return Variant(value);
     std::uint64_t unsignedValue = 0;
+    if (std::from_chars(signedDigits.data(), end, value).ec == std::errc()) {
+        *beyondRange = false;
+        return Variant(value);
+    }
     if (!negative && std::from_chars(digits.data(), digits.data() + digits.size(), unsignedValue).ec == std::errc()) {
+        *beyondRange = false;
         return Variant(unsignedValue);
     }
     return std::nullopt;
@@ -553,11 +558,12 @@ ElementKind KindOf(QStringView name)
 // data, CDATA included, XML white space off its ends); none for a text that
 // is no number of its kind, or an element holding others, which is then
 // passed over as an unknown element is.
-std::optional<Variant> NumberValue(ElementKind kind, const QString& characters, bool nested)
+std::optional<Variant> NumberValue(ElementKind kind, const QString& characters, bool nested, bool* beyondRange)
 {
+    *beyondRange = false;
     if (nested) return std::nullopt;
     const QString text = WithoutXMLWhiteSpace(characters);
-    if (kind == ElementKind::Integer) return IntegerValue(text);
+    if (kind == ElementKind::Integer) return IntegerValue(text, beyondRange);
     if (const auto real = RealValue(text)) return Variant(*real);
     return std::nullopt;
 }
@@ -656,23 +662,26 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
         }
         if (valueKind != ElementKind::Unknown) {
             std::optional<Variant> value = Variant();
+            bool beyondRange = false;
             switch (valueKind) {
             case ElementKind::True: value = Variant(true); break;
             case ElementKind::False: value = Variant(false); break;
             case ElementKind::Null:
             case ElementKind::Key: break;
             case ElementKind::Integer:
-            case ElementKind::Real: value = NumberValue(valueKind, characters, nested); break;
+            case ElementKind::Real: value = NumberValue(valueKind, characters, nested, &beyondRange); break;
             default: value = TextValue(valueKind, contents);
             }
             if (valueKind != ElementKind::Key && value) {
                 StoreValue(frame.hasKey ? Variant(frame.key) : Variant(), *value, frame.storage);
             } else if (!value) {
-                qCWarning(lcXMLDictionary, "The entry %s is passed over: %s is no number an \"%s\" element holds",
+                qCWarning(lcXMLDictionary, "The entry %s is passed over: %s is %s",
                           qUtf8Printable(frame.hasKey ? Platform::QuotedInMessage(frame.key)
                                                       : QStringLiteral("without a key")),
                           qUtf8Printable(Platform::QuotedInMessage(nested ? contents : characters)),
-                          valueKind == ElementKind::Integer ? "integer" : "real");
+                          beyondRange                         ? "beyond the range an \"integer\" element holds"
+                          : valueKind == ElementKind::Integer ? "no number an \"integer\" element holds"
+                                                              : "no number a \"real\" element holds");
             }
         }
         frame.hasKey = false;

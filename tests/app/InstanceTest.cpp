@@ -11,11 +11,17 @@
 #include <QFileSystemWatcher>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <future>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +120,37 @@ public:
         const bool answered = probe.waitForConnected(10000);
         probe.abort();
         return answered;
+    }
+
+    // Runs the application in folder with one argument given as bytes (which
+    // QProcess would pass as text): its exit code, -1 when it did not end by
+    // itself, and what it wrote to its standard error (into errors).
+    std::pair<int, QByteArray> RunWithBytes(const QByteArray& argument, const QString& folder, const QString& errors)
+    {
+        std::vector<QByteArray> environment;
+        for (const QString& entry : mEnvironment.toStringList()) environment.push_back(entry.toUtf8());
+        std::vector<char*> envp;
+        for (QByteArray& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        QByteArray program = TESSALY_EXECUTABLE;
+        QByteArray given = argument;
+        char* argv[] = {program.data(), given.data(), nullptr};
+        const QByteArray errorFile = QFile::encodeName(errors);
+        const QByteArray where = QFile::encodeName(folder);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, where.constData());
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t child = -1;
+        const int started = posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (started != 0 || ::waitpid(child, &status, 0) != child) return {-1, {}};
+        QFile file(errors);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        QFile::remove(errors);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
     }
 
 private:
@@ -267,6 +304,64 @@ TEST(Process, ADocumentNamedWithALeadingByteOrderMarkIsHandedOnAsNamed)
         ASSERT_TRUE(second->waitForFinished(10000));
         EXPECT_EQ(second->exitCode(), 0);
         EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{documents.path() + QLatin1Char('/') + name});
+    }
+}
+
+// A name whose bytes are not UTF-8 would name another file (each sequence
+// read as U+FFFD): the launch refuses it with the render tool's words, hands
+// nothing on and opens no look-alike beside it. Its neighbour in UTF-8 is
+// handed on as named. The test listens as the first instance.
+TEST(Process, ADocumentNameThatIsNotUTF8IsRefusedAndNoLookAlikeOpened)
+{
+    AppTest::TemporaryProfile profile;
+    Launch launch(profile);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
+    SingleInstance first(SingleInstance::DefaultName());
+    const bool listening = first.Listen();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_TRUE(listening) << first.ListenFailure().toStdString();
+    QTemporaryDir documents;
+    const QByteArray folder = QFile::encodeName(documents.path()) + '/';
+    const struct {
+        QByteArray name;
+        bool handedOn;
+    } cases[] = {
+        {"d\xFF.eps", false},         {"d\xC0\x80.eps", false}, {"d\x80.eps", false},
+        {"d\xED\xA0\x80.eps", false}, {"d\xC3\xA9.eps", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toHex().toStdString());
+        // The file named and the one its text would name are both there,
+        // removed by their bytes (which QTemporaryDir cannot name).
+        const std::vector<QByteArray> made = {folder + c.name, folder + QString::fromUtf8(c.name).toUtf8()};
+        const auto removeMade = qScopeGuard([&made] {
+            for (const QByteArray& path : made) ::unlink(path.constData());
+        });
+        for (const QByteArray& path : made) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        std::pair<int, QByteArray> run;
+        std::thread launched(
+            [&] { run = launch.RunWithBytes(c.name, documents.path(), profile.Path() + QStringLiteral("/errors")); });
+        if (c.handedOn) {
+            EXPECT_TRUE(received.wait(20000));
+        }
+        launched.join();
+        QCoreApplication::processEvents();
+        if (c.handedOn) {
+            EXPECT_EQ(run.first, 0);
+            ASSERT_EQ(received.size(), 1);
+            EXPECT_EQ(received.at(0).at(0).toStringList(),
+                      QStringList{documents.path() + QLatin1Char('/') + QString::fromUtf8(c.name)});
+            continue;
+        }
+        EXPECT_EQ(run.first, 2);
+        EXPECT_EQ(run.second, "tessaly: argument 1 is not UTF-8 text: file names are read as UTF-8\n");
+        EXPECT_EQ(received.size(), 0);
     }
 }
 

@@ -75,6 +75,19 @@ protected:
         editor->Show();
         return editor;
     }
+    // Writes each value file into the test's folder and answers the file
+    // choosers with them in turn, then the folder chooser with out.
+    void AnswerImports(const std::vector<std::pair<QString, QByteArray>>& files, const QString& out)
+    {
+        for (const auto& [name, bytes] : files) {
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            dialogs->AnswerFile(file.fileName());
+        }
+        dialogs->AnswerFile(out);
+    }
     // Presses the batch button and waits until the folder is opened at the run's end.
     void RunBatch()
     {
@@ -236,13 +249,8 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
     auto text = std::make_shared<ArtisticTextObject>();
     text->SetText("Lot [[Lot]]");
     editor->GetFinishing()->TextObjects().push_back(text);
-    QFile header(dir.filePath("header.txt"));
-    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
-    header.write("Barcode Value\tAdd-On Value\tLot\n");
-    header.close();
     QTemporaryDir out;
-    dialogs->AnswerFile(header.fileName());
-    dialogs->AnswerFile(out.path());
+    AnswerImports({{"header.txt", "Barcode Value\tAdd-On Value\tLot\n"}}, out.path());
     const std::vector<std::pair<QString, QString>> typed = {
         {"590123412345", "A-1"}, {"400638133393", "B 2"}, {"978020137962", "C3"}};
     QString windowTitle;
@@ -289,18 +297,10 @@ TEST_F(EditorRunTest, AnExportedHeaderImportedAfterRowsIsNoValueAndTheRowsDecode
 {
     SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
     Open();
-    QFile first(dir.filePath("first.txt"));
-    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
-    first.write("SKU\tAdd\tLot\n590123412345\t\tA\n");
-    first.close();
-    QFile exported(dir.filePath("exported.txt"));
-    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
-    exported.write("Barcode Value\tAdd-On Value\tLot\n400638133393\t\tB");
-    exported.close();
     QTemporaryDir out;
-    dialogs->AnswerFile(first.fileName());
-    dialogs->AnswerFile(exported.fileName());
-    dialogs->AnswerFile(out.path());
+    AnswerImports({{"first.txt", "SKU\tAdd\tLot\n590123412345\t\tA\n"},
+                   {"exported.txt", "Barcode Value\tAdd-On Value\tLot\n400638133393\t\tB"}},
+                  out.path());
     QStringList listed;
     QTimer::singleShot(0, editor, [&] {
         BarcodeVantrelWindow* window = BatchTests::ShownVantrelWindow();

@@ -79,10 +79,9 @@ class HostilePathMessages : public BatchFolderTest {};
 TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
 {
     ASSERT_EQ(Platform::MessageText(kHostile), kShown);
-    // Under a base of fixed length, not the temporary folder, whose length
-    // TMPDIR sets: the longest path named below is short enough for a
-    // message to show it whole, the hostile part with it.
-    QTemporaryDir base(QStringLiteral("/tmp/h-XXXXXX"));
+    // Under a short base: the longest path named below is short enough for
+    // a message to show it whole, the hostile part with it.
+    TestSupport::ShortTemporaryDir base;
     ASSERT_TRUE(base.isValid()) << base.errorString().toStdString();
     const QString hostile = base.filePath(kHostile);
     ASSERT_TRUE(QDir().mkpath(hostile));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <functional>
 #include <limits>
@@ -207,6 +208,77 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
     const std::size_t messages = dialogs->Messages().size();
     window->ImportButton()->Press();
     EXPECT_EQ(dialogs->Messages().size(), messages);
+}
+
+// A cell's limit counts characters as a user sees them: an emoji, a flag of
+// two code points and a letter with its combining mark are one each, as é
+// is; one more of any is refused. The file's own byte-order mark goes; a
+// U+FEFF after it is a character of the first cell, as it is anywhere else.
+TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
+{
+    const QByteArray a999(999, 'a');
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool refused;
+        QString firstCell;
+    } cases[] = {
+        {"1,000 letters", a999 + "a", false, QString(a999 + "a")},
+        {"1,001 letters", a999 + "aa", true, {}},
+        {"999 letters and \"\u00e9\"", a999 + "\xC3\xA9", false, QString(a999) + QChar(0xE9)},
+        {"999 letters and an emoji", a999 + "\xF0\x9F\x98\x80", false, QString(a999) + QChar(0xD83D) + QChar(0xDE00)},
+        {"999 letters and a flag", a999 + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", false,
+         QString::fromUtf8(a999 + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7")},
+        {"999 letters and e with a combining acute", a999 + "e\xCC\x81", false, QString(a999) + "e" + QChar(0x301)},
+        {"1,000 letters and an emoji", a999 + "a\xF0\x9F\x98\x80", true, {}},
+        {"the file's mark", mark + "123\t4", false, "123"},
+        {"a U+FEFF after the file's mark", mark + mark + "123\t4", false, QChar(0xFEFF) + QString("123")},
+        {"a U+FEFF in a cell",
+         "1\xEF\xBB\xBF"
+         "23",
+         false, "1" + QString(QChar(0xFEFF)) + "23"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BarcodeVantrel::ValueFiles::Contents contents = BarcodeVantrel::ValueFiles::Parse(c.bytes);
+        EXPECT_EQ(!contents.refusal.isEmpty(), c.refused) << contents.refusal.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(contents.refusal, BarcodeVantrel::ValueFiles::LimitsText({}));
+            EXPECT_TRUE(contents.lines.empty());
+            continue;
+        }
+        ASSERT_FALSE(contents.lines.empty());
+        EXPECT_EQ(contents.lines[0].at(0), c.firstCell);
+    }
+}
+
+// The import dialog offers the value files' own endings first and every file
+// last, so that a list a spreadsheet saved as ".csv" can be chosen: each
+// filter applied as a file dialog applies it (the patterns in its
+// parentheses) to a folder of such files.
+TEST_F(ValueFilesTest, TheImportDialogOffersTheListsEndingsFirstAndEveryFile)
+{
+    const QStringList names = {"list.tab", "list.tsv", "list.txt", "main.cpp", "sheet.csv", "values"};
+    for (const QString& name : names) WriteFile(name, "590123412345\n");
+    BarcodeVantrelWindow* window = Open();
+    dialogs->AnswerFile(QString());
+    window->ImportButton()->Press();
+    ASSERT_EQ(dialogs->FileDialogs().size(), 1u);
+    const QStringList filters = dialogs->FileDialogs().back().Filters;
+    ASSERT_GE(filters.size(), 2);
+    const auto shown = [&](const QString& filter) {
+        const QRegularExpressionMatch match = QRegularExpression(R"(^[^(]*\(([^)]*)\)$)").match(filter);
+        EXPECT_TRUE(match.hasMatch()) << filter.toStdString();
+        QStringList files = QDir(dir.path()).entryList(match.captured(1).split(u' ', Qt::SkipEmptyParts), QDir::Files);
+        files.removeIf([&](const QString& name) { return !names.contains(name); });
+        return files;
+    };
+    EXPECT_EQ(shown(filters.first()), (QStringList{"list.tab", "list.tsv", "list.txt"}))
+        << filters.first().toStdString();
+    EXPECT_TRUE(filters.last().startsWith("All Files")) << filters.last().toStdString();
+    EXPECT_EQ(shown(filters.last()), names) << filters.last().toStdString();
+    EXPECT_TRUE(dialogs->Messages().empty());
 }
 
 TEST_F(ValueFilesTest, OnlyARegularFileIsImportedAndAFIFONeverWaitedOn)

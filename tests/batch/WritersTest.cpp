@@ -26,6 +26,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -328,9 +330,34 @@ TEST_F(BatchWritersTest, AFileThatAppearsAfterTheFreeNameTestIsKeptAndTheNextNam
     }
 }
 
+// The errors of a file system that lacks the calls a file is named by.
+struct MissingCalls {
+    int unnamedFile = 0;
+    int linkUnnamed = 0;
+    int refusingRename = 0;
+    int link = 0;
+    int rename = 0;
+};
+
+void Lack(const MissingCalls& missing)
+{
+    SetNamingProbe([missing](NamingCall call) {
+        switch (call) {
+        case NamingCall::UnnamedFile: return missing.unnamedFile;
+        case NamingCall::LinkUnnamed: return missing.linkUnnamed;
+        case NamingCall::RefusingRename: return missing.refusingRename;
+        case NamingCall::Link: return missing.link;
+        case NamingCall::Rename: return missing.rename;
+        }
+        return 0;
+    });
+}
+
 // A run killed while a file is being written leaves no file under the name:
-// the file is whole before it has one, and the next run takes the name.
-// Beside each kill the same file written to the end.
+// the file is whole before it has one. An unnamed file leaves nothing; a
+// hidden one, where the file system makes no unnamed file, is removed by the
+// next run in the folder, which takes the name. Beside each kill the same
+// file written to the end.
 TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsName)
 {
     const QString value = TestSupport::WithCheck("400638133393");
@@ -338,11 +365,15 @@ TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsNam
     const struct {
         const char* format;
         bool killed;
-    } cases[] = {{"PNG", true}, {"TIFF", true}, {"EPS", true}, {"PNG", false}, {"TIFF", false}};
+        bool unnamedFiles;
+    } cases[] = {{"PNG", true, true},   {"TIFF", true, true}, {"EPS", true, true},  {"PNG", true, false},
+                 {"TIFF", true, false}, {"BMP", true, false}, {"PNG", false, true}, {"TIFF", false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.format) + (c.killed ? ", killed" : ""));
-        QTemporaryDir out;
+        SCOPED_TRACE(std::string(c.format) + (c.killed ? ", killed" : "") +
+                     (c.unnamedFiles ? "" : ", no unnamed files"));
+        TestSupport::ShortTemporaryDir out;
         const QString file = "AAA1." + FormatExtension(c.format);
+        Lack({.unnamedFile = c.unnamedFiles ? 0 : EOPNOTSUPP});
         if (c.killed) {
             // Killed once the file is made and before its first byte is written.
             SetFailureProbe([](const QString&, bool creating) {
@@ -361,14 +392,148 @@ TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsNam
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not killed";
             EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList()) << "nothing under a name of the batch";
             const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
-            ASSERT_EQ(left.size(), 1);
-            EXPECT_TRUE(left.first().startsWith('.')) << left.first().toStdString();
+            if (c.unnamedFiles) {
+                EXPECT_EQ(left, QStringList());
+            } else {
+                ASSERT_EQ(left.size(), 1);
+                EXPECT_EQ(PartOwner(QFile::encodeName(left.first())), child) << left.first().toStdString();
+            }
         }
         const QString written = WriteInto(layer, out.path(), "AAA1", c.format);
+        SetNamingProbe(nullptr);
         EXPECT_EQ(written, QDir(out.path()).filePath(file));
         EXPECT_EQ(DecodeFile(written), value);
-        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{file});
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
     }
+}
+
+// Opening a folder removes the hidden files of writers that are gone, and
+// only those: not one of a process that runs, nor one whose writer holds its
+// lock, nor a name of another form, nor a link of that form.
+TEST_F(BatchWritersTest, OpeningAFolderRemovesOnlyTheHiddenFilesOfWritersThatAreGone)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const QByteArray goneStem = ".tessaly-" + QByteArray::number(gone) + "-";
+    const QByteArray ownStem = ".tessaly-" + QByteArray::number(::getppid()) + "-";
+    const struct {
+        QByteArray name;
+        bool removed;
+    } cases[] = {
+        {goneStem + "1-k3f9.part", true},  {goneStem + "12-0.part", true},
+        {ownStem + "1-k3f9.part", false},  // a process that runs
+        {goneStem + "1-K3F9.part", false}, // not a writer's form
+        {goneStem + "1.part", false},      {goneStem + "1-k3f9.part~", false},
+        {".tessaly-render-k3f9", false},   {"tessaly-" + QByteArray::number(gone) + "-1-a.part", false},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(QFile(dir.filePath(QFile::decodeName(c.name))).open(QIODevice::WriteOnly));
+    const QByteArray locked = goneStem + "2-a.part";
+    const QByteArray link = goneStem + "3-a.part";
+    ASSERT_TRUE(QFile(dir.filePath("kept")).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::symlink("kept", QFile::encodeName(dir.filePath(QFile::decodeName(link))).constData()), 0);
+    const int held = ::open(QFile::encodeName(dir.filePath(QFile::decodeName(locked))).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(held, 0);
+    // Another open file of the lock, as another machine's writer holds it.
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const RunFolder folder(dir.path());
+    ::close(held);
+    QStringList expected = {"kept", QFile::decodeName(locked), QFile::decodeName(link)};
+    for (const auto& c : cases) {
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QFile::decodeName(c.name))), !c.removed) << c.name.toStdString();
+        if (!c.removed) expected << QFile::decodeName(c.name);
+    }
+    expected.sort();
+    EXPECT_EQ(Files(), expected);
+}
+
+// Each way a file system may lack the calls that name a whole file: the file
+// still takes the first free name whole, the old file beside it and one that
+// appears after the free-name test are kept, and nothing hidden is left.
+// Where a needed call fails otherwise, the file fails with its reason and
+// leaves nothing.
+TEST_F(BatchWritersTest, EveryFileSystemGivesTheWholeFileAFreeNameAndReplacesNone)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    const struct {
+        const char* what;
+        MissingCalls missing;
+        int error;         // 0: written
+        const char* named; // the name the failure names
+    } cases[] = {
+        {"every call", {}, 0, ""},
+        {"unnamed files not linked in", {.linkUnnamed = EPERM}, 0, ""},
+        {"no unnamed files", {.unnamedFile = EOPNOTSUPP}, 0, ""},
+        {"no refusing rename", {.unnamedFile = EOPNOTSUPP, .refusingRename = EINVAL}, 0, ""},
+        {"neither refusing rename nor links",
+         {.unnamedFile = EOPNOTSUPP, .refusingRename = EINVAL, .link = EPERM},
+         0,
+         ""},
+        {"unnamed files, no links", {.linkUnnamed = EPERM, .refusingRename = EINVAL, .link = EPERM}, 0, ""},
+        {"no rename of any kind, no links",
+         {.unnamedFile = EISDIR, .refusingRename = ENOSYS, .link = EOPNOTSUPP, .rename = EPERM},
+         0,
+         ""},
+        {"a link refused otherwise",
+         {.unnamedFile = EOPNOTSUPP, .refusingRename = EINVAL, .link = EACCES},
+         EACCES,
+         "N 2"},
+        {"a refusing rename refused otherwise", {.unnamedFile = EOPNOTSUPP, .refusingRename = EIO}, EIO, "N 2"},
+        {"an unnamed file not linked in, its rename refused",
+         {.linkUnnamed = EPERM, .refusingRename = ENOSPC},
+         ENOSPC,
+         "N 2"},
+    };
+    for (const auto& c : cases)
+        for (const char* format : {"PNG", "TIFF", "EPS"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + format);
+            TestSupport::ShortTemporaryDir out;
+            const QDir folder(out.path());
+            const QString extension = FormatExtension(format);
+            const QString old = folder.filePath("N." + extension);
+            const QString racer = folder.filePath("N 2." + extension);
+            {
+                QFile file(old);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("old");
+            }
+            // "N 2" is free when tested and taken when the file is named.
+            bool first = true;
+            SetNameProbe([&](const QString& path) {
+                if (path == racer && first) {
+                    first = false;
+                    QFile file(path);
+                    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write("racer");
+                    return false;
+                }
+                return PathTaken(path);
+            });
+            Lack(c.missing);
+            WriteFailure failure;
+            const QString written = WriteInto(layer, out.path(), "N", format, &failure);
+            SetNamingProbe(nullptr);
+            SetNameProbe(nullptr);
+            EXPECT_EQ(ReadBytes(old), "old");
+            EXPECT_EQ(ReadBytes(racer), "racer");
+            const QStringList kept = {"N 2." + extension, "N." + extension};
+            if (c.error != 0) {
+                EXPECT_EQ(written, QString());
+                EXPECT_EQ(failure.reason.toStdString(), QStringLiteral("Cannot create \"%1\": %2")
+                                                            .arg(folder.filePath(c.named + ("." + extension)),
+                                                                 QString::fromLocal8Bit(std::strerror(c.error)))
+                                                            .toStdString());
+                EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+                continue;
+            }
+            EXPECT_EQ(written, folder.filePath("N 3." + extension));
+            EXPECT_EQ(DecodeFile(written), value);
+            EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                      (QStringList{"N 2." + extension, "N 3." + extension, "N." + extension}));
+        }
 }
 
 TEST_F(BatchWritersTest, AFolderThatCannotBeWrittenGivesNoFileAndLeavesNothing)

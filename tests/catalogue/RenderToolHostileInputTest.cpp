@@ -543,6 +543,97 @@ TEST(RenderTool, AFileNameIsWrittenAsGivenOrRefusedWhenItIsNotUTF8)
     }
 }
 
+// A link's target is its bytes: the tool writes the file the link leads to,
+// whether or not its name is UTF-8, never the name its text would read as
+// (each sequence that is no UTF-8 read as U+FFFD), which stays as it was or
+// absent. Beside them targets in UTF-8 written alike.
+TEST(RenderTool, AnOutputLinkWritesItsTargetByItsBytes)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    WriteTo(work + "/in.txt", kEAN13);
+    const QByteArray folder = QFile::encodeName(work) + '/';
+    const struct {
+        QByteArray target;
+        QByteArray lookAlike; // the target's name as text reads it; empty where that is the target
+        bool targetThere;
+    } cases[] = {
+        {"m\xFF.png", "m\xEF\xBF\xBD.png", true},
+        {"m\xFF.png", "m\xEF\xBF\xBD.png", false},
+        {"d\xC0\x80.png", "d\xEF\xBF\xBD\xEF\xBF\xBD.png", true},
+        {"d\xED\xA0\x80.png", "d\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.png", false},
+        {"m\xC3\xA9.png", "", true},
+        {"m\xC3\xA9.png", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toHex().toStdString() + (c.targetThere ? ", there" : ", absent"));
+        const QByteArray target = folder + c.target;
+        const QByteArray link = folder + "out.png";
+        if (c.targetThere) {
+            // By its bytes: the name as text would be the look-alike.
+            const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "old", 3), 3);
+            ::close(fd);
+        }
+        if (!c.lookAlike.isEmpty()) WriteTo(QFile::decodeName(folder + c.lookAlike), "look-alike");
+        ASSERT_EQ(::symlink(c.target.constData(), link.constData()), 0);
+        const ToolResult run = RenderBytes(work, {"--settings", "in.txt", "--out", "out.png"});
+        EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+        struct stat info {};
+        EXPECT_EQ(::lstat(link.constData(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        QFile written;
+        const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << "the target was not written";
+        ASSERT_TRUE(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        EXPECT_EQ(TestSupport::DecodeOne(QImage::fromData(written.readAll())).text, "5901234123457");
+        if (!c.lookAlike.isEmpty()) {
+            EXPECT_EQ(Read(QFile::decodeName(folder + c.lookAlike)), "look-alike");
+        }
+        for (const QByteArray& name : {link, target, folder + c.lookAlike}) ::unlink(name.constData());
+        QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_EQ(left, QStringList{"in.txt"});
+    }
+}
+
+// An output path the system takes is written whatever its length, up to the
+// longest path of 4,095 bytes, though the tool's work folder beside it adds
+// to its own; one byte more is refused with the system's reason for it, and
+// nothing is left in the folder.
+TEST(RenderTool, AnOutputPathOfAnyLengthTheSystemTakesIsWritten)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    WriteTo(work + "/in.txt", kEAN13);
+    for (const qsizetype length :
+         {qsizetype(4000), qsizetype(4059), qsizetype(4060), qsizetype(4095), qsizetype(4096)}) {
+        SCOPED_TRACE(length);
+        // Folders of 200 bytes down to where a name of 11 to 211 bytes ends the path.
+        QByteArray folder = QFile::encodeName(work);
+        while (folder.size() + 1 + 200 + 1 + 11 <= length) folder += '/' + QByteArray(200, 'd');
+        const QByteArray path = folder + '/' + QByteArray(length - folder.size() - 1 - 4, 'x') + ".png";
+        ASSERT_EQ(path.size(), length);
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+        const ToolResult run = RenderBytes(work, {"--settings", "in.txt", "--out", path});
+        const QStringList left =
+            QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (length <= 4095) {
+            EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+            EXPECT_EQ(TestSupport::DecodeOne(QImage(QFile::decodeName(path))).text, "5901234123457");
+            EXPECT_EQ(left, QStringList{QFile::decodeName(path.mid(folder.size() + 1))});
+            ASSERT_EQ(::unlink(path.constData()), 0);
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.error.startsWith("tessaly-render: Cannot write \"")) << run.error.toStdString();
+            EXPECT_TRUE(run.error.endsWith(": File name too long\n")) << run.error.toStdString();
+            EXPECT_EQ(left, QStringList());
+        }
+    }
+}
+
 // A name is its bytes: one beginning with U+FEFF (EF BB BF) names that file,
 // never the one without it. Beside each name that only differs by it, the
 // tool reads and writes the files named, for a picture and for an EPS drawn

@@ -336,10 +336,9 @@ TEST(RenderToolKeys, ASymbologyNamedAgainInAnotherLetterCaseIsTheSame)
 // A PDF whose private temporary folder cannot be made names that folder.
 TEST(RenderToolKeys, APDFWhoseTemporaryFolderCannotBeMadeNamesIt)
 {
-    // Under a base of fixed length, not the temporary folder, whose length
-    // TMPDIR sets: the folder named is short enough for the message to show
-    // it whole.
-    QTemporaryDir dir(QStringLiteral("/tmp/k-XXXXXX"));
+    // Under a short base: the folder named is short enough for the message
+    // to show it whole.
+    TestSupport::ShortTemporaryDir dir;
     ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
     QFile file(dir.filePath("in.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

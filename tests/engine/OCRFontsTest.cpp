@@ -81,14 +81,7 @@ int ApplicationFontCount()
 // scenario returns its failures as text (empty when all holds).
 void InFreshProcess(const std::function<QString()>& scenario)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const QString failures = scenario();
-            std::cerr << failures.toStdString() << std::flush;
-            std::_Exit(failures.isEmpty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    TestSupport::InFreshProcess(scenario);
 }
 
 QStringList gWarnings;

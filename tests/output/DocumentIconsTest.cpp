@@ -364,7 +364,8 @@ TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
     const PrivateCache cache(Path(QStringLiteral("home-cache")));
     const QString file = Path(QString::fromUtf8("my label \u00e9.eps"));
     Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n");
-    BarcodeOutput::Support::AttachDocumentIcon(file, EAN13Layer(0.33));
+    // A symbol whose modules the 128-pixel icon holds at two pixels and more.
+    BarcodeOutput::Support::AttachDocumentIcon(file, std::make_shared<ArtisticLayer>(Code128(QStringLiteral("12"))));
 
     const QByteArray uri = "file://" + QUrl::toPercentEncoding(file, "/");
     const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png";
@@ -398,6 +399,8 @@ TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
         EXPECT_EQ(icon.text(QStringLiteral("Thumb::MTime")).toLongLong(), qint64(original.st_mtime));
         EXPECT_EQ(icon.text(QStringLiteral("Thumb::Size")).toLongLong(), qint64(original.st_size));
         EXPECT_FALSE(OpaqueBox(icon).isEmpty()) << "the artwork is drawn";
+        // The thumbnail file managers show reads as the symbol.
+        EXPECT_EQ(TestSupport::DecodeOne(OnWhite(icon)).text.toStdString(), "12");
     }
     EXPECT_EQ(QDir(thumbnails).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"normal"});
 

@@ -188,42 +188,38 @@ QImage EAN13ByAThread(const QString& value)
 // without a crash.)
 TEST(TextFaceChanged, AFaceFileChangedAfterStartChangesNoEAN13Drawn)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const TestSupport::FaceFileChange& c : TestSupport::FaceFileChanges()) {
+    const std::vector<TestSupport::FaceFileChange> changes = TestSupport::FaceFileChanges();
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const TestSupport::FaceFileChange& c = changes[i];
         SCOPED_TRACE(c.what);
-        EXPECT_EXIT(
-            {
-                const QString failures = [&c]() -> QString {
-                    QTemporaryDir own;
-                    const QDir fonts(QDir(own.path()).filePath(QStringLiteral("Fonts")));
-                    const QDir shipped(QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources/Fonts")));
-                    if (!QDir().mkpath(fonts.path())) return QStringLiteral("no Fonts folder");
-                    for (const QString& file : {OCRFonts::FontFileNameA, OCRFonts::FontFileNameB}) {
-                        if (!QFile::copy(shipped.filePath(file), fonts.filePath(file)))
-                            return QStringLiteral("no copy");
-                    }
-                    Platform::ResourceLocator::SetResourcesFolder(own.path());
-                    OCRFonts::Unload();
-                    OCRFonts::LoadFonts();
-                    NimbiFont::Reload();
-                    ZephralFont::Reload();
-                    if (!OCRFonts::Activated(OCRFonts::Face::B)) return OCRFonts::Problem(OCRFonts::Face::B);
-                    // As at start: this thread has drawn its zeros alone; another drew the value.
-                    EAN13Picture(QStringLiteral("0000000000000"));
-                    const QString value = QStringLiteral("5901234123457");
-                    const QImage before = EAN13ByAThread(value);
-                    const QByteArray other = TestSupport::Contents(shipped.filePath(OCRFonts::FontFileNameA));
-                    if (!c.change(fonts.filePath(OCRFonts::FontFileNameB), other)) return QStringLiteral("no change");
-                    QString found;
-                    const QImage drawn = EAN13Picture(value);
-                    if (drawn != before) found += "drawn otherwise by the thread that drew at start\n";
-                    if (EAN13ByAThread(value) != before) found += "drawn otherwise by a new thread\n";
-                    if (TestSupport::DecodeOne(drawn).text != value) found += "does not read back\n";
-                    return found;
-                }();
-                std::cerr << failures.toStdString() << std::flush;
-                std::_Exit(failures.isEmpty() ? 0 : 1);
+        TestSupport::InFreshProcess(
+            [&c]() -> QString {
+                QTemporaryDir own;
+                const QDir fonts(QDir(own.path()).filePath(QStringLiteral("Fonts")));
+                const QDir shipped(QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources/Fonts")));
+                if (!QDir().mkpath(fonts.path())) return QStringLiteral("no Fonts folder");
+                for (const QString& file : {OCRFonts::FontFileNameA, OCRFonts::FontFileNameB}) {
+                    if (!QFile::copy(shipped.filePath(file), fonts.filePath(file))) return QStringLiteral("no copy");
+                }
+                Platform::ResourceLocator::SetResourcesFolder(own.path());
+                OCRFonts::Unload();
+                OCRFonts::LoadFonts();
+                NimbiFont::Reload();
+                ZephralFont::Reload();
+                if (!OCRFonts::Activated(OCRFonts::Face::B)) return OCRFonts::Problem(OCRFonts::Face::B);
+                // As at start: this thread has drawn its zeros alone; another drew the value.
+                EAN13Picture(QStringLiteral("0000000000000"));
+                const QString value = QStringLiteral("5901234123457");
+                const QImage before = EAN13ByAThread(value);
+                const QByteArray other = TestSupport::Contents(shipped.filePath(OCRFonts::FontFileNameA));
+                if (!c.change(fonts.filePath(OCRFonts::FontFileNameB), other)) return QStringLiteral("no change");
+                QString found;
+                const QImage drawn = EAN13Picture(value);
+                if (drawn != before) found += "drawn otherwise by the thread that drew at start\n";
+                if (EAN13ByAThread(value) != before) found += "drawn otherwise by a new thread\n";
+                if (TestSupport::DecodeOne(drawn).text != value) found += "does not read back\n";
+                return found;
             },
-            ::testing::ExitedWithCode(0), "");
+            int(i));
     }
 }

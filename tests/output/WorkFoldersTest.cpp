@@ -232,7 +232,7 @@ TEST_F(OutputTest, ASaveWritesThroughLinksKeepsTheModeAndRefusesSpecialFiles)
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
     const QString link = Path("label.eps");
     ASSERT_TRUE(QFile::link(target, link));
-    EXPECT_EQ(BarcodeOutput::Support::ReplacedFile(link), target);
+    EXPECT_EQ(BarcodeOutput::Support::ReplacedFile(link), QFile::encodeName(target));
     BarcodeOutput::Support::WriteReplacing(link, "new");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read(target), "new");
@@ -282,6 +282,42 @@ TEST_F(OutputTest, ASaveWritesThroughLinksKeepsTheModeAndRefusesSpecialFiles)
     EXPECT_TRUE(S_ISFIFO(fifoInfo.st_mode));
     EXPECT_TRUE(QFileInfo(device).isSymLink());
     EXPECT_EQ(QFileInfo(device).symLinkTarget(), "/dev/null");
+}
+
+// A save through a link writes the file the link leads to by its bytes,
+// whether or not they are UTF-8, and never the look-alike its text would
+// name (each sequence that is no UTF-8 read as U+FFFD), which keeps its
+// bytes or stays absent. Beside it a target in UTF-8.
+TEST_F(OutputTest, ASaveThroughALinkWritesItsTargetByItsBytes)
+{
+    const QByteArray folder = QFile::encodeName(mDir.path()) + '/';
+    const struct {
+        QByteArray target;
+        bool lookAlikeThere;
+    } cases[] = {{"m\xFF.eps", true}, {"m\xFF.eps", false}, {"m\xC0\x80.eps", true}, {"m\xC3\xA9.eps", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toHex().toStdString());
+        const QByteArray target = folder + c.target;
+        const QString lookAlike = QFile::decodeName(target);
+        const bool utf8 = QFile::encodeName(lookAlike) == target;
+        if (c.lookAlikeThere) Write(lookAlike, "look-alike");
+        const QString link = Path("label.eps");
+        ASSERT_EQ(::symlink(c.target.constData(), QFile::encodeName(link).constData()), 0);
+        BarcodeOutput::Support::WriteReplacing(link, "new");
+        QFile written;
+        const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << "the target was not written";
+        ASSERT_TRUE(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        EXPECT_EQ(written.readAll(), "new");
+        if (!utf8) {
+            EXPECT_EQ(QFileInfo::exists(lookAlike), c.lookAlikeThere);
+            if (c.lookAlikeThere) {
+                EXPECT_EQ(Read(lookAlike), "look-alike");
+            }
+        }
+        for (const QByteArray& path : {target, QFile::encodeName(lookAlike), QFile::encodeName(link)})
+            ::unlink(path.constData());
+    }
 }
 
 // The application's save follows a link only where the system's guard for

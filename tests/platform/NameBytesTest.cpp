@@ -1,6 +1,13 @@
 #include "platform/NameBytes.h"
+#include "support/TestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 // A name keeps every character its bytes give, a leading U+FEFF too, which
 // QString::fromUtf8 drops as a byte order mark; bytes that are not UTF-8 are
@@ -35,4 +42,43 @@ TEST(NameBytes, ANameKeepsEveryCharacterItsBytesGive)
     }
     // What Qt's own decoding makes of the first row.
     EXPECT_EQ(QString::fromUtf8("\xEF\xBB\xBFin.txt"), QStringLiteral("in.txt"));
+}
+
+// A path given as text stands for a name that is not UTF-8 where its folder
+// holds such a name that reads as its last part, or where its folder is no
+// folder by its bytes; a name that truly holds U+FFFD, one new in the folder
+// and one in UTF-8 beyond ASCII name themselves.
+TEST(NameBytes, APathThatMayStandForANameNotInUTF8IsALookAlike)
+{
+    TestSupport::ShortTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const QString text = dir.path() + u'/';
+    const QChar replacement(0xFFFD);
+    const std::vector<QByteArray> made = {folder + "m\xFF.png", folder + "r\xEF\xBF\xBD.png",
+                                          folder + "caf\xC3\xA9.png"};
+    for (const QByteArray& path : made) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((folder + "d\xFF").constData(), 0700), 0);
+    const struct {
+        QString path;
+        bool lookAlike;
+    } cases[] = {
+        {text + "m" + replacement + ".png", true},
+        {text + "r" + replacement + ".png", false},
+        {text + QStringLiteral("caf\u00E9.png"), false},
+        {text + "new" + replacement + ".png", false},
+        {text + "d" + replacement + "/x.png", true},
+        {text + "d" + replacement, true},
+        {text + "plain.png", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::LookAlikeName(c.path), c.lookAlike) << c.path.toStdString();
+    }
+    // Removed by their bytes, which the folder's removal cannot name.
+    for (const QByteArray& path : made) ::unlink(path.constData());
+    ::rmdir((folder + "d\xFF").constData());
 }

@@ -32,6 +32,24 @@ QString SourceDir()
     return dir.isEmpty() ? QStringLiteral(TESSALY_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(dir);
 }
 
+namespace {
+
+// The short base a test hands the program it runs as a child.
+constexpr char kShortBaseVariable[] = "TESSALY_TEST_SHORT_BASE";
+
+} // namespace
+
+QString ShortTemporaryBase(const QString& temporaryFolder)
+{
+    return QFile::encodeName(temporaryFolder).size() <= kShortBaseBytes ? temporaryFolder : QStringLiteral("/tmp");
+}
+
+QString ShortTemporaryBase()
+{
+    const QString given = qEnvironmentVariable(kShortBaseVariable);
+    return given.isEmpty() ? ShortTemporaryBase(QDir::tempPath()) : given;
+}
+
 QImage OnWhite(const QImage& picture, int margin)
 {
     QImage out(picture.width() + 2 * margin, picture.height() + 2 * margin, QImage::Format_RGB32);
@@ -55,6 +73,31 @@ double CpuBound(double milliseconds)
 #else
     return milliseconds;
 #endif
+}
+
+void InFreshProcess(const std::function<QString()>& scenario, int index)
+{
+    static constexpr char kScenario[] = "TESSALY_FRESH_PROCESS_SCENARIO";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
+    const QString wanted = name + u'#' + QString::number(index);
+    if (qEnvironmentVariableIsSet(kScenario)) {
+        // The process run for one scenario runs that one alone.
+        if (qEnvironmentVariable(kScenario) != wanted) return;
+        const QByteArray failures = scenario().toUtf8();
+        std::fwrite(failures.constData(), 1, std::size_t(failures.size()), stderr);
+        std::fflush(stderr);
+        std::_Exit(failures.isEmpty() ? 0 : 1);
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kScenario), wanted);
+    child.setProcessEnvironment(environment);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {QStringLiteral("--gtest_filter=") + name});
+    ASSERT_TRUE(child.waitForFinished(300000)) << wanted.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << wanted.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << wanted.toStdString() << ": " << child.readAllStandardError().toStdString();
 }
 
 QByteArray RecordProcessIdLine(const QString& pidFile)
@@ -216,8 +259,8 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
         }
     }
     // The child's temporary folder (TMPDIR), its own: the one this program
-    // was given may take no file of that user's.
-    QTemporaryDir temporary;
+    // was given may take no file of that user's. Its short folders go there too.
+    ShortTemporaryDir temporary;
     if (!temporary.isValid()) {
         ADD_FAILURE() << "no temporary folder for the unprivileged child: " << temporary.errorString().toStdString();
         return true;
@@ -230,6 +273,7 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
         }
     }
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    environment.insert(QString::fromLatin1(kShortBaseVariable), temporary.path());
     environment.insert(QLatin1String(kUnprivilegedVariable), QStringLiteral("1"));
     environment.insert(QLatin1String(kCopiesVariable), copies.path());
     // This program's folders are the superuser's alone: the child makes its own.

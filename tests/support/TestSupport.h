@@ -2,11 +2,13 @@
 // Shared helpers for the test programs.
 
 #include <QByteArray>
+#include <QDir>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -16,14 +18,26 @@ namespace TestSupport {
 // Root of the source tree (for fixtures and resources).
 QString SourceDir();
 
-// A temporary folder of the test's own under a base of fixed length,
-// "/tmp/t-XXXXXX", not under the temporary folder, whose length TMPDIR sets:
-// a message cuts a long path it names, and a path the test makes here that
-// is short enough for a message to show whole is shown whole wherever the
-// tests run. Removed with everything in it when the object ends.
+// The most bytes of the base ShortTemporaryDir takes from the temporary
+// folder: a folder made there is short enough for a message to name whole.
+inline constexpr qsizetype kShortBaseBytes = 16;
+// The base of ShortTemporaryDir for the temporary folder (QDir::tempPath,
+// from TMPDIR): that folder where its path is at most kShortBaseBytes long,
+// else /tmp.
+QString ShortTemporaryBase(const QString& temporaryFolder);
+// The base ShortTemporaryDir takes: the one a parent test gave this program
+// (see RunAsUnprivilegedChild), else ShortTemporaryBase of the temporary
+// folder.
+QString ShortTemporaryBase();
+
+// A temporary folder of the test's own, "<base>/t-XXXXXX" under
+// ShortTemporaryBase: a message cuts a long path it names, and a path the
+// test makes here that is short enough for a message to show whole is shown
+// whole wherever the tests run. Removed with everything in it when the
+// object ends.
 class ShortTemporaryDir : public QTemporaryDir {
 public:
-    ShortTemporaryDir() : QTemporaryDir(QStringLiteral("/tmp/t-XXXXXX")) {}
+    ShortTemporaryDir() : QTemporaryDir(ShortTemporaryBase() + QStringLiteral("/t-XXXXXX")) {}
 };
 
 // The picture flattened onto white with a light margin of that many pixels around it.
@@ -35,6 +49,13 @@ double ThreadCpuMilliseconds();
 // A bound of processor time for work a plain build does within milliseconds:
 // four times as much under the sanitizers, for their own work.
 double CpuBound(double milliseconds);
+
+// Runs the scenario in a process of its own, where nothing of the test
+// program has run but its start: the program run again for the current test
+// alone, in which this call with the same index runs the scenario and ends
+// with its failures (text, empty when all holds). A test that runs several
+// numbers each. Unlike a death test it takes no file under /tmp.
+void InFreshProcess(const std::function<QString()>& scenario, int index = 0);
 
 // A shell line that records its script's process id in pidFile, written whole.
 QByteArray RecordProcessIdLine(const QString& pidFile);

@@ -342,8 +342,20 @@ void Run(const Options& options)
     // rename only when complete, so the old file stays until then. As a save
     // does, it writes through a link and keeps the replaced file's mode; a
     // destination that is no regular file is refused.
-    const QString destination = QFileInfo(BarcodeOutput::Support::ReplacedFile(options.out)).absolutePath();
-    const QTemporaryDir folder = BarcodeOutput::NewWorkFolder(destination, kWorkFolderPrefix);
+    // The folder is named as text; the file itself keeps its name's bytes.
+    const QByteArray replaced = BarcodeOutput::Support::ReplacedFile(options.out);
+    const qsizetype slash = replaced.lastIndexOf('/');
+    const std::optional<QString> replacedFolder = Platform::ExactName(slash < 0    ? QByteArray(".")
+                                                                      : slash == 0 ? QByteArray("/")
+                                                                                   : replaced.left(slash));
+    if (!replacedFolder) {
+        Fail(1, QStringLiteral("Cannot write %1: its link leads into a folder whose name is not UTF-8 text")
+                    .arg(Platform::QuotedInMessage(options.out)));
+    }
+    const QString destination = QFileInfo(*replacedFolder).absoluteFilePath();
+    // Reached by the short path of its descriptor: a destination of any
+    // length the system takes is written.
+    const BarcodeOutput::DescribedWorkFolder folder(destination, kWorkFolderPrefix);
     if (!folder.isValid())
         Fail(1, QStringLiteral("no work folder beside %1: %2")
                     .arg(Platform::QuotedInMessage(options.out), folder.errorString()));

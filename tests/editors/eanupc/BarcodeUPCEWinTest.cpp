@@ -34,20 +34,21 @@ TEST_F(UPCEEditorTest, AStoredValueShowsAsTheEncoderKeepsIt)
     struct Case {
         const char* stored;
         const char* field;
+        const char* held; // the encoder's value; null: refused
     };
     // A whole value with another check digit shows as written and is no value,
-    // as typed; one the encoder does not take shows as written and is refused.
-    for (const Case& c : {Case{"0123456", "01234565"}, Case{"01234560", "01234560"}, Case{"123456", "01234565"},
-                          Case{"1234567", "1234567"}, Case{"012345", "00123457"}}) {
+    // as typed; one the encoder does not take shows as written and is refused
+    // (no held value).
+    for (const Case& c : {Case{"0123456", "01234565", "01234565"}, Case{"01234560", "01234560", ""},
+                          Case{"123456", "01234565", "01234565"}, Case{"1234567", "1234567", nullptr},
+                          Case{"012345", "00123457", "00123457"}}) {
         StandardEditorWindow* editor = Open(Settings(QByteArray("% Symbology: UPC-E\n% Value: ") + c.stored + "\n"));
         EXPECT_EQ(editor->ValueField()->Text(), c.field) << c.stored;
-        if (QString(c.stored) == "1234567") {
+        if (c.held) {
+            EXPECT_EQ(UPCE(editor)->Value(), c.held) << c.stored;
+        } else {
             EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << c.stored;
-            editor->close();
-            continue;
         }
-        const QString held = QString(c.field) == "01234560" ? "" : c.field;
-        EXPECT_EQ(UPCE(editor)->Value(), held) << c.stored;
         editor->close();
     }
 }

@@ -236,6 +236,48 @@ TEST(XMLDefaults, OpensAndLoadsAFileWithoutWritingIt)
     EXPECT_THROW(XMLDefaults::Open(std::make_shared<FolderItem>(dir.path())), Platform::IOException);
 }
 
+// The warning of a number passed over quotes the text as the element holds
+// it (a no-break space before the digits shown, which makes it no number;
+// XML white space at its ends not) and says
+// whether it is no number or one beyond what a 64-bit integer holds; beside
+// them the largest and smallest integers, which are read.
+TEST(XMLDictionary, ANumberPassedOverIsQuotedWholeWithItsReason)
+{
+    const QString noNumber = QStringLiteral("no number an \"integer\" element holds");
+    const QString beyond = QStringLiteral("beyond the range an \"integer\" element holds");
+    const struct {
+        QString element;
+        QString quoted; // empty: read
+        QString reason;
+    } cases[] = {
+        {"<integer>&#xA0;3</integer>", QStringLiteral("\"\u00A03\""), noNumber},
+        {"<integer>\n 3&#xA0;</integer>", {}, {}},
+        {"<integer> many </integer>", "\"many\"", noNumber},
+        {"<integer>1e999999999</integer>", "\"1e999999999\"", beyond},
+        {"<integer>-1e999999999</integer>", "\"-1e999999999\"", beyond},
+        {"<integer>18446744073709551616</integer>", "\"18446744073709551616\"", beyond},
+        {"<integer>-9223372036854775809</integer>", "\"-9223372036854775809\"", beyond},
+        {"<integer>18446744073709551615</integer>", {}, {}},
+        {"<integer>-9223372036854775808</integer>", {}, {}},
+        {"<integer>1e-999999999</integer>", {}, {}},
+        {"<real>&#xA0;1.5</real>", QStringLiteral("\"\u00A01.5\""), "no number a \"real\" element holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element.toStdString());
+        auto target = std::make_shared<Dictionary>();
+        SettingsTest::LogCapture log;
+        ASSERT_TRUE(XMLDictionary::LoadXML(target, "<xmldict version=\"1.1\"><key>n</key>" + c.element + "</xmldict>"));
+        if (c.quoted.isEmpty()) {
+            EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'|').toStdString();
+            EXPECT_TRUE(target->HasKey("n"));
+            continue;
+        }
+        ASSERT_EQ(log.warnings.size(), 1);
+        EXPECT_EQ(log.warnings[0].toStdString(),
+                  ("The entry \"n\" is passed over: " + c.quoted + " is " + c.reason).toStdString());
+    }
+}
+
 // A number element is read from its text as XML gives it: its character data,
 // CDATA included, XML white space (space, tab, CR, LF) off its ends, every
 // digit as written whatever the exponent; one that is no number of its kind
