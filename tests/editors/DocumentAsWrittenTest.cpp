@@ -16,7 +16,10 @@
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
+#include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
+#include "editors/databar/BarcodeDataBarExpandedStackedWin.h"
+#include "editors/databar/BarcodeDataBarExpandedWin.h"
 #include "editors/databar/BarcodeDataBarLimitedWin.h"
 #include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
 #include "editors/databar/BarcodeDataBarStackedOmnidirectionalWin.h"
@@ -39,6 +42,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cstdlib>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -56,7 +61,7 @@ struct Row {
     EditorPanel::EditorRecord record;
     const char* editor;
     const char* key;   // the document's entry
-    const char* field; // the panel's field that shows it
+    const char* field; // the panel's field that shows it; null: a list, or fields of its parts
     QByteArray lines;  // the rest of the document
     QString valid;     // the neighbour's entry
     QString read;      // what zxing-cpp reads in the neighbour's PNG
@@ -237,7 +242,29 @@ std::vector<Row> Rows()
          ismn,
          {{"another check digit", WrongCheck(ismn), {}}}},
     };
-    (void)bipad;
+    // The BIPAD's digits stand in its vendor, number and issue fields.
+    rows.push_back({EditorPanel::RecordOf<BarcodeBIPADWin>(),
+                    "BIPAD",
+                    "Value",
+                    nullptr,
+                    {},
+                    bipad,
+                    bipad,
+                    {{"another check digit", WrongCheck(bipad), {}}, {"a letter", "0123A5678905", {}}}});
+    // Element strings stand in their lists as written.
+    const std::vector<Fault> elements = {{"another check digit", WrongCheck(databar), {}},
+                                         {"a digit too many", databar + "0", {}},
+                                         {"a letter", "09501101A30003", {}}};
+    // zxing-cpp reads a DataBar Expanded symbol of more than one element.
+    const QByteArray batch = "% Element Application Identifier: 10\n% Element Data Field: ABC123\n";
+    for (const auto& [record, name] :
+         {std::pair{EditorPanel::RecordOf<BarcodeDataBarExpandedWin>(), "DataBar Expanded"},
+          std::pair{EditorPanel::RecordOf<BarcodeDataBarExpandedStackedWin>(), "DataBar Expanded Stacked"}}) {
+        rows.push_back({record, name, "Element Data Field", nullptr, batch + "% Element Application Identifier: 01\n",
+                        databar, "(10)ABC123(01)" + databar, elements});
+    }
+    rows.push_back({EditorPanel::RecordOf<BarcodeGS1128Win>(), "GS1-128", "Element Data Field", nullptr,
+                    "% Element Application Identifier: 01\n", databar, "01" + databar, elements});
     return rows;
 }
 
@@ -253,10 +280,19 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
 
             StandardEditorWindow* editor = Open(row.record, Settings(lines));
             clock.Advance(1000);
-            ASSERT_NE(Field(editor, row.field), nullptr);
             const QString shown = fault.shown.isNull() ? fault.written : fault.shown;
-            EXPECT_EQ(Field(editor, row.field)->Text().toStdString(), shown.toStdString());
+            if (row.field) {
+                ASSERT_NE(Field(editor, row.field), nullptr);
+                EXPECT_EQ(Field(editor, row.field)->Text().toStdString(), shown.toStdString());
+            }
             EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "the tool says " << tool.message.toStdString();
+            if (std::getenv("TESSALY_DOCUMENT_TABLE")) {
+                const auto* field = row.field ? Field(editor, row.field) : nullptr;
+                std::cout << row.editor << '\t' << fault.what << "\t\"" << fault.written.toStdString() << "\"\tshows \""
+                          << (field ? field->Text().toStdString() : std::string("-")) << "\"\t"
+                          << (editor->ErrorMessage().isEmpty() ? "drawn" : "refused") << "\ttool exit " << tool.exitCode
+                          << '\n';
+            }
             const std::size_t messages = dialogs->Messages().size();
             editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
             ASSERT_EQ(dialogs->Messages().size(), messages + 1);
@@ -268,7 +304,9 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
             // The next start shows what closing stored, refused alike.
             StandardEditorWindow* next = Open(row.record);
             clock.Advance(1000);
-            EXPECT_EQ(Field(next, row.field)->Text().toStdString(), shown.toStdString()) << "the next start";
+            if (row.field) {
+                EXPECT_EQ(Field(next, row.field)->Text().toStdString(), shown.toStdString()) << "the next start";
+            }
             EXPECT_EQ(next->ErrorMessage().toStdString(), refusal.toStdString()) << "the next start";
             next->close();
         }
