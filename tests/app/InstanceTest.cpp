@@ -281,6 +281,22 @@ TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
     EXPECT_EQ(first->exitCode(), 0);
 }
 
+// The test as the first instance, listening in the profile's runtime folder,
+// where a launch with that profile looks for it.
+struct Listener {
+    std::unique_ptr<SingleInstance> instance;
+    bool listening = false;
+};
+Listener ListeningFirst(const AppTest::TemporaryProfile& profile)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
+    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName())};
+    first.listening = first.instance->Listen();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    return first;
+}
+
 // A name is its bytes: a document named with a leading U+FEFF is handed on
 // under that name, beside its neighbour without the mark. The test listens
 // as the first instance and receives what the launch hands over.
@@ -288,12 +304,9 @@ TEST(Process, ADocumentNamedWithALeadingByteOrderMarkIsHandedOnAsNamed)
 {
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
-    SingleInstance first(SingleInstance::DefaultName());
-    const bool listening = first.Listen();
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    ASSERT_TRUE(listening) << first.ListenFailure().toStdString();
+    const Listener listener = ListeningFirst(profile);
+    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    SingleInstance& first = *listener.instance;
     QTemporaryDir documents;
     const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("doc.eps");
     for (const QString& name : {marked, QStringLiteral("doc.eps")}) {
@@ -315,12 +328,9 @@ TEST(Process, ADocumentNameThatIsNotUTF8IsRefusedAndNoLookAlikeOpened)
 {
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
-    SingleInstance first(SingleInstance::DefaultName());
-    const bool listening = first.Listen();
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    ASSERT_TRUE(listening) << first.ListenFailure().toStdString();
+    const Listener listener = ListeningFirst(profile);
+    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    SingleInstance& first = *listener.instance;
     QTemporaryDir documents;
     const QByteArray folder = QFile::encodeName(documents.path()) + '/';
     const struct {
