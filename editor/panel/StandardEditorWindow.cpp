@@ -802,6 +802,13 @@ void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t
 
 void StandardEditorWindow::ShowError(BarcodeBase& encoder)
 {
+    // A document the tool refuses is refused in its words while the panel
+    // shows it, the window and the tool naming one fault alike; a batch row
+    // stands in for the document.
+    if (mWrittenRefusal && !mInBatchEntry) {
+        SetErrorMessage(mWrittenRefusal->Message());
+        return;
+    }
     QString text;
     if (mDescription.errorText) {
         try {
@@ -810,10 +817,6 @@ void StandardEditorWindow::ShowError(BarcodeBase& encoder)
             text = QString::fromUtf8(error.what());
         }
     }
-    // A document the tool refuses is refused in its words, while the panel
-    // shows it, where the panel finds no fault of its own; a batch row
-    // stands in for the document.
-    if (text.isEmpty() && mWrittenRefusal && !mInBatchEntry) text = mWrittenRefusal->Message();
     SetErrorMessage(text);
 }
 

@@ -7,6 +7,8 @@
 #include "engine/SettingsText.h"
 #include "platform/forms/DesktopTextField.h"
 
+#include <algorithm>
+
 namespace EditorPanel {
 
 namespace {
@@ -116,8 +118,19 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::WithWritten(const BarcodeSettin
         }
         settings->Add(current.Key(i), value);
     }
-    for (std::size_t k = 0; k < mShown.size(); ++k) {
-        if (!placed[k]) settings->Add(mShown[k].key, mShown[k].written);
+    // A written entry the panel holds no entry of comes back with the
+    // document's other entries the panel holds none of (an element string's
+    // AI beside its data), in the document's order.
+    if (std::find(placed.begin(), placed.end(), false) != placed.end()) {
+        const auto inCurrent = [&current](const QString& key) {
+            for (std::int64_t i = 0; i < current.Count(); ++i) {
+                if (SettingsText::SameKey(current.Key(i), key)) return true;
+            }
+            return false;
+        };
+        for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
+            if (!inCurrent(mDocument->Key(i))) settings->Add(mDocument->Key(i), mDocument->Value(i));
+        }
     }
     return settings;
 }

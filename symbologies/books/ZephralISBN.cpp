@@ -121,8 +121,9 @@ void ZephralISBN::SetValue(const QString& value)
 {
     pValue.clear();
     QString v = value;
+    // An ISBN-10's check character is replaced as an ISBN-13's check digit is.
     if (v.size() == ISBN10Digits && StringParsing::IsDigits(v.left(9)) &&
-        CheckCharacter(v.left(9)) == v.back().toUpper()) {
+        (v.back().isDigit() || v.back().toUpper() == u'X')) {
         v = QStringLiteral("978") + v.left(9);
     }
     if (v.size() == 13) v.truncate(12);

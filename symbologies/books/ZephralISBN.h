@@ -86,8 +86,9 @@ public:
     // replaced by the computed check digit.
     virtual QString Value() const { return pValue; }
     // The ISBN-13's 13 digits (DocumentTakes): its check digit computed for
-    // 12 and replaced for 13; an ISBN-10 with its own check character is the
-    // ISBN-13 after 978. Anything else stores empty.
+    // 12 and replaced for 13; an ISBN-10 is the ISBN-13 after 978, its check
+    // character replaced alike (DocumentFault names one that is not its own).
+    // Anything else stores empty.
     virtual void SetValue(const QString& value);
 
     QString ISBNLine1;

@@ -286,6 +286,10 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
                 EXPECT_EQ(Field(editor, row.field)->Text().toStdString(), shown.toStdString());
             }
             EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "the tool says " << tool.message.toStdString();
+            // In the tool's own words, which name the same fault.
+            QString toolWords = tool.message;
+            if (!toolWords.isEmpty()) toolWords[0] = toolWords[0].toUpper();
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), toolWords.toStdString());
             if (std::getenv("TESSALY_DOCUMENT_TABLE")) {
                 const auto* field = row.field ? Field(editor, row.field) : nullptr;
                 std::cout << row.editor << '\t' << fault.what << "\t\"" << fault.written.toStdString() << "\"\tshows \""

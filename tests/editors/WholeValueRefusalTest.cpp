@@ -30,6 +30,7 @@
 #include "symbologies/code128/ZephralGS1128.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -185,10 +186,11 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
 }
 
 // A document's value written whole with another check digit than its own
-// opens as written, as that text typed is treated: the field shows it, the
-// preview gives the same refusal as typing it, and nothing is saved. An
-// ISBN-10 written as the value opens in the field after 978. The valid
-// neighbour opens, saves the value as written and its PNG reads.
+// opens as written: the field shows it, the preview refuses it in the render
+// tool's words, naming the fault typing it names, and nothing is saved. An
+// ISBN-10 written as the value opens in the field after 978; an ISBN-13 is
+// judged as the ISBN-13 it is. The valid neighbour opens, saves the value as
+// written and its PNG reads.
 struct DocumentCase {
     EditorPanel::EditorRecord record;
     const char* editor;
@@ -197,7 +199,16 @@ struct DocumentCase {
     QString refusal;    // empty: the same as typing shown, checked below
     QByteArray valid;   // its neighbour's "Value"
     QString read;       // what zxing-cpp reads in the neighbour's PNG
+    QString fault = {}; // the fault the document's refusal names; empty: typing shown names it
 };
+
+// The fault a refusal names: the value quoted, its last character and the
+// check character it should be.
+QString FaultIn(const QString& refusal)
+{
+    static const QRegularExpression fault(QStringLiteral("\"[^\"]*\" ends in [^,]+, but its check digit should be ."));
+    return fault.match(refusal).captured(0);
+}
 
 TEST_F(WholeValueRefusalTest, ADocumentsValueWithAnotherCheckDigitOpensAsWrittenAndIsRefused)
 {
@@ -244,7 +255,8 @@ TEST_F(WholeValueRefusalTest, ADocumentsValueWithAnotherCheckDigitOpensAsWritten
          ShouldBe(isbnTakes, "0306406150", Mod11Check("030640615")), "030640615" + Mod11Check("030640615").toLatin1(),
          WithCheck("978030640615")},
         {EditorPanel::RecordOf<BarcodeISBNWin>(), "ISBN-13", "9780306406158", "0306406158", QString(),
-         WithCheck("978030640615").toLatin1(), WithCheck("978030640615")},
+         WithCheck("978030640615").toLatin1(), WithCheck("978030640615"),
+         "\"9780306406158\" ends in 8, but its check digit should be " + WithCheck("978030640615").right(1)},
         {EditorPanel::RecordOf<BarcodeISMNWin>(), "ISMN", "230672234", "230672234",
          ShouldBe("ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
                   "digits beginning with 9790, or 13 with its check digit",
@@ -276,11 +288,14 @@ TEST_F(WholeValueRefusalTest, ADocumentsValueWithAnotherCheckDigitOpensAsWritten
         if (auto* prefix = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("PrefixMenu"))) {
             EXPECT_EQ(prefix->SelectedRowText(), "978");
         }
-        EXPECT_EQ(editor->ErrorMessage().toStdString(), typedRefusal.toStdString());
+        const QString fault = c.fault.isEmpty() ? FaultIn(typedRefusal) : c.fault;
+        ASSERT_FALSE(fault.isEmpty()) << typedRefusal.toStdString();
+        EXPECT_TRUE(editor->ErrorMessage().startsWith("The ")) << "the tool's words";
+        EXPECT_TRUE(editor->ErrorMessage().contains(fault)) << editor->ErrorMessage().toStdString();
         const std::size_t messages = dialogs->Messages().size();
         editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
         ASSERT_EQ(dialogs->Messages().size(), messages + 1);
-        EXPECT_EQ(dialogs->Messages()[messages].Message.toStdString(), typedRefusal.toStdString());
+        EXPECT_EQ(dialogs->Messages()[messages].Message, editor->ErrorMessage());
         EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.eps")}, QDir::Files).isEmpty());
         editor->close();
 

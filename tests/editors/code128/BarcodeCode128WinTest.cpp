@@ -187,10 +187,13 @@ TEST_F(Code128EditorTest, AValueTheCodeSetCannotCarryIsNamedNotDrawnInPart)
     }
 
     // Settings whose value came before a code set that cannot carry it open
-    // with the value shown and the set's rule in place of a symbol.
+    // with the value shown and the render tool's refusal, the set's rule, in
+    // place of a symbol.
     BarcodeCode128Win* opened = OpenCode128(Settings("% Symbology: Code 128\n% Value: Code128\n% Code Set: C\n"));
     EXPECT_EQ(opened->ValueField()->Text(), "Code128");
-    EXPECT_EQ(opened->ErrorMessage(), "Code Set C takes digits only, an even number of them.");
+    EXPECT_TRUE(opened->ErrorMessage().startsWith("The Code 128 encoder refuses "))
+        << opened->ErrorMessage().toStdString();
+    EXPECT_TRUE(opened->ErrorMessage().contains("Code Set C")) << opened->ErrorMessage().toStdString();
     const std::size_t asked = dialogs->FileDialogs().size();
     opened->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
     EXPECT_EQ(dialogs->FileDialogs().size(), asked) << "nothing is saved";

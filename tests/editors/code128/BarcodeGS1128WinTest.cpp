@@ -389,6 +389,8 @@ TEST_F(GS1128EditorTest, AListBeyondTheCapacityIsKeptAsShownAndReopensWithEveryR
     const QStringList rows = {"10|" + QString(20, 'A'), "21|" + QString(20, 'B'), "90|CC", "91|D"};
     const QString reason = QStringLiteral("A GS1-128 symbol carries at most 48 characters of application identifiers "
                                           "and data; these element strings have 51.");
+    // A document is refused in the render tool's words, which give the reason.
+    const QString refusalOpened = "The GS1-128 encoder refuses \"Element Data Field\": " + reason;
     const auto shown = [](const BarcodeGS1128Win* editor) {
         QStringList read;
         for (const auto& e : editor->ValueList()->Elements()) {
@@ -427,7 +429,7 @@ TEST_F(GS1128EditorTest, AListBeyondTheCapacityIsKeptAsShownAndReopensWithEveryR
         SCOPED_TRACE(opening);
         BarcodeGS1128Win* next = OpenGS1128();
         EXPECT_EQ(shown(next), rows);
-        EXPECT_EQ(next->ErrorMessage(), reason);
+        EXPECT_EQ(next->ErrorMessage(), refusalOpened);
         EXPECT_EQ(next->FactorMenu()->SelectedRowText(), "150%") << "the rest of the settings loaded";
         EXPECT_TRUE(refused(next));
         next->close();
@@ -448,7 +450,7 @@ TEST_F(GS1128EditorTest, AListBeyondTheCapacityIsKeptAsShownAndReopensWithEveryR
     auto* opened = dynamic_cast<BarcodeGS1128Win*>(OpenFromFileMenu(file));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(shown(opened), rows);
-    EXPECT_EQ(opened->ErrorMessage(), reason);
+    EXPECT_EQ(opened->ErrorMessage(), refusalOpened);
     EXPECT_TRUE(refused(opened));
 
     // Deleting the last row makes it fit: the symbol, saved and reopened, keeps the three rows.

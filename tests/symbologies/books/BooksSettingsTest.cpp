@@ -51,7 +51,9 @@ TEST_F(BookSettings, ValueRules)
         // An ISBN-10 with its own check character is the ISBN-13 after 978.
         {"ISBN", "080442957X", "9780804429573"},
         {"ISBN", "0306406152", "9780306406157"},
-        {"ISBN", "0306406150", ""},
+        // Its check character replaced, as a 13-digit value's check digit is.
+        {"ISBN", "0306406150", "9780306406157"},
+        {"ISBN", "030640615Y", ""},
         {"ISMN", "M230671187", "23067118"},
         {"ISMN", "m23067118", "23067118"},
         {"ISMN", "23067118X", "23067118"},
