@@ -993,16 +993,27 @@ void StandardEditorWindow::SaveSettings()
 
 void StandardEditorWindow::EditorOpening()
 {
+    std::shared_ptr<BarcodeSettings> loading;
     try {
         if (mLoadFromSettings) {
-            LoadSettings(mLoadFromSettings);
+            loading = mLoadFromSettings;
         } else if (mLoadFromPrefs && !mDescription.preferenceKey.isEmpty()) {
             if (const std::shared_ptr<Defaults::IDefaults> store = Preferences::Prefs()) {
-                LoadSettings(BarcodeSettings::FromBase64(store->StringValue(mDescription.preferenceKey).toLatin1()));
+                loading = BarcodeSettings::FromBase64(store->StringValue(mDescription.preferenceKey).toLatin1());
             }
         }
+        if (loading) LoadSettings(loading);
     } catch (const std::exception&) {
-        // The panel keeps what it shows, and the window stays usable.
+        // The panel keeps what it shows, and the window stays usable; a
+        // document the tool refuses is still refused, its value shown as
+        // written.
+        try {
+            if (loading && mBarcode) {
+                const Platform::FlagScope showing(mDoNotUpdateSettings);
+                mWrittenRefusal = EditorPanel::WrittenRefusal::Of(loading, *mBarcode, *mValues);
+            }
+        } catch (const std::exception&) {
+        }
     }
     if (mContentKind >= 0 && mDescription.contentKind && mBarcode) {
         try {

@@ -156,7 +156,9 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
 
 std::shared_ptr<BarcodeSettings> WrittenRefusal::Stored(const BarcodeSettings& current) const
 {
-    if (!mShown.empty()) return WithWritten(current);
+    // The panel unchanged since it was loaded stores the document itself.
+    const bool unchanged = !mLoaded || current.ToString() == *mLoaded;
+    if (!mShown.empty() && !unchanged) return WithWritten(current);
     auto document = std::make_shared<BarcodeSettings>();
     for (std::int64_t i = 0; i < mDocument->Count(); ++i) document->Add(mDocument->Key(i), mDocument->Value(i));
     return document;

@@ -38,8 +38,9 @@ public:
     // change of the panel).
     bool Review(const BarcodeSettings& current, const Values& values);
 
-    // What closing the editor stores: the current settings with the written
-    // entries still shown in place of the panel's, else the document.
+    // What closing the editor stores: the document while the panel is as
+    // loaded, else the current settings with the written entries still shown
+    // in place of the panel's.
     std::shared_ptr<BarcodeSettings> Stored(const BarcodeSettings& current) const;
 
 private:

@@ -382,4 +382,34 @@ TEST_F(DocumentAsWrittenTest, EverySheetsPreviewShowsTheEditorsRefusal)
     }
 }
 
+// An entry other than the value that the tool refuses (a colour of no
+// colour's shape, which keeps the document from loading) refuses the
+// document in the tool's words, the value shown as written, and the next
+// start shows it again.
+TEST_F(DocumentAsWrittenTest, AnotherEntryRefusedRefusesTheDocumentWithItsValueShown)
+{
+    const struct {
+        EditorPanel::EditorRecord record;
+        QByteArray value;
+    } cases[] = {
+        {EditorPanel::RecordOf<BarcodeEAN13Win>(), "5901234123457"},
+        {EditorPanel::RecordOf<BarcodeITF14Win>(), "15400141288763"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QByteArray lines = SymbologyLine(c.record) + "% Value: " + c.value + "\n% Foreground: #12\n";
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        ASSERT_EQ(tool.exitCode, 2) << tool.message.toStdString();
+        QString toolWords = tool.message;
+        toolWords[0] = toolWords[0].toUpper();
+        for (const bool next : {false, true}) {
+            StandardEditorWindow* editor = next ? Open(c.record) : Open(c.record, Settings(lines));
+            clock.Advance(1000);
+            EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), c.value.toStdString()) << next;
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), toolWords.toStdString()) << next;
+            editor->close();
+        }
+    }
+}
+
 } // namespace
