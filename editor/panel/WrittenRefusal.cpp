@@ -45,12 +45,16 @@ QString Compact(const QString& text)
 }
 
 // Whether the field's text shows the written value: the same letters and
-// digits, or its ending after a prefix the panel shows elsewhere.
-bool ShowsWritten(const QString& text, const QString& written)
+// digits, or its ending after a prefix the panel shows elsewhere (an ISBN's
+// 978 in its menu); or, for a value the encoder kept as written, what stands
+// between a first and a last character the panel shows elsewhere (Codabar's
+// start and stop characters in their menus).
+bool ShowsWritten(const QString& text, const QString& written, bool kept)
 {
     const QString shown = Compact(text), wanted = Compact(written);
     if (wanted.isEmpty()) return text == written;
-    return !shown.isEmpty() && wanted.endsWith(shown);
+    if (shown.isEmpty()) return false;
+    return wanted.endsWith(shown) || (kept && wanted.size() > 2 && wanted.mid(1, wanted.size() - 2) == shown);
 }
 
 Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
@@ -82,7 +86,8 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         Platform::DesktopTextField* field = FieldOf(values, name);
         if (!field || !HasEntry(*document, key)) continue;
         const QString written = DocumentVerdict::LastValue(*document, key);
-        if (!ShowsWritten(field->Text(), written)) field->ShowText(written);
+        const bool kept = own && DocumentVerdict::LastValue(*own, key) == written;
+        if (!ShowsWritten(field->Text(), written, kept)) field->ShowText(written);
         refusal.mShown.push_back({key, name, written, field->Text()});
     }
     return refusal;

@@ -31,6 +31,7 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twowidth/BarcodeCodabarWin.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -395,6 +396,17 @@ TEST_F(DocumentAsWrittenTest, AnotherEntryRefusedRefusesTheDocumentWithItsValueS
         {EditorPanel::RecordOf<BarcodeEAN13Win>(), "5901234123457"},
         {EditorPanel::RecordOf<BarcodeITF14Win>(), "15400141288763"},
     };
+    // A Codabar value refused for another entry shows between its start and
+    // stop menus, as the panel loads it.
+    {
+        const QByteArray lines = SymbologyLine(EditorPanel::RecordOf<BarcodeCodabarWin>()) +
+                                 "% Value: A40156B\n% Bar Height: 1000000000 mm\n";
+        StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeCodabarWin>(), Settings(lines));
+        clock.Advance(1000);
+        EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), "40156");
+        EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "refused";
+        editor->close();
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         const QByteArray lines = SymbologyLine(c.record) + "% Value: " + c.value + "\n% Foreground: #12\n";
