@@ -25,12 +25,11 @@ constexpr WrittenField kWrittenFields[] = {
     {"Element Data Field", "ValueField"},
 };
 
-bool HasEntry(const BarcodeSettings& settings, const QString& key)
+// The tool's message as the preview shows it, beginning as a sentence does.
+QString AsShown(QString message)
 {
-    for (std::int64_t i = 0; i < settings.Count(); ++i) {
-        if (SettingsText::SameKey(settings.Key(i), key)) return true;
-    }
-    return false;
+    if (!message.isEmpty()) message[0] = message[0].toUpper();
+    return message;
 }
 
 // Letters and digits only: a field's mask adds its literals, a prefix menu
@@ -79,12 +78,11 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
     for (std::int64_t i = 0; i < document->Count(); ++i) refusal.mDocument->Add(document->Key(i), document->Value(i));
     const std::optional<QString> message = DocumentVerdict::Refusal(refusal.mDocument);
     if (!message) return std::nullopt;
-    refusal.mMessage = *message;
-    if (!refusal.mMessage.isEmpty()) refusal.mMessage[0] = refusal.mMessage[0].toUpper();
+    refusal.mMessage = AsShown(*message);
     for (const WrittenField& entry : kWrittenFields) {
         const QString key = QString::fromLatin1(entry.key), name = QString::fromLatin1(entry.field);
         Platform::DesktopTextField* field = FieldOf(values, name);
-        if (!field || !HasEntry(*document, key)) continue;
+        if (!field || !document->HasKey(key)) continue;
         const QString written = DocumentVerdict::LastValue(*document, key);
         const bool kept = own && DocumentVerdict::LastValue(*own, key) == written;
         if (!ShowsWritten(field->Text(), written, kept)) field->ShowText(written);
@@ -127,14 +125,8 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::WithWritten(const BarcodeSettin
     // document's other entries the panel holds none of (an element string's
     // AI beside its data), in the document's order.
     if (std::find(placed.begin(), placed.end(), false) != placed.end()) {
-        const auto inCurrent = [&current](const QString& key) {
-            for (std::int64_t i = 0; i < current.Count(); ++i) {
-                if (SettingsText::SameKey(current.Key(i), key)) return true;
-            }
-            return false;
-        };
         for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
-            if (!inCurrent(mDocument->Key(i))) settings->Add(mDocument->Key(i), mDocument->Value(i));
+            if (!current.HasKey(mDocument->Key(i))) settings->Add(mDocument->Key(i), mDocument->Value(i));
         }
     }
     return settings;
@@ -154,8 +146,7 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
     if (mShown.empty()) return !hadFields && current.ToString() == *mLoaded;
     const std::optional<QString> message = DocumentVerdict::Refusal(WithWritten(current));
     if (!message) return false;
-    mMessage = *message;
-    if (!mMessage.isEmpty()) mMessage[0] = mMessage[0].toUpper();
+    mMessage = AsShown(*message);
     return true;
 }
 
@@ -164,9 +155,7 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::Stored(const BarcodeSettings& c
     // The panel unchanged since it was loaded stores the document itself.
     const bool unchanged = !mLoaded || current.ToString() == *mLoaded;
     if (!mShown.empty() && !unchanged) return WithWritten(current);
-    auto document = std::make_shared<BarcodeSettings>();
-    for (std::int64_t i = 0; i < mDocument->Count(); ++i) document->Add(mDocument->Key(i), mDocument->Value(i));
-    return document;
+    return std::make_shared<BarcodeSettings>(*mDocument);
 }
 
 } // namespace EditorPanel
