@@ -1,5 +1,6 @@
 #include "catalogue/RenderChecks.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
@@ -46,17 +47,8 @@ namespace RenderChecks {
 
 namespace {
 
+using DocumentVerdict::LastValue;
 using Zephral::Generators;
-
-// The value of the last entry with the key, as the encoders apply them.
-QString LastValue(const BarcodeSettings& settings, const QString& key)
-{
-    QString value;
-    for (std::int64_t i = 0; i < settings.Count(); ++i) {
-        if (settings.Key(i).compare(key, Qt::CaseInsensitive) == 0) value = settings.Value(i);
-    }
-    return value;
-}
 
 // A resolution above MaximumDPI. A negative one is refused by the encoder's
 // own rule; 0 draws EPS and PDF, and a picture asks for a positive one where
