@@ -77,6 +77,7 @@ namespace {
 
 constexpr char kPartStart[] = ".tessaly-";
 constexpr char kPartEnd[] = ".part";
+constexpr char kClaimEnd[] = ".claim";
 
 // The digits (or, with letters, base-36 digits) at position at, at least one; -1 when there are none.
 qsizetype DigitsEnd(const QByteArray& name, qsizetype at, bool letters)
@@ -97,17 +98,97 @@ QByteArray PartName(unsigned number, quint32 random)
            QByteArray::number(random, 36) + kPartEnd;
 }
 
+QByteArray ClaimName(const QByteArray& part)
+{
+    if (!part.endsWith(kPartEnd)) return {};
+    return part.left(part.size() - qsizetype(sizeof kPartEnd - 1)) + kClaimEnd;
+}
+
 pid_t PartOwner(const QByteArray& name)
 {
-    if (!name.startsWith(kPartStart) || !name.endsWith(kPartEnd)) return 0;
+    if (!name.startsWith(kPartStart)) return 0;
+    const qsizetype endSize = name.endsWith(kPartEnd)    ? qsizetype(sizeof kPartEnd - 1)
+                              : name.endsWith(kClaimEnd) ? qsizetype(sizeof kClaimEnd - 1)
+                                                         : 0;
+    if (endSize == 0) return 0;
     const qsizetype start = qsizetype(sizeof kPartStart - 1);
     const qsizetype pidEnd = DigitsEnd(name, start, false);
     if (pidEnd < 0 || pidEnd - start > 9 || name.at(pidEnd) != '-') return 0;
     const qsizetype numberEnd = DigitsEnd(name, pidEnd + 1, false);
     if (numberEnd < 0 || name.at(numberEnd) != '-') return 0;
     const qsizetype randomEnd = DigitsEnd(name, numberEnd + 1, true);
-    if (randomEnd != name.size() - qsizetype(sizeof kPartEnd - 1)) return 0;
+    if (randomEnd != name.size() - endSize) return 0;
     return pid_t(name.mid(start, pidEnd - start).toLongLong());
+}
+
+namespace {
+
+PartLockProbe& LockProbe()
+{
+    static PartLockProbe probe;
+    return probe;
+}
+
+PartRemovalProbe& RemovalProbe()
+{
+    static PartRemovalProbe probe;
+    return probe;
+}
+
+void RemoveNamed(int folder, const QByteArray& name)
+{
+    if (RemovalProbe()) {
+        RemovalProbe()(folder, name);
+        return;
+    }
+    ::unlinkat(folder, name.constData(), 0);
+}
+
+// A name a claim may hold: one part of a path, as the writers make them.
+bool IsPlainName(const QByteArray& name)
+{
+    return !name.isEmpty() && name.size() <= kMaximumNameBytes && name != "." && name != ".." && !name.contains('/') &&
+           !name.contains('\0');
+}
+
+// The hidden file of a gone writer opened for writing and locked, then
+// closed: whether it is free to remove, with its status and (for a claim)
+// the name it holds.
+bool Free(int folder, const QByteArray& name, struct stat& info, QByteArray* claimed)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool free = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && LockPart(fd) == 0;
+    if (free && claimed) {
+        // The reserved name and the NUL the writer ends it with.
+        QByteArray bytes(kMaximumNameBytes + 2, Qt::Uninitialized);
+        ssize_t n = -1;
+        do {
+            n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
+        } while (n < 0 && errno == EINTR);
+        bytes.resize(n < 0 ? 0 : qsizetype(n));
+        if (bytes.endsWith('\0')) *claimed = bytes.chopped(1);
+    }
+    ::close(fd);
+    return free;
+}
+
+} // namespace
+
+int LockPart(int fd)
+{
+    if (LockProbe()) return LockProbe()(fd);
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+void SetPartLockProbe(PartLockProbe probe)
+{
+    LockProbe() = std::move(probe);
+}
+
+void SetPartRemovalProbe(PartRemovalProbe probe)
+{
+    RemovalProbe() = std::move(probe);
 }
 
 void RemoveLeftParts(int folder)
@@ -127,14 +208,21 @@ void RemoveLeftParts(int folder)
     }
     ::closedir(dir);
     for (const QByteArray& name : left) {
-        const int part = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (part < 0) continue;
+        const bool claim = name.endsWith(kClaimEnd);
         struct stat info;
-        // A lock held is a writer's that this system does not see (another machine's).
-        const bool free = ::fstat(part, &info) == 0 && S_ISREG(info.st_mode) &&
-                          (::flock(part, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
-        if (free) ::unlinkat(folder, name.constData(), 0);
-        ::close(part);
+        QByteArray claimed;
+        // Only a lock taken shows that the writer is gone: one on another
+        // machine of a shared folder holds it, or this system cannot tell.
+        if (!Free(folder, name, info, claim ? &claimed : nullptr)) continue;
+        if (claim && IsPlainName(claimed)) {
+            struct stat reserved;
+            if (::fstatat(folder, claimed.constData(), &reserved, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(reserved.st_mode) && reserved.st_uid == info.st_uid &&
+                (reserved.st_mode & 07777) == ReservedMode) {
+                RemoveNamed(folder, claimed);
+            }
+        }
+        RemoveNamed(folder, name);
     }
 }
 

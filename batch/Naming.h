@@ -38,12 +38,40 @@ QString CleanBaseName(const QString& name, const QString& extension);
 // the file system makes no unnamed file: ".tessaly-<process>-<number>-
 // <random>.part", the process this one.
 QByteArray PartName(unsigned number, quint32 random);
-// The process a name of PartName's form was given by; 0 for any other name.
+// The hidden file beside a part that names the file a writer reserved under
+// a batch name while it holds it (see Writers.h): the part's name with
+// ".claim" in place of ".part".
+QByteArray ClaimName(const QByteArray& part);
+// The mode of a file reserved under a batch name until it is whole: writable
+// by its owner alone, so that what a killed run left there is told from a
+// file of the user's.
+inline constexpr mode_t ReservedMode = 0200;
+// The process a name of PartName's or ClaimName's form was given by; 0 for
+// any other name.
 pid_t PartOwner(const QByteArray& name);
-// Removes from the open folder the hidden files of PartName's form that a
-// process which is gone left (a run killed while it wrote): only regular
-// files, none of this process, none whose process runs and none whose writer
-// still holds its lock (one on another machine of a shared folder).
+
+// Takes the writer's lock of a hidden file: exclusive, without waiting, on a
+// descriptor open for writing (a file system that emulates the lock with a
+// byte-range lock takes it on no other). 0, or the error (EWOULDBLOCK when
+// another holds it). The writers and the sweep both lock through it.
+int LockPart(int fd);
+// The lock call LockPart makes (flock) and the removal of a hidden file or a
+// reserved one the sweep makes (unlinkat), which tests make behave as another
+// file system's: the probe is called in place of the system and gives 0 or an
+// error number; null restores the system.
+using PartLockProbe = std::function<int(int fd)>;
+void SetPartLockProbe(PartLockProbe probe);
+using PartRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
+void SetPartRemovalProbe(PartRemovalProbe probe);
+
+// Removes from the open folder the hidden files of PartName's and
+// ClaimName's forms that a writer which is gone left (a run killed while it
+// wrote): only regular files, none of this process, none whose process runs,
+// and only those whose lock LockPart takes; any file it cannot open for
+// writing or lock is kept (a writer on another machine of a shared folder
+// holds it). A claim's reserved file goes with it when it is still what the
+// writer made: a regular file of the claim's owner with ReservedMode. Each
+// file is closed before it is removed.
 void RemoveLeftParts(int folder);
 
 // The output folder of a run, opened once (a descriptor of the folder

@@ -103,19 +103,37 @@ Platform::IOException WriteFailureOf(const QString& path, int error)
         error);
 }
 
-// Makes the hidden file, locked while this process holds it (see
-// RemoveLeftParts): 0, or the error of the create.
+// Makes a hidden file of name's form, locked as it is made while this
+// process holds it (see RemoveLeftParts): the descriptor, or -1 with errno
+// set. A lock another holds is a sweep's that found the name before the lock
+// was taken, and a name that no longer leads to the file one such a sweep
+// removed: the name is given up. Where the file system takes no lock, the
+// sweeps cannot take one either and keep the file.
+int MakeLocked(int folder, const QByteArray& name)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat own {
+    }, named{};
+    if (LockPart(fd) != EWOULDBLOCK && ::fstat(fd, &own) == 0 &&
+        ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && own.st_dev == named.st_dev &&
+        own.st_ino == named.st_ino) {
+        return fd;
+    }
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes the hidden file (MakeLocked): 0, or the error of the create.
 int OpenPart(NewFile& file)
 {
     static std::atomic<unsigned> counter{0};
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         file.part = PartName(++counter, QRandomGenerator::global()->generate());
-        file.fd = ::openat(file.folder, file.part.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file.fd >= 0) {
-            ::flock(file.fd, LOCK_EX | LOCK_NB);
-            return 0;
-        }
+        file.fd = MakeLocked(file.folder, file.part);
+        if (file.fd >= 0) return 0;
         error = errno;
     }
     file.part.clear();
@@ -176,34 +194,124 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The open file's bytes copied into a new hidden file, which the file then
+// is (the one it was, unnamed or removed, closed): 0, or the error.
+int CopyToPart(NewFile& file)
+{
+    NewFile named;
+    named.folder = file.folder;
+    if (const int error = OpenPart(named)) return error == EEXIST ? EIO : error;
+    int error = CopyBytes(file.fd, named.fd);
+    if (error == 0) error = Flushed(named.fd);
+    if (error != 0) {
+        Discard(named);
+        return error;
+    }
+    ::close(file.fd);
+    file.fd = named.fd;
+    file.part = named.part;
+    return 0;
+}
+
+// The claim of a name reserved while it is made (ClaimName): a hidden file
+// beside the part, locked as a part is, holding the name and a NUL.
+struct Claim {
+    int folder = -1;
+    int fd = -1;
+    QByteArray name;
+
+    Claim() = default;
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+    ~Claim() { Drop(); }
+    // 0, or the error.
+    int Make(int in, const QByteArray& part, const QByteArray& target)
+    {
+        folder = in;
+        name = ClaimName(part);
+        fd = MakeLocked(folder, name);
+        if (fd < 0) {
+            const int error = errno == EEXIST ? EIO : errno;
+            name.clear();
+            return error;
+        }
+        if (const int error = BarcodeOutput::Support::WriteAll(fd, target + '\0')) {
+            Drop();
+            return error;
+        }
+        return 0;
+    }
+    void Drop()
+    {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        if (!name.isEmpty()) ::unlinkat(folder, name.constData(), 0);
+        name.clear();
+    }
+};
+
 // Where the file system has neither a refusing rename nor links: the name is
-// made by a create that refuses an existing one, and the whole file renamed
-// over that empty file of this run's while the name still leads to it. Where
-// it renames nothing either, the bytes are written into that file in place.
+// reserved by a create that refuses an existing one, and the whole file
+// renamed over that new file of this run's while the name still leads to it.
+// Where it renames nothing either, the bytes are written into that file in
+// place. Until the file under the name is whole, it has ReservedMode and a
+// claim beside it names it: what a run killed in between leaves there is the
+// sweep's to remove (RemoveLeftParts), never a file of the batch's name.
 int NameByCreate(NewFile& file, const QByteArray& target)
 {
-    const int made =
-        ::openat(file.folder, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    Claim claim;
+    if (const int error = claim.Make(file.folder, file.part, target)) return error;
+    const int made = SystemCall(NamingCall::Reserve, [&] {
+        return ::openat(file.folder, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        ReservedMode);
+    });
     if (made < 0) return errno;
     struct stat own {
-    }, named{};
+    }, named{}, part{};
     const auto stillOwn = [&] {
         return ::fstatat(file.folder, target.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
     };
-    if (::fstat(made, &own) != 0 || !stillOwn()) {
+    if (::fstat(made, &own) != 0) {
+        const int error = errno;
+        ::close(made);
+        return error;
+    }
+    if (!stillOwn()) {
         // Another file took the name from this one.
         ::close(made);
         return EEXIST;
     }
+    // The umask may take the owner's write from the mode asked for. A file
+    // system that keeps no modes keeps its own.
+    if ((own.st_mode & 07777) != ReservedMode) ::fchmod(made, ReservedMode);
+    // Closed first: a file system that parks an open file it removes keeps
+    // none of this one's.
+    ::close(made);
     if (SystemCall(NamingCall::Rename, [&] {
             return ::renameat(file.folder, file.part.constData(), file.folder, target.constData());
         }) == 0) {
-        ::close(made);
         file.part.clear();
         return 0;
     }
-    int error = CopyBytes(file.fd, made);
-    if (::close(made) != 0 && error == 0 && errno != EINTR) error = errno;
+    const int into = ::openat(file.folder, target.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened {};
+    if (into < 0 || ::fstat(into, &opened) != 0 || !SameFile(own, opened)) {
+        if (into >= 0) ::close(into);
+        return EEXIST;
+    }
+    int error = SystemCall(NamingCall::WriteNamed,
+                           [&] {
+                               const int copied = CopyBytes(file.fd, into);
+                               return copied == 0 ? 0 : (errno = copied, -1);
+                           }) == 0
+                    ? 0
+                    : errno;
+    // Whole: the mode the hidden file was made with.
+    if (error == 0 && (::fstat(file.fd, &part) != 0 || ((opened.st_mode & 07777) != (part.st_mode & 07777) &&
+                                                        ::fchmod(into, part.st_mode & 07777) != 0))) {
+        error = errno;
+    }
+    if (::close(into) != 0 && error == 0 && errno != EINTR) error = errno;
     if (error != 0) {
         if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
         return error;
@@ -254,19 +362,19 @@ int NameUnnamed(NewFile& file, const QByteArray& target)
         return 0;
     }
     if (errno == EEXIST) return EEXIST;
-    NewFile named;
-    named.folder = file.folder;
-    if (const int error = OpenPart(named)) return error == EEXIST ? EIO : error;
-    int error = CopyBytes(file.fd, named.fd);
-    if (error == 0) error = Flushed(named.fd);
-    if (error != 0) {
-        Discard(named);
-        return error;
-    }
-    ::close(file.fd);
-    file.fd = named.fd;
-    file.part = named.part;
+    if (const int error = CopyToPart(file)) return error;
     return NamePart(file, target);
+}
+
+// Whether the hidden file's name no longer leads to it: a sweep that took its
+// lock just before the writer did removed it.
+bool PartRemoved(const NewFile& file)
+{
+    struct stat own {
+    }, named{};
+    if (::fstat(file.fd, &own) != 0) return false;
+    if (::fstatat(file.folder, file.part.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    return !SameFile(own, named);
 }
 
 // Gives the whole file the first free name, never one that is taken by then
@@ -277,14 +385,23 @@ QString Publish(NewFile& file, const RunFolder& folder, const QString& name, con
     // Every name found taken moves the search on.
     QString path = file.path;
     int error = EEXIST;
+    int remade = 0;
     try {
         for (int attempt = 0; attempt <= LastFileNumber; ++attempt) {
-            if (attempt > 0) path = GetFile(folder, name, extension, NameProbe());
+            if (attempt > 0 && error == EEXIST) path = GetFile(folder, name, extension, NameProbe());
             const QByteArray target = QFile::encodeName(QFileInfo(path).fileName());
             error = file.part.isEmpty() ? NameUnnamed(file, target) : NamePart(file, target);
             if (error == 0) {
                 Discard(file);
                 return path;
+            }
+            // The hidden file removed by another's sweep: its bytes, still
+            // open here, go into a new one, named as this one would have been.
+            if (error == ENOENT && !file.part.isEmpty() && remade < 3 && PartRemoved(file)) {
+                ++remade;
+                file.part.clear();
+                if ((error = CopyToPart(file)) != 0) break;
+                continue;
             }
             if (error != EEXIST) break;
         }

@@ -8,10 +8,12 @@
 // own there (PartName), which it leaves by a rename that never replaces a
 // file, or where there is none by a link, or where there are no links by a
 // create of the name that refuses an existing file and a rename over that
-// new empty file. A name taken between the free-name test and the naming
-// makes the writer take the next free name. A run ended before then leaves
-// no file under a batch name, and at most a hidden file that the next run in
-// the folder removes.
+// new empty file, or where nothing is renamed, by the bytes written into it.
+// A name taken between the free-name test and the naming makes the writer
+// take the next free name. A run ended before then leaves no file under a
+// batch name but, where the name was reserved, one that a claim beside it
+// names (ClaimName, ReservedMode); what it leaves, hidden or reserved, the
+// next run in the folder removes.
 //
 // The writers give the path they wrote, or empty text when they wrote
 // nothing: a format that is not one of the five, a DPI below 1 for the
@@ -67,8 +69,10 @@ void SetNameProbe(TakenTest probe);
 
 // The system calls a file is named by, which tests make fail as a file
 // system that lacks them does: an unnamed file (O_TMPFILE) and its link, the
-// refusing rename (renameat2 with RENAME_NOREPLACE), a link, a plain rename.
-enum class NamingCall { UnnamedFile, LinkUnnamed, RefusingRename, Link, Rename };
+// refusing rename (renameat2 with RENAME_NOREPLACE), a link, the create that
+// reserves a name, a plain rename, and the bytes written into the reserved
+// file where there is no rename.
+enum class NamingCall { UnnamedFile, LinkUnnamed, RefusingRename, Link, Reserve, Rename, WriteNamed };
 // A nonzero error number makes the call fail with it; null restores the system.
 using NamingProbe = std::function<int(NamingCall call)>;
 void SetNamingProbe(NamingProbe probe);

@@ -348,6 +348,8 @@ void Lack(const MissingCalls& missing)
         case NamingCall::RefusingRename: return missing.refusingRename;
         case NamingCall::Link: return missing.link;
         case NamingCall::Rename: return missing.rename;
+        case NamingCall::Reserve:
+        case NamingCall::WriteNamed: return 0;
         }
         return 0;
     });

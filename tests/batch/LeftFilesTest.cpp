@@ -1,0 +1,333 @@
+// What a killed run leaves in a batch folder, and what the next run's sweep
+// removes of it, with the locks and removals of the file systems a shared
+// folder may be on.
+
+#include "BatchTestSupport.h"
+
+#include "batch/Naming.h"
+#include "batch/Writers.h"
+#include "support/ReferenceValues.h"
+
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace BarcodeVantrel;
+using namespace BatchTests;
+
+namespace {
+
+class LeftFilesTest : public BatchFolderTest {
+protected:
+    void TearDown() override
+    {
+        SetPartLockProbe(nullptr);
+        SetPartRemovalProbe(nullptr);
+        SetNamingProbe(nullptr);
+        BatchFolderTest::TearDown();
+    }
+    QByteArray Path(const QByteArray& name) const { return QFile::encodeName(dir.path()) + '/' + name; }
+};
+
+// The id of a process that has ended.
+pid_t GoneProcess()
+{
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    if (gone > 0) ::waitpid(gone, nullptr, 0);
+    return gone;
+}
+
+// Whether a descriptor of this process is open on the file at path.
+bool OpenHere(const QByteArray& path)
+{
+    struct stat file {};
+    if (::lstat(path.constData(), &file) != 0) return false;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat open {};
+        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 && open.st_dev == file.st_dev &&
+            open.st_ino == file.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A lock as a Linux NFS client gives it: emulated by a byte-range lock, for
+// which an exclusive lock needs a descriptor open for writing.
+int NFSLock(int fd)
+{
+    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) return EBADF;
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+// A removal as a FUSE file system without rename gives it: the unlink of a
+// file this process holds open is a rename to a hidden name, which that file
+// system refuses.
+int FUSERemoval(int folder, const QByteArray& name)
+{
+    struct stat file {};
+    if (::fstatat(folder, name.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0) {
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat open {};
+            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 &&
+                open.st_dev == file.st_dev && open.st_ino == file.st_ino) {
+                return EPERM;
+            }
+        }
+    }
+    return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
+}
+
+// Another process that holds the lock of the file at path (a writer on
+// another machine of the shared folder) until the object ends.
+class LockHolder {
+public:
+    explicit LockHolder(const QByteArray& path)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(mRelease) != 0) return;
+        mChild = ::fork();
+        if (mChild == 0) {
+            ::close(ready[0]);
+            ::close(mRelease[1]);
+            const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+            const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+            char end;
+            while (::read(mRelease[0], &end, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(mRelease[0]);
+        char held = 'n';
+        while (::read(ready[0], &held, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
+        mHeld = held == 'y';
+    }
+    ~LockHolder()
+    {
+        ::close(mRelease[1]);
+        if (mChild > 0) ::waitpid(mChild, nullptr, 0);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    int mRelease[2] = {-1, -1};
+    pid_t mChild = -1;
+    bool mHeld = false;
+};
+
+enum class Locks { Local, NFS, None };
+
+// The sweep of a gone writer's hidden files: a part, or a claim with the file
+// it reserved. A file is removed only where its lock, taken on a descriptor
+// open for writing, shows its writer gone; any other answer keeps it. A
+// reserved file goes with its claim only while it is what the writer made.
+TEST_F(LeftFilesTest, TheSweepRemovesOnlyWhatItCanTellItsWriterLeft)
+{
+    const pid_t gone = GoneProcess();
+    ASSERT_GT(gone, 0);
+    const QByteArray part = ".tessaly-" + QByteArray::number(gone) + "-1-k3f9.part";
+    const QByteArray claim = ClaimName(part);
+    const struct {
+        const char* what;
+        Locks locks;
+        bool heldByAnother;
+        bool openRemovalRefused; // FUSE without rename
+        bool claimed;            // a claim naming "R.png" instead of a part
+        mode_t reservedMode;
+        bool removed;         // the hidden file
+        bool reservedRemoved; // the file the claim names
+    } cases[] = {
+        {"a part", Locks::Local, false, false, false, 0, true, false},
+        {"a part another process holds", Locks::Local, true, false, false, 0, false, false},
+        {"a part on NFS", Locks::NFS, false, false, false, 0, true, false},
+        {"a part on NFS that another process holds", Locks::NFS, true, false, false, 0, false, false},
+        {"a part where no lock is taken", Locks::None, false, false, false, 0, false, false},
+        {"a part where an open file is not removed", Locks::Local, false, true, false, 0, true, false},
+        {"a part another process holds where an open file is not removed", Locks::Local, true, true, false, 0, false,
+         false},
+        {"a claim and its reserved file", Locks::Local, false, false, true, ReservedMode, true, true},
+        {"a claim and its reserved file where an open file is not removed", Locks::Local, false, true, true,
+         ReservedMode, true, true},
+        {"a claim and its reserved file on NFS", Locks::NFS, false, false, true, ReservedMode, true, true},
+        {"a claim another process holds", Locks::NFS, true, false, true, ReservedMode, false, false},
+        {"a claim naming a file of the user's", Locks::Local, false, false, true, 0644, true, false},
+        {"a claim naming a file the user cannot read", Locks::Local, false, false, true, 0600, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray hidden = c.claimed ? claim : part;
+        {
+            const int fd = ::open(Path(hidden).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(fd, 0);
+            if (c.claimed) {
+                ASSERT_EQ(::write(fd, "R.png", 6), 6); // with its NUL
+            }
+            ::close(fd);
+        }
+        if (c.claimed) {
+            const int fd = ::open(Path("R.png").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::fchmod(fd, c.reservedMode), 0);
+            ::close(fd);
+        }
+        SetPartLockProbe(c.locks == Locks::NFS    ? PartLockProbe(NFSLock)
+                         : c.locks == Locks::None ? PartLockProbe([](int) { return ENOLCK; })
+                                                  : PartLockProbe());
+        SetPartRemovalProbe(c.openRemovalRefused ? PartRemovalProbe(FUSERemoval) : PartRemovalProbe());
+        {
+            std::optional<LockHolder> holder;
+            if (c.heldByAnother) {
+                holder.emplace(Path(hidden));
+                ASSERT_TRUE(holder->Held());
+            }
+            const RunFolder folder(dir.path());
+        }
+        SetPartLockProbe(nullptr);
+        SetPartRemovalProbe(nullptr);
+        EXPECT_EQ(QFile::exists(QFile::decodeName(Path(hidden))), !c.removed);
+        if (c.claimed) {
+            EXPECT_EQ(QFile::exists(dir.filePath("R.png")), !c.reservedRemoved);
+        }
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+// Where a name can be made only by a create and a rename over it (neither
+// links nor a refusing rename), or by writing the bytes into the reserved
+// file (no rename either), a run killed in between leaves no file of the
+// batch's for the next: the next run's sweep removes what it reserved, and
+// the next file takes the plain name. A file of the user's that takes the
+// name first is kept.
+TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    const struct {
+        const char* what;
+        NamingCall killedAt;
+        int rename;             // the plain rename's error, 0 where it renames
+        bool userFileFirst;     // a file of the user's made under the name before the create
+        bool openRemovalRefused; // FUSE without rename
+    } cases[] = {
+        {"killed before the rename", NamingCall::Rename, 0, false, false},
+        {"killed before the rename, where an open file is not removed", NamingCall::Rename, 0, false, true},
+        {"killed before the bytes are written in place", NamingCall::WriteNamed, EPERM, false, false},
+        {"killed before the bytes are written in place, where an open file is not removed", NamingCall::WriteNamed,
+         EPERM, false, true},
+        {"killed after the claim, a file of the user's under the name", NamingCall::Reserve, 0, true, false},
+    };
+    for (const auto& c : cases)
+        for (const char* format : {"PNG", "TIFF", "EPS"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + format);
+            TestSupport::ShortTemporaryDir out;
+            const QString extension = FormatExtension(format);
+            const QString file = "R000." + extension;
+            const QByteArray user = QFile::encodeName(QDir(out.path()).filePath(file));
+            const auto lack = [&c, &user](NamingCall call) {
+                switch (call) {
+                case NamingCall::UnnamedFile: return EOPNOTSUPP;
+                case NamingCall::RefusingRename: return EINVAL;
+                case NamingCall::Link: return EPERM;
+                case NamingCall::Rename: return c.rename;
+                default: return 0;
+                }
+            };
+            SetNamingProbe([&](NamingCall call) {
+                if (call == c.killedAt) {
+                    if (c.userFileFirst) {
+                        const int fd = ::open(user.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                        if (fd < 0 || ::write(fd, "user", 4) != 4) ::_exit(3);
+                        ::close(fd);
+                    }
+                    ::raise(SIGKILL);
+                }
+                return lack(call);
+            });
+            const pid_t child = ::fork();
+            if (child == 0) {
+                WriteInto(layer, out.path(), "R000", format);
+                ::_exit(0);
+            }
+            ASSERT_GT(child, 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not killed";
+            // The next run, on the same file system.
+            SetNamingProbe(lack);
+            SetPartRemovalProbe(c.openRemovalRefused ? PartRemovalProbe(FUSERemoval) : PartRemovalProbe());
+            const QString written = WriteInto(layer, out.path(), "R000", format);
+            SetPartRemovalProbe(nullptr);
+            SetNamingProbe(nullptr);
+            const QString expected = c.userFileFirst ? "R000 2." + extension : file;
+            EXPECT_EQ(written, QDir(out.path()).filePath(expected));
+            EXPECT_EQ(DecodeFile(written), value);
+            QStringList left = {expected};
+            if (c.userFileFirst) {
+                EXPECT_EQ(ReadBytes(QFile::decodeName(user)), "user");
+                left << file;
+            }
+            left.sort();
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left);
+        }
+}
+
+// The reserved file is closed before the whole file is renamed over it (a
+// FUSE file system parks an open file it replaces under a hidden name of its
+// own) and the bytes written in place take the mode of a new file; no claim
+// is left.
+TEST_F(LeftFilesTest, TheReservedFileIsClosedBeforeTheRenameAndTheWholeFileHasANewFilesMode)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    for (const int rename : {0, EPERM}) {
+        SCOPED_TRACE(rename == 0 ? "renamed" : "written in place");
+        TestSupport::ShortTemporaryDir out;
+        const QByteArray reserved = QFile::encodeName(QDir(out.path()).filePath("C.png"));
+        bool openAtRename = false;
+        bool reservedAtRename = false;
+        SetNamingProbe([&](NamingCall call) {
+            switch (call) {
+            case NamingCall::UnnamedFile: return EOPNOTSUPP;
+            case NamingCall::RefusingRename: return EINVAL;
+            case NamingCall::Link: return EPERM;
+            case NamingCall::Rename: {
+                struct stat info {};
+                reservedAtRename =
+                    ::lstat(reserved.constData(), &info) == 0 && (info.st_mode & 07777) == ReservedMode;
+                openAtRename = OpenHere(reserved);
+                return rename;
+            }
+            default: return 0;
+            }
+        });
+        const QString written = WriteInto(layer, out.path(), "C", "PNG");
+        SetNamingProbe(nullptr);
+        EXPECT_TRUE(reservedAtRename);
+        EXPECT_FALSE(openAtRename);
+        EXPECT_EQ(DecodeFile(written), value);
+        // The mode a plain new file takes here.
+        const QString plain = QDir(out.path()).filePath("plain");
+        ASSERT_TRUE(QFile(plain).open(QIODevice::WriteOnly));
+        EXPECT_EQ(QFileInfo(written).permissions(), QFileInfo(plain).permissions());
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                  (QStringList{"C.png", "plain"}));
+    }
+}
+
+} // namespace
