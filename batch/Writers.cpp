@@ -690,6 +690,44 @@ QString WriteMade(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& 
 
 namespace {
 
+// libtiff's file: the new file's descriptor, which it reads, writes and
+// seeks but never closes; the first error of a write is kept.
+struct TIFFTarget {
+    int fd = -1;
+    int error = 0;
+
+    static tsize_t Read(thandle_t handle, tdata_t data, tsize_t size)
+    {
+        ssize_t n = -1;
+        do {
+            n = ::read(static_cast<TIFFTarget*>(handle)->fd, data, std::size_t(size));
+        } while (n < 0 && errno == EINTR);
+        return tsize_t(n);
+    }
+    static tsize_t Write(thandle_t handle, tdata_t data, tsize_t size)
+    {
+        auto* target = static_cast<TIFFTarget*>(handle);
+        const int error = BarcodeOutput::Support::WriteAll(
+            target->fd, QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size)));
+        if (error == 0) return size;
+        if (target->error == 0) target->error = error;
+        errno = error;
+        return -1;
+    }
+    static toff_t Seek(thandle_t handle, toff_t offset, int whence)
+    {
+        return toff_t(::lseek(static_cast<TIFFTarget*>(handle)->fd, off_t(offset), whence));
+    }
+    static int Close(thandle_t) { return 0; }
+    static toff_t Size(thandle_t handle)
+    {
+        struct stat info {};
+        return ::fstat(static_cast<TIFFTarget*>(handle)->fd, &info) == 0 ? toff_t(info.st_size) : 0;
+    }
+    static int Map(thandle_t, tdata_t*, toff_t*) { return 0; }
+    static void Unmap(thandle_t, tdata_t, toff_t) {}
+};
+
 QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name)
 {
     QImage image;
@@ -710,16 +748,13 @@ QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder
         Discard(file);
         throw WriteFailureOf(file.path, injected);
     }
-    // libtiff owns a copy of the descriptor and closes it; the file stays open for its name.
-    const int copy = ::dup(file.fd);
-    if (copy < 0) {
-        const int code = errno;
-        Discard(file);
-        throw WriteFailureOf(file.path, code);
-    }
-    TIFF* tiff = TIFFFdOpen(copy, QFile::encodeName(file.path).constData(), "w");
+    // libtiff writes through the descriptor and leaves it open: the close
+    // that shows what the system did not take is this writer's (Flushed).
+    TIFFTarget target{file.fd};
+    TIFF* tiff =
+        TIFFClientOpen(QFile::encodeName(file.path).constData(), "w", &target, TIFFTarget::Read, TIFFTarget::Write,
+                       TIFFTarget::Seek, TIFFTarget::Close, TIFFTarget::Size, TIFFTarget::Map, TIFFTarget::Unmap);
     if (!tiff) {
-        ::close(copy);
         Discard(file);
         throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::QuotedInMessage(file.path)));
     }
@@ -727,9 +762,10 @@ QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder
     const bool written =
         BarcodeOutput::TIFFEncoder::Write(tiff, BarcodeOutput::TIFFEncoder::Prepared(image), double(dpi)) &&
         TIFFFlush(tiff) == 1;
-    const int code = errno;
+    int code = target.error != 0 ? target.error : errno;
     TIFFClose(tiff);
-    if (!written) {
+    if (written) code = Flushed(file.fd);
+    if (!written || code != 0) {
         Discard(file);
         if (code == 0)
             throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::QuotedInMessage(file.path)));

@@ -1,4 +1,5 @@
 #include "BatchTestSupport.h"
+#include "FailingClose.h"
 
 #include "app/App.h"
 #include "batch/PDFBatch.h"
@@ -612,6 +613,39 @@ TEST_F(BatchWritersTest, AFolderGoneOrNoFolderOrWithEveryNameTakenGivesTheReason
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
     EXPECT_EQ(PrivateFiles(), QStringList());
     if (!pdf) GTEST_SKIP() << "no converter: not run for PDF";
+}
+
+// A close that fails (a network file system, a full quota) is a failed
+// write in every format, with or without unnamed files: the file is not
+// published and nothing of it is left. TIFF is written through libtiff,
+// which ignores the close it makes itself.
+TEST_F(BatchWritersTest, AFileWhoseCloseFailsIsAFailedWriteAndLeavesNothing)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    for (const bool unnamedFiles : {true, false})
+        for (const char* format : {"TIFF", "PNG", "EPS", "BMP"}) {
+            SCOPED_TRACE(std::string(format) + (unnamedFiles ? "" : ", no unnamed files"));
+            TestSupport::ShortTemporaryDir out;
+            const QString extension = FormatExtension(format);
+            if (!unnamedFiles) Lack({.unnamedFile = EOPNOTSUPP});
+            WriteFailure failure;
+            QString written;
+            {
+                const FailingCloses closes(out.path(), EIO);
+                written = WriteInto(layer, out.path(), "C", format, &failure);
+                EXPECT_GT(closes.Failed(), 0);
+            }
+            SetNamingProbe(nullptr);
+            EXPECT_EQ(written, QString());
+            EXPECT_EQ(failure.reason.toStdString(),
+                      QStringLiteral("Cannot write \"%1\": %2")
+                          .arg(QDir(out.path()).filePath("C." + extension), QString::fromLocal8Bit(std::strerror(EIO)))
+                          .toStdString());
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+            // The same file where closes succeed.
+            EXPECT_EQ(DecodeFile(WriteInto(layer, out.path(), "C", format)), value);
+        }
 }
 
 } // namespace
