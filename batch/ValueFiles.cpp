@@ -9,11 +9,18 @@ namespace BarcodeVantrel::ValueFiles {
 
 namespace {
 
+// The most UTF-16 code units a cell of that many characters may take: a
+// character of a letter and any number of marks is one as a user sees it,
+// but what a list cannot hold is refused before it is kept.
+constexpr qsizetype kCodeUnitsACharacter = 4;
+
 // Whether the text holds more characters as a user sees them (a letter with
-// its combining marks, an emoji of several code points: one each) than most.
+// its combining marks, an emoji of several code points: one each) than most,
+// or more code units than kCodeUnitsACharacter times that.
 bool MoreCharactersThan(QStringView text, qsizetype most)
 {
     if (text.size() <= most) return false;
+    if (text.size() > kCodeUnitsACharacter * most) return true;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype count = 0;
     while (graphemes.toNextBoundary() >= 0) {

@@ -2,7 +2,8 @@
 // Batch value files: UTF-8 text, one list row per line, cells separated by
 // one TAB. Reading refuses what a batch list cannot hold before it takes much
 // memory: a file over the size limit, a line of too many fields, a cell too
-// long (in characters as a user sees them), too many lines or cells in all,
+// long (in characters as a user sees them, or in code units beyond four
+// times that), too many lines or cells in all,
 // or text that is not UTF-8. Only a regular file is read, opened without
 // waiting (a FIFO never blocks). The file's byte-order mark is dropped (a
 // U+FEFF after it is a character); LF, CR LF and CR end lines.

@@ -212,10 +212,12 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
 
 // A cell's limit counts characters as a user sees them: an emoji, a flag of
 // two code points and a letter with its combining mark are one each, as é
-// is; one more of any is refused. The file's own byte-order mark goes; a
+// is; one more of any is refused. A cell of more code units than four times
+// the limit is refused however few characters it shows. The file's own byte-order mark goes; a
 // U+FEFF after it is a character of the first cell, as it is anywhere else.
 TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
 {
+    const auto Repeated = [](const QByteArray& bytes, int times) { return bytes.repeated(times); };
     const QByteArray a999(999, 'a');
     const QByteArray mark = "\xEF\xBB\xBF";
     const struct {
@@ -232,6 +234,14 @@ TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
          QString::fromUtf8(a999 + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7")},
         {"999 letters and e with a combining acute", a999 + "e\xCC\x81", false, QString(a999) + "e" + QChar(0x301)},
         {"1,000 letters and an emoji", a999 + "a\xF0\x9F\x98\x80", true, {}},
+        // Code units count too, four times the limit at most: a character of
+        // a letter and marks is one, but what a list cannot hold is refused.
+        {"a letter and 2,000,000 combining acutes", "A" + Repeated("\xCC\x81", 2000000), true, {}},
+        {"1,000 letters of three combining acutes each (4,000 code units)", Repeated("e\xCC\x81\xCC\x81\xCC\x81", 1000),
+         false, QString::fromUtf8(Repeated("e\xCC\x81\xCC\x81\xCC\x81", 1000))},
+        {"one letter of 4,000 code units", "e" + Repeated("\xCC\x81", 3999), false,
+         QString::fromUtf8("e" + Repeated("\xCC\x81", 3999))},
+        {"one letter of 4,001 code units", "e" + Repeated("\xCC\x81", 4000), true, {}},
         {"the file's mark", mark + "123\t4", false, "123"},
         {"a U+FEFF after the file's mark", mark + mark + "123\t4", false, QChar(0xFEFF) + QString("123")},
         {"a U+FEFF in a cell",
