@@ -705,3 +705,44 @@ TEST(RenderTool, ANameBeginningWithAByteOrderMarkNamesThatFile)
         }
     }
 }
+
+// Every argument is the tool's: a name spelled as one of the toolkit's
+// options (which take the next argument, or none) names that file, as the
+// output and as the settings, whether the run needs the GUI application (a
+// PNG) or not (the EPS of a QR Code).
+TEST(RenderTool, ANameSpelledAsAToolkitOptionIsThatFile)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QByteArray qr = "%SETTINGS\n% Symbology: QR Code\n% Value: SGVsbG8=\n";
+    WriteTo(work + "/ean.txt", kEAN13);
+    WriteTo(work + "/qr.txt", qr);
+    for (const QByteArray option :
+         {"-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowtitle",
+          "-qwindowicon", "-session", "-reverse", "-display", "-style", "-qmljsdebugger=port:1"}) {
+        SCOPED_TRACE(option.toStdString());
+        const QString named = work + "/" + QFile::decodeName(option);
+        {
+            const ToolResult run = RenderBytes(work, {"--settings", "ean.txt", "--out", option, "--format", "png"});
+            EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(named, "PNG"), 20)).text, "5901234123457");
+            QFile::remove(named);
+        }
+        {
+            const ToolResult run = RenderBytes(work, {"--settings", "qr.txt", "--out", option, "--format", "eps"});
+            EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+            EXPECT_TRUE(Read(named).endsWith("%%EOF\n"));
+            QFile::remove(named);
+        }
+        WriteTo(named, kEAN13);
+        const ToolResult run = RenderBytes(work, {"--settings", option, "--out", "out.png"});
+        EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(work + "/out.png"), 20)).text, "5901234123457");
+        QFile::remove(named);
+        QFile::remove(work + "/out.png");
+    }
+    QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"ean.txt", "qr.txt"}));
+}

@@ -96,9 +96,9 @@ void Log(QtMsgType type, const QMessageLogContext& context, const QString& messa
     throw Failure{code, message};
 }
 
-// The arguments left after the application took its own. A file name is read
-// as UTF-8, every character kept, and bytes that are not would name another
-// file: refused.
+// The arguments, each the tool's (the toolkit takes none). A file name is
+// read as UTF-8, every character kept, and bytes that are not would name
+// another file: refused.
 QStringList Arguments(int argc, char** argv)
 {
     QStringList arguments;
@@ -284,8 +284,7 @@ bool NeedsNoGuiApplication(int argc, char** argv)
                           : arg == QLatin1String("--out")    ? &options.out
                           : arg == QLatin1String("--format") ? &options.format
                                                              : nullptr;
-        // A value that looks like an option could be one of the GUI application's.
-        if (!target || !target->isEmpty() || value.isEmpty() || value.startsWith(QLatin1Char('-'))) return false;
+        if (!target || !target->isEmpty() || value.isEmpty()) return false;
         *target = value;
     }
     if (options.settings.isEmpty() || options.out.isEmpty() || FormatOf(options) != QLatin1String("eps")) {
@@ -422,8 +421,13 @@ int main(int argc, char** argv)
     // not a widget application. A document that needs neither has a core
     // application: the platform plugin and the font database are most of the
     // start-up.
-    const std::unique_ptr<QCoreApplication> app(NeedsNoGuiApplication(argc, argv) ? new QCoreApplication(argc, argv)
-                                                                                  : new QGuiApplication(argc, argv));
+    // Every argument is the tool's: the toolkit is given the program's name
+    // alone, so that a name such as "-platform" is taken as a name.
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    const std::unique_ptr<QCoreApplication> app(NeedsNoGuiApplication(argc, argv)
+                                                    ? new QCoreApplication(toolkitArgc, toolkitArgv)
+                                                    : new QGuiApplication(toolkitArgc, toolkitArgv));
     // Without its fonts the text would be left out of the artwork unsaid.
     if (const QString missing = Platform::ResourceLocator::MissingFolderMessage(); !missing.isEmpty()) {
         PrintLine(QStringLiteral("tessaly-render: ") + missing);
