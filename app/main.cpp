@@ -4,6 +4,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/TessalyApplication.h"
+#include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
 
@@ -20,29 +21,41 @@ int main(int argc, char** argv)
     // A save beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the application unsaved.
     Platform::FailWritesBeyondFileSizeLimit();
-    TessalyApplication application(argc, argv);
+    // Every argument is a document's name: the toolkit is given the program's
+    // name alone, so that none is taken as one of its options ("-platform",
+    // "-session" ...).
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    TessalyApplication application(toolkitArgc, toolkitArgv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationVersion(QStringLiteral("26.2.0"));
 
-    // The arguments Qt left, each name as its bytes give it (a leading U+FEFF
-    // included, which QCoreApplication::arguments drops). Bytes that are not
-    // UTF-8 would name another file: the launch is refused, as the render
-    // tool refuses them.
+    // Each name as its bytes give it (a leading U+FEFF included, which
+    // QCoreApplication::arguments drops), judged alone. Bytes that are not
+    // UTF-8 would name another file: that name is refused, shown with those
+    // bytes escaped, and the others open. The launch fails only when it
+    // names documents and none can be opened.
     QStringList documents;
+    QStringList refusals;
     for (int i = 1; i < argc; ++i) {
         const std::optional<QString> name = Platform::ExactName(argv[i]);
         if (!name) {
-            const QString refusal =
-                QStringLiteral("argument %1 is not UTF-8 text: file names are read as UTF-8").arg(i);
-            std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(refusal));
-            const QString platform = QGuiApplication::platformName();
-            if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
-                AppPrivate::ShowText(QStringLiteral("Tessaly cannot open the document."), refusal);
-            }
-            return 2;
+            refusals << QStringLiteral("%1 is not UTF-8 text: file names are read as UTF-8")
+                            .arg(Platform::QuotedInMessage(Platform::EscapedName(argv[i])));
+            continue;
         }
         documents << QFileInfo(*name).absoluteFilePath();
+    }
+    if (!refusals.isEmpty()) {
+        for (const QString& refusal : refusals) std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(refusal));
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+            AppPrivate::ShowText(refusals.size() == 1 ? QStringLiteral("Tessaly cannot open the document.")
+                                                      : QStringLiteral("Tessaly cannot open the documents."),
+                                 refusals.join(QLatin1Char('\n')));
+        }
+        if (documents.isEmpty()) return 2;
     }
 
     // The quit signals are caught before a later launch can find this instance:

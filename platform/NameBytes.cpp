@@ -35,6 +35,45 @@ QString NameText(QByteArrayView bytes)
     return Decoded(bytes, &failed);
 }
 
+QString EscapedName(QByteArrayView bytes)
+{
+    QString shown;
+    const auto escape = [&shown](unsigned char byte) {
+        shown += QStringLiteral("\\x") + QString::number(uint(byte), 16).rightJustified(2, u'0').toUpper();
+    };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == 0x7F || byte == '\\') {
+                escape(byte);
+            } else {
+                shown += QLatin1Char(char(byte));
+            }
+            ++i;
+            continue;
+        }
+        // The shortest sequence from here that is one UTF-8 character.
+        qsizetype length = 0;
+        for (qsizetype n = 2; n <= 4 && i + n <= bytes.size() && length == 0; ++n) {
+            if (const std::optional<QString> character = ExactName(bytes.sliced(i, n))) {
+                // The C1 controls (U+0080 to U+009F) as their bytes.
+                if (character->at(0).unicode() <= 0x9F) {
+                    for (qsizetype k = 0; k < n; ++k) escape(static_cast<unsigned char>(bytes[i + k]));
+                } else {
+                    shown += *character;
+                }
+                length = n;
+            }
+        }
+        if (length == 0) {
+            escape(byte);
+            length = 1;
+        }
+        i += length;
+    }
+    return shown;
+}
+
 bool LookAlikeName(const QString& path)
 {
     if (!path.contains(QChar(0xFFFD))) return false;

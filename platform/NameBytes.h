@@ -18,6 +18,12 @@ std::optional<QString> ExactName(QByteArrayView bytes);
 // the command line.
 QString NameText(QByteArrayView bytes);
 
+// The name for a message, one line whatever its bytes: UTF-8 as its
+// characters, and each byte that is not part of a UTF-8 character, each
+// control character (C0, DEL and C1) and each backslash as "\xHH" (a name
+// "bad<FF>.eps" shows as "bad\xFF.eps"), so that no two names show alike.
+QString EscapedName(QByteArrayView bytes);
+
 // Whether a path given as text (as a file dialog gives the file chosen) may
 // stand for a name that is not UTF-8, and so name another file: its last
 // part reads as that of an entry of its folder whose bytes are not UTF-8

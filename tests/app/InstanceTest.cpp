@@ -122,10 +122,15 @@ public:
         return answered;
     }
 
-    // Runs the application in folder with one argument given as bytes (which
+    // Runs the application in folder with the arguments given as bytes (which
     // QProcess would pass as text): its exit code, -1 when it did not end by
     // itself, and what it wrote to its standard error (into errors).
     std::pair<int, QByteArray> RunWithBytes(const QByteArray& argument, const QString& folder, const QString& errors)
+    {
+        return RunWithBytes(std::vector<QByteArray>{argument}, folder, errors);
+    }
+    std::pair<int, QByteArray> RunWithBytes(std::vector<QByteArray> arguments, const QString& folder,
+                                            const QString& errors)
     {
         std::vector<QByteArray> environment;
         for (const QString& entry : mEnvironment.toStringList()) environment.push_back(entry.toUtf8());
@@ -133,8 +138,9 @@ public:
         for (QByteArray& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
         QByteArray program = TESSALY_EXECUTABLE;
-        QByteArray given = argument;
-        char* argv[] = {program.data(), given.data(), nullptr};
+        std::vector<char*> argv = {program.data()};
+        for (QByteArray& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         const QByteArray errorFile = QFile::encodeName(errors);
         const QByteArray where = QFile::encodeName(folder);
         posix_spawn_file_actions_t actions;
@@ -142,7 +148,7 @@ public:
         posix_spawn_file_actions_addchdir_np(&actions, where.constData());
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t child = -1;
-        const int started = posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp.data());
+        const int started = posix_spawn(&child, program.constData(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         if (started != 0 || ::waitpid(child, &status, 0) != child) return {-1, {}};
@@ -336,9 +342,11 @@ TEST(Process, ADocumentNameThatIsNotUTF8IsRefusedAndNoLookAlikeOpened)
     const struct {
         QByteArray name;
         bool handedOn;
+        const char* shown; // the refused name, its bytes escaped
     } cases[] = {
-        {"d\xFF.eps", false},         {"d\xC0\x80.eps", false}, {"d\x80.eps", false},
-        {"d\xED\xA0\x80.eps", false}, {"d\xC3\xA9.eps", true},
+        {"d\xFF.eps", false, "d\\xFF.eps"}, {"d\xC0\x80.eps", false, "d\\xC0\\x80.eps"},
+        {"d\x80.eps", false, "d\\x80.eps"}, {"d\xED\xA0\x80.eps", false, "d\\xED\\xA0\\x80.eps"},
+        {"d\xC3\xA9.eps", true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toHex().toStdString());
@@ -370,8 +378,68 @@ TEST(Process, ADocumentNameThatIsNotUTF8IsRefusedAndNoLookAlikeOpened)
             continue;
         }
         EXPECT_EQ(run.first, 2);
-        EXPECT_EQ(run.second, "tessaly: argument 1 is not UTF-8 text: file names are read as UTF-8\n");
+        EXPECT_EQ(run.second,
+                  QByteArray("tessaly: \"") + c.shown + "\" is not UTF-8 text: file names are read as UTF-8\n");
         EXPECT_EQ(received.size(), 0);
+    }
+}
+
+// Each argument is judged alone, and every one is a document's name: the
+// documents among names that are not UTF-8 are handed on in their order,
+// each bad one refused by its name with its bytes escaped; names spelled as
+// the toolkit's options are documents too. The launch fails (2) only when
+// it names documents and none is one. The test listens as the first
+// instance.
+TEST(Process, EachLaunchArgumentIsADocumentJudgedAlone)
+{
+    AppTest::TemporaryProfile profile;
+    Launch launch(profile);
+    const Listener listener = ListeningFirst(profile);
+    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    SingleInstance& first = *listener.instance;
+    QTemporaryDir documents;
+    const QString folder = documents.path() + QLatin1Char('/');
+    const QByteArray notText = "tessaly: \"bad\\xFF.eps\" is not UTF-8 text: file names are read as UTF-8\n";
+    const struct {
+        const char* what;
+        std::vector<QByteArray> arguments;
+        QStringList handedOn;
+        int exitCode;
+        QByteArray error;
+    } cases[] = {
+        {"a bad name between two good ones",
+         {"good1.eps", "bad\xFF.eps", "good2.eps"},
+         {folder + "good1.eps", folder + "good2.eps"},
+         0,
+         notText},
+        {"bad names alone", {"bad\xFF.eps", "bad\xFF.eps"}, {}, 2, notText + notText},
+        {"names spelled as the toolkit's options",
+         {"-platform", "offscreen", "-session", "-reverse", "-style", "x"},
+         {folder + "-platform", folder + "offscreen", folder + "-session", folder + "-reverse", folder + "-style",
+          folder + "x"},
+         0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        std::pair<int, QByteArray> run;
+        std::thread launched([&] {
+            run = launch.RunWithBytes(c.arguments, documents.path(), profile.Path() + QStringLiteral("/errors"));
+        });
+        if (!c.handedOn.isEmpty()) {
+            EXPECT_TRUE(received.wait(20000));
+        }
+        launched.join();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(run.first, c.exitCode);
+        EXPECT_EQ(run.second, c.error);
+        if (c.handedOn.isEmpty()) {
+            EXPECT_EQ(received.size(), 0);
+            continue;
+        }
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), c.handedOn);
     }
 }
 

@@ -44,6 +44,37 @@ TEST(NameBytes, ANameKeepsEveryCharacterItsBytesGive)
     EXPECT_EQ(QString::fromUtf8("\xEF\xBB\xBFin.txt"), QStringLiteral("in.txt"));
 }
 
+// A name shown in a message: its UTF-8 characters as they are, and as
+// "\xHH" each byte outside a UTF-8 character, each control character and
+// each backslash, so that a name of those four characters shows otherwise
+// than the byte it spells.
+TEST(NameBytes, ANameIsShownWithTheBytesThatAreNoCharacterEscaped)
+{
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"bad\xFF.eps", QStringLiteral("bad\\xFF.eps")},
+        {"bad\\xFF.eps", QStringLiteral("bad\\x5CxFF.eps")},
+        {"Caf\xC3\xA9.eps", QStringLiteral("Caf\u00E9.eps")},
+        {"Caf\xE9.eps", QStringLiteral("Caf\\xE9.eps")},
+        {"\xEF\xBB\xBF"
+         "a",
+         QString(QChar(0xFEFF)) + "a"},
+        {"cut\xEF\xBB", QStringLiteral("cut\\xEF\\xBB")},
+        {"over\xC0\x80long", QStringLiteral("over\\xC0\\x80long")},
+        {"surrogate\xED\xA0\x80", QStringLiteral("surrogate\\xED\\xA0\\x80")},
+        {"line\nend\x7F", QStringLiteral("line\\x0Aend\\x7F")},
+        {"csi\xC2\x9B", QStringLiteral("csi\\xC2\\x9B")},
+        {"emoji\xF0\x9F\x98\x80", QStringLiteral("emoji") + QChar(0xD83D) + QChar(0xDE00)},
+        {"", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(Platform::EscapedName(c.bytes).toStdString(), c.shown.toStdString());
+    }
+}
+
 // A path given as text stands for a name that is not UTF-8 where its folder
 // holds such a name that reads as its last part, or where its folder is no
 // folder by its bytes; a name that truly holds U+FFFD, one new in the folder
