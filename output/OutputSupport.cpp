@@ -48,6 +48,26 @@ QByteArray RandomLetters()
     return letters;
 }
 
+// The most bytes of one name in a folder.
+constexpr qsizetype kMostNameBytes = 255;
+
+// A temporary name beside the file at target: "<name>.XXXXXX", the name cut
+// (between characters, where it is UTF-8) so that the whole is a name the
+// file system takes wherever the name itself is one.
+QByteArray TemporaryBeside(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray name = target.mid(slash + 1);
+    const QByteArray suffix = '.' + RandomLetters();
+    const qsizetype room = kMostNameBytes - suffix.size();
+    if (name.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name.at(cut)) & 0xC0) == 0x80) --cut;
+        name.truncate(cut);
+    }
+    return target.left(slash + 1) + name + suffix;
+}
+
 QString KindOf(mode_t mode)
 {
     if (S_ISDIR(mode)) return QStringLiteral("a folder");
@@ -173,7 +193,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = target + '.' + RandomLetters();
+        temporary = TemporaryBeside(target);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) throw SystemFailure("Cannot create %1: %2", path, errno);
     }

@@ -109,3 +109,40 @@ TEST_F(OutputTest, WorkingFoldersAreMadeInTheApplicationDataFolder)
     EXPECT_TRUE(dragged.endsWith(QLatin1String("/Tessaly/Dragged Items")));
     EXPECT_TRUE(temporary.endsWith(QLatin1String("/Tessaly/Temporary")));
 }
+
+// A save takes every name the file system takes: its temporary file beside
+// the file stays within the 255 bytes of a name too, cut between characters,
+// whether it makes the file or replaces one (whose mode it keeps). Only the
+// file is left.
+TEST_F(OutputTest, ASaveTakesEveryNameLengthTheFileSystemTakes)
+{
+    ScriptedDialogsInUse scripted;
+    const auto layer = Layer(QStringLiteral("LONG"));
+    std::vector<QString> names;
+    for (int bytes = 247; bytes <= 255; ++bytes) names.push_back(QString(bytes - 4, QLatin1Char('n')) + ".png");
+    // 255 bytes of which the cut falls inside a three-byte character.
+    names.push_back("a" + QString(83, QChar(0x20AC)) + "x.png");
+    for (const QString& name : names) {
+        ASSERT_LE(name.toUtf8().size(), 255);
+        for (const bool replacing : {false, true}) {
+            SCOPED_TRACE(std::to_string(name.toUtf8().size()) + (replacing ? " bytes, replacing" : " bytes"));
+            const QString target = Path(name);
+            if (replacing) {
+                Write(target, "old");
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+            }
+            scripted.dialogs->AnswerFile(target);
+            ASSERT_TRUE(BarcodeOutput::SavePNG(layer, QStringLiteral("x"), QString()))
+                << (scripted.dialogs->Messages().empty() ? std::string()
+                                                         : scripted.dialogs->Messages().back().Message.toStdString());
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(target, "PNG"), 20)).text, "LONG");
+            if (replacing) {
+                EXPECT_EQ(QFileInfo(target).permissions(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+            }
+            EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+            if (!replacing) QFile::remove(target);
+        }
+        QFile::remove(Path(name));
+    }
+}
