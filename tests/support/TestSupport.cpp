@@ -19,6 +19,7 @@
 #include <grp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -214,6 +215,37 @@ bool GiveToUnprivilegedUser(const QString& folder)
     return true;
 }
 
+// Whether the unprivileged user can enter the folder: every folder from the
+// root to it searchable by that user.
+bool ReachableByUnprivilegedUser(const QString& path)
+{
+    QString folder = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty()) return false;
+    for (;;) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+        const mode_t search = info.st_uid == kUnprivilegedUser    ? S_IXUSR
+                              : info.st_gid == kUnprivilegedGroup ? S_IXGRP
+                                                                  : S_IXOTH;
+        if ((info.st_mode & search) == 0) return false;
+        if (folder == QLatin1String("/")) return true;
+        folder = QFileInfo(folder).path();
+    }
+}
+
+// Where the unprivileged child's folders are made: the short base of the
+// temporary folder where that user can enter it, else the first of /tmp and
+// /var/tmp it can enter. A private temporary folder (mode 700, as
+// libpam-tmpdir gives every user one) is not one it can enter. Empty when
+// there is none.
+QString UnprivilegedBase()
+{
+    for (const QString& base : {ShortTemporaryBase(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+        if (QFile::encodeName(base).size() <= kShortBaseBytes && ReachableByUnprivilegedUser(base)) return base;
+    }
+    return {};
+}
+
 } // namespace
 
 QString UnprivilegedCopy(const QString& path)
@@ -229,8 +261,14 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
     const QString name =
         QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
     // The child's working folder, and its copies of what it reads: the
-    // checkout may be in a folder that user cannot enter.
-    QTemporaryDir copies;
+    // checkout may be in a folder that user cannot enter, and so may the
+    // temporary folder.
+    const QString base = UnprivilegedBase();
+    if (base.isEmpty()) {
+        ADD_FAILURE() << "no folder the unprivileged user can enter among the temporary folder, /tmp and /var/tmp";
+        return true;
+    }
+    QTemporaryDir copies(base + QStringLiteral("/u-XXXXXX"));
     if (!copies.isValid()) {
         ADD_FAILURE() << "no folder for the unprivileged child: " << copies.errorString().toStdString();
         return true;
@@ -260,7 +298,7 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
     }
     // The child's temporary folder (TMPDIR), its own: the one this program
     // was given may take no file of that user's. Its short folders go there too.
-    ShortTemporaryDir temporary;
+    QTemporaryDir temporary(base + QStringLiteral("/t-XXXXXX"));
     if (!temporary.isValid()) {
         ADD_FAILURE() << "no temporary folder for the unprivileged child: " << temporary.errorString().toStdString();
         return true;

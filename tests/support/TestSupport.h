@@ -108,7 +108,9 @@ private:
 // what its check reads of the build (the build's tool, its resources) is
 // named in `brought`, files or folders copied first, as root, into a folder
 // that user can read, and removed after; the check names them through
-// UnprivilegedCopy. The sanitizers' suppressions files go with them.
+// UnprivilegedCopy. The sanitizers' suppressions files go with them. The
+// child's folders are made where that user can enter them: the temporary
+// folder, else /tmp or /var/tmp where it is private to this user.
 bool RunAsUnprivilegedChild(const QStringList& brought = {});
 // The file or folder at the absolute path as the check reads it: in the
 // unprivileged child, its copy (what lies under a brought folder lies under
