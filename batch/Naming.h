@@ -3,6 +3,8 @@
 // scheme, the free file for a base name in the output folder, and the add-on
 // text the EAN and UPC editors encode for an entry.
 
+#include "output/WorkFolders.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
@@ -42,10 +44,9 @@ QByteArray PartName(unsigned number, quint32 random);
 // a batch name while it holds it (see Writers.h): the part's name with
 // ".claim" in place of ".part".
 QByteArray ClaimName(const QByteArray& part);
-// The mode of a file reserved under a batch name until it is whole: writable
-// by its owner alone, so that what a killed run left there is told from a
-// file of the user's.
-inline constexpr mode_t ReservedMode = 0200;
+// The mode of a file reserved under a batch name until it is whole, as the
+// save writes one in place (see BarcodeOutput::ReservedMode).
+inline constexpr mode_t ReservedMode = BarcodeOutput::ReservedMode;
 // The process a name of PartName's or ClaimName's form was given by; 0 for
 // any other name.
 pid_t PartOwner(const QByteArray& name);

@@ -6,6 +6,7 @@
 #include "output/BarcodeOutput.h"
 #include "output/Descriptor.h"
 #include "output/OutputDialogs.h"
+#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/Picture.h"
@@ -125,6 +126,107 @@ int ReplacedMode(const QByteArray& path)
     return int(info.st_mode & 0777);
 }
 
+// Whether a rename that failed with error failed because the file system
+// renames no file at all (a FUSE file system without rename): the error is
+// one it gives for a call it lacks, and this save's own file at own cannot be
+// renamed within its folder either. Where that rename is made, own is the
+// file's new name.
+bool RenamesNothing(QByteArray& own, int error)
+{
+    if (error != EPERM && error != ENOSYS && error != EOPNOTSUPP) return false;
+    const QByteArray trial = TemporaryBeside(own);
+    if (::rename(own.constData(), trial.constData()) == 0) {
+        own = trial;
+        return false;
+    }
+    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
+}
+
+// The claim of a file written in place at target from the finished file at
+// own, where own lies in a work folder of the run's in target's folder (see
+// WorkFolderClaim); empty elsewhere.
+QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target)
+{
+    const QByteArray work = own.left(own.lastIndexOf('/'));
+    // Through the folder itself: its path may be its descriptor's.
+    const QByteArray above = work + "/..";
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    struct stat a {
+    }, b{};
+    if (work.isEmpty() || ::stat(above.constData(), &a) != 0 || ::stat(folder.constData(), &b) != 0 ||
+        a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
+        return {};
+    }
+    return work + '/' + WorkFolderClaim;
+}
+
+// Where the file system renames nothing: the bytes written into a new file
+// at target, made by a create that refuses an existing file, with the mode of
+// the finished file at own, which is then removed. Until it is whole the new
+// file has ReservedMode, and where claim names a file of the run's own (in
+// a work folder beside target) that holds target's name meanwhile, for the
+// sweep of a run killed in between. A file there is not replaced: refused
+// with what the file system lacks. Raises Platform::IOException naming path,
+// nothing of the new file left.
+void WriteInPlace(const QByteArray& own, const QByteArray& target, const QString& path, const QByteArray& bytes,
+                  const QByteArray& claim, int renameError)
+{
+    struct stat finished {};
+    const int found = ::stat(own.constData(), &finished);
+    const int ownError = errno;
+    struct stat there {};
+    if (::lstat(target.constData(), &there) == 0) {
+        ::unlink(own.constData());
+        throw Platform::IOException(QStringLiteral("Cannot write %1: the file system there renames no file, so the "
+                                                   "file in its place cannot be replaced whole.")
+                                        .arg(Platform::QuotedInMessage(path)),
+                                    renameError);
+    }
+    if (found != 0) throw SystemFailure("Cannot write %1: %2", path, ownError);
+    int claimFd = -1;
+    if (!claim.isEmpty()) {
+        claimFd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const QByteArray name = target.mid(target.lastIndexOf('/') + 1) + '\0';
+        if (claimFd < 0 || WriteAll(claimFd, name) != 0) {
+            const int error = errno;
+            if (claimFd >= 0) ::close(claimFd);
+            ::unlink(claim.constData());
+            ::unlink(own.constData());
+            throw SystemFailure("Cannot write %1: %2", path, error);
+        }
+    }
+    const auto dropClaim = [&] {
+        if (claimFd < 0) return;
+        ::close(claimFd);
+        ::unlink(claim.constData());
+    };
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ReservedMode);
+    if (fd < 0) {
+        const int error = errno;
+        dropClaim();
+        ::unlink(own.constData());
+        throw SystemFailure("Cannot create %1: %2", path, error);
+    }
+    struct stat made {};
+    int error = ::fstat(fd, &made) != 0 ? errno : 0;
+    // The umask may take the owner's write from the mode asked for.
+    if (error == 0 && (made.st_mode & 07777) != ReservedMode) ::fchmod(fd, ReservedMode);
+    if (error == 0) error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+    if (error == 0 && ::fchmod(fd, finished.st_mode & 07777) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error != 0) {
+        // Only the file this save made goes.
+        struct stat named {};
+        if (::lstat(target.constData(), &named) == 0 && named.st_dev == made.st_dev && named.st_ino == made.st_ino)
+            ::unlink(target.constData());
+    }
+    dropClaim();
+    ::unlink(own.constData());
+    if (error != 0) throw SystemFailure("Cannot write %1: %2", path, error);
+}
+
 } // namespace
 
 int WriteAll(int fd, const QByteArray& bytes, int nothingWritten)
@@ -209,7 +311,11 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
     // A file system that cannot sync says so; anything else is a failed write.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno, true);
     if (::close(fd) != 0 && errno != EINTR) fail(errno, false);
-    if (::rename(temporary.constData(), target.constData()) != 0) fail(errno, false);
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        if (!RenamesNothing(temporary, error)) fail(error, false);
+        WriteInPlace(temporary, target, path, bytes, {}, error);
+    }
 }
 
 void MoveReplacing(const QString& finished, const QString& path)
@@ -221,8 +327,17 @@ void MoveReplacing(const QString& finished, const QString& path)
             QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(errno)));
     }
     if (::rename(source.constData(), target.constData()) != 0) {
-        throw Platform::IOException(
-            QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(errno)));
+        const int error = errno;
+        QByteArray own = source;
+        if (!RenamesNothing(own, error)) {
+            throw Platform::IOException(
+                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(error)), error);
+        }
+        QFile file(QFile::decodeName(own));
+        if (!file.open(QIODevice::ReadOnly)) throw SystemFailure("Cannot write %1: %2", path, errno);
+        const QByteArray bytes = file.readAll();
+        file.close();
+        WriteInPlace(own, target, path, bytes, ClaimBeside(own, target), error);
     }
 }
 

@@ -40,6 +40,13 @@ void WriteReplacing(const QString& path, const QByteArray& bytes);
 // Puts the complete file finished, on the same file system, in place of the
 // ReplacedFile of path in one rename, with the mode of the file it replaces,
 // as WriteReplacing does. Raises Platform::IOException.
+//
+// Where the file system renames no file (a FUSE file system without rename),
+// both write a new file in place: made by a create that refuses an existing
+// file, with ReservedMode until it is whole (and, for a finished file in a
+// work folder beside it, that folder's claim naming it meanwhile; see
+// WorkFolderClaim). A file there is not replaced: refused, naming what the
+// file system lacks.
 void MoveReplacing(const QString& finished, const QString& path);
 // Writes bytes to a new file under the first free name for name and
 // extension in folder (GetTempFile), taking the next name when another

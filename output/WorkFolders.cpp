@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +123,32 @@ void RemoveContents(int folder, const Mount& mount, int depth)
     }
 }
 
+// Removes the file in parent that the claim in the stale work folder names,
+// while it is what the run made: a regular file of the folder's owner with
+// ReservedMode.
+void RemoveClaimed(int parent, int stale, uid_t owner)
+{
+    const Descriptor claim(::openat(stale, WorkFolderClaim, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner) {
+        return;
+    }
+    char bytes[NAME_MAX + 2];
+    ssize_t n = -1;
+    do {
+        n = ::pread(claim.Get(), bytes, sizeof bytes, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 2 || bytes[n - 1] != '\0') return;
+    const std::string name(bytes, std::size_t(n - 1));
+    if (name.find('\0') != std::string::npos || name.find('/') != std::string::npos || name == "." || name == "..")
+        return;
+    struct stat claimed {};
+    if (::fstatat(parent, name.c_str(), &claimed, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(claimed.st_mode) &&
+        claimed.st_uid == owner && (claimed.st_mode & 07777) == ReservedMode) {
+        ::unlinkat(parent, name.c_str(), 0);
+    }
+}
+
 } // namespace
 
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
@@ -146,6 +173,7 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
         // A folder mounted there is not the one this process made.
         const std::optional<Mount> mount = MountOf(stale.Get());
         if (!mount || !top || !OnMount(stale.Get(), *top)) continue;
+        RemoveClaimed(parent.Get(), stale.Get(), info.st_uid);
         RemoveContents(stale.Get(), *mount, 1);
         // The name is removed only while it still names the folder that was emptied.
         struct stat named {};

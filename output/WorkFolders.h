@@ -7,13 +7,26 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <string_view>
+#include <sys/types.h>
 
 namespace BarcodeOutput {
+
+// The mode of a file written in place under the name it is to have, where
+// the file system renames nothing, until it is whole: writable by its owner
+// alone, so that what a killed run left there is told from a file of the
+// user's.
+inline constexpr mode_t ReservedMode = 0200;
+// The claim in a work folder: the name of the file in the folder above it
+// that the run is writing in place, and a NUL. The sweep of a stale work
+// folder removes that file while it is a regular file of the folder's owner
+// with ReservedMode.
+inline constexpr char WorkFolderClaim[] = ".claim";
 
 // The process id in a work folder's name: prefix, 1 to 10 digits, "-" and six
 // letters or digits; 0 for any other name.
 qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
-// Removes the work folders of that prefix in folder whose process has ended.
+// Removes the work folders of that prefix in folder whose process has ended,
+// and the file each one's claim names (see WorkFolderClaim).
 // Folders of live processes (this one included), links, folders of other
 // users and near misses of the form stay. Only the names of the folder's
 // entries are read, and only a name of the form is looked at further: it is

@@ -55,6 +55,55 @@ QStringList Tree(const QString& folder)
 
 } // namespace
 
+// A stale folder's claim names the file its run was writing in place beside
+// it: that file goes with the folder while it is what the run made (a
+// regular file of the folder's owner with the reserved mode), and stays
+// otherwise, as does every file a claim that is no name names.
+TEST(WorkFolders, AStaleFoldersClaimedFileGoesWithItOnlyWhileItIsTheRunsOwn)
+{
+    const QString ended = QString::number(TestSupport::EndedProcessId());
+    ASSERT_NE(ended, "0");
+    const struct {
+        const char* what;
+        QByteArray claim; // the claim's bytes
+        mode_t mode;      // the claimed file's; 0 for a link to a reserved file
+        bool removed;
+    } cases[] = {
+        {"the run's reserved file", QByteArray("out.png", 8), BarcodeOutput::ReservedMode, true},
+        {"a file of the user's", QByteArray("out.png", 8), 0644, false},
+        {"a file of the owner's alone", QByteArray("out.png", 8), 0600, false},
+        {"a link to a reserved file", QByteArray("out.png", 8), 0, false},
+        {"a claim without its NUL", "out.png", BarcodeOutput::ReservedMode, false},
+        {"a claim of a path", QByteArray("../out.png", 11), BarcodeOutput::ReservedMode, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString stale = dir.filePath(".tessaly-render-" + ended + "-Ab12Cd");
+        ASSERT_TRUE(QDir().mkpath(stale));
+        {
+            QFile claim(stale + "/" + BarcodeOutput::WorkFolderClaim);
+            ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
+            claim.write(c.claim);
+        }
+        const QString out = dir.filePath("out.png");
+        const QString reserved = dir.filePath("reserved.png");
+        ASSERT_TRUE(QFile(c.mode == 0 ? reserved : out).open(QIODevice::WriteOnly));
+        if (c.mode == 0) {
+            ASSERT_EQ(::chmod(QFile::encodeName(reserved).constData(), BarcodeOutput::ReservedMode), 0);
+            ASSERT_TRUE(QFile::link("reserved.png", out));
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), c.mode), 0);
+        }
+        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
+        EXPECT_FALSE(QFileInfo::exists(stale));
+        EXPECT_EQ(QFileInfo(out).isSymLink() || QFileInfo::exists(out), !c.removed);
+        if (c.mode == 0) {
+            EXPECT_TRUE(QFileInfo::exists(reserved));
+        }
+    }
+}
+
 // A folder is removed only when its name has the form and its process has
 // ended: a live child's stays, as do this process's, links, files, other
 // prefixes and near misses.
