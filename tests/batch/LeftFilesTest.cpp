@@ -73,17 +73,7 @@ int NFSLock(int fd)
 // system refuses.
 int FUSERemoval(int folder, const QByteArray& name)
 {
-    struct stat file {};
-    if (::fstatat(folder, name.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0) {
-        const QDir fds(QStringLiteral("/proc/self/fd"));
-        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            struct stat open {};
-            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 &&
-                open.st_dev == file.st_dev && open.st_ino == file.st_ino) {
-                return EPERM;
-            }
-        }
-    }
+    if (OpenHere("/proc/self/fd/" + QByteArray::number(folder) + '/' + name)) return EPERM;
     return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
 }
 
@@ -221,8 +211,8 @@ TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
     const struct {
         const char* what;
         NamingCall killedAt;
-        int rename;             // the plain rename's error, 0 where it renames
-        bool userFileFirst;     // a file of the user's made under the name before the create
+        int rename;              // the plain rename's error, 0 where it renames
+        bool userFileFirst;      // a file of the user's made under the name before the create
         bool openRemovalRefused; // FUSE without rename
     } cases[] = {
         {"killed before the rename", NamingCall::Rename, 0, false, false},
@@ -308,8 +298,7 @@ TEST_F(LeftFilesTest, TheReservedFileIsClosedBeforeTheRenameAndTheWholeFileHasAN
             case NamingCall::Link: return EPERM;
             case NamingCall::Rename: {
                 struct stat info {};
-                reservedAtRename =
-                    ::lstat(reserved.constData(), &info) == 0 && (info.st_mode & 07777) == ReservedMode;
+                reservedAtRename = ::lstat(reserved.constData(), &info) == 0 && (info.st_mode & 07777) == ReservedMode;
                 openAtRename = OpenHere(reserved);
                 return rename;
             }
