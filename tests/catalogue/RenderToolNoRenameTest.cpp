@@ -132,8 +132,7 @@ TEST(RenderToolWithoutRename, ARunKilledWhileItWritesInPlaceLeavesNothingForTheN
 
     const ToolRun next = RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", "out.png"});
     EXPECT_EQ(next.exitCode, 0) << next.error.toStdString();
-    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text,
-              "5901234123457");
+    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text, "5901234123457");
     EXPECT_EQ(QFileInfo(dir.filePath("out.png")).permissions(), FreshMode(dir.path()));
     EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", "out.png"}));
 }
