@@ -125,13 +125,19 @@ int MakeLocked(int folder, const QByteArray& name)
     return -1;
 }
 
+// A new hidden name of this process's.
+QByteArray NewPartName()
+{
+    static std::atomic<unsigned> counter{0};
+    return PartName(++counter, QRandomGenerator::global()->generate());
+}
+
 // Makes the hidden file (MakeLocked): 0, or the error of the create.
 int OpenPart(NewFile& file)
 {
-    static std::atomic<unsigned> counter{0};
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        file.part = PartName(++counter, QRandomGenerator::global()->generate());
+        file.part = NewPartName();
         file.fd = MakeLocked(file.folder, file.part);
         if (file.fd >= 0) return 0;
         error = errno;
@@ -252,11 +258,12 @@ struct Claim {
 
 // Where the file system has neither a refusing rename nor links: the name is
 // reserved by a create that refuses an existing one, and the whole file
-// renamed over that new file of this run's while the name still leads to it.
-// Where it renames nothing either, the bytes are written into that file in
-// place. Until the file under the name is whole, it has ReservedMode and a
-// claim beside it names it: what a run killed in between leaves there is the
-// sweep's to remove (RemoveLeftParts), never a file of the batch's name.
+// renamed over that new file of this run's, closed first, while the name
+// still leads to it. Where it renames nothing (the hidden file cannot be
+// renamed under another hidden name either), the bytes are written into that
+// file in place. Until the file under the name is whole, it has ReservedMode
+// and a claim beside it names it: what a run killed in between leaves there is
+// the sweep's to remove (RemoveLeftParts), never a file of the batch's name.
 int NameByCreate(NewFile& file, const QByteArray& target)
 {
     Claim claim;
@@ -268,6 +275,7 @@ int NameByCreate(NewFile& file, const QByteArray& target)
     if (made < 0) return errno;
     struct stat own {
     }, named{}, part{};
+    // Asked while the reserved file is open, so that its number is not another's.
     const auto stillOwn = [&] {
         return ::fstatat(file.folder, target.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
     };
@@ -284,35 +292,46 @@ int NameByCreate(NewFile& file, const QByteArray& target)
     // The umask may take the owner's write from the mode asked for. A file
     // system that keeps no modes keeps its own.
     if ((own.st_mode & 07777) != ReservedMode) ::fchmod(made, ReservedMode);
-    // Closed first: a file system that parks an open file it removes keeps
-    // none of this one's.
-    ::close(made);
-    if (SystemCall(NamingCall::Rename, [&] {
-            return ::renameat(file.folder, file.part.constData(), file.folder, target.constData());
+    const QByteArray moved = NewPartName();
+    if (SystemCall(NamingCall::RenameHidden, [&] {
+            return ::renameat(file.folder, file.part.constData(), file.folder, moved.constData());
         }) == 0) {
-        file.part.clear();
-        return 0;
-    }
-    const int into = ::openat(file.folder, target.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat opened {};
-    if (into < 0 || ::fstat(into, &opened) != 0 || !SameFile(own, opened)) {
-        if (into >= 0) ::close(into);
-        return EEXIST;
+        file.part = moved;
+        // Closed first: a file system that parks an open file it replaces
+        // keeps none of this one's.
+        ::close(made);
+        if (SystemCall(NamingCall::Rename, [&] {
+                return ::renameat(file.folder, file.part.constData(), file.folder, target.constData());
+            }) == 0) {
+            file.part.clear();
+            return 0;
+        }
+        const int error = errno;
+        if (stillOwn() && (named.st_mode & 07777) == ReservedMode) ::unlinkat(file.folder, target.constData(), 0);
+        return error;
     }
     int error = SystemCall(NamingCall::WriteNamed,
                            [&] {
-                               const int copied = CopyBytes(file.fd, into);
+                               const int copied = CopyBytes(file.fd, made);
                                return copied == 0 ? 0 : (errno = copied, -1);
                            }) == 0
                     ? 0
                     : errno;
     // Whole: the mode the hidden file was made with.
-    if (error == 0 && (::fstat(file.fd, &part) != 0 || ((opened.st_mode & 07777) != (part.st_mode & 07777) &&
-                                                        ::fchmod(into, part.st_mode & 07777) != 0))) {
+    if (error == 0 && (::fstat(file.fd, &part) != 0 || ((own.st_mode & 07777) != (part.st_mode & 07777) &&
+                                                        ::fchmod(made, part.st_mode & 07777) != 0))) {
         error = errno;
     }
-    if (::close(into) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error != 0) {
+    // The name still leads to the file written: else another took it meanwhile.
+    const bool kept = stillOwn();
+    if (error == 0) error = Flushed(made);
+    if (error != 0 || !kept) {
+        if (kept) ::unlinkat(file.folder, target.constData(), 0);
+        ::close(made);
+        return error != 0 ? error : EEXIST;
+    }
+    if (::close(made) != 0 && errno != EINTR) {
+        error = errno;
         if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
         return error;
     }

@@ -70,9 +70,11 @@ void SetNameProbe(TakenTest probe);
 // The system calls a file is named by, which tests make fail as a file
 // system that lacks them does: an unnamed file (O_TMPFILE) and its link, the
 // refusing rename (renameat2 with RENAME_NOREPLACE), a link, the create that
-// reserves a name, a plain rename, and the bytes written into the reserved
-// file where there is no rename.
-enum class NamingCall { UnnamedFile, LinkUnnamed, RefusingRename, Link, Reserve, Rename, WriteNamed };
+// reserves a name, the rename of a hidden file under another hidden name (by
+// which the writer finds whether the file system renames at all), a plain
+// rename over the reserved file, and the bytes written into the reserved file
+// where there is no rename.
+enum class NamingCall { UnnamedFile, LinkUnnamed, RefusingRename, Link, Reserve, RenameHidden, Rename, WriteNamed };
 // A nonzero error number makes the call fail with it; null restores the system.
 using NamingProbe = std::function<int(NamingCall call)>;
 void SetNamingProbe(NamingProbe probe);

@@ -234,6 +234,7 @@ TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
                 case NamingCall::UnnamedFile: return EOPNOTSUPP;
                 case NamingCall::RefusingRename: return EINVAL;
                 case NamingCall::Link: return EPERM;
+                case NamingCall::RenameHidden:
                 case NamingCall::Rename: return c.rename;
                 default: return 0;
                 }
@@ -277,10 +278,10 @@ TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
         }
 }
 
-// The reserved file is closed before the whole file is renamed over it (a
-// FUSE file system parks an open file it replaces under a hidden name of its
-// own) and the bytes written in place take the mode of a new file; no claim
-// is left.
+// The reserved file has its own mode until it is whole and is closed before
+// the whole file is renamed over it (a FUSE file system parks an open file it
+// replaces under a hidden name of its own); the bytes written in place take
+// the mode of a new file; no claim is left.
 TEST_F(LeftFilesTest, TheReservedFileIsClosedBeforeTheRenameAndTheWholeFileHasANewFilesMode)
 {
     const QString value = TestSupport::WithCheck("400638133393");
@@ -296,11 +297,13 @@ TEST_F(LeftFilesTest, TheReservedFileIsClosedBeforeTheRenameAndTheWholeFileHasAN
             case NamingCall::UnnamedFile: return EOPNOTSUPP;
             case NamingCall::RefusingRename: return EINVAL;
             case NamingCall::Link: return EPERM;
-            case NamingCall::Rename: {
+            case NamingCall::RenameHidden: return rename;
+            case NamingCall::Rename:
+            case NamingCall::WriteNamed: {
                 struct stat info {};
                 reservedAtRename = ::lstat(reserved.constData(), &info) == 0 && (info.st_mode & 07777) == ReservedMode;
-                openAtRename = OpenHere(reserved);
-                return rename;
+                if (call == NamingCall::Rename) openAtRename = OpenHere(reserved);
+                return call == NamingCall::Rename ? rename : 0;
             }
             default: return 0;
             }
@@ -317,6 +320,43 @@ TEST_F(LeftFilesTest, TheReservedFileIsClosedBeforeTheRenameAndTheWholeFileHasAN
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
                   (QStringList{"C.png", "plain"}));
     }
+}
+
+// Where nothing is renamed, a file that another process puts in place of the
+// reserved one while the bytes are written into it is kept as it is: the
+// file takes the next free name, and nothing else is left.
+TEST_F(LeftFilesTest, AFileThatTakesTheReservedNameDuringTheWriteInPlaceIsKept)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    const QByteArray reserved = QFile::encodeName(dir.filePath("W.png"));
+    bool replaced = false;
+    SetNamingProbe([&](NamingCall call) {
+        switch (call) {
+        case NamingCall::UnnamedFile: return EOPNOTSUPP;
+        case NamingCall::RefusingRename: return EINVAL;
+        case NamingCall::Link:
+        case NamingCall::RenameHidden:
+        case NamingCall::Rename: return EPERM;
+        case NamingCall::WriteNamed:
+            if (!replaced) {
+                replaced = true;
+                ::unlink(reserved.constData());
+                const int fd = ::open(reserved.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (fd < 0 || ::write(fd, "other", 5) != 5) return EIO;
+                ::close(fd);
+            }
+            return 0;
+        default: return 0;
+        }
+    });
+    const QString written = WriteInto(layer, dir.path(), "W", "PNG");
+    SetNamingProbe(nullptr);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(written, dir.filePath("W 2.png"));
+    EXPECT_EQ(DecodeFile(written), value);
+    EXPECT_EQ(ReadBytes(dir.filePath("W.png")), "other");
+    EXPECT_EQ(Files(), (QStringList{"W 2.png", "W.png"}));
 }
 
 } // namespace

@@ -348,6 +348,7 @@ void Lack(const MissingCalls& missing)
         case NamingCall::LinkUnnamed: return missing.linkUnnamed;
         case NamingCall::RefusingRename: return missing.refusingRename;
         case NamingCall::Link: return missing.link;
+        case NamingCall::RenameHidden:
         case NamingCall::Rename: return missing.rename;
         case NamingCall::Reserve:
         case NamingCall::WriteNamed: return 0;
