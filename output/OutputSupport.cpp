@@ -215,12 +215,17 @@ void WriteInPlace(const QByteArray& own, const QByteArray& target, const QString
     if (error == 0) error = WriteAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
     if (error == 0 && ::fchmod(fd, finished.st_mode & 07777) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error != 0) {
-        // Only the file this save made goes.
-        struct stat named {};
-        if (::lstat(target.constData(), &named) == 0 && named.st_dev == made.st_dev && named.st_ino == made.st_ino)
-            ::unlink(target.constData());
+    // Asked while the file is open, so that its number is not another's: the
+    // name still leads to the file written, else another took it meanwhile.
+    struct stat named {};
+    const bool kept =
+        ::lstat(target.constData(), &named) == 0 && named.st_dev == made.st_dev && named.st_ino == made.st_ino;
+    if (error == 0 && !kept) error = EEXIST;
+    // Only the file this save made goes.
+    if (error != 0 && kept) ::unlink(target.constData());
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+        if (kept) ::unlink(target.constData());
     }
     dropClaim();
     ::unlink(own.constData());
