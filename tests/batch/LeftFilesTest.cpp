@@ -359,4 +359,53 @@ TEST_F(LeftFilesTest, AFileThatTakesTheReservedNameDuringTheWriteInPlaceIsKept)
     EXPECT_EQ(Files(), (QStringList{"W 2.png", "W.png"}));
 }
 
+// A hidden file that a sweep removes while its writer lives (one on another
+// machine of a shared folder mounted with local locks only, where its lock
+// does not show): the writer holds its bytes open and puts them into a new
+// one, and the file still takes its name whole, on each way of naming it.
+TEST_F(LeftFilesTest, AHiddenFileRemovedUnderItsLiveWriterIsMadeAgainFromTheBytesItHolds)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    const struct {
+        const char* what;
+        NamingCall removedAt;
+        int refusingRename;
+        int link;
+        int rename;
+    } cases[] = {
+        {"named by a refusing rename", NamingCall::RefusingRename, 0, 0, 0},
+        {"named by a link", NamingCall::Link, EINVAL, 0, 0},
+        {"named by a create and a rename over it", NamingCall::Reserve, EINVAL, EPERM, 0},
+        {"named by a create and written in place", NamingCall::Reserve, EINVAL, EPERM, EPERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ShortTemporaryDir out;
+        bool removed = false;
+        SetNamingProbe([&](NamingCall call) {
+            if (call == c.removedAt && !removed) {
+                for (const QString& name : QDir(out.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden))
+                    removed = QFile::remove(QDir(out.path()).filePath(name));
+            }
+            switch (call) {
+            case NamingCall::UnnamedFile: return EOPNOTSUPP;
+            case NamingCall::RefusingRename: return c.refusingRename;
+            case NamingCall::Link: return c.link;
+            case NamingCall::RenameHidden:
+            case NamingCall::Rename: return c.rename;
+            default: return 0;
+            }
+        });
+        WriteFailure failure;
+        const QString written = WriteInto(layer, out.path(), "R", "PNG", &failure);
+        SetNamingProbe(nullptr);
+        EXPECT_TRUE(removed);
+        EXPECT_EQ(failure.reason, QString());
+        EXPECT_EQ(written, QDir(out.path()).filePath("R.png"));
+        EXPECT_EQ(DecodeFile(written), value);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"R.png"});
+    }
+}
+
 } // namespace
