@@ -408,4 +408,26 @@ TEST_F(LeftFilesTest, AHiddenFileRemovedUnderItsLiveWriterIsMadeAgainFromTheByte
     }
 }
 
+// A gone writer's part that this user cannot open for writing is kept: the
+// sweep cannot take the lock that would show its writer gone. Root opens
+// every file, so as root the check runs as an unprivileged user.
+TEST_F(LeftFilesTest, APartThatCannotBeOpenedForWritingIsKept)
+{
+    if (TestSupport::RunAsUnprivilegedChild()) return;
+    const pid_t gone = GoneProcess();
+    ASSERT_GT(gone, 0);
+    TestSupport::ShortTemporaryDir out;
+    const QByteArray part = QFile::encodeName(out.path()) + "/.tessaly-" + QByteArray::number(gone) + "-1-a.part";
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::open(part.constData(), O_RDWR | O_CLOEXEC), -1);
+    EXPECT_EQ(errno, EACCES);
+    {
+        const RunFolder folder(out.path());
+    }
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(part)));
+    ::unlink(part.constData());
+}
+
 } // namespace
