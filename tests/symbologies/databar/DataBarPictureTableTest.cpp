@@ -68,7 +68,7 @@ std::unique_ptr<BarcodeBase> Expanded(const QString& text, int segments)
 QByteArray ZintData(const Form& form, const QString& value)
 {
     return form.zint == BARCODE_DBAR_EXP || form.zint == BARCODE_DBAR_EXPSTK ? ExpandedTest::ZintInput(value)
-                                                                               : value.toLatin1();
+                                                                             : value.toLatin1();
 }
 
 std::vector<Form> Forms()
@@ -83,15 +83,16 @@ std::vector<Form> Forms()
     const auto digits = [](const QString& v) { return WithCheckDigit(v.left(13)); };
     const auto same = [](const QString& v) { return v; };
     return {
-        {"Omnidirectional", BARCODE_DBAR_OMN, -1, 96, true, Gtin<DataBar::ZephralDataBarOmnidirectional>, gtins, digits},
+        {"Omnidirectional", BARCODE_DBAR_OMN, -1, 96, true, Gtin<DataBar::ZephralDataBarOmnidirectional>, gtins,
+         digits},
         {"Truncated", BARCODE_DBAR_OMN, -1, 96, true, Gtin<DataBar::ZephralDataBarTruncated>, gtins, digits},
         {"Stacked", BARCODE_DBAR_STK, -1, 50, true, Gtin<DataBar::ZephralDataBarStacked>, gtins, digits},
         {"Stacked Omnidirectional", BARCODE_DBAR_OMNSTK, -1, 50, true,
          Gtin<DataBar::ZephralDataBarStackedOmnidirectional>, gtins, digits},
         {"Limited", BARCODE_DBAR_LTD, -1, 74, false, Gtin<DataBar::ZephralDataBarLimited>, limited, digits},
         {"Expanded", BARCODE_DBAR_EXP, -1, 0, true, [](const QString& v) { return Expanded(v, 0); }, expanded, same},
-        {"Expanded Stacked", BARCODE_DBAR_EXPSTK, 2, 0, true, [](const QString& v) { return Expanded(v, 4); },
-         expanded, same},
+        {"Expanded Stacked", BARCODE_DBAR_EXPSTK, 2, 0, true, [](const QString& v) { return Expanded(v, 4); }, expanded,
+         same},
     };
 }
 
@@ -129,12 +130,9 @@ TEST(DataBarPictureTable, WholeModulesInsideThePictureAndRead)
                         EXPECT_EQ(image.width(), e->PixelWidth()) << cell;
                         EXPECT_EQ(image.height(), e->PixelHeight()) << cell;
 
-                        const QStringList zint = TestSupport::ZintModules(form.zint, ZintData(form, value), -1,
-                                                                          form.zintOption2, -1,
-                                                                          form.zint == BARCODE_DBAR_EXP ||
-                                                                                  form.zint == BARCODE_DBAR_EXPSTK
-                                                                              ? GS1_MODE
-                                                                              : DATA_MODE);
+                        const QStringList zint = TestSupport::ZintModules(
+                            form.zint, ZintData(form, value), -1, form.zintOption2, -1,
+                            form.zint == BARCODE_DBAR_EXP || form.zint == BARCODE_DBAR_EXPSTK ? GS1_MODE : DATA_MODE);
                         ASSERT_FALSE(zint.isEmpty()) << cell;
                         // The top row of bars, two modules down.
                         const QString modules = form.modules > 0 ? zint.front().left(form.modules) : zint.front();
@@ -152,8 +150,8 @@ TEST(DataBarPictureTable, WholeModulesInsideThePictureAndRead)
                             const bool want = inside && modules[(c - start) / m] == QLatin1Char('1');
                             whole = DarkAt(image, c, row) == want;
                         }
-                        EXPECT_TRUE(whole) << cell << ": modules of " << m << " pixels from " << start << " to "
-                                           << end << " across " << image.width();
+                        EXPECT_TRUE(whole) << cell << ": modules of " << m << " pixels from " << start << " to " << end
+                                           << " across " << image.width();
 
                         Cells& counts = table[std::string(form.name) + "\t" + std::to_string(dpi) + "\t" +
                                               QString::number(x).toStdString() + "\t" + (text ? "text" : "no text")];
