@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -30,7 +31,16 @@ class FakeSession : public Platform::CameraSession {
 public:
     int starts = 0;
     int stops = 0;
-    void Start() override { ++starts; }
+    // Its device refuses this user: each start is answered with AccessDenied,
+    // from the event loop, as the Qt Multimedia session answers.
+    bool refuses = false;
+    void Start() override
+    {
+        ++starts;
+        if (refuses) {
+            QTimer::singleShot(0, this, [this] { emit AccessDenied(); });
+        }
+    }
     void Stop() override { ++stops; }
     void Push(const QImage& frame) { emit FrameArrived(frame); }
     void Fail(const QString& text) { emit Failed(text); }
@@ -43,6 +53,8 @@ public:
                                                 {"cam-2", "USB Camera", true, false, false}};
     Platform::CameraAccess access = Platform::CameraAccess::Authorized;
     std::set<QString> failing;
+    // Devices that refuse this user for lack of permission.
+    std::set<QString> refusing;
     int accessRequests = 0;
     int opens = 0;
     QString userPreferred;
@@ -53,7 +65,6 @@ public:
     std::vector<Platform::CameraDevice> Devices() const override { return devices; }
     Platform::CameraAccess Access() const override { return access; }
     void RequestAccess() override { ++accessRequests; }
-    void NoteAccessDenied() override { access = Platform::CameraAccess::Denied; }
     std::unique_ptr<Platform::CameraSession> OpenSession(const QString& id) override
     {
         ++opens;
@@ -61,6 +72,7 @@ public:
             throw Platform::IOException(QStringLiteral("Device or resource busy"));
         }
         auto session = std::make_unique<FakeSession>();
+        session->refuses = refusing.count(id) > 0;
         sessions.emplace_back(session.get());
         return session;
     }
