@@ -132,7 +132,6 @@ void BarcodeScanner::SetCamera(std::shared_ptr<BarcodeScannerCamera> camera)
     StopScan();
     mCamera = std::move(camera);
     if (mCamera) {
-        mCamera->SetPreferred(true);
         StartScan(false);
     }
 }

@@ -43,8 +43,8 @@ public:
 
     const std::shared_ptr<BarcodeScannerCamera>& Camera() const { return mCamera; }
     // A camera equal to the one held changes nothing, unless it refused
-    // access: then it is tried again. Another stops scanning, is marked
-    // preferred and starts; none stops.
+    // access: then it is tried again. Another stops scanning and starts; none
+    // stops. The user's preferred camera is the camera menu's to mark.
     void SetCamera(std::shared_ptr<BarcodeScannerCamera> camera);
     // The message painted over the view, one line per line of the text.
     const QString& ErrorMessage() const { return mErrorMessage; }

@@ -96,7 +96,7 @@ TEST_F(ScannerTest, AQRFrameGivesOneCompletedScanAndOneSound)
     OpenScanner()->SetCamera(CameraNamed("cam-1"));
     ASSERT_TRUE(scanner->IsScanning());
     EXPECT_EQ(events, QStringList{"started"});
-    EXPECT_EQ(service->userPreferred, "cam-1");
+    EXPECT_EQ(service->userPreferred, "") << "only the user's choice in the menu marks the preferred camera";
     const QImage frame = SymbolFrame(QRCode("https://example.com/scan"));
     PushAndWait(frame);
     ASSERT_EQ(reports.size(), 1u);
@@ -323,7 +323,8 @@ TEST_F(ScannerTest, SettingTheCamera)
     EXPECT_TRUE(service->userPreferred.isEmpty());
     scanner->SetCamera(CameraNamed("cam-2"));
     EXPECT_EQ(events, (QStringList{"started", "stopped", "started"}));
-    EXPECT_EQ(service->userPreferred, "cam-2");
+    EXPECT_EQ(service->userPreferred, "")
+        << "the user's choice in the menu marks the preferred camera, not the scanner";
     EXPECT_TRUE(scanner->MirrorVideoSupported());
     scanner->SetCamera(nullptr);
     EXPECT_EQ(events.back(), "stopped");
@@ -569,13 +570,31 @@ TEST_F(ScannerTest, CamerasAreListedFilteredAndCompared)
     EXPECT_EQ(a->Compare(std::make_shared<BarcodeScannerCamera>(Platform::CameraDevice{"A", {}}).get()), 0);
     EXPECT_NE(a->Compare(BarcodeScannerCamera::Cameras()[1].get()), 0);
 
+    // The system prefers the user's camera while it is listed, else its default.
+    const struct {
+        const char* what;
+        QString user;
+        QString system;
+        QStringList preferred;
+    } preferences[] = {
+        {"the user's camera listed", "A", "e", {"a"}},
+        {"the user's camera suspended", "d", "e", {"e"}},
+        {"the user's camera not connected", "z", "e", {"e"}},
+        {"no choice of the user's", "", "e", {"e"}},
+        {"neither", "", "", {}},
+    };
+    for (const auto& p : preferences) {
+        SCOPED_TRACE(p.what);
+        service->userPreferred = p.user;
+        service->systemPreferred = p.system;
+        QStringList preferred;
+        for (const auto& c : BarcodeScannerCamera::Cameras()) {
+            if (c->Preferred()) preferred << c->UniqueID();
+        }
+        EXPECT_EQ(preferred, p.preferred);
+    }
     service->userPreferred = "A";
     service->systemPreferred = "e";
-    QStringList preferred;
-    for (const auto& c : BarcodeScannerCamera::Cameras()) {
-        if (c->Preferred()) preferred << c->UniqueID();
-    }
-    EXPECT_EQ(preferred, (QStringList{"a", "e"}));
     EXPECT_TRUE(BarcodeScannerCamera::Cameras()[2]->IsDefault());
     BarcodeScannerCamera::Cameras()[1]->SetPreferred(false);
     EXPECT_EQ(service->userPreferred, "A");

@@ -14,9 +14,12 @@
 #include "platform/Picture.h"
 #include "platform/Sound.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QTimer>
 #include <QTransform>
 #include <gtest/gtest.h>
@@ -164,6 +167,17 @@ inline QImage Frame(QSize size, const std::vector<std::pair<QImage, Placement>>&
         frame.invertPixels();
     }
     return frame;
+}
+
+// The user chooses that row of the camera menu as with the keyboard in its
+// open list: the row already selected too.
+inline void ChooseRow(QComboBox* menu, int row)
+{
+    menu->showPopup();
+    QAbstractItemView* list = menu->view();
+    list->setCurrentIndex(list->model()->index(row, menu->modelColumn(), menu->rootModelIndex()));
+    QTest::keyClick(list, Qt::Key_Return);
+    menu->hidePopup();
 }
 
 // Fresh camera state for every test: the fake service, the shared back end
