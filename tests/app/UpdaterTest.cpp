@@ -335,6 +335,32 @@ TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckRunsShowsItsOutcome)
     }
 }
 
+// The user asking while the automatic check's refusal of an unconfigured
+// address is on its way joins it too: one outcome, shown once.
+TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckIsRefusedShowsOneAnswer)
+{
+    AppTest::TemporaryProfile profile;
+    Preferences::Load();
+    WebSite::SetBaseAddress({});
+    ASSERT_EQ(WebSite::BaseAddress(), MainMenu::DefaultWebSiteAddress);
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    Platform::ManualTimerClock clock;
+    ASSERT_TRUE(Sparkle::Initialize());
+    App app;
+    app.RegisterMenuHandlers();
+    QSignalSpy finished(Sparkle::Checker(), &UpdateChecker::Finished);
+    clock.Advance(5000);
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("HelpCheckForUpdates")));
+    ASSERT_TRUE(finished.wait(1000));
+    // Whatever else was posted is delivered now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.size(), 1);
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, QStringLiteral("Update Error!"));
+    EXPECT_EQ(dialogs->Messages()[0].Explanation, QStringLiteral("No update address is configured."));
+}
+
 } // namespace
 
 #include "UpdaterTest.moc"
