@@ -358,6 +358,7 @@ const Finishing Finishings[] = {
     {"border, light margins off", false, false, true, false, true},
     {"margins, border and trim marks, text off", true, true, true, true},
     {"trim marks", false, false, false, true},
+    {"light margins off", false, false, false, false, true},
 };
 
 // Turns a symbol's own light margins off, where it has them.
@@ -416,10 +417,17 @@ TEST_P(ArtworkTable, ThePictureIsTheReportedSizeAndReadsAsTheSymbolsOwn)
                                       ", value " + value.toStdString();
             const auto picture = layer->GeneratePicture();
             ASSERT_TRUE(picture) << where;
-            EXPECT_EQ(picture->Image().width(), layer->PixelWidth()) << where;
-            EXPECT_EQ(picture->Image().height(), layer->PixelHeight()) << where;
+            const bool sized =
+                picture->Image().width() == layer->PixelWidth() && picture->Image().height() == layer->PixelHeight();
+            EXPECT_TRUE(sized) << where << ": " << picture->Image().width() << " x " << picture->Image().height()
+                               << " drawn, " << layer->PixelWidth() << " x " << layer->PixelHeight() << " reported";
+            const bool reads = text(picture->Image()) == expected;
             if (ownReads) {
-                EXPECT_EQ(text(picture->Image()), expected) << where;
+                EXPECT_TRUE(reads) << where;
+            }
+            if (PrintTable()) {
+                std::cout << symbol.name << '\t' << dpi << '\t' << f.name << "\tsized " << sized << "\tread " << reads
+                          << "\town read " << ownReads << '\n';
             }
         }
     }
