@@ -229,6 +229,10 @@ namespace {
 
 bool sInitialized = false;
 QPointer<UpdateChecker> sChecker;
+// A check runs, from its start to its outcome.
+bool sChecking = false;
+// The user asked for the running check, at its start or while it ran: its
+// outcome is shown whatever it is.
 bool sUserCheck = false;
 
 std::shared_ptr<Defaults::IDefaults> Store()
@@ -291,13 +295,31 @@ void ShowOutcome(UpdateChecker::Outcome outcome, const FeedItem& item, bool user
     Platform::Dialogs::Current().ShowMessage(request, nullptr);
 }
 
+// Every check starts here, one at a time: a user who asks while one runs
+// joins it and is shown its outcome.
 void StartCheck(bool userInitiated)
 {
-    if (!sInitialized || !sChecker || sChecker->Busy()) {
+    if (!sInitialized || !sChecker) {
         return;
     }
+    if (sChecking) {
+        sUserCheck = sUserCheck || userInitiated;
+        return;
+    }
+    sChecking = true;
     sUserCheck = userInitiated;
     sChecker->Check(QUrl(WebSite::FeedAddress()));
+}
+
+void CheckFinished(UpdateChecker::Outcome outcome, const FeedItem& item)
+{
+    const bool shown = sUserCheck;
+    sChecking = false;
+    sUserCheck = false;
+    if (auto store = Store()) {
+        store->SetStringValue(LastCheckKey, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    }
+    ShowOutcome(outcome, item, shown);
 }
 
 } // namespace
@@ -309,14 +331,9 @@ bool Initialize()
     }
     try {
         sChecker = new UpdateChecker(QCoreApplication::instance());
-        QObject::connect(sChecker, &UpdateChecker::Finished,
-                         [](UpdateChecker::Outcome outcome, const FeedItem& item, const QString&) {
-                             if (auto store = Store()) {
-                                 store->SetStringValue(LastCheckKey,
-                                                       QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-                             }
-                             ShowOutcome(outcome, item, sUserCheck);
-                         });
+        QObject::connect(
+            sChecker, &UpdateChecker::Finished,
+            [](UpdateChecker::Outcome outcome, const FeedItem& item, const QString&) { CheckFinished(outcome, item); });
         sInitialized = true;
         auto store = Store();
         QDateTime last;
@@ -394,6 +411,7 @@ void ResetForTesting()
 {
     delete sChecker;
     sInitialized = false;
+    sChecking = false;
     sUserCheck = false;
 }
 

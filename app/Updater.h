@@ -68,7 +68,8 @@ namespace Sparkle {
 
 // Makes the one checker and schedules the automatic check; true when ready.
 bool Initialize();
-// A check asked for by the user: its outcome is always shown.
+// A check asked for by the user: its outcome is always shown. Asked while a
+// check runs (the automatic one), it joins that check.
 void CheckForUpdates();
 void Cleanup();
 bool AutomaticChecks();

@@ -469,15 +469,8 @@ void RefusePicture(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder&
     QString reason;
     if (dpi < 1) {
         reason = QStringLiteral("the DPI must be set to a positive value to save to an image file.");
-    } else if (const std::int64_t width = layer->PixelWidth(), height = layer->PixelHeight();
-               !Platform::Picture::SizeAllowed(width, height)) {
-        reason = QStringLiteral("the picture of %1 x %2 pixels at %3 dpi is too large (at most %4 pixels a side "
-                                "and %5 pixels in all).")
-                     .arg(width)
-                     .arg(height)
-                     .arg(dpi)
-                     .arg(Platform::Picture::MaxSide)
-                     .arg(Platform::Picture::MaxPixels);
+    } else if (const auto fault = Platform::Picture::SizeFault(layer->PixelWidth(), layer->PixelHeight(), dpi)) {
+        reason = *fault + QLatin1Char('.');
     } else {
         return;
     }

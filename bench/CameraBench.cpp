@@ -161,7 +161,6 @@ public:
     std::vector<Platform::CameraDevice> Devices() const override { return {{"bench", "Bench Camera"}}; }
     Platform::CameraAccess Access() const override { return Platform::CameraAccess::Authorized; }
     void RequestAccess() override {}
-    void NoteAccessDenied() override {}
     std::unique_ptr<Platform::CameraSession> OpenSession(const QString&) override
     {
         auto s = std::make_unique<Session>(convertOnMainThread);

@@ -4,6 +4,7 @@
 #include "platform/ColorValue.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
+#include "platform/MessageText.h"
 #include "platform/MicrosecondClock.h"
 #include "platform/Timer.h"
 
@@ -11,6 +12,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -30,6 +33,9 @@ SharedState& Shared()
     static SharedState state;
     return state;
 }
+
+// The room left at either side of a painted message.
+constexpr double kMessageMargin = 12;
 
 double MillisecondsSince(double then)
 {
@@ -117,7 +123,7 @@ void BarcodeScanner::Close()
 
 void BarcodeScanner::SetCamera(std::shared_ptr<BarcodeScannerCamera> camera)
 {
-    if (mCamera && mCamera->Compare(camera.get()) == 0) {
+    if (mCamera && mCamera->Compare(camera.get()) == 0 && !mAccessRefused) {
         return;
     }
     if (!mCamera && !camera) {
@@ -126,9 +132,13 @@ void BarcodeScanner::SetCamera(std::shared_ptr<BarcodeScannerCamera> camera)
     StopScan();
     mCamera = std::move(camera);
     if (mCamera) {
-        mCamera->SetPreferred(true);
         StartScan(false);
     }
+}
+
+QString BarcodeScanner::AccessDeniedMessage(const BarcodeScannerCamera& camera)
+{
+    return QStringLiteral("Camera Access Denied\n") + Platform::QuotedInMessage(camera.DisplayName());
 }
 
 void BarcodeScanner::SetMirrorVideo(bool value)
@@ -180,6 +190,7 @@ void BarcodeScanner::StartScan(bool restartedByWatchdog)
         if (!capture || !Available() || !mCamera) {
             return;
         }
+        mAccessRefused = false;
         AVAuthorizationStatusUpdate();
         if (Shared().authorization != static_cast<std::int64_t>(CameraAccess::Authorized)) {
             StopScan();
@@ -262,9 +273,11 @@ void BarcodeScanner::SessionFailed(const QString& description)
 
 void BarcodeScanner::SessionAccessDenied()
 {
-    CameraService::Current().NoteAccessDenied();
+    // Only this camera refused: the application's access stays as it is.
+    qWarning().noquote() << "deviceInputWithDevice: access denied to" << (mCamera ? mCamera->UniqueID() : QString());
     StopScan();
-    AVAuthorizationStatusUpdate();
+    mAccessRefused = mCamera != nullptr;
+    SetErrorMessage(mCamera ? AccessDeniedMessage(*mCamera) : QStringLiteral("Camera Access Denied"));
 }
 
 // --- the watchdog -----------------------------------------------------------------
@@ -302,9 +315,21 @@ void BarcodeScanner::CameraView_Paint(Platform::Graphics& g)
     g.SetDrawingColor(Platform::MakeColorValue(0, 0, 0, 0));
     g.FillRectangle(0, 0, g.Width(), g.Height());
     g.SetDrawingColor(Platform::MakeColorValue(0xCC, 0xCC, 0xCC, 0));
-    const int x = static_cast<int>(std::trunc(g.Width() - g.TextWidth(mErrorMessage))) / 2;
-    const int y = static_cast<int>(std::trunc(g.Height() - g.TextHeight())) / 2;
-    g.DrawText(mErrorMessage, x, y + g.TextAscent());
+    // Each line centred, the block of lines too; a line wider than the view
+    // keeps its beginning and its end.
+    const QStringList lines = mErrorMessage.split(QLatin1Char('\n'));
+    const double room = std::max(1.0, g.Width() - 2 * kMessageMargin);
+    const double lineHeight = g.TextHeight();
+    const int top = static_cast<int>(std::trunc(g.Height() - lineHeight * static_cast<double>(lines.size()))) / 2;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        for (qsizetype most = line.size() - 1; most > 3 && g.TextWidth(line) > room; --most) {
+            line = Platform::ShortMessageText(lines[i], most);
+        }
+        const int x = static_cast<int>(std::trunc(g.Width() - g.TextWidth(line))) / 2;
+        const int y = top + static_cast<int>(std::trunc(lineHeight * static_cast<double>(i)));
+        g.DrawText(line, x, y + g.TextAscent());
+    }
 }
 
 // --- the result pipeline ------------------------------------------------------------

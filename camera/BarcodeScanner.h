@@ -2,7 +2,8 @@
 // The view that reads barcodes with a camera: it shows the camera's live
 // video, paints a message when camera access is not granted or the camera
 // cannot be opened, and reports confirmed barcodes to its host. Giving it a
-// camera starts scanning, taking the camera away stops it. Sightings of the
+// camera starts scanning, taking the camera away stops it. A camera that
+// refuses this user is named in the message; it blocks no other camera. Sightings of the
 // same barcode merge until their confidence reaches 0.95; a reading reported
 // less than 1000 ms before is held back; a silent camera is restarted once,
 // 2000 ms after a start.
@@ -41,10 +42,14 @@ public:
     ~BarcodeScanner() override;
 
     const std::shared_ptr<BarcodeScannerCamera>& Camera() const { return mCamera; }
-    // A camera equal to the one held changes nothing; another stops scanning,
-    // is marked preferred and starts; none stops.
+    // A camera equal to the one held changes nothing, unless it refused
+    // access: then it is tried again. Another stops scanning and starts; none
+    // stops. The user's preferred camera is the camera menu's to mark.
     void SetCamera(std::shared_ptr<BarcodeScannerCamera> camera);
+    // The message painted over the view, one line per line of the text.
     const QString& ErrorMessage() const { return mErrorMessage; }
+    // "Camera Access Denied" and, on the line below, the camera's name.
+    static QString AccessDeniedMessage(const BarcodeScannerCamera& camera);
     bool IsScanning() const { return mIsScanning; }
     // The on-screen video mirrored; only while scanning.
     bool MirrorVideo() const { return mIsScanning && mMirrored; }
@@ -113,6 +118,8 @@ private:
     bool mIsScanning = false;
     bool mMirrored = true;
     bool mClosed = false;
+    // The camera held refused access when it was last started.
+    bool mAccessRefused = false;
     QString mErrorMessage;
     Results mPendingResults;
     std::int64_t mWatchdogSampleCounter = 0;

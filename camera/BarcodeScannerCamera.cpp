@@ -24,6 +24,23 @@ QString UserPreferredID(const CameraService& service)
     return Preferences::PreferredCamera();
 }
 
+// The camera the system prefers as the user meets it: the user's choice
+// while that camera is usable, else the system's recommendation. The
+// service's recommendation need not follow the user's choice (Linux's
+// default video input does not), so the choice is looked for here.
+QString SystemPreferredID(const CameraService& service)
+{
+    const QString user = UserPreferredID(service);
+    if (!user.isEmpty()) {
+        for (const auto& camera : BarcodeScannerCamera::Cameras(0)) {
+            if (SameID(user, camera->UniqueID())) {
+                return camera->UniqueID();
+            }
+        }
+    }
+    return service.SystemPreferredCamera();
+}
+
 } // namespace
 
 bool BarcodeScannerCamera::Available()
@@ -63,7 +80,7 @@ bool BarcodeScannerCamera::Preferred() const
     try {
         const CameraService& service = CameraService::Current();
         return SameID(UserPreferredID(service), mDevice.uniqueID) ||
-               SameID(service.SystemPreferredCamera(), mDevice.uniqueID);
+               SameID(SystemPreferredID(service), mDevice.uniqueID);
     } catch (const std::exception&) {
         return false;
     }

@@ -30,8 +30,10 @@ public:
     bool IsDefault() const;
     // Linux knows no phones serving as the computer's camera.
     bool MacContinuityCamera() const { return false; }
-    // The user's or the system's preferred camera. The user's choice is kept
-    // in the preferences ("Preferred Camera") for the next run.
+    // The user's or the system's preferred camera, where the system prefers
+    // the user's choice while that camera is usable and its own default
+    // otherwise: of the cameras listed, at most one is preferred. The user's
+    // choice is kept in the preferences ("Preferred Camera") for the next run.
     bool Preferred() const;
     // True makes it the user's preferred camera; false does nothing.
     void SetPreferred(bool value);

@@ -11,6 +11,8 @@
 BarcodeScannerCameraMenu::BarcodeScannerCameraMenu(QWidget* parent) : DesktopPopupMenu(parent)
 {
     connect(this, &DesktopPopupMenu::SelectionChanged, this, &BarcodeScannerCameraMenu::Event_SelectionChanged);
+    // Only the user's own choice: selections made by code do not activate.
+    connect(this, &QComboBox::activated, this, &BarcodeScannerCameraMenu::Event_Activated);
 }
 
 BarcodeScannerCameraMenu::~BarcodeScannerCameraMenu()
@@ -178,6 +180,17 @@ void BarcodeScannerCameraMenu::Event_SelectionChanged(const Platform::DesktopMen
     }
     if (const CameraPtr camera = CameraOfTag(item.Tag())) {
         emit CameraSelectionChanged(camera);
+    }
+}
+
+void BarcodeScannerCameraMenu::Event_Activated(int index)
+{
+    if (!Enabled() || mNoCamerasState || index < 0 || index >= RowCount()) {
+        return;
+    }
+    if (const CameraPtr camera = CameraOfTag(RowTagAt(index))) {
+        camera->SetPreferred(true);
+        emit CameraChosen(camera);
     }
 }
 

@@ -5,6 +5,8 @@
 // notices and its own poll every 1000 ms, keeps the chosen camera across
 // rebuilds and then selects the preferred one, and shows a disabled
 // "No cameras found" row when there is none. An unchanged list is left alone.
+// A camera the user chooses from it becomes the user's preferred camera;
+// nothing else marks one.
 
 #include "camera/BarcodeScannerCamera.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -67,6 +69,9 @@ signals:
     void CamerasUnavailable();
     // A row holding a camera was selected while the menu is enabled.
     void CameraSelectionChanged(const std::shared_ptr<BarcodeScannerCamera>& camera);
+    // The user chose that camera, the one selected or another (then after
+    // CameraSelectionChanged); it is already marked preferred.
+    void CameraChosen(const std::shared_ptr<BarcodeScannerCamera>& camera);
     void Closing();
 
 protected:
@@ -74,6 +79,7 @@ protected:
 
 private:
     void Event_SelectionChanged(const Platform::DesktopMenuItem& item);
+    void Event_Activated(int index);
     bool Unchanged(const std::vector<CameraPtr>& cameras) const;
     void GiveLastRowItsIcon(const BarcodeScannerCamera& camera);
 

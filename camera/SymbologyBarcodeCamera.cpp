@@ -228,6 +228,15 @@ void SymbologyBarcodeCamera::CameraMenu_SelectionChanged(BarcodeScannerCameraMen
     SetCamera();
 }
 
+void SymbologyBarcodeCamera::CameraMenu_CameraChosen(BarcodeScannerCameraMenu* menu,
+                                                     const std::shared_ptr<BarcodeScannerCamera>& camera)
+{
+    Q_UNUSED(menu);
+    Q_UNUSED(camera);
+    // Choosing again the camera that refused access tries it again.
+    SetCamera();
+}
+
 void SymbologyBarcodeCamera::CameraMenu_CamerasUnavailable(BarcodeScannerCameraMenu* menu)
 {
     Q_UNUSED(menu);

@@ -95,6 +95,8 @@ public:
     virtual void CameraMenu_Opening(BarcodeScannerCameraMenu* menu);
     virtual void CameraMenu_SelectionChanged(BarcodeScannerCameraMenu* menu,
                                              const std::shared_ptr<BarcodeScannerCamera>& camera);
+    virtual void CameraMenu_CameraChosen(BarcodeScannerCameraMenu* menu,
+                                         const std::shared_ptr<BarcodeScannerCamera>& camera);
     virtual void CameraMenu_CamerasUnavailable(BarcodeScannerCameraMenu* menu);
     virtual void Details_Opening(BarcodeScannerResultViewer* details);
     virtual void AnimationTimer_Action(Platform::Timer* timer);

@@ -85,6 +85,9 @@ void SymbologyBarcodeCamera::CreateControls()
             [this, menu](const std::shared_ptr<BarcodeScannerCamera>& camera) {
                 CameraMenu_SelectionChanged(menu, camera);
             });
+    connect(
+        menu, &BarcodeScannerCameraMenu::CameraChosen, this,
+        [this, menu](const std::shared_ptr<BarcodeScannerCamera>& camera) { CameraMenu_CameraChosen(menu, camera); });
     connect(menu, &BarcodeScannerCameraMenu::CamerasUnavailable, this,
             [this, menu] { CameraMenu_CamerasUnavailable(menu); });
 

@@ -241,7 +241,10 @@ ArtisticLayer::Pass ArtisticLayer::Measure(bool withHeight, bool picture) const
     if (withHeight || anyText) {
         pass.symbolHeight = picture ? mBarcode->PictureMillimeterHeight() : mBarcode->MillimeterHeight();
     }
-    if (!anyText) return pass;
+    if (!anyText) {
+        LayMargins(pass, picture);
+        return pass;
+    }
 
     pass.placements.reserve(mTextObjects.size());
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -263,14 +266,46 @@ ArtisticLayer::Pass ArtisticLayer::Measure(bool withHeight, bool picture) const
     pass.textRight = std::max(0.0, std::max(W, maxX) - W);
     pass.textTop = std::max(0.0, std::max(H, maxY) - H);
     pass.textBottom = std::max(0.0, std::abs(std::min(0.0, minY)));
+    LayMargins(pass, picture);
     return pass;
+}
+
+void ArtisticLayer::LayMargins(Pass& pass, bool picture) const
+{
+    const auto margin = [this](double value) { return mMargins ? std::max(0.0, value) : 0.0; };
+    pass.marginLeft = margin(mMarginLeft);
+    pass.marginRight = margin(mMarginRight);
+    pass.marginTop = margin(mMarginTop);
+    pass.marginBottom = margin(mMarginBottom);
+    if (!mBarcode || !mBorder || !(mBorderWeight > 0)) return;
+    // A reader needs the symbol's quiet zone light: the border lies beyond it.
+    const ZephralBarcodeGenerator::Light light = mBarcode->LightOutside(picture);
+    pass.marginLeft = std::max(pass.marginLeft, light.left - pass.textLeft);
+    pass.marginRight = std::max(pass.marginRight, light.right - pass.textRight);
+    pass.marginTop = std::max(pass.marginTop, light.top - pass.textTop);
+    pass.marginBottom = std::max(pass.marginBottom, light.bottom - pass.textBottom);
+}
+
+double ArtisticLayer::PictureGrowth() const
+{
+    return UsingArtisticLayer() ? RasterGrowth() : 0;
+}
+
+double ArtisticLayer::RasterGrowth() const
+{
+    const auto base = GetBase();
+    if (!base || base->DPI() < 1) return 0;
+    const double px = 25.4 / static_cast<double>(base->DPI());
+    const bool anyMargin = mMargins && (mMarginLeft > 0 || mMarginRight > 0 || mMarginTop > 0 || mMarginBottom > 0);
+    const bool grows = !base->Is2D() || anyMargin || mBorder || mTrimMarks || mColorBars;
+    return grows ? std::max(0.0, px - std::max(0.0, mTrimMarksWeight)) : 0;
 }
 
 double ArtisticLayer::BoxWidth(const Pass& pass) const
 {
     double width = 0;
     if (mBorder) width += 2 * std::max(0.0, mBorderWeight);
-    if (mMargins) width += std::max(0.0, mMarginLeft) + std::max(0.0, mMarginRight);
+    width += pass.marginLeft + pass.marginRight;
     width += pass.textLeft + pass.textRight;
     if (mBarcode) width += pass.symbolWidth;
     return width;
@@ -280,7 +315,7 @@ double ArtisticLayer::BoxHeight(const Pass& pass) const
 {
     double height = 0;
     if (mBorder) height += 2 * std::max(0.0, mBorderWeight);
-    if (mMargins) height += std::max(0.0, mMarginTop) + std::max(0.0, mMarginBottom);
+    height += pass.marginTop + pass.marginBottom;
     height += pass.textTop + pass.textBottom;
     if (mBarcode) height += pass.symbolHeight;
     return height;
@@ -351,15 +386,18 @@ QSizeF ArtisticLayer::MillimeterSize()
 std::int64_t ArtisticLayer::PixelWidth()
 {
     const auto base = GetBase();
-    return base ? BarcodeBase::MeasuredPixels([this] { return WidthOf(Measure(mTrimMarks && mColorBars, true)); },
-                                              base->DPI())
-                : 0;
+    return base
+               ? BarcodeBase::MeasuredPixels(
+                     [this] { return WidthOf(Measure(mTrimMarks && mColorBars, true)) + PictureGrowth(); }, base->DPI())
+               : 0;
 }
 
 std::int64_t ArtisticLayer::PixelHeight()
 {
     const auto base = GetBase();
-    return base ? BarcodeBase::MeasuredPixels([this] { return HeightOf(Measure(true, true)); }, base->DPI()) : 0;
+    return base ? BarcodeBase::MeasuredPixels([this] { return HeightOf(Measure(true, true)) + PictureGrowth(); },
+                                              base->DPI())
+                : 0;
 }
 
 QSizeF ArtisticLayer::PixelSize()
@@ -540,11 +578,8 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type, std::opt
     mTrimMarksOffset = std::max(0.0, mTrimMarksOffset);
     mTrimMarksWeight = std::max(0.0, mTrimMarksWeight);
 
-    const double Lm = mMargins ? mMarginLeft : 0;
-    const double Rm = mMargins ? mMarginRight : 0;
-    const double Tm = mMargins ? mMarginTop : 0;
-    const double Bm = mMargins ? mMarginBottom : 0;
     const Pass pass = Measure(true, type == RenderSurface::Raster);
+    const double Lm = pass.marginLeft, Rm = pass.marginRight, Tm = pass.marginTop, Bm = pass.marginBottom;
     const double Lt = pass.textLeft, Rt = pass.textRight, Tt = pass.textTop, Bt = pass.textBottom;
     const double W = WidthOf(pass);
     const double H = HeightOf(pass);
@@ -559,11 +594,8 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type, std::opt
     double e = 0;
     double tw = mTrimMarksWeight;
     if (type == RenderSurface::Raster) {
-        const double px = 25.4 / static_cast<double>(base->DPI());
-        tw = std::max(px, mTrimMarksWeight);
-        const bool anyMargin = mMargins && (Lm > 0 || Rm > 0 || Tm > 0 || Bm > 0);
-        const bool grows = !base->Is2D() || anyMargin || mBorder || mTrimMarks || mColorBars;
-        if (grows) e = std::max(0.0, px - mTrimMarksWeight);
+        tw = std::max(25.4 / static_cast<double>(base->DPI()), mTrimMarksWeight);
+        e = RasterGrowth();
     }
     const double W2 = W + e;
     const double H2 = H + e;

@@ -176,10 +176,24 @@ private:
         double symbolHeight = 0;
         std::vector<std::optional<TextPlacement>> placements;
         double textLeft = 0, textRight = 0, textTop = 0, textBottom = 0;
+        // The margins as laid out (Margins).
+        double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
     };
     // The symbol's height is measured only when asked for or when a text object
     // needs it; its sizes are those of its picture when asked for.
     Pass Measure(bool withHeight, bool picture = false) const;
+    // The margins of the pass: each side's margin when Margins is on, else 0,
+    // widened where a border is drawn so that, with the text margin inside
+    // it, it holds the light the symbol needs beyond its drawing (on a
+    // picture when asked for).
+    void LayMargins(Pass& pass, bool picture) const;
+    // The raster growth e: max(0, one pixel less the trim marks' weight) when
+    // the symbol is linear or the layer draws margins, a border, trim marks or
+    // colour bars; the picture is W + e by H + e. 0 below 1 DPI.
+    double RasterGrowth() const;
+    // The growth of GeneratePicture's picture: RasterGrowth where the layer
+    // draws it, none where the picture is the symbol's own.
+    double PictureGrowth() const;
     double WidthOf(const Pass& pass) const;
     double HeightOf(const Pass& pass) const;
     // The artwork box: the symbol with its text margins, margins and border.

@@ -33,6 +33,19 @@ public:
     // encoder lays its picture out around elements of whole pixels.
     virtual double PictureMillimeterWidth() { return MillimeterWidth(); }
     virtual double PictureMillimeterHeight() { return MillimeterHeight(); }
+    // The light a reader needs on each side of the symbol beyond what its
+    // drawing holds, in mm, on a picture at the output resolution or
+    // elsewhere: none for a symbol that draws its own quiet zone (or needs
+    // none), the quiet zone for one whose light margins are off. The artwork
+    // keeps it between the symbol and a border.
+    struct Light {
+        double left = 0, right = 0, top = 0, bottom = 0;
+    };
+    virtual Light LightOutside(bool picture)
+    {
+        (void)picture;
+        return {};
+    }
     // The sides of that picture in pixels.
     virtual std::int64_t PixelHeight() = 0;
     virtual QSizeF PixelSize() = 0;

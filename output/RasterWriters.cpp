@@ -107,6 +107,10 @@ bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugg
     if (file.isEmpty()) return false;
     const std::int64_t dpi = CheckAndGetDPI(layer);
     if (dpi < 1) return false;
+    if (const auto fault = Platform::Picture::SizeFault(layer->PixelWidth(), layer->PixelHeight(), dpi)) {
+        Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to %1 file: %2.").arg(format.name, *fault));
+        return false;
+    }
     bool done = false;
     // The system's reason for a write that failed, when it gave one.
     QString reason;

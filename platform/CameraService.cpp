@@ -6,11 +6,17 @@
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QDir>
+#include <QFile>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -22,35 +28,50 @@ std::shared_ptr<CameraService>& Installed()
     return service;
 }
 
-bool LooksLikeAccessDenied(const QString& description)
-{
-    return description.contains(QLatin1String("ermission"), Qt::CaseInsensitive) ||
-           description.contains(QLatin1String("access"), Qt::CaseInsensitive) ||
-           description.contains(QLatin1String("EACCES"));
-}
-
+// A session over one device: its device file is asked whether it refuses this
+// user before the camera starts and again when the camera reports an error,
+// so that only a permission error counts as a refusal. Both are reported from
+// the event loop, never from within Start: whoever hears them may let go of
+// the session.
 class QtCameraSession : public CameraSession {
 public:
-    explicit QtCameraSession(const QCameraDevice& device) : mCamera(device), mFrames(&mSink)
+    explicit QtCameraSession(const QCameraDevice& device)
+        : mDeviceFile(QString::fromUtf8(device.id())), mCamera(device), mFrames(&mSink)
     {
         mCapture.setCamera(&mCamera);
         mCapture.setVideoSink(&mSink);
         connect(&mFrames, &VideoSinkFrames::FrameArrived, this, &CameraSession::FrameArrived);
         connect(&mCamera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
-            if (error == QCamera::NoError) return;
-            if (LooksLikeAccessDenied(text)) {
+            if (error != QCamera::NoError) {
+                Report(DeviceFileRefusesAccess(mDeviceFile), text);
+            }
+        });
+    }
+    ~QtCameraSession() override { Stop(); }
+
+    void Start() override
+    {
+        if (DeviceFileRefusesAccess(mDeviceFile)) {
+            Report(true, QString());
+            return;
+        }
+        mCamera.start();
+    }
+    void Stop() override { mCamera.stop(); }
+
+private:
+    void Report(bool refused, const QString& text)
+    {
+        QTimer::singleShot(0, this, [this, refused, text] {
+            if (refused) {
                 emit AccessDenied();
             } else {
                 emit Failed(text);
             }
         });
     }
-    ~QtCameraSession() override { Stop(); }
 
-    void Start() override { mCamera.start(); }
-    void Stop() override { mCamera.stop(); }
-
-private:
+    QString mDeviceFile;
     QCamera mCamera;
     QMediaCaptureSession mCapture;
     QVideoSink mSink;
@@ -58,6 +79,18 @@ private:
 };
 
 } // namespace
+
+bool DeviceFileRefusesAccess(const QString& path)
+{
+    if (!QDir::isAbsolutePath(path)) {
+        return false;
+    }
+    // The permission check alone: the device is not opened.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) == 0) {
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
 
 CameraService& CameraService::Current()
 {
@@ -116,7 +149,7 @@ std::vector<CameraDevice> QtCameraService::Devices() const
 void QtCameraService::RequestAccess()
 {
     // Nothing to ask on Linux: the answer is what the access status says.
-    QTimer::singleShot(0, this, [this] { emit AccessAnswered(mAccess == CameraAccess::Authorized); });
+    QTimer::singleShot(0, this, [this] { emit AccessAnswered(true); });
 }
 
 std::unique_ptr<CameraSession> QtCameraService::OpenSession(const QString& uniqueID)

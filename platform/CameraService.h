@@ -42,7 +42,8 @@ public:
 
 signals:
     void FrameArrived(const QImage& frame);
-    // The system refused access to the camera.
+    // This camera refused to open for lack of permission; the others are not
+    // affected.
     void AccessDenied();
     // The camera failed after it was opened; the text says why.
     void Failed(const QString& description);
@@ -61,15 +62,14 @@ public:
     virtual CameraAccess Access() const = 0;
     // Asks the user for camera access; AccessAnswered follows.
     virtual void RequestAccess() = 0;
-    // Records that the system refused access while a session opened.
-    virtual void NoteAccessDenied() = 0;
     // A stopped session on the device; IOException with a readable
     // description when the camera cannot be opened as an input.
     virtual std::unique_ptr<CameraSession> OpenSession(const QString& uniqueID) = 0;
     // The camera the user chose last; empty for none.
     virtual QString UserPreferredCamera() const = 0;
     virtual void SetUserPreferredCamera(const QString& uniqueID) = 0;
-    // The camera the system recommends; empty for none.
+    // The camera the system recommends; empty for none. It need not follow
+    // the user's choice.
     virtual QString SystemPreferredCamera() const = 0;
 
     // The service in use: Qt Multimedia unless one was installed.
@@ -100,9 +100,16 @@ private:
     VideoFrameConverter* mConverter = nullptr;
 };
 
+// Whether the device file at path refuses to open for reading and writing
+// for lack of permission (EACCES or EPERM); false for a path that is not
+// absolute and for every other error.
+bool DeviceFileRefusesAccess(const QString& path);
+
 // Qt Multimedia: devices from QMediaDevices, sessions over QCamera,
-// QMediaCaptureSession and QVideoSink. Linux asks no permission, so access is
-// authorised until a camera refuses to open for lack of it.
+// QMediaCaptureSession and QVideoSink. Linux asks no permission of the
+// application: access is that of each device file, so the service stays
+// authorised and a session whose device file refuses this user reports
+// AccessDenied. The system's preferred camera is Qt's default video input.
 class QtCameraService : public CameraService {
     Q_OBJECT
 public:
@@ -110,16 +117,14 @@ public:
 
     bool Available() const override;
     std::vector<CameraDevice> Devices() const override;
-    CameraAccess Access() const override { return mAccess; }
+    CameraAccess Access() const override { return CameraAccess::Authorized; }
     void RequestAccess() override;
-    void NoteAccessDenied() override { mAccess = CameraAccess::Denied; }
     std::unique_ptr<CameraSession> OpenSession(const QString& uniqueID) override;
     QString UserPreferredCamera() const override { return mUserPreferred; }
     void SetUserPreferredCamera(const QString& uniqueID) override { mUserPreferred = uniqueID; }
     QString SystemPreferredCamera() const override;
 
 private:
-    CameraAccess mAccess = CameraAccess::Authorized;
     QString mUserPreferred;
     QObject* mDevices = nullptr;
 };

@@ -113,6 +113,19 @@ QImage Allocated(int width, int height, QImage::Format format)
 }
 } // namespace
 
+std::optional<QString> Picture::SizeFault(std::int64_t width, std::int64_t height, std::int64_t dpi)
+{
+    // No picture at all is the drawing's matter, not its size's.
+    if (width < 1 || height < 1 || SizeAllowed(width, height)) return std::nullopt;
+    return QStringLiteral("the picture of %1 x %2 pixels at %3 dpi is too large (at most %4 pixels a side and %5 "
+                          "pixels in all)")
+        .arg(width)
+        .arg(height)
+        .arg(dpi)
+        .arg(MaxSide)
+        .arg(MaxPixels);
+}
+
 bool Picture::SizeAllowed(std::int64_t width, std::int64_t height)
 {
     return width >= 1 && width <= MaxSide && height >= 1 && height <= MaxSide && width * height <= MaxPixels;

@@ -13,8 +13,11 @@
 // no image holds it any more (a few tens of megabytes are kept in all).
 
 #include <QImage>
+#include <QString>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Platform {
 
@@ -41,6 +44,11 @@ public:
     // Whether a picture of that size can be made (the checks of the constructor
     // except the allocation itself).
     static bool SizeAllowed(std::int64_t width, std::int64_t height);
+    // Why a picture of that size at dpi is not made: "the picture of W x H
+    // pixels at D dpi is too large (at most ... pixels a side and ... pixels in
+    // all)", without a full stop; nullopt when SizeAllowed and for a side
+    // below one pixel (no picture, which is not a matter of its size).
+    static std::optional<QString> SizeFault(std::int64_t width, std::int64_t height, std::int64_t dpi);
 
     int Width() const { return mImage.width(); }
     int Height() const { return mImage.height(); }

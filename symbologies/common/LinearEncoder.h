@@ -50,6 +50,13 @@ protected:
     explicit Encoder(const Sizes& sizes = {}) : pXDimension(sizes.defaultX), mSizes(sizes) {}
 
     bool XInRange() const { return pXDimension >= mSizes.minimumX && pXDimension <= mSizes.maximumX; }
+    // The light margin a reader needs on each side, mm: 10 modules, on a
+    // picture at the output resolution or elsewhere.
+    virtual double LightMargin(bool picture) const
+    {
+        (void)picture;
+        return 10 * pXDimension;
+    }
     // The text size in points scaled from the default X-dimension to the module width.
     double ScaledTextSize() const { return TextSize() * pXDimension / LinearLimits::DefaultXDimension; }
 
@@ -68,6 +75,12 @@ public:
     // "<" and ">" in the light margins, drawn only with the light margins.
     bool LightMarginIndicators() const { return mLightMarginIndicators; }
     void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
+    // Without them, the light margins beside the drawing.
+    Light LightOutside(bool picture) override
+    {
+        const double q = mQuietZones ? 0 : LightMargin(picture);
+        return {q, q, 0, 0};
+    }
 
 protected:
     using Encoder::Encoder;

@@ -102,6 +102,11 @@ double DataBarEncoder::MillimeterWidth()
     return HumanReadable() ? std::max(symbol, TextWidth(600)) : symbol;
 }
 
+double DataBarEncoder::PictureMillimeterWidth()
+{
+    return DrawingWidth(DPI(), static_cast<double>(mKind.modules), XDimension(), HumanReadable() ? TextWidth(600) : 0);
+}
+
 double DataBarEncoder::MillimeterHeight()
 {
     if (!XInRange() || !HeightInRange()) {
@@ -121,7 +126,7 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     }
     const double x = XDimension();
     const double ascent = HumanReadable() ? TextAscent() : 0;
-    const double width = MillimeterWidth();
+    const double width = type == RenderSurface::Raster ? PictureMillimeterWidth() : MillimeterWidth();
     const double height = MillimeterHeight();
     if (!(width > 0) || !(height > 0)) {
         return nullptr;

@@ -29,6 +29,8 @@ public:
 
     // The larger of the symbol's modules times X and the human-readable text.
     double MillimeterWidth() override;
+    // On a picture: as wide as its modules of whole pixels and the text.
+    double PictureMillimeterWidth() override;
     // Symbol height plus the text band; 0 when X or the height is out of range.
     double MillimeterHeight() override;
 

@@ -61,7 +61,7 @@ ModuleGrid PlacedGrid(const RenderSurface& surface, double x0, double modules, d
         return {x0, x};
     }
     const double p = surface.PictPixelsPerMillimeter();
-    const double pixels = std::max(1.0, RenderSurface::PixelEdge(x * p));
+    const double pixels = ModulePixels(x, p);
     const double start = RenderSurface::PixelEdge((x0 + modules * x / 2) * p - modules * pixels / 2);
     if (start >= 0 && start + modules * pixels <= static_cast<double>(surface.Pict()->Width())) {
         return {start / p, pixels / p};
@@ -70,6 +70,21 @@ ModuleGrid PlacedGrid(const RenderSurface& surface, double x0, double modules, d
 }
 
 } // namespace
+
+double ModulePixels(double x, double pixelsPerMillimeter)
+{
+    return std::max(1.0, RenderSurface::PixelEdge(x * pixelsPerMillimeter));
+}
+
+double DrawingWidth(std::int64_t dpi, double modules, double x, double least)
+{
+    if (dpi < 1) {
+        return std::max(modules * x, least);
+    }
+    const double p = static_cast<double>(dpi) / 25.4;
+    const double text = std::ceil(least * p - RenderSurface::EdgeTolerance);
+    return std::max(modules * ModulePixels(x, p), text) / p;
+}
 
 ModuleGrid SymbolGrid(RenderSurface& surface, double x0, double modules, double x)
 {

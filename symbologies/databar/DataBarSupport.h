@@ -48,6 +48,17 @@ struct ModuleGrid {
 };
 ModuleGrid SymbolGrid(RenderSurface& surface, double x0, double modules, double x);
 
+// The whole pixels of a module of x mm on a picture of that many pixels a
+// millimetre: the nearest, at least one.
+double ModulePixels(double x, double pixelsPerMillimeter);
+
+// The width in mm of the drawing of a symbol `modules` wide at x mm over a
+// least width (its text's, 0 for none): on a picture at dpi whole pixels,
+// enough for every module at its ModulePixels and for the least width, so the
+// symbol's grid always fits it; without a resolution the larger of the
+// symbol's modules times x and the least width.
+double DrawingWidth(std::int64_t dpi, double modules, double x, double least);
+
 // Left edge of a row of `modules` modules centred across width mm. On a
 // PostScript surface the offset is rounded to a whole number of modules from
 // the drawing's left edge, so that wherever X is a whole number of device

@@ -67,14 +67,14 @@ QString GtinField(const QString& gtin)
 }
 
 // Element strings from index start on, a FNC1 after each one but the last
-// whose AI is not of fixed length.
+// whose AI is not of predefined length.
 void AppendGeneralPurpose(QString& text, const Elements& elements, std::size_t start)
 {
     for (std::size_t k = start; k < elements.size(); ++k) {
         const QString& ai = elements[k]->ApplicationIdentifier();
         text += ai;
         text += elements[k]->DataField();
-        if (k + 1 < elements.size() && !Zephral::ApplicationIdentifierMetadata::DataFixedLength(ai)) {
+        if (k + 1 < elements.size() && Zephral::ApplicationIdentifierMetadata::DataRequiresFNC1Delimiter(ai)) {
             text += kFnc1;
         }
     }

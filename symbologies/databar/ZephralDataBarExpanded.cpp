@@ -43,6 +43,12 @@ double ZephralDataBarExpanded::MillimeterWidth()
     return HumanReadable() ? std::max(bars, TextWidth(ParseElementStringsToDisplayText())) : bars;
 }
 
+double ZephralDataBarExpanded::PictureMillimeterWidth()
+{
+    return DrawingWidth(DPI(), static_cast<double>(Modules(ElementWidths())), XDimension(),
+                        HumanReadable() ? TextWidth(ParseElementStringsToDisplayText()) : 0);
+}
+
 double ZephralDataBarExpanded::MillimeterHeight()
 {
     if (!XInRange() || pSymbolHeight < 34) {
@@ -68,7 +74,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     const QString text = ParseElementStringsToDisplayText();
     const double x = XDimension();
     const double ascent = HumanReadable() ? TextAscent() : 0;
-    const double width = MillimeterWidth();
+    const double width = type == RenderSurface::Raster ? PictureMillimeterWidth() : MillimeterWidth();
     const double height = MillimeterHeight();
     if (!(width > 0) || !(height > 0)) {
         return nullptr;

@@ -14,6 +14,8 @@ public:
 
     // The bars and, with human-readable text, the display text one X below them.
     double MillimeterWidth() override;
+    // On a picture: as wide as its modules of whole pixels and the text.
+    double PictureMillimeterWidth() override;
     // 0 when X or the symbol height is out of range.
     double MillimeterHeight() override;
     // Background, bars and display text on a new surface of type 1 (raster at

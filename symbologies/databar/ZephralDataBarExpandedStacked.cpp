@@ -65,15 +65,26 @@ std::int64_t ZephralDataBarExpandedStacked::Segments() const
     return segments;
 }
 
-double ZephralDataBarExpandedStacked::MillimeterWidth()
+double ZephralDataBarExpandedStacked::RowsModules() const
 {
     const std::optional<Widths> widths = ElementWidths();
     std::int64_t sum = 0;
     if (widths) {
         for (std::int64_t w : *widths) sum += w;
     }
-    const double bars = static_cast<double>(std::min(sum, FullRowModules())) * XDimension();
+    return static_cast<double>(std::min(sum, FullRowModules()));
+}
+
+double ZephralDataBarExpandedStacked::MillimeterWidth()
+{
+    const double bars = RowsModules() * XDimension();
     return HumanReadable() ? std::max(bars, TextWidth(ParseElementStringsToDisplayText())) : bars;
+}
+
+double ZephralDataBarExpandedStacked::PictureMillimeterWidth()
+{
+    return DrawingWidth(DPI(), RowsModules(), XDimension(),
+                        HumanReadable() ? TextWidth(ParseElementStringsToDisplayText()) : 0);
 }
 
 double ZephralDataBarExpandedStacked::MillimeterHeight()
@@ -105,7 +116,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     const auto n = static_cast<std::int64_t>(widths->size());
     const std::int64_t d = ExpandedEncoding::FullRowEntries(SegmentsPerRow());
     const std::int64_t rows = (n + d - 1) / d;
-    const double width = MillimeterWidth();
+    const double width = type == RenderSurface::Raster ? PictureMillimeterWidth() : MillimeterWidth();
     const double height = MillimeterHeight();
     if (!(width > 0) || !(height > 0)) {
         return nullptr;
@@ -121,9 +132,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     if (HumanReadable()) {
         surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
     }
-    std::int64_t sum = 0;
-    for (std::int64_t w : *widths) sum += w;
-    const double modules = static_cast<double>(std::min(sum, FullRowModules()));
+    const double modules = RowsModules();
     const ModuleGrid grid = SymbolGrid(*surface, CentredRowLeft(type, width, modules, x), modules, x);
     const bool quadruple = SegmentsPerRow() % 4 == 0;
 

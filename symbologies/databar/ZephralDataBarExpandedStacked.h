@@ -16,6 +16,8 @@ public:
 
     // The widest row, or the display text when it is wider.
     double MillimeterWidth() override;
+    // On a picture: as wide as its modules of whole pixels and the text.
+    double PictureMillimeterWidth() override;
     // The rows, their separator bands and the text band.
     double MillimeterHeight() override;
     // Background, rows, separators and display text on a new surface of type 1
@@ -63,6 +65,8 @@ private:
 
     // Width in modules of a full row.
     std::int64_t FullRowModules() const;
+    // Width in modules of the widest row.
+    double RowsModules() const;
     double RowModules() const { return pRowHeight > 34 ? pRowHeight : 34; }
 
     bool pLinkageFlag = false;

@@ -197,6 +197,13 @@ double ZephralQRCode::MillimeterHeight()
     return MillimeterWidth();
 }
 
+ZephralBarcodeGenerator::Light ZephralQRCode::LightOutside(bool)
+{
+    if (mLightMargins) return {};
+    const double q = static_cast<double>(QuietZone) * mXDimension;
+    return {q, q, q, q};
+}
+
 std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;

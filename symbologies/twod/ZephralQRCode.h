@@ -28,6 +28,8 @@ public:
     bool ReportsAsTwoDimensional() const override { return true; }
     double MillimeterHeight() override;
     double MillimeterWidth() override;
+    // Without its light margins, the quiet zone of four modules on every side.
+    Light LightOutside(bool picture) override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
     double XDimension() const override { return mXDimension; }
     // 0.254..2.286 mm is taken; anything else stores 0.762.

@@ -398,6 +398,13 @@ double ZephralZint::MillimeterHeight()
     return ZintVectorMeasuredHeight() * mXDimension;
 }
 
+ZephralBarcodeGenerator::Light ZephralZint::LightOutside(bool)
+{
+    if (mLightMargins) return {};
+    const double q = ZintGenerator::QuietZoneModules(Symbology()) * mXDimension;
+    return {q, q, q, q};
+}
+
 // ---- drawing --------------------------------------------------------------
 
 std::shared_ptr<Platform::Picture> ZephralZint::GeneratePicture()

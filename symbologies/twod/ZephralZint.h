@@ -42,6 +42,8 @@ public:
     // (and, for the height, a negative bar height).
     double MillimeterHeight() override;
     double MillimeterWidth() override;
+    // Without its light margins, the symbology's quiet zone on every side.
+    Light LightOutside(bool picture) override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
     // Whatever zint symbology it holds, its value is kept in Base64.
     bool ReportsAsTwoDimensional() const override { return true; }

@@ -74,6 +74,23 @@ bool ZintGenerator::ValidSymbologyID(std::int64_t id)
     }
 }
 
+double ZintGenerator::QuietZoneModules(std::int64_t symbology)
+{
+    switch (symbology) {
+    case BARCODE_DATAMATRIX:
+    case BARCODE_HIBC_DM:
+    case BARCODE_MICROPDF417:
+    case BARCODE_HIBC_MICPDF: return 1;
+    case BARCODE_PDF417:
+    case BARCODE_PDF417COMP:
+    case BARCODE_HIBC_PDF:
+    case BARCODE_MICROQR: return 2;
+    case BARCODE_QRCODE:
+    case BARCODE_HIBC_QR: return 4;
+    default: return 0;
+    }
+}
+
 std::int64_t ZintGenerator::Symbology() const
 {
     return mSymbol->symbology;

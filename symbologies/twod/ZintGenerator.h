@@ -67,6 +67,9 @@ public:
 
     // Whether zint knows the symbology number.
     static bool ValidSymbologyID(std::int64_t id);
+    // The quiet zone a 2-D symbology asks on each side, in modules; 0 for the
+    // others, whose light is their own drawing's matter.
+    static double QuietZoneModules(std::int64_t symbology);
 
     std::int64_t Symbology() const;
     void SetSymbology(std::int64_t value);

@@ -99,6 +99,23 @@ ElementPixels WholeElements(const Widths& widths, double pixelsPerMillimeter)
     return {narrow, std::clamp(Nearest(widths.ratio * narrow), least, most)};
 }
 
+double LightMarginPixels(const Widths& widths, std::int64_t widthAdjustment, std::int64_t dpi)
+{
+    const double p = static_cast<double>(dpi) / 25.4;
+    const ElementPixels pixels = WholeElements(widths, p);
+    const Moves moves = AdjustmentPixels(widthAdjustment, dpi, p);
+    // A reader takes the module from the bars as filled: a widened narrow bar
+    // asks for more light.
+    const double narrow = pixels.narrow + std::max(0.0, moves.right - moves.left);
+    return std::ceil(std::max(10 * widths.x * p, 10 * narrow) - RenderSurface::EdgeTolerance);
+}
+
+double LightMargin(const Widths& widths, std::int64_t widthAdjustment, std::int64_t dpi, bool picture)
+{
+    if (!picture || dpi < 1) return 10 * widths.x;
+    return LightMarginPixels(widths, widthAdjustment, dpi) / (static_cast<double>(dpi) / 25.4);
+}
+
 double BearerDrawn(double thickness, std::int64_t dpi, bool picture)
 {
     if (!picture || dpi < 1 || !(thickness > 0)) return thickness;
@@ -128,11 +145,7 @@ Placement Place(const QString& elements, const Widths& widths, const Surround& a
     const ElementPixels pixels = WholeElements(widths, p);
     const double bars = Pixels(elements, pixels);
     const Moves moves = AdjustmentPixels(widthAdjustment, dpi, p);
-    // A reader takes the module from the bars as filled: a widened narrow bar
-    // asks for more light.
-    const double narrow = pixels.narrow + std::max(0.0, moves.right - moves.left);
-    const double quiet =
-        around.quietZones ? std::ceil(std::max(10 * widths.x * p, 10 * narrow) - RenderSurface::EdgeTolerance) : 0;
+    const double quiet = around.quietZones ? LightMarginPixels(widths, widthAdjustment, dpi) : 0;
     const double bearer = around.bearer > 0 ? BearerDrawn(around.bearer, dpi, true) * p : 0;
     double left = bearer + quiet + std::max(0.0, -moves.left);
     double width = left + bars + std::max(0.0, moves.right) + quiet + bearer;

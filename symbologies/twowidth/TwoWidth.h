@@ -78,6 +78,13 @@ struct Surround {
     double least = 0;
 };
 
+// The light margin beside the bars in whole pixels on a picture at dpi: 10 X,
+// or 10 narrow bars as filled (WholeElements, the width adjustment included)
+// where that is more.
+double LightMarginPixels(const Widths& widths, std::int64_t widthAdjustment, std::int64_t dpi);
+// The same in mm; 10 X off a picture.
+double LightMargin(const Widths& widths, std::int64_t widthAdjustment, std::int64_t dpi, bool picture);
+
 // A bearer of that thickness (mm) as drawn: on a picture at dpi its whole
 // pixels nearest it, at least one; elsewhere as given.
 double BearerDrawn(double thickness, std::int64_t dpi, bool picture);
@@ -151,6 +158,11 @@ public:
         if (ratio >= mMinimumRatio && ratio <= MostRatio) pWNRatio = ratio;
     }
     double MinimumRatio() const { return mMinimumRatio; }
+    double LightMargin(bool picture) const override
+    {
+        return TwoWidth::LightMargin({this->XDimension(), pWNRatio, mMinimumRatio}, this->WidthAdjustment(),
+                                     this->DPI(), picture);
+    }
     // That range in words.
     QString WNRatioTakes() const { return QStringLiteral("%1 to %2").arg(mMinimumRatio).arg(MostRatio); }
 

@@ -4,6 +4,7 @@
 #include "editor/menus/MenuCommands.h"
 #include "platform/Timer.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -42,6 +43,56 @@ private:
     QByteArray mBody;
     bool mDeclare;
     QByteArray mRequest;
+};
+
+// Serves one body over plain HTTP on 127.0.0.1, but holds every answer
+// until the test releases it: a feed that answers slowly.
+class HeldFeedServer : public QObject {
+    Q_OBJECT
+public:
+    explicit HeldFeedServer(QByteArray body) : mBody(std::move(body))
+    {
+        mServer.listen(QHostAddress::LocalHost);
+        connect(&mServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = mServer.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+                    socket->setProperty("request", request);
+                    if (request.contains("\r\n\r\n") && !socket->property("counted").toBool()) {
+                        socket->setProperty("counted", true);
+                        mPending.push_back(socket);
+                        ++mRequests;
+                        emit RequestArrived();
+                    }
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Base() const { return QStringLiteral("http://127.0.0.1:%1").arg(mServer.serverPort()); }
+    int Requests() const { return mRequests; }
+    // Answers every request that has arrived.
+    void Release()
+    {
+        const std::vector<QPointer<QTcpSocket>> sockets = std::move(mPending);
+        mPending.clear();
+        for (QTcpSocket* socket : sockets) {
+            if (!socket) continue;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nConnection: close\r\n"
+                          "Content-Length: " +
+                          QByteArray::number(mBody.size()) + "\r\n\r\n" + mBody);
+            socket->disconnectFromHost();
+        }
+    }
+signals:
+    void RequestArrived();
+
+private:
+    QTcpServer mServer;
+    QByteArray mBody;
+    // The requests not yet answered.
+    std::vector<QPointer<QTcpSocket>> mPending;
+    int mRequests = 0;
 };
 
 QByteArray Feed(const char* shortVersion, const char* build, const char* notes = "<p>Faster &amp; better.</p>")
@@ -229,4 +280,87 @@ TEST(Updater, TheAutomaticChecksChoiceHoldsAcrossStartsAndStopsTheCheckDueAfterS
     WebSite::SetBaseAddress({});
 }
 
+// Help > Check for Updates chosen while the automatic check waits for a slow
+// feed joins that check: one request, and its outcome shown once, whatever it
+// is; asked again afterwards, the user gets a check of their own.
+TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckRunsShowsItsOutcome)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QString message;
+    };
+    const Case cases[] = {
+        {"up to date", Feed("26.2", "527"), QStringLiteral("You\u2019re up to date!")},
+        {"newer", Feed("26.3", "540"), QStringLiteral("A new version of Tessaly is available!")},
+        {"not an appcast", "<html><body>hello</body></html>", QStringLiteral("Update Error!")},
+    };
+    Platform::ManualTimerClock clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppTest::TemporaryProfile profile;
+        Preferences::Load();
+        HeldFeedServer server(c.body);
+        WebSite::SetBaseAddress(server.Base());
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        dialogs->AnswerMessage(Platform::MessageDialogButton::Cancel);
+        dialogs->AnswerMessage(Platform::MessageDialogButton::Cancel);
+        ASSERT_TRUE(Sparkle::Initialize());
+        App app;
+        app.RegisterMenuHandlers();
+        QSignalSpy arrived(&server, &HeldFeedServer::RequestArrived);
+        QSignalSpy finished(Sparkle::Checker(), &UpdateChecker::Finished);
+
+        // The automatic check, due 5 seconds after start-up, reaches the feed, which holds its answer.
+        clock.Advance(5000);
+        ASSERT_TRUE(arrived.wait(10000));
+        EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("HelpCheckForUpdates")));
+        EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("HelpCheckForUpdates")));
+        server.Release();
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(server.Requests(), 1);
+        ASSERT_EQ(dialogs->Messages().size(), 1u);
+        EXPECT_EQ(dialogs->Messages()[0].Title, QStringLiteral("Software Update"));
+        EXPECT_EQ(dialogs->Messages()[0].Message, c.message);
+
+        EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("HelpCheckForUpdates")));
+        ASSERT_TRUE(arrived.wait(10000));
+        server.Release();
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(server.Requests(), 2);
+        ASSERT_EQ(dialogs->Messages().size(), 2u);
+        EXPECT_EQ(dialogs->Messages()[1].Message, c.message);
+        WebSite::SetBaseAddress({});
+    }
+}
+
+// The user asking while the automatic check's refusal of an unconfigured
+// address is on its way joins it too: one outcome, shown once.
+TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckIsRefusedShowsOneAnswer)
+{
+    AppTest::TemporaryProfile profile;
+    Preferences::Load();
+    WebSite::SetBaseAddress({});
+    ASSERT_EQ(WebSite::BaseAddress(), MainMenu::DefaultWebSiteAddress);
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    Platform::ManualTimerClock clock;
+    ASSERT_TRUE(Sparkle::Initialize());
+    App app;
+    app.RegisterMenuHandlers();
+    QSignalSpy finished(Sparkle::Checker(), &UpdateChecker::Finished);
+    clock.Advance(5000);
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("HelpCheckForUpdates")));
+    ASSERT_TRUE(finished.wait(1000));
+    // Whatever else was posted is delivered now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.size(), 1);
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, QStringLiteral("Update Error!"));
+    EXPECT_EQ(dialogs->Messages()[0].Explanation, QStringLiteral("No update address is configured."));
+}
+
 } // namespace
+
+#include "UpdaterTest.moc"

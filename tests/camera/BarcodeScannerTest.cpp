@@ -96,7 +96,7 @@ TEST_F(ScannerTest, AQRFrameGivesOneCompletedScanAndOneSound)
     OpenScanner()->SetCamera(CameraNamed("cam-1"));
     ASSERT_TRUE(scanner->IsScanning());
     EXPECT_EQ(events, QStringList{"started"});
-    EXPECT_EQ(service->userPreferred, "cam-1");
+    EXPECT_EQ(service->userPreferred, "") << "only the user's choice in the menu marks the preferred camera";
     const QImage frame = SymbolFrame(QRCode("https://example.com/scan"));
     PushAndWait(frame);
     ASSERT_EQ(reports.size(), 1u);
@@ -323,7 +323,8 @@ TEST_F(ScannerTest, SettingTheCamera)
     EXPECT_TRUE(service->userPreferred.isEmpty());
     scanner->SetCamera(CameraNamed("cam-2"));
     EXPECT_EQ(events, (QStringList{"started", "stopped", "started"}));
-    EXPECT_EQ(service->userPreferred, "cam-2");
+    EXPECT_EQ(service->userPreferred, "")
+        << "the user's choice in the menu marks the preferred camera, not the scanner";
     EXPECT_TRUE(scanner->MirrorVideoSupported());
     scanner->SetCamera(nullptr);
     EXPECT_EQ(events.back(), "stopped");
@@ -378,11 +379,12 @@ TEST_F(ScannerTest, CameraAccessStates)
     EXPECT_TRUE(scanner->IsScanning());
     EXPECT_EQ(events, QStringList{"started"});
 
-    // Access taken away while running: the session reports it.
+    // Access to this camera taken away while running: the session reports
+    // it, and the message names the camera; the application's access stays.
     service->Session()->Deny();
     EXPECT_FALSE(scanner->IsScanning());
-    EXPECT_EQ(scanner->ErrorMessage(), "Camera Access Denied");
-    EXPECT_EQ(BarcodeScanner::AVAuthorizationStatus(), 2);
+    EXPECT_EQ(scanner->ErrorMessage(), "Camera Access Denied\n\"USB Camera\"");
+    EXPECT_EQ(BarcodeScanner::AVAuthorizationStatus(), 3);
 
     // The user refusing shows the denial.
     service->access = Access::NotDetermined;
@@ -398,6 +400,46 @@ TEST_F(ScannerTest, CameraAccessStates)
     scanner->Close();
     EXPECT_EQ(events.mid(events.size() - 2), (QStringList{"closing", "stopped"}));
     EXPECT_EQ(BarcodeScannerCapture::AuthorizationHandlerCount(), 0u);
+}
+
+// Two devices, the first refusing this user for lack of permission: it is
+// named, the second still opens, and choosing the first again tries it again.
+TEST_F(ScannerTest, ACameraThatRefusesThisUserLeavesTheOtherUsable)
+{
+    OpenScanner();
+    const QString refused = QStringLiteral("Camera Access Denied\n\"Front Camera\"");
+    struct Step {
+        const char* what;
+        const char* camera;
+        bool firstRefuses;
+        int opens; // in all, after the step
+        bool scanning;
+        QString message;
+    };
+    const Step steps[] = {
+        {"the refusing camera", "cam-1", true, 1, false, refused},
+        {"the other camera", "cam-2", true, 2, true, ""},
+        {"the refusing camera again", "cam-1", true, 3, false, refused},
+        {"the refusing camera once more, no other between", "cam-1", true, 4, false, refused},
+        {"its permission given meanwhile", "cam-1", false, 5, true, ""},
+        {"the running camera again", "cam-1", false, 5, true, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        service->refusing.clear();
+        if (step.firstRefuses) service->refusing.insert("cam-1");
+        scanner->SetCamera(CameraNamed(step.camera));
+        if (!step.scanning) {
+            // The refusal comes from the event loop, after the start, and stops the scanner.
+            QSignalSpy stopped(scanner, &BarcodeScanner::ScanningStopped);
+            ASSERT_TRUE(stopped.wait(5000));
+        }
+        EXPECT_EQ(service->opens, step.opens);
+        EXPECT_EQ(scanner->IsScanning(), step.scanning);
+        EXPECT_EQ(scanner->ErrorMessage(), step.message);
+        EXPECT_EQ(BarcodeScanner::AVAuthorizationStatus(), 3) << "the application's access stays granted";
+        EXPECT_EQ(service->accessRequests, 0);
+    }
 }
 
 TEST_F(ScannerTest, TheMessageIsPaintedCentredInLightGreyOnBlack)
@@ -417,6 +459,48 @@ TEST_F(ScannerTest, TheMessageIsPaintedCentredInLightGreyOnBlack)
     EXPECT_NEAR(ink.center().x(), shown.width() / 2.0, 4);
     EXPECT_NEAR(ink.center().y(), shown.height() / 2.0, 8);
     EXPECT_LT(ink.width(), shown.width());
+}
+
+// The refusal of one camera is painted on two lines, the name below; a name
+// too long for the view keeps its beginning and its end, inside the view.
+TEST_F(ScannerTest, ARefusalIsPaintedWithTheCamerasNameInsideTheView)
+{
+    fonts.SetUp();
+    const QString longName =
+        QStringLiteral("Integrated Camera ") + QString(120, QLatin1Char('W')) + QStringLiteral(" End");
+    for (const QString& name : {QStringLiteral("USB Camera"), longName}) {
+        SCOPED_TRACE(name.toStdString());
+        service->devices = {{"cam-9", name, true, false, false}};
+        service->refusing = {"cam-9"};
+        OpenScanner()->SetCamera(CameraNamed("cam-9"));
+        QSignalSpy stopped(scanner, &BarcodeScanner::ScanningStopped);
+        ASSERT_TRUE(stopped.wait(5000));
+        const QImage shown = scanner->CameraView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The rows with ink, in runs: one run per line of text.
+        QRect ink;
+        int runs = 0;
+        bool inRun = false;
+        for (int y = 0; y < shown.height(); ++y) {
+            bool any = false;
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qGray(shown.pixel(x, y)) > 150) {
+                    ink |= QRect(x, y, 1, 1);
+                    any = true;
+                }
+            }
+            if (any && !inRun) ++runs;
+            inRun = any;
+        }
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_EQ(runs, 2);
+        EXPECT_GT(ink.left(), 0) << "nothing clipped at the left";
+        EXPECT_LT(ink.right(), shown.width() - 1) << "nothing clipped at the right";
+        EXPECT_NEAR(ink.center().x(), shown.width() / 2.0, 6);
+        EXPECT_NEAR(ink.center().y(), shown.height() / 2.0, 8);
+        window->close();
+        delete window;
+        window = nullptr;
+    }
 }
 
 TEST_F(ScannerTest, LiveFramesAreShownInTheCameraView)
@@ -486,13 +570,31 @@ TEST_F(ScannerTest, CamerasAreListedFilteredAndCompared)
     EXPECT_EQ(a->Compare(std::make_shared<BarcodeScannerCamera>(Platform::CameraDevice{"A", {}}).get()), 0);
     EXPECT_NE(a->Compare(BarcodeScannerCamera::Cameras()[1].get()), 0);
 
+    // The system prefers the user's camera while it is listed, else its default.
+    const struct {
+        const char* what;
+        QString user;
+        QString system;
+        QStringList preferred;
+    } preferences[] = {
+        {"the user's camera listed", "A", "e", {"a"}},
+        {"the user's camera suspended", "d", "e", {"e"}},
+        {"the user's camera not connected", "z", "e", {"e"}},
+        {"no choice of the user's", "", "e", {"e"}},
+        {"neither", "", "", {}},
+    };
+    for (const auto& p : preferences) {
+        SCOPED_TRACE(p.what);
+        service->userPreferred = p.user;
+        service->systemPreferred = p.system;
+        QStringList preferred;
+        for (const auto& c : BarcodeScannerCamera::Cameras()) {
+            if (c->Preferred()) preferred << c->UniqueID();
+        }
+        EXPECT_EQ(preferred, p.preferred);
+    }
     service->userPreferred = "A";
     service->systemPreferred = "e";
-    QStringList preferred;
-    for (const auto& c : BarcodeScannerCamera::Cameras()) {
-        if (c->Preferred()) preferred << c->UniqueID();
-    }
-    EXPECT_EQ(preferred, (QStringList{"a", "e"}));
     EXPECT_TRUE(BarcodeScannerCamera::Cameras()[2]->IsDefault());
     BarcodeScannerCamera::Cameras()[1]->SetPreferred(false);
     EXPECT_EQ(service->userPreferred, "A");
@@ -535,8 +637,6 @@ TEST(QtCameraService, ACameraThatIsNotConnectedCannotBeOpened)
     EXPECT_TRUE(service->Available());
     EXPECT_EQ(service->Access(), Platform::CameraAccess::Authorized);
     EXPECT_THROW(service->OpenSession(QStringLiteral("no-such-camera")), Platform::IOException);
-    service->NoteAccessDenied();
-    EXPECT_EQ(service->Access(), Platform::CameraAccess::Denied);
 
     BarcodeScannerCapture::ResetForTesting();
     Platform::CameraService::SetCurrent(std::make_shared<Platform::QtCameraService>());

@@ -171,17 +171,97 @@ TEST_F(CameraMenuTest, RebuildsFollowTheDevicesAndReportSelectionThenChange)
     }
 }
 
-TEST_F(CameraMenuTest, TheFirstPreferredCameraIsSelected)
+TEST_F(CameraMenuTest, TheUsersCameraIsSelectedOverTheSystemDefault)
 {
-    // Both preferred (the user's and the system's) while the second is chosen.
+    // The system's default listed first, the user's camera second and chosen.
     OpenMenu({kFront, kUSB});
     menu->SetSelectedRowIndex(1);
     service->userPreferred = "cam-2";
     service->systemPreferred = "cam-1";
     events.clear();
     menu->UpdateList(true);
+    EXPECT_EQ(Selected(), "cam-2");
+    EXPECT_EQ(events, (QStringList{"selected:cam-2", "changed"}));
+}
+
+// The user's camera, kept from an earlier run, holds against the system's
+// default listed before it, at the opening and through changes of devices;
+// the selections of the menu itself write nothing, the user's choice does.
+TEST_F(CameraMenuTest, TheUsersChoiceHoldsAcrossDeviceChangesAndIsWrittenOnlyByTheUser)
+{
+    QTemporaryDir folder;
+    Preferences::SetStoreFactoryForTesting([file = folder.filePath("prefs.json")] {
+        return std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
+    });
+    Preferences::Load();
+    Preferences::SetPreferredCamera("cam-2");
+    service->systemPreferred = "cam-1";
+    OpenMenu({kFront, kUSB});
+    QObject::connect(menu, &BarcodeScannerCameraMenu::CameraChosen,
+                     [this](const std::shared_ptr<BarcodeScannerCamera>& c) { events << "chosen:" + c->UniqueID(); });
+    EXPECT_EQ(Selected(), "cam-2") << "at the opening";
+    EXPECT_EQ(events, (QStringList{"selected:cam-2", "changed"}));
+
+    const struct {
+        const char* what;
+        std::vector<CameraDevice> devices;
+        QString selected;
+        QStringList events;
+    } steps[] = {
+        {"a camera plugged in before the others", {kDesk, kFront, kUSB}, "cam-2", {"selected:cam-2", "changed"}},
+        {"the user's camera unplugged", {kDesk, kFront}, "cam-1", {"selected:cam-1", "changed"}},
+        {"the user's camera plugged in again",
+         {kDesk, kFront, kUSB},
+         "cam-2",
+         {"selected:cam-1", "selected:cam-2", "changed"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        service->devices = step.devices;
+        Poll();
+        EXPECT_EQ(Selected(), step.selected);
+        EXPECT_EQ(events, step.events);
+        EXPECT_EQ(Preferences::PreferredCamera(), "cam-2");
+        EXPECT_EQ(service->userPreferred, "");
+    }
+
+    // The user chooses the default camera: now that is the choice that holds.
+    events.clear();
+    ChooseRow(menu, 1);
     EXPECT_EQ(Selected(), "cam-1");
-    EXPECT_EQ(events, (QStringList{"selected:cam-2", "selected:cam-1", "changed"}));
+    EXPECT_EQ(events, (QStringList{"selected:cam-1", "chosen:cam-1"}));
+    EXPECT_EQ(Preferences::PreferredCamera(), "cam-1");
+    service->devices = {kFront, kUSB};
+    Poll();
+    EXPECT_EQ(Selected(), "cam-1");
+    // Choosing the selected row again is a choice too.
+    events.clear();
+    ChooseRow(menu, 0);
+    EXPECT_EQ(events, QStringList{"chosen:cam-1"});
+    Preferences::SetStoreFactoryForTesting(nullptr);
+}
+
+// Without a choice of the user's nothing is written, whatever the menu selects.
+TEST_F(CameraMenuTest, TheMenusOwnSelectionsWriteNoPreferredCamera)
+{
+    QTemporaryDir folder;
+    Preferences::SetStoreFactoryForTesting([file = folder.filePath("prefs.json")] {
+        return std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
+    });
+    Preferences::Load();
+    service->systemPreferred = "cam-2";
+    OpenMenu({kFront, kUSB});
+    EXPECT_EQ(Selected(), "cam-2");
+    service->devices = {kDesk, kFront, kUSB};
+    Poll();
+    service->devices = {kDesk};
+    Poll();
+    EXPECT_EQ(Selected(), "cam-3");
+    EXPECT_EQ(Preferences::PreferredCamera(), "");
+    EXPECT_EQ(service->userPreferred, "");
+    Preferences::SetStoreFactoryForTesting(nullptr);
 }
 
 TEST_F(CameraMenuTest, ThePreferredCameraIsKeptInThePreferencesForTheNextRun)

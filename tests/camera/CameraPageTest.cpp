@@ -300,9 +300,47 @@ TEST_F(CameraPageTest, TheCameraFollowsTheMenuWhenCamerasComeAndGo)
     clock.Advance(BarcodeScannerCameraMenu::UpdatePeriodMs);
     EXPECT_EQ(Running(), "cam-1") << "the menu's new choice runs at once";
     // The user's choice in the menu.
-    page->CameraMenu()->SetSelectedRowIndex(1);
+    ChooseRow(page->CameraMenu(), 1);
     EXPECT_EQ(Running(), "cam-2");
     EXPECT_EQ(service->userPreferred, "cam-2");
+}
+
+// Two devices, the first (the system's default) refusing this user: the page
+// names it, the second runs when chosen, and choosing the first again, even
+// as the row already selected, tries it again.
+TEST_F(CameraPageTest, ACameraThatRefusesThisUserLeavesTheOtherUsable)
+{
+    service->devices = {{"cam-1", "Front Camera"}, {"cam-2", "USB Camera"}};
+    service->systemPreferred = "cam-1";
+    service->refusing = {"cam-1"};
+    OpenPage();
+    BarcodeScanner* scanner = page->Scanner();
+    const QString refused = QStringLiteral("Camera Access Denied\n\"Front Camera\"");
+    auto refusal = [&] {
+        QSignalSpy stopped(scanner, &BarcodeScanner::ScanningStopped);
+        return stopped.wait(5000);
+    };
+    page->SetVisible(true);
+    Turn();
+    ASSERT_TRUE(refusal());
+    EXPECT_EQ(Running(), "none");
+    EXPECT_EQ(scanner->ErrorMessage(), refused);
+
+    ChooseRow(page->CameraMenu(), 1);
+    EXPECT_EQ(Running(), "cam-2");
+    EXPECT_EQ(scanner->ErrorMessage(), "");
+    EXPECT_EQ(service->opens, 2);
+
+    ChooseRow(page->CameraMenu(), 0);
+    ASSERT_TRUE(refusal());
+    EXPECT_EQ(service->opens, 3);
+    EXPECT_EQ(scanner->ErrorMessage(), refused);
+
+    service->refusing.clear();
+    ChooseRow(page->CameraMenu(), 0);
+    EXPECT_EQ(service->opens, 4);
+    EXPECT_EQ(Running(), "cam-1");
+    EXPECT_EQ(scanner->ErrorMessage(), "");
 }
 
 TEST_F(CameraPageTest, PausedOrIdleTheNoticeIsDrawnCentredWhereTheVideoWouldBe)
@@ -582,7 +620,7 @@ TEST_F(CameraPageEndToEnd, AnEAN13HeldBeforeTheCameraOpensInTheEAN13Editor)
     page->SetVisible(true);
     Turn();
     ASSERT_EQ(Running(), "cam-1");
-    EXPECT_EQ(Preferences::PreferredCamera(), "cam-1");
+    EXPECT_EQ(Preferences::PreferredCamera(), "") << "the menu's own selection is not the user's choice";
 
     auto ean = std::make_shared<ZephralEAN13>();
     ean->SetValue(QStringLiteral("400638133393"));

@@ -14,9 +14,13 @@
 #include "platform/Picture.h"
 #include "platform/Sound.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -30,7 +34,16 @@ class FakeSession : public Platform::CameraSession {
 public:
     int starts = 0;
     int stops = 0;
-    void Start() override { ++starts; }
+    // Its device refuses this user: each start is answered with AccessDenied,
+    // from the event loop, as the Qt Multimedia session answers.
+    bool refuses = false;
+    void Start() override
+    {
+        ++starts;
+        if (refuses) {
+            QTimer::singleShot(0, this, [this] { emit AccessDenied(); });
+        }
+    }
     void Stop() override { ++stops; }
     void Push(const QImage& frame) { emit FrameArrived(frame); }
     void Fail(const QString& text) { emit Failed(text); }
@@ -43,6 +56,8 @@ public:
                                                 {"cam-2", "USB Camera", true, false, false}};
     Platform::CameraAccess access = Platform::CameraAccess::Authorized;
     std::set<QString> failing;
+    // Devices that refuse this user for lack of permission.
+    std::set<QString> refusing;
     int accessRequests = 0;
     int opens = 0;
     QString userPreferred;
@@ -53,7 +68,6 @@ public:
     std::vector<Platform::CameraDevice> Devices() const override { return devices; }
     Platform::CameraAccess Access() const override { return access; }
     void RequestAccess() override { ++accessRequests; }
-    void NoteAccessDenied() override { access = Platform::CameraAccess::Denied; }
     std::unique_ptr<Platform::CameraSession> OpenSession(const QString& id) override
     {
         ++opens;
@@ -61,6 +75,7 @@ public:
             throw Platform::IOException(QStringLiteral("Device or resource busy"));
         }
         auto session = std::make_unique<FakeSession>();
+        session->refuses = refusing.count(id) > 0;
         sessions.emplace_back(session.get());
         return session;
     }
@@ -152,6 +167,17 @@ inline QImage Frame(QSize size, const std::vector<std::pair<QImage, Placement>>&
         frame.invertPixels();
     }
     return frame;
+}
+
+// The user chooses that row of the camera menu as with the keyboard in its
+// open list: the row already selected too.
+inline void ChooseRow(QComboBox* menu, int row)
+{
+    menu->showPopup();
+    QAbstractItemView* list = menu->view();
+    list->setCurrentIndex(list->model()->index(row, menu->modelColumn(), menu->rootModelIndex()));
+    QTest::keyClick(list, Qt::Key_Return);
+    menu->hidePopup();
 }
 
 // Fresh camera state for every test: the fake service, the shared back end

@@ -2,6 +2,7 @@
 
 #include "engine/BarcodeBase.h"
 #include "engine/ZephralColor.h"
+#include "platform/Picture.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -162,5 +163,42 @@ TEST_F(OutputTest, PictureSaversTreatAMissingPictureEachTheirWay)
         } else {
             EXPECT_TRUE(scripted.dialogs->Messages().empty());
         }
+    }
+}
+
+// A picture past the largest is refused before it is drawn, in the words the
+// render tool and the batch give; one pixel less is written at the size the
+// artwork reports.
+TEST_F(OutputTest, PictureSaversRefuseAPictureTooLargeInTheOneMessage)
+{
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        ScriptedDialogsInUse scripted;
+        auto layer = Layer(QStringLiteral("PIXELS-600"), 600);
+        layer->SetMargins(true);
+        layer->SetMarginRight(1000);
+        layer->SetMarginLeft(1000);
+        layer->SetMarginTop(1000);
+        const std::int64_t width = layer->PixelWidth(), height = layer->PixelHeight();
+        ASSERT_GT(width, Platform::Picture::MaxSide);
+        const QString target = Path(QStringLiteral("large.") + QLatin1String(f.extension));
+        scripted.dialogs->AnswerFile(target);
+        EXPECT_FALSE(f.save(layer, QStringLiteral("large"), QString()));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
+        EXPECT_EQ(scripted.dialogs->Messages()[0].Message,
+                  QStringLiteral("Cannot save file\n\nUnable to write to %1 file: the picture of %2 x %3 pixels at "
+                                 "600 dpi is too large (at most 32767 pixels a side and 268435456 pixels in all).")
+                      .arg(QLatin1String(f.name))
+                      .arg(width)
+                      .arg(height));
+
+        layer->SetMarginRight(10);
+        layer->SetMarginLeft(10);
+        layer->SetMarginTop(10);
+        scripted.dialogs->AnswerFile(target);
+        ASSERT_TRUE(f.save(layer, QStringLiteral("large"), QString()));
+        EXPECT_EQ(QImageReader(target).size(), QSize(int(layer->PixelWidth()), int(layer->PixelHeight())));
+        QFile::remove(target);
     }
 }

@@ -192,16 +192,8 @@ void RequirePicture(ArtisticLayer& layer, const QString& format)
     if (!base || base->DPI() < 1) {
         Fail(2, QStringLiteral("\"Output DPI\" must be a positive number for a %1 picture").arg(format));
     }
-    const std::int64_t width = layer.PixelWidth();
-    const std::int64_t height = layer.PixelHeight();
-    if (!Platform::Picture::SizeAllowed(width, height)) {
-        Fail(2, QStringLiteral("the picture of %1 x %2 pixels at %3 dpi is too large (at most %4 pixels a side "
-                               "and %5 pixels in all)")
-                    .arg(width)
-                    .arg(height)
-                    .arg(base->DPI())
-                    .arg(Platform::Picture::MaxSide)
-                    .arg(Platform::Picture::MaxPixels));
+    if (const auto fault = Platform::Picture::SizeFault(layer.PixelWidth(), layer.PixelHeight(), base->DPI())) {
+        Fail(2, *fault);
     }
 }
 

@@ -24,11 +24,13 @@
 
 #include "../twod/TwoDChecks.h"
 #include "PixelRuns.h"
+#include "engine/ArtisticLayer.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Picture.h"
 #include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
+#include "symbologies/common/LinearEncoder.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -338,6 +340,148 @@ INSTANTIATE_TEST_SUITE_P(Symbols, ReadingTable, ::testing::Range<std::size_t>(0,
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return std::string(Symbols()[info.param].name);
                          });
+
+// The finishing the artwork layer gives a symbol, and its light margins off
+// where it has them.
+struct Finishing {
+    const char* name;
+    bool textOff = false;
+    bool margins = false;
+    bool border = false;
+    bool trimMarks = false;
+    bool lightMarginsOff = false;
+};
+const Finishing Finishings[] = {
+    {"text off", true},
+    {"margins", false, true},
+    {"border", false, false, true},
+    {"border, light margins off", false, false, true, false, true},
+    {"margins, border and trim marks, text off", true, true, true, true},
+    {"trim marks", false, false, false, true},
+    {"light margins off", false, false, false, false, true},
+};
+
+// Turns a symbol's own light margins off, where it has them.
+void LightMarginsOff(BarcodeBase& encoder)
+{
+    if (auto* linear = dynamic_cast<Linear::MarginEncoder*>(&encoder)) linear->SetQuietZones(false);
+    if (auto* zint = dynamic_cast<ZephralZint*>(&encoder)) zint->SetLightMargins(false);
+    if (auto* qr = dynamic_cast<ZephralQRCode*>(&encoder)) qr->SetLightMargins(false);
+}
+
+std::unique_ptr<ArtisticLayer> Finished(std::shared_ptr<BarcodeBase> encoder, const Finishing& f)
+{
+    if (f.textOff) encoder->SetHumanReadable(false);
+    if (f.lightMarginsOff) LightMarginsOff(*encoder);
+    auto layer = std::make_unique<ArtisticLayer>(encoder);
+    layer->SetMargins(f.margins);
+    layer->SetMarginLeft(1.37);
+    layer->SetMarginRight(0.91);
+    layer->SetMarginTop(1.13);
+    layer->SetMarginBottom(0.77);
+    layer->SetBorder(f.border);
+    layer->SetBorderWeight(0.5);
+    layer->SetTrimMarks(f.trimMarks);
+    return layer;
+}
+
+class ArtworkTable : public ::testing::TestWithParam<std::size_t> {
+protected:
+    static void SetUpTestSuite() { TestSupport::LoadApplicationFonts(); }
+};
+
+// Every finishing of every symbol at every resolution: the picture is the
+// size the layer reports, and it reads wherever the symbol's own picture
+// (text on, light margins as set) reads.
+TEST_P(ArtworkTable, ThePictureIsTheReportedSizeAndReadsAsTheSymbolsOwn)
+{
+    const Symbol& symbol = Symbols()[GetParam()];
+    QRandomGenerator random(0xa27u + quint32(GetParam()));
+    const auto text = [&symbol](const QImage& image) {
+        return symbol.twoD ? TwoDChecks::Read(image).text
+                           : TestSupport::DecodeOneWith(TestSupport::OnWhite(image, 20), symbol.options).text;
+    };
+    for (const std::int64_t dpi : {72, 96, 100, 150, 200, 203, 250, 300, 406, 600}) {
+        const QString value = symbol.value(random);
+        const QString expected = symbol.read(value);
+        std::shared_ptr<BarcodeBase> plain = symbol.make(value);
+        plain->SetDPI(dpi);
+        const auto own = plain->GeneratePicture();
+        ASSERT_TRUE(own);
+        const bool ownReads = text(own->Image()) == expected;
+        for (const Finishing& f : Finishings) {
+            std::shared_ptr<BarcodeBase> encoder = symbol.make(value);
+            encoder->SetDPI(dpi);
+            const auto layer = Finished(encoder, f);
+            const std::string where = std::string(symbol.name) + " at " + std::to_string(dpi) + " DPI, " + f.name +
+                                      ", value " + value.toStdString();
+            const auto picture = layer->GeneratePicture();
+            ASSERT_TRUE(picture) << where;
+            const bool sized =
+                picture->Image().width() == layer->PixelWidth() && picture->Image().height() == layer->PixelHeight();
+            EXPECT_TRUE(sized) << where << ": " << picture->Image().width() << " x " << picture->Image().height()
+                               << " drawn, " << layer->PixelWidth() << " x " << layer->PixelHeight() << " reported";
+            const bool reads = text(picture->Image()) == expected;
+            if (ownReads) {
+                EXPECT_TRUE(reads) << where;
+            }
+            if (PrintTable()) {
+                std::cout << symbol.name << '\t' << dpi << '\t' << f.name << "\tsized " << sized << "\tread " << reads
+                          << "\town read " << ownReads << '\n';
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, ArtworkTable, ::testing::Range<std::size_t>(0, Symbols().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(Symbols()[info.param].name);
+                         });
+
+// A symbol without light margins of its own keeps its quiet zone inside a
+// border, picture and EPS alike: 1 module for Data Matrix, 2 for PDF417, 4
+// for QR Code, 10 for the linear symbols.
+TEST(ArtworkBorder, KeepsTheSymbolsQuietZoneInside)
+{
+    TestSupport::LoadApplicationFonts();
+    struct Case {
+        const char* symbol;
+        double modules;
+    };
+    const Case cases[] = {{"DataMatrix", 1}, {"PDF417", 2}, {"QRCode", 4}, {"Code128", 10}, {"Code39", 10}};
+    QRandomGenerator random(0xb0u);
+    for (const Case& c : cases) {
+        const Symbol& symbol = *std::find_if(Symbols().begin(), Symbols().end(),
+                                             [&](const Symbol& s) { return s.name == std::string(c.symbol); });
+        for (const std::int64_t dpi : {150, 300, 600}) {
+            const QString value = symbol.value(random);
+            std::shared_ptr<BarcodeBase> encoder = symbol.make(value);
+            encoder->SetDPI(dpi);
+            const auto layer = Finished(encoder, {"border", false, false, true, false, true});
+            const std::string where = std::string(c.symbol) + " at " + std::to_string(dpi) + " DPI";
+            const auto picture = layer->GeneratePicture();
+            ASSERT_TRUE(picture) << where;
+            const QImage image = picture->Image();
+            // Along the middle row: the border, then light of the quiet zone.
+            const int row = image.height() / 2;
+            const std::vector<int> runs = Runs(image, row);
+            ASSERT_GT(runs.size(), 4u) << where;
+            const double quiet = c.modules * encoder->XDimension() * double(dpi) / 25.4;
+            EXPECT_GE(runs[1], std::floor(quiet)) << where;
+            EXPECT_GE(runs[runs.size() - 2], std::floor(quiet)) << where;
+            const QString expected = symbol.read(value);
+            const auto read = [&](const QImage& i) {
+                return symbol.twoD ? TwoDChecks::Read(i).text
+                                   : TestSupport::DecodeOneWith(TestSupport::OnWhite(i, 20), symbol.options).text;
+            };
+            EXPECT_EQ(read(image), expected) << where;
+            if (dpi < 300) continue;
+            const QImage eps = TestSupport::GhostscriptPicture(layer->GeneratePostScript(), layer->MillimeterWidth(),
+                                                               layer->MillimeterHeight(), static_cast<int>(dpi));
+            EXPECT_EQ(read(eps), expected) << where << ", EPS";
+        }
+    }
+}
 
 // Every bar and space of the unadjusted symbol is still there under each
 // adjustment the bar width menu offers at the resolution and X-dimension.

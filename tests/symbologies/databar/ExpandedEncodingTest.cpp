@@ -3,6 +3,7 @@
 // layouts, separator rows; module rows compared with libzint.
 #include "DataBarTestUtil.h"
 #include "ExpandedTestUtil.h"
+#include "gs1/ApplicationIdentifierMetadata.h"
 #include "platform/Errors.h"
 #include "support/Oracles.h"
 #include "symbologies/databar/DataBarCompaction.h"
@@ -543,10 +544,8 @@ TEST(DataBarExpandedEncoding, SeparatorRows)
 }
 
 // Single-row element widths equal libzint's, except where the rules here choose
-// otherwise: no FNC1 after an AI that the AI table gives a fixed length although
-// its first digits are not among the predefined lengths ((7003), (422)), where
-// libzint writes one; and the latches of the general-purpose compaction around
-// ISO/IEC 646 characters, where libzint enters and leaves that mode elsewhere.
+// otherwise: the latches of the general-purpose compaction around ISO/IEC 646
+// characters, where libzint enters and leaves that mode elsewhere.
 TEST(DataBarExpandedEncoding, OneRowMatchesLibzint)
 {
     const char* same[] = {"(01)98898765432106",
@@ -579,8 +578,7 @@ TEST(DataBarExpandedEncoding, OneRowMatchesLibzint)
         ASSERT_TRUE(ours) << text;
         EXPECT_EQ(Modules(*ours), zint[0]) << text;
     }
-    for (const char* text : {"(01)12345678901231(7003)1234567890(10)AB", "(01)12345678901231(422)250(10)XYZ",
-                             "(400)A;B=C<D>E?F_G!H%I&J'K+L:M\"N", "(10)abc123", "(21)A1b2C3"}) {
+    for (const char* text : {"(400)A;B=C<D>E?F_G!H%I&J'K+L:M\"N", "(10)abc123", "(21)A1b2C3"}) {
         const QString t = QString::fromLatin1(text);
         const std::optional<Widths> ours = E::ElementWidths(ElementsOf(t), false, 0);
         const QStringList zint = TestSupport::ZintModules(BARCODE_DBAR_EXP, ZintInput(t), -1, -1, -1, GS1_MODE);
@@ -620,6 +618,60 @@ QStringList StackedModules(const ZephralDataBarExpandedStacked& e)
 }
 
 } // namespace
+
+// A separator follows every element string but the last whose AI is not of
+// predefined length (00-04, 11-20, 23, 31-36, 41), whether the table gives it a
+// fixed length or not: one row and stacked, module for module as libzint's, and
+// the reader's text split where GS1's table splits it.
+TEST(DataBarExpandedEncoding, SeparatorFollowsEveryElementNotOfPredefinedLength)
+{
+    struct Case {
+        const char* elements;
+        bool separator; // after the last element string but one
+    };
+    const Case cases[] = {
+        {"(7003)2012311259(10)X", true},
+        {"(8005)123456(10)X", true},
+        {"(4321)1(21)12345", true},
+        {"(7006)251231(10)X", true},
+        {"(422)250(10)XYZ", true},
+        {"(8001)12345678901234(10)A1", true},
+        {"(01)12345678901231(7003)1234567890(10)AB", true},
+        {"(10)ABC(21)XYZ", true},
+        {"(11)251231(10)X", false},
+        {"(20)12(10)X", false},
+        {"(02)12345678901231(37)12", false},
+        {"(3103)001750(10)X", false},
+        {"(410)9501101020917(10)X", false},
+        {"(00)123456789012345675(10)X", false},
+    };
+    for (const Case& c : cases) {
+        const QString t = QString::fromLatin1(c.elements);
+        const Elements elements = ElementsOf(t);
+        ASSERT_GE(elements.size(), 2u) << c.elements;
+        const QString ai = elements[elements.size() - 2]->ApplicationIdentifier();
+        EXPECT_EQ(Zephral::ApplicationIdentifierMetadata::DataRequiresFNC1Delimiter(ai), c.separator) << c.elements;
+        const std::optional<Widths> ours = E::ElementWidths(elements, false, 0);
+        QString error;
+        const QStringList zint = TestSupport::ZintModules(BARCODE_DBAR_EXP, ZintInput(t), -1, -1, -1, GS1_MODE, &error);
+        ASSERT_TRUE(ours) << c.elements;
+        ASSERT_EQ(zint.size(), 1) << c.elements << " " << error.toStdString();
+        EXPECT_EQ(Modules(*ours), zint[0]) << c.elements;
+        for (const int segments : {2, 4, 6}) {
+            ZephralDataBarExpandedStacked e;
+            e.SetSegmentsPerRow(segments);
+            e.ElementStrings = ElementsOf(t);
+            const QStringList stacked = StackedModules(e);
+            const QStringList zintStacked =
+                TestSupport::ZintModules(BARCODE_DBAR_EXPSTK, ZintInput(t), -1, segments / 2, -1, GS1_MODE);
+            ASSERT_EQ(stacked.size(), zintStacked.size()) << segments << " " << c.elements;
+            for (int i = 0; i < zintStacked.size(); ++i) {
+                EXPECT_EQ(stacked[i].leftJustified(zintStacked[i].size(), QLatin1Char('0')), zintStacked[i])
+                    << segments << " " << c.elements << " line " << i;
+            }
+        }
+    }
+}
 
 // Stacked rows and separator rows equal libzint's where both make the same
 // symbol characters: mirrored rows, the widened guard, the mirrored last row
