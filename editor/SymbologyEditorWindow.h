@@ -127,6 +127,10 @@ public:
     // One step forwards (1) or backwards (-1) through Blank, Checkerboard and the scenes.
     void StepView(std::int64_t step);
 
+    // Why a batch of the document shown would be refused whatever its rows:
+    // a loaded entry the tool refuses that no row replaces.
+    virtual std::optional<QString> BatchDocumentRefusal() const { return std::nullopt; }
+
 protected:
     // Hooks of the subclass. EditorOpening runs after the frame is set up,
     // EditorActivated after the View menu serves the window, EditorClosing
