@@ -63,8 +63,7 @@ TEST(RenderToolSizeLimit, TheWidestPictureIsWrittenAndOnePixelMoreIsRefusedInEve
         EXPECT_EQ(taken.exitCode, 0) << taken.error.toStdString();
         const QSize written = QImageReader(out).size();
         EXPECT_EQ(written, QSize(Platform::Picture::MaxSide, int(height)));
-        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(out), 20)).text,
-                  Value());
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(out), 20)).text, Value());
         QFile::remove(out);
 
         const RenderToolRun::ToolRun refused = RenderToolRun::Render(dir, Settings(high), format);
