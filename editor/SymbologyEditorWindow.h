@@ -68,6 +68,9 @@ public:
     // False asks for a render 100 ms after the last request, true renders now;
     // the first request of the window's life renders at once. Failures are dropped.
     void UpdatePreview(bool immediately);
+    // After a settings sheet over the artwork has closed, which may have
+    // changed its settings.
+    virtual void SheetClosed() {}
     // The window's preview control: the last one found while it is in this
     // window and visible, else the first in the control list; null for none.
     EditorFrame::PreviewControl* GetZephralPreview();

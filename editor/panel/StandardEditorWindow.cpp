@@ -1115,6 +1115,7 @@ bool StandardEditorWindow::OpenAdvancedSheet()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->SetEditorRefusal(ErrorMessage());
     sheet->ShowModal(this);
+    SheetClosed();
     if (mBarcode) {
         ShowError(*mBarcode);
         PreviewRequested(*mBarcode);
@@ -1219,6 +1220,14 @@ EditorBatch::CheckDigitRule StandardEditorWindow::BatchCheckDigit()
         if (!self || !self->mValues) return std::nullopt;
         return self->mDescription.batchCheckDigit(row, *self->mValues);
     };
+}
+
+void StandardEditorWindow::SheetClosed()
+{
+    if (!mWrittenRefusal || !GetFinishing()) return;
+    const auto current = GetFinishing()->Settings();
+    if (!current || !mWrittenRefusal->Review(*current, *mValues, true)) mWrittenRefusal.reset();
+    if (mBarcode) ShowError(*mBarcode);
 }
 
 std::optional<QString> StandardEditorWindow::BatchDocumentRefusal() const

@@ -81,6 +81,7 @@ public:
     static double NumberIn(const QString& text);
 
     std::optional<QString> BatchDocumentRefusal() const override;
+    void SheetClosed() override;
 
 protected:
     void CreateControls() override;

@@ -56,6 +56,16 @@ bool ShowsWritten(const QString& text, const QString& written, bool kept)
     return wanted.endsWith(shown) || (kept && wanted.size() > 2 && wanted.mid(1, wanted.size() - 2) == shown);
 }
 
+// The entries of no field that the panel sets itself; every other one is a
+// sheet's.
+bool PanelSets(const QString& key)
+{
+    for (const char* set : {"Output DPI", "X-Dimension", "Factor", "Bar Height"}) {
+        if (SettingsText::SameKey(key, QString::fromLatin1(set))) return true;
+    }
+    return false;
+}
+
 // The entries a batch row puts in the document's place.
 bool RowReplaces(const QString& key)
 {
@@ -97,7 +107,7 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         const QString written = DocumentVerdict::LastValue(*document, key);
         const bool kept = own && DocumentVerdict::LastValue(*own, key) == written;
         if (!ShowsWritten(field->Text(), written, kept)) field->ShowText(written);
-        refusal.mShown.push_back({key, name, written, field->Text(), {}});
+        refusal.mShown.push_back({key, name, written, field->Text(), {}, false});
     }
     // Entries of no field of their own: held as written.
     QStringList held = dropped;
@@ -106,7 +116,7 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         const bool shown = std::any_of(refusal.mShown.begin(), refusal.mShown.end(),
                                        [&](const Shown& s) { return SettingsText::SameKey(s.key, key); });
         if (shown || !document->HasKey(key)) continue;
-        refusal.mShown.push_back({key, {}, DocumentVerdict::LastValue(*document, key), {}, {}});
+        refusal.mShown.push_back({key, {}, DocumentVerdict::LastValue(*document, key), {}, {}, !PanelSets(key)});
     }
     return refusal;
 }
@@ -158,7 +168,7 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::WithWritten(const BarcodeSettin
     return settings;
 }
 
-bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values)
+bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values, bool sheet)
 {
     if (!mLoaded) {
         mLoaded = current.ToString();
@@ -168,8 +178,17 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
         return true;
     }
     const bool hadFields = !mShown.empty();
+    // The panel's applies refit a sheet's entries (an adjustment to a new
+    // resolution): what a sheet then changes is judged against them.
+    if (!sheet) {
+        for (Shown& shown : mShown) {
+            if (shown.field.isEmpty() && shown.ofSheet) shown.loaded = DocumentVerdict::LastValue(current, shown.key);
+        }
+    }
     std::erase_if(mShown, [&](const Shown& shown) {
-        if (shown.field.isEmpty()) return DocumentVerdict::LastValue(current, shown.key) != shown.loaded;
+        if (shown.field.isEmpty()) {
+            return (sheet || !shown.ofSheet) && DocumentVerdict::LastValue(current, shown.key) != shown.loaded;
+        }
         const Platform::DesktopTextField* field = FieldOf(values, shown.field);
         return !field || field->Text() != shown.text;
     });

@@ -45,7 +45,10 @@ public:
     // written entry; with some left, the document is judged again with them
     // in place of the panel's; without, the refusal ends (one naming no
     // entry held here at the first change of the panel).
-    bool Review(const BarcodeSettings& current, const Values& values);
+    // An entry of a sheet (a colour, a font, a text setting, an adjustment)
+    // gives up its written entry only after a sheet (sheet true), never
+    // because the panel's sizes refit it.
+    bool Review(const BarcodeSettings& current, const Values& values, bool sheet = false);
 
     // What closing the editor stores: the document while the panel is as
     // loaded, else the current settings with the written entries still shown
@@ -57,8 +60,9 @@ private:
         QString key;
         QString field; // empty for an entry of no field of its own
         QString written;
-        QString text;   // the field's text as it was made to show
-        QString loaded; // an entry of no field: the layer's value at the first review
+        QString text;         // the field's text as it was made to show
+        QString loaded;       // an entry of no field: the layer's value at the first review
+        bool ofSheet = false; // set on a sheet, not in the panel
     };
 
     std::shared_ptr<BarcodeSettings> WithWritten(const BarcodeSettings& current) const;
