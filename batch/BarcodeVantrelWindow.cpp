@@ -388,7 +388,8 @@ bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool su
                                            bool supportsElementStrings, DesktopWindow* parent,
                                            const BarcodeVantrel::ListAccepted& accept,
                                            const EditorBatch::Worker::RowCheck& check,
-                                           const EditorBatch::CheckDigitRule& checkDigit)
+                                           const EditorBatch::CheckDigitRule& checkDigit,
+                                           const EditorBatch::Worker::DocumentCheck& document)
 {
     auto* window = DesktopWindow::Create<BarcodeVantrelWindow>(symbologyName, supportsAddOn, supportsElementStrings);
     const std::unique_ptr<BarcodeVantrelWindow, void (*)(BarcodeVantrelWindow*)> owned(
@@ -400,11 +401,34 @@ bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool su
                accept(BarcodeVantrel::ValueList{window->Values, window->NamingScheme(), window->OutputFormat()});
     };
     window->CheckRow = check;
+    window->CheckDocument = document;
     return window->Prompt(parent);
+}
+
+bool BarcodeVantrelWindow::DocumentTaken()
+{
+    std::optional<QString> refusal;
+    try {
+        if (CheckDocument) refusal = CheckDocument();
+    } catch (const std::exception&) {
+        // Judged without words: the run would fail alike.
+        refusal = QString();
+    }
+    if (!refusal) return true;
+    QString text = QStringLiteral("No barcode can be generated from this document.");
+    if (!refusal->isEmpty()) text += QStringLiteral("\n\n") + *refusal;
+    text += QStringLiteral("\n\nNo barcode has been generated. Correct the document in its editor, then try again.");
+    MessageDialogRequest request;
+    request.Message = text;
+    request.Icon = MessageDialogRequest::IconTypes::Caution;
+    Dialogs::Current().ShowMessage(request, this);
+    return false;
 }
 
 bool BarcodeVantrelWindow::CheckState()
 {
+    // The document first: no row can stand in for an entry it refuses.
+    if (!DocumentTaken()) return false;
     const DesktopListBox* list = List();
     if (list->RowCount() == 0) {
         Tell(QStringLiteral("No values to generate.\n\nPlease enter barcode values to generate."), this);
@@ -618,6 +642,7 @@ bool BarcodeVantrelWindow::List_CellKeyDown(std::int64_t row, std::int64_t colum
 
 void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
 {
+    if (!DocumentTaken()) return;
     auto* range = DesktopWindow::Create<BarcodeVantrelRangeWindow>(mSupportsAddOn);
     range->setAttribute(Qt::WA_DeleteOnClose, false);
     const std::unique_ptr<BarcodeVantrelRangeWindow, void (*)(BarcodeVantrelRangeWindow*)> owned(

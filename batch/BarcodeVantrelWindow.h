@@ -51,6 +51,9 @@ public:
     // accepted: the first entry it fails keeps the window open with its row
     // selected, and a message names the row's line, its value and why.
     EditorBatch::Worker::RowCheck CheckRow;
+    // Asked by Generate and Add Numeric Range before anything else: a
+    // document refused whatever its rows is told, and nothing is generated.
+    EditorBatch::Worker::DocumentCheck CheckDocument;
 
     // The batch worker's value prompt: this window over parent, each list
     // with an entry that check passes handed to accept until it takes one,
@@ -58,7 +61,8 @@ public:
     static bool PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
                                 Platform::DesktopWindow* parent, const BarcodeVantrel::ListAccepted& accept,
                                 const EditorBatch::Worker::RowCheck& check = nullptr,
-                                const EditorBatch::CheckDigitRule& checkDigit = nullptr);
+                                const EditorBatch::CheckDigitRule& checkDigit = nullptr,
+                                const EditorBatch::Worker::DocumentCheck& document = nullptr);
     // The header's picture; the application installs its resource.
     static void SetHeaderPictureSource(std::function<QImage()> source);
 
@@ -107,6 +111,8 @@ private:
     void Event_Opening();
     void SetDescription();
     bool CheckState();
+    // False, after telling why, while CheckDocument refuses the document.
+    bool DocumentTaken();
     // Values from the list's rows, each with its line, each checked by
     // CheckRow as it is read; false, with Values empty, at the first it fails.
     bool ReadValues();

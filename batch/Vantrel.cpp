@@ -161,8 +161,8 @@ bool Vantrel::PromptForValues(const QString& symbologyName, bool supportsAddOn, 
             }
             return PromptForFolder();
         };
-        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept, CheckRow,
-                      CheckDigit) &&
+        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept, CheckRow, CheckDigit,
+                      CheckDocument) &&
                !mOutputFolder.isEmpty() && EntriesLeft() > 0;
     } catch (const std::exception&) {
         return false;
@@ -602,6 +602,7 @@ public:
         mVantrel->WriteFile(layer, folder, fileName, format);
     }
     void SetRowCheck(RowCheck check) override { mVantrel->CheckRow = std::move(check); }
+    void SetDocumentCheck(DocumentCheck check) override { mVantrel->CheckDocument = std::move(check); }
     void SetCheckDigitRule(EditorBatch::CheckDigitRule rule) override { mVantrel->CheckDigit = std::move(rule); }
     void SetEntryArtwork(std::shared_ptr<ArtisticLayer> layer, EntryApplier apply) override
     {

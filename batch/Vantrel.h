@@ -63,7 +63,8 @@ using RowCheck = EditorBatch::Worker::RowCheck;
 // (may be null) is not handed on.
 using ValuePrompt = std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
                                        Platform::DesktopWindow* parent, const ListAccepted& accept,
-                                       const RowCheck& check, const EditorBatch::CheckDigitRule& checkDigit)>;
+                                       const RowCheck& check, const EditorBatch::CheckDigitRule& checkDigit,
+                                       const EditorBatch::Worker::DocumentCheck& document)>;
 // The value-list window in use; installed by the window's code.
 void SetValuePrompt(ValuePrompt prompt);
 
@@ -103,6 +104,9 @@ public:
     // The owner's check of each row, which the value list asks before it hands
     // the list on; none checks nothing there.
     RowCheck CheckRow;
+    // The owner's judgement of its document, which Generate and the range
+    // dialog ask first; none refuses nothing.
+    EditorBatch::Worker::DocumentCheck CheckDocument;
     // The owner's rule for the value list's Add GS1 Check Digits; none
     // appends the GS1 digit.
     EditorBatch::CheckDigitRule CheckDigit;

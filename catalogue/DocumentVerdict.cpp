@@ -17,9 +17,9 @@ namespace DocumentVerdict {
 
 namespace {
 
-[[noreturn]] void Fail(int code, const QString& message)
+[[noreturn]] void Fail(int code, const QString& message, const QString& key = {})
 {
-    throw Refused{code, message};
+    throw Refused{code, message, key};
 }
 
 } // namespace
@@ -69,12 +69,15 @@ std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& set
 {
     const Zephral::Generators kind = KindOf(settings);
     if (kind == Zephral::Generators::None) {
-        Fail(2, QStringLiteral("unknown symbology %1")
-                    .arg(Platform::QuotedInMessage(settings.Value(QStringLiteral("Symbology")))));
+        Fail(2,
+             QStringLiteral("unknown symbology %1")
+                 .arg(Platform::QuotedInMessage(settings.Value(QStringLiteral("Symbology")))),
+             QStringLiteral("Symbology"));
     }
     auto generator = Zephral::BarcodeGenerator(kind);
     if (!generator) {
-        Fail(2, QStringLiteral("no encoder for \"%1\" in this build").arg(Zephral::StringValue(kind)));
+        Fail(2, QStringLiteral("no encoder for \"%1\" in this build").arg(Zephral::StringValue(kind)),
+             SelectorKey(settings));
     }
     return generator;
 }
@@ -128,8 +131,10 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
             }
         }
         if (fails >= 1 && fails <= settings->Count()) {
-            Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
-                        .arg(encoder, Platform::QuotedInMessage(settings->Key(fails - 1)), message));
+            Fail(2,
+                 QStringLiteral("the %1 encoder refuses %2: %3")
+                     .arg(encoder, Platform::QuotedInMessage(settings->Key(fails - 1)), message),
+                 settings->Key(fails - 1));
         }
         Fail(2, QStringLiteral("the %1 encoder refuses the settings: %2").arg(encoder, message));
     }
@@ -231,12 +236,15 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
                 const auto again = DrawingRefusal(part);
                 return again && *again == *refusal;
             });
-        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3").arg(name, Platform::QuotedInMessage(key), *refusal));
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3").arg(name, Platform::QuotedInMessage(key), *refusal),
+             key);
     }
     const Zephral::Generators kind = KindOf(given);
     if (const auto oversize = RenderChecks::OversizeValue(kind, generator)) {
-        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
-                    .arg(name, Platform::QuotedInMessage(oversize->key), oversize->reason));
+        Fail(2,
+             QStringLiteral("the %1 encoder refuses %2: %3")
+                 .arg(name, Platform::QuotedInMessage(oversize->key), oversize->reason),
+             oversize->key);
     }
     // What the encoder takes, where that is one rule.
     const QString taken = RenderChecks::ValueTaken(kind);
@@ -245,16 +253,21 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
     const auto own = generator.SymbSettings();
     const QString kept = own ? LastValue(*own, QStringLiteral("Value")) : QString();
     if (!value.isEmpty() && kept.isEmpty()) {
-        Fail(2, QStringLiteral("\"Value\": the %1 encoder does not take %2%3")
-                    .arg(name, Platform::QuotedInMessage(value), takes));
+        Fail(2,
+             QStringLiteral("\"Value\": the %1 encoder does not take %2%3")
+                 .arg(name, Platform::QuotedInMessage(value), takes),
+             QStringLiteral("Value"));
     }
     if (kept.isEmpty()) {
-        Fail(2, QStringLiteral("\"Value\": the %1 symbol has no value to draw%2").arg(name, takes));
+        Fail(2, QStringLiteral("\"Value\": the %1 symbol has no value to draw%2").arg(name, takes),
+             QStringLiteral("Value"));
     }
     const QString key =
         RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
-    Fail(2, QStringLiteral("the %1 encoder refuses %2: it cannot draw the value %3 with these settings")
-                .arg(name, Platform::QuotedInMessage(key), Platform::QuotedInMessage(kept)));
+    Fail(2,
+         QStringLiteral("the %1 encoder refuses %2: it cannot draw the value %3 with these settings")
+             .arg(name, Platform::QuotedInMessage(key), Platform::QuotedInMessage(kept)),
+         key);
 }
 
 std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& settings)
@@ -265,43 +278,104 @@ std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& s
         const QString last = LastValue(*settings, key);
         // Names are read in any letter case.
         if (first.compare(last, Qt::CaseInsensitive) != 0) {
-            Fail(2, QStringLiteral("the tool refuses %1: %2 follows %3: a settings text names one symbology")
-                        .arg(Platform::QuotedInMessage(key), Platform::QuotedInMessage(last),
-                             Platform::QuotedInMessage(first)));
+            Fail(2,
+                 QStringLiteral("the tool refuses %1: %2 follows %3: a settings text names one symbology")
+                     .arg(Platform::QuotedInMessage(key), Platform::QuotedInMessage(last),
+                          Platform::QuotedInMessage(first)),
+                 key);
         }
     }
     // A colour is judged as written, before its lenient reading takes it.
     if (const auto refused = RenderChecks::UnreadableColor(*settings);
         refused && KindOf(*settings) != Zephral::Generators::None) {
-        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
-                    .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason));
+        Fail(2,
+             QStringLiteral("the %1 encoder refuses %2: %3")
+                 .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
+             refused->key);
     }
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
     if (const auto refused = RenderChecks::UndrawableEntry(KindOf(*settings), *settings, *layer->GetBase())) {
-        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
-                    .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason));
+        Fail(2,
+             QStringLiteral("the %1 encoder refuses %2: %3")
+                 .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
+             refused->key);
     }
     if (const auto refused = RenderChecks::UnwrittenArtworkEntry(*settings, *layer)) {
-        Fail(
-            2,
-            QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused->key), refused->reason));
+        Fail(2,
+             QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused->key), refused->reason),
+             refused->key);
     }
     return layer;
 }
 
-std::optional<QString> Refusal(const std::shared_ptr<BarcodeSettings>& settings)
+std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSettings>& settings,
+                                            const std::pair<QString, QString>& selector,
+                                            std::vector<std::int64_t>* dropped)
+{
+    if (!settings) return settings;
+    const bool named = KindOf(*settings) != Zephral::Generators::None;
+    const QString selectorKey = named ? SelectorKey(*settings) : selector.first;
+    const QString selected = named ? settings->Value(selectorKey) : selector.second;
+    std::vector<std::int64_t> kept(std::size_t(settings->Count()));
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = std::int64_t(i);
+    // Whether the first count kept entries apply.
+    const auto applies = [&](std::size_t count) {
+        auto beginning = std::make_shared<BarcodeSettings>();
+        beginning->Add(selectorKey, selected);
+        for (std::size_t i = 0; i < count; ++i) beginning->Add(settings->Key(kept[i]), settings->Value(kept[i]));
+        try {
+            LayerFor(beginning);
+            return true;
+        } catch (const Platform::IOException&) {
+            // The encoder cannot be made here: no entry is at fault.
+            throw;
+        } catch (const Platform::RuntimeException&) {
+            return false;
+        } catch (const Refused&) {
+            return false;
+        }
+    };
+    try {
+        if (!applies(0)) return std::make_shared<BarcodeSettings>(*settings);
+        // Each round drops the last entry of the shortest failing beginning,
+        // found by halving, as the judgement names it.
+        while (!applies(kept.size())) {
+            std::size_t good = 0, bad = kept.size();
+            while (bad - good > 1) {
+                const std::size_t middle = good + (bad - good) / 2;
+                (applies(middle) ? good : bad) = middle;
+            }
+            if (dropped) dropped->push_back(kept[bad - 1]);
+            kept.erase(kept.begin() + std::ptrdiff_t(bad - 1));
+        }
+    } catch (const Platform::IOException&) {
+        return std::make_shared<BarcodeSettings>(*settings);
+    }
+    auto applicable = std::make_shared<BarcodeSettings>();
+    for (const std::int64_t i : kept) applicable->Add(settings->Key(i), settings->Value(i));
+    return applicable;
+}
+
+std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings)
 {
     if (!settings) return std::nullopt;
     try {
         const auto layer = Applied(settings);
         RequireDrawing(*settings, *layer->GetBase());
     } catch (const Refused& refused) {
-        if (refused.code == 2) return refused.message;
+        if (refused.code == 2) return Judgement{refused.message, refused.key};
     } catch (const Platform::RuntimeException&) {
         // Not the document's fault: the drawing reports it.
     }
     return std::nullopt;
+}
+
+std::optional<QString> Refusal(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    const auto judged = Judged(settings);
+    if (!judged) return std::nullopt;
+    return judged->message;
 }
 
 } // namespace DocumentVerdict

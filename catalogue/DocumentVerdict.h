@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class ArtisticLayer;
 class BarcodeSettings;
@@ -18,10 +20,18 @@ class ZephralBarcodeGenerator;
 namespace DocumentVerdict {
 
 // Thrown with the one-line reason: code 2 for the document's fault, 1 for the
-// system's (an encoder's own library or a face that cannot be loaded).
+// system's (an encoder's own library or a face that cannot be loaded); with
+// the key of the entry it names, empty where it names none.
 struct Refused {
     int code;
     QString message;
+    QString key = {};
+};
+
+// A document's refusal: the tool's reason and the entry it names.
+struct Judgement {
+    QString message;
+    QString key; // empty where the reason names no one entry
 };
 
 // The encoder the settings choose: "Library" when it names one, else "Symbology".
@@ -42,9 +52,20 @@ std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& s
 // not take; returns when it draws.
 void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& generator);
 
+// The settings less each entry the encoder or the artwork cannot take at all
+// (a colour of no colour's shape), so that the others load as written; the
+// entries left out, by index, in dropped. An encoder that cannot be made
+// drops nothing. Settings that name no symbology are read with selector
+// (the "Library" or "Symbology" entry of the encoder that reads them).
+std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSettings>& settings,
+                                            const std::pair<QString, QString>& selector,
+                                            std::vector<std::int64_t>* dropped = nullptr);
+
 // The whole judgement, the drawing included: the reason the document is
 // refused for, as the tool gives it; nullopt when it draws or when only the
 // system keeps it from drawing.
 std::optional<QString> Refusal(const std::shared_ptr<BarcodeSettings>& settings);
+// The same judgement, with the entry it names.
+std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings);
 
 } // namespace DocumentVerdict

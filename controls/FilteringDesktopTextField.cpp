@@ -124,7 +124,13 @@ QString FilteringDesktopTextField::FilterText() const
     return kept;
 }
 
-QString FilteringDesktopTextField::LimitText(const QString& filtered, int* cursor) const
+bool FilteringDesktopTextField::InsertionFits(const QString&, bool) const
+{
+    // Judged on what the filter keeps, once the text has changed.
+    return true;
+}
+
+QString FilteringDesktopTextField::LimitText(const QString& filtered, int* cursor, bool* cut) const
 {
     // The edit replaced what lies between the text's unchanged start and end.
     const qsizetype before = mLastText.size();
@@ -139,6 +145,7 @@ QString FilteringDesktopTextField::LimitText(const QString& filtered, int* curso
     }
     qsizetype inserted = filtered.size() - start - end;
     const std::int64_t limit = MaximumCharactersAllowed();
+    if (cut) *cut = limit > 0 && filtered.size() > limit;
     if (limit > 0 && filtered.size() > limit) {
         inserted = std::max<qsizetype>(0, static_cast<qsizetype>(limit) - start - end);
     }
@@ -164,7 +171,19 @@ void FilteringDesktopTextField::BaseTextChanged()
         return;
     }
     int cursor = 0;
-    const QString kept = LimitText(FilterText(), &cursor);
+    bool cut = false;
+    const QString filtered = FilterText();
+    const QString kept = LimitText(filtered, &cursor, &cut);
+    if (cut && InUserInsertion()) {
+        // Refused whole: the text as it was, no change raised.
+        qsizetype start = 0;
+        while (start < mLastText.size() && start < filtered.size() && mLastText.at(start) == filtered.at(start)) {
+            ++start;
+        }
+        Replace(mLastText, static_cast<int>(start));
+        RefuseInsertion(filtered.size());
+        return;
+    }
     if (kept.size() != text().size()) {
         Replace(kept, cursor);
     }

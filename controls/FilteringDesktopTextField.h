@@ -5,7 +5,9 @@
 // drop, code) is filtered. KeyDown sees only keys that passed; TextChanged is
 // raised once per change, with the filtered text in place. The maximum length
 // counts the characters the filter keeps: a pasted "978-0-306-40615-7" keeps
-// its 13 digits in a field of 13. A text that begins with the dropped prefix
+// its 13 digits in a field of 13; a paste or drop whose kept characters the
+// limit cannot hold is refused whole, the text left as it was, and a typed
+// key past the limit is swallowed. A text that begins with the dropped prefix
 // (after blanks) loses it first: with "(01)", a pasted "(01)09501101530003"
 // keeps 09501101530003.
 
@@ -40,12 +42,14 @@ protected:
     virtual bool KeyDown(const QString& key);
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool InsertionFits(const QString& inserted, bool dropped) const override;
 
 private:
     QString FilterText() const;
     // The filtered text within the maximum length: of what an edit inserted,
-    // as much as fits; the insertion point after what was kept.
-    QString LimitText(const QString& filtered, int* cursor) const;
+    // as much as fits; the insertion point after what was kept. cut tells
+    // whether the limit left out some of the insertion.
+    QString LimitText(const QString& filtered, int* cursor, bool* cut = nullptr) const;
     void Replace(const QString& text, int cursor);
     void UpdateText();
     void BaseTextChanged();

@@ -81,6 +81,12 @@ public:
     // given, before anything is written. On the main thread.
     using RowCheck = std::function<void(const Entry& entry)>;
     virtual void SetRowCheck(RowCheck check) { (void)check; }
+    // The editor's judgement of its document, asked before the rows: the
+    // reason a batch of it would be refused whatever its rows (an entry the
+    // rows do not replace), nullopt when the rows may go on. On the main
+    // thread.
+    using DocumentCheck = std::function<std::optional<QString>()>;
+    virtual void SetDocumentCheck(DocumentCheck check) { (void)check; }
     // The editor's rule for Add GS1 Check Digits in the value list, handed
     // to the list as the row check is; none appends the GS1 digit.
     virtual void SetCheckDigitRule(CheckDigitRule rule) { (void)rule; }

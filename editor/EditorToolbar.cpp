@@ -389,6 +389,7 @@ void EditorToolbar::ItemPressed(const QString& name)
             const SheetOpener open = *opener;
             editor->ApplyPendingValue();
             open(editor->GetFinishing(), *editor);
+            editor->SheetClosed();
             editor->UpdatePreview(false);
         }
     } catch (const std::exception&) {

@@ -525,6 +525,8 @@ void SymbologyEditorWindow::VantrelStart()
         if (self && self->mFinishing) EditorBatch::RequirePrintedCells(*self->mFinishing, entry);
     });
     mVantrelTask->SetCheckDigitRule(BatchCheckDigit());
+    mVantrelTask->SetDocumentCheck(
+        [self]() -> std::optional<QString> { return self ? self->BatchDocumentRefusal() : std::nullopt; });
     mVantrelTask->Go(Title(), BatchTakesAddOn(), BatchTakesElementStrings(), this);
 }
 

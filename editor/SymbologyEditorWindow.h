@@ -68,6 +68,9 @@ public:
     // False asks for a render 100 ms after the last request, true renders now;
     // the first request of the window's life renders at once. Failures are dropped.
     void UpdatePreview(bool immediately);
+    // After a settings sheet over the artwork has closed, which may have
+    // changed its settings.
+    virtual void SheetClosed() {}
     // The window's preview control: the last one found while it is in this
     // window and visible, else the first in the control list; null for none.
     EditorFrame::PreviewControl* GetZephralPreview();
@@ -126,6 +129,10 @@ public:
     std::vector<std::shared_ptr<PhysicalPreview::Scene>> GetScenesForSymbology() const;
     // One step forwards (1) or backwards (-1) through Blank, Checkerboard and the scenes.
     void StepView(std::int64_t step);
+
+    // Why a batch of the document shown would be refused whatever its rows:
+    // a loaded entry the tool refuses that no row replaces.
+    virtual std::optional<QString> BatchDocumentRefusal() const { return std::nullopt; }
 
 protected:
     // Hooks of the subclass. EditorOpening runs after the frame is set up,

@@ -1,5 +1,7 @@
 #include "editor/panel/StandardEditorWindow.h"
 
+#include "catalogue/DocumentVerdict.h"
+
 #include "catalogue/Symbology.h"
 #include "controls/FilteringDesktopTextField.h"
 #include "editor/SymbologySettingsWindow.h"
@@ -942,7 +944,24 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
     }
     const Platform::FlagScope loading(mDoNotUpdateSettings);
     ReplaceEncoder();
-    GetFinishing()->SetSettings(mDescription.encoderSettings ? mDescription.encoderSettings(settings) : settings);
+    const std::shared_ptr<BarcodeSettings> applied =
+        mDescription.encoderSettings ? mDescription.encoderSettings(settings) : settings;
+    QStringList dropped;
+    try {
+        GetFinishing()->SetSettings(applied);
+    } catch (const Platform::RuntimeException&) {
+        // Entry by entry: an entry the layer cannot take stays out, refused,
+        // and every other entry loads as written.
+        const auto own = mBarcode ? mBarcode->SymbSettings() : nullptr;
+        const QString selectorKey = own ? DocumentVerdict::SelectorKey(*own) : QString();
+        std::vector<std::int64_t> left;
+        const auto applicable =
+            DocumentVerdict::Applicable(applied, {selectorKey, own ? own->Value(selectorKey) : QString()}, &left);
+        if (left.empty()) throw;
+        for (const std::int64_t i : left) dropped << applied->Key(i);
+        ReplaceEncoder();
+        GetFinishing()->SetSettings(applicable);
+    }
     BarcodeBase& encoder = *mBarcode;
     if (mDescription.loadExtras) {
         mDescription.loadExtras(*settings, *mValues);
@@ -960,7 +979,7 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         mDescription.loadWritten(*settings, *mValues);
     }
     LoadSizes(encoder);
-    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(settings, encoder, *mValues);
+    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(settings, encoder, *mValues, dropped);
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
@@ -1096,6 +1115,7 @@ bool StandardEditorWindow::OpenAdvancedSheet()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->SetEditorRefusal(ErrorMessage());
     sheet->ShowModal(this);
+    SheetClosed();
     if (mBarcode) {
         ShowError(*mBarcode);
         PreviewRequested(*mBarcode);
@@ -1202,6 +1222,20 @@ EditorBatch::CheckDigitRule StandardEditorWindow::BatchCheckDigit()
     };
 }
 
+void StandardEditorWindow::SheetClosed()
+{
+    if (!mWrittenRefusal || !GetFinishing()) return;
+    const auto current = GetFinishing()->Settings();
+    if (!current || !mWrittenRefusal->Review(*current, *mValues, true)) mWrittenRefusal.reset();
+    if (mBarcode) ShowError(*mBarcode);
+}
+
+std::optional<QString> StandardEditorWindow::BatchDocumentRefusal() const
+{
+    if (!mWrittenRefusal) return std::nullopt;
+    return mWrittenRefusal->BatchRefusal();
+}
+
 EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
 {
     if (!mDescription.batchApply || !mValues) {
@@ -1265,6 +1299,8 @@ void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& 
     if (!VantrelTask()) {
         throw Platform::NilObjectException(QStringLiteral("No batch generator."));
     }
+    // Rows stand in for the value, never for another entry the document is refused for.
+    if (const auto refusal = BatchDocumentRefusal()) throw Platform::InvalidArgumentException(*refusal);
     WithBatchEntry(*entry, [&](BarcodeBase& encoder) {
         ShowError(encoder);
         RefuseOutputWhileInError();

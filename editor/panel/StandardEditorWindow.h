@@ -80,6 +80,9 @@ public:
     // The number at the start of a text ("600 dpi" gives 600), in the C locale.
     static double NumberIn(const QString& text);
 
+    std::optional<QString> BatchDocumentRefusal() const override;
+    void SheetClosed() override;
+
 protected:
     void CreateControls() override;
     void EditorOpening() override;

@@ -56,6 +56,26 @@ bool ShowsWritten(const QString& text, const QString& written, bool kept)
     return wanted.endsWith(shown) || (kept && wanted.size() > 2 && wanted.mid(1, wanted.size() - 2) == shown);
 }
 
+// The entries of no field that the panel sets itself; every other one is a
+// sheet's.
+bool PanelSets(const QString& key)
+{
+    for (const char* set : {"Output DPI", "X-Dimension", "Factor", "Bar Height"}) {
+        if (SettingsText::SameKey(key, QString::fromLatin1(set))) return true;
+    }
+    return false;
+}
+
+// The entries a batch row puts in the document's place.
+bool RowReplaces(const QString& key)
+{
+    for (const char* replaced : {"Value", "Add-On", "Display Value", "Element Application Identifier",
+                                 "Element Data Field", "Element Display Text"}) {
+        if (SettingsText::SameKey(key, QString::fromLatin1(replaced))) return true;
+    }
+    return false;
+}
+
 Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
 {
     return dynamic_cast<Platform::DesktopTextField*>(values.Widget(name));
@@ -64,7 +84,7 @@ Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
 } // namespace
 
 std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
-                                                 const Values& values)
+                                                 const Values& values, const QStringList& dropped)
 {
     if (!document || document->Count() == 0) return std::nullopt;
     WrittenRefusal refusal;
@@ -76,9 +96,10 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         refusal.mDocument->Add(refusal.mSelectorKey, refusal.mSelector);
     }
     for (std::int64_t i = 0; i < document->Count(); ++i) refusal.mDocument->Add(document->Key(i), document->Value(i));
-    const std::optional<QString> message = DocumentVerdict::Refusal(refusal.mDocument);
-    if (!message) return std::nullopt;
-    refusal.mMessage = AsShown(*message);
+    const std::optional<DocumentVerdict::Judgement> judged = DocumentVerdict::Judged(refusal.mDocument);
+    if (!judged) return std::nullopt;
+    refusal.mMessage = AsShown(judged->message);
+    refusal.mKey = judged->key;
     for (const WrittenField& entry : kWrittenFields) {
         const QString key = QString::fromLatin1(entry.key), name = QString::fromLatin1(entry.field);
         Platform::DesktopTextField* field = FieldOf(values, name);
@@ -86,13 +107,28 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         const QString written = DocumentVerdict::LastValue(*document, key);
         const bool kept = own && DocumentVerdict::LastValue(*own, key) == written;
         if (!ShowsWritten(field->Text(), written, kept)) field->ShowText(written);
-        refusal.mShown.push_back({key, name, written, field->Text()});
+        refusal.mShown.push_back({key, name, written, field->Text(), {}, false});
+    }
+    // Entries of no field of their own: held as written.
+    QStringList held = dropped;
+    if (!refusal.mKey.isEmpty()) held << refusal.mKey;
+    for (const QString& key : held) {
+        const bool shown = std::any_of(refusal.mShown.begin(), refusal.mShown.end(),
+                                       [&](const Shown& s) { return SettingsText::SameKey(s.key, key); });
+        if (shown || !document->HasKey(key)) continue;
+        refusal.mShown.push_back({key, {}, DocumentVerdict::LastValue(*document, key), {}, {}, !PanelSets(key)});
     }
     return refusal;
 }
 
 QString WrittenRefusal::Message() const
 {
+    return mMessage;
+}
+
+std::optional<QString> WrittenRefusal::BatchRefusal() const
+{
+    if (!mKey.isEmpty() && RowReplaces(mKey)) return std::nullopt;
     return mMessage;
 }
 
@@ -132,21 +168,35 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::WithWritten(const BarcodeSettin
     return settings;
 }
 
-bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values)
+bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values, bool sheet)
 {
     if (!mLoaded) {
         mLoaded = current.ToString();
+        for (Shown& shown : mShown) {
+            if (shown.field.isEmpty()) shown.loaded = DocumentVerdict::LastValue(current, shown.key);
+        }
         return true;
     }
     const bool hadFields = !mShown.empty();
+    // The panel's applies refit a sheet's entries (an adjustment to a new
+    // resolution): what a sheet then changes is judged against them.
+    if (!sheet) {
+        for (Shown& shown : mShown) {
+            if (shown.field.isEmpty() && shown.ofSheet) shown.loaded = DocumentVerdict::LastValue(current, shown.key);
+        }
+    }
     std::erase_if(mShown, [&](const Shown& shown) {
+        if (shown.field.isEmpty()) {
+            return (sheet || !shown.ofSheet) && DocumentVerdict::LastValue(current, shown.key) != shown.loaded;
+        }
         const Platform::DesktopTextField* field = FieldOf(values, shown.field);
         return !field || field->Text() != shown.text;
     });
     if (mShown.empty()) return !hadFields && current.ToString() == *mLoaded;
-    const std::optional<QString> message = DocumentVerdict::Refusal(WithWritten(current));
-    if (!message) return false;
-    mMessage = AsShown(*message);
+    const std::optional<DocumentVerdict::Judgement> judged = DocumentVerdict::Judged(WithWritten(current));
+    if (!judged) return false;
+    mMessage = AsShown(judged->message);
+    mKey = judged->key;
     return true;
 }
 

@@ -7,6 +7,7 @@
 // start shows it again.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -23,20 +24,31 @@ class WrittenRefusal {
 public:
     // The refusal of the document, nullopt when the tool draws it. The
     // document takes the encoder's symbology when it names none. The fields
-    // of the written value and add-on are made to show them.
+    // of the written value and add-on are made to show them. The entries
+    // the layer could not take (dropped, by key) and the entry the refusal
+    // names are held as written until they are changed where they are set
+    // (their sheet) or the panel is reset.
     static std::optional<WrittenRefusal> Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
-                                            const Values& values);
+                                            const Values& values, const QStringList& dropped = {});
 
     // The refusal as the preview shows it.
     QString Message() const;
+    // The refusal a batch of the document is given, nullopt where its rows
+    // stand in for what is refused: a row replaces the value, the add-on and
+    // the element strings, never another entry (a colour, a size, a font).
+    std::optional<QString> BatchRefusal() const;
 
     // After the panel was applied to the layer, whose settings are current:
     // whether the refusal still holds. The first review takes the panel as
-    // loaded. A field changed from what it showed gives up its written entry;
-    // with some left, the document is judged again with them in place of the
-    // panel's; without, the refusal ends (one of no field at the first
-    // change of the panel).
-    bool Review(const BarcodeSettings& current, const Values& values);
+    // loaded. A field changed from what it showed, or an entry of no field
+    // whose value in the layer changed from what it loaded, gives up its
+    // written entry; with some left, the document is judged again with them
+    // in place of the panel's; without, the refusal ends (one naming no
+    // entry held here at the first change of the panel).
+    // An entry of a sheet (a colour, a font, a text setting, an adjustment)
+    // gives up its written entry only after a sheet (sheet true), never
+    // because the panel's sizes refit it.
+    bool Review(const BarcodeSettings& current, const Values& values, bool sheet = false);
 
     // What closing the editor stores: the document while the panel is as
     // loaded, else the current settings with the written entries still shown
@@ -46,14 +58,17 @@ public:
 private:
     struct Shown {
         QString key;
-        QString field;
+        QString field; // empty for an entry of no field of its own
         QString written;
-        QString text; // the field's text as it was made to show
+        QString text;         // the field's text as it was made to show
+        QString loaded;       // an entry of no field: the layer's value at the first review
+        bool ofSheet = false; // set on a sheet, not in the panel
     };
 
     std::shared_ptr<BarcodeSettings> WithWritten(const BarcodeSettings& current) const;
 
     QString mMessage;
+    QString mKey; // the entry the refusal names, empty for none
     std::shared_ptr<BarcodeSettings> mDocument;
     QString mSelectorKey, mSelector;
     std::vector<Shown> mShown;

@@ -1,5 +1,7 @@
 #include "platform/forms/DesktopTextField.h"
 
+#include "platform/forms/Dialogs.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -9,7 +11,9 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -185,23 +189,66 @@ QString DesktopTextField::MaskAllowed(const QString& text) const
     return kept;
 }
 
+QString DesktopTextField::InsertionRefusalText(bool dropped, std::int64_t wouldHold, std::int64_t maximum)
+{
+    return QStringLiteral("The %1 text was not taken.\n\nWith it the field would hold %2 characters, and it holds at "
+                          "most %3. The field is unchanged.")
+        .arg(dropped ? QStringLiteral("dropped") : QStringLiteral("pasted"))
+        .arg(wouldHold)
+        .arg(maximum);
+}
+
+bool DesktopTextField::InsertionFits(const QString& inserted, bool dropped) const
+{
+    if (mMaximum <= 0) return true;
+    const qsizetype replaced = dropped ? 0 : selectedText().size();
+    return text().size() - replaced + inserted.size() <= mMaximum;
+}
+
+void DesktopTextField::RefuseInsertion(std::int64_t wouldHold)
+{
+    mPendingRefusal = InsertionRefusalText(mDropping, wouldHold, mMaximum);
+}
+
+void DesktopTextField::ShowPendingRefusal()
+{
+    if (mPendingRefusal.isEmpty()) return;
+    const QString text = std::exchange(mPendingRefusal, QString());
+    emit InsertionRefused(text);
+    MessageDialogRequest request;
+    const qsizetype split = text.indexOf(QLatin1String("\n\n"));
+    request.Message = text.left(split);
+    request.Explanation = text.mid(split + 2);
+    Dialogs::Current().ShowMessage(request, window());
+}
+
 void DesktopTextField::Paste(QClipboard::Mode mode)
 {
     if (isReadOnly()) return;
-    if (mMask.isEmpty()) {
-        if (mode == QClipboard::Clipboard)
-            paste();
-        else
-            insert(QGuiApplication::clipboard()->text(mode));
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    const QString kept = MaskAllowed(clip);
+    if (!InsertionFits(kept, false)) {
+        RefuseInsertion(text().size() - selectedText().size() + kept.size());
+        ShowPendingRefusal();
         return;
     }
-    const QString kept = MaskAllowed(QGuiApplication::clipboard()->text(mode));
-    if (!kept.isEmpty() || hasSelectedText()) insert(kept);
+    {
+        const QScopedValueRollback<bool> inserting(mUserInsertion, true);
+        if (mMask.isEmpty()) {
+            if (mode == QClipboard::Clipboard)
+                paste();
+            else
+                insert(clip);
+        } else if (!kept.isEmpty() || hasSelectedText()) {
+            insert(kept);
+        }
+    }
+    ShowPendingRefusal();
 }
 
 void DesktopTextField::keyPressEvent(QKeyEvent* event)
 {
-    if (!mMask.isEmpty() && event->matches(QKeySequence::Paste)) {
+    if (ChecksInsertions() && event->matches(QKeySequence::Paste)) {
         Paste();
         event->accept();
         return;
@@ -211,14 +258,15 @@ void DesktopTextField::keyPressEvent(QKeyEvent* event)
 
 void DesktopTextField::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (mMask.isEmpty()) {
+    if (!ChecksInsertions()) {
         QLineEdit::contextMenuEvent(event);
         return;
     }
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu's Paste is the one wired to the line edit's own paste, which
-    // the mask's validator would refuse whole: it goes through Paste instead.
+    // the mask's validator would refuse whole and the length would cut: it
+    // goes through Paste instead.
     for (QAction* action : menu->actions()) {
         const bool wired = disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
                            disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
@@ -231,8 +279,8 @@ void DesktopTextField::contextMenuEvent(QContextMenuEvent* event)
 
 void DesktopTextField::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!mMask.isEmpty() && event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
-        rect().contains(event->position().toPoint())) {
+    if (ChecksInsertions() && event->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection() && rect().contains(event->position().toPoint())) {
         deselect();
         Paste(QClipboard::Selection);
         event->accept();
@@ -243,18 +291,32 @@ void DesktopTextField::mouseReleaseEvent(QMouseEvent* event)
 
 void DesktopTextField::dropEvent(QDropEvent* event)
 {
-    if (mMask.isEmpty() || !event->mimeData()->hasText()) {
+    // A move within the field takes out what it inserts.
+    if (!ChecksInsertions() || !event->mimeData()->hasText() || event->source() == this) {
         QLineEdit::dropEvent(event);
         return;
     }
+    const QScopedValueRollback<bool> dropping(mDropping, true);
     QMimeData kept;
     kept.setText(MaskAllowed(event->mimeData()->text()));
-    QDropEvent filtered(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers(),
-                        event->type());
-    filtered.setDropAction(event->dropAction());
-    QLineEdit::dropEvent(&filtered);
-    event->setDropAction(filtered.dropAction());
-    event->setAccepted(filtered.isAccepted());
+    if (!InsertionFits(kept.text(), true)) {
+        RefuseInsertion(text().size() + kept.text().size());
+        event->ignore();
+    } else {
+        QDropEvent filtered(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers(),
+                            event->type());
+        filtered.setDropAction(event->dropAction());
+        {
+            const QScopedValueRollback<bool> inserting(mUserInsertion, true);
+            QLineEdit::dropEvent(&filtered);
+        }
+        event->setDropAction(filtered.dropAction());
+        event->setAccepted(filtered.isAccepted() && mPendingRefusal.isEmpty());
+    }
+    // Told once the drop has ended.
+    if (!mPendingRefusal.isEmpty()) {
+        QMetaObject::invokeMethod(this, &DesktopTextField::ShowPendingRefusal, Qt::QueuedConnection);
+    }
 }
 
 void DesktopTextField::focusOutEvent(QFocusEvent* event)

@@ -7,7 +7,10 @@
 // mask whose literals are shown ("####-####") lays every edit out in it: the
 // literal stands in the field once a character follows it ("03178" shows
 // "0317-8"), and valid text set by code is laid out the same way. TextChanged is raised for changes by code as
-// for the user's; FocusLost when the field loses the keyboard focus.
+// for the user's; FocusLost when the field loses the keyboard focus. A paste
+// or drop that the field's maximum length cannot hold whole is refused: the
+// text stays as it was and the field says why (InsertionRefused, and a
+// message over the window); a typed key past the limit is swallowed.
 
 #include "platform/forms/DesktopControl.h"
 
@@ -64,10 +67,15 @@ public:
     // The characters of the text the mask allows anywhere; all without a mask.
     QString MaskAllowed(const QString& text) const;
 
+    // The refusal of a paste (or drop) with which the field would hold more
+    // characters than it allows.
+    static QString InsertionRefusalText(bool dropped, std::int64_t wouldHold, std::int64_t maximum);
+
 signals:
     void Opening();
     void TextChanged();
     void FocusLost();
+    void InsertionRefused(const QString& message);
 
 protected:
     void RaiseOpening() override { emit Opening(); }
@@ -77,8 +85,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+    // Whether the inserted text, in place of the selection, keeps the field
+    // within its maximum length. A field that filters what it keeps judges
+    // after filtering, and answers true here.
+    virtual bool InsertionFits(const QString& inserted, bool dropped) const;
+    // True while a paste or drop of the user's is being inserted.
+    bool InUserInsertion() const { return mUserInsertion; }
+    bool InsertionWasDropped() const { return mDropping; }
+    // Refuses the insertion under way: the message is shown once the
+    // insertion has returned.
+    void RefuseInsertion(std::int64_t wouldHold);
+
 private:
     void InstallValidator();
+    // Pastes and drops go through the field's own checks.
+    bool ChecksInsertions() const { return !mMask.isEmpty() || mMaximum > 0; }
+    void ShowPendingRefusal();
+    bool mUserInsertion = false;
+    bool mDropping = false;
+    QString mPendingRefusal;
     QString mMask;
     bool mLiteralsShown = false;
     std::int64_t mMaximum = 0;

@@ -3,8 +3,11 @@
 
 #include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
+#include "catalogue/RenderToolRun.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
+#include "editor/panel/EditorRecord.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/twod/BarcodePDF417Win.h"
 #include "engine/ArtisticTextObject.h"
@@ -39,7 +42,8 @@ protected:
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         InstallWorkerFactory();
         SetValuePrompt([this](const QString& name, bool addOn, bool, Platform::DesktopWindow*,
-                              const ListAccepted& accept, const RowCheck&, const EditorBatch::CheckDigitRule&) {
+                              const ListAccepted& accept, const RowCheck&, const EditorBatch::CheckDigitRule&,
+                              const EditorBatch::Worker::DocumentCheck&) {
             ++prompts;
             title = name;
             takesAddOn = addOn;
@@ -449,6 +453,90 @@ TEST_F(EditorRunTest, ARefusedRowKeepsTheListOpenWithTheRowSelected)
     EXPECT_EQ(dialogs->FileDialogs().size(), 2u);
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_EQ(editor->Encoder()->Value(), "4006381333931") << "the editor's own value is back";
+}
+
+// A document refused for an entry that no row replaces (a colour) generates
+// nothing: Generate and Add Numeric Range refuse in the tool's words, naming
+// the entry. Refused for its value alone, the rows stand in for the value.
+TEST_F(EditorRunTest, ADocumentRefusedForAnEntryNoRowReplacesGeneratesNothing)
+{
+    const QByteArray valid = "% Symbology: EAN-13\n% Value: 5901234123457\n% X-Dimension: 0.500 mm\n"
+                             "% Human Readable: No\n% Output DPI: 200\n";
+    struct Case {
+        QByteArray fault;
+        bool generates;
+    };
+    for (const Case& c : {Case{"% Foreground: #12\n", false}, Case{"", true}, Case{"% Value: 5901234123458\n", true}}) {
+        SCOPED_TRACE(c.fault.toStdString());
+        const QByteArray lines = valid + c.fault;
+        const RenderToolRun::ToolRun tool = RenderToolRun::Render(dir, lines, "png");
+        QFile::remove(dir.filePath("in.txt"));
+        QFile::remove(dir.filePath("out.png"));
+        ASSERT_EQ(tool.exitCode, c.fault.isEmpty() ? 0 : 2) << tool.error.toStdString();
+        QString toolWords = tool.error.trimmed().remove(QStringLiteral("tessaly-render: "));
+        if (!toolWords.isEmpty()) toolWords[0] = toolWords[0].toUpper();
+
+        SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
+        Zephral::EditorRequest request;
+        request.Settings = BarcodeSettings::FromString("%SETTINGS\n" + lines);
+        request.LoadFromPrefs = false;
+        editor = dynamic_cast<BarcodeEAN13Win*>(EditorPanel::RecordOf<BarcodeEAN13Win>().make(request));
+        ASSERT_TRUE(editor);
+        editor->Show();
+        if (!c.fault.isEmpty()) {
+            ASSERT_EQ(editor->ErrorMessage(), toolWords);
+        }
+        const std::size_t before = dialogs->Messages().size();
+        if (c.generates) dialogs->AnswerFile(dir.path());
+        bool rangeShown = false;
+        QTimer::singleShot(0, editor, [&] {
+            auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            for (const char* row : {"590123412345", "400638133393", "978020137962"}) window->List()->AddRow(row);
+            if (!c.generates) {
+                // The range sheet would open modal: a timer sees whether it does.
+                QTimer::singleShot(0, window, [&] {
+                    if (QApplication::activeModalWidget() != window) {
+                        rangeShown = true;
+                        QApplication::activeModalWidget()->close();
+                    }
+                });
+                window->AddNumericRangeButton()->Press();
+                QCoreApplication::processEvents();
+            }
+            window->GenerateButton()->Press();
+            if (window->isVisible()) window->CancelButton()->Press();
+        });
+        QEventLoop loop;
+        ended = &loop;
+        opened.clear();
+        editor->VantrelStart();
+        if (c.generates && opened.empty()) {
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        ended = nullptr;
+        const std::vector<Platform::MessageDialogRequest> told(dialogs->Messages().begin() + before,
+                                                               dialogs->Messages().end());
+        if (c.generates) {
+            EXPECT_EQ(Files().size(), 3u);
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told.back().Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+        } else {
+            EXPECT_FALSE(rangeShown);
+            EXPECT_TRUE(Files().isEmpty());
+            const QString refusal = "No barcode can be generated from this document.\n\n" + toolWords +
+                                    "\n\nNo barcode has been generated. Correct the document in its editor, then "
+                                    "try again.";
+            ASSERT_EQ(told.size(), 2u) << "Add Numeric Range, then Generate";
+            EXPECT_EQ(told[0].Message.toStdString(), refusal.toStdString());
+            EXPECT_EQ(told[1].Message.toStdString(), refusal.toStdString());
+            EXPECT_TRUE(toolWords.contains(QStringLiteral("\"Foreground\""))) << toolWords.toStdString();
+        }
+        for (const QString& name : Files()) QFile::remove(dir.filePath(name));
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage)

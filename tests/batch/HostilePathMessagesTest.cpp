@@ -148,7 +148,8 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
 
     SCOPED_TRACE("the batch's output folder");
     SetValuePrompt([](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
-                      const EditorBatch::Worker::RowCheck&, const EditorBatch::CheckDigitRule&) {
+                      const EditorBatch::Worker::RowCheck&, const EditorBatch::CheckDigitRule&,
+                      const EditorBatch::Worker::DocumentCheck&) {
         ValueList list;
         list.values.push_back(std::make_shared<VantrelValue>(QStringLiteral("4006381333931"), QString()));
         list.namingScheme = QStringLiteral("[barcode]");

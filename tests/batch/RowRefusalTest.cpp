@@ -94,6 +94,9 @@ struct Case {
     // A merge column whose cells are each row's third text, which a text
     // object of the editor's artwork prints.
     QString column = QString();
+    // The render tool's refusal of the document itself, for which no row is
+    // generated at all.
+    QString documentRefusal = QString();
 };
 
 // What the value list showed once Generate was pressed.
@@ -112,8 +115,9 @@ protected:
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         InstallWorkerFactory();
         SetValuePrompt([this](const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
-                              const ListAccepted& accept, const RowCheck& check, const EditorBatch::CheckDigitRule&) {
-            if (throughTheList) return Drive(name, addOn, elementStrings, parent, accept, check);
+                              const ListAccepted& accept, const RowCheck& check, const EditorBatch::CheckDigitRule&,
+                              const EditorBatch::Worker::DocumentCheck& document) {
+            if (throughTheList) return Drive(name, addOn, elementStrings, parent, accept, check, document);
             ValueList list;
             for (const QStringList& row : rows) {
                 list.values.push_back(std::make_shared<VantrelValue>(row[0], row[1]));
@@ -141,7 +145,8 @@ protected:
     // The value list as the editor opens it, the rows put in and Generate
     // pressed; what it showed then is kept, and a list left open is cancelled.
     bool Drive(const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
-               const ListAccepted& accept, const RowCheck& check)
+               const ListAccepted& accept, const RowCheck& check,
+               const EditorBatch::Worker::DocumentCheck& document = nullptr)
     {
         left = {};
         QTimer::singleShot(0, [&] {
@@ -182,7 +187,8 @@ protected:
             }
             if (left.open) window->CancelButton()->Press();
         });
-        return BarcodeVantrelWindow::PromptForValues(name, addOn, elementStrings, parent, accept, check);
+        return BarcodeVantrelWindow::PromptForValues(name, addOn, elementStrings, parent, accept, check, nullptr,
+                                                     document);
     }
 
     // Runs the case's three rows through its editor's batch into a folder of
@@ -217,7 +223,17 @@ protected:
             QCoreApplication::processEvents();
             ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the refused row";
             const QDir folder(out.path());
-            if (list && !c.inTheRun) {
+            if (!c.documentRefusal.isEmpty()) {
+                // Refused whole: Generate in the list, the first row in the run.
+                EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
+                          (list ? "No barcode can be generated from this document.\n\n" + c.documentRefusal +
+                                      "\n\nNo barcode has been generated. Correct the document in its editor, then "
+                                      "try again."
+                                : "Barcode Vantrel\n\nAn error occurred while generating value " +
+                                      Platform::QuotedInMessage(c.good[0]) + " at line 1.\n\n" + c.documentRefusal)
+                              .toStdString());
+                EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty()) << "nothing is written";
+            } else if (list && !c.inTheRun) {
                 EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
                           ("The value " + Platform::QuotedInMessage(c.bad[0]) + " at line 2 cannot be generated.\n\n" +
                            c.reason +
@@ -981,8 +997,16 @@ TEST_F(RowRefusalTest, ARowBeyondWhatTheSymbolHoldsBesideTheDocumentsECIAndInput
          {LevelL, 40, -1, 0, 0}},
     };
     for (const Cell& cell : cells) {
-        const Case& c = cell.c;
+        Case c = cell.c;
         SCOPED_TRACE(c.editor);
+        // A Data Matrix document with an ECI is refused by the render tool, so
+        // its batch is refused whole; libzint's capacity is still the oracle
+        // of the rows.
+        if (cell.symbology == DataMatrix) {
+            c.documentRefusal = QStringLiteral("The Data Matrix encoder refuses \"ECI\": \"%1\" is not one the editor "
+                                               "gives: it takes 0 only, which the editor leaves as it is")
+                                    .arg(cell.encoded.eci);
+        }
         QString error;
         EXPECT_TRUE(TestSupport::ZintEncodes(cell.symbology, c.good[0].toUtf8(), cell.encoded, &error))
             << "libzint holds the valid row: " << error.toStdString();

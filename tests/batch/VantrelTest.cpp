@@ -39,7 +39,8 @@ protected:
     void Install()
     {
         SetValuePrompt([this](const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
-                              const ListAccepted& accept, const RowCheck&, const EditorBatch::CheckDigitRule&) {
+                              const ListAccepted& accept, const RowCheck&, const EditorBatch::CheckDigitRule&,
+                              const EditorBatch::Worker::DocumentCheck&) {
             ++prompts;
             promptArguments = QStringList{name, addOn ? "add-on" : "", elementStrings ? "element strings" : ""};
             promptParent = parent;
@@ -830,7 +831,8 @@ TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
             values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813%1").arg(i, 4, 10, QChar('0'))),
                                 i % 3 == 0 ? QStringLiteral("12") : QString());
         SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
-                           const RowCheck&, const EditorBatch::CheckDigitRule&) {
+                           const RowCheck&, const EditorBatch::CheckDigitRule&,
+                           const EditorBatch::Worker::DocumentCheck&) {
             ValueList list;
             for (const auto& [barcode, addOn] : values) {
                 list.values.push_back(std::make_shared<VantrelValue>(barcode, addOn));
@@ -1223,7 +1225,7 @@ TEST_F(VantrelTest, EachGoStartsFromAClearWorker)
     EXPECT_EQ(vantrel->EntriesLeft(), 2u);
     std::size_t leftWhenPrompted = 99;
     SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted&, const RowCheck&,
-                       const EditorBatch::CheckDigitRule&) {
+                       const EditorBatch::CheckDigitRule&, const EditorBatch::Worker::DocumentCheck&) {
         leftWhenPrompted = vantrel->EntriesLeft();
         return false;
     });

@@ -1,4 +1,5 @@
 #include "controls/FilteringDesktopTextField.h"
+#include "platform/forms/Dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,21 +33,39 @@ struct PasteCase {
     const char* Pasted;
     const char* After;
     int CursorAfter;
+    const char* Refusal = nullptr; // the field's words for a paste it cannot hold whole
 };
 
-// Each paste into a digits field of five holding Before, at Cursor.
+// Each paste (Ctrl+V) into a digits field of five holding Before, at Cursor.
 void ExpectPastes(std::initializer_list<PasteCase> cases, const QString& droppedPrefix = {})
 {
     for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        const Platform::DialogsOverride inUse(dialogs);
         Field f(QStringLiteral("0123456789"));
         f.field.SetMaximumCharactersAllowed(5);
         f.field.SetDroppedPrefix(droppedPrefix);
         f.field.SetText(QString::fromLatin1(c.Before));
         f.field.setCursorPosition(c.Cursor);
+        f.changes = 0;
+        QStringList refusals;
+        QObject::connect(&f.field, &Platform::DesktopTextField::InsertionRefused,
+                         [&](const QString& message) { refusals << message; });
         QApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
-        f.field.paste();
-        EXPECT_EQ(f.field.Text(), QLatin1String(c.After)) << c.Pasted;
-        EXPECT_EQ(f.field.cursorPosition(), c.CursorAfter) << c.Pasted;
+        QTest::keyClick(&f.field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.field.Text(), QLatin1String(c.After));
+        EXPECT_EQ(f.field.cursorPosition(), c.CursorAfter);
+        if (c.Refusal) {
+            EXPECT_EQ(refusals, QStringList{QString::fromUtf8(c.Refusal)});
+            ASSERT_EQ(dialogs->Messages().size(), 1u);
+            EXPECT_EQ(dialogs->Messages()[0].Message + "\n\n" + dialogs->Messages()[0].Explanation,
+                      QString::fromUtf8(c.Refusal));
+            EXPECT_EQ(f.changes, 0) << "a refused paste changes nothing";
+        } else {
+            EXPECT_TRUE(refusals.isEmpty());
+            EXPECT_TRUE(dialogs->Messages().empty());
+        }
     }
 }
 
@@ -122,13 +141,21 @@ TEST(FilteringDesktopTextField, PastedAndSetTextIsFilteredAndRaisesOneChange)
     EXPECT_EQ(seen, QStringList{"9 8"}) << "a change that drops nothing still raises";
 }
 
-TEST(FilteringDesktopTextField, TheMaximumLengthCountsTheCharactersKept)
+TEST(FilteringDesktopTextField, TheMaximumLengthCountsTheCharactersKeptAndAPasteItCannotHoldIsRefused)
 {
     ExpectPastes({
-        {"", 0, "1-2-3-4-5-6", "12345", 5}, // filtered, then cut
-        {"123", 1, "a9b8c7", "19823", 3},   // only what fits of the insertion
-        {"12345", 2, "9", "12345", 2},      // a full field takes nothing more
+        // Never cut into another number: refused whole, the text as it was.
+        {"", 0, "1-2-3-4-5-6", "", 0,
+         "The pasted text was not taken.\n\nWith it the field would hold 6 characters, and it holds at most 5. The "
+         "field is unchanged."},
+        {"123", 1, "a9b8c7", "123", 1,
+         "The pasted text was not taken.\n\nWith it the field would hold 6 characters, and it holds at most 5. The "
+         "field is unchanged."},
+        {"12345", 2, "9", "12345", 2,
+         "The pasted text was not taken.\n\nWith it the field would hold 6 characters, and it holds at most 5. The "
+         "field is unchanged."},
         {"12", 2, "--3--", "123", 3},
+        {"1", 1, "2-3-4-5", "12345", 5}, // just fits
     });
 
     // Typed keys and text set by code keep to the limit too.
@@ -147,10 +174,13 @@ TEST(FilteringDesktopTextField, ALeadingDroppedPrefixGoesBeforeTheFilterAndTheLi
         {
             {"", 0, "(01)12345", "12345", 5}, // the prefix goes, the rest fits
             {"", 0, "  (01)123\n", "123", 3}, // blanks before it go with it
-            {"", 0, "0112345", "01123", 5},   // digits alone are not the prefix
-            {"", 0, "x(01)12", "0112", 4},    // nor is it when it does not lead
-            {"12", 0, "(01)9", "912", 1},     // pasted at the start of the text
-            {"12", 2, "(01)9", "12019", 5},   // pasted after text: not leading
+            {"", 0, "0112", "0112", 4},       // digits alone are not the prefix
+            {"", 0, "0112345", "", 0,         // and count: seven do not fit
+             "The pasted text was not taken.\n\nWith it the field would hold 7 characters, and it holds at most 5. "
+             "The field is unchanged."},
+            {"", 0, "x(01)12", "0112", 4},  // nor is it when it does not lead
+            {"12", 0, "(01)9", "912", 1},   // pasted at the start of the text
+            {"12", 2, "(01)9", "12019", 5}, // pasted after text: not leading
         },
         QStringLiteral("(01)"));
     Field f(QStringLiteral("0123456789"));

@@ -16,6 +16,8 @@
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
+#include "editors/code128/BarcodeCode128Win.h"
+#include "editors/code128/BarcodeCode93Win.h"
 #include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/databar/BarcodeDataBarExpandedStackedWin.h"
@@ -31,8 +33,13 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twod/BarcodeDataMatrixWin.h"
+#include "editors/twod/BarcodePDF417Win.h"
+#include "editors/twod/BarcodeQRCodeWin.h"
 #include "editors/twowidth/BarcodeCodabarWin.h"
+#include "editors/twowidth/BarcodeCode39Win.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
+#include "editors/twowidth/BarcodeInterleaved2of5Win.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopTextField.h"
@@ -266,6 +273,57 @@ std::vector<Row> Rows()
     }
     rows.push_back({EditorPanel::RecordOf<BarcodeGS1128Win>(), "GS1-128", "Element Data Field", nullptr,
                     "% Element Application Identifier: 01\n", databar, "01" + databar, elements});
+    // The symbols of characters: a digit count, a character outside the
+    // symbol's set, nothing to draw.
+    const Fault empty{"empty", QString(), {}};
+    rows.push_back({EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(),
+                    "Interleaved 2 of 5",
+                    "Value",
+                    "ValueField",
+                    {},
+                    QStringLiteral("12345678"),
+                    QStringLiteral("12345678"),
+                    {{"an odd count", QStringLiteral("123"), {}}, {"a letter", QStringLiteral("12A4"), {}}, empty}});
+    rows.push_back({EditorPanel::RecordOf<BarcodeCode128Win>(),
+                    "Code 128",
+                    "Value",
+                    "ValueField",
+                    {},
+                    QStringLiteral("Tessaly-17"),
+                    QStringLiteral("Tessaly-17"),
+                    {empty}});
+    rows.push_back({EditorPanel::RecordOf<BarcodeCodabarWin>(),
+                    "Codabar",
+                    "Value",
+                    nullptr,
+                    {},
+                    QStringLiteral("A40156B"),
+                    QString(),
+                    {{"a letter between start and stop", QStringLiteral("A40X56B"), {}}, empty}});
+    rows.push_back({EditorPanel::RecordOf<BarcodeCode39Win>(),
+                    "Code 39",
+                    "Value",
+                    "ValueField",
+                    {},
+                    QStringLiteral("CODE39"),
+                    QStringLiteral("CODE39"),
+                    {empty}});
+    rows.push_back({EditorPanel::RecordOf<BarcodeCode93Win>(),
+                    "Code 93",
+                    "Value",
+                    "ValueField",
+                    {},
+                    QStringLiteral("CODE93"),
+                    QStringLiteral("CODE93"),
+                    {empty}});
+    // The two-dimensional symbols' values are Base64 in a document.
+    const std::vector<Fault> base64 = {{"not Base64", QStringLiteral("not base64!"), {}}, empty};
+    for (const auto& [record, name] : {std::pair{EditorPanel::RecordOf<BarcodeQRCodeWin>(), "QR Code"},
+                                       std::pair{EditorPanel::RecordOf<BarcodeDataMatrixWin>(), "Data Matrix"},
+                                       std::pair{EditorPanel::RecordOf<BarcodePDF417Win>(), "PDF417"}}) {
+        rows.push_back(
+            {record, name, "Value", nullptr, {}, QStringLiteral("VGVzc2FseQ=="), QStringLiteral("Tessaly"), base64});
+    }
     return rows;
 }
 

@@ -5,6 +5,7 @@
 // reads as typed. A shorter value keeps its zero fill and computed check
 // digit as it is typed. Check digits are the test's own arithmetic
 // (support/ReferenceValues.h).
+#include "catalogue/RenderToolRun.h"
 #include "editors/support/EditorHarness.h"
 
 #include "editors/books/BarcodeISBNWin.h"
@@ -28,6 +29,8 @@
 #include "platform/forms/DesktopTextField.h"
 #include "support/ReferenceValues.h"
 #include "symbologies/code128/ZephralGS1128.h"
+
+#include <QTemporaryDir>
 
 #include <QDir>
 #include <QRegularExpression>
@@ -290,7 +293,25 @@ TEST_F(WholeValueRefusalTest, ADocumentsValueWithAnotherCheckDigitOpensAsWritten
         }
         const QString fault = c.fault.isEmpty() ? FaultIn(typedRefusal) : c.fault;
         ASSERT_FALSE(fault.isEmpty()) << typedRefusal.toStdString();
-        EXPECT_TRUE(editor->ErrorMessage().startsWith("The ")) << "the tool's words";
+        // The tool's words, given the editor's symbology.
+        {
+            const auto own = editor->Barcode()->SymbSettings();
+            ASSERT_TRUE(own);
+            QByteArray lines;
+            for (const char* key : {"Library", "Symbology"}) {
+                if (own->HasKey(QString::fromLatin1(key))) {
+                    lines = QByteArray("% ") + key + ": " + own->Value(QString::fromLatin1(key)).toLatin1() + "\n";
+                    break;
+                }
+            }
+            QTemporaryDir toolDir;
+            const RenderToolRun::ToolRun tool =
+                RenderToolRun::Render(toolDir, lines + "% Value: " + c.written + "\n", QStringLiteral("png"));
+            ASSERT_EQ(tool.exitCode, 2) << tool.error.toStdString();
+            QString words = tool.error.trimmed().remove(QStringLiteral("tessaly-render: "));
+            words[0] = words[0].toUpper();
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), words.toStdString());
+        }
         EXPECT_TRUE(editor->ErrorMessage().contains(fault)) << editor->ErrorMessage().toStdString();
         const std::size_t messages = dialogs->Messages().size();
         editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));

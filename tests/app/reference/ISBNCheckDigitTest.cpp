@@ -2,6 +2,7 @@
 #include "app/reference/ISBNCheckDigitWin.h"
 #include "controls/FilteringDesktopTextField.h"
 #include "platform/forms/DesktopLabel.h"
+#include "platform/forms/Dialogs.h"
 #include "symbologies/books/ZephralISBN.h"
 
 #include <QApplication>
@@ -214,10 +215,13 @@ TEST(ISBNCheckDigitWin, PastedTextIsFilteredBeforeItIsCutToThirteen)
         {"978-0-306-40615-7", "9780306406157", kValid13, "7"},
         {"0-8044-2957-x", "080442957x", kValid10, "X"},
         {"ISBN 0-306-40615-2", "0306406152", kValid10, "2"},
-        {"978 0 306 40615 7 12", "9780306406157", kValid13, "7"},
+        // Fifteen digits are refused whole, never cut to another ISBN's thirteen.
+        {"978 0 306 40615 7 12", "55", kIncomplete, "-"},
         {"--", "", kIncomplete, "-"},
     };
     for (const Paste& p : pastes) {
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        const Platform::DialogsOverride inUse(dialogs);
         OpenCalculator c;
         c.window->Field()->SetText(QStringLiteral("55"));
         c.window->Field()->SelectAll();
@@ -226,6 +230,13 @@ TEST(ISBNCheckDigitWin, PastedTextIsFilteredBeforeItIsCutToThirteen)
         EXPECT_EQ(c.Text(), QLatin1String(p.Text)) << p.Clipboard;
         EXPECT_EQ(c.Status(), QLatin1String(p.Status)) << p.Clipboard;
         EXPECT_EQ(c.Digit(), QLatin1String(p.CheckDigit)) << p.Clipboard;
+        if (QLatin1String(p.Text) == u"55") {
+            ASSERT_EQ(dialogs->Messages().size(), 1u);
+            EXPECT_EQ(dialogs->Messages()[0].Explanation,
+                      "With it the field would hold 15 characters, and it holds at most 13. The field is unchanged.");
+        } else {
+            EXPECT_TRUE(dialogs->Messages().empty()) << p.Clipboard;
+        }
     }
 }
 

@@ -120,7 +120,9 @@ TEST_F(GS1DigitsFieldTest, TheFieldFiltersWhatIsTypedAndPastedAndTheEncoderTakes
     };
     for (const Case& c : {
              Case{false, 14, false, "12a3-45", "12345", "12345000000007"},
-             Case{false, 14, true, "(01)15400141288763", "01154001412887", "01154001412887"},
+             // Sixteen digits pasted over 1540014128876: refused whole, never
+             // cut to another number's fourteen; the field keeps its own.
+             Case{false, 14, true, "(01)15400141288763", "1540014128876", "15400141288763"},
              // Fourteen digits kept, ending in another check digit than their own (3): no value.
              Case{false, 14, false, "154001412887699", "15400141288769", ""},
              Case{true, 60, false, "1 54 00141 28876", "1 54 00141 28876", "15400141288763"},
@@ -129,9 +131,11 @@ TEST_F(GS1DigitsFieldTest, TheFieldFiltersWhatIsTypedAndPastedAndTheEncoderTakes
         StandardEditorWindow* editor = c.spaces ? Open<ZephralITF14>(c.spaces, c.maxLength)
                                                 : Open<DataBar::ZephralDataBarOmnidirectional>(c.spaces, c.maxLength);
         Platform::DesktopTextField* field = editor->ValueField();
-        if (c.paste)
+        if (c.paste) {
+            field->SetText(QStringLiteral("1540014128876"));
+            field->SelectAll();
             Paste(field, QString::fromLatin1(c.input));
-        else
+        } else
             QTest::keyClicks(field, QString::fromLatin1(c.input));
         EXPECT_EQ(field->Text().toStdString(), c.field) << c.input;
         clock.Advance(50);

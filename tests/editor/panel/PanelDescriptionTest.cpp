@@ -345,12 +345,13 @@ TEST_F(PanelDescriptionTest, ADigitFieldRefusesTypedNonDigitsAndKeepsThePastedDi
     clock.Advance(50);
     EXPECT_EQ(code->Value(), "1234");
 
-    // A paste in place of the selection keeps its digits, as many as the field has room for.
+    // A paste in place of the selection keeps its digits; one with more than
+    // the field has room for is refused whole, the field as it was.
     struct Case {
         const char* pasted;
         const char* text;
     };
-    for (const Case& c : {Case{"9638 5074", "96385074"}, Case{"12-34-56-78-90", "12345678"}, Case{"abc", ""}}) {
+    for (const Case& c : {Case{"9638 5074", "96385074"}, Case{"12-34-56-78-90", "96385074"}, Case{"abc", ""}}) {
         field->SelectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);

@@ -191,9 +191,8 @@ TEST_F(Code128EditorTest, AValueTheCodeSetCannotCarryIsNamedNotDrawnInPart)
     // place of a symbol.
     BarcodeCode128Win* opened = OpenCode128(Settings("% Symbology: Code 128\n% Value: Code128\n% Code Set: C\n"));
     EXPECT_EQ(opened->ValueField()->Text(), "Code128");
-    EXPECT_TRUE(opened->ErrorMessage().startsWith("The Code 128 encoder refuses "))
-        << opened->ErrorMessage().toStdString();
-    EXPECT_TRUE(opened->ErrorMessage().contains("Code Set C")) << opened->ErrorMessage().toStdString();
+    EXPECT_EQ(opened->ErrorMessage().toStdString(),
+              "The Code 128 encoder refuses \"Value\": Code Set C takes digits only, an even number of them");
     const std::size_t asked = dialogs->FileDialogs().size();
     opened->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
     EXPECT_EQ(dialogs->FileDialogs().size(), asked) << "nothing is saved";

@@ -207,22 +207,23 @@ TEST_F(DataBarEditorsTest, APastedLeadingApplicationIdentifierIsDroppedAsInTheBa
         const char* value;
         bool batchRow; // the same text as a batch row is written
     };
-    // 09501101530003 is the GS1 example; 0109501101530 takes 2 (weights 3 and 1
-    // from the right: 48, so 50 - 48), so the 14 digits 01095011015300 kept
-    // of a longer paste are no value.
+    // 09501101530003 is the GS1 example. A paste of more digits than the
+    // field holds is refused whole (never cut to another 14 digits): the
+    // field keeps the value it held, 0950110153000.
     // A row of other characters than digits, or of more than 14, fails in the batch.
     const Case cases[] = {{"(01)09501101530003", "09501101530003", "09501101530003", true},
                           {" (01)0950110153000\n", "0950110153000", "09501101530003", true},
                           {"(01) 0950 1101 5300 03", "09501101530003", "09501101530003", false},
-                          {"0109501101530003", "01095011015300", "", false},
-                          {"GTIN (01)09501101530003", "01095011015300", "", false}};
+                          {"0109501101530003", "0950110153000", "09501101530003", false},
+                          {"GTIN (01)09501101530003", "0950110153000", "09501101530003", false}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
         SCOPED_TRACE(kind.name);
         StandardEditorWindow* editor = OpenKind(kind);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.pasted);
-            editor->ValueField()->SetText(QString());
+            editor->ValueField()->SetText(QStringLiteral("0950110153000"));
+            editor->ValueField()->SelectAll();
             Paste(editor->ValueField(), QString::fromLatin1(c.pasted));
             clock.Advance(50);
             EXPECT_EQ(editor->ValueField()->Text(), c.shown);
@@ -300,7 +301,10 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
             StandardEditorWindow* editor = OpenKind(kind, Stored(kind, QByteArray("% Value: ") + c.stored + "\n"));
             EXPECT_EQ(editor->ValueField()->Text(), c.field);
             if (c.refused) {
-                EXPECT_FALSE(editor->ErrorMessage().isEmpty());
+                // The render tool's words for the same document.
+                EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                          std::string("\"Value\": the ") + kind.name + " encoder does not take \"" + c.stored +
+                              "\": it takes 13 digits, or 14 with its check digit");
             } else {
                 EXPECT_EQ(Encoder(editor).Value(), QString::fromLatin1(c.value ? c.value : c.field));
             }
@@ -324,7 +328,10 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
         if (c.value) {
             EXPECT_EQ(Encoder(editor).Value(), c.value);
         } else {
-            EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "refused as written";
+            // Refused as written, in the render tool's words.
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      std::string("\"Value\": the DataBar Limited encoder does not take \"") + c.stored +
+                          "\": it takes 13 digits beginning with 0 or 1, or 14 with its check digit");
         }
         editor->close();
     }

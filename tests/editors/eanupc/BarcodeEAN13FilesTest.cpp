@@ -116,8 +116,23 @@ TEST_F(EAN13FilesTest, AResolutionOfZeroCannotBeSaved)
 
 TEST_F(EAN13FilesTest, HugeResolutionOrBarHeightInADocumentAllocatesNothingLarge)
 {
-    for (const char* lines : {"% Output DPI: 2000000000\n", "% Bar Height: 1000000000 mm\n",
-                              "% Output DPI: 9999\n% Bar Height: 99999 mm\n"}) {
+    // Each is refused as the render tool refuses it, in its words, and nothing is written.
+    struct Case {
+        const char* lines;
+        const char* refusal;
+    };
+    for (const Case& c : {
+             Case{"% Output DPI: 2000000000\n",
+                  "The EAN-13 encoder refuses \"Output DPI\": 2000000000 is above 54,546,084 dpi, the largest "
+                  "resolution the writers draw"},
+             Case{"% Bar Height: 1000000000 mm\n",
+                  "The EAN-13 encoder refuses \"Bar Height\": \"1000000000 mm\" is not one the editor gives: it "
+                  "takes 0 (automatic), or 6.6 to 1000 mm: at least 20 modules of the X-dimension"},
+             Case{"% Output DPI: 9999\n% Bar Height: 99999 mm\n",
+                  "The EAN-13 encoder refuses \"Bar Height\": \"99999 mm\" is not one the editor gives: it takes 0 "
+                  "(automatic), or 6.6 to 1000 mm: at least 20 modules of the X-dimension"},
+         }) {
+        const char* lines = c.lines;
         ManualTimerClock clock;
         TestEAN13Win* editor =
             Open(Settings(QByteArray("% Symbology: EAN-13\n% Value: 5901234123457\n") + lines), false);
@@ -128,18 +143,10 @@ TEST_F(EAN13FilesTest, HugeResolutionOrBarHeightInADocumentAllocatesNothingLarge
         dialogs->AnswerFile(path);
         const std::size_t messages = dialogs->Messages().size();
         EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
-        // Either the document is refused as the tool refuses it, or the
-        // writer's cap answers with its message, or what it wrote is a
-        // picture of bounded size.
-        if (dialogs->Messages().size() > messages) {
-            const QString message = dialogs->Messages().back().Message;
-            EXPECT_TRUE(message.startsWith("Cannot save file") || message == editor->ErrorMessage()) << lines;
-            EXPECT_FALSE(QFile::exists(path)) << lines;
-        } else {
-            const QImage written(path);
-            ASSERT_FALSE(written.isNull()) << lines;
-            EXPECT_LE(std::max(written.width(), written.height()), 32767) << lines;
-        }
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), c.refusal) << lines;
+        ASSERT_EQ(dialogs->Messages().size(), messages + 1) << lines;
+        EXPECT_EQ(dialogs->Messages().back().Message.toStdString(), c.refusal) << lines;
+        EXPECT_FALSE(QFile::exists(path)) << lines;
         editor->close();
     }
 }

@@ -47,7 +47,10 @@ TEST_F(UPCEEditorTest, AStoredValueShowsAsTheEncoderKeepsIt)
         if (c.held) {
             EXPECT_EQ(UPCE(editor)->Value(), c.held) << c.stored;
         } else {
-            EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << c.stored;
+            // The render tool's words for the same document.
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      std::string("\"Value\": the UPC-E encoder does not take \"") + c.stored +
+                          "\": it takes 6 digits, or 7 or 8 (with its check digit) beginning with 0");
         }
         editor->close();
     }

@@ -78,7 +78,11 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
                                   "EAN-8 takes 7 digits, or 8 with its check digit: \"12345678\" ends in 8, but "
                                   "its check digit should be 0."}, // eight places
                              Case{How::Paste, "9638 5074", "96385074", "96385074"},
-                             Case{How::Paste, "5512-3457-99", "55123457", "55123457"},
+                             // More digits than the field holds: refused whole, never cut
+                             // into another number; the field keeps its own.
+                             Case{How::Paste, "5512-3457-99", "96385074", "96385074"},
+                             Case{How::Paste, "963850741", "96385074", "96385074"},
+                             Case{How::Paste, "5512-3457", "55123457", "55123457"},
                          }},
              // The number system 0 in front of the six data digits.
              EditorCases{UPCE(),

@@ -232,7 +232,10 @@ TEST_F(ITF14EditorTest, LoadingShowsTheTypedTextOrTheValue)
         if (c.shown) {
             EXPECT_EQ(editor->Encoder()->DisplayValue().toStdString(), c.shown);
         } else {
-            EXPECT_FALSE(editor->ErrorMessage().isEmpty());
+            // The render tool's words for the same document.
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      "\"Value\": the ITF-14 encoder does not take \"1540\": it takes 13 digits, or 14 with its check "
+                      "digit");
         }
         editor->close();
     }

@@ -226,7 +226,10 @@ TEST_F(Interleaved2of5EditorTest, LoadingShowsTheTypedTextOrTheDigitsBeforeASave
         EXPECT_EQ(CheckDigitBox(editor)->Value(), c.check);
         if (!c.value) {
             clock.Advance(50);
-            EXPECT_FALSE(editor->ErrorMessage().isEmpty());
+            // The render tool's words for the same document.
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      "\"Value\": the Interleaved 2 of 5 encoder does not take \"123\": it takes an even number of "
+                      "digits, 2 to 256");
             editor->close();
             continue;
         }

@@ -1,0 +1,159 @@
+// A document refused for one entry loads every other entry as written: the
+// panel shows the document's resolution, X-dimension and text setting, the
+// refusal is the render tool's, a batch of it is refused, and after a change
+// elsewhere the refusal holds and the next start shows the document's own
+// entries again, the refused one as written; a change of the refused entry
+// itself ends the refusal.
+#include "editors/support/EditorHarness.h"
+
+#include "catalogue/RenderToolRun.h"
+#include "editors/code128/BarcodeCode128Win.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/twowidth/BarcodeCode39Win.h"
+#include "editors/twowidth/BarcodeITF14Win.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/ZephralColor.h"
+#include "platform/forms/DesktopPopupMenu.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using EditorHarness::Harness;
+
+class DocumentEntriesTest : public Harness {
+protected:
+    // The tool's refusal of the settings lines as the preview shows it; empty when it draws them.
+    static QString ToolWords(const QByteArray& lines)
+    {
+        QTemporaryDir own;
+        const RenderToolRun::ToolRun tool = RenderToolRun::Render(own, lines, QStringLiteral("png"));
+        if (tool.exitCode == 0) return {};
+        EXPECT_EQ(tool.exitCode, 2) << tool.error.toStdString();
+        QString words = tool.error.trimmed();
+        words.remove(QStringLiteral("tessaly-render: "));
+        if (!words.isEmpty()) words[0] = words[0].toUpper();
+        return words;
+    }
+};
+
+TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChangeAndTheNextStart)
+{
+    struct Editor {
+        const char* name;
+        EditorPanel::EditorRecord record;
+        QByteArray lines; // its symbology and a valid value
+    };
+    const Editor editors[] = {
+        {"EAN-13", EditorPanel::RecordOf<BarcodeEAN13Win>(), "% Symbology: EAN-13\n% Value: 5901234123457\n"},
+        {"ITF-14", EditorPanel::RecordOf<BarcodeITF14Win>(), "% Symbology: ITF-14\n% Value: 15400141288763\n"},
+        {"Code 128", EditorPanel::RecordOf<BarcodeCode128Win>(), "% Symbology: Code 128\n% Value: Tessaly-17\n"},
+        {"Code 39", EditorPanel::RecordOf<BarcodeCode39Win>(), "% Symbology: Code 39\n% Value: CODE39\n"},
+    };
+    struct Fault {
+        const char* entry;
+        const char* line;
+        const char* editors = nullptr; // the editors whose entry it is; null: every one
+    };
+    // A colour of no colour's shape, a face not installed, a size beyond the
+    // symbol's, a text size beyond the layer's, a resolution not written as
+    // settings write it, a ratio and a width adjustment beyond the editor's,
+    // a colour model, a text setting that is no flag.
+    const Fault faults[] = {
+        {"Foreground", "% Foreground: #12\n"},
+        {"Background", "% Background: #12\n"},
+        {"Text Font", "% Text Font: No Such Face Here\n"},
+        {"Bar Height", "% Bar Height: 1000000000 mm\n"},
+        {"Text Size", "% Text Size: 5000\n"},
+        {"Output DPI", "% Output DPI: 1,200\n"},
+        {"W/N Ratio", "% W/N Ratio: 9\n", "Code 39"},
+        {"Width Adjustment", "% Width Adjustment: 1000\n"},
+        {"Color", "% Color: Purple\n"},
+        {"Text Size Automatic", "% Text Size Automatic: Maybe\n"},
+    };
+    const QByteArray entries = "% X-Dimension: 0.500 mm\n% Human Readable: No\n% Output DPI: 200\n";
+    for (const Editor& e : editors) {
+        // The valid neighbour: drawn by the tool and the editor alike.
+        ASSERT_EQ(ToolWords(e.lines + entries), "") << e.name;
+        for (const Fault& f : faults) {
+            if (f.editors && QByteArray(f.editors) != e.name) continue;
+            SCOPED_TRACE(std::string(e.name) + ", " + f.entry);
+            // The resolution's own fault: the change below is to that entry.
+            const bool resolution = QByteArray(f.entry) == "Output DPI";
+            const QByteArray lines = e.lines + entries + f.line;
+            const QString refusal = ToolWords(lines);
+            ASSERT_TRUE(refusal.contains(QStringLiteral("\"%1\"").arg(QLatin1String(f.entry))))
+                << refusal.toStdString();
+
+            StandardEditorWindow* editor = Open(e.record, Settings(lines));
+            clock.Advance(1000);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), refusal.toStdString());
+            if (!resolution) {
+                EXPECT_EQ(editor->Barcode()->DPI(), 200);
+            }
+            EXPECT_DOUBLE_EQ(editor->Barcode()->XDimension(), 0.5);
+            EXPECT_FALSE(editor->Barcode()->HumanReadable());
+            EXPECT_EQ(editor->BatchDocumentRefusal().value_or(QString()).toStdString(), refusal.toStdString())
+                << "a batch is refused";
+            const std::size_t told = dialogs->Messages().size();
+            EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("entries.eps")).isEmpty());
+            EXPECT_EQ(dialogs->Messages().size(), told + 1);
+
+            // A change elsewhere: the refusal holds, naming the same entry.
+            // A change of the refused entry itself ends it.
+            ASSERT_NE(editor->ResolutionMenu(), nullptr);
+            editor->ResolutionMenu()->SelectRowWithText(QStringLiteral("600 dpi"));
+            clock.Advance(1000);
+            EXPECT_EQ(editor->Barcode()->DPI(), 600);
+            EXPECT_DOUBLE_EQ(editor->Barcode()->XDimension(), 0.5);
+            EXPECT_FALSE(editor->Barcode()->HumanReadable());
+            const QByteArray changed =
+                resolution ? e.lines + entries.left(entries.indexOf("% Output DPI")) + "% Output DPI: 600\n"
+                           : QByteArray(lines).replace("% Output DPI: 200", "% Output DPI: 600");
+            if (resolution) {
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                EXPECT_FALSE(editor->BatchDocumentRefusal().has_value());
+            } else {
+                EXPECT_TRUE(editor->ErrorMessage().contains(QStringLiteral("\"%1\"").arg(QLatin1String(f.entry))))
+                    << editor->ErrorMessage().toStdString();
+                EXPECT_TRUE(editor->BatchDocumentRefusal().has_value());
+            }
+            editor->close();
+
+            // The next start: the document's entries, the change, the refused entry as written.
+            StandardEditorWindow* next = Open(e.record);
+            clock.Advance(1000);
+            EXPECT_EQ(next->Barcode()->DPI(), 600);
+            EXPECT_DOUBLE_EQ(next->Barcode()->XDimension(), 0.5);
+            EXPECT_FALSE(next->Barcode()->HumanReadable());
+            EXPECT_EQ(next->ErrorMessage().toStdString(), ToolWords(changed).toStdString());
+            next->close();
+        }
+    }
+}
+
+// The refused colour changed where it is set (its sheet) ends the refusal,
+// and the document's other entries stay as written.
+TEST_F(DocumentEntriesTest, TheRefusedColourChangedOnItsSheetEndsTheRefusal)
+{
+    const QByteArray lines = "% Symbology: EAN-13\n% Value: 5901234123457\n% X-Dimension: 0.500 mm\n"
+                             "% Human Readable: No\n% Output DPI: 200\n% Foreground: #12\n";
+    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(lines));
+    clock.Advance(1000);
+    ASSERT_FALSE(editor->ErrorMessage().isEmpty());
+    editor->SheetClosed();
+    EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "a sheet that changed nothing";
+    editor->Barcode()->SetColorFront(ZephralColor::BlueColor());
+    editor->SheetClosed();
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    EXPECT_FALSE(editor->BatchDocumentRefusal().has_value());
+    EXPECT_EQ(editor->Barcode()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Barcode()->XDimension(), 0.5);
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("blue.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "5901234123457");
+    QFile::remove(png);
+}
+
+} // namespace
