@@ -117,7 +117,8 @@ private:
 ValuePrompt ListOf(int count, const QString& format)
 {
     return [count, format](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
-                           const RowCheck&, const EditorBatch::CheckDigitRule&) {
+                           const RowCheck&, const EditorBatch::CheckDigitRule&,
+                           const EditorBatch::Worker::DocumentCheck&) {
         ValueList list;
         for (int i = 0; i < count; ++i) list.values.push_back(std::make_shared<VantrelValue>(Value(i), QString()));
         list.namingScheme = QStringLiteral("[barcode]");
