@@ -41,7 +41,7 @@ struct Form {
     std::function<std::unique_ptr<BarcodeBase>(const QString&)> make;
     QStringList values;
     // What zxing-cpp gives of a value.
-    std::function<QString(const QString&)> read_as;
+    std::function<QString(const QString&)> readAs;
 };
 
 template <class E>
@@ -65,10 +65,15 @@ std::unique_ptr<BarcodeBase> Expanded(const QString& text, int segments)
     return e;
 }
 
+// Whether libzint takes the form's values as GS1 element strings.
+bool ElementStrings(const Form& form)
+{
+    return form.zint == BARCODE_DBAR_EXP || form.zint == BARCODE_DBAR_EXPSTK;
+}
+
 QByteArray ZintData(const Form& form, const QString& value)
 {
-    return form.zint == BARCODE_DBAR_EXP || form.zint == BARCODE_DBAR_EXPSTK ? ExpandedTest::ZintInput(value)
-                                                                             : value.toLatin1();
+    return ElementStrings(form) ? ExpandedTest::ZintInput(value) : value.toLatin1();
 }
 
 std::vector<Form> Forms()
@@ -130,9 +135,9 @@ TEST(DataBarPictureTable, WholeModulesInsideThePictureAndRead)
                         EXPECT_EQ(image.width(), e->PixelWidth()) << cell;
                         EXPECT_EQ(image.height(), e->PixelHeight()) << cell;
 
-                        const QStringList zint = TestSupport::ZintModules(
-                            form.zint, ZintData(form, value), -1, form.zintOption2, -1,
-                            form.zint == BARCODE_DBAR_EXP || form.zint == BARCODE_DBAR_EXPSTK ? GS1_MODE : DATA_MODE);
+                        const QStringList zint =
+                            TestSupport::ZintModules(form.zint, ZintData(form, value), -1, form.zintOption2, -1,
+                                                     ElementStrings(form) ? GS1_MODE : DATA_MODE);
                         ASSERT_FALSE(zint.isEmpty()) << cell;
                         // The top row of bars, two modules down.
                         const QString modules = form.modules > 0 ? zint.front().left(form.modules) : zint.front();
@@ -160,8 +165,8 @@ TEST(DataBarPictureTable, WholeModulesInsideThePictureAndRead)
                         if (!form.read) continue;
                         const TestSupport::Decoded read =
                             TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 20));
-                        EXPECT_EQ(read.text, form.read_as(value)) << cell;
-                        counts.read += read.text == form.read_as(value) ? 1 : 0;
+                        EXPECT_EQ(read.text, form.readAs(value)) << cell;
+                        counts.read += read.text == form.readAs(value) ? 1 : 0;
                     }
                 }
             }
