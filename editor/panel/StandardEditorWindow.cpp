@@ -26,6 +26,8 @@
 #include "settings/Preferences.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -167,7 +169,7 @@ public:
 
     QString Text(const QString& control) const override
     {
-        QObject* object = mWindow.ControlObject(control);
+        QObject* object = Object(control);
         if (auto* field = dynamic_cast<DesktopTextField*>(object)) return field->Text();
         if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(object)) return area->Text();
         if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(object)) return gs1->Text();
@@ -182,36 +184,60 @@ public:
     QString RowText(const QString& control) const override { return Menu(control).SelectedRowText(); }
     bool Checked(const QString& control) const override
     {
-        if (auto* box = mWindow.Control<Platform::DesktopCheckBox>(control)) return box->Value();
+        if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(Object(control))) return box->Value();
         throw Platform::KeyNotFoundException(Describe(control));
     }
     EditorPanel::ElementList Elements(const QString& control) const override
     {
-        QObject* object = mWindow.ControlObject(control);
+        QObject* object = Object(control);
         if (auto* list = dynamic_cast<GS1ElementStringListControl*>(object)) return list->Elements();
         if (auto* area = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(object)) return area->Elements(false);
         throw Platform::KeyNotFoundException(Describe(control));
     }
     bool ElementIntent(const QString& control) const override
     {
-        if (auto* area = mWindow.Control<GS1ElementStringTextAreaDesktopControl>(control)) {
+        if (auto* area = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(Object(control))) {
             return area->ElementStringIntent();
         }
         throw Platform::KeyNotFoundException(Describe(control));
     }
     Platform::DesktopControl* Widget(const QString& control) const override
     {
-        return Platform::AsControl(mWindow.ControlObject(control));
+        Object(control);
+        const auto found = mFound.constFind(control);
+        return found == mFound.cend() ? nullptr : found->control;
     }
 
 private:
+    struct Found {
+        QPointer<QObject> object;
+        Platform::DesktopControl* control = nullptr;
+    };
+    // The control of that name, looked up once: a batch check reads the panel
+    // for every row. Found again should it be gone or renamed.
+    QObject* Object(const QString& control) const
+    {
+        const auto found = mFound.constFind(control);
+        if (found != mFound.cend() && found->object &&
+            found->object->objectName().compare(control, Qt::CaseInsensitive) == 0) {
+            return found->object;
+        }
+        QObject* object = mWindow.ControlObject(control);
+        if (!object) {
+            mFound.remove(control);
+            return nullptr;
+        }
+        mFound.insert(control, Found{object, Platform::AsControl(object)});
+        return object;
+    }
     const DesktopPopupMenu& Menu(const QString& control) const
     {
-        if (auto* menu = mWindow.Control<DesktopPopupMenu>(control)) return *menu;
+        if (auto* menu = dynamic_cast<DesktopPopupMenu*>(Object(control))) return *menu;
         throw Platform::KeyNotFoundException(Describe(control));
     }
 
     const StandardEditorWindow& mWindow;
+    mutable QHash<QString, Found> mFound;
 };
 
 StandardEditorWindow::StandardEditorWindow(EditorPanel::Description description,
