@@ -521,7 +521,7 @@ bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
     const std::int64_t row = entry.Line - 1;
     if (row >= 0 && row < list->RowCount()) {
         list->SetSelectedRowIndex(row);
-        list->scrollToItem(list->topLevelItem(int(row)), QAbstractItemView::PositionAtCenter);
+        list->CenterRow(row);
         list->setFocus();
     }
     QString text = QStringLiteral("The ") + EditorBatch::EntryNamed(entry) + QStringLiteral(" cannot be generated.");

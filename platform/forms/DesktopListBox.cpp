@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -191,6 +192,21 @@ void DesktopListBox::SetColumnTypeAt(std::int64_t column, CellTypes type)
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                    QAbstractItemView::EditKeyPressed
                              : QAbstractItemView::NoEditTriggers);
+}
+
+void DesktopListBox::CenterRow(std::int64_t row)
+{
+    Row(row); // a row it has
+    ScrollRowTo(static_cast<int>(row), PositionAtCenter);
+}
+
+void DesktopListBox::ScrollRowTo(int row, ScrollHint hint)
+{
+    executeDelayedItemsLayout();
+    QScrollBar* across = horizontalScrollBar();
+    const int kept = across->value();
+    scrollTo(model()->index(row, 0), hint);
+    across->setValue(kept);
 }
 
 void DesktopListBox::EditCellAt(std::int64_t row, std::int64_t column)
@@ -499,7 +515,7 @@ void DesktopListBox::RemoveSelectedRows()
             const int last = static_cast<int>(kept.size()) - 1;
             selectionModel()->setCurrentIndex(model()->index(std::min(spans.front().first, last), 0),
                                               QItemSelectionModel::NoUpdate);
-            if (top >= 0) scrollTo(model()->index(std::min(keptAboveTop, last), 0), PositionAtTop);
+            if (top >= 0) ScrollRowTo(std::min(keptAboveTop, last), PositionAtTop);
         }
     }
     emit SelectionChanged();
@@ -562,7 +578,7 @@ void DesktopListBox::SetColumnTexts(std::int64_t column, const QStringList& text
         if (currentRow >= 0) {
             selectionModel()->setCurrentIndex(model()->index(currentRow, 0), QItemSelectionModel::NoUpdate);
         }
-        if (top >= 0) scrollTo(model()->index(top, 0), PositionAtTop);
+        if (top >= 0) ScrollRowTo(top, PositionAtTop);
     }
 }
 

@@ -90,6 +90,9 @@ public:
     // The first selected row, or -1; setting it selects that row alone.
     std::int64_t SelectedRowIndex() const;
     void SetSelectedRowIndex(std::int64_t row);
+    // Scrolls up or down until the row stands in the middle of the view; the
+    // columns keep their place across.
+    void CenterRow(std::int64_t row);
     std::int64_t SelectedRowCount() const;
     bool RowSelectedAt(std::int64_t row) const;
     void SetRowSelectedAt(std::int64_t row, bool selected);
@@ -143,6 +146,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Scrolls up or down to the row as the hint says, the columns kept in place.
+    void ScrollRowTo(int row, ScrollHint hint);
     class Delegate;
     void ApplyShares();
     static QString KeyText(const QKeyEvent& event);

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -297,6 +299,44 @@ TEST_F(BatchWindowTest, TheFirstRowTheCheckFailsIsSelectedAndNamedByItsLine)
         EXPECT_EQ(window->List()->SelectedRowIndex(), 2);
         EXPECT_EQ(window->List()->SelectedRowCount(), 1);
         EXPECT_TRUE(window->DeleteButton()->isEnabled());
+        window->close();
+    }
+}
+
+// The refused row is brought into view by scrolling down only: the header and
+// the rows keep their place across, in one column and in two.
+TEST_F(BatchWindowTest, TheRefusedRowIsShownWholeWhereTheListStood)
+{
+    for (const bool addOn : {false, true}) {
+        SCOPED_TRACE(addOn ? "two columns" : "one column");
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open(addOn ? "EAN-13" : "Code 128", addOn);
+        Platform::DesktopListBox* list = window->List();
+        std::vector<QStringList> rows;
+        for (int r = 0; r < 400; ++r) {
+            rows.push_back(addOn ? QStringList{QString::number(1000000 + r), "12"}
+                                 : QStringList{QString::number(1000000 + r)});
+        }
+        list->AddRows(rows);
+        const int refused = 300;
+        window->CheckRow = [&](const EditorBatch::Entry& entry) {
+            if (entry.Line == refused + 1) throw Platform::InvalidArgumentException("It is refused.");
+        };
+        const int across = list->horizontalScrollBar()->value();
+        const QString header = list->headerItem()->text(0);
+        window->GenerateButton()->Press();
+        ASSERT_EQ(own->Messages().size(), 1u);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->SelectedRowIndex(), refused);
+        EXPECT_EQ(list->horizontalScrollBar()->value(), across);
+        EXPECT_EQ(list->headerItem()->text(0), header);
+        const QRect cell = list->visualItemRect(list->topLevelItem(refused));
+        const QRect view = list->viewport()->rect();
+        EXPECT_TRUE(view.contains(cell.topLeft())) << cell.x() << "," << cell.y();
+        EXPECT_GE(cell.x(), 0);
+        // The first column starts at the list's left edge, as before.
+        EXPECT_EQ(list->header()->sectionViewportPosition(0), 0);
         window->close();
     }
 }
