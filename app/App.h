@@ -8,6 +8,7 @@
 #include "platform/forms/ApplicationActivation.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -187,5 +188,7 @@ private:
     bool mOpened = false;
     bool mClosed = false;
     bool mGuideShown = false;
+    // The What's New window the start showed, kept in front of what it opens after.
+    QPointer<Platform::DesktopWindow> mWhatsNewAtStart;
     QStringList mHandlerNames;
 };

@@ -25,6 +25,7 @@
 #include "settings/Preferences.h"
 
 #include <QDir>
+#include <utility>
 
 using Platform::DesktopWindow;
 
@@ -126,6 +127,11 @@ void App::Start(const QStringList& documents)
             Event_DocumentCreated();
         } else {
             OpenDocuments(documents);
+        }
+        // What's New in front of the guide or the documents, with the keyboard.
+        if (const QPointer<DesktopWindow> whatsNew = std::exchange(mWhatsNewAtStart, nullptr);
+            whatsNew && whatsNew->isVisible()) {
+            whatsNew->Show();
         }
     } catch (const EndOfApplication&) {
         // The event loop has been told to end.

@@ -6,6 +6,7 @@
 #include "app/NimbiVersionNumber.h"
 
 #include "platform/Errors.h"
+#include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
 
 using AppPrivate::ShowProvided;
@@ -53,9 +54,11 @@ App::WhatsNewKinds App::WhatsNewFor(const QString& highestStored, bool force)
 
 void App::ShowWhatsNew(bool force)
 {
+    Platform::DesktopWindow* shown = nullptr;
     switch (WhatsNewFor(Preferences::VersionHistoryMax(), force)) {
-    case WhatsNewKinds::Major: ShowProvided(mWindows.WhatsNewMajor()); break;
-    case WhatsNewKinds::Minor: ShowProvided(mWindows.WhatsNewMinor()); break;
+    case WhatsNewKinds::Major: shown = ShowProvided(mWindows.WhatsNewMajor()); break;
+    case WhatsNewKinds::Minor: shown = ShowProvided(mWindows.WhatsNewMinor()); break;
     case WhatsNewKinds::None: break;
     }
+    if (!force) mWhatsNewAtStart = shown;
 }

@@ -526,6 +526,45 @@ TEST(Startup, VersionHistoryAtShutDownAndWhatsNewAtStart)
     }
 }
 
+// The notes of an update stand in front of the guide the start opens after
+// them, with the keyboard, and are shown once.
+TEST(Startup, WhatsNewStandsInFrontOfTheGuide)
+{
+    for (const char* last : {"25.3.0.400", "26.1.0.480"}) {
+        SCOPED_TRACE(last);
+        CloseAll();
+        AppTest::TemporaryProfile profile;
+        Preferences::Load();
+        Preferences::SetLicenseAgreement2023(true);
+        Preferences::SetSubscribe(true);
+        Preferences::SetVersionHistoryMin(QString::fromLatin1(last));
+        Preferences::SetVersionHistoryMax(QString::fromLatin1(last));
+        Preferences::Save();
+        Preferences::SetStoreFactoryForTesting({});
+
+        Observed run;
+        App app;
+        Script(app, run, false);
+        QPointer<DesktopWindow> notes;
+        auto& w = app.WindowProviders();
+        for (auto* provider : {&w.WhatsNewMajor, &w.WhatsNewMinor}) {
+            *provider = [&notes, kept = *provider]() -> DesktopWindow* {
+                notes = kept();
+                return notes;
+            };
+        }
+        app.Start({});
+        ASSERT_EQ(run.whatsNew.size(), 1);
+        ASSERT_TRUE(notes);
+        EXPECT_TRUE(app.GuideShown());
+        const std::vector<DesktopWindow*> open = DesktopWindow::Windows();
+        ASSERT_GE(open.size(), 2u);
+        EXPECT_EQ(open.front(), notes.data());
+        app.Event_Closing();
+        CloseAll();
+    }
+}
+
 TEST(Startup, AFailingStepStopsOpeningAndIsReported)
 {
     AppTest::TemporaryProfile profile;
