@@ -193,7 +193,8 @@ void FilteringDesktopTextField::BaseTextChanged()
 
 void FilteringDesktopTextField::ShowText(const QString& value)
 {
-    Replace(value, static_cast<int>(value.size()));
+    // From its start while the user is not editing it.
+    Replace(value, hasFocus() ? static_cast<int>(value.size()) : 0);
     mLastText = value;
     emit TextChanged();
 }

@@ -131,11 +131,17 @@ void DesktopTextField::InstallValidator()
         QRegularExpression(QRegularExpression::anchoredPattern(ValidationMaskPattern(mMask))), this));
 }
 
+void DesktopTextField::SetText(const QString& value)
+{
+    setText(value);
+    if (!hasFocus()) setCursorPosition(0);
+}
+
 void DesktopTextField::ShowText(const QString& value)
 {
     // A shorter limit would cut the text now and again when it is set.
     if (value.size() > maxLength()) setMaxLength(static_cast<int>(std::min<qsizetype>(value.size(), 32767)));
-    setText(value);
+    SetText(value);
 }
 
 void DesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)

@@ -27,7 +27,9 @@ public:
     explicit DesktopTextField(QWidget* parent = nullptr);
 
     QString Text() const { return text(); }
-    void SetText(const QString& value) { setText(value); }
+    // Set by the program: a field the user is not editing shows the text
+    // from its start, however long.
+    void SetText(const QString& value);
     // Shows the text as it stands, whatever the field's length and characters
     // would keep (a document's entry as written); the next edit is taken as
     // typed.

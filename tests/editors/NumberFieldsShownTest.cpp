@@ -1,7 +1,8 @@
 // The number fields of every editor, enabled or not, show a text that fits
 // them from its first character: read from the field's pixels, the text's
 // ink spans as wide as the same text drawn alone in the field's font, and it
-// starts inside the field's frame.
+// starts inside the field's frame. A text too long for its field shows its
+// first characters.
 #include "editors/support/EditorHarness.h"
 
 #include "editors/RegisterEditors.h"
@@ -61,9 +62,7 @@ bool ExpectShownFromItsStart(Platform::DesktopTextField* field)
     option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
     const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
     const QFontMetrics metrics(field->font());
-    if (metrics.horizontalAdvance(field->displayText()) + 1 > contents.width() - 4) {
-        return false;
-    }
+    const bool fits = metrics.horizontalAdvance(field->displayText()) + 1 <= contents.width() - 4;
     const QImage shown = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect band = contents.adjusted(1, 1, -1, -1);
     const QColor background = Background(shown, band);
@@ -86,9 +85,24 @@ bool ExpectShownFromItsStart(Platform::DesktopTextField* field)
     if (!ink || !whole) {
         return true;
     }
-    EXPECT_EQ(ink->second - ink->first, whole->second - whole->first) << "the whole text's ink is shown";
     EXPECT_LE(ink->first - band.left(), 4) << "the text starts at the field's left";
-    return true;
+    if (fits) {
+        EXPECT_EQ(ink->second - ink->first, whole->second - whole->first) << "the whole text's ink is shown";
+        return true;
+    }
+    // Too long for the field: its first characters are shown, column for
+    // column as the text drawn alone begins.
+    const int columns = std::min(band.right() - ink->first, 16);
+    QString shownColumns, aloneColumns;
+    for (int x = 0; x < columns; ++x) {
+        const auto inkAt = [&](const QImage& image, int column) {
+            return InkColumns(image, QRect(column, band.top(), 1, band.height()), background).has_value();
+        };
+        shownColumns += inkAt(shown, ink->first + x) ? '#' : '.';
+        aloneColumns += inkAt(alone, whole->first + x) ? '#' : '.';
+    }
+    EXPECT_EQ(shownColumns.toStdString(), aloneColumns.toStdString()) << "the text's start is shown";
+    return false;
 }
 
 TEST_F(NumberFieldsShownTest, EveryEditorsFieldsShowTheirTextFromItsStartEnabledOrNot)
@@ -110,6 +124,32 @@ TEST_F(NumberFieldsShownTest, EveryEditorsFieldsShowTheirTextFromItsStartEnabled
         }
         if (editor->FactorField()) {
             EXPECT_GE(disabled, 1) << "the factor field is among the disabled fields checked";
+        }
+        editor->close();
+    }
+}
+
+// A text longer than its field, as a document's value or a width the panel
+// sets, shows its first characters in every editor's fields.
+TEST_F(NumberFieldsShownTest, ATextLongerThanItsFieldShowsItsStart)
+{
+    const QString longText = QStringLiteral("1234567890").repeated(6);
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        StandardEditorWindow* editor = Open(record);
+        ASSERT_NE(editor, nullptr);
+        for (auto* field : editor->findChildren<Platform::DesktopTextField*>()) {
+            if (!field->isVisible()) continue;
+            for (const bool shown : {true, false}) {
+                SCOPED_TRACE(field->objectName().toStdString() + (shown ? " shown as loaded" : " set"));
+                if (shown) {
+                    field->ShowText(longText);
+                } else {
+                    field->SetText(longText);
+                }
+                if (field->text() != longText) continue; // a field that keeps its own form
+                EXPECT_FALSE(ExpectShownFromItsStart(field)) << "the text is longer than the field";
+            }
         }
         editor->close();
     }
