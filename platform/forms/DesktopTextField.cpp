@@ -134,7 +134,7 @@ void DesktopTextField::InstallValidator()
 void DesktopTextField::SetText(const QString& value)
 {
     setText(value);
-    if (!hasFocus()) setCursorPosition(0);
+    if (!hasFocus() && !mTakingKeys && !mUserInsertion) setCursorPosition(0);
 }
 
 void DesktopTextField::ShowText(const QString& value)
@@ -254,6 +254,7 @@ void DesktopTextField::Paste(QClipboard::Mode mode)
 
 void DesktopTextField::keyPressEvent(QKeyEvent* event)
 {
+    const QScopedValueRollback<bool> taking(mTakingKeys, true);
     if (ChecksInsertions() && event->matches(QKeySequence::Paste)) {
         Paste();
         event->accept();

@@ -105,6 +105,8 @@ private:
     void ShowPendingRefusal();
     bool mUserInsertion = false;
     bool mDropping = false;
+    // While keys are taken, what they make the program set is edited as typed.
+    bool mTakingKeys = false;
     QString mPendingRefusal;
     QString mMask;
     bool mLiteralsShown = false;
