@@ -1,5 +1,6 @@
 #include "editor/SymbologyEditorWindow.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
 #include "editor/SymbologyEditorViewMenu.h"
@@ -391,11 +392,18 @@ void SymbologyEditorWindow::ApplyPendingValue()
 
 bool SymbologyEditorWindow::RefuseOutput()
 {
-    if (mErrorMessage.isEmpty()) {
+    QString message = mErrorMessage;
+    if (message.isEmpty() && mFinishing) {
+        // What the render tool would refuse is not written either (an empty
+        // value): the tool's words, beginning as a sentence does.
+        message = DocumentVerdict::Refusal(mFinishing->Settings()).value_or(QString());
+        if (!message.isEmpty()) message[0] = message[0].toUpper();
+    }
+    if (message.isEmpty()) {
         return false;
     }
     Platform::MessageDialogRequest request;
-    request.Message = mErrorMessage;
+    request.Message = message;
     Platform::Dialogs::Current().ShowMessage(request, this);
     return true;
 }

@@ -84,8 +84,9 @@ public:
     virtual void ApplyPendingValue();
     bool ValueChangePending() const;
 
-    // While the editor shows an input error, output refuses with its text and
-    // writes nothing: true when refused, after showing the text.
+    // While the editor shows an input error, or holds what the render tool
+    // refuses, output refuses with its text and writes nothing: true when
+    // refused, after showing the text.
     bool RefuseOutput();
     // The same for a batch row: an InvalidArgumentException with the text.
     void RefuseOutputWhileInError() const;

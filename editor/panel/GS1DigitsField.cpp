@@ -54,6 +54,26 @@ QString RowText(const QString& row)
     return rest;
 }
 
+std::optional<QString> TextRefusal(const QString& symbology, QStringView text, int length, QStringView separators)
+{
+    if (!DigitValues::Carries(text, length, separators)) {
+        return QStringLiteral("%1 takes %2.").arg(symbology, DigitValues::Takes(length, separators));
+    }
+    return BatchRows::TakenRefusal(symbology, WholeFault(text.toString(), length),
+                                   [length] { return DigitValues::CheckedTakes(length); });
+}
+
+std::optional<QString> Refusal(const QString& symbology, const QString& text, int length, QStringView separators)
+{
+    return TextRefusal(symbology, RowText(text), length, separators);
+}
+
+void Require(const QString& symbology, const QString& row, int length, QStringView separators)
+{
+    if (const std::optional<QString> refusal = Refusal(symbology, row, length, separators))
+        throw Platform::InvalidArgumentException(*refusal);
+}
+
 QString RowDigits(const QString& row)
 {
     return StringParsing::FilterDigits(RowText(row));

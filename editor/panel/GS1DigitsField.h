@@ -43,6 +43,18 @@ std::function<void(const BarcodeSettings& settings, const Values& values)> Writt
 
 // A batch row's text after a leading "(01)", without the blanks around it.
 QString RowText(const QString& row);
+
+// Why a text is not the symbol's value under the symbology's name: other
+// characters than digits and the separators given, or more than length
+// digits ("ITF-14 takes digits and spaces only, at most 14 digits."), or
+// length digits ending in another GS1 check digit than their own ("ITF-14
+// takes 13 digits, or 14 with its check digit: ..."); nullopt for fewer
+// digits, which the field completes. The field and the batch rows both ask it.
+std::optional<QString> TextRefusal(const QString& symbology, QStringView text, int length = 14,
+                                   QStringView separators = {});
+// TextRefusal of a field's text or a batch row, after a leading "(01)" (RowText).
+std::optional<QString> Refusal(const QString& symbology, const QString& text, int length = 14,
+                               QStringView separators = {});
 // A batch row's digits: RowText without every character that is not a digit.
 QString RowDigits(const QString& row);
 // Fails a row (BatchRows) whose RowText holds other characters than digits
@@ -55,21 +67,25 @@ QString RequireRow(const QString& symbology, const QString& row, int length = 14
 // appended, a leading "(01)" kept; any other row none.
 std::optional<QString> RowWithCheck(const QString& row, int length = 14, QStringView separators = {});
 
+// Fails a row that Refusal refuses, in its words.
+void Require(const QString& symbology, const QString& row, int length = 14, QStringView separators = {});
+
 // Fails a row's digits (BatchRows) that are not a value of length digits as
 // written: length - 1 digits, or length with their own GS1 check digit.
 void RequireWhole(const QString& symbology, QStringView digits, int length = 14);
 
-// The preview's refusal of the field's text typed whole (WholeFault) under
-// the symbology's name, in the encoder's words (Encoder::Takes), while the
-// encoder holds no value.
+// The preview's refusal of the field's text (Refusal, the field's
+// separators given) under the symbology's name, while the encoder holds no
+// value.
 template <class Encoder>
 std::function<QString(BarcodeBase& encoder, const Values& values)> WholeValueError(const QString& symbology,
                                                                                    const QString& field,
-                                                                                   int length = 14)
+                                                                                   int length = 14,
+                                                                                   const QString& separators = {})
 {
-    return Typed<Encoder>([symbology, field, length](Encoder& encoder, const Values& values) {
-        return WholeValue::ErrorText(symbology, Encoder::Takes(), !encoder.Value().isEmpty(),
-                                     WholeFault(values.Text(field), length));
+    return Typed<Encoder>([symbology, field, length, separators](Encoder& encoder, const Values& values) {
+        if (!encoder.Value().isEmpty()) return QString();
+        return Refusal(symbology, values.Text(field), length, separators).value_or(QString());
     });
 }
 
@@ -77,25 +93,27 @@ std::function<QString(BarcodeBase& encoder, const Values& values)> WholeValueErr
 
 // The value field: at most maxLength characters of digits (and spaces with
 // spaces), applied as GS1Digits::Value of its text (no value for a text
-// WholeFault refuses) and loading the encoder's value. An editor with more to write (a printed text) sets its own
-// apply. With dropsIdentifier a leading "(01)" that reaches the field (a paste) is dropped, as in the batch rows.
+// GS1Digits::Refusal refuses) and loading the encoder's value. An editor
+// with more to write (a printed text) sets its own apply. A leading "(01)"
+// that reaches the field (a paste) is dropped, as in the batch rows.
 template <class Encoder>
 Control GS1DigitsControl(const QString& name, const Place& place, const QString& hint, int maxLength,
-                         bool spaces = false, int length = 14, bool dropsIdentifier = false)
+                         bool spaces = false, int length = 14)
 {
     Control c = DigitFieldControl(name, place, hint, maxLength);
     if (spaces) c.charset += QLatin1Char(' ');
-    if (dropsIdentifier) c.droppedPrefix = QLatin1String(GS1Digits::GTINIdentifier);
-    c.apply = Typed<Encoder>([name, length](Encoder& encoder, const Values& values) {
+    c.droppedPrefix = QLatin1String(GS1Digits::GTINIdentifier);
+    c.apply = Typed<Encoder>([name, length, separators = c.charset](Encoder& encoder, const Values& values) {
         const QString text = values.Text(name);
-        encoder.SetValue(GS1Digits::WholeFault(text, length) ? QString() : GS1Digits::Value(text, length));
+        const bool refused = GS1Digits::Refusal({}, text, length, separators).has_value();
+        encoder.SetValue(refused ? QString() : GS1Digits::Value(text, length));
     });
     c.load = Typed<Encoder>([](Encoder& encoder) { return QVariant(encoder.Value()); });
     return c;
 }
 
 // The file name (the value) and the batch hooks of such an editor: a row's
-// value is its RowDigits as written, a row that RequireRow or the encoder's
+// value is its RowDigits as written, a row that Refusal or the encoder's
 // ValueFault refuses fails under the catalogue name, and the encoder's value
 // is put back after the row.
 template <class Encoder>
@@ -104,7 +122,8 @@ void GS1DigitsFiles(Description& d, int length = 14)
     d.suggestedFileName = Typed<Encoder>([](Encoder& encoder) { return encoder.Value(); });
     d.batchKeep = Typed<Encoder>([](Encoder& encoder) { return QStringList{encoder.Value()}; });
     d.batchRefuse = [length, name = d.catalogueName](const EditorBatch::Entry& entry, const Values&) {
-        BatchRows::RequireValue<Encoder>(name, GS1Digits::RequireRow(name, entry.Barcode, length));
+        GS1Digits::Require(name, entry.Barcode, length);
+        BatchRows::RequireValue<Encoder>(name, GS1Digits::RowDigits(entry.Barcode));
     };
     d.batchApply = Typed<Encoder>([length](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
         encoder.SetValue(GS1Digits::Value(GS1Digits::RowDigits(entry.Barcode), length));

@@ -23,7 +23,24 @@ constexpr WrittenField kWrittenFields[] = {
     {"Add-On", "AddOnField"},
     // The SSCC-18 editor's one element string.
     {"Element Data Field", "ValueField"},
+    // The GS1-128 coupon's UPC-A value.
+    {"Value", "UPCAField"},
 };
+
+// Whether the refused entry is a value left empty: a field's entry written
+// empty, or the element strings of a document that holds no value at all.
+// Refused for it, the document opens empty, as a fresh editor does.
+bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey)
+{
+    bool any = false;
+    for (const WrittenField& entry : kWrittenFields) {
+        const QString key = QString::fromLatin1(entry.key);
+        const bool empty = DocumentVerdict::LastValue(document, key).isEmpty();
+        if (SettingsText::SameKey(refusedKey, key)) return empty;
+        any = any || !empty;
+    }
+    return !any && SettingsText::SameKey(refusedKey, QStringLiteral("Element Application Identifier"));
+}
 
 // The tool's message as the preview shows it, beginning as a sentence does.
 QString AsShown(QString message)
@@ -98,6 +115,8 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
     for (std::int64_t i = 0; i < document->Count(); ++i) refusal.mDocument->Add(document->Key(i), document->Value(i));
     const std::optional<DocumentVerdict::Judgement> judged = DocumentVerdict::Judged(refusal.mDocument);
     if (!judged) return std::nullopt;
+    // An empty value opens empty, as a fresh editor does; output still refuses it.
+    if (EmptyValue(*document, judged->key)) return std::nullopt;
     refusal.mMessage = AsShown(judged->message);
     refusal.mKey = judged->key;
     for (const WrittenField& entry : kWrittenFields) {

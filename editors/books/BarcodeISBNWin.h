@@ -54,11 +54,14 @@ public:
 
     // ---- Prices ----
     // The add-on of a price text under a price type: USD whole cents 1 to
-    // 9998 as "5" and four digits, 9999 and more as 59999 ($99.99 or more),
-    // anything else 90000 (no price); Custom the text's digits; None nothing.
-    // Then 5 or more characters give 5, 2 to 4 give 2, fewer give none.
+    // 9998 as "5" and four digits, 10000 to 49999 as the five digits of the
+    // cents, anything else 90000 (no price: $99.99, $500 and more too);
+    // Custom the text's digits; None nothing. Then 5 or more characters give
+    // 5, 2 to 4 give 2, fewer give none.
     static QString ParsePrice(std::int64_t type, const QString& text);
-    // The price field's text for an add-on under USD or Custom.
+    // The price field's text for an add-on under USD (the price of 10000 to
+    // 49999 and 50001 to 59998, none for any other add-on: 59999 and 90000
+    // are no price) or Custom.
     static QString AddOnToPriceField(const QString& addOn, std::int64_t type);
     // A batch row's add-on column as the add-on its file carries: a cell with
     // a point is a US dollar price read whole (PriceFault) and made an add-on

@@ -214,8 +214,8 @@ QString BarcodeISBNWin::ParsePrice(std::int64_t type, const QString& text)
         if (cents >= 1 && cents <= 9998) {
             candidate =
                 QLatin1Char('5') + QString::number(ValueCalculations::TruncatedInteger(cents)).rightJustified(4, u'0');
-        } else if (cents >= 9999) {
-            candidate = QStringLiteral("59999");
+        } else if (cents >= 10000 && cents <= 49999) {
+            candidate = QString::number(ValueCalculations::TruncatedInteger(cents));
         } else {
             candidate = QStringLiteral("90000");
         }
@@ -263,7 +263,8 @@ QString BarcodeISBNWin::AddOnToPriceField(const QString& addOn, std::int64_t typ
     if (type != USD) return AddOnLength(digits);
     if (digits.size() != 5) return {};
     const std::int64_t n = digits.toLongLong();
-    return n >= 50001 && n <= 59999 ? PriceText(n - 50000) : QString();
+    if (n >= 10000 && n <= 49999) return PriceText(n);
+    return n >= 50001 && n <= 59998 ? PriceText(n - 50000) : QString();
 }
 
 BarcodeISBNWin::LoadedPrice BarcodeISBNWin::PriceOfAddOn(const QString& addOn)

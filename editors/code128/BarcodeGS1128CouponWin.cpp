@@ -101,11 +101,12 @@ QString BarcodeGS1128CouponWin::UPCValueOf(const QString& text)
     return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
 }
 
-std::vector<std::shared_ptr<GS1ElementString>> BarcodeGS1128CouponWin::CouponElements(int row, const QString& field1,
-                                                                                      const QString& field2)
+namespace {
+
+// The offer code element of the field's text, fixed to its length with zeros,
+// its human-readable text grouped.
+std::shared_ptr<GS1ElementString> OfferElement(const Format& format, const QString& field1)
 {
-    if (!IsFormat(row)) return {};
-    const Format& format = kFormats[row];
     const int length = OfferLength(format);
     auto first = std::make_shared<GS1ElementString>(QLatin1String(format.ai),
                                                     StringParsing::ZeroPadRight(field1, length), QString());
@@ -117,10 +118,47 @@ std::vector<std::shared_ptr<GS1ElementString>> BarcodeGS1128CouponWin::CouponEle
     } else if (length == 10) {
         first->SetDisplayText(head + data.left(1) + QLatin1Char(' ') + data.mid(1, 5) + QLatin1Char(' ') + data.mid(6));
     }
-    std::vector<std::shared_ptr<GS1ElementString>> elements{first};
+    return first;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<GS1ElementString>> BarcodeGS1128CouponWin::CouponElements(
+    int row, const QString& field1, const QString& field2, const std::vector<std::shared_ptr<GS1ElementString>>& held)
+{
+    if (!IsFormat(row)) return {};
+    const Format& format = kFormats[row];
+    // The last held element of the identifier, where the field shows its data.
+    const auto kept = [&held](const QString& ai, const QString& text) -> std::shared_ptr<GS1ElementString> {
+        for (auto it = held.rbegin(); it != held.rend(); ++it) {
+            if (!*it || (*it)->ApplicationIdentifier().compare(ai, Qt::CaseInsensitive) != 0) continue;
+            if ((*it)->DataField() != text) return nullptr;
+            return std::make_shared<GS1ElementString>(**it);
+        }
+        return nullptr;
+    };
+    std::vector<std::shared_ptr<GS1ElementString>> elements;
+    std::size_t keptCount = 0;
+    if (auto first = kept(QLatin1String(format.ai), field1)) {
+        elements.push_back(first);
+        ++keptCount;
+    } else {
+        elements.push_back(OfferElement(format, field1));
+    }
     if (format.serial) {
-        elements.push_back(std::make_shared<GS1ElementString>(
-            QStringLiteral("21"), StringParsing::ZeroPadRight(field2, kSerialLength), QString()));
+        const QString serial = QStringLiteral("21");
+        if (auto second = kept(serial, field2)) {
+            elements.push_back(second);
+            ++keptCount;
+        } else {
+            elements.push_back(std::make_shared<GS1ElementString>(
+                serial, StringParsing::ZeroPadRight(field2, kSerialLength), QString()));
+        }
+    }
+    // Every element held as the fields show it: held whole, in its order.
+    if (keptCount == elements.size() && held.size() == elements.size()) {
+        elements.clear();
+        for (const auto& element : held) elements.push_back(std::make_shared<GS1ElementString>(*element));
     }
     return elements;
 }
@@ -166,7 +204,8 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     Captioned(format, QStringLiteral("Coupon Format"), {20, 14, 100, 16}, -1, 31, 30, QStringLiteral("StaticText2"));
     format.changed = ShowFormat;
     format.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
-        coupon.SetGS1128Value(CouponElements(values.Row(kFormatMenu), values.Text(kField1), values.Text(kField2)));
+        coupon.SetGS1128Value(
+            CouponElements(values.Row(kFormatMenu), values.Text(kField1), values.Text(kField2), coupon.ElementStrings));
     });
     format.load =
         Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon).row); });

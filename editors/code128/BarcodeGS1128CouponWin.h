@@ -21,8 +21,12 @@ public:
 
     // The companion's element strings for a format row (0 to 4) and the two
     // fields' texts, each fixed to its length with zeros; none for another row.
-    static std::vector<std::shared_ptr<GS1ElementString>> CouponElements(int format, const QString& field1,
-                                                                         const QString& field2);
+    // A field whose text is the data of the last element of its identifier
+    // in held (a loaded document's, not typed since) keeps that element as
+    // it stands, unpadded.
+    static std::vector<std::shared_ptr<GS1ElementString>> CouponElements(
+        int format, const QString& field1, const QString& field2,
+        const std::vector<std::shared_ptr<GS1ElementString>>& held = {});
     // The UPC-A field's text as the encoder takes it: the first 11 characters,
     // completed with zeros, and their GS1 check digit.
     static QString UPCValueOf(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/GS1DigitsField.h"
 #include "editor/panel/WholeValue.h"
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
@@ -18,12 +19,12 @@ constexpr int kDigits = 17;
 // The value field's characters, which a batch row is held to as well.
 const QString kValueCharset = QStringLiteral("0123456789 ");
 
-// The fault of a field's text of the SSCC's 18 digits ending in another check
-// digit than their own.
-std::optional<QString> WholeFault(const QString& text)
+// Why a field's text or a batch row, after any identifier, is no SSCC: more
+// than its 18 digits, or 18 ending in another check digit than their own.
+std::optional<QString> Refusal(const QString& text)
 {
-    return EditorPanel::WholeValue::FaultOf(StringParsing::FilterDigits(BarcodeSSCC18Win::WithoutIdentifier(text)),
-                                            ZephralGS1128::SSCC18Digits, &ZephralGS1128::SSCC18Fault);
+    return EditorPanel::GS1Digits::TextRefusal(QStringLiteral("SSCC-18"), BarcodeSSCC18Win::WithoutIdentifier(text),
+                                               ZephralGS1128::SSCC18Digits, kValueCharset);
 }
 
 // The one element string (00) of a typed text.
@@ -95,13 +96,13 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     value.maxLength = 60;
     value.apply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
         gs1.SetSSCC18(true);
-        // Eighteen digits ending in another check digit than their own are no value.
+        // A text the batch refuses as well is no value.
         const QString text = values.Text(kValueField);
-        gs1.SetValue(WholeFault(text) ? ZephralGS1128::Elements() : ElementOf(text));
+        gs1.SetValue(Refusal(text) ? ZephralGS1128::Elements() : ElementOf(text));
     });
     d.errorText = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
-        return WholeValue::ErrorText(QStringLiteral("SSCC-18"), ZephralGS1128::SSCC18Takes(),
-                                     !gs1.ElementStrings.empty(), WholeFault(values.Text(kValueField)));
+        if (!gs1.ElementStrings.empty()) return QString();
+        return Refusal(values.Text(kValueField)).value_or(QString());
     });
     // The display text after its "(00)"; one kept without ")" gives the data field.
     value.load = Typed<ZephralGS1128>([](ZephralGS1128& gs1) {
@@ -134,8 +135,9 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         // The row's digits only: its spaces do not reach the display text. A
         // row of other characters, or of more digits than the symbol's 18, fails.
+        if (const std::optional<QString> refusal = Refusal(entry.Barcode))
+            throw Platform::InvalidArgumentException(*refusal);
         const QString row = WithoutIdentifier(entry.Barcode);
-        BatchRows::RequireDigits(QStringLiteral("SSCC-18"), row, kDigits + 1, kValueCharset);
         // The SSCC as written: all its digits, its check digit computed only where it is left out.
         BatchRows::RequireTaken(QStringLiteral("SSCC-18"), ZephralGS1128::SSCC18Fault(StringParsing::FilterDigits(row)),
                                 &ZephralGS1128::SSCC18Takes);

@@ -10,6 +10,35 @@
 
 using DataBar::ZephralDataBarLimited;
 
+namespace {
+
+const QString kName = QStringLiteral("DataBar Limited");
+const QString kIndicatorMenu = QStringLiteral("IndicatorMenu");
+const QString kValueField = QStringLiteral("ValueField");
+
+// The field's text of a GTIN-13's 13 digits ending in another check digit
+// than their own: refused as the other GS1 fields refuse one. Fewer digits
+// are completed; the symbol's check digit is computed over the indicator and
+// the first twelve.
+std::optional<QString> TypedRefusal(const EditorPanel::Values& values)
+{
+    constexpr int gtin13 = ZephralDataBarLimited::ValueDigits - 1;
+    return EditorPanel::BatchRows::TakenRefusal(kName,
+                                                EditorPanel::GS1Digits::WholeFault(values.Text(kValueField), gtin13),
+                                                [] { return DigitValues::CheckedTakes(gtin13); });
+}
+
+// The GTIN-13 a symbol's value carries after its indicator: the twelve
+// digits and their own check digit; empty without a value.
+QString GTIN13Of(const QString& value)
+{
+    if (value.size() != ZephralDataBarLimited::ValueDigits) return {};
+    const QString twelve = value.mid(1, ZephralDataBarLimited::ValueDigits - 2);
+    return twelve + DigitValues::GS1Check(twelve);
+}
+
+} // namespace
+
 QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
 {
     const QString name = QStringLiteral("DataBar Limited");
@@ -57,21 +86,25 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
         QStringLiteral("ValueField"), {97, 32, 122, 22}, QStringLiteral("GTIN-13 Value"), 13);
     value.tabIndex = 5;
     value.apply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const Values& values) {
-        const QString typed =
-            values.RowText(QStringLiteral("IndicatorMenu")) + values.Text(QStringLiteral("ValueField"));
-        bar.SetValue(GS1Digits::Value(typed, ZephralDataBarLimited::ValueDigits));
+        const QString typed = values.RowText(kIndicatorMenu) + values.Text(kValueField);
+        bar.SetValue(TypedRefusal(values) ? QString() : GS1Digits::Value(typed, ZephralDataBarLimited::ValueDigits));
     });
-    value.load = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) { return QVariant(bar.Value().mid(1)); });
+    value.load =
+        Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) { return QVariant(GTIN13Of(bar.Value())); });
     d.controls = {indicator, value};
-    // The field's thirteenth digit is the GTIN-13's own check digit, which the
-    // symbol's does not replace: no value typed whole is refused.
-    d.errorText = nullptr;
-    // A document's 14 digits beginning with 0 or 1 show as the indicator and
-    // the 13 after it, as written.
+    // The field's thirteenth digit is the GTIN-13's own check digit, never replaced.
+    d.errorText = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const Values& values) {
+        if (!bar.Value().isEmpty()) return QString();
+        return TypedRefusal(values).value_or(QString());
+    });
+    // A document's 14 digits beginning with 0 or 1 and ending in another
+    // check digit than their own show as the indicator and the 13 after it,
+    // as written.
     d.loadWritten = WholeValue::ShowWritten(
-        QStringLiteral("ValueField"), [](const QString& written, const BarcodeSettings&) -> std::optional<QString> {
+        kValueField, [](const QString& written, const BarcodeSettings&) -> std::optional<QString> {
             if (written.size() != ZephralDataBarLimited::ValueDigits || !StringParsing::IsDigits(written) ||
-                (written.front() != QLatin1Char('0') && written.front() != QLatin1Char('1'))) {
+                (written.front() != QLatin1Char('0') && written.front() != QLatin1Char('1')) ||
+                !DigitValues::GS1Fault(written, ZephralDataBarLimited::ValueDigits)) {
                 return std::nullopt;
             }
             return written.mid(1);

@@ -34,7 +34,7 @@ EditorPanel::Description Describe(const QString& name, const QString& windowClas
     Column(d, name, windowClass, heights);
     d.controls = {GS1DigitsControl<Encoder>(QStringLiteral("ValueField"), {20, 32, 150, 22},
                                             QStringLiteral("GTIN Value"), Encoder::ValueDigits, false,
-                                            Encoder::ValueDigits, true)};
+                                            Encoder::ValueDigits)};
     if constexpr (requires(Encoder & bar) { bar.SetSymbolHeight(bar.SymbolHeight()); }) {
         d.barHeight.countedApply = Typed<Encoder>([](Encoder& bar, double count) { bar.SetSymbolHeight(count); });
         d.barHeight.countedLoad = Typed<Encoder>([](Encoder& bar) { return bar.SymbolHeight(); });

@@ -1,11 +1,15 @@
 #include "editors/eanupc/BarcodeBIPADWin.h"
 
+#include "catalogue/DocumentVerdict.h"
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeBIPADAdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "platform/forms/DesktopTextField.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 
 QString BarcodeBIPADWin::CompletedValue(const QString& vendor, const QString& bipad)
@@ -16,8 +20,30 @@ QString BarcodeBIPADWin::CompletedValue(const QString& vendor, const QString& bi
 
 QString BarcodeBIPADWin::CompletedIssue(const QString& issue)
 {
-    return EditorPanel::CompletedAddOn(issue);
+    return IssueRefusal(issue) ? QString() : EditorPanel::CompletedAddOn(issue);
 }
+
+std::optional<QString> BarcodeBIPADWin::IssueRefusal(const QString& issue)
+{
+    if (issue.size() < 3) return std::nullopt;
+    return EditorPanel::BatchRows::TakenRefusal(QStringLiteral("The issue"), DigitValues::AddOnFault(issue),
+                                                &DigitValues::AddOnTakes);
+}
+
+namespace {
+
+const QString kIssueField = QStringLiteral("IssueField");
+// The issue typed: two digits. A loaded five-digit add-on is shown whole,
+// the field holding five until it is cut back to two.
+constexpr int kIssueTyped = 2;
+constexpr int kIssueLoaded = 5;
+
+Platform::DesktopTextField* IssueFieldOf(const EditorPanel::Values& values)
+{
+    return dynamic_cast<Platform::DesktopTextField*>(values.Widget(kIssueField));
+}
+
+} // namespace
 
 EditorPanel::Description BarcodeBIPADWin::MakeDescription()
 {
@@ -42,8 +68,7 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     };
     EditorPanel::Control vendor = field("VendorField", {20, 32, 78, 22}, "Vendor ID", 6, "StaticText1", "Vendor ID");
     EditorPanel::Control bipad = field("BipadField", {110, 32, 65, 22}, "BIPAD", 5, "StaticText2", "BIPAD");
-    // Five digits, so that a five-digit add-on loaded from a file is kept.
-    EditorPanel::Control issue = field("IssueField", {187, 32, 45, 22}, "Issue", 5, "StaticText3", "Issue");
+    EditorPanel::Control issue = field("IssueField", {187, 32, 45, 22}, "Issue", kIssueTyped, "StaticText3", "Issue");
     // Every apply marks the symbol BIPAD, a fresh encoder after a load or Reset too.
     vendor.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
         upc.BIPAD = true;
@@ -52,10 +77,26 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     });
     vendor.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.Value().left(6)); });
     bipad.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.Value().mid(6, 5)); });
-    issue.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
-        upc.SetAddOn(CompletedIssue(values.Text(QStringLiteral("IssueField"))));
-    });
+    issue.apply = Typed<ZephralUPCA>(
+        [](ZephralUPCA& upc, const Values& values) { upc.SetAddOn(CompletedIssue(values.Text(kIssueField))); });
     issue.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.AddOn()); });
+    issue.changed = [](const Values& values) {
+        Platform::DesktopTextField* field = IssueFieldOf(values);
+        if (field && field->MaximumCharactersAllowed() > kIssueTyped && field->Text().size() <= kIssueTyped)
+            field->SetMaximumCharactersAllowed(kIssueTyped);
+    };
+    // The encoder keeps an add-on of two or five digits: five are shown whole.
+    d.loadWritten = [](const BarcodeSettings& settings, const Values& values) {
+        const QString addOn = DocumentVerdict::LastValue(settings, QStringLiteral("Add-On"));
+        Platform::DesktopTextField* field = IssueFieldOf(values);
+        if (!field || addOn.size() != kIssueLoaded || !StringParsing::IsDigits(addOn)) return;
+        field->SetMaximumCharactersAllowed(kIssueLoaded);
+        field->ShowText(addOn);
+    };
+    // A loaded five cut short draws no add-on: refused, as a batch's issue is.
+    d.errorText = [](BarcodeBase&, const Values& values) {
+        return IssueRefusal(values.Text(kIssueField)).value_or(QString());
+    };
     d.controls = {vendor, bipad, issue};
 
     d.reset = EANUPCPanel::ResetSteps(

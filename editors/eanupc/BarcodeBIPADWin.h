@@ -6,6 +6,8 @@
 
 #include "editor/panel/TypedEditorWindow.h"
 
+#include <optional>
+
 class ZephralUPCA;
 
 class BarcodeBIPADWin : public TypedEditorWindow<BarcodeBIPADWin, ZephralUPCA> {
@@ -17,6 +19,10 @@ public:
     // The encoder's value: the vendor ID padded with "0" or cut to 6, the
     // BIPAD number to 5, and their check digit.
     static QString CompletedValue(const QString& vendor, const QString& bipad);
-    // The add-on the issue field gives: 5 digits from 5 on, none under 2, else 2.
+    // The add-on the issue field gives: its 2 or 5 digits, none under 2 or
+    // for a text IssueRefusal refuses.
     static QString CompletedIssue(const QString& issue);
+    // Why the issue field's text is no add-on: 3 or 4 digits (a loaded five
+    // cut short), "The issue takes 2 or 5 digits: \"1234\" has 4 digits.".
+    static std::optional<QString> IssueRefusal(const QString& issue);
 };

@@ -4,6 +4,7 @@
 #include "editor/panel/EditorMakers.h"
 #include "editors/twowidth/BarcodeCodabarAdvancedWin.h"
 #include "editors/twowidth/TwoWidthPanel.h"
+#include "platform/MessageText.h"
 #include "symbologies/twowidth/ZephralCodabar.h"
 
 namespace {
@@ -98,7 +99,7 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
     });
     // A row's first and last characters may name its start and stop
     // characters; the menus stand in for them. A row with other characters
-    // between them than Codabar carries fails.
+    // between them than Codabar carries, or with none, fails.
     d.batchApply =
         Typed<ZephralCodabar>([](ZephralCodabar& code, const EditorBatch::Entry& entry, const Values& values) {
             QString body = entry.Barcode;
@@ -117,6 +118,12 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
             BatchRows::Require(ZephralCodabar::Carries(body), [] {
                 return QStringLiteral("Codabar takes %1 between its start and stop characters.")
                     .arg(ZephralCodabar::Takes());
+            });
+            // No data between them is no symbol, as the render tool says.
+            BatchRows::Require(!body.isEmpty(), [&entry] {
+                return QStringLiteral("Codabar takes %1 between its start and stop characters: %2 has no data "
+                                      "between them.")
+                    .arg(ZephralCodabar::Takes(), Platform::QuotedInMessage(entry.Barcode));
             });
             code.SetStartChar(start);
             code.SetValue(body);

@@ -13,12 +13,17 @@ const QString kValueField = QStringLiteral("ValueField");
 const QString kBearerBarMenu = QStringLiteral("BearerBarMenu");
 const QString kFormatDigitsBox = QStringLiteral("FormatDigitsBox");
 
+// The field's characters, which a batch row is held to as well.
+const QString kValueCharset = QStringLiteral("0123456789 ");
+
 // The value from text; the printed text follows the typed spaces unless the
-// encoder groups the digits itself. Fourteen digits ending in another check
-// digit than their own are no value.
+// encoder groups the digits itself. A text the batch refuses as well (more
+// than fourteen digits, or fourteen ending in another check digit than their
+// own) is no value.
 void PutValue(ZephralITF14& code, const QString& text, bool formatDigits)
 {
-    const bool refused = EditorPanel::GS1Digits::WholeFault(text).has_value();
+    const bool refused =
+        EditorPanel::GS1Digits::Refusal({}, text, ZephralITF14::ValueDigits, kValueCharset).has_value();
     code.SetValue(refused ? QString() : EditorPanel::GS1Digits::Value(text));
     if (!formatDigits) code.SetDisplayValue(refused ? QString() : EditorPanel::GS1Digits::DisplayValue(text));
     code.srValueInput = text;
@@ -74,7 +79,8 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
         [](ZephralITF14& code, const Values& values) { code.srFormatDigits = values.Checked(kFormatDigitsBox); });
     format.load = Typed<ZephralITF14>([](ZephralITF14& code) { return QVariant(code.srFormatDigits); });
     d.controls = {value, bearer, format};
-    d.errorText = GS1Digits::WholeValueError<ZephralITF14>(ZephralITF14::SymbologyName, kValueField);
+    d.errorText = GS1Digits::WholeValueError<ZephralITF14>(ZephralITF14::SymbologyName, kValueField,
+                                                           ZephralITF14::ValueDigits, kValueCharset);
     d.loadWritten = GS1Digits::WrittenWhole(kValueField, 14, QStringLiteral("Value Input"));
 
     d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::FromLast(kBearerBarMenu, 0),
@@ -82,22 +88,21 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
                              ResetStep::FromLast(QStringLiteral("FactorMenu"), 1));
     d.openingFocus = kValueField;
 
-    // A row's digits after any leading "(01)"; a row of other characters than
-    // the field's (digits and spaces), of more than 14 digits, or that is not
-    // the symbol's value as written (fewer digits, another check digit),
-    // fails.
+    // A row's digits after any leading "(01)"; a row the field refuses as
+    // well (other characters than digits and spaces, more than 14 digits,
+    // another check digit), or that is not the symbol's value as written
+    // (fewer digits), fails.
     TypedValueFiles::Hooks<ZephralITF14>(
         d,
-        [charset = value.charset](const QString& row, const Values&) {
-            const QString digits =
-                GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, charset);
-            BatchRows::RequireValue<ZephralITF14>(ZephralITF14::SymbologyName, digits);
+        [](const QString& row, const Values&) {
+            GS1Digits::Require(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, kValueCharset);
+            BatchRows::RequireValue<ZephralITF14>(ZephralITF14::SymbologyName, GS1Digits::RowDigits(row));
         },
         [](ZephralITF14& code, const QString& row, const Values& values) {
             PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
         });
-    d.batchCheckDigit = [charset = value.charset](const QString& row, const Values&) {
-        return GS1Digits::RowWithCheck(row, ZephralITF14::ValueDigits, charset);
+    d.batchCheckDigit = [](const QString& row, const Values&) {
+        return GS1Digits::RowWithCheck(row, ZephralITF14::ValueDigits, kValueCharset);
     };
     return d;
 }

@@ -74,8 +74,10 @@ void ZephralISMN::SetValue(const QString& value)
     pValue.clear();
     QString v = value;
     if (v.startsWith(QLatin1Char('M'), Qt::CaseInsensitive)) v.remove(0, 1);
-    // An ISMN-13 keeps its eight digits after 9790, as the nine do before their check digit.
-    if (v.size() == 13 && v.startsWith(QLatin1String("9790")) && StringParsing::IsDigits(v)) v = v.mid(4, 8);
+    // An ISMN-13, with or without its check digit, keeps its eight digits
+    // after 9790, as the nine do before their check digit.
+    if ((v.size() == 12 || v.size() == 13) && v.startsWith(QLatin1String("9790")) && StringParsing::IsDigits(v))
+        v = v.mid(4, 8);
     if (v.size() == 9) v.truncate(8);
     if (v.size() == 8 && StringParsing::IsDigits(v)) pValue = v;
 }

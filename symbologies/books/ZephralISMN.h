@@ -64,7 +64,7 @@ public:
     virtual double ISMNTextSize() const;
     virtual void SetISMNTextSize(double points) { pISMNTextSize = Limits::TextSize(points); }
     // The eight digits after "9790". Accepts them with an optional leading
-    // "M" and an optional ninth (check) character, or an ISMN-13 of 13
+    // "M" and an optional ninth (check) character, or an ISMN-13 of 12 or 13
     // digits beginning with 9790; anything else stores empty.
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);

@@ -117,13 +117,15 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     return TwoWidth::DrawCharacters(*this, type, {BarWidths(), text, text, TextPoints(), HasTextRow()});
 }
 
-// The value is kept with its start and stop characters around it.
+// The value is kept with its start and stop characters around it; an empty
+// value is kept empty.
 const ZephralCodabar::KeyTable& ZephralCodabar::Keys()
 {
     using C = ZephralCodabar;
     static const KeyTable keys = {
         KeyTable::Custom(
-            QStringLiteral("Value"), [](const C& c) { return c.StartChar() + c.Value() + c.EndChar(); },
+            QStringLiteral("Value"),
+            [](const C& c) { return c.Value().isEmpty() ? QString() : c.StartChar() + c.Value() + c.EndChar(); },
             [](C& c, const QString& value) {
                 if (value.size() < 2) return;
                 c.SetStartChar(value.left(1));

@@ -1081,6 +1081,33 @@ TEST(RenderToolRefusal, AWidthAdjustmentTheEditorWouldNotGiveIsRefused)
     }
 }
 
+// The ISMN encoder takes every form its refusal names: 8 digits, or 9 with
+// the check digit, after an optional "M", and an ISMN-13 of 12 digits
+// beginning with 9790, or 13 with its check digit; each reads back as the
+// ISMN-13 (GS1 modulo 10, computed here).
+TEST(RenderToolRefusal, TheISMNEncoderTakesEveryFormItsRefusalNames)
+{
+    const auto gs1 = [](const QString& digits) {
+        int sum = 0;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            sum += (digits[digits.size() - 1 - i].unicode() - '0') * (i % 2 == 0 ? 3 : 1);
+        }
+        return QString::number((10 - sum % 10) % 10);
+    };
+    for (const QString& items : {QStringLiteral("26000043"), QStringLiteral("23067223")}) {
+        const QString twelve = "9790" + items;
+        const QString ismn13 = twelve + gs1(twelve);
+        for (const QString& form :
+             {items, items + ismn13.back(), "M" + items, "M" + items + ismn13.back(), twelve, ismn13}) {
+            SCOPED_TRACE(form.toStdString());
+            QTemporaryDir dir;
+            const ToolRun run = Render(dir, "% Symbology: ISMN\n% Value: " + form.toLatin1() + "\n", "png");
+            ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text, ismn13);
+        }
+    }
+}
+
 // A value given with a check digit that is not its own is refused, naming
 // the digit it should be, where the encoder would draw the computed one in
 // its place; the same value with its own check digit, or without it, draws

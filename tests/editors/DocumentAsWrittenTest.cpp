@@ -1,7 +1,8 @@
 // A document opens as written in every editor: a field the render tool
 // refuses stands in its field as written (never emptied, cut, corrected or
 // replaced by a default), the preview refuses it, Save writes nothing, and
-// closing the editor stores it, so the next start shows it again. The
+// closing the editor stores it, so the next start shows it again; an empty
+// value opens empty, with no error, and Save refuses it in the tool's words. The
 // editor's verdict is the tool's on the same settings text: the tool itself
 // is run on it. Each editor's valid neighbour draws, and its PNG reads as
 // written. Check digits are the test's own arithmetic (support/ReferenceValues.h).
@@ -13,11 +14,13 @@
 #include "editor/sheets/BarcodeFinishingWin.h"
 #include "editor/sheets/BarcodeTextWin.h"
 #include "editor/sheets/RegisterSheets.h"
+#include "editors/RegisterEditors.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/code128/BarcodeCode93Win.h"
+#include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/databar/BarcodeDataBarExpandedStackedWin.h"
@@ -63,6 +66,8 @@ struct Fault {
     const char* what;
     QString written;
     QString shown; // the field's text; null: as written
+    // An empty value opens as a fresh editor does: its preview's words for no content, none for most.
+    QString emptyError = {};
 };
 
 struct Row {
@@ -284,6 +289,18 @@ std::vector<Row> Rows()
                     QStringLiteral("12345678"),
                     QStringLiteral("12345678"),
                     {{"an odd count", QStringLiteral("123"), {}}, {"a letter", QStringLiteral("12A4"), {}}, empty}});
+    // The coupon's UPC-A value beside its element string, in a field of its own.
+    rows.push_back({EditorPanel::RecordOf<BarcodeGS1128CouponWin>(),
+                    "GS1-128 coupon",
+                    "Value",
+                    "UPCAField",
+                    "% Element Application Identifier: 8100\n% Element Data Field: 712345\n",
+                    upca,
+                    upca,
+                    {{"another check digit", WrongCheck(upca), {}},
+                     {"a digit too few", upca.left(10), {}},
+                     {"a letter", "03600A291452", {}},
+                     empty}});
     rows.push_back({EditorPanel::RecordOf<BarcodeCode128Win>(),
                     "Code 128",
                     "Value",
@@ -317,7 +334,8 @@ std::vector<Row> Rows()
                     QStringLiteral("CODE93"),
                     {empty}});
     // The two-dimensional symbols' values are Base64 in a document.
-    const std::vector<Fault> base64 = {{"not Base64", QStringLiteral("not base64!"), {}}, empty};
+    const std::vector<Fault> base64 = {{"not Base64", QStringLiteral("not base64!"), {}},
+                                       {"empty", QString(), {}, QStringLiteral("Input is too short.")}};
     for (const auto& [record, name] : {std::pair{EditorPanel::RecordOf<BarcodeQRCodeWin>(), "QR Code"},
                                        std::pair{EditorPanel::RecordOf<BarcodeDataMatrixWin>(), "Data Matrix"},
                                        std::pair{EditorPanel::RecordOf<BarcodePDF417Win>(), "PDF417"}}) {
@@ -344,11 +362,18 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
                 ASSERT_NE(Field(editor, row.field), nullptr);
                 EXPECT_EQ(Field(editor, row.field)->Text().toStdString(), shown.toStdString());
             }
-            EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "the tool says " << tool.message.toStdString();
             // In the tool's own words, which name the same fault.
             QString toolWords = tool.message;
             if (!toolWords.isEmpty()) toolWords[0] = toolWords[0].toUpper();
-            EXPECT_EQ(editor->ErrorMessage().toStdString(), toolWords.toStdString());
+            // An empty value opens empty, as a fresh editor does, with no
+            // error; Save refuses it all the same, in the tool's words.
+            const bool opensEmpty = fault.written.isEmpty();
+            if (opensEmpty) {
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), fault.emptyError.toStdString());
+            } else {
+                EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "the tool says " << tool.message.toStdString();
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), toolWords.toStdString());
+            }
             if (std::getenv("TESSALY_DOCUMENT_TABLE")) {
                 const auto* field = row.field ? Field(editor, row.field) : nullptr;
                 std::cout << row.editor << '\t' << fault.what << "\t\"" << fault.written.toStdString() << "\"\tshows \""
@@ -357,9 +382,38 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
                           << '\n';
             }
             const std::size_t messages = dialogs->Messages().size();
+            if (opensEmpty) {
+                // What Save writes of it, the tool draws; what the tool would
+                // refuse, Save refuses in its words and writes nothing.
+                const std::size_t files = dialogs->FileDialogs().size();
+                editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
+                if (dialogs->FileDialogs().size() == files) {
+                    ASSERT_EQ(dialogs->Messages().size(), messages + 1) << "refused before a file is asked for";
+                    const QString words = fault.emptyError.isEmpty() ? toolWords : fault.emptyError;
+                    EXPECT_EQ(dialogs->Messages()[messages].Message.toStdString(), words.toStdString())
+                        << "Save gives the refusal";
+                } else {
+                    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("empty.eps"));
+                    ASSERT_FALSE(eps.isEmpty());
+                    QFile file(eps);
+                    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                    const ToolVerdict written = Tool(file.readAll());
+                    EXPECT_EQ(written.exitCode, 0)
+                        << "the tool draws what Save wrote: " << written.message.toStdString();
+                    file.close();
+                    QFile::remove(eps);
+                }
+                editor->close();
+                StandardEditorWindow* next = Open(row.record);
+                clock.Advance(1000);
+                EXPECT_EQ(next->ErrorMessage().toStdString(), fault.emptyError.toStdString()) << "the next start";
+                next->close();
+                continue;
+            }
             editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
             ASSERT_EQ(dialogs->Messages().size(), messages + 1);
-            EXPECT_EQ(dialogs->Messages()[messages].Message, editor->ErrorMessage()) << "Save gives the refusal";
+            EXPECT_EQ(dialogs->Messages()[messages].Message.toStdString(), toolWords.toStdString())
+                << "Save gives the refusal";
             EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.eps")}, QDir::Files).isEmpty());
             const QString refusal = editor->ErrorMessage();
             editor->close();
@@ -387,6 +441,46 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
         }
         QFile::remove(png);
         valid->close();
+    }
+}
+
+// Nothing the application writes is refused by the render tool: every
+// editor, fresh and after Reset, either refuses Save before a file is asked
+// for, in the tool's words or its own preview's, or writes an EPS the tool
+// draws; closed, it opens again without an error of the tool's.
+TEST_F(DocumentAsWrittenTest, EveryEditorsFreshStateSavedIsDrawnByTheToolOrRefused)
+{
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        for (const bool reset : {false, true}) {
+            SCOPED_TRACE(record.description.windowClass.toStdString() + (reset ? ", reset" : ", fresh"));
+            StandardEditorWindow* editor = Open(record);
+            if (reset) editor->RunMenuHandler(QStringLiteral("EditResetSettings"));
+            clock.Advance(1000);
+            const QString shown = editor->ErrorMessage();
+            const std::size_t messages = dialogs->Messages().size();
+            const std::size_t files = dialogs->FileDialogs().size();
+            editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
+            if (dialogs->FileDialogs().size() == files) {
+                ASSERT_EQ(dialogs->Messages().size(), messages + 1) << "refused with a message";
+                if (!shown.isEmpty()) {
+                    EXPECT_EQ(dialogs->Messages().back().Message, shown);
+                }
+            } else {
+                const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("fresh.eps"));
+                ASSERT_FALSE(eps.isEmpty());
+                QFile file(eps);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const ToolVerdict tool = Tool(file.readAll());
+                EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+                file.close();
+                QFile::remove(eps);
+            }
+            editor->close();
+            StandardEditorWindow* next = Open(record);
+            clock.Advance(1000);
+            EXPECT_EQ(next->ErrorMessage().toStdString(), shown.toStdString()) << "the next start";
+            next->close();
+        }
     }
 }
 

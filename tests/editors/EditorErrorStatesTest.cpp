@@ -174,6 +174,20 @@ const Case kCases[] = {
     {"BarcodeDataBarStackedOmnidirectionalWin", "another check digit",
      [](const Panel& p) { p.Content(QStringLiteral("09501101530001")); },
      [](const Panel& p) { p.Content(QStringLiteral("09501101530003")); }},
+    // The GTIN-13 after the indicator 0: 4006381333931 is its own.
+    {"BarcodeDataBarLimitedWin", "another check digit in its GTIN-13",
+     [](const Panel& p) { p.Content(QStringLiteral("4006381333939")); },
+     [](const Panel& p) { p.Content(QStringLiteral("4006381333931")); }},
+    // A loaded five-digit issue cut to four: no add-on of its length.
+    {"BarcodeBIPADWin", "an issue of four digits",
+     [](const Panel& p) {
+         auto* issue = p.editor.Control<Platform::DesktopTextField>(QStringLiteral("IssueField"));
+         issue->SetMaximumCharactersAllowed(5);
+         issue->SetText(QStringLiteral("1234"));
+     },
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("IssueField"))->SetText(QStringLiteral("12"));
+     }},
     {"BarcodeISSNWin", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("0317-8472")); },
      [](const Panel& p) { p.Content(QStringLiteral("0317-8471")); }},
     {"BarcodeISBNWin", "another check character",

@@ -4,6 +4,8 @@
 // controls, closing stores its defaults for the next window, and its EPS
 // opens again into it showing the same panel.
 #include "editors/support/EditorHarness.h"
+
+#include "catalogue/DocumentVerdict.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
@@ -174,6 +176,13 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
             }
             editor->ApplyPendingValue();
         }
+        // A symbol without data (an empty Code 128) is refused by the tool,
+        // so Save refuses it: it gets digits every such symbol carries.
+        if (DocumentVerdict::Refusal(editor->GetFinishing()->Settings()) && editor->ValueField() &&
+            editor->ValueField()->Text().isEmpty()) {
+            editor->ValueField()->SetText(QStringLiteral("123456"));
+            clock.Advance(50);
+        }
         // A size off the layout's rows, so that loading has something to show.
         if (editor->ResolutionMenu()) {
             editor->ResolutionMenu()->SetSelectedRowIndex(editor->ResolutionMenu()->RowCount() > 2 ? 2 : 0);
@@ -184,8 +193,7 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
         // same settings, and show the same panel.
         const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
         ASSERT_FALSE(eps.isEmpty());
-        // A symbol without data (an empty Code 128) is the tool's to refuse.
-        if (!editor->GetSuggestedFileName().isEmpty()) ExpectToolRedrawsAlike(eps);
+        ExpectToolRedrawsAlike(eps);
         StandardEditorWindow* reopened = Reopen(eps);
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(reopened->PanelDescription().windowClass, d.windowClass);

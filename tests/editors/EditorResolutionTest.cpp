@@ -25,6 +25,7 @@ TEST_F(EditorResolutionTest, AResolutionBeyondEveryIntegerLoadsAsCustomAndSavesB
 {
     int custom = 0;
     int saved = 0;
+    int refused = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& d = record.description;
         for (const QByteArray& dpi : {QByteArray("9223372036854775807"), QByteArray("1e300"), QByteArray("1e19")}) {
@@ -50,19 +51,29 @@ TEST_F(EditorResolutionTest, AResolutionBeyondEveryIntegerLoadsAsCustomAndSavesB
             EXPECT_EQ(editor->GetFinishing()->Settings()->Value(QStringLiteral("Output DPI")).toStdString(),
                       kLargest.toStdString());
 
+            // The number is kept as it stands, and the render tool refuses a
+            // resolution beyond what its writers draw: so does Save, in its words.
+            const std::size_t messages = dialogs->Messages().size();
             const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("huge.eps"));
             if (!eps.isEmpty()) {
                 ++saved;
                 QFile file(eps);
                 ASSERT_TRUE(file.open(QIODevice::ReadOnly));
                 EXPECT_TRUE(file.readAll().contains("\n% Output DPI: " + kLargest.toLatin1() + "\n"));
+            } else if (editor->ErrorMessage().isEmpty()) {
+                ++refused;
+                ASSERT_EQ(dialogs->Messages().size(), messages + 1);
+                EXPECT_TRUE(dialogs->Messages().back().Message.contains(
+                    kLargest + QStringLiteral(" is above 54,546,084 dpi, the largest resolution the writers draw")))
+                    << dialogs->Messages().back().Message.toStdString();
             }
             editor->close();
         }
     }
     // EAN-13, Code 128, GS1-128, Data Matrix, PDF417 and both DataBar Expanded at least.
     EXPECT_GE(custom, 7 * 3);
-    EXPECT_GT(saved, 0);
+    EXPECT_EQ(saved, 0) << "nothing the tool refuses is written";
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace

@@ -122,11 +122,17 @@ TEST_F(GS1DigitsFieldTest, TheFieldFiltersWhatIsTypedAndPastedAndTheEncoderTakes
              Case{false, 14, false, "12a3-45", "12345", "12345000000007"},
              // Sixteen digits pasted over 1540014128876: refused whole, never
              // cut to another number's fourteen; the field keeps its own.
-             Case{false, 14, true, "(01)15400141288763", "1540014128876", "15400141288763"},
+             Case{false, 14, true, "0115400141288763", "1540014128876", "15400141288763"},
+             // A leading "(01)" is the identifier: the fourteen after it are taken.
+             Case{false, 14, true, "(01)15400141288763", "15400141288763", "15400141288763"},
              // Fourteen digits kept, ending in another check digit than their own (3): no value.
              Case{false, 14, false, "154001412887699", "15400141288769", ""},
              Case{true, 60, false, "1 54 00141 28876", "1 54 00141 28876", "15400141288763"},
-             Case{true, 60, true, "(01)15400141288763", "0115400141288763", "01154001412887"},
+             // A pasted "(01)" is the identifier, with spaces allowed or not.
+             Case{true, 60, true, "(01)15400141288763", "15400141288763", "15400141288763"},
+             // More digits than the symbol's: refused, never cut to its first thirteen.
+             Case{true, 60, true, "154001412887631", "154001412887631", ""},
+             Case{true, 60, false, "1 54 00141 28876 3 1", "1 54 00141 28876 3 1", ""},
          }) {
         StandardEditorWindow* editor = c.spaces ? Open<ZephralITF14>(c.spaces, c.maxLength)
                                                 : Open<DataBar::ZephralDataBarOmnidirectional>(c.spaces, c.maxLength);

@@ -235,9 +235,12 @@ TEST_F(ISBNEditorTest, PriceTypesAndPrices)
              Case{"USD", "19.95", "19.95", "51995", "Price ($USD)"},
              Case{"USD", "0.05", "0.05", "50005", "Price ($USD)"},
              Case{"USD", "99.98", "99.98", "59998", "Price ($USD)"},
-             Case{"USD", "99.99", "99.99", "59999", "Price ($USD)"},
-             Case{"USD", "150", "150", "59999", "Price ($USD)"},
-             Case{"USD", "499.99", "499.99", "59999", "Price ($USD)"},
+             // $99.99 and from $500 on are no price; $100 to $499.99 are their cents.
+             Case{"USD", "99.99", "99.99", "90000", "Price ($USD)"},
+             Case{"USD", "100", "100", "10000", "Price ($USD)"},
+             Case{"USD", "150", "150", "15000", "Price ($USD)"},
+             Case{"USD", "499.99", "499.99", "49999", "Price ($USD)"},
+             Case{"USD", "500", "500", "90000", "Price ($USD)"},
              Case{"USD", "", "", "90000", "Price ($USD)"},
              Case{"USD", "$19.95a", "19.95", "51995", "Price ($USD)"},
              Case{"Custom", "01499", "01499", "01499", "Price"},
@@ -363,10 +366,11 @@ TEST_F(ISBNEditorTest, LoadedListsOpenWithTheirNumberAndPrice)
     };
     for (const Case& c : {
              Case{"% Value: 9780306406157\n", "978", "0306406157", "None", "", "9780306406157", ""},
-             Case{"% Value: 9790306406156\n% Add-On: 12345\n", "979", "0306406156", "Custom", "12345", "9790306406156",
+             Case{"% Value: 9790306406156\n% Add-On: 12345\n", "979", "0306406156", "USD", "123.45", "9790306406156",
                   "12345"},
+             // 59999 is no US dollar price: the add-on shows as it stands.
              Case{"% Value: 9780306406157\n% ISBN 13: 978-0-306-40615-7\n% Add-On: 59999\n", "978", "0-306-40615-7",
-                  "USD", "99.99", "9780306406157", "59999"},
+                  "Custom", "59999", "9780306406157", "59999"},
              Case{"% Value: 9780306406157\n% Add-On: 90000\n", "978", "0306406157", "USD", "", "9780306406157",
                   "90000"},
              Case{"% Value: 4006381333931\n", "978", "", "None", "", "9780000000002", ""},
@@ -382,6 +386,38 @@ TEST_F(ISBNEditorTest, LoadedListsOpenWithTheirNumberAndPrice)
         EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.value);
         EXPECT_EQ(editor->Encoder()->AddOn().toStdString(), c.addOn);
         editor->close();
+    }
+}
+
+// A US dollar price typed, stored on closing and shown by the next window as
+// its add-on maps back: a price where it is one, none for no price.
+TEST_F(ISBNEditorTest, PricesAreStoredAndReopenedAsTheirAddOnsMapBack)
+{
+    struct Case {
+        const char* typed;
+        const char* addOn;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"99.98", "59998", "99.98"}, Case{"99.99", "90000", ""}, Case{"100", "10000", "100"},
+                          Case{"500", "90000", ""}}) {
+        SCOPED_TRACE(c.typed);
+        BarcodeISBNWin* editor = OpenISBN(
+            Settings("% Symbology: ISBN\n% Value: 9780306406157\n% ISBN 13: 978-0-306-40615-7\n% Add-On: 51995\n"));
+        Choose(editor, "PriceTypeMenu", QStringLiteral("USD"));
+        Retype(Field(editor, "PriceField"), QString::fromLatin1(c.typed));
+        clock.Advance(50);
+        EXPECT_EQ(editor->Encoder()->AddOn().toStdString(), c.addOn);
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("price.png"));
+        ASSERT_FALSE(png.isEmpty());
+        EXPECT_EQ(DecodePNG(png).text.toStdString(), std::string("9780306406157 ") + c.addOn);
+        editor->close();
+
+        BarcodeISBNWin* next = OpenISBN();
+        EXPECT_EQ(Menu(next, "PriceTypeMenu")->SelectedRowText(), "USD");
+        EXPECT_EQ(Field(next, "PriceField")->Text().toStdString(), c.shown);
+        clock.Advance(50);
+        EXPECT_EQ(next->Encoder()->AddOn().toStdString(), c.addOn) << "stored again as it was";
+        next->close();
     }
 }
 

@@ -19,6 +19,10 @@
 #include "settings/Preferences.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QTest>
 #include <algorithm>
 
@@ -236,7 +240,9 @@ TEST_F(CouponEditorTest, LoadingChoosesTheFormatByTheAIsSeen)
         EXPECT_EQ(Format(editor)->SelectedRowText(), c.format);
         EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), c.field1);
         EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), c.field2);
-        EXPECT_EQ(FieldOf(editor, "UPCAField")->Text(), "036000291452") << "completed with its check digit";
+        // Completed with its check digit; a document the tool refuses (no
+        // element string) shows its value as written.
+        EXPECT_EQ(FieldOf(editor, "UPCAField")->Text(), c.elements.isEmpty() ? "03600029145" : "036000291452");
         EXPECT_EQ(Renders(editor), 1);
         editor->close();
     }
@@ -335,6 +341,85 @@ TEST_F(CouponEditorTest, ItsEPSReopensIntoItWithoutASymbologiesItem)
     const TestSupport::Decoded read = DecodePNG(png);
     EXPECT_EQ(read.format, "UPC-A");
     EXPECT_EQ(read.text.left(12), "036000291452");
+}
+
+// An opened coupon draws what the render tool draws from the same document,
+// and saved without an edit it writes the document's element strings as they
+// stand; a data field is padded only once the user types in it.
+TEST_F(CouponEditorTest, AnOpenedCouponDrawsWhatTheToolDrawsAndPadsOnlyWhatIsTyped)
+{
+    const auto element = [](const char* ai, const char* data) {
+        return QByteArray("% Element Application Identifier: ") + ai + "\n% Element Data Field: " + data + "\n";
+    };
+    struct Case {
+        QByteArray elements;
+        const char* field; // the field the serial number shows in
+        const char* typed; // then typed there
+        const char* padded;
+    };
+    for (const Case& c : {Case{element("8101", "1234567890") + element("21", "42"), "GS1128Field2", "42", "42000000"},
+                          Case{element("21", "0042") + element("8100", "712345"), "GS1128Field2", "0042", "00420000"},
+                          Case{element("8102", "07"), "GS1128Field1", "7", "70"}}) {
+        SCOPED_TRACE(c.elements.toStdString());
+        const QByteArray lines =
+            "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n" + c.elements;
+        // The tool's picture of a settings text.
+        const auto toolPicture = [this](const QByteArray& settings) {
+            const QString input = dir.filePath(QStringLiteral("coupon.txt"));
+            const QString output = dir.filePath(QStringLiteral("tool.png"));
+            QFile file(input);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(settings);
+            file.close();
+            QProcess process;
+            process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
+                          {QStringLiteral("--settings"), input, QStringLiteral("--out"), output});
+            EXPECT_TRUE(process.waitForFinished(120000));
+            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+            const QImage picture = QImage(output).convertToFormat(QImage::Format_RGB32);
+            QFile::remove(input);
+            QFile::remove(output);
+            return picture;
+        };
+        const QImage document = toolPicture("%SETTINGS\n" + lines);
+        ASSERT_FALSE(document.isNull());
+
+        BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("editor.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        QFile saved(eps);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(toolPicture(saved.readAll()), document) << "saved without an edit, the same picture";
+        saved.close();
+        // Its own PNG reads as the document's UPC-A part.
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("editor.png"));
+        ASSERT_FALSE(png.isEmpty());
+        EXPECT_EQ(DecodePNG(png).text.left(12), "036000291452");
+        const auto block = BarcodeSettings::FromString(SettingsBlock(eps));
+        ASSERT_NE(block, nullptr);
+        const auto written = Settings(c.elements);
+        QStringList savedElements;
+        for (std::int64_t i = 0; i < block->Count(); ++i) {
+            const QString key = block->Key(i);
+            if (key == QStringLiteral("Element Application Identifier") || key == QStringLiteral("Element Data Field"))
+                savedElements << key + block->Value(i);
+        }
+        QStringList writtenElements;
+        for (std::int64_t i = 0; i < written->Count(); ++i) writtenElements << written->Key(i) + written->Value(i);
+        EXPECT_EQ(savedElements, writtenElements) << "the element strings as they stand";
+
+        // Typed again, the field's text is padded to its length.
+        FieldOf(editor, c.field)->SetText(QString());
+        clock.Advance(50);
+        Type(FieldOf(editor, c.field), QString::fromLatin1(c.typed));
+        clock.Advance(50);
+        EXPECT_TRUE(
+            Encoded(editor).join(QLatin1Char(' ')).contains(QStringLiteral("|%1|").arg(QLatin1String(c.padded))))
+            << Encoded(editor).join(QLatin1Char(' ')).toStdString();
+        editor->close();
+    }
 }
 
 TEST_F(CouponEditorTest, TheAdvancedSheetActsOnTheCouponsIndicator)

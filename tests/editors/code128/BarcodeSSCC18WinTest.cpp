@@ -83,7 +83,6 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
              Case{"00614141123456789", "006141411234567890", "(00)006141411234567890"},
              Case{"0 0614141 123456789", "006141411234567890", "(00)0 0614141 1234567890"},
              Case{" 0 0614141 123456789 ", "006141411234567890", "(00) 0 0614141 123456789 0"},
-             Case{"12345678901234567 89", "123456789012345675", "(00)12345678901234567 5"},
              Case{"1 2", "120000000000000005", "(00)1 20000000000000005"},
              Case{"1234", "123400000000000002", "(00)123400000000000002"},
          }) {
@@ -95,6 +94,11 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
         EXPECT_EQ(editor->GetSuggestedFileName(), QStringLiteral("00") + c.data);
         EXPECT_TRUE(editor->Encoder()->SSCC18());
     }
+    // More digits than the SSCC's 18 are no value, never cut to its first 17: refused as a batch row is.
+    Retype(editor, QStringLiteral("12345678901234567 89"));
+    EXPECT_EQ(editor->ValueField()->Text(), "12345678901234567 89");
+    EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "SSCC-18 takes digits and spaces only, at most 18 digits.");
     // Eighteen digits ending in another check digit than their own (0) are no value.
     Retype(editor, QStringLiteral("006141411234567899"));
     EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
@@ -144,8 +148,6 @@ TEST_F(SSCC18EditorTest, AnApplicationIdentifierTypedWithTheValueIsNotData)
              Case{"00006141411234567890", "00006141411234567890", "006141411234567890", "(00)006141411234567890"},
              Case{"00 0 0614141 123456789 0", "00 0 0614141 123456789 0", "006141411234567890",
                   "(00) 0 0614141 123456789 0"},
-             // Nineteen digits are no identifier and a value: the first 17 count.
-             Case{"0006141411234567890", "0006141411234567890", "000614141123456781", "(00)000614141123456781"},
          }) {
         SCOPED_TRACE(c.pasted.toStdString());
         editor->ValueField()->SetText(QString());
@@ -155,6 +157,13 @@ TEST_F(SSCC18EditorTest, AnApplicationIdentifierTypedWithTheValueIsNotData)
         EXPECT_EQ(Element(editor).DataField(), c.data);
         EXPECT_EQ(Element(editor).DisplayText(), c.display);
     }
+    // Nineteen digits are no identifier and a value: refused, never cut to the first 17.
+    editor->ValueField()->SetText(QString());
+    Paste(editor->ValueField(), QStringLiteral("0006141411234567890"));
+    clock.Advance(50);
+    EXPECT_EQ(editor->ValueField()->Text(), "0006141411234567890");
+    EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "SSCC-18 takes digits and spaces only, at most 18 digits.");
     struct Row {
         const char* barcode;
         const char* data;

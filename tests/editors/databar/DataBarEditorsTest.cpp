@@ -248,14 +248,33 @@ TEST_F(DataBarEditorsTest, LimitedJoinsTheIndicatorAndTheGTIN13)
         const char* typed;
     };
     for (const Case& c : {Case{0, ""}, Case{1, ""}, Case{0, "123"}, Case{1, "123"}, Case{0, "4006381333931"},
-                          Case{1, "4006381333931"}, Case{0, "4006381333939"}}) {
+                          Case{1, "4006381333931"}, Case{0, "400638133393"}, Case{1, "400638133393"}}) {
         SCOPED_TRACE(std::to_string(c.indicator) + " " + c.typed);
         Indicator(editor)->SetSelectedRowIndex(c.indicator);
         Retype(editor, QString::fromLatin1(c.typed));
-        // The GTIN-13's own check digit never counts: the indicator and its first twelve digits do.
+        // The symbol's check digit is that of the indicator and the GTIN-13's first twelve digits.
         const QByteArray twelve = (QByteArray(c.typed) + QByteArray(12, '0')).left(12);
         EXPECT_EQ(Encoder(editor).Value(), ZintGTIN(BARCODE_DBAR_LTD, QByteArray::number(c.indicator) + twelve));
         EXPECT_EQ(editor->ValueField()->Text(), c.typed);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    }
+    // A GTIN-13 ending in another check digit than its own is refused as
+    // every GS1 field refuses one, whatever the indicator, never replaced.
+    for (const int indicator : {0, 1}) {
+        for (const auto& [typed, own] : {std::pair{"4006381333939", '1'}, std::pair{"1234567890123", '8'}}) {
+            SCOPED_TRACE(std::to_string(indicator) + " " + typed);
+            Indicator(editor)->SetSelectedRowIndex(indicator);
+            Retype(editor, QString::fromLatin1(typed));
+            EXPECT_EQ(editor->ValueField()->Text(), typed);
+            EXPECT_EQ(Encoder(editor).Value(), "");
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      std::string("DataBar Limited takes 12 digits, or 13 with its check digit: \"") + typed +
+                          "\" ends in " + typed[12] + ", but its check digit should be " + own + ".");
+            const std::size_t messages = dialogs->Messages().size();
+            editor->RunMenuHandler(QStringLiteral("FileSaveAsPNG"));
+            ASSERT_EQ(dialogs->Messages().size(), messages + 1);
+            EXPECT_EQ(dialogs->Messages().back().Message, editor->ErrorMessage()) << "Save refuses it";
+        }
     }
     // The values the issue names.
     Indicator(editor)->SetSelectedRowIndex(0);
@@ -317,7 +336,8 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
         const char* field;
         const char* value;
     };
-    for (const Limited& c : {Limited{"14006381333938", "1", "4006381333938", "14006381333938"},
+    // The field shows the GTIN-13 the symbol's value carries after its indicator.
+    for (const Limited& c : {Limited{"14006381333938", "1", "4006381333931", "14006381333938"},
                              Limited{"0400638133393", "0", "4006381333931", "04006381333931"},
                              Limited{"24006381333937", "0", "24006381333937", nullptr}}) {
         SCOPED_TRACE(c.stored);
@@ -464,7 +484,7 @@ TEST_F(DataBarEditorsTest, AnEPSReopensWithEveryControlAndThePNGReads)
         StandardEditorWindow* editor = OpenKind(kind);
         // Digits as the encoder keeps them, so that the field re-opens as typed.
         if (kind.limited) Indicator(editor)->SetSelectedRowIndex(1);
-        Type(editor->ValueField(), kind.limited ? QStringLiteral("4006381333938") : QStringLiteral("09501101530003"));
+        Type(editor->ValueField(), kind.limited ? QStringLiteral("4006381333931") : QStringLiteral("09501101530003"));
         editor->ResolutionField()->SetText(QString());
         editor->ResolutionMenu()->SetSelectedRowIndex(0);
         editor->FactorMenu()->SetSelectedRowIndex(7); // 135%
@@ -510,7 +530,7 @@ TEST_F(DataBarEditorsTest, LimitedsPNGIsLibzintsModules)
 {
     StandardEditorWindow* editor = OpenKind(kKinds[4]);
     editor->ResolutionMenu()->SetSelectedRowIndex(0);
-    for (const char* typed : {"4006381333931", "0000000000000", "9876543210987"}) {
+    for (const char* typed : {"4006381333931", "0000000000000", "987654321098"}) {
         for (int indicator : {0, 1}) {
             SCOPED_TRACE(std::to_string(indicator) + typed);
             Indicator(editor)->SetSelectedRowIndex(indicator);

@@ -9,6 +9,8 @@
 #include "platform/forms/DesktopLabel.h"
 #include "settings/Preferences.h"
 
+#include <QTest>
+
 using namespace UPCAFamilyTests;
 
 namespace {
@@ -60,13 +62,15 @@ TEST_F(BIPADEditorTest, TheThreeFieldsGiveTheValueTheAddOnAndTheName)
     for (const Case& c : {Case{"012345", "67890", "05", "012345678905", "05", "01234567890505"},
                           Case{"123", "", "7", "123000000006", "", "123000000006"},
                           Case{"", "", "", "000000000000", "", "000000000000"},
+                          // The issue takes two digits: more typed are not taken, so the field shows what is drawn.
                           Case{"012345", "67890", "123", "012345678905", "12", "01234567890512"},
-                          Case{"012345", "67890", "12345", "012345678905", "12345", "01234567890512345"}}) {
+                          Case{"012345", "67890", "12345", "012345678905", "12", "01234567890512"}}) {
         SCOPED_TRACE(std::string(c.vendor) + "/" + c.bipad + "/" + c.issue);
         Retype(FieldOf(editor, "VendorField"), QString::fromLatin1(c.vendor));
         Retype(FieldOf(editor, "BipadField"), QString::fromLatin1(c.bipad));
         Retype(FieldOf(editor, "IssueField"), QString::fromLatin1(c.issue));
         EXPECT_EQ(Upc(editor)->Value(), c.value);
+        EXPECT_EQ(FieldOf(editor, "IssueField")->Text(), QString::fromLatin1(c.issue).left(2));
         EXPECT_EQ(Upc(editor)->AddOn(), c.addOn);
         EXPECT_EQ(editor->GetSuggestedFileName(), c.name);
         EXPECT_EQ(Written(editor, QStringLiteral("BIPAD")), "Yes");
@@ -100,6 +104,42 @@ TEST_F(BIPADEditorTest, LoadingSplitsTheValueAndKeepsAFiveDigitAddOn)
         EXPECT_EQ(Upc(editor)->AddOn(), c.addOn);
         editor->close();
     }
+}
+
+// A loaded five-digit issue stands whole in the field; cut short by the user
+// it draws no add-on and is refused as a batch's issue is, until two digits
+// are left, from when the field takes two again.
+TEST_F(BIPADEditorTest, ALoadedFiveDigitIssueCutShortIsRefusedUntilTwoAreLeft)
+{
+    StandardEditorWindow* editor =
+        OpenBIPAD(Settings("% Symbology: UPC-A\n% BIPAD: Yes\n% Value: 012345678905\n% Add-On: 12345\n"));
+    Platform::DesktopTextField* issue = FieldOf(editor, "IssueField");
+    clock.Advance(50);
+    ASSERT_EQ(issue->Text(), "12345");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    struct Case {
+        const char* left;
+        const char* addOn;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{"1234", "", "The issue takes 2 or 5 digits: \"1234\" has 4 digits."},
+          Case{"123", "", "The issue takes 2 or 5 digits: \"123\" has 3 digits."}, Case{"12", "12", ""}}) {
+        SCOPED_TRACE(c.left);
+        issue->setFocus();
+        issue->setCursorPosition(static_cast<int>(issue->Text().size()));
+        QTest::keyClick(issue, Qt::Key_Backspace);
+        clock.Advance(50);
+        EXPECT_EQ(issue->Text(), c.left);
+        EXPECT_EQ(Upc(editor)->AddOn(), c.addOn);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), c.refusal);
+    }
+    Type(issue, QStringLiteral("3"));
+    clock.Advance(50);
+    EXPECT_EQ(issue->Text(), "12") << "two digits again";
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("bipad.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "012345678905 12");
 }
 
 TEST_F(BIPADEditorTest, ResetAndClosingKeepTheMarkAndTheDefaults)

@@ -184,6 +184,36 @@ TEST_F(CodabarEditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
     EXPECT_DOUBLE_EQ(second->Encoder()->XDimension(), 0.254);
 }
 
+// A fresh or reset editor, closed, stores an empty value as empty: no start
+// and stop characters around nothing; the next window opens empty, no error.
+TEST_F(CodabarEditorTest, AnEmptyValueIsStoredEmptyAndReopensEmptyWithoutAnError)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "fresh");
+        BarcodeCodabarWin* first = OpenCodabar();
+        StartMenu(first)->SetSelectedRowIndex(1);
+        if (reset) {
+            Type(first->ValueField(), QStringLiteral("123"));
+            EXPECT_FALSE(first->RunMenuHandler(QStringLiteral("EditResetSettings")));
+        }
+        clock.Advance(200);
+        EXPECT_EQ(first->ErrorMessage().toStdString(), "");
+        first->close();
+        const auto stored = Preferences::Codabar_Settings();
+        ASSERT_NE(stored, nullptr);
+        EXPECT_TRUE(stored->HasKey(QStringLiteral("Value")));
+        EXPECT_EQ(stored->Value(QStringLiteral("Value")).toStdString(), "");
+
+        BarcodeCodabarWin* second = OpenCodabar();
+        clock.Advance(200);
+        EXPECT_EQ(second->ValueField()->Text().toStdString(), "");
+        EXPECT_EQ(second->ErrorMessage().toStdString(), "");
+        EXPECT_EQ(second->Encoder()->Value().toStdString(), "");
+        second->close();
+        EXPECT_EQ(Preferences::Codabar_Settings()->Value(QStringLiteral("Value")).toStdString(), "");
+    }
+}
+
 TEST_F(CodabarEditorTest, BatchRowsBringTheirOwnStartAndStopLettersElseTheMenus)
 {
     BarcodeCodabarWin* editor = OpenCodabar();
@@ -198,19 +228,25 @@ TEST_F(CodabarEditorTest, BatchRowsBringTheirOwnStartAndStopLettersElseTheMenus)
     struct Case {
         QString row;
         QString held; // start, value, stop while written; empty: the row fails
+        QString refusal = QStringLiteral("Codabar takes digits and - $ : / . + between its start and stop characters.");
+    };
+    // No data between the start and stop characters: the render tool draws no symbol.
+    const auto none = [](const char* row) {
+        return QStringLiteral("Codabar takes digits and - $ : / . + between its start and stop characters: \"%1\" has "
+                              "no data between them.")
+            .arg(QLatin1String(row));
     };
     for (const Case& c :
          {Case{"A123B", "A123B"}, Case{"T1234N", "A1234B"}, Case{"*12:34E", "C12:34D"}, Case{"a40156b", "A40156B"},
-          Case{"40156", "B40156C"}, Case{"D40156", "D40156C"}, Case{"40156E", "B40156D"}, Case{"A", "AC"},
-          Case{"AB", "AB"}, Case{"12X34", {}}, Case{"A12B34C", {}}, Case{QStringLiteral("A12B\u00E9"), {}},
+          Case{"40156", "B40156C"}, Case{"D40156", "D40156C"}, Case{"40156E", "B40156D"}, Case{"A", {}, none("A")},
+          Case{"AB", {}, none("AB")}, Case{"12X34", {}}, Case{"A12B34C", {}}, Case{QStringLiteral("A12B\u00E9"), {}},
           Case{QStringLiteral("\u00E9\u00DF"), {}}}) {
         SCOPED_TRACE(c.row.toStdString());
         EditorBatch::Entry entry;
         entry.Barcode = c.row;
         entry.MergeFields = {{"Code", "A17"}};
         if (c.held.isEmpty()) {
-            ExpectRowRefused(editor, entry,
-                             "Codabar takes digits and - $ : / . + between its start and stop characters.");
+            ExpectRowRefused(editor, entry, c.refusal);
             EXPECT_EQ(Held(*editor->Encoder()), "B777C");
             EXPECT_EQ(text->MergeFields(), nullptr);
             continue;

@@ -321,14 +321,15 @@ TEST_F(Interleaved2of5EditorTest, FilesReopenWithOneCheckDigitAndThePNGReads)
         QFile::remove(png);
     }
 
-    // Without a digit there is no symbol: no picture, and one message.
+    // Without a digit there is no symbol: no picture, and one message, the render tool's words.
     CheckDigitBox(editor)->SetValue(false);
     editor->ValueField()->SetText(QString());
     const std::size_t before = dialogs->Messages().size();
     EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("none.png")).isEmpty());
     ASSERT_EQ(dialogs->Messages().size(), before + 1);
-    EXPECT_TRUE(dialogs->Messages().back().Message.startsWith("Cannot save file"))
-        << dialogs->Messages().back().Message.toStdString();
+    EXPECT_EQ(dialogs->Messages().back().Message.toStdString(),
+              "\"Value\": the Interleaved 2 of 5 symbol has no value to draw: it takes an even number of digits, 2 "
+              "to 256");
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.png"))));
 }
 

@@ -82,7 +82,7 @@ const Case Cases[] = {
      })},
     {"Codabar",
      [] { return std::make_shared<ZephralCodabar>(); },
-     {"Symbology: Codabar", "Value: AA", "X-Dimension: 0.25400000 mm", "W/N Ratio: 2.50000000", "Light Margins: Yes",
+     {"Symbology: Codabar", "Value: ", "X-Dimension: 0.25400000 mm", "W/N Ratio: 2.50000000", "Light Margins: Yes",
       "Light Margin Indicators: No", "Show Start Stop: No"},
      {},
      As<ZephralCodabar>([](ZephralCodabar& e) {
