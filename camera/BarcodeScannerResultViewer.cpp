@@ -90,8 +90,6 @@ BarcodeScannerResultViewer::BarcodeScannerResultViewer(QWidget* parent)
     mBody->SetLocks(true, true, true, false);
     mBody->SetTabIndex(5);
     AddControl(mBody);
-
-    setTabOrder(mMakeButton, mBody);
 }
 
 BarcodeScannerResultViewer::~BarcodeScannerResultViewer() = default;

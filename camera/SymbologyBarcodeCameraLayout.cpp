@@ -139,9 +139,6 @@ void SymbologyBarcodeCamera::CreateControls()
     status->SetSelectable(true);
     status->SetTabIndex(7);
     AddControl(status);
-
-    // Tab order: the camera menu, then the status line; the rest take no focus.
-    setTabOrder(menu, status);
 }
 
 BarcodeScanner* SymbologyBarcodeCamera::Scanner() const

@@ -47,6 +47,9 @@ bool IsEditingCommand(const QKeyEvent* event)
     case Qt::Key_CapsLock: return true;
     default: break;
     }
+    if (EditsWithoutKeyRule(event->key())) {
+        return true;
+    }
     // Ctrl shortcuts (copy, paste, undo, select all, word moves); a paste is
     // filtered as a text change.
     return event->modifiers().testFlag(Qt::ControlModifier);

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field that admits only the characters of its Charset
 // (compared case-sensitively). Typed keys outside the set are swallowed unless
-// they are control or navigation keys; text arriving any other way (paste,
+// they are control or navigation keys (the Delete key edits without a
+// KeyDown, so no rule refuses it); text arriving any other way (paste,
 // drop, code) is filtered. KeyDown sees only keys that passed; TextChanged is
 // raised once per change, with the filtered text in place. The maximum length
 // counts the characters the filter keeps: a pasted "978-0-306-40615-7" keeps

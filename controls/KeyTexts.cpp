@@ -32,4 +32,9 @@ QString KeyText(int key, const QString& text, bool pageKeys)
     return text;
 }
 
+bool EditsWithoutKeyRule(int key)
+{
+    return key == Qt::Key_Delete;
+}
+
 } // namespace Controls

@@ -11,4 +11,10 @@ namespace Controls {
 
 QString KeyText(int key, const QString& text, bool pageKeys);
 
+// True for a key that a text field applies as an edit without asking its
+// KeyDown rule: the Delete key deletes in every field, whatever the field
+// refuses as a typed character (a DEL character typed or pasted still meets
+// the field's rule).
+bool EditsWithoutKeyRule(int key);
+
 } // namespace Controls

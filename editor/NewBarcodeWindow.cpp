@@ -83,10 +83,11 @@ void NewBarcodeWindow::CreateControls()
     prompt->SetBounds(20, 20, 320, 20);
     prompt->SetLocks(true, true, true, false);
 
-    setTabOrder(ok, cancel);
-    setTabOrder(cancel, list);
-    setTabOrder(list, footer);
-    setTabOrder(footer, prompt);
+    ok->SetTabIndex(0);
+    cancel->SetTabIndex(1);
+    list->SetTabIndex(2);
+    footer->SetTabIndex(3);
+    prompt->SetTabIndex(4);
 
     connect(ok, &DesktopButton::Pressed, this, &NewBarcodeWindow::OKButton_Pressed);
     connect(cancel, &DesktopButton::Pressed, this, &NewBarcodeWindow::CancelButton_Pressed);

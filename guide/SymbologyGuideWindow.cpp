@@ -174,9 +174,8 @@ void SymbologyGuideWindow::CreateControls0()
             [this, grid](Guide::Tile* tile, qint64 x, qint64 y) { Grid_DoublePressed(grid, tile, x, y); });
 
     // The details and camera pages are made when first needed (see Details and
-    // Scanner). Tab order: grid, details page, sidebar, search field, camera page.
-    setTabOrder(grid, sections->SectionList());
-    setTabOrder(sections->SectionList(), field);
+    // Scanner). Tab order, by the tab indexes: grid, details page, sidebar,
+    // search field, camera page.
 }
 
 Guide::Details* SymbologyGuideWindow::MakeDetails()
@@ -194,8 +193,6 @@ Guide::Details* SymbologyGuideWindow::MakeDetails()
     details->KeyDown = [this, details](const QString& key) { return Details_KeyDown(details, key); };
     // Made on an open window, the page opens as it is added.
     AddControl(details);
-    setTabOrder(Grid(), details);
-    setTabOrder(details, Sections()->SectionList());
     return details;
 }
 
@@ -212,7 +209,6 @@ Guide::Camera* SymbologyGuideWindow::MakeScanner()
     connect(scanner, &Guide::Camera::PageOpening, this, [this, scanner] { Scanner_Opening(scanner); });
     scanner->KeyDown = [this, scanner](const QString& key) { return Scanner_KeyDown(scanner, key); };
     AddControl(scanner);
-    setTabOrder(SymbologySearchField(), scanner);
     return scanner;
 }
 

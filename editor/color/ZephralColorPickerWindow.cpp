@@ -137,17 +137,6 @@ void ZephralColorPickerWindow::CreateControls()
     cancel->SetCancel(true);
     cancel->SetDefault(false);
     connect(cancel, &DesktopButton::Pressed, this, [this, cancel] { CancelBtn_Pressed(cancel); });
-
-    // Tab order: the order of creation.
-    QWidget* previous = menu;
-    for (std::int64_t row = 0; row < ZephralColorPickerRows::kRowCount; ++row) {
-        for (QWidget* next : {static_cast<QWidget*>(Slide(row)), static_cast<QWidget*>(SliderField(row))}) {
-            setTabOrder(previous, next);
-            previous = next;
-        }
-    }
-    setTabOrder(previous, ok);
-    setTabOrder(ok, cancel);
 }
 
 void ZephralColorPickerWindow::Layout()

@@ -84,7 +84,6 @@ void FontSelectorWindow::Layout()
 
 void FontSelectorWindow::CreateFormControls()
 {
-    std::vector<QWidget*> focusOrder;
     for (const ControlForm& form : kForm) {
         const QString name = QString::fromLatin1(form.Name);
         DesktopControl* control = nullptr;
@@ -156,9 +155,6 @@ void FontSelectorWindow::CreateFormControls()
         control->SetEnabled(true);
         control->SetVisible(true);
         control->SetTooltip(QString());
-        if (control->Widget()->focusPolicy() & Qt::TabFocus) {
-            focusOrder.push_back(control->Widget());
-        }
     }
 
     // Events, in the order of the form's bindings.
@@ -179,11 +175,6 @@ void FontSelectorWindow::CreateFormControls()
     DesktopListBox* sizes = SizeList();
     connect(sizes, &DesktopListBox::SelectionChanged, this, [this, sizes] { SizeList_SelectionChanged(sizes); });
     connect(sizes, &DesktopListBox::Opening, this, [this, sizes] { SizeList_Opening(sizes); });
-
-    // The Tab key follows the tab indexes (the form's order).
-    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
-        setTabOrder(focusOrder[i - 1], focusOrder[i]);
-    }
 }
 
 #define TESSALY_CONTROL(Type, Name) \

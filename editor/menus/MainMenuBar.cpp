@@ -108,8 +108,8 @@ void MainMenuBar::ReleaseInstance()
 
 void MainMenuBar::FileMenu()
 {
-    // "Save As BMP…" shares its key with "Save As PDF…", "Photoshop" with
-    // "Page Setup…": the bar gives a shared key to the first enabled item.
+    // "Save As BMP…" shares its key with "Save As PDF…" and leaves the menu at
+    // start-up; every other key names one command.
     BuildMenu(*this, {P, "FileMenu", "File", "", false},
               {
                   {P, "FileNewBarcode", "New Barcode…", "Cmd+N", true},
@@ -126,7 +126,7 @@ void MainMenuBar::FileMenu()
     AppendRows(*this, {QStringLiteral("FileMenu"), QStringLiteral("FileSendTo")},
                {
                    {P, "FileSendToIllustrator", "Illustrator", "Cmd+Shift+I", true},
-                   {P, "FileSendToPhotoshop", "Photoshop", "Cmd+Shift+P", true},
+                   {P, "FileSendToPhotoshop", "Photoshop", "", true},
                    {P, "FileSendToInDesign", "InDesign", "Cmd+Shift+N", true},
                    {P, "FileSendToPreviewPaint", "Preview", "Cmd+Shift+V", true},
                    {P, "FileSendToAcrobat", "Acrobat", "Cmd+Shift+A", true},

@@ -110,6 +110,11 @@ struct Control {
     bool maskLiteralsShown = false; // the mask's literals stand in the field as it fills
     // A filtering field's text that begins with this loses it before it is filtered.
     QString droppedPrefix;
+    // Where the encoder keeps fewer characters than the field shows: the words
+    // refusing a text that holds one it would lose (the field refuses such a
+    // typed key, paste or drop with them); none for a field that keeps all.
+    // The rule sees the panel's other controls as they stand.
+    std::function<std::optional<QString>(const QString& text, const Values& values)> keptCharacters;
     // Menus: rows (a separator is "-"), their tags (none: a row is loaded by
     // its text), the row selected when the menu is made (-1 for none,
     // LastRow), and the row a load selects when no row matches (-1 to leave it).

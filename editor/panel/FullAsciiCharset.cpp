@@ -1,5 +1,8 @@
 #include "editor/panel/FullAsciiCharset.h"
 
+#include "platform/MessageText.h"
+#include "symbologies/common/LinearLimits.h"
+
 namespace FullAsciiCharset {
 
 const QString& NormalCharacters()
@@ -21,6 +24,22 @@ QString Filter(const QString& text, int row)
         if (NormalCharacters().contains(c)) kept += c;
     }
     return kept;
+}
+
+std::optional<QString> Fault(const QString& symbology, const QString& text, int row)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c <= 127 && !Filter(QString(QChar(static_cast<char16_t>(c))), row).isEmpty()) continue;
+        if (row == FullAscii) {
+            return QStringLiteral("%1 holds %2, which %3 does not carry: it takes %4.")
+                .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), symbology,
+                     LinearLimits::ASCIITakes());
+        }
+        return QStringLiteral("%1 holds %2, which the Character Set \"Normal\" does not carry: it takes digits, "
+                              "letters, space and - . $ / + %; \"Full ASCII\" takes %3.")
+            .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), LinearLimits::ASCIITakes());
+    }
+    return std::nullopt;
 }
 
 bool NeedsFullAscii(const QString& value)

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace FullAsciiCharset {
 
@@ -33,6 +34,10 @@ QString Filter(const QString& text, int row);
 
 // True when value holds a character outside the 43 of "Normal", case counted.
 bool NeedsFullAscii(const QString& value);
+
+// The words refusing text when it holds a character the row drops (a letter
+// is upper-cased by "Normal", not dropped); nothing when the row keeps all.
+std::optional<QString> Fault(const QString& symbology, const QString& text, int row);
 
 // The menu: "Normal" and "Full ASCII" with their rows as tags, "Normal"
 // selected, applied at once, the caption "Character Set" as the label set's
@@ -54,6 +59,9 @@ EditorPanel::Control ValueField(const QString& name, const EditorPanel::Place& p
 {
     EditorPanel::Control value = EditorPanel::FieldControl(name, place, hint);
     value.maxLength = 60;
+    value.keptCharacters = [menu](const QString& text, const EditorPanel::Values& values) {
+        return Fault(Encoder::SymbologyName, text, values.Row(menu));
+    };
     value.apply = EditorPanel::Typed<Encoder>([name, menu](Encoder& code, const EditorPanel::Values& values) {
         code.SetValue(Filter(values.Text(name), values.Row(menu)));
     });

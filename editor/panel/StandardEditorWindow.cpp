@@ -450,7 +450,6 @@ void StandardEditorWindow::CreateControls()
     preview->SetShowScale(true);
     preview->SetTabIndex(d.previewTab);
     AddControl(preview);
-    ApplyTabOrder();
 }
 
 void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& described, std::int64_t& tab)
@@ -495,6 +494,10 @@ void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& descri
             field->SetMaximumCharactersAllowed(described.maxLength);
         }
         if (described.maskLiteralsShown) field->SetMaskLiteralsShown(true);
+        if (described.keptCharacters) {
+            field->SetKeptCharacters(
+                [this, rule = described.keptCharacters](const QString& text) { return rule(text, PanelValues()); });
+        }
         if (auto* filtering = dynamic_cast<Controls::FilteringDesktopTextField*>(field)) {
             filtering->SetDroppedPrefix(described.droppedPrefix);
         }

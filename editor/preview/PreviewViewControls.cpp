@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ZephralPreview {
 
@@ -70,6 +71,8 @@ void ZephralPreview::ViewControlsAdd()
         connect(
             button, &ZephralViewModeButton::Pressed, this, [this] { ViewModeButtonPressed(); }, Qt::DirectConnection);
         mViewModeButton = button;
+        // The view controls come last in the window's keyboard order.
+        button->SetTabIndex(std::numeric_limits<std::int64_t>::max());
         window->AddControl(button);
         button->SetHasScene(SceneCount() > 0);
         button->SetViewMode(ButtonViewMode());
@@ -81,6 +84,7 @@ void ZephralPreview::ViewControlsAdd()
         menu->SetBounds(menu->Left(), menu->Top(), 80, 20);
         menu->SetLocks(true, true, false, false);
         mSceneMenu = menu;
+        menu->SetTabIndex(std::numeric_limits<std::int64_t>::max());
         SceneMenuShowHide();
         connect(
             menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this] { SceneMenuSelectionChanged(); },

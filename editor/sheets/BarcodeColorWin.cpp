@@ -122,8 +122,6 @@ void BarcodeColorWin::CreateControls()
     indicator->SetPass(false);
     AddControl(indicator);
     connect(indicator, &Controls::WarningIndicator::Opening, this, &BarcodeColorWin::ContrastWarningIndicator_Opening);
-
-    ApplyTabOrder();
 }
 
 void BarcodeColorWin::LoadControls(const BarcodeBase& encoder)

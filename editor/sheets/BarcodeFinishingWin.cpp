@@ -228,7 +228,6 @@ void BarcodeFinishingWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Finishing Options"), 784, 612);
     _CreateControls0();
     _CreateControls1();
-    ApplyTabOrder();
 }
 
 void BarcodeFinishingWin::_CreateControls0()

@@ -4,6 +4,7 @@
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
+#include "engine/ArtisticTextObject.h"
 #include "platform/Timer.h"
 #include "platform/forms/ControlLookup.h"
 #include "platform/forms/DesktopButton.h"
@@ -91,7 +92,6 @@ void BarcodeTextWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Text Options"), 818, 648);
     CreateControls0();
     CreateControls1();
-    ApplyTabOrder();
 }
 
 void BarcodeTextWin::CreateControls0()
@@ -159,6 +159,8 @@ void BarcodeTextWin::CreateControls0()
     text->SetTextColor(ColorGroup::LightOr(QColor(Qt::black), QPalette::Text));
     text->SetHasBorder(true);
     text->SetEnabled(false);
+    // The field takes only what a text object keeps.
+    text->SetKeptCharacters([](const QString& typed) { return ArtisticTextObject::TextFault(typed); });
     AddControl(text);
     connect(text, &DesktopTextField::FocusLost, this, &BarcodeTextWin::CustomTextField_FocusLost);
     connect(text, &DesktopTextField::TextChanged, this, &BarcodeTextWin::CustomTextField_TextChanged);

@@ -30,6 +30,5 @@ void LightMarginsSheet::CreateControls()
 
     AddPreviewAndButtons(this, {previewLeft, 0, d.previewWidth, d.height, 0}, 20, okLeft - 84, okLeft, buttonsTop, 5,
                          [this] { ResetBtnPressed(); });
-    ApplyTabOrder();
     BindBoxes();
 }

@@ -239,9 +239,4 @@ std::int64_t CloseUp(Platform::DesktopWindow* sheet, const std::vector<Platform:
     return dy;
 }
 
-void ApplyTabOrder(Platform::DesktopWindow* sheet)
-{
-    sheet->ApplyTabOrder();
-}
-
 } // namespace SheetControls

@@ -136,7 +136,4 @@ private:
 std::int64_t CloseUp(Platform::DesktopWindow* sheet, const std::vector<Platform::DesktopControl*>& hidden,
                      std::int64_t gap = 0);
 
-// Orders the keyboard focus of the sheet's controls by their tab indexes.
-void ApplyTabOrder(Platform::DesktopWindow* sheet);
-
 } // namespace SheetControls

@@ -87,7 +87,6 @@ void BarcodeISBNAdvancedWin::CreateControls()
     AddControl(SectionHeader("HumanReadableHeader", QStringLiteral("Human Readable ISBNs Above Barcode"),
                              QStringLiteral("Symbology_SettingsHuman_Readable_Above_Barcode"), false, 307, 20, 329, 28,
                              1));
-    ApplyTabOrder();
 
     // Written in this order: distance, light margin indicator, font, fitted size, indicator.
     mBindings.Bind(mSpacing);

@@ -29,7 +29,6 @@ void BarcodeISMNAdvancedWin::CreateControls()
     AddControl(SectionHeader("HumanReadableHeader", QStringLiteral("Human Readable ISMN Above Barcode"),
                              QStringLiteral("Symbology_SettingsHuman_Readable_Above_Barcode"), false, 294, 20, 317, 28,
                              1));
-    ApplyTabOrder();
 
     mBindings.Bind(mLightMarginIndicator, &ZephralISMN::LightMarginIndicator);
     mBindings.Bind(mTitleFont);

@@ -45,7 +45,6 @@ void BarcodeISSNAdvancedWin::CreateControls()
     AddControl(mShowISSN);
 
     AddBoundSheetButtons(this, MakeButtons(20, 193, 277, 372, 14), &BarcodeISSNAdvancedWin::OKBtnPressed);
-    ApplyTabOrder();
 
     // Written in this order: distance, light margin indicator, shown line, font.
     mBindings.Bind(mSpacing);

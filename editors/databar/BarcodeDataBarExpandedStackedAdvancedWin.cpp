@@ -20,7 +20,6 @@ void BarcodeDataBarExpandedStackedAdvancedWin::CreateControls()
         mSegments->AddRow(QString::number(n) + QStringLiteral(" segments"), QVariant::fromValue(n));
     }
     AddControl(mSegments);
-    ApplyTabOrder();
 
     mBindings.Bind(mSegments, &ZephralDataBarExpandedStacked::SegmentsPerRow,
                    &ZephralDataBarExpandedStacked::SetSegmentsPerRow);

@@ -26,7 +26,6 @@ void BarcodeEAN13AdvancedWin::CreateControls()
                              QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, 20, 20, 200, 28, 0));
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 286, 20, 200, 28, 1));
-    ApplyTabOrder();
 
     // Written in this order: the distance, then the indicator.
     mBindings.Bind(mSpacing);

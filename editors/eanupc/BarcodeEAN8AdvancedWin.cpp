@@ -20,7 +20,6 @@ void BarcodeEAN8AdvancedWin::CreateControls()
 
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 0));
-    ApplyTabOrder();
 
     mBindings.Bind(mBox, &ZephralEAN8::LightMarginIndicators);
 }

@@ -75,7 +75,6 @@ void UPCAFamilySheet::CreateControls()
     AddControl(SectionHeader(d.addOnHeaderName.toLatin1().constData(), QStringLiteral("Add-On Barcode"),
                              QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, h.left, h.top, h.width,
                              h.height, h.tab));
-    ApplyTabOrder();
 
     // Written in the encoder's order: distance, light margin indicator, text under the bars, indicator.
     mBindings.Bind(mSpacing);

@@ -88,7 +88,6 @@ void BarcodeDataMatrixAdvancedWin::CreateControls()
     SelectDotSize(0.8);
     mDotSize->SetEnabled(false);
     AddControl(mDotSize);
-    ApplyTabOrder();
 
     // Round modules have a dot size; the rule runs before the preview.
     connect(mShape, &Platform::DesktopPopupMenu::SelectionChanged, this, [this] {

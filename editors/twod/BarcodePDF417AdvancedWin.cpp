@@ -75,7 +75,6 @@ void BarcodePDF417AdvancedWin::CreateControls()
     }
     AddControl(mCodewords);
     AddControl(Caption("Label1", QStringLiteral("Error Correction Level"), 52, 132, 168, 16, 4));
-    ApplyTabOrder();
 
     mBindings.Bind(mQuietZones, &ZephralPDF417::LightMargins, &ZephralPDF417::SetLightMargins);
     mBindings.Add(std::make_unique<LevelBinding>(this), mCodewords, &Platform::DesktopPopupMenu::SelectionChanged);

@@ -34,7 +34,6 @@ void BarcodeQRCodeAdvancedWin::CreateControls()
     }
     mErrorMenu->SetSelectedRowIndex(1);
     AddControl(mErrorMenu);
-    ApplyTabOrder();
 
     mBindings.Bind(mQuietZones, &ZephralQRCode::LightMargins, &ZephralQRCode::SetLightMargins);
     mBindings.Bind(mErrorMenu, &ZephralQRCode::ErrorCorrection, &ZephralQRCode::SetErrorCorrection);

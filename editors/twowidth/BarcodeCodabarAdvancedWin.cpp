@@ -22,7 +22,6 @@ void BarcodeCodabarAdvancedWin::CreateControls()
     mRatio = new RatioMenu(this, {.caption = {52, 280, 150, 16, 8}, .menu = {52, 298, 80, 20, 9}});
 
     AddPreviewAndButtons(this, {352, 0, 433, 384, 0}, 20, 176, 260, 344, 10, [this] { ResetBtnPressed(); });
-    ApplyTabOrder();
 
     mLightMargins.Bind(mBindings);
     mBindings.Bind(mShowStartStop, &ZephralCodabar::ShowStartStop, &ZephralCodabar::SetShowStartStop);

@@ -31,7 +31,6 @@ void BarcodeCode39AdvancedWin::CreateControls()
              362, 280, 32, 11));
 
     AddPreviewAndButtons(this, {352, 0, 441, 460, 0}, 20, 176, 260, 420, 12, [this] { ResetBtnPressed(); });
-    ApplyTabOrder();
 
     mLightMargins.Bind(mBindings);
     mBindings.Bind(mRatio);

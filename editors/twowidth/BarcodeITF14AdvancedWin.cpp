@@ -26,7 +26,6 @@ void BarcodeITF14AdvancedWin::CreateControls()
     mRatio = new RatioMenu(this, ratio);
 
     AddBoundSheetButtons(this, MakeButtons(20, 128, 212, 256, 4));
-    ApplyTabOrder();
 
     mBindings.Bind(mRatio);
 }

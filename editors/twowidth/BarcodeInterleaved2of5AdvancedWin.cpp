@@ -33,7 +33,6 @@ void BarcodeInterleaved2of5AdvancedWin::CreateControls()
     AddSettingsPreview(this, {352, 0, 409, 312, 0});
 
     AddBoundSheetButtons(this, MakeButtons(20, 176, 260, 272, 8));
-    ApplyTabOrder();
 
     mBindings.Bind(mQuietZones, &ZephralInterleaved2of5::QuietZones, &ZephralInterleaved2of5::SetQuietZones);
     mBindings.Bind(mIndicators, &ZephralInterleaved2of5::LightMarginIndicators,

@@ -128,10 +128,11 @@ void ApplicationIdentifierValueWindow::CreateControls()
     ok->SetEnabled(false);
     auto* addCheckDigit = button("AddCheckDigitButton", QStringLiteral("Add GS1 Check Digit"), 20, 155);
 
-    setTabOrder(identifier, data);
-    setTabOrder(data, addCheckDigit);
-    setTabOrder(addCheckDigit, cancel);
-    setTabOrder(cancel, ok);
+    identifier->SetTabIndex(0);
+    data->SetTabIndex(1);
+    addCheckDigit->SetTabIndex(2);
+    cancel->SetTabIndex(3);
+    ok->SetTabIndex(4);
 
     connect(identifier, &DesktopTextField::TextChanged, this,
             &ApplicationIdentifierValueWindow::IdentifierField_TextChanged);

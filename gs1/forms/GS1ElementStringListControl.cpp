@@ -82,9 +82,6 @@ void GS1ElementStringListControl::CreateControls()
     mDeleteButton = SideButton(QStringLiteral("DeleteButton"), QStringLiteral("Delete"), 64, false);
     mDeleteButton->SetTabIndex(3);
     AddControl(mDeleteButton);
-    QWidget::setTabOrder(mValueList, mNewButton);
-    QWidget::setTabOrder(mNewButton, mEditButton);
-    QWidget::setTabOrder(mEditButton, mDeleteButton);
     setFocusProxy(mValueList);
 
     connect(mValueList, &Platform::DesktopListBox::DoublePressed, this, [this] { ValueList_DoublePressed(); });

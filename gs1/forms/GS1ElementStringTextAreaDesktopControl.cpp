@@ -152,7 +152,6 @@ void GS1ElementStringTextAreaDesktopControl::CreateControls()
     mContentWarningDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     AddControl(mContentWarningDescription);
 
-    QWidget::setTabOrder(mTypeMenu, mContentField);
     // Giving the control the focus puts it in the content field.
     setFocusProxy(mContentField);
 

@@ -216,6 +216,19 @@ void DesktopTextField::RefuseInsertion(std::int64_t wouldHold)
     mPendingRefusal = InsertionRefusalText(mDropping, wouldHold, mMaximum);
 }
 
+std::optional<QString> DesktopTextField::KeptCharactersFault(const QString& text) const
+{
+    return mKept ? mKept(text) : std::nullopt;
+}
+
+QString DesktopTextField::TextWith(const QString& inserted) const
+{
+    QString after = text();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    after.replace(start, hasSelectedText() ? selectionLength() : 0, inserted);
+    return after;
+}
+
 void DesktopTextField::ShowPendingRefusal()
 {
     if (mPendingRefusal.isEmpty()) return;
@@ -223,8 +236,8 @@ void DesktopTextField::ShowPendingRefusal()
     emit InsertionRefused(text);
     MessageDialogRequest request;
     const qsizetype split = text.indexOf(QLatin1String("\n\n"));
-    request.Message = text.left(split);
-    request.Explanation = text.mid(split + 2);
+    request.Message = split < 0 ? text : text.left(split);
+    request.Explanation = split < 0 ? QString() : text.mid(split + 2);
     Dialogs::Current().ShowMessage(request, window());
 }
 
@@ -233,6 +246,11 @@ void DesktopTextField::Paste(QClipboard::Mode mode)
     if (isReadOnly()) return;
     const QString clip = QGuiApplication::clipboard()->text(mode);
     const QString kept = MaskAllowed(clip);
+    if (const std::optional<QString> fault = KeptCharactersFault(TextWith(kept))) {
+        mPendingRefusal = *fault;
+        ShowPendingRefusal();
+        return;
+    }
     if (!InsertionFits(kept, false)) {
         RefuseInsertion(text().size() - selectedText().size() + kept.size());
         ShowPendingRefusal();
@@ -259,6 +277,17 @@ void DesktopTextField::keyPressEvent(QKeyEvent* event)
         Paste();
         event->accept();
         return;
+    }
+    // A typed character the value would lose is refused with the rule's words.
+    const QString typed = event->text();
+    if (mKept && !isReadOnly() && !typed.isEmpty() && typed.at(0).unicode() >= 32 && typed.at(0).unicode() != 127 &&
+        !event->modifiers().testFlag(Qt::ControlModifier)) {
+        if (const std::optional<QString> fault = KeptCharactersFault(TextWith(typed))) {
+            event->accept();
+            mPendingRefusal = *fault;
+            ShowPendingRefusal();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -306,7 +335,12 @@ void DesktopTextField::dropEvent(QDropEvent* event)
     const QScopedValueRollback<bool> dropping(mDropping, true);
     QMimeData kept;
     kept.setText(MaskAllowed(event->mimeData()->text()));
-    if (!InsertionFits(kept.text(), true)) {
+    QString dropped = text();
+    dropped.insert(cursorPositionAt(event->position().toPoint()), kept.text());
+    if (const std::optional<QString> fault = KeptCharactersFault(dropped)) {
+        mPendingRefusal = *fault;
+        event->ignore();
+    } else if (!InsertionFits(kept.text(), true)) {
         RefuseInsertion(text().size() + kept.text().size());
         event->ignore();
     } else {

@@ -10,12 +10,17 @@
 // for the user's; FocusLost when the field loses the keyboard focus. A paste
 // or drop that the field's maximum length cannot hold whole is refused: the
 // text stays as it was and the field says why (InsertionRefused, and a
-// message over the window); a typed key past the limit is swallowed.
+// message over the window); a typed key past the limit is swallowed. A field
+// whose value keeps fewer characters than it could show (KeptCharacters)
+// refuses, with the rule's words, a typed key or a paste or drop that holds
+// one the value would lose, so the field never shows what is not kept.
 
 #include "platform/forms/DesktopControl.h"
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <functional>
+#include <optional>
 
 namespace Platform {
 
@@ -69,6 +74,14 @@ public:
     // The characters of the text the mask allows anywhere; all without a mask.
     QString MaskAllowed(const QString& text) const;
 
+    // What the value below the field keeps: given the text an edit would
+    // leave, the words refusing it when it holds a character the value would
+    // lose, else nothing. Code may still set any text.
+    using KeptCharactersRule = std::function<std::optional<QString>(const QString& text)>;
+    void SetKeptCharacters(KeptCharactersRule rule) { mKept = std::move(rule); }
+    // The rule's refusal of the text, if it has a rule and refuses it.
+    std::optional<QString> KeptCharactersFault(const QString& text) const;
+
     // The refusal of a paste (or drop) with which the field would hold more
     // characters than it allows.
     static QString InsertionRefusalText(bool dropped, std::int64_t wouldHold, std::int64_t maximum);
@@ -101,8 +114,11 @@ protected:
 private:
     void InstallValidator();
     // Pastes and drops go through the field's own checks.
-    bool ChecksInsertions() const { return !mMask.isEmpty() || mMaximum > 0; }
+    bool ChecksInsertions() const { return !mMask.isEmpty() || mMaximum > 0 || mKept; }
+    // The text with inserted in place of the selection (at the caret without one).
+    QString TextWith(const QString& inserted) const;
     void ShowPendingRefusal();
+    KeptCharactersRule mKept;
     bool mUserInsertion = false;
     bool mDropping = false;
     // While keys are taken, what they make the program set is edited as typed.

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopControlGroup.h"
 #include "platform/forms/DesktopMenuBar.h"
 
 #include <QApplication>
@@ -167,6 +168,7 @@ void DesktopWindow::Open()
         }
     }
     emit Opening();
+    ApplyTabOrder();
 }
 
 void DesktopWindow::Place()
@@ -539,6 +541,7 @@ void DesktopWindow::AddControl(DesktopControl* control)
     }
     if (mOpen) {
         control->Open();
+        ApplyTabOrder();
     }
 }
 
@@ -711,18 +714,94 @@ void DesktopWindow::moveEvent(QMoveEvent* event)
 
 } // namespace Platform
 
-void Platform::DesktopWindow::ApplyTabOrder()
+namespace {
+
+// Can take the focus from the Tab key now.
+bool TakesTabFocus(const QWidget* widget, const QWidget* window)
 {
-    std::vector<DesktopControl*> controls;
-    for (std::int64_t i = 0; i < ControlCount(); ++i) {
-        DesktopControl* control = AsControl(ControlAt(i));
-        if (control && control->AllowFocus()) {
-            controls.push_back(control);
-        }
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() && widget->isEnabled() &&
+           widget->isVisibleTo(window);
+}
+
+// A control that is no tab stop itself and holds no controls (a segmented
+// button's segments): nothing inside it is one either.
+bool ClosedToTab(const QWidget* widget)
+{
+    Platform::DesktopControl* control = Platform::AsControl(const_cast<QWidget*>(widget));
+    return control && !dynamic_cast<Platform::DesktopControlGroup*>(control) &&
+           (widget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus;
+}
+
+// The child widgets of holder, the controls among them by their tab indexes
+// in the places the controls take in creation order; other widgets keep theirs.
+void CollectTabChain(const QWidget* holder, std::vector<QWidget*>& chain)
+{
+    std::vector<QWidget*> children;
+    std::vector<Platform::DesktopControl*> controls;
+    for (QObject* object : holder->children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget || widget->isWindow()) continue;
+        children.push_back(widget);
+        if (Platform::DesktopControl* control = Platform::AsControl(widget)) controls.push_back(control);
     }
     std::stable_sort(controls.begin(), controls.end(),
-                     [](const DesktopControl* a, const DesktopControl* b) { return a->TabIndex() < b->TabIndex(); });
-    for (std::size_t i = 1; i < controls.size(); ++i) {
-        QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
+                     [](const Platform::DesktopControl* a, const Platform::DesktopControl* b) {
+                         return a->TabIndex() < b->TabIndex();
+                     });
+    std::size_t next = 0;
+    for (QWidget*& widget : children) {
+        if (Platform::AsControl(widget)) widget = controls[next++]->Widget();
     }
+    for (QWidget* widget : children) {
+        if (widget->focusPolicy() != Qt::NoFocus && !widget->focusProxy()) chain.push_back(widget);
+        if (!ClosedToTab(widget)) CollectTabChain(widget, chain);
+    }
+}
+
+} // namespace
+
+std::vector<QWidget*> Platform::DesktopWindow::TabChain() const
+{
+    std::vector<QWidget*> chain;
+    CollectTabChain(this, chain);
+    return chain;
+}
+
+void Platform::DesktopWindow::ApplyTabOrder()
+{
+    // Qt's own chain follows too: it gives a window its first focus, so what
+    // stands inside a control that is no tab stop leaves it.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (!ClosedToTab(widget)) continue;
+        for (QWidget* inner : widget->findChildren<QWidget*>()) {
+            if ((inner->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) inner->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+    const std::vector<QWidget*> chain = TabChain();
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+bool Platform::DesktopWindow::focusNextPrevChild(bool next)
+{
+    const std::vector<QWidget*> chain = TabChain();
+    const auto count = static_cast<std::ptrdiff_t>(chain.size());
+    // Where the focus stands: the focus widget, or the nearest holder of it in the chain.
+    std::ptrdiff_t at = -1;
+    for (QWidget* widget = focusWidget(); widget && widget != this && at < 0; widget = widget->parentWidget()) {
+        at = std::find(chain.begin(), chain.end(), widget) - chain.begin();
+        if (at == count) at = -1;
+    }
+    if (at < 0) at = next ? count - 1 : 0;
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        QWidget* candidate = chain[static_cast<std::size_t>(((at + (next ? step : -step)) % count + count) % count)];
+        if (TakesTabFocus(candidate, this)) {
+            if (candidate != focusWidget()) {
+                candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }

@@ -120,8 +120,13 @@ public:
     {
         return dynamic_cast<T*>(ControlObject(name, index));
     }
-    // Orders the keyboard focus of the controls that take it by their tab indexes.
-    void ApplyTabOrder();
+    // The keyboard focus order: every widget of the window that can take the
+    // focus, a control before its own controls, and the controls of one holder
+    // (the window, a container, a page) by their tab indexes, in creation order
+    // among equal ones. Tab and Shift+Tab move through its tab stops forwards
+    // and backwards, skipping what is hidden or disabled at that moment; the
+    // window applies it when it opens, so no form orders its focus itself.
+    std::vector<QWidget*> TabChain() const;
 
     // Raises AppearanceChanged when the palette turned from light to dark or back.
     void PaletteChanged();
@@ -184,6 +189,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -193,6 +199,7 @@ private:
         DesktopControl* control;
     };
     void Open();
+    void ApplyTabOrder();
     void ApplyFlags();
     void MoveToFront();
     void LeaveWindowList();

@@ -26,6 +26,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -151,7 +153,7 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
     EXPECT_EQ(MainMenu::FileSaveAsBMP(), nullptr);
 
     // With "Save As BMP…" gone the PDF keys belong to "Save As PDF…" only;
-    // "Photoshop" and "Page Setup…" share theirs, which one action holds.
+    // "Page Setup…" alone holds its keys.
     std::function<QStringList(const MenuItem*, const QKeySequence&)> holders = [&](const MenuItem* item,
                                                                                    const QKeySequence& keys) {
         QStringList names;
@@ -164,7 +166,25 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
         return names;
     };
     EXPECT_EQ(holders(bar, QKeySequence(QStringLiteral("Ctrl+Alt+Shift+S"))), QStringList{"FileSaveAsPDF"});
-    EXPECT_EQ(holders(bar, QKeySequence(QStringLiteral("Ctrl+Shift+P"))).size(), 1);
+    EXPECT_EQ(holders(bar, QKeySequence(QStringLiteral("Ctrl+Shift+P"))), QStringList{"FilePageSetup"});
+
+    // Every command of the bar, in every menu and submenu: no two shown ones
+    // name the same keys.
+    std::map<QString, QStringList> commandsByKeys;
+    std::function<void(const MenuItem*)> walk = [&](const MenuItem* item) {
+        for (std::int64_t i = 0; i < item->Count(); ++i) {
+            const MenuItem* child = item->MenuAt(i);
+            if (!child->Visible()) continue;
+            const QKeySequence keys = Platform::MenuShortcutKeys(child->Shortcut());
+            if (!keys.isEmpty()) commandsByKeys[keys.toString()] << child->Name();
+            walk(child);
+        }
+    };
+    walk(bar);
+    EXPECT_GT(commandsByKeys.size(), 30u) << "the walk reached the menus";
+    for (const auto& [keys, names] : commandsByKeys) {
+        EXPECT_EQ(names.size(), 1) << keys.toStdString() << ": " << names.join(QStringLiteral(", ")).toStdString();
+    }
 
     // Every item the set-up names has its symbol image (the theme's or our own
     // drawing); the Symbologies items, the Send To holder's children and Quit have none.

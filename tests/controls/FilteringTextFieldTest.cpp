@@ -89,7 +89,7 @@ TEST(FilteringDesktopTextField, ControlAndNavigationKeysPassWithTheirKeyTexts)
         {Qt::Key_Right, Qt::NoModifier, QString(QChar(29))},
         {Qt::Key_Up, Qt::NoModifier, QString(QChar(30))},
         {Qt::Key_Down, Qt::NoModifier, QString(QChar(31))},
-        {Qt::Key_Delete, Qt::NoModifier, QString(QChar(127))},
+        {Qt::Key_Delete, Qt::NoModifier, QString()},
         {Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8))},
         {Qt::Key_Return, Qt::NoModifier, QString(QChar(13))},
         {Qt::Key_Enter, Qt::KeypadModifier, QString(QChar(3))},
@@ -116,6 +116,29 @@ TEST(FilteringDesktopTextField, ControlAndNavigationKeysPassWithTheirKeyTexts)
     QTest::keyClick(&f.field, Qt::Key_End);
     QTest::keyClicks(&f.field, QStringLiteral("a5"));
     EXPECT_EQ(f.field.Text(), "235");
+}
+
+TEST(FilteringDesktopTextField, TheDeleteKeyDeletesWhateverTheKeyRuleRefuses)
+{
+    // A rule that refuses every key it is shown, a DEL character (127) among them.
+    Field f(QStringLiteral("0123456789"));
+    f.field.KeyDownHandler = [&f](const QString& key) {
+        f.keys << key;
+        return true;
+    };
+    f.field.SetText(QStringLiteral("12345"));
+    f.field.setCursorPosition(1);
+    QTest::keyClick(&f.field, Qt::Key_Delete);
+    EXPECT_EQ(f.field.Text(), "1345");
+    f.field.setSelection(1, 2);
+    QTest::keyClick(&f.field, Qt::Key_Delete);
+    EXPECT_EQ(f.field.Text(), "15") << "over a selection";
+    EXPECT_TRUE(f.keys.isEmpty()) << "the Delete key is an edit, not a typed character";
+
+    // A DEL character typed by another key meets the rule.
+    QTest::sendKeyEvent(QTest::Click, &f.field, Qt::Key_unknown, QString(QChar(127)), Qt::NoModifier);
+    EXPECT_EQ(f.keys, QStringList{QString(QChar(127))});
+    EXPECT_EQ(f.field.Text(), "15");
 }
 
 TEST(FilteringDesktopTextField, HandlerReturningTrueSwallowsAPassedKey)

@@ -253,7 +253,7 @@ TEST_F(MainMenuBarTest, MenusHoldTheirItemsInOrder)
 
     const std::vector<Expected> sendTo = {
         {"FileSendToIllustrator", "Illustrator", "Cmd+Shift+I", true},
-        {"FileSendToPhotoshop", "Photoshop", "Cmd+Shift+P", true},
+        {"FileSendToPhotoshop", "Photoshop", "", true},
         {"FileSendToInDesign", "InDesign", "Cmd+Shift+N", true},
         {"FileSendToPreviewPaint", "Preview", "Cmd+Shift+V", true},
         {"FileSendToAcrobat", "Acrobat", "Cmd+Shift+A", true},
@@ -504,7 +504,7 @@ TEST_F(MainMenuBarTest, APageOfNoConfiguredSiteSaysSoAndOpensNothing)
     SetWebLinkBaseSource({});
 }
 
-TEST_F(MainMenuBarTest, SharedShortcutFiresOneAction)
+TEST_F(MainMenuBarTest, PageSetupKeyReachesPageSetupWithSendToPhotoshopEnabled)
 {
     int photoshop = 0;
     int pageSetup = 0;
@@ -518,21 +518,13 @@ TEST_F(MainMenuBarTest, SharedShortcutFiresOneAction)
     ASSERT_TRUE(QTest::qWaitForWindowActive(front));
     bar->Refresh();
     QTest::keyClick(front, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(photoshop, 1) << "both enabled: the first in menu order, in Send To, takes the key";
-    EXPECT_EQ(pageSetup, 0);
-
-    // Without a Photoshop command the key passes to Page Setup.
-    for (auto* window : {behind, front}) {
-        window->RemoveMenuHandler("FileSendToPhotoshop");
-    }
-    bar->Refresh();
-    QTest::keyClick(front, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(photoshop, 1);
     EXPECT_EQ(pageSetup, 1);
-    EXPECT_EQ(bar->Lookup("FilePageSetup")->Shortcut(), "Cmd+Shift+P") << "both items keep their shortcut";
-    EXPECT_TRUE(bar->Lookup("FilePageSetup")->Action()->text().contains('\t') ||
-                bar->Lookup("FileSendToPhotoshop")->Action()->text().contains('\t'))
-        << "the item without the key still shows it";
+    EXPECT_EQ(photoshop, 0);
+    EXPECT_EQ(bar->Lookup("FilePageSetup")->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")))
+        << "the key Page Setup shows is the one that reaches it";
+    EXPECT_TRUE(bar->Lookup("FileSendToPhotoshop")->Shortcut().isEmpty());
+    EXPECT_TRUE(bar->Lookup("FileSendToPhotoshop")->Action()->shortcut().isEmpty());
+    EXPECT_FALSE(bar->Lookup("FileSendToPhotoshop")->Action()->text().contains('\t'));
 }
 
 // The Option key sends a save to the Desktop only when the item is chosen with

@@ -73,7 +73,6 @@ void BarcodeQRCodeAppStoreWin::CreateControls()
     AddLabel(*this, "Label11", QStringLiteral("Example: https://apps.apple.com/us/app/example-notes/id1234567890"),
              {20, 232, 500, 16, 8}, LabelStyles::Example);
     AddLabel(*this, "Label4", QStringLiteral("URL"), {20, 190, 100, 16, 6}, LabelStyles::Caption);
-    ApplyTabOrder();
 
     connect(linkMaker, &Platform::DesktopButton::Pressed, this, [this] { PushButton1_Pressed(); });
     BindField(field->Name(), ok, cancel);

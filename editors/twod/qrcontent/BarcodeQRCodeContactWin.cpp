@@ -172,7 +172,6 @@ void BarcodeQRCodeContactWin::CreateControls()
             break;
         }
     }
-    ApplyTabOrder();
     connect(this, &DesktopWindow::Opening, this, [this] { Event_Opening(); });
     connect(this, &DesktopWindow::Closing, this, [] { Sparkle::ModalClosed(); });
 }

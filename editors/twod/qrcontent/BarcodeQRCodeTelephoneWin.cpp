@@ -30,7 +30,6 @@ void BarcodeQRCodeTelephoneWin::CreateControls()
     Platform::DesktopButton* ok =
         AddButton(*this, "OKBtn", QStringLiteral("OK"), {212, 132, 68, 20, 6}, ButtonRoles::Default);
     AddLabel(*this, "Label11", QStringLiteral("Example: +12125551212"), {20, 104, 260, 16, 4}, LabelStyles::Example);
-    ApplyTabOrder();
 
     BindField(field->Name(), ok, cancel);
 }

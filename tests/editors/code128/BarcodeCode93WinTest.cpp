@@ -79,19 +79,22 @@ TEST_F(Code93EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
     EXPECT_EQ(Renders(editor), 1);
 }
 
-TEST_F(Code93EditorTest, TheCharacterSetFiltersTheTypedValueAndTheFieldKeepsIt)
+TEST_F(Code93EditorTest, TheCharacterSetRefusesWhatItDropsAndUpperCasesUnderNormal)
 {
     BarcodeCode93Win* editor = OpenCode93();
     struct Case {
         QString typed;
-        int charset; // 0 Normal, 1 Full ASCII
+        int charset;   // 0 Normal, 1 Full ASCII
+        QString field; // what the field keeps: a key or paste the set drops is refused
         QString encoded;
     };
     for (const Case& c :
-         {Case{"code-93 test", 0, "CODE-93 TEST"}, Case{"code-93 test", 1, "code-93 test"},
-          Case{QStringLiteral("50\u20AC off"), 0, "50 OFF"}, Case{QStringLiteral("50\u20AC off"), 1, "50 off"},
-          Case{"ab_c#d", 0, "ABCD"}, Case{"ab_c#d", 1, "ab_c#d"}, Case{QStringLiteral("stra\u00DFe"), 0, "STRAE"},
-          Case{QStringLiteral("a\tb"), 1, QStringLiteral("a\tb")}, Case{QStringLiteral("a\tb"), 0, "AB"}}) {
+         {Case{"code-93 test", 0, "code-93 test", "CODE-93 TEST"},
+          Case{"code-93 test", 1, "code-93 test", "code-93 test"}, Case{QStringLiteral("50\u20AC off"), 0, "", ""},
+          Case{QStringLiteral("50\u20AC off"), 1, "", ""}, Case{"ab_c#d", 0, "abcd", "ABCD"},
+          Case{"ab_c#d", 1, "ab_c#d", "ab_c#d"}, Case{QStringLiteral("stra\u00DFe"), 0, "", ""},
+          Case{QStringLiteral("a\tb"), 1, QStringLiteral("a\tb"), QStringLiteral("a\tb")},
+          Case{QStringLiteral("a\tb"), 0, "", ""}}) {
         SCOPED_TRACE(c.typed.toStdString() + " in row " + std::to_string(c.charset));
         CharsetMenu(editor)->SetSelectedRowIndex(c.charset);
         editor->ValueField()->SetText(QString());
@@ -103,7 +106,7 @@ TEST_F(Code93EditorTest, TheCharacterSetFiltersTheTypedValueAndTheFieldKeepsIt)
             Paste(editor->ValueField(), c.typed);
         }
         clock.Advance(50);
-        EXPECT_EQ(editor->ValueField()->Text(), c.typed) << "the field keeps what was typed";
+        EXPECT_EQ(editor->ValueField()->Text(), c.field) << "the field keeps what the set carries";
         EXPECT_EQ(editor->Encoder()->Value(), c.encoded);
     }
 

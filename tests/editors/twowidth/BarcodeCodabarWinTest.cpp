@@ -1,5 +1,5 @@
 // The Codabar editor on the harness: its first opening with the start and
-// stop menus, a typed value whose letters choose nothing, the keyboard order,
+// stop menus, a typed value whose letters are refused and choose nothing, the keyboard order,
 // loading the start and stop characters, storing and Reset, its PNG read by
 // zxing-cpp with the start and stop characters, and its batch rows, whose
 // first and last letters may bring their own and which fail with other
@@ -91,6 +91,7 @@ TEST_F(CodabarEditorTest, TheMenusChooseStartAndStopAndTypedLettersChooseNothing
         int start, end; // menu rows
         QString held;   // start, value, stop
     };
+    // A typed letter is refused in the field, which shows what the symbol holds.
     for (const Case& c :
          {Case{"A1234B", 2, 3, "C1234D"}, Case{"A1234B", 0, 0, "A1234A"}, Case{"12:34-5$", 1, 2, "B12:34-5$C"},
           Case{"t40156n", 3, 1, "D40156B"}, Case{"", 1, 1, "BB"}}) {
@@ -101,7 +102,7 @@ TEST_F(CodabarEditorTest, TheMenusChooseStartAndStopAndTypedLettersChooseNothing
         StartMenu(editor)->SetSelectedRowIndex(c.start);
         EndMenu(editor)->SetSelectedRowIndex(c.end);
         EXPECT_EQ(Held(*editor->Encoder()), c.held) << "the menus apply at once";
-        EXPECT_EQ(editor->ValueField()->Text(), c.typed);
+        EXPECT_EQ(editor->ValueField()->Text(), c.held.mid(1, c.held.size() - 2));
     }
     editor->ValueField()->SetText(QString());
     Type(editor->ValueField(), QString(61, QLatin1Char('1')));

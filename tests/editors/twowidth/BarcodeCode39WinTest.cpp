@@ -76,28 +76,31 @@ TEST_F(Code39EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
     EXPECT_EQ(Renders(editor), 1) << "the first preview at once";
 }
 
-TEST_F(Code39EditorTest, TheCharacterSetFiltersTheTypedValueAndAppliesAtOnce)
+TEST_F(Code39EditorTest, TheCharacterSetRefusesWhatItDropsAndAppliesAtOnce)
 {
     BarcodeCode39Win* editor = OpenCode39();
     struct Case {
         QString typed;
-        QString normal;
+        QString normal; // a paste holding what "Normal" drops is refused whole
         QString fullAscii;
+        QString field;
     };
     for (const Case& c :
-         {Case{"Code-39 ok", "CODE-39 OK", "Code-39 ok"}, Case{QStringLiteral("a*:@\u00E9"), "A", "a*:@"},
-          Case{QStringLiteral("stra\u00DFe"), "STRAE", "strae"}, Case{"$/+%. -", "$/+%. -", "$/+%. -"}}) {
+         {Case{"Code-39 ok", "CODE-39 OK", "Code-39 ok", "Code-39 ok"}, Case{QStringLiteral("a*:@\u00E9"), "", "", ""},
+          Case{QStringLiteral("stra\u00DFe"), "", "", ""}, Case{"$/+%. -", "$/+%. -", "$/+%. -", "$/+%. -"}}) {
         SCOPED_TRACE(c.typed.toStdString());
         CharsetMenu(editor)->SetSelectedRowIndex(0);
         editor->ValueField()->SetText(QString());
         Paste(editor->ValueField(), c.typed);
         clock.Advance(49);
-        EXPECT_NE(editor->Encoder()->Value(), c.normal) << "not before 50 ms";
+        if (!c.normal.isEmpty()) {
+            EXPECT_NE(editor->Encoder()->Value(), c.normal) << "not before 50 ms";
+        }
         clock.Advance(1);
         EXPECT_EQ(editor->Encoder()->Value(), c.normal);
         CharsetMenu(editor)->SetSelectedRowIndex(1);
         EXPECT_EQ(editor->Encoder()->Value(), c.fullAscii) << "at once";
-        EXPECT_EQ(editor->ValueField()->Text(), c.typed) << "the field keeps what was typed";
+        EXPECT_EQ(editor->ValueField()->Text(), c.field) << "the field keeps what the set carries";
     }
     editor->ValueField()->SetText(QString());
     Type(editor->ValueField(), QString(61, QLatin1Char('x')));

@@ -255,7 +255,7 @@ TEST_F(ContactWin, RandomPastesKeepToPrintableAsciiAndTheCardToItsLines)
     }
 }
 
-TEST_F(ContactWin, EveryFieldRefusesTypedKeysAboveCode126)
+TEST_F(ContactWin, EveryFieldRefusesTypedKeysAboveCode126AndTheDeleteKeyDeletes)
 {
     struct Key {
         Qt::Key key;
@@ -277,7 +277,10 @@ TEST_F(ContactWin, EveryFieldRefusesTypedKeysAboveCode126)
         {"a text of which only the first character counts", {{Qt::Key_unknown, "~\xc3\xa9"}}, "ab~"},
         {"a text beginning outside ASCII", {{Qt::Key_unknown, "\xc3\xa9~"}}, "ab", false},
         {"Backspace (8)", {{Qt::Key_Backspace, "\b"}}, "a"},
-        {"Delete (127)", {{Qt::Key_Home, ""}, {Qt::Key_Delete, "\x7f"}}, "ab", false},
+        {"the Delete key", {{Qt::Key_Home, ""}, {Qt::Key_Delete, "\x7f"}}, "b"},
+        {"the Delete key over a selection", {{Qt::Key_Home, "", Qt::ShiftModifier}, {Qt::Key_Delete, "\x7f"}}, ""},
+        {"the Delete key at the end", {{Qt::Key_Delete, "\x7f"}}, "ab", false},
+        {"a typed DEL character (127)", {{Qt::Key_unknown, "\x7f"}}, "ab", false},
         {"an arrow", {{Qt::Key_Left, ""}, {Qt::Key_X, "x"}}, "axb"},
         {"a key without text", {{Qt::Key_Home, ""}, {Qt::Key_X, "x"}}, "xab"},
         {"a control key", {{Qt::Key_A, "\x01", Qt::ControlModifier}, {Qt::Key_Z, "z"}}, "z"},
