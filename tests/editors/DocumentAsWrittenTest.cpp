@@ -128,6 +128,18 @@ protected:
         return {};
     }
 
+    // The faces the application registers at start-up, OCR-B among them, which
+    // the render tool has too.
+    static void LoadApplicationFaces()
+    {
+        Platform::ResourceLocator::SetResourcesFolder(
+            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
+        OCRFonts::Unload();
+        OCRFonts::LoadFonts();
+        NimbiFont::Reload();
+        ZephralFont::Reload();
+    }
+
     static Platform::DesktopTextField* Field(StandardEditorWindow* editor, const char* name)
     {
         return editor->Control<Platform::DesktopTextField>(QString::fromLatin1(name));
@@ -566,12 +578,7 @@ TEST_F(DocumentAsWrittenTest, FlagsInAnyLetterCaseOpenAndSaveAsWritten)
 // application writes it draws.
 TEST_F(DocumentAsWrittenTest, TextObjectsOpenAsTheLayerReadsThemAndKeepTheirFace)
 {
-    // The faces the application registers at start-up, OCR-B among them.
-    Platform::ResourceLocator::SetResourcesFolder(QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-    OCRFonts::Unload();
-    OCRFonts::LoadFonts();
-    NimbiFont::Reload();
-    ZephralFont::Reload();
+    LoadApplicationFaces();
     const QByteArray face = "Zzyzx Grotesk (PostScript: ZzyzxGrotesk-Bold)";
     const QByteArray read = "% Margins: Yes\n% Margin Left: 10\n% Text Object Text Font: " + face +
                             "\n% Text Object Side: 2.9\n% Text Object Text: Lot\t7\n";
@@ -620,6 +627,7 @@ TEST_F(DocumentAsWrittenTest, TextObjectsOpenAsTheLayerReadsThemAndKeepTheirFace
 // left as it was; the same design one size smaller is copied.
 TEST_F(DocumentAsWrittenTest, APictureTooLargeIsRefusedInTheToolsWordsBySaveAndCopy)
 {
+    LoadApplicationFaces();
     const QByteArray large =
         "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 9999\n% Margins: Yes\n% Margin Left: 60 mm\n";
     StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(large));
