@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/AppPrivate.h"
+#include "engine/SettingsBlock.h"
 
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
@@ -78,55 +79,13 @@ QByteArray App::ReadSettingsBlock(const QString& path)
     if (!file.Ok()) {
         throw UnreadableDocument(file.explanation);
     }
-    const QByteArray& data = file.bytes;
-    const bool truncated = data.size() > MaximumScanBytes;
-    const qsizetype end = truncated ? MaximumScanBytes : data.size();
-
-    QByteArray settings;
-    bool inBlock = false;
-    qsizetype position = 0;
-    while (position < end) {
-        qsizetype stop = position;
-        while (stop < end && data[stop] != '\n' && data[stop] != '\r') {
-            ++stop;
-        }
-        const bool lastLine = stop >= end;
-        if (lastLine && truncated) {
-            // The scan ran out inside a line: nothing complete is known past it.
-            if (inBlock) {
-                throw UnreadableDocument(QStringLiteral("The settings block is too large."));
-            }
-            break;
-        }
-        const QByteArray line = data.mid(position, stop - position);
-        if (line.contains('\0')) {
-            throw UnreadableDocument(QStringLiteral("The file is not a text file."));
-        }
-        position = stop;
-        if (position < end && data[position] == '\r') {
-            ++position;
-            if (position < data.size() && data[position] == '\n') {
-                ++position;
-            }
-        } else if (position < end) {
-            ++position;
-        }
-        if (!inBlock) {
-            if (line.left(9).toUpper() == "%SETTINGS") {
-                inBlock = true;
-            }
-            continue;
-        }
-        if (!line.startsWith('%')) {
-            return settings;
-        }
-        settings += line;
-        settings += '\n';
+    const bool complete = file.bytes.size() <= MaximumScanBytes;
+    const SettingsBlock::Found block =
+        SettingsBlock::Read(complete ? file.bytes : file.bytes.left(MaximumScanBytes), complete);
+    if (block.fault) {
+        throw UnreadableDocument(*block.fault);
     }
-    if (inBlock && truncated) {
-        throw UnreadableDocument(QStringLiteral("The settings block is too large."));
-    }
-    return settings;
+    return block.text;
 }
 
 DesktopWindow* App::OpenEditor(const QString& epsPath)

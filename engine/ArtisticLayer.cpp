@@ -41,7 +41,7 @@ std::shared_ptr<ZephralFont> FontFromText(const QString& value)
     try {
         return ZephralFont::FromSettingsName(value);
     } catch (const Platform::InvalidArgumentException&) {
-        return ZephralFont::OCRB();
+        return ZephralFont::OCRBStandingFor(value);
     }
 }
 
@@ -813,8 +813,10 @@ std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const 
     using F = Key::Forms;
     switch (row.form) {
     case F::YesNo: return SettingsText::YesNoNotWritten(value);
-    case F::Font: return ZephralFont::SettingsNameFault(value);
-    case F::Text: return ArtisticTextObject::TextFault(value);
+    // A face not installed draws in OCR-B and is written back as it stands;
+    // the text keeps its printable characters, as the setter keeps them.
+    case F::Font:
+    case F::Text:
     case F::Color: return std::nullopt;
     case F::Length:
     case F::Number:
@@ -822,8 +824,12 @@ std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const 
     }
     const SettingsText::NumberForm form{row.form == F::Whole,
                                         row.form == F::Length ? SettingsText::WrittenUnit(Length(0)) : QString()};
-    const std::optional<double> number = SettingsText::WrittenNumber(value, form);
+    std::optional<double> number = SettingsText::WrittenNumber(value, form);
+    // A length without its unit is millimetres; a code with decimals is
+    // truncated toward zero.
+    if (!number && row.form != F::Number) number = SettingsText::WrittenNumber(value, SettingsText::NumberForm{});
     if (!number) return SettingsText::NumberNotWritten(value, form);
+    if (row.form == F::Whole) number = std::trunc(*number);
     if (*number >= row.lowest && *number <= row.highest) return std::nullopt;
     return QStringLiteral("%1 is not one the editor gives: it takes %2")
         .arg(Platform::QuotedInMessage(value), row.takes);

@@ -75,11 +75,12 @@ public:
     // Why an entry of the layer's own keys is not drawn as written: a number
     // (the margins, border and trim marks' lengths, the text objects' sizes,
     // offsets, sides and justifications) not written as Settings writes it
-    // or beyond what the editor gives, a yes-or-no entry other than "Yes" or
-    // "No", a face not installed, a text object's text with characters it
-    // does not keep; nullopt when it is, and for the colours (judged as
-    // written before they are read) and every other key. The reason begins
-    // with the value quoted.
+    // (a length may leave out its unit, a side or justification may have
+    // decimals) or beyond what the editor gives, a yes-or-no entry other than
+    // "Yes" or "No"; nullopt when it is, and for the fonts (a face not
+    // installed draws in OCR-B), the texts (the characters a text object
+    // does not keep are dropped), the colours (judged as written before they
+    // are read) and every other key. The reason begins with the value quoted.
     std::optional<QString> EntryNotWritten(const QString& key, const QString& value) const;
     // The position of the first text-object entry that no "Text Object Text"
     // entry follows: a text object is made of the entries before its text,

@@ -178,7 +178,7 @@ const std::vector<BarcodeBase::CommonKey>& BarcodeBase::CommonKeys()
          true,
          [](const B&, const QString& value) -> std::optional<QString> {
              OutputColorModels model = OutputColorModels::RGB;
-             if (ReadOutputColorModel(value, model) && OutputColorModelText(model) == value) return std::nullopt;
+             if (ReadOutputColorModel(value, model)) return std::nullopt;
              return QStringLiteral("%1 is not one the editor gives: it takes RGB, CMYK or Grayscale")
                  .arg(Platform::QuotedInMessage(value));
          }},

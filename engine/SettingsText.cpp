@@ -37,7 +37,7 @@ QString YesNoWords()
 
 std::optional<QString> YesNoNotWritten(const QString& value)
 {
-    if (value == u"Yes" || value == u"No") return std::nullopt;
+    if (IsYes(value) || SameKey(value, QStringLiteral("No"))) return std::nullopt;
     return QStringLiteral("%1 is not %2").arg(Platform::QuotedInMessage(value), YesNoWords());
 }
 

@@ -14,8 +14,8 @@ namespace SettingsText {
 bool SameKey(const QString& key, const QString& expected);
 bool IsYes(const QString& value);
 QString YesNo(bool on);
-// Why a yes-or-no entry is not written as the settings text writes it,
-// "Yes" or "No" exactly; nullopt when it is.
+// Why a yes-or-no entry is neither "Yes" nor "No" (in any letter case, as
+// they are read); nullopt when it is one of them.
 std::optional<QString> YesNoNotWritten(const QString& value);
 // The two as a message names them: "Yes" or "No".
 QString YesNoWords();

@@ -222,6 +222,7 @@ ZephralFont::Ptr ZephralFont::Match(const QString& postScriptName, const QString
 
 QString ZephralFont::SettingsName() const
 {
+    if (mStandsFor) return *mStandsFor;
     if (IsOCRA()) return QStringLiteral("OCR-A");
     if (IsOCRB()) return QStringLiteral("OCR-B");
     return FullName() + QStringLiteral(" (PostScript: ") + PostScriptName() + QLatin1Char(')');
@@ -281,4 +282,13 @@ ZephralFont::Ptr ZephralFont::OCRB()
 {
     EnsureLoaded();
     return Shared().OCRB ? Shared().OCRB : Shared().OCRFallback;
+}
+
+ZephralFont::Ptr ZephralFont::OCRBStandingFor(const QString& settingsName)
+{
+    const Ptr ocrb = OCRB();
+    if (!ocrb) return nullptr;
+    auto standIn = std::make_shared<ZephralFont>(*ocrb);
+    standIn->mStandsFor = settingsName;
+    return standIn;
 }

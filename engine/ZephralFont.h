@@ -71,6 +71,10 @@ public:
     // The OCR faces, or the fallback face when one is missing; may be none.
     static Ptr OCRA();
     static Ptr OCRB();
+    // OCR-B standing in for a face the settings name that is not installed
+    // here: drawn as OCR-B, and named by SettingsName as the settings wrote
+    // it, so that the face is written back; none when OCRB is none.
+    static Ptr OCRBStandingFor(const QString& settingsName);
 
 private:
     static void EnsureLoaded();
@@ -78,4 +82,6 @@ private:
     NimbiFont::Ptr mFont;
     bool mIsOCRA = false;
     bool mIsOCRB = false;
+    // The settings name of the face OCR-B stands in for; none for a face itself.
+    std::optional<QString> mStandsFor;
 };

@@ -338,7 +338,7 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
             })
             .Rule([](const C& c, const QString& value) -> std::optional<QString> {
                 // Files of older versions say "Yes" or "No".
-                if (value != u"Yes" && value != u"No") {
+                if (!SettingsText::IsYes(value) && !SettingsText::SameKey(value, QStringLiteral("No"))) {
                     if (auto fault = SettingsText::WholeNumberNotOneOf(
                             value, {0, 1, 2},
                             QStringLiteral("0 (no fitting), 1 (fitted to the whole symbol), 2 (fitted to the main "

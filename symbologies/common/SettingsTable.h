@@ -213,7 +213,8 @@ public:
                 if (inside && row.conflict) {
                     if (auto named = row.conflict(object, *number)) return QStringLiteral("%1: %2").arg(quoted, *named);
                 }
-            } else if (!row.choice || value == row.write(object)) {
+            } else if (!row.choice || SameKey(value, row.write(object))) {
+                // A choice is read in any letter case, as the encoder reads it.
                 return std::nullopt;
             }
             if (!row.takes) {
@@ -265,8 +266,7 @@ public:
                    {},
                    {}};
     }
-    // "Yes" or "No"; read as on for "Yes" in any letter case, held only as
-    // written.
+    // "Yes" or "No", either in any letter case; read as on for "Yes".
     template <class Get, class Set>
     static Row YesNo(const QString& key, Get get, Set set)
     {

@@ -151,14 +151,15 @@ QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std:
                 bits += QLatin1String("01111");
                 take(1);
                 mode = Mode::Numeric;
-            } else if (!AnyIso646Only(rest.left(10))) {
-                if (AllNumeric(rest.left(4))) {
-                    bits += QLatin1String("000");
-                    mode = Mode::Numeric;
-                } else {
-                    bits += QLatin1String("00100");
-                    mode = Mode::Alphanumeric;
-                }
+            } else if (!AnyIso646Only(rest.left(10)) && rest.size() >= 4 && AllNumeric(rest.left(4))) {
+                // A latch is taken only where the characters after it pay it
+                // back: four digits for the numeric one, five characters for
+                // the alphanumeric one; a shorter tail stays in this mode.
+                bits += QLatin1String("000");
+                mode = Mode::Numeric;
+            } else if (!AnyIso646Only(rest.left(10)) && rest.size() >= 5) {
+                bits += QLatin1String("00100");
+                mode = Mode::Alphanumeric;
             } else {
                 bits += Iso646Bits(rest[0]);
                 take(1);

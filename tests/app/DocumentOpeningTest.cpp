@@ -120,6 +120,23 @@ QByteArray Eps(const QByteArray& block, const QByteArray& eol = "\n")
     return text;
 }
 
+// A DOS EPS file: the 30-byte binary header (C5 D0 D3 C6, then the offset and
+// length of the PostScript, of a Windows metafile and of a TIFF preview, each
+// 4 bytes little-endian, and a checksum of FF FF), the PostScript, then the
+// TIFF preview, whose bytes hold NUL, CR and LF.
+QByteArray DosEps(const QByteArray& postScript)
+{
+    const QByteArray tiff("II*\0\x08\0\0\0\r\n%\0\xff\n", 14);
+    const auto le = [](quint32 v) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i) bytes[i] = char((v >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    const auto ps = quint32(postScript.size());
+    return QByteArray("\xc5\xd0\xd3\xc6", 4) + le(30) + le(ps) + le(0) + le(0) + le(30 + ps) +
+           le(quint32(tiff.size())) + QByteArray("\xff\xff", 2) + postScript + tiff;
+}
+
 TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
 {
     struct Case {
@@ -152,6 +169,12 @@ TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
         {"generic.eps", Eps("%SETTINGS\n% Library: Barcode Generator"), nullptr},
         {"ean13-coupon.eps", Eps("%SETTINGS\n% Symbology: EAN-13 Plus GS1-128"), nullptr},
         {"no-symbology.eps", Eps("%SETTINGS\n% Value: 123"), nullptr},
+        // The lines before the opener are skipped whatever they hold.
+        {"dos.eps", DosEps(Eps("%SETTINGS\n% Symbology: EAN-13\n% Value: 590123412345")), "BarcodeEAN13Win"},
+        {"dos-crlf.eps", DosEps(Eps("%SETTINGS\r\n% Symbology: ITF-14\r\n% Value: 1", "\r\n")), "BarcodeITF14Win"},
+        {"nul-before.eps", QByteArray("\0\x01\n\xff\0%SETTINGS\n%SETTINGS\n% Symbology: EAN-8\n", 44),
+         "BarcodeEAN8Win"},
+        {"dos-no-block.eps", DosEps("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n0 0 moveto\n"), nullptr},
         {"binary.eps", QByteArray("%SETTINGS\n% Symbology: EAN-13\0\n", 31), nullptr, "The file is not a text file."},
     };
     for (const Case& c : cases) {

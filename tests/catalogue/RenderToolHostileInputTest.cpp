@@ -128,10 +128,11 @@ TEST(RenderTool, HostileSettings)
          "the UPC-A Plus GS1-128 symbol has no value"},
         {"colour that is no colour", kEAN13 + "% Foreground: Yes\n", "png", 2,
          "\"Foreground\": \"Yes\" is not a hexadecimal byte."},
+        // A NUL in the settings block is no text, as in a document the application opens.
         {"colour of 100 KB with a NUL", kEAN13 + "% Background: " + huge + '\0' + "zz\n", "eps", 2,
-         "\"Background\": \"YYYY"},
+         "The file is not a text file."},
         {"value with a NUL inside", QByteArray("%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234") + '\0' + "ABC\n",
-         "png", 2, "\"5901234?ABC\""},
+         "png", 2, "The file is not a text file."},
         {"no resolution for a picture", kEAN13 + "% Output DPI: 0\n", "png", 2, "\"Output DPI\""},
         {"picture too large", kEAN13 + "% Output DPI: 20000\n", "png", 2, "too large"},
         {"truncated EPS before its settings", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1", "eps", 2,

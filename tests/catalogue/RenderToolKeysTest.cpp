@@ -94,7 +94,8 @@ TEST(RenderToolKeys, ACountOrChoiceIsTakenOnlyAsTheEditorWritesIt)
         {kStacked + "% Segments Per Row: 0x4\n", "Segments Per Row", kWhole, nullptr},
         {kStacked + "% Segments Per Row: 4\n", nullptr, nullptr, kStackedRead},
         {kISBN + "% ISBN Text Auto Width: 1e0\n", "ISBN Text Auto Width", kWhole, nullptr},
-        {kISBN + "% ISBN Text Auto Width: yes\n", "ISBN Text Auto Width", kWhole, nullptr},
+        {kISBN + "% ISBN Text Auto Width: yes\n", nullptr, nullptr, "9780306406157"},
+        {kISBN + "% ISBN Text Auto Width: Maybe\n", "ISBN Text Auto Width", kWhole, nullptr},
         {kISBN + "% ISBN Text Auto Width: -5\n", "ISBN Text Auto Width", kAutoWidth, nullptr},
         {kISBN + "% ISBN Text Auto Width: 99999999999999999999\n", "ISBN Text Auto Width",
          "is beyond the largest number a setting holds", nullptr},
@@ -171,7 +172,6 @@ TEST(RenderToolKeys, FacesAndLengthsAreTakenOnlyAsTheEditorGivesThem)
         {kISBN + "% ISBN Text Font: OCR-B\n", "ISBN Text Font",
          "\"OCR-B\" is not drawn: \"ISBN Text Font Automatic Option\" 1 draws \"OCR-A\"", nullptr},
         {kISBN + "% ISBN Text Font Automatic Option: 3\n% ISBN Text Font: OCR-B\n", nullptr, nullptr, "9780306406157"},
-        {kEAN13 + "% Text Object Text Font: Nonexistent Face\n" + kText, "Text Object Text Font", kFace, nullptr},
         {kEAN13 + "% Text Object Text Font: OCR-A\n" + kText, nullptr, nullptr, "5901234123457"},
         {margins + "% Margin Left: 1500 mm\n", "Margin Left",
          "\"1500 mm\" is not one the editor gives: it takes 0 to "
@@ -244,16 +244,55 @@ TEST(RenderToolKeys, AColourRefusedIsQuotedAsWritten)
     for (const Case& c : cases) Expect(c);
 }
 
-// A text object keeps the characters from space to tilde: any other is refused.
-TEST(RenderToolKeys, ATextObjectsTextIsKeptAsWrittenOrRefused)
+// A text object reads as the artwork layer reads it: a face not installed
+// draws in OCR-B, a length without a unit is millimetres, a side or a
+// justification is truncated, and the characters a text object does not keep
+// are dropped, as its setter drops them. Each draws what its neighbour
+// written as the application writes it draws; other units are still refused.
+TEST(RenderToolKeys, TextObjectsReadAsTheLayerReadsThem)
 {
-    const char kKept[] = "which a text object does not keep: it takes the characters from space to tilde";
-    const Case cases[] = {
-        {kEAN13 + "% Text Object Text: Caf\xc3\xa9\n", "Text Object Text", kKept, nullptr},
-        {kEAN13 + "% Text Object Text: Lot\t7\n", "Text Object Text", kKept, nullptr},
-        {kEAN13 + "% Text Object Text: Cafe ~ Lot 7\n", nullptr, nullptr, "5901234123457"},
+    const QByteArray margins = kEAN13 + "% Margins: Yes\n";
+    const QByteArray text = "% Text Object Text: Lot 7\n";
+    const struct {
+        QByteArray read, drawnAs;
+    } same[] = {
+        {kEAN13 + "% Text Object Text Font: Zzyzx Grotesk (PostScript: ZzyzxGrotesk-Bold)\n" + text,
+         kEAN13 + "% Text Object Text Font: OCR-B\n" + text},
+        {kEAN13 + "% Text Object Text Font: ZzyzxGrotesk-Bold\n" + text,
+         kEAN13 + "% Text Object Text Font: OCR-B\n" + text},
+        {margins + "% Margin Left: 10\n", margins + "% Margin Left: 10.00000000 mm\n"},
+        {margins + "% Margin Top: .5\n", margins + "% Margin Top: .50000000 mm\n"},
+        {kEAN13 + "% Border: Yes\n% Border Weight: 1\n", kEAN13 + "% Border: Yes\n% Border Weight: 1 mm\n"},
+        {kEAN13 + "% Text Object Side: 2.9\n" + text, kEAN13 + "% Text Object Side: 2\n" + text},
+        {kEAN13 + "% Text Object Side: 4.5\n" + text, kEAN13 + "% Text Object Side: 4\n" + text},
+        {kEAN13 + "% Text Object Justification: 2.9\n" + text, kEAN13 + "% Text Object Justification: 2\n" + text},
+        {kEAN13 + "% Text Object Text: Lot\t7\n", kEAN13 + "% Text Object Text: Lot7\n"},
+        {kEAN13 + "% Text Object Text: Caf\xc3\xa9 Lot 7\n", kEAN13 + "% Text Object Text: Caf Lot 7\n"},
     };
-    for (const Case& c : cases) Expect(c);
+    for (const auto& c : same) {
+        SCOPED_TRACE(c.read.toStdString());
+        const QImage drawn = Expect({c.read, nullptr, nullptr, "5901234123457"});
+        const QImage neighbour = Expect({c.drawnAs, nullptr, nullptr, "5901234123457"});
+        EXPECT_FALSE(drawn.isNull());
+        EXPECT_TRUE(drawn == neighbour);
+    }
+    const Case refused[] = {
+        {margins + "% Margin Left: 10 cm\n", "Margin Left", RenderToolRun::kMillimetres, nullptr},
+        {margins + "% Margin Left: 10 mmm\n", "Margin Left", RenderToolRun::kMillimetres, nullptr},
+        {kEAN13 + "% Text Object Side: 0.5\n" + text, "Text Object Side", "it takes 1 (top)", nullptr},
+        {kEAN13 + "% Text Object Side: 2 mm\n" + text, "Text Object Side", kWhole, nullptr},
+        {kEAN13 + "% Text Object Justification: 3.9X\n" + text, "Text Object Justification", kWhole, nullptr},
+    };
+    for (const Case& c : refused) Expect(c);
+
+    // The face is kept as written: the EPS made carries it.
+    QTemporaryDir dir;
+    const QByteArray face = "Zzyzx Grotesk (PostScript: ZzyzxGrotesk-Bold)";
+    const ToolRun run = Render(dir, kEAN13 + "% Text Object Text Font: " + face + "\n" + text, "eps");
+    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+    QFile eps(dir.filePath("out.eps"));
+    ASSERT_TRUE(eps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(eps.readAll().contains("% Text Object Text Font: " + face + "\n"));
 }
 
 // Each entry is judged once every entry is read: an EAN-13 bar height of 20

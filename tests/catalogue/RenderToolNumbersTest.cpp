@@ -153,7 +153,7 @@ TEST(RenderToolNumbers, AChoiceIsTakenOnlyAsTheEditorWritesIt)
     const Case cases[] = {
         {kCode128 + "% Code Set: 7\n", "Code Set", codeSets, nullptr, 0},
         {kCode128 + "% Code Set: -1\n", "Code Set", codeSets, nullptr, 0},
-        {kCode128 + "% Code Set: b\n", "Code Set", codeSets, nullptr, 0},
+        {kCode128 + "% Code Set: b\n", nullptr, nullptr, "ABC", 0},
         {kCode128 + "% Code Set: Set B\n", "Code Set", codeSets, nullptr, 0},
         {kCode128 + "% Code Set: B\n", nullptr, nullptr, "ABC", 0},
         {kCode128 + "% Code Set: Auto\n", nullptr, nullptr, "ABC", 0},
@@ -163,7 +163,7 @@ TEST(RenderToolNumbers, AChoiceIsTakenOnlyAsTheEditorWritesIt)
         {kISSN + "% Variant: 5\n", "Variant", variants, nullptr, 0},
         {kISSN + "% Variant: 05\n", nullptr, nullptr, drawn05.c_str(), 0},
         {kISSN + "% Variant: 00\n", nullptr, nullptr, drawn00.c_str(), 0},
-        {kQRCode + "% Error Correction: m\n", "Error Correction", levels, nullptr, 0},
+        {kQRCode + "% Error Correction: m\n", nullptr, nullptr, "ABC", 0},
         {kQRCode + "% Error Correction: Medium\n", "Error Correction", levels, nullptr, 0},
         {kQRCode + "% Error Correction: M\n", nullptr, nullptr, "ABC", 0},
     };
@@ -208,8 +208,8 @@ TEST(RenderToolNumbers, ASecondSymbologyIsRefused)
     for (const Case& c : cases) Expect(c);
 }
 
-// A yes-or-no entry is "Yes" or "No" as the application writes it; any other
-// text was read as "No". The encoders' own, the common ones and the artwork's.
+// A yes-or-no entry is "Yes" or "No", in any letter case; any other text was
+// read as "No". The encoders' own, the common ones and the artwork's.
 TEST(RenderToolNumbers, AYesOrNoIsTakenOnlyAsWritten)
 {
     const char yesNo[] = "is not \"Yes\" or \"No\"";
@@ -217,7 +217,7 @@ TEST(RenderToolNumbers, AYesOrNoIsTakenOnlyAsWritten)
     const QByteArray pdf417 = "% Symbology: PDF417\n% Value: QUJD\n% Output DPI: 300\n";
     const Case cases[] = {
         {kEAN13 + "% Human Readable: Maybe\n", "Human Readable", yesNo, nullptr, 0},
-        {kEAN13 + "% Human Readable: yes\n", "Human Readable", yesNo, nullptr, 0},
+        {kEAN13 + "% Human Readable: yes\n", nullptr, nullptr, "5901234123457", 0},
         {kEAN13 + "% Human Readable: No\n", nullptr, nullptr, "5901234123457", 0},
         {kCode128 + "% Transparent: 1\n", "Transparent", yesNo, nullptr, 0},
         {kCode128 + "% Transparent: No\n", nullptr, nullptr, "ABC", 0},
@@ -229,8 +229,50 @@ TEST(RenderToolNumbers, AYesOrNoIsTakenOnlyAsWritten)
     for (const Case& c : cases) Expect(c);
 }
 
-// The colour model and a zint symbol's module shape, likewise: any other text
-// was read as RGB, or as square modules.
+// A flag or a fixed text in other letter cases draws exactly what the text as
+// the application writes it draws: the encoders' flags, the selectors of the
+// variants, the artwork's flags and the choices.
+TEST(RenderToolNumbers, FlagsAndChoicesInAnyLetterCaseDrawAsWritten)
+{
+    const QByteArray pdf417 = "% Symbology: PDF417\n% Value: QUJD\n% Output DPI: 300\n";
+    const QByteArray upcA = "% Symbology: UPC-A\n% Value: 312345678906\n% Output DPI: 300\n";
+    const QByteArray sscc = "% Symbology: GS1-128\n% Element Application Identifier: 00\n"
+                            "% Element Data Field: 006141411234567890\n% Output DPI: 300\n";
+    const QByteArray expanded = "% Symbology: DataBar Expanded\n% Element Application Identifier: 01\n"
+                                "% Element Data Field: 90012345678908\n% Output DPI: 300\n";
+    const struct {
+        QByteArray mixed, written;
+    } cases[] = {
+        {pdf417 + "% Light Margins: yes\n", pdf417 + "% Light Margins: Yes\n"},
+        {pdf417 + "% Light Margins: YES\n", pdf417 + "% Light Margins: Yes\n"},
+        {kEAN13 + "% Human Readable: no\n", kEAN13 + "% Human Readable: No\n"},
+        {kEAN13 + "% human readable: nO\n", kEAN13 + "% Human Readable: No\n"},
+        {upcA + "% NDC: yes\n", upcA + "% NDC: Yes\n"},
+        {upcA + "% BIPAD: yes\n", upcA + "% BIPAD: Yes\n"},
+        {sscc + "% SSCC-18: yes\n", sscc + "% SSCC-18: Yes\n"},
+        {expanded + "% Linkage Flag: yEs\n", expanded + "% Linkage Flag: Yes\n"},
+        {kEAN13 + "% Margins: yes\n% Margin Left: 5 mm\n", kEAN13 + "% Margins: Yes\n% Margin Left: 5 mm\n"},
+        {kEAN13 + "% Border: YES\n", kEAN13 + "% Border: Yes\n"},
+        {kEAN13 + "% Color: grayscale\n", kEAN13 + "% Color: Grayscale\n"},
+        {kCode128 + "% Code Set: b\n", kCode128 + "% Code Set: B\n"},
+        {kQRCode + "% Error Correction: h\n", kQRCode + "% Error Correction: H\n"},
+        {"% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n% Module Shape: ROUND\n",
+         "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n% Module Shape: Round\n"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir mixedDir, writtenDir;
+        const ToolRun mixed = Render(mixedDir, c.mixed, "png");
+        const ToolRun written = Render(writtenDir, c.written, "png");
+        ASSERT_EQ(written.exitCode, 0) << c.written.toStdString() << written.error.toStdString();
+        EXPECT_EQ(mixed.exitCode, 0) << c.mixed.toStdString() << mixed.error.toStdString();
+        const QImage drawn(mixedDir.filePath("out.png"));
+        EXPECT_FALSE(drawn.isNull()) << c.mixed.toStdString();
+        EXPECT_TRUE(drawn == QImage(writtenDir.filePath("out.png"))) << c.mixed.toStdString();
+    }
+}
+
+// The colour model and a zint symbol's module shape, likewise (in any letter
+// case): any other text was read as RGB, or as square modules.
 TEST(RenderToolNumbers, AColourModelOrModuleShapeIsTakenOnlyAsWritten)
 {
     const char models[] = "is not one the editor gives: it takes RGB, CMYK or Grayscale";
@@ -238,7 +280,7 @@ TEST(RenderToolNumbers, AColourModelOrModuleShapeIsTakenOnlyAsWritten)
     const QByteArray dataMatrix = "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n";
     const Case cases[] = {
         {kEAN13 + "% Color: Spot\n", "Color", models, nullptr, 0},
-        {kEAN13 + "% Color: cmyk\n", "Color", models, nullptr, 0},
+        {kEAN13 + "% Color: cmyk\n", nullptr, nullptr, "5901234123457", 0},
         {kEAN13 + "% Color: CMYK\n", nullptr, nullptr, "5901234123457", 0},
         {kEAN13 + "% Color: Grayscale\n", nullptr, nullptr, "5901234123457", 0},
         {dataMatrix + "% Module Shape: Dots\n", "Module Shape", shapes, nullptr, 0},
@@ -328,7 +370,8 @@ TEST(RenderToolNumbers, AGeneratorValueZintDrawsAsAnotherKindOfSymbolIsRefused)
 }
 
 // The artwork's lengths and text object numbers are written as the encoders'
-// are: a left margin of 5 mm widens the picture by 5 x 300 / 25.4 pixels.
+// are, a length without its unit read as millimetres and a side truncated: a
+// left margin of 5 mm widens the picture by 5 x 300 / 25.4 pixels.
 TEST(RenderToolNumbers, TheArtworksNumbersAreTakenOnlyAsWritten)
 {
     const QByteArray margins =
@@ -340,14 +383,17 @@ TEST(RenderToolNumbers, TheArtworksNumbersAreTakenOnlyAsWritten)
     const Case cases[] = {
         {margins + "% Margin Left: 5,0 mm\n", "Margin Left", kMillimetres, nullptr, 0},
         {margins + "% Margin Left: 5 pt\n", "Margin Left", kMillimetres, nullptr, 0},
-        {margins + "% Margin Left: 5\n", "Margin Left", kMillimetres, nullptr, 0},
+        // Without a unit, millimetres.
+        {margins + "% Margin Left: 5\n", nullptr, nullptr, "5901234123457", withMargin},
         {margins + "% Margin Left: " + kBeyondADouble + " mm\n", "Margin Left", kBeyond, nullptr, 0},
         {margins + "% Margin Left: 5.00000000 mm\n", nullptr, nullptr, "5901234123457", withMargin},
         {margins + "% Margin Left: 5 mm\n", nullptr, nullptr, "5901234123457", withMargin},
         {kEAN13 + "% Border: Yes\n% Border Weight: 0.5in\n", "Border Weight", kMillimetres, nullptr, 0},
         {kEAN13 + "% Border: Yes\n% Border Weight: .50000000 mm\n", nullptr, nullptr, "5901234123457", 0},
         {kEAN13 + "% Text Object Text Size: 12pt\n" + text, "Text Object Text Size", plain, nullptr, 0},
-        {kEAN13 + "% Text Object Side: 1.5\n" + text, "Text Object Side", kWhole, nullptr, 0},
+        {kEAN13 + "% Text Object Side: 1.5 mm\n" + text, "Text Object Side", kWhole, nullptr, 0},
+        // Truncated toward zero.
+        {kEAN13 + "% Text Object Side: 1.5\n" + text, nullptr, nullptr, "5901234123457", 0},
         {kEAN13 + "% Text Object Text Size: 12.00000000\n% Text Object Side: 1\n" + text, nullptr, nullptr,
          "5901234123457", 0},
     };

@@ -107,6 +107,48 @@ TEST(RenderTool, WritesEveryFormatThatReadsBack)
     EXPECT_EQ(TestSupport::DecodeOne(QImage(again)).text, "5901234123457");
 }
 
+// The settings block is found as the application finds it in a document: the
+// lines before the opener skipped whatever bytes they hold (a DOS EPS binary
+// header), the opener in any letter case, lines ended by LF, CR or CR LF; a
+// NUL in the block is no text.
+TEST(RenderTool, ReadsTheSettingsBlockAsAnOpenedDocument)
+{
+    QTemporaryDir dir;
+    const QByteArray ps = QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n\n") + kEAN13 + "\n0 0 moveto\n";
+    const auto le = [](quint32 v) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i) bytes[i] = char((v >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    const QByteArray tiff("II*\0\r\n\0\xff", 8);
+    const QByteArray dos = QByteArray("\xc5\xd0\xd3\xc6", 4) + le(30) + le(quint32(ps.size())) + le(0) + le(0) +
+                           le(30 + quint32(ps.size())) + le(quint32(tiff.size())) + QByteArray("\xff\xff", 2) + ps +
+                           tiff;
+    QByteArray cr = kEAN13;
+    cr.replace('\n', '\r');
+    const struct {
+        const char* what;
+        QByteArray text;
+    } drawn[] = {
+        {"DOS EPS", dos},
+        {"small letters", QByteArray(kEAN13).replace("%SETTINGS", "%settings")},
+        {"CR line ends", cr},
+    };
+    for (const auto& c : drawn) {
+        const QString out = dir.filePath("drawn.png");
+        const ToolRun run = Render({"--settings", Write(dir, "in.eps", c.text), "--out", out});
+        ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.error.toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(QImage(out)).text, "5901234123457") << c.what;
+        QFile::remove(out);
+    }
+    const QString out = dir.filePath("refused.png");
+    const ToolRun run = Render(
+        {"--settings", Write(dir, "nul.eps", QByteArray("%SETTINGS\n% Symbology: EAN-13\0\n", 31)), "--out", out});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.error.trimmed(), "tessaly-render: The file is not a text file.");
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 TEST(RenderTool, BadInputWritesNothing)
 {
     QTemporaryDir dir;

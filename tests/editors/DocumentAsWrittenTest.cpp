@@ -43,14 +43,23 @@
 #include "editors/twowidth/BarcodeCode39Win.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/NimbiFont.h"
+#include "engine/OCRFonts.h"
+#include "engine/ZephralFont.h"
+#include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ReferenceValues.h"
+#include "support/TestSupport.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 
 #include <cstdlib>
@@ -122,6 +131,18 @@ protected:
         }
         ADD_FAILURE() << "the encoder names no symbology";
         return {};
+    }
+
+    // The faces the application registers at start-up, OCR-B among them, which
+    // the render tool has too.
+    static void LoadApplicationFaces()
+    {
+        Platform::ResourceLocator::SetResourcesFolder(
+            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
+        OCRFonts::Unload();
+        OCRFonts::LoadFonts();
+        NimbiFont::Reload();
+        ZephralFont::Reload();
     }
 
     static Platform::DesktopTextField* Field(StandardEditorWindow* editor, const char* name)
@@ -577,3 +598,160 @@ TEST_F(DocumentAsWrittenTest, AnotherEntryRefusedRefusesTheDocumentWithItsValueS
 }
 
 } // namespace
+
+// A document's flags and fixed texts in other letter cases open as the same
+// texts as the application writes them: no refusal, the picture the written
+// text draws, and a save that writes "Yes" and "No".
+TEST_F(DocumentAsWrittenTest, FlagsInAnyLetterCaseOpenAndSaveAsWritten)
+{
+    const struct {
+        QByteArray mixed, written;
+        const char* saved; // an entry of the saved block
+    } cases[] = {
+        {"% symbology: upc-a\n% ndc: yes\n% Value: 312345678906\n",
+         "% Symbology: UPC-A\n% NDC: Yes\n% Value: 312345678906\n", "% NDC: Yes\n"},
+        {"% Symbology: UPC-A\n% BIPAD: YES\n% Value: 01234567890\n",
+         "% Symbology: UPC-A\n% BIPAD: Yes\n% Value: 01234567890\n", "% BIPAD: Yes\n"},
+        {"% Symbology: GS1-128\n% SSCC-18: yes\n% Element Application Identifier: 00\n"
+         "% Element Data Field: 006141411234567890\n",
+         "% Symbology: GS1-128\n% SSCC-18: Yes\n% Element Application Identifier: 00\n"
+         "% Element Data Field: 006141411234567890\n",
+         "% SSCC-18: Yes\n"},
+        {"% Symbology: PDF417\n% Value: VGVzc2FseQ==\n% Light Margins: yes\n",
+         "% Symbology: PDF417\n% Value: VGVzc2FseQ==\n% Light Margins: Yes\n", "% Light Margins: Yes\n"},
+        {"% Symbology: EAN-13\n% Value: 5901234123457\n% Human Readable: no\n% Margins: yEs\n",
+         "% Symbology: EAN-13\n% Value: 5901234123457\n% Human Readable: No\n% Margins: Yes\n", "% Margins: Yes\n"},
+        {"% Symbology: DataBar Expanded\n% Element Application Identifier: 01\n"
+         "% Element Data Field: 90012345678908\n% Linkage Flag: yEs\n",
+         "% Symbology: DataBar Expanded\n% Element Application Identifier: 01\n"
+         "% Element Data Field: 90012345678908\n% Linkage Flag: Yes\n",
+         "% Linkage Flag: Yes\n"},
+        {"% Symbology: QR Code\n% Value: VGVzc2FseQ==\n% Error Correction: h\n% Color: cmyk\n",
+         "% Symbology: QR Code\n% Value: VGVzc2FseQ==\n% Error Correction: H\n% Color: CMYK\n",
+         "% Error Correction: H\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mixed.toStdString());
+        QImage pictures[2];
+        QByteArray blocks[2];
+        std::string editors[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString path = dir.filePath(QStringLiteral("document.eps"));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("%SETTINGS\n" + (i == 0 ? c.mixed : c.written) + "\n");
+            file.close();
+            StandardEditorWindow* editor = Reopen(path);
+            QFile::remove(path);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            editors[i] = editor->metaObject()->className();
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("drawn.png"));
+            ASSERT_FALSE(png.isEmpty());
+            pictures[i] = QImage(png);
+            QFile::remove(png);
+            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
+            ASSERT_FALSE(eps.isEmpty());
+            blocks[i] = SettingsBlock(eps);
+            QFile::remove(eps);
+            editor->close();
+        }
+        EXPECT_EQ(editors[0], editors[1]);
+        EXPECT_FALSE(pictures[0].isNull());
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "drawn as the written text draws";
+        EXPECT_TRUE(blocks[0].contains(c.saved)) << blocks[0].toStdString();
+        EXPECT_EQ(blocks[0].toStdString(), blocks[1].toStdString());
+    }
+}
+
+// A design's text objects open as the artwork layer reads them, in every
+// editor alike: a face not installed draws in OCR-B and is saved as written, a
+// length without a unit is millimetres, a side is truncated, a tab in a text
+// is dropped. The picture is the one its neighbour written as the
+// application writes it draws.
+TEST_F(DocumentAsWrittenTest, TextObjectsOpenAsTheLayerReadsThemAndKeepTheirFace)
+{
+    LoadApplicationFaces();
+    const QByteArray face = "Zzyzx Grotesk (PostScript: ZzyzxGrotesk-Bold)";
+    const QByteArray read = "% Margins: Yes\n% Margin Left: 10\n% Text Object Text Font: " + face +
+                            "\n% Text Object Side: 2.9\n% Text Object Text: Lot\t7\n";
+    const QByteArray written = "% Margins: Yes\n% Margin Left: 10.00000000 mm\n% Text Object Text Font: OCR-B\n"
+                               "% Text Object Side: 2\n% Text Object Text: Lot7\n";
+    for (const QByteArray& symbol : {QByteArray("% Symbology: EAN-13\n% Value: 5901234123457\n"),
+                                     QByteArray("% Symbology: Code 128\n% Value: ABC\n"),
+                                     QByteArray("% Symbology: QR Code\n% Value: VGVzc2FseQ==\n")}) {
+        SCOPED_TRACE(symbol.toStdString());
+        QImage pictures[2];
+        QByteArray blocks[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString path = dir.filePath(QStringLiteral("design.eps"));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("%SETTINGS\n" + symbol + (i == 0 ? read : written) + "\n");
+            file.close();
+            StandardEditorWindow* editor = Reopen(path);
+            QFile::remove(path);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("design.png"));
+            ASSERT_FALSE(png.isEmpty());
+            pictures[i] = QImage(png);
+            QFile::remove(png);
+            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
+            ASSERT_FALSE(eps.isEmpty());
+            blocks[i] = SettingsBlock(eps);
+            QFile::remove(eps);
+            editor->close();
+        }
+        EXPECT_FALSE(pictures[0].isNull());
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "drawn as OCR-B, 10 mm, side 2, Lot7";
+        for (const QByteArray& entry :
+             {"% Text Object Text Font: " + face + "\n", QByteArray("% Margin Left: 10.00000000 mm\n"),
+              QByteArray("% Text Object Side: 2\n"), QByteArray("% Text Object Text: Lot7\n")}) {
+            EXPECT_TRUE(blocks[0].contains(entry)) << entry.toStdString() << " in " << blocks[0].toStdString();
+        }
+        EXPECT_TRUE(blocks[1].contains("% Text Object Text Font: OCR-B\n"));
+    }
+}
+
+// A picture past the largest the system makes is refused by Save As and by
+// Copy Picture in the render tool's words, nothing written and the clipboard
+// left as it was; the same design one size smaller is copied.
+TEST_F(DocumentAsWrittenTest, APictureTooLargeIsRefusedInTheToolsWordsBySaveAndCopy)
+{
+    LoadApplicationFaces();
+    const QByteArray large =
+        "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 9999\n% Margins: Yes\n% Margin Left: 60 mm\n";
+    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(large));
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    // The tool's verdict on the design as the editor holds it.
+    const ToolVerdict tool = Tool(editor->GetFinishing()->Settings()->ToString());
+    ASSERT_EQ(tool.exitCode, 2);
+    ASSERT_TRUE(tool.message.startsWith("the picture of ")) << tool.message.toStdString();
+    EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("large.png")).isEmpty());
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
+              ("Cannot save file\n\nUnable to write to PNG file: " + tool.message + ".").toStdString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    editor->RunMenuHandler(QStringLiteral("EditCopyPicture"));
+    ASSERT_EQ(dialogs->Messages().size(), 2u);
+    EXPECT_EQ(dialogs->Messages()[1].Message.toStdString(),
+              ("Cannot copy picture\n\nUnable to copy the picture: " + tool.message + ".").toStdString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    editor->close();
+
+    // At 300 dpi the same design is copied, and reads.
+    QByteArray fits = large;
+    fits.replace("9999", "300");
+    StandardEditorWindow* smaller = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(fits));
+    clock.Advance(1000);
+    smaller->RunMenuHandler(QStringLiteral("EditCopyPicture"));
+    EXPECT_EQ(dialogs->Messages().size(), 2u);
+    EXPECT_EQ(
+        TestSupport::DecodeOne(TestSupport::OnWhite(QGuiApplication::clipboard()->image(), 20)).text.toStdString(),
+        "5901234123457");
+    smaller->close();
+}

@@ -443,6 +443,10 @@ TEST_F(LayerTest, TextObjectGroupsAreAssembledInOrder)
     EXPECT_TRUE(first->Flip());
     EXPECT_EQ(first->Text(), QStringLiteral("Ab"));
     EXPECT_TRUE(first->TextFont()->IsOCRB());
+    // Drawn in OCR-B, the face not installed is written back as it stands.
+    EXPECT_EQ(first->TextFont()->SettingsName(), QStringLiteral("Missing Face (PostScript: NoSuchFace-Bold)"));
+    EXPECT_EQ(layer.Settings()->Value(QStringLiteral("Text Object Text Font")),
+              QStringLiteral("Missing Face (PostScript: NoSuchFace-Bold)"));
     EXPECT_TRUE(layer.Margins());
     EXPECT_EQ(layer.TextObjects()[1]->Text(), QString());
     EXPECT_EQ(layer.TextObjects()[1]->Offset(), 5);

@@ -184,10 +184,13 @@ void WalkTable(const char* name, const Table& table, const std::function<std::sh
                     EXPECT_LE(*number, row.within->second);
                 }
             } else if (row.choice) {
-                EXPECT_EQ(held, probe) << "held as written";
+                EXPECT_EQ(held.compare(probe, Qt::CaseInsensitive), 0) << "held as written, in any letter case";
             } else if (row.rule) {
-                // Names (of a face) are read in any letter case.
-                const auto alias = kAliases.find({row.key, probe});
+                // Names (of a face) and the older words are read in any letter case.
+                auto alias = kAliases.end();
+                for (auto it = kAliases.begin(); it != kAliases.end(); ++it) {
+                    if (it->first.first == row.key && SettingsText::SameKey(it->first.second, probe)) alias = it;
+                }
                 EXPECT_EQ(held.compare(alias == kAliases.end() ? probe : alias->second, Qt::CaseInsensitive), 0)
                     << "held as written: " << held.toStdString();
             }
@@ -294,7 +297,7 @@ TEST(SettingsRows, EveryCommonKeyIsHeldAsWrittenOrRefused)
                 ASSERT_TRUE(number.has_value()) << "a number held is in the row's form";
                 EXPECT_EQ(held, row.format(*number)) << "held as written";
             } else if (row.choice) {
-                EXPECT_EQ(held, probe) << "held as written";
+                EXPECT_EQ(held.compare(probe, Qt::CaseInsensitive), 0) << "held as written, in any letter case";
             } else {
                 // Names (of a face) are read in any letter case.
                 EXPECT_EQ(held.compare(probe, Qt::CaseInsensitive), 0) << held.toStdString();
@@ -304,8 +307,10 @@ TEST(SettingsRows, EveryCommonKeyIsHeldAsWrittenOrRefused)
 }
 
 // The artwork's own keys: each value refused, or written back by the layer as
-// written (a text object's keys beside its text, the margins', border's and
-// trim marks' beside their switch).
+// it reads it (a text object's keys beside its text, the margins', border's
+// and trim marks' beside their switch): a number as written (a length without
+// its unit as millimetres, a side or justification truncated), a flag in any
+// letter case, a face as written, a text with only the characters it keeps.
 TEST(SettingsRows, EveryArtworkKeyIsHeldAsWrittenOrRefused)
 {
     using F = ArtisticLayer::Key::Forms;
@@ -342,15 +347,23 @@ TEST(SettingsRows, EveryArtworkKeyIsHeldAsWrittenOrRefused)
             }
             const QString held = LastValue(*layer.Settings(), row.key);
             if (number) {
-                const auto n = SettingsText::WrittenNumber(probe, form);
+                std::optional<double> n = SettingsText::WrittenNumber(probe, form);
+                if (!n && row.form != F::Number) n = SettingsText::WrittenNumber(probe, SettingsText::NumberForm{});
                 ASSERT_TRUE(n.has_value());
-                EXPECT_EQ(held, format(*n));
+                EXPECT_EQ(held, format(row.form == F::Whole ? std::trunc(*n) : *n));
             } else if (row.form == F::Font) {
                 EXPECT_EQ(held.compare(probe, Qt::CaseInsensitive), 0) << held.toStdString();
-            } else if (row.form == F::Text && probe.isEmpty()) {
-                EXPECT_TRUE(held.isEmpty()) << "a text object without text is not written";
-            } else if (row.form == F::YesNo && probe == QLatin1String("No")) {
-                EXPECT_TRUE(held.isEmpty() || held == probe) << "a switch off is left out";
+            } else if (row.form == F::Text) {
+                // Space to tilde are kept; an object left without text is not written.
+                QString kept;
+                for (const char32_t c : probe.toUcs4()) {
+                    if (c >= 32 && c <= 126) kept += QChar(char16_t(c));
+                }
+                EXPECT_EQ(held, kept) << "the characters a text object keeps";
+            } else if (row.form == F::YesNo && SettingsText::SameKey(probe, QStringLiteral("No"))) {
+                EXPECT_TRUE(held.isEmpty()) << "a switch off is left out";
+            } else if (row.form == F::YesNo) {
+                EXPECT_EQ(held, QStringLiteral("Yes")) << "a switch on is written \"Yes\"";
             } else {
                 EXPECT_EQ(held, probe);
             }

@@ -20,6 +20,7 @@
 #include "engine/BuiltInFaces.h"
 #include "engine/OCRFonts.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsBlock.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
@@ -161,23 +162,13 @@ Options ParseArguments(const QStringList& args)
     return options;
 }
 
-// The block from the first "%SETTINGS" line up to the first line that does
-// not begin with "%".
-QByteArray SettingsBlock(const QByteArray& text)
+// The settings block of the file, read as the application reads a document.
+QByteArray SettingsBlockOf(const QByteArray& text)
 {
-    QByteArray block;
-    bool inside = false;
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r')) line.chop(1);
-        if (!inside) {
-            inside = line.startsWith("%SETTINGS");
-            continue;
-        }
-        if (!line.startsWith('%')) break;
-        block += line + '\n';
-    }
-    if (!inside) Fail(2, QStringLiteral("the settings file holds no %SETTINGS block"));
-    return block;
+    const SettingsBlock::Found block = SettingsBlock::Read(text, true);
+    if (!block.opened) Fail(2, QStringLiteral("the settings file holds no %SETTINGS block"));
+    if (block.fault) Fail(2, *block.fault);
+    return block.text;
 }
 
 bool IsPicture(const QString& format)
@@ -287,7 +278,7 @@ bool NeedsNoGuiApplication(int argc, char** argv)
     gEarlyRead = EarlyRead{options.settings, in.bytes};
     std::shared_ptr<BarcodeSettings> settings;
     try {
-        settings = BarcodeSettings::FromString(SettingsBlock(in.bytes));
+        settings = BarcodeSettings::FromString(SettingsBlockOf(in.bytes));
     } catch (...) {
         return false; // the run reports it
     }
@@ -307,7 +298,7 @@ void Run(const Options& options)
     if (writer == Writers().end()) {
         Fail(2, QStringLiteral("unknown output format %1").arg(Platform::QuotedInMessage(WrittenFormat(options))));
     }
-    const auto settings = BarcodeSettings::FromString(SettingsBlock(ReadSettingsFile(options.settings)));
+    const auto settings = BarcodeSettings::FromString(SettingsBlockOf(ReadSettingsFile(options.settings)));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
     // A document drawn with the built-in faces only does without the system's
     // font configuration and font list.

@@ -41,7 +41,15 @@ TEST(DataBarCompaction, EncodesTheGeneralPurposeField)
         {QStringLiteral("A12345B"), 24, 0,
          Bits({"0000", "100000", "00110", "00111", "01000", "01001", "01010", "100001", "0010000"})},
         {QStringLiteral("A1234"), 24, 0, Bits({"0000", "100000", "000", "0010101", "0101101", "0000", "00100"})},
-        {QStringLiteral("aB"), 5, 0, Bits({"0000", "00100", "1011010", "00100", "100001", "0010"})},
+        // A tail too short to pay back a latch stays in ISO/IEC 646 mode: a capital
+        // (five characters pay back the alphanumeric latch), three digits (four
+        // pay back the numeric one).
+        {QStringLiteral("aB"), 5, 0, Bits({"0000", "00100", "1011010", "1000001", "00100001"})},
+        {QStringLiteral("a123"), 5, 0, Bits({"0000", "00100", "1011010", "00110", "00111", "01000"})},
+        {QStringLiteral("a1234"), 5, 0,
+         Bits({"0000", "00100", "1011010", "000", "0010101", "0101101", "0000", "001000"})},
+        {QStringLiteral("aBCDEF"), 5, 0,
+         Bits({"0000", "00100", "1011010", "00100", "100001", "100010", "100011", "100100", "100101", "0010"})},
         {QStringLiteral("a%/:"), 5, 0, Bits({"0000", "00100", "1011010", "11101010", "11110100", "11110101", "001"})},
         {QStringLiteral("#@[]"), 5, 0, Bits({"0000", "00100", "00100", "00100", "00100", "00100", "00"})},
         // FNC1 inside digits stays in numeric mode as the pair value 10.

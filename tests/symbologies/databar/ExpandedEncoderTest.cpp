@@ -583,6 +583,40 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
     }
 }
 
+// Data whose tail does not pay back a latch fits as libzint fits it, in one
+// row and stacked, and reads as typed: 21 data characters for the 26 small
+// letters and the digit (a latch there made it too long), 13 for the 18 small
+// letters and the capital.
+TEST_F(DataBarExpandedEncoder, ShortTailsAfterSmallLettersFitAndRead)
+{
+    struct Case {
+        QString content;
+        std::int64_t symbols;
+    };
+    const Case cases[] = {
+        {QStringLiteral("(01)90012345678908(90)") + QString(26, QLatin1Char('a')) + QStringLiteral("0"), 22},
+        {QStringLiteral("(21)") + QString(18, QLatin1Char('a')) + QStringLiteral("B"), 14},
+    };
+    for (const Case& c : cases) {
+        for (int segments : {0, 2, 4, 8, 22}) {
+            auto e = Make(segments, c.content);
+            ASSERT_FALSE(e->InputTooLong()) << c.content.toStdString() << " S=" << segments;
+            if (segments == 0) {
+                // Symbol characters of 17 modules, a finder of 15 for each pair, two guards of 2.
+                const Widths widths = *e->ElementWidths();
+                const std::int64_t modules = std::accumulate(widths.begin(), widths.end(), std::int64_t{0});
+                EXPECT_EQ(modules, 17 * c.symbols + 15 * ((c.symbols + 1) / 2) + 4) << c.content.toStdString();
+            }
+            e->SetDPI(300);
+            const auto picture = e->GeneratePicture();
+            ASSERT_TRUE(picture) << c.content.toStdString() << " S=" << segments;
+            const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 20));
+            EXPECT_EQ(read.symbologyIdentifier + read.text, QStringLiteral("]e0") + c.content)
+                << c.content.toStdString() << " S=" << segments;
+        }
+    }
+}
+
 // At 3 pixels a module every row of the picture, separator rows included, is
 // libzint's (for contents where both make the same symbol characters).
 TEST_F(DataBarExpandedEncoder, PictureModulesMatchLibzint)

@@ -14,6 +14,7 @@
 #include <zint.h>
 
 #include <numeric>
+#include <random>
 #include <set>
 
 using namespace DataBar;
@@ -543,32 +544,19 @@ TEST(DataBarExpandedEncoding, SeparatorRows)
     EXPECT_EQ(Sum(c), 117);
 }
 
-// Single-row element widths equal libzint's, except where the rules here choose
-// otherwise: the latches of the general-purpose compaction around ISO/IEC 646
-// characters, where libzint enters and leaves that mode elsewhere.
+// Single-row element widths equal libzint's.
 TEST(DataBarExpandedEncoding, OneRowMatchesLibzint)
 {
-    const char* same[] = {"(01)98898765432106",
-                          "(01)00012345678905(10)ABC123(21)XYZ",
-                          "(10)ABC",
-                          "(01)90012345678908(3103)001750",
-                          "(01)90614141000015(3202)000150",
-                          "(01)90012345678908(3103)001750(15)251231",
-                          "(01)90012345678908(3922)1234",
-                          "(01)90012345678908(3932)9781234",
-                          "(01)90012345678908(3922)1234(21)A1",
-                          "(01)90012345678908(3103)040000",
-                          "(01)12345678901231(17)251231(10)ABC-123/x(21)abc def",
-                          "(01)90012345678908(3203)001250(17)250317",
-                          "(8200)http://www.example.com/abc",
-                          "(11)251231(10)1234567",
-                          "(00)123456789012345675",
-                          "(01)00012345678905(21)ABCDEFGHIJKLMNOP",
-                          "(01)98898765432106(3202)012345(15)991231",
-                          "(21)1234567890",
-                          "(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij",
-                          "(01)12345678901231(10)1",
-                          "(90)*,-./"};
+    const char* same[] = {
+        "(01)98898765432106", "(01)00012345678905(10)ABC123(21)XYZ", "(10)ABC", "(01)90012345678908(3103)001750",
+        "(01)90614141000015(3202)000150", "(01)90012345678908(3103)001750(15)251231", "(01)90012345678908(3922)1234",
+        "(01)90012345678908(3932)9781234", "(01)90012345678908(3922)1234(21)A1", "(01)90012345678908(3103)040000",
+        "(01)12345678901231(17)251231(10)ABC-123/x(21)abc def", "(01)90012345678908(3203)001250(17)250317",
+        "(8200)http://www.example.com/abc", "(11)251231(10)1234567", "(00)123456789012345675",
+        "(01)00012345678905(21)ABCDEFGHIJKLMNOP", "(01)98898765432106(3202)012345(15)991231", "(21)1234567890",
+        "(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij", "(01)12345678901231(10)1", "(90)*,-./",
+        // Latches out of ISO/IEC 646 mode only where the tail pays them back.
+        "(400)A;B=C<D>E?F_G!H%I&J'K+L:M\"N", "(10)abc123", "(21)A1b2C3"};
     for (const char* text : same) {
         const QString t = QString::fromLatin1(text);
         const std::optional<Widths> ours = E::ElementWidths(ElementsOf(t), false, 0);
@@ -578,14 +566,60 @@ TEST(DataBarExpandedEncoding, OneRowMatchesLibzint)
         ASSERT_TRUE(ours) << text;
         EXPECT_EQ(Modules(*ours), zint[0]) << text;
     }
-    for (const char* text : {"(400)A;B=C<D>E?F_G!H%I&J'K+L:M\"N", "(10)abc123", "(21)A1b2C3"}) {
-        const QString t = QString::fromLatin1(text);
-        const std::optional<Widths> ours = E::ElementWidths(ElementsOf(t), false, 0);
-        const QStringList zint = TestSupport::ZintModules(BARCODE_DBAR_EXP, ZintInput(t), -1, -1, -1, GS1_MODE);
-        ASSERT_TRUE(ours);
-        ASSERT_EQ(zint.size(), 1);
-        EXPECT_NE(Modules(*ours), zint[0]) << text;
+}
+
+// The general-purpose compaction latches only where the characters after the
+// latch pay it back, as libzint does: over random element strings mixing runs
+// of digits, capitals and ISO/IEC 646 characters, the symbol is libzint's
+// module for module, refused exactly where libzint refuses it.
+TEST(DataBarExpandedEncoding, CompactionMatchesLibzintOverRandomElementStrings)
+{
+    const QString runs[] = {QStringLiteral("0123456789"), QStringLiteral("ABCDEFXYZ*,-./"),
+                            QStringLiteral("abcxyz!\"%&'+:;<=>?_")};
+    const char* ais[] = {"10", "21", "90", "91", "99"};
+    std::mt19937 rng(128);
+    const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    QStringList contents = {
+        // A tail of one digit after ISO/IEC 646 characters stays in that mode.
+        QStringLiteral("(01)90012345678908(90)") + QString(26, QLatin1Char('a')) + QStringLiteral("0"),
+        // A capital letter closing them likewise.
+        QStringLiteral("(21)") + QString(18, QLatin1Char('a')) + QStringLiteral("B"),
+        QStringLiteral("(10)abc123"),
+        QStringLiteral("(21)A1b2C3"),
+        QStringLiteral("(10)a1234"),
+        QStringLiteral("(10)aABCDE"),
+        QStringLiteral("(10)aABCD"),
+    };
+    for (int n = 0; n < 400; ++n) {
+        QString content = below(2) ? QStringLiteral("(01)90012345678908") : QString();
+        for (int element = 1 + below(3); element > 0; --element) {
+            const QString ai = QString::fromLatin1(ais[below(5)]);
+            const int most = ai == u"10" || ai == u"21" ? 20 : 30;
+            QString data;
+            while (data.size() < most) {
+                const QString& run = runs[below(3)];
+                for (int i = 1 + below(6); i > 0 && data.size() < most; --i) data += run[below(int(run.size()))];
+                if (below(3) == 0) break;
+            }
+            content += QLatin1Char('(') + ai + QLatin1Char(')') + data;
+        }
+        contents << content;
     }
+    int drawn = 0;
+    for (const QString& t : contents) {
+        const std::optional<Widths> ours = E::ElementWidths(ElementsOf(t), false, 0);
+        QString error;
+        const QStringList zint = TestSupport::ZintModules(BARCODE_DBAR_EXP, ZintInput(t), -1, -1, -1, GS1_MODE, &error);
+        if (zint.isEmpty()) {
+            EXPECT_TRUE(error.contains(QLatin1String("too long"), Qt::CaseInsensitive)) << t.toStdString();
+            EXPECT_FALSE(ours) << t.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(ours) << t.toStdString();
+        EXPECT_EQ(Modules(*ours), zint[0]) << t.toStdString();
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 300);
 }
 
 namespace {
