@@ -108,11 +108,23 @@ void FilteringDesktopTextField::keyPressEvent(QKeyEvent* event)
     DesktopTextField::keyPressEvent(event);
 }
 
-QString FilteringDesktopTextField::FilterText() const
+QString FilteringDesktopTextField::FilterText(bool whole) const
 {
-    QString kept;
     QString current = text();
-    if (!mDroppedPrefix.isEmpty()) {
+    // An edit filters what it inserted; the text around it stands as it was.
+    qsizetype start = 0, end = 0;
+    if (!whole) {
+        const qsizetype before = mLastText.size();
+        while (start < before && start < current.size() && mLastText.at(start) == current.at(start)) ++start;
+        while (end < before - start && end < current.size() - start &&
+               mLastText.at(before - 1 - end) == current.at(current.size() - 1 - end)) {
+            ++end;
+        }
+    }
+    QString kept = current.left(start);
+    const QString after = current.right(end);
+    current = current.mid(start, current.size() - start - end);
+    if (!mDroppedPrefix.isEmpty() && start == 0) {
         qsizetype start = 0;
         while (start < current.size() && current.at(start).isSpace()) ++start;
         if (QStringView(current).mid(start).startsWith(mDroppedPrefix))
@@ -124,7 +136,7 @@ QString FilteringDesktopTextField::FilterText() const
             kept += character;
         }
     }
-    return kept;
+    return kept + after;
 }
 
 bool FilteringDesktopTextField::InsertionFits(const QString&, bool) const
@@ -153,11 +165,9 @@ QString FilteringDesktopTextField::LimitText(const QString& filtered, int* curso
         inserted = std::max<qsizetype>(0, static_cast<qsizetype>(limit) - start - end);
     }
     *cursor = static_cast<int>(start + inserted);
-    QString kept = filtered.left(start + inserted) + filtered.right(end);
-    if (limit > 0 && kept.size() > limit) {
-        kept.truncate(static_cast<qsizetype>(limit));
-    }
-    return kept;
+    // What stood before the edit is never cut, even where it is longer than
+    // the limit (a loaded text): only the insertion gives way.
+    return filtered.left(start + inserted) + filtered.right(end);
 }
 
 void FilteringDesktopTextField::Replace(const QString& text, int cursor)
@@ -175,7 +185,7 @@ void FilteringDesktopTextField::BaseTextChanged()
     }
     int cursor = 0;
     bool cut = false;
-    const QString filtered = FilterText();
+    const QString filtered = FilterText(false);
     const QString kept = LimitText(filtered, &cursor, &cut);
     if (cut && InUserInsertion()) {
         // Refused whole: the text as it was, no change raised.
@@ -225,7 +235,7 @@ void FilteringDesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)
 void FilteringDesktopTextField::UpdateText()
 {
     int cursor = 0;
-    const QString kept = LimitText(FilterText(), &cursor);
+    const QString kept = LimitText(FilterText(true), &cursor);
     mLastText = kept;
     if (kept.compare(text(), Qt::CaseSensitive) != 0) {
         Replace(kept, cursor);

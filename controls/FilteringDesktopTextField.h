@@ -26,7 +26,8 @@ public:
     QString Charset() const { return mCharset; }
     void SetCharset(const QString& charset);
     void SetMaximumCharactersAllowed(std::int64_t count) override;
-    // Unfiltered and uncut; the next edit filters the whole text.
+    // Unfiltered and uncut; a later edit filters and limits only what it
+    // inserts, never the text shown.
     void ShowText(const QString& value) override;
     QString DroppedPrefix() const { return mDroppedPrefix; }
     void SetDroppedPrefix(const QString& prefix);
@@ -46,7 +47,9 @@ protected:
     bool InsertionFits(const QString& inserted, bool dropped) const override;
 
 private:
-    QString FilterText() const;
+    // The text with the characters outside the set dropped: of all of it
+    // (whole), or of what the edit since the last filtering inserted.
+    QString FilterText(bool whole) const;
     // The filtered text within the maximum length: of what an edit inserted,
     // as much as fits; the insertion point after what was kept. cut tells
     // whether the limit left out some of the insertion.

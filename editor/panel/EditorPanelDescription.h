@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ArtisticLayer;
@@ -353,6 +354,12 @@ struct Description {
     // After the controls are loaded: the value as the settings write it, put
     // back where the encoder took it only corrected (WholeValue::ShowWritten).
     std::function<void(const BarcodeSettings& settings, const Values& values)> loadWritten;
+    // A document's entry the panel cannot hold as written though the render
+    // tool draws it (a check digit the panel would derive again): the
+    // refusal the preview gives and the key of the entry it names; nullopt
+    // where the panel holds the document. The document then opens refused
+    // as written (WrittenRefusal).
+    std::function<std::optional<std::pair<QString, QString>>(const BarcodeSettings& document)> writtenFault;
     // The settings the layer and its encoder read in place of those loaded,
     // when the encoder would refuse some of them that the panel still shows
     // (element strings beyond the symbol's capacity); none: those loaded.

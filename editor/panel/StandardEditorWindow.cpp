@@ -864,7 +864,9 @@ void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
     }
     QObject* object = built.control->Widget();
     if (auto* field = dynamic_cast<DesktopTextField*>(object)) {
-        field->SetText(value.toString());
+        // What the encoder holds, as it stands: the field's length and
+        // filter are for what is typed or pasted.
+        field->ShowText(value.toString());
     } else if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(object)) {
         area->SetText(value.toString());
     } else if (auto* menu = dynamic_cast<DesktopPopupMenu*>(object)) {
@@ -1008,13 +1010,23 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         mDescription.loadWritten(*settings, *mValues);
     }
     LoadSizes(encoder);
-    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(settings, encoder, *mValues, dropped);
+    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(settings, encoder, *mValues, dropped, mDescription.writtenFault);
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
 {
     std::shared_ptr<BarcodeSettings> settings = GetFinishing() ? GetFinishing()->Settings() : nullptr;
     if (settings && mWrittenRefusal) settings = mWrittenRefusal->Stored(*settings);
+    if (settings && mBarcode && mDescription.errorText) {
+        // A typed value the editor refuses is stored as typed, not as nothing.
+        QString refusal;
+        try {
+            refusal = mDescription.errorText(*mBarcode, *mValues);
+        } catch (const std::exception& error) {
+            refusal = QString::fromUtf8(error.what());
+        }
+        if (!refusal.isEmpty()) EditorPanel::WrittenRefusal::KeepTyped(*settings, *mValues);
+    }
     if (settings && mDescription.storeExtras) {
         mDescription.storeExtras(*settings, *mValues);
     }
@@ -1058,7 +1070,8 @@ void StandardEditorWindow::EditorOpening()
         try {
             if (loading && mBarcode) {
                 const Platform::FlagScope showing(mDoNotUpdateSettings);
-                mWrittenRefusal = EditorPanel::WrittenRefusal::Of(loading, *mBarcode, *mValues);
+                mWrittenRefusal =
+                    EditorPanel::WrittenRefusal::Of(loading, *mBarcode, *mValues, {}, mDescription.writtenFault);
             }
         } catch (const std::exception&) {
         }

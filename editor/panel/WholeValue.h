@@ -2,7 +2,8 @@
 // A value field that takes its symbol's check digit: a shorter text is
 // completed (zeros, then the computed check digit) as the user types, but a
 // text typed whole, all the symbol's digits, is the symbol's only with its
-// own check digit (and number system). The encoder is given no value for
+// own check digit (and number system); where the field can hold more digits,
+// those are no value either (WholeFaultOf). The encoder is given no value for
 // another, so nothing is drawn, saved or copied as another number, and the
 // preview gives the refusal in the encoder's words.
 
@@ -26,6 +27,15 @@ template <class Fault>
 std::optional<QString> FaultOf(QStringView digits, qsizetype count, Fault fault)
 {
     if (digits.size() != count) return std::nullopt;
+    return fault(digits);
+}
+
+// FaultOf where more digits than count are refused too, by the same rule:
+// no completion keeps them whole.
+template <class Fault>
+std::optional<QString> WholeFaultOf(QStringView digits, qsizetype count, Fault fault)
+{
+    if (digits.size() < count) return std::nullopt;
     return fault(digits);
 }
 

@@ -25,6 +25,9 @@ constexpr WrittenField kWrittenFields[] = {
     {"Element Data Field", "ValueField"},
     // The GS1-128 coupon's UPC-A value.
     {"Value", "UPCAField"},
+    // An ISSN's variant and issue.
+    {"Variant", "VariantField"},
+    {"Issue", "IssueField"},
 };
 
 // Whether the refused entry is a value left empty: a field's entry written
@@ -100,8 +103,19 @@ Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
 
 } // namespace
 
+std::optional<WrittenRefusal::Verdict> WrittenRefusal::Judged(const std::shared_ptr<BarcodeSettings>& settings) const
+{
+    if (const std::optional<DocumentVerdict::Judgement> tool = DocumentVerdict::Judged(settings)) {
+        return Verdict{AsShown(tool->message), tool->key};
+    }
+    if (!mPanelFault || !settings) return std::nullopt;
+    if (const auto own = mPanelFault(*settings)) return Verdict{own->first, own->second};
+    return std::nullopt;
+}
+
 std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
-                                                 const Values& values, const QStringList& dropped)
+                                                 const Values& values, const QStringList& dropped,
+                                                 PanelFault panelFault)
 {
     if (!document || document->Count() == 0) return std::nullopt;
     WrittenRefusal refusal;
@@ -113,17 +127,20 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         refusal.mDocument->Add(refusal.mSelectorKey, refusal.mSelector);
     }
     for (std::int64_t i = 0; i < document->Count(); ++i) refusal.mDocument->Add(document->Key(i), document->Value(i));
-    const std::optional<DocumentVerdict::Judgement> judged = DocumentVerdict::Judged(refusal.mDocument);
+    refusal.mPanelFault = std::move(panelFault);
+    const std::optional<Verdict> judged = refusal.Judged(refusal.mDocument);
     if (!judged) return std::nullopt;
     // An empty value opens empty, as a fresh editor does; output still refuses it.
     if (EmptyValue(*document, judged->key)) return std::nullopt;
-    refusal.mMessage = AsShown(judged->message);
+    refusal.mMessage = judged->message;
     refusal.mKey = judged->key;
     for (const WrittenField& entry : kWrittenFields) {
         const QString key = QString::fromLatin1(entry.key), name = QString::fromLatin1(entry.field);
         Platform::DesktopTextField* field = FieldOf(values, name);
         if (!field || !document->HasKey(key)) continue;
         const QString written = DocumentVerdict::LastValue(*document, key);
+        // An empty entry shown empty holds nothing as written.
+        if (written.isEmpty() && field->Text().isEmpty()) continue;
         const bool kept = own && DocumentVerdict::LastValue(*own, key) == written;
         if (!ShowsWritten(field->Text(), written, kept)) field->ShowText(written);
         refusal.mShown.push_back({key, name, written, field->Text(), {}, false});
@@ -135,7 +152,8 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         const bool shown = std::any_of(refusal.mShown.begin(), refusal.mShown.end(),
                                        [&](const Shown& s) { return SettingsText::SameKey(s.key, key); });
         if (shown || !document->HasKey(key)) continue;
-        refusal.mShown.push_back({key, {}, DocumentVerdict::LastValue(*document, key), {}, {}, !PanelSets(key)});
+        refusal.mShown.push_back(
+            {key, {}, DocumentVerdict::LastValue(*document, key), {}, {}, !PanelSets(key) && !RowReplaces(key)});
     }
     return refusal;
 }
@@ -212,9 +230,9 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
         return !field || field->Text() != shown.text;
     });
     if (mShown.empty()) return !hadFields && current.ToString() == *mLoaded;
-    const std::optional<DocumentVerdict::Judgement> judged = DocumentVerdict::Judged(WithWritten(current));
+    const std::optional<Verdict> judged = Judged(WithWritten(current));
     if (!judged) return false;
-    mMessage = AsShown(judged->message);
+    mMessage = judged->message;
     mKey = judged->key;
     return true;
 }
@@ -225,6 +243,16 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::Stored(const BarcodeSettings& c
     const bool unchanged = !mLoaded || current.ToString() == *mLoaded;
     if (!mShown.empty() && !unchanged) return WithWritten(current);
     return std::make_shared<BarcodeSettings>(*mDocument);
+}
+
+void WrittenRefusal::KeepTyped(BarcodeSettings& settings, const Values& values)
+{
+    for (const WrittenField& entry : kWrittenFields) {
+        const QString key = QString::fromLatin1(entry.key);
+        const Platform::DesktopTextField* field = FieldOf(values, QString::fromLatin1(entry.field));
+        if (!field || field->Text().isEmpty() || !DocumentVerdict::LastValue(settings, key).isEmpty()) continue;
+        settings.SetValue(key, field->Text());
+    }
 }
 
 } // namespace EditorPanel

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class BarcodeBase;
@@ -28,8 +30,12 @@ public:
     // the layer could not take (dropped, by key) and the entry the refusal
     // names are held as written until they are changed where they are set
     // (their sheet) or the panel is reset.
+    // The panel's own fault (the description's writtenFault) refuses a
+    // document the tool draws.
+    using PanelFault = std::function<std::optional<std::pair<QString, QString>>(const BarcodeSettings& document)>;
     static std::optional<WrittenRefusal> Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
-                                            const Values& values, const QStringList& dropped = {});
+                                            const Values& values, const QStringList& dropped = {},
+                                            PanelFault panelFault = nullptr);
 
     // The refusal as the preview shows it.
     QString Message() const;
@@ -55,6 +61,12 @@ public:
     // in place of the panel's.
     std::shared_ptr<BarcodeSettings> Stored(const BarcodeSettings& current) const;
 
+    // Settings of a panel whose typed value the editor refuses, the encoder
+    // holding none for it: each entry a field of its own shows (the value,
+    // the add-on) that the encoder left empty takes the field's text as
+    // typed, so that the refusal is stored, and comes back, as typed.
+    static void KeepTyped(BarcodeSettings& settings, const Values& values);
+
 private:
     struct Shown {
         QString key;
@@ -66,6 +78,12 @@ private:
     };
 
     std::shared_ptr<BarcodeSettings> WithWritten(const BarcodeSettings& current) const;
+    // The tool's judgement of the settings, else the panel's own fault.
+    struct Verdict {
+        QString message;
+        QString key;
+    };
+    std::optional<Verdict> Judged(const std::shared_ptr<BarcodeSettings>& settings) const;
 
     QString mMessage;
     QString mKey; // the entry the refusal names, empty for none
@@ -73,6 +91,7 @@ private:
     QString mSelectorKey, mSelector;
     std::vector<Shown> mShown;
     std::optional<QByteArray> mLoaded; // the layer's settings at the first review
+    PanelFault mPanelFault;
 };
 
 } // namespace EditorPanel

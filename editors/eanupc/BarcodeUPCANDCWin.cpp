@@ -32,8 +32,8 @@ bool IsSeparator(QChar c)
 // The fault of a text of the symbol's twelve digits, by the NDC rule.
 std::optional<QString> WholeFault(const QString& text)
 {
-    return EditorPanel::WholeValue::FaultOf(StringParsing::FilterDigits(text), ZephralUPCA::ValueDigits,
-                                            &ZephralUPCA::NDCValueFault);
+    return EditorPanel::WholeValue::WholeFaultOf(StringParsing::FilterDigits(text), ZephralUPCA::ValueDigits,
+                                                 &ZephralUPCA::NDCValueFault);
 }
 
 } // namespace

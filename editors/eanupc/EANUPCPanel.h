@@ -60,7 +60,7 @@ EditorPanel::Control CompletedValueControl(EditorPanel::Control field, Completio
 template <class Encoder>
 std::optional<QString> WholeValueFault(QStringView text)
 {
-    return EditorPanel::WholeValue::FaultOf(text, Encoder::ValueDigits, &Encoder::ValueFault);
+    return EditorPanel::WholeValue::WholeFaultOf(text, Encoder::ValueDigits, &Encoder::ValueFault);
 }
 template <class Encoder>
 auto WholeValueError()

@@ -160,7 +160,18 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     content.tabIndex = 12;
     content.dropFailures = true;
     content.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
-        if (values.ElementIntent(kContent)) {
+        const Area* area = AreaOf(values);
+        if (values.ElementIntent(kContent) && area->HasError()) {
+            // Refused element strings are held whole, the faulty ones with the
+            // others (or as the text typed where they do not read as
+            // elements), so that they are stored and come back as typed.
+            const ZephralDataMatrix::Elements_t all = area->Elements(true);
+            if (!all.empty() && FormattedElements(all) == area->Text()) {
+                dm.SetElements(all);
+            } else {
+                dm.SetValue(area->Text());
+            }
+        } else if (values.ElementIntent(kContent)) {
             dm.SetElements(values.Elements(kContent));
         } else {
             dm.SetValue(values.Text(kContent));

@@ -6,6 +6,12 @@
 
 #include "editor/panel/TypedEditorWindow.h"
 
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class BarcodeSettings;
 class ZephralInterleaved2of5;
 
 class BarcodeInterleaved2of5Win : public TypedEditorWindow<BarcodeInterleaved2of5Win, ZephralInterleaved2of5> {
@@ -25,4 +31,8 @@ public:
     // What the value field shows for a loaded encoder: the typed text it
     // kept, else its value, without the check digit when the value carries one.
     static QString LoadedFieldText(const ZephralInterleaved2of5& encoder);
+    // A document whose value the field, loaded from it, would not give back
+    // (a check digit not its own with "Check Digit: Yes"): the refusal and
+    // the "Value" entry it names; nullopt for one the panel holds.
+    static std::optional<std::pair<QString, QString>> WrittenFault(const BarcodeSettings& document);
 };

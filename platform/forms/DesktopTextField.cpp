@@ -102,6 +102,13 @@ QString MaskLaidOut(const QString& mask, const QString& text, int* caret)
 DesktopTextField::DesktopTextField(QWidget* parent) : QLineEdit(parent), DesktopControl(this)
 {
     connect(this, &QLineEdit::textChanged, this, &DesktopTextField::TextChanged, Qt::DirectConnection);
+    // A limit raised to show a longer text comes back once the text fits it.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (mLimitRaised && now.size() <= mMaximum) {
+            mLimitRaised = false;
+            setMaxLength(static_cast<int>(std::min<std::int64_t>(mMaximum, 32767)));
+        }
+    });
 }
 
 void DesktopTextField::SetValidationMask(const QString& mask)
@@ -140,12 +147,16 @@ void DesktopTextField::SetText(const QString& value)
 void DesktopTextField::ShowText(const QString& value)
 {
     // A shorter limit would cut the text now and again when it is set.
-    if (value.size() > maxLength()) setMaxLength(static_cast<int>(std::min<qsizetype>(value.size(), 32767)));
+    if (value.size() > maxLength()) {
+        mLimitRaised = mMaximum > 0;
+        setMaxLength(static_cast<int>(std::min<qsizetype>(value.size(), 32767)));
+    }
     SetText(value);
 }
 
 void DesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)
 {
+    mLimitRaised = false;
     mMaximum = std::max<std::int64_t>(0, count);
     setMaxLength(mMaximum == 0 ? 32767 : static_cast<int>(std::min<std::int64_t>(mMaximum, 32767)));
 }

@@ -127,6 +127,8 @@ private:
     QString mMask;
     bool mLiteralsShown = false;
     std::int64_t mMaximum = 0;
+    // ShowText raised the length past mMaximum, until the text fits it again.
+    bool mLimitRaised = false;
     TextAlignments mAlignment = TextAlignments::Default;
 };
 

@@ -369,9 +369,13 @@ const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
         KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
             .When([](const C& c) { return !c.DisplayValue().isEmpty(); })
             .Rule([](const C& c, const QString& text) -> std::optional<QString> {
-                if (c.DisplayValue() == text) return std::nullopt;
+                // Blanks around the text are trimmed, as the setter trims
+                // them; what is left is refused as written, so that the quote,
+                // which shows no blanks at its ends, shows the fault.
+                const QString inner = text.trimmed();
+                if (c.DisplayValue() == inner) return std::nullopt;
                 const QString quoted = Platform::QuotedInMessage(text);
-                if (DisplayValueKept(text) != text) {
+                if (DisplayValueKept(inner) != inner) {
                     return QStringLiteral("%1 is not a text under the bars the editor gives: it takes digits, blanks "
                                           "and hyphens, beginning and ending with a digit, two characters or more")
                         .arg(quoted);

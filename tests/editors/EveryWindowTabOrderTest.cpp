@@ -53,8 +53,8 @@ using Platform::DesktopWindow;
 QString NameOf(const QWidget* widget)
 {
     if (const Platform::DesktopControl* control = Platform::AsControl(const_cast<QWidget*>(widget))) {
-        const QString name = control->Name().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                       : control->Name();
+        const QString name =
+            control->Name().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : control->Name();
         return control->Index() >= 0 ? name + QStringLiteral("(%1)").arg(control->Index()) : name;
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty()) {
@@ -142,9 +142,9 @@ void ExpectTabRound(DesktopWindow* window, const QStringList& expected = {})
     for (QWidget* widget : forward) forwardNames << NameOf(widget);
     QStringList backwardNames;
     for (QWidget* widget : backward) backwardNames << NameOf(widget);
-    const std::string shown = ("Tab: " + forwardNames.join(QLatin1Char(' ')) + "\nShift+Tab: " +
-                               backwardNames.join(QLatin1Char(' ')))
-                                  .toStdString();
+    const std::string shown =
+        ("Tab: " + forwardNames.join(QLatin1Char(' ')) + "\nShift+Tab: " + backwardNames.join(QLatin1Char(' ')))
+            .toStdString();
 
     // Once round each way, through every control that takes the focus.
     EXPECT_EQ(std::set<QWidget*>(forward.begin(), forward.end()), focusable) << shown;
@@ -165,7 +165,8 @@ void ExpectTabRound(DesktopWindow* window, const QStringList& expected = {})
         // The expected names in turn, as one run of the round.
         const QString round = QLatin1Char(' ') + from.join(QLatin1Char(' ')) + QLatin1Char(' ');
         EXPECT_TRUE(round.contains(QLatin1Char(' ') + expected.join(QLatin1Char(' ')) + QLatin1Char(' ')))
-            << expected.join(QLatin1Char(' ')).toStdString() << "\n" << shown;
+            << expected.join(QLatin1Char(' ')).toStdString() << "\n"
+            << shown;
     }
 }
 
@@ -203,10 +204,10 @@ TEST_F(EveryWindowTabOrderTest, TheTextColourAndFinishingSheets)
 {
     StandardEditorWindow* editor = Open(Editors::EditorRecords().front());
     ASSERT_NE(editor, nullptr);
-    for (DesktopWindow* sheet : std::initializer_list<DesktopWindow*>{
-             DesktopWindow::Create<BarcodeTextWin>(editor->GetFinishing()),
-             DesktopWindow::Create<BarcodeColorWin>(editor->GetFinishing()),
-             DesktopWindow::Create<BarcodeFinishingWin>(editor->GetFinishing())}) {
+    for (DesktopWindow* sheet :
+         std::initializer_list<DesktopWindow*>{DesktopWindow::Create<BarcodeTextWin>(editor->GetFinishing()),
+                                               DesktopWindow::Create<BarcodeColorWin>(editor->GetFinishing()),
+                                               DesktopWindow::Create<BarcodeFinishingWin>(editor->GetFinishing())}) {
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         Walk(sheet);
     }
@@ -222,10 +223,10 @@ TEST_F(EveryWindowTabOrderTest, TheDialogsAndToolWindows)
 {
     BarcodeQRCodeContactWin::SetState(std::nullopt);
     Walk(BarcodeQRCodeContactWin::Instance(),
-         {"FirstName", "LastName",     "PhoneMenu1",  "Phone1",   "PhoneMenu2",   "Phone2",  "FaxMenu",
-          "Fax",       "Email",        "Website",     "Company",  "CompanyTitle", "WorkAddress", "WorkCity",
-          "WorkDistrict", "WorkZip",   "WorkCountry", "HomeAddress", "HomeCity", "HomeDistrict", "HomeZip",
-          "HomeCountry",  "CancelBtn"});
+         {"FirstName",   "LastName",     "PhoneMenu1",   "Phone1",      "PhoneMenu2",  "Phone2",
+          "FaxMenu",     "Fax",          "Email",        "Website",     "Company",     "CompanyTitle",
+          "WorkAddress", "WorkCity",     "WorkDistrict", "WorkZip",     "WorkCountry", "HomeAddress",
+          "HomeCity",    "HomeDistrict", "HomeZip",      "HomeCountry", "CancelBtn"});
     Walk(BarcodeQRCodeTelephoneWin::Instance());
     Walk(BarcodeQRCodeAppStoreWin::Instance());
     Walk(NewBarcodeWindow::Instance());

@@ -24,12 +24,12 @@ struct Symbol {
     EditorPanel::EditorRecord record;
     const char* name;
     int digits;
-    bool longField;     // a field of 60 characters (digits and spaces), else of the symbol's digits
-    const char* ai;     // the identifier a pasted value may begin with
-    const char* key;    // the entry a batch row writes
-    QString valid;      // the digits with their check digit
-    QString read;       // what zxing-cpp reads
-    QString pasted;     // the field after the identifier and the value are pasted; null: the value
+    bool longField;  // a field of 60 characters (digits and spaces), else of the symbol's digits
+    const char* ai;  // the identifier a pasted value may begin with
+    const char* key; // the entry a batch row writes
+    QString valid;   // the digits with their check digit
+    QString read;    // what zxing-cpp reads
+    QString pasted;  // the field after the identifier and the value are pasted; null: the value
 };
 
 std::vector<Symbol> Symbols()

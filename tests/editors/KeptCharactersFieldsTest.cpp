@@ -17,8 +17,8 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "symbologies/code128/ZephralCode93.h"
-#include "symbologies/twowidth/ZephralCode39.h"
 #include "symbologies/twowidth/ZephralCodabar.h"
+#include "symbologies/twowidth/ZephralCode39.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,8 +38,8 @@ struct FieldUnderTest {
 
 struct Case {
     const char* what;
-    const char* inserted; // UTF-8: typed as one key each, or pasted whole
-    const char* refusal;  // the field's words; null where the text is taken
+    const char* inserted;    // UTF-8: typed as one key each, or pasted whole
+    const char* refusal;     // the field's words; null where the text is taken
     bool pastedOnly = false; // a text of kept and refused characters, refused whole when pasted
 };
 
@@ -104,8 +104,9 @@ TEST_F(KeptCharactersFieldsTest, ATextObjectsTextTakesSpaceToTildeOnly)
                                   return list->CellTextAt(list->LastRowIndex(), 1);
                               }};
     ExpectCases(text, {
-                          {"a sharp s", "\xc3\x9f", "\"12\xc3\x9f\" holds \"\xc3\x9f\", which a text object does not "
-                                                    "keep: it takes the characters from space to tilde"},
+                          {"a sharp s", "\xc3\x9f",
+                           "\"12\xc3\x9f\" holds \"\xc3\x9f\", which a text object does not "
+                           "keep: it takes the characters from space to tilde"},
                           {"a euro sign amid kept ones", " \xe2\x82\xac 42",
                            "\"12 \xe2\x82\xac 42\" holds \"\xe2\x82\xac\", which a text object does not keep: it takes "
                            "the characters from space to tilde",
@@ -124,15 +125,16 @@ TEST_F(KeptCharactersFieldsTest, CodabarsValueTakesItsDataCharactersOnly)
                                [editor] { return EditorPanel::EncoderAs<ZephralCodabar>(*editor->Barcode()).Value(); }};
     const char* takes = "which Codabar does not carry between its start and stop characters: it takes digits and - $ "
                         ": / . +.";
-    ExpectCases(value, {
-                           {"a start letter", "A", (std::string("\"12A\" holds \"A\", ") + takes).c_str()},
-                           {"a file name", "cb_cancel.eps", (std::string("\"12cb_cancel.eps\" holds \"c\", ") + takes).c_str(),
-                            true},
-                           {"an underscore", "_", (std::string("\"12_\" holds \"_\", ") + takes).c_str()},
-                           {"an accented letter", "\xc3\xa9", (std::string("\"12\xc3\xa9\" holds \"\xc3\xa9\", ") + takes).c_str()},
-                           {"its six signs", "-$:/.+", nullptr},
-                           {"digits", "40156", nullptr},
-                       });
+    ExpectCases(
+        value,
+        {
+            {"a start letter", "A", (std::string("\"12A\" holds \"A\", ") + takes).c_str()},
+            {"a file name", "cb_cancel.eps", (std::string("\"12cb_cancel.eps\" holds \"c\", ") + takes).c_str(), true},
+            {"an underscore", "_", (std::string("\"12_\" holds \"_\", ") + takes).c_str()},
+            {"an accented letter", "\xc3\xa9", (std::string("\"12\xc3\xa9\" holds \"\xc3\xa9\", ") + takes).c_str()},
+            {"its six signs", "-$:/.+", nullptr},
+            {"digits", "40156", nullptr},
+        });
 }
 
 TEST_F(KeptCharactersFieldsTest, Code39AndCode93TakeWhatTheirCharacterSetCarries)
@@ -166,8 +168,9 @@ TEST_F(KeptCharactersFieldsTest, Code39AndCode93TakeWhatTheirCharacterSetCarries
                            });
 
         charset->SetSelectedRowIndex(1);
-        const std::string full = std::string("which ") + e.name + " does not carry: it takes ASCII characters only "
-                                                                 "(codes 0 to 127).";
+        const std::string full = std::string("which ") + e.name +
+                                 " does not carry: it takes ASCII characters only "
+                                 "(codes 0 to 127).";
         ExpectCases(value, {
                                {"a sharp s", "\xc3\x9f", ("\"12\xc3\x9f\" holds \"\xc3\x9f\", " + full).c_str()},
                                {"a euro sign after a kept letter", "a\xe2\x82\xac",

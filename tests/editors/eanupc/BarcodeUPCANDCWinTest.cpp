@@ -43,7 +43,8 @@ TEST_F(NDCEditorTest, TypedTextGivesAThreeAndTheDrugCode)
              Case{"12345-678-90", "312345678906", "312345-678-906"},
              Case{"1234567890", "312345678906", "312345678906"},
              Case{"3 12345-678-90", "312345678906", "3 12345-678-906"},
-             Case{"3-1234-5678-9012", "312345678906", "3-1234-5678-906"},
+             // More digits than the symbol has: no value, never cut.
+             Case{"3-1234-5678-9012", "", ""},
              // Twelve digits ending in another check digit than their own: no value.
              Case{"31234567890-1", "", ""},
              Case{"3--4", "340000000007", "3--40000000007"},
@@ -114,13 +115,13 @@ TEST_F(NDCEditorTest, AReopenedFileShowsTheCodeAsTypedAndSavesTheSameSettings)
         const char* display;
     };
     // Weights 3, 1 from the right: 3 5024204062 weighs 46 (4); 3 1234567890 weighs 94 (6);
-    // 3 0123456789 weighs 104 (6). Digits past the eleventh are not in the symbol.
+    // 3 0123456789 weighs 104 (6).
     for (const Case& c : {
              Case{"50242-040-62", "50242-040-62", "350242-040-624"},
              Case{"5024204062", "5024204062", "350242040624"},
              Case{"0-1234-5678-9", "0-1234-5678-9", "30-1234-5678-96"},
              Case{"3 12345-678-90", "3 12345-678-90", "3 12345-678-906"},
-             Case{"3-1234-5678-9012", "3-1234-5678-90", "3-1234-5678-906"},
+             Case{"3-1234-5678-90", "3-1234-5678-90", "3-1234-5678-906"},
          }) {
         SCOPED_TRACE(c.typed);
         StandardEditorWindow* editor = OpenNDC();

@@ -40,9 +40,10 @@ TEST_F(UPCAEditorTest, TypedTextGivesTheValueAndTheDisplayValue)
              Case{"-0--12345--67890--5", "-0--12345--67890--5", "012345678905", "0-12345-67890-5"},
              // Typed whole with another check digit than its own: no value.
              Case{"0-12345-67890-9", "0-12345-67890-9", "", ""},
-             Case{"01234567890123", "01234567890123", "012345678905", "012345678905"},
+             // More digits than the symbol has: no value, never cut.
+             Case{"01234567890123", "01234567890123", "", ""},
              Case{"01234567890-", "01234567890-", "012345678905", "01234567890-5"},
-             Case{"12345678901-2-3", "12345678901-2-3", "123456789012", "12345678901-2"},
+             Case{"12345678901-2-3", "12345678901-2-3", "", ""},
              Case{"12-", "12-", "120000000005", "12-0000000005"},
              Case{"0 12345 67890 5", "012345678905", "012345678905", "012345678905"},
              Case{"0a1b", "01", "010000000009", "010000000009"},
@@ -63,7 +64,7 @@ TEST_F(UPCAEditorTest, APasteIsFilteredAndATwentyFirstCharacterIsRefused)
     EXPECT_EQ(field->Text(), "01");
     Retype(field, QStringLiteral("0-12345-67890-5-6-7-8"));
     EXPECT_EQ(field->Text(), "0-12345-67890-5-6-7-") << "20 characters, the 21st refused";
-    EXPECT_EQ(Upc(editor)->Value(), "012345678905");
+    EXPECT_EQ(Upc(editor)->Value(), "") << "15 digits are no value";
 }
 
 TEST_F(UPCAEditorTest, TheSuggestedNameIsTheValueAndTheAddOnTheEncoderTakes)

@@ -39,10 +39,11 @@ TEST_F(UPCAAndNDCValuesTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedT
             Retype(field, text);
             const QString value = Upc(editor)->Value();
             // Twelve digits typed whole are the value only with their own
-            // check digit (and number system): else there is none.
+            // check digit (and number system), and more are none: else
+            // there is none.
             const QString digits = DigitsOf(text);
-            if (digits.size() == 12 &&
-                (TestSupport::WithCheck(digits.left(11)) != digits || !digits.startsWith(QLatin1String(e.first)))) {
+            if (digits.size() > 12 || (digits.size() == 12 && (TestSupport::WithCheck(digits.left(11)) != digits ||
+                                                               !digits.startsWith(QLatin1String(e.first))))) {
                 EXPECT_EQ(value, "");
                 EXPECT_EQ(Upc(editor)->DisplayValue(), "");
                 EXPECT_FALSE(editor->ErrorMessage().isEmpty());

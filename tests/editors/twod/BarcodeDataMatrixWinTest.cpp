@@ -161,12 +161,15 @@ TEST_F(DataMatrixEditorTest, TheInputTypeDecidesPlainTextOrElementStrings)
     for (const Case& c : {
              Case{Area::Types::Auto, QStringLiteral("Hello"), "Hello", "", "", false},
              Case{Area::Types::Auto, kGS1, "", "(01)09501101530003(17)250101(10)ABC123", "", false},
-             Case{Area::Types::GS1ElementStrings, QStringLiteral("(01)12345678901234"), "", "", "Content input error.",
-                  true},
-             // One faulty element among valid ones: the symbol would lack it.
-             Case{Area::Types::GS1ElementStrings, QStringLiteral("(01)12345678901234(10)ABC"), "", "(10)ABC",
+             // Refused element strings are held whole, the faulty ones with
+             // the others, so that they are stored as typed; the preview
+             // refuses them.
+             Case{Area::Types::GS1ElementStrings, QStringLiteral("(01)12345678901234"), "", "(01)12345678901234",
                   "Content input error.", true},
-             Case{Area::Types::Auto, QStringLiteral("(01)12345678901234"), "", "", "Content input error.", true},
+             Case{Area::Types::GS1ElementStrings, QStringLiteral("(01)12345678901234(10)ABC"), "",
+                  "(01)12345678901234(10)ABC", "Content input error.", true},
+             Case{Area::Types::Auto, QStringLiteral("(01)12345678901234"), "", "(01)12345678901234",
+                  "Content input error.", true},
              // Plain text is written as typed, with the area's warning.
              Case{Area::Types::PlainText, QStringLiteral("(01)09501101530003"), "(01)09501101530003", "", "", true},
          }) {
