@@ -247,10 +247,20 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::Stored(const BarcodeSettings& c
 
 void WrittenRefusal::KeepTyped(BarcodeSettings& settings, const Values& values)
 {
+    // A field's text goes under the entries of its name the editor writes;
+    // the others are another editor's. A field whose value stands under one
+    // of them is kept as it stands; one the editor writes none of gets them all.
+    QStringList standing, written;
     for (const WrittenField& entry : kWrittenFields) {
-        const QString key = QString::fromLatin1(entry.key);
-        const Platform::DesktopTextField* field = FieldOf(values, QString::fromLatin1(entry.field));
-        if (!field || field->Text().isEmpty() || !DocumentVerdict::LastValue(settings, key).isEmpty()) continue;
+        const QString key = QString::fromLatin1(entry.key), name = QString::fromLatin1(entry.field);
+        if (!DocumentVerdict::LastValue(settings, key).isEmpty()) standing << name;
+        if (settings.HasKey(key)) written << name;
+    }
+    for (const WrittenField& entry : kWrittenFields) {
+        const QString key = QString::fromLatin1(entry.key), name = QString::fromLatin1(entry.field);
+        const Platform::DesktopTextField* field = FieldOf(values, name);
+        if (!field || field->Text().isEmpty() || standing.contains(name)) continue;
+        if (written.contains(name) && !settings.HasKey(key)) continue;
         settings.SetValue(key, field->Text());
     }
 }

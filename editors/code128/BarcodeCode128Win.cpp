@@ -75,6 +75,16 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
         return CodeSetError(set);
     };
 
+    // The encoder keeps what its code set carries; a value it refuses is
+    // stored as typed, to come back refused as typed.
+    d.storeExtras = [](BarcodeSettings& settings, const Values& values) {
+        const QVariant codeSet = values.Tag(kCodeSetMenu);
+        const QString typed = values.Text(kValueField);
+        if (codeSet.isValid() && !ZephralCode128::CodeSetCarries(codeSet.toInt(), typed)) {
+            settings.SetValue(QStringLiteral("Value"), typed);
+        }
+    };
+
     d.suggestedFileName = Typed<ZephralCode128>([](ZephralCode128& code) { return code.Value(); });
     d.batchKeep = Typed<ZephralCode128>([](ZephralCode128& code) { return QStringList{code.Value()}; });
     d.batchApply =

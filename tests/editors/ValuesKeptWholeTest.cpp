@@ -322,6 +322,46 @@ TEST_F(ValuesKeptWholeTest, ATypedValueTheEditorRefusesIsStoredAndComesBackAsTyp
     }
 }
 
+// A Code 128 value its code set cannot carry whole is stored as typed, not as
+// the part the set keeps, and under no other editor's entry; the next window
+// shows it refused as typed. The valid neighbour is stored as it stands.
+TEST_F(ValuesKeptWholeTest, ACode128ValueItsCodeSetRefusesIsStoredAsTyped)
+{
+    const auto record = EditorPanel::RecordOf<BarcodeCode128Win>();
+    const struct {
+        int codeSet; // the menu's row: 1 A, 3 C
+        const char* typed;
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {3, "12345", "Code Set C takes digits only, an even number of them."},
+        {3, "1234", ""},
+        {1, "abc", "Code Set A takes capital letters, digits, punctuation and control characters (codes 0 to 95)."},
+        {1, "ABC", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        StandardEditorWindow* editor = Open(record);
+        editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("CodeSetMenu"))->SetSelectedRowIndex(c.codeSet);
+        Platform::DesktopTextField* field = Field(editor, QStringLiteral("ValueField"));
+        ASSERT_NE(field, nullptr);
+        field->SetText(QString());
+        Type(field, QString::fromLatin1(c.typed));
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), c.refusal);
+        editor->close();
+        const auto stored = Stored(record);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(DocumentVerdict::LastValue(*stored, QStringLiteral("Value")).toStdString(), c.typed);
+        EXPECT_FALSE(stored->HasKey(QStringLiteral("Element Data Field")));
+
+        StandardEditorWindow* next = Open(record);
+        clock.Advance(1000);
+        EXPECT_EQ(Field(next, QStringLiteral("ValueField"))->Text().toStdString(), c.typed);
+        EXPECT_EQ(next->ErrorMessage().isEmpty(), std::string(c.refusal).empty()) << next->ErrorMessage().toStdString();
+        next->close();
+    }
+}
+
 // Data Matrix element strings with one refused are stored whole, the refused
 // one with the others, and come back refused; the valid neighbour draws.
 TEST_F(ValuesKeptWholeTest, RefusedElementStringsAreStoredWhole)
