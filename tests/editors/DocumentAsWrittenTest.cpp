@@ -97,6 +97,40 @@ struct ToolVerdict {
 
 class DocumentAsWrittenTest : public EditorHarness::Harness {
 protected:
+    // A document opened from its file, shown without an error, then saved as
+    // PNG and as EPS: its editor's class, the picture and the saved block.
+    struct OpenedDocument {
+        std::string editor;
+        QImage picture;
+        QByteArray block;
+    };
+    OpenedDocument OpenAndSave(const QByteArray& lines)
+    {
+        OpenedDocument opened;
+        const QString path = dir.filePath(QStringLiteral("document.eps"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("%SETTINGS\n" + lines + "\n");
+        file.close();
+        StandardEditorWindow* editor = Reopen(path);
+        QFile::remove(path);
+        EXPECT_NE(editor, nullptr);
+        if (!editor) return opened;
+        clock.Advance(1000);
+        opened.editor = editor->metaObject()->className();
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("drawn.png"));
+        EXPECT_FALSE(png.isEmpty());
+        opened.picture = QImage(png);
+        QFile::remove(png);
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
+        EXPECT_FALSE(eps.isEmpty());
+        opened.block = SettingsBlock(eps);
+        QFile::remove(eps);
+        editor->close();
+        return opened;
+    }
+
     // The render tool run on the settings text, writing a PNG in the test's folder.
     ToolVerdict Tool(const QByteArray& settings)
     {
@@ -116,21 +150,6 @@ protected:
         QFile::remove(input);
         QFile::remove(output);
         return verdict;
-    }
-
-    // The symbology entry the editor's own encoder writes.
-    QByteArray SymbologyLine(const EditorPanel::EditorRecord& record)
-    {
-        StandardEditorWindow* editor = Open(record);
-        const auto own = editor->Barcode()->SymbSettings();
-        editor->close();
-        for (const char* key : {"Library", "Symbology"}) {
-            if (own && own->HasKey(QString::fromLatin1(key))) {
-                return QByteArray("% ") + key + ": " + own->Value(QString::fromLatin1(key)).toUtf8() + "\n";
-            }
-        }
-        ADD_FAILURE() << "the encoder names no symbology";
-        return {};
     }
 
     // The faces the application registers at start-up, OCR-B among them, which
@@ -632,36 +651,12 @@ TEST_F(DocumentAsWrittenTest, FlagsInAnyLetterCaseOpenAndSaveAsWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mixed.toStdString());
-        QImage pictures[2];
-        QByteArray blocks[2];
-        std::string editors[2];
-        for (int i = 0; i < 2; ++i) {
-            const QString path = dir.filePath(QStringLiteral("document.eps"));
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write("%SETTINGS\n" + (i == 0 ? c.mixed : c.written) + "\n");
-            file.close();
-            StandardEditorWindow* editor = Reopen(path);
-            QFile::remove(path);
-            ASSERT_NE(editor, nullptr);
-            clock.Advance(1000);
-            editors[i] = editor->metaObject()->className();
-            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
-            const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("drawn.png"));
-            ASSERT_FALSE(png.isEmpty());
-            pictures[i] = QImage(png);
-            QFile::remove(png);
-            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
-            ASSERT_FALSE(eps.isEmpty());
-            blocks[i] = SettingsBlock(eps);
-            QFile::remove(eps);
-            editor->close();
-        }
-        EXPECT_EQ(editors[0], editors[1]);
-        EXPECT_FALSE(pictures[0].isNull());
-        EXPECT_TRUE(pictures[0] == pictures[1]) << "drawn as the written text draws";
-        EXPECT_TRUE(blocks[0].contains(c.saved)) << blocks[0].toStdString();
-        EXPECT_EQ(blocks[0].toStdString(), blocks[1].toStdString());
+        const OpenedDocument mixed = OpenAndSave(c.mixed), written = OpenAndSave(c.written);
+        EXPECT_EQ(mixed.editor, written.editor);
+        EXPECT_FALSE(mixed.picture.isNull());
+        EXPECT_TRUE(mixed.picture == written.picture) << "drawn as the written text draws";
+        EXPECT_TRUE(mixed.block.contains(c.saved)) << mixed.block.toStdString();
+        EXPECT_EQ(mixed.block.toStdString(), written.block.toStdString());
     }
 }
 
@@ -682,37 +677,15 @@ TEST_F(DocumentAsWrittenTest, TextObjectsOpenAsTheLayerReadsThemAndKeepTheirFace
                                      QByteArray("% Symbology: Code 128\n% Value: ABC\n"),
                                      QByteArray("% Symbology: QR Code\n% Value: VGVzc2FseQ==\n")}) {
         SCOPED_TRACE(symbol.toStdString());
-        QImage pictures[2];
-        QByteArray blocks[2];
-        for (int i = 0; i < 2; ++i) {
-            const QString path = dir.filePath(QStringLiteral("design.eps"));
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write("%SETTINGS\n" + symbol + (i == 0 ? read : written) + "\n");
-            file.close();
-            StandardEditorWindow* editor = Reopen(path);
-            QFile::remove(path);
-            ASSERT_NE(editor, nullptr);
-            clock.Advance(1000);
-            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
-            const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("design.png"));
-            ASSERT_FALSE(png.isEmpty());
-            pictures[i] = QImage(png);
-            QFile::remove(png);
-            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
-            ASSERT_FALSE(eps.isEmpty());
-            blocks[i] = SettingsBlock(eps);
-            QFile::remove(eps);
-            editor->close();
-        }
-        EXPECT_FALSE(pictures[0].isNull());
-        EXPECT_TRUE(pictures[0] == pictures[1]) << "drawn as OCR-B, 10 mm, side 2, Lot7";
+        const OpenedDocument opened = OpenAndSave(symbol + read), neighbour = OpenAndSave(symbol + written);
+        EXPECT_FALSE(opened.picture.isNull());
+        EXPECT_TRUE(opened.picture == neighbour.picture) << "drawn as OCR-B, 10 mm, side 2, Lot7";
         for (const QByteArray& entry :
              {"% Text Object Text Font: " + face + "\n", QByteArray("% Margin Left: 10.00000000 mm\n"),
               QByteArray("% Text Object Side: 2\n"), QByteArray("% Text Object Text: Lot7\n")}) {
-            EXPECT_TRUE(blocks[0].contains(entry)) << entry.toStdString() << " in " << blocks[0].toStdString();
+            EXPECT_TRUE(opened.block.contains(entry)) << entry.toStdString() << " in " << opened.block.toStdString();
         }
-        EXPECT_TRUE(blocks[1].contains("% Text Object Text Font: OCR-B\n"));
+        EXPECT_TRUE(neighbour.block.contains("% Text Object Text Font: OCR-B\n"));
     }
 }
 

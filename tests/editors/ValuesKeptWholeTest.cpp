@@ -53,20 +53,6 @@ using TestSupport::WithCheck;
 
 class ValuesKeptWholeTest : public EditorHarness::Harness {
 protected:
-    // The symbology entry the editor's own encoder writes.
-    QByteArray SymbologyLine(const EditorPanel::EditorRecord& record)
-    {
-        StandardEditorWindow* editor = Open(record);
-        const auto own = editor->Barcode()->SymbSettings();
-        editor->close();
-        for (const char* key : {"Library", "Symbology"}) {
-            if (own && own->HasKey(QString::fromLatin1(key))) {
-                return QByteArray("% ") + key + ": " + own->Value(QString::fromLatin1(key)).toUtf8() + "\n";
-            }
-        }
-        ADD_FAILURE() << "the encoder names no symbology";
-        return {};
-    }
     // The editor's stored defaults.
     static std::shared_ptr<BarcodeSettings> Stored(const EditorPanel::EditorRecord& record)
     {

@@ -188,6 +188,20 @@ QString Harness::Save(StandardEditorWindow* editor, const QString& command, cons
     return QFile::exists(path) ? path : QString();
 }
 
+QByteArray Harness::SymbologyLine(const EditorPanel::EditorRecord& record)
+{
+    StandardEditorWindow* editor = Open(record);
+    const auto own = editor->Barcode()->SymbSettings();
+    editor->close();
+    for (const char* key : {"Library", "Symbology"}) {
+        if (own && own->HasKey(QString::fromLatin1(key))) {
+            return QByteArray("% ") + key + ": " + own->Value(QString::fromLatin1(key)).toUtf8() + "\n";
+        }
+    }
+    ADD_FAILURE() << "the encoder names no symbology";
+    return {};
+}
+
 StandardEditorWindow* Harness::Reopen(const QString& path)
 {
     App app;

@@ -110,6 +110,8 @@ protected:
     RoundTrip SaveCloseReopenSave(StandardEditorWindow* editor, const QString& name, const QString& name2);
     // The settings block of an EPS file, as the application reads it.
     static QByteArray SettingsBlock(const QString& path);
+    // The symbology entry ("% Symbology: ...\n") the editor's own encoder writes.
+    QByteArray SymbologyLine(const EditorPanel::EditorRecord& record);
     // The symbol of a saved PNG as zxing-cpp reads it.
     static TestSupport::Decoded DecodePNG(const QString& path);
     // Writes batch rows through the editor's batch hook; false for a failed row.
