@@ -60,7 +60,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 
 #include <cstdlib>
 #include <iostream>
@@ -88,11 +87,6 @@ struct Row {
     QString valid;     // the neighbour's entry
     QString read;      // what zxing-cpp reads in the neighbour's PNG
     std::vector<Fault> faults;
-};
-
-struct ToolVerdict {
-    int exitCode = -1;
-    QString message; // without the tool's name
 };
 
 class DocumentAsWrittenTest : public EditorHarness::Harness {
@@ -129,27 +123,6 @@ protected:
         QFile::remove(eps);
         editor->close();
         return opened;
-    }
-
-    // The render tool run on the settings text, writing a PNG in the test's folder.
-    ToolVerdict Tool(const QByteArray& settings)
-    {
-        const QString input = dir.filePath(QStringLiteral("document.txt"));
-        const QString output = dir.filePath(QStringLiteral("tool.png"));
-        QFile file(input);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(settings);
-        file.close();
-        QProcess process;
-        process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
-                      {QStringLiteral("--settings"), input, QStringLiteral("--out"), output});
-        EXPECT_TRUE(process.waitForFinished(120000));
-        ToolVerdict verdict{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                            QString::fromUtf8(process.readAllStandardError()).trimmed()};
-        verdict.message.remove(QRegularExpression(QStringLiteral("^tessaly-render: ")));
-        QFile::remove(input);
-        QFile::remove(output);
-        return verdict;
     }
 
     // The faces the application registers at start-up, OCR-B among them, which

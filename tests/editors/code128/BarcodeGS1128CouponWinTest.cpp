@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTest>
 #include <algorithm>
 
@@ -365,21 +364,9 @@ TEST_F(CouponEditorTest, AnOpenedCouponDrawsWhatTheToolDrawsAndPadsOnlyWhatIsTyp
             "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n" + c.elements;
         // The tool's picture of a settings text.
         const auto toolPicture = [this](const QByteArray& settings) {
-            const QString input = dir.filePath(QStringLiteral("coupon.txt"));
-            const QString output = dir.filePath(QStringLiteral("tool.png"));
-            QFile file(input);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(settings);
-            file.close();
-            QProcess process;
-            process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
-                          {QStringLiteral("--settings"), input, QStringLiteral("--out"), output});
-            EXPECT_TRUE(process.waitForFinished(120000));
-            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-            const QImage picture = QImage(output).convertToFormat(QImage::Format_RGB32);
-            QFile::remove(input);
-            QFile::remove(output);
-            return picture;
+            const ToolVerdict tool = Tool(settings);
+            EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+            return tool.picture;
         };
         const QImage document = toolPicture("%SETTINGS\n" + lines);
         ASSERT_FALSE(document.isNull());

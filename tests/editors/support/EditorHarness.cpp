@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -186,6 +188,27 @@ QString Harness::Save(StandardEditorWindow* editor, const QString& command, cons
     dialogs->AnswerFile(path);
     editor->RunMenuHandler(command);
     return QFile::exists(path) ? path : QString();
+}
+
+Harness::ToolVerdict Harness::Tool(const QByteArray& settings)
+{
+    const QString input = dir.filePath(QStringLiteral("tool-document.txt"));
+    const QString output = dir.filePath(QStringLiteral("tool.png"));
+    QFile file(input);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(settings);
+    file.close();
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
+                  {QStringLiteral("--settings"), input, QStringLiteral("--out"), output});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    ToolVerdict verdict{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                        QString::fromUtf8(process.readAllStandardError()).trimmed(), QImage()};
+    verdict.message.remove(QRegularExpression(QStringLiteral("^tessaly-render: ")));
+    if (QFile::exists(output)) verdict.picture = QImage(output).convertToFormat(QImage::Format_RGB32);
+    QFile::remove(input);
+    QFile::remove(output);
+    return verdict;
 }
 
 QByteArray Harness::SymbologyLine(const EditorPanel::EditorRecord& record)

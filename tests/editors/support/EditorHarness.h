@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 #include "support/Oracles.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -110,6 +111,14 @@ protected:
     RoundTrip SaveCloseReopenSave(StandardEditorWindow* editor, const QString& name, const QString& name2);
     // The settings block of an EPS file, as the application reads it.
     static QByteArray SettingsBlock(const QString& path);
+    // The render tool run on a settings text in the test's folder: its exit
+    // code, its message without its name, and the PNG it wrote (null when none).
+    struct ToolVerdict {
+        int exitCode = -1;
+        QString message;
+        QImage picture;
+    };
+    ToolVerdict Tool(const QByteArray& settings);
     // The symbology entry ("% Symbology: ...\n") the editor's own encoder writes.
     QByteArray SymbologyLine(const EditorPanel::EditorRecord& record);
     // The symbol of a saved PNG as zxing-cpp reads it.
