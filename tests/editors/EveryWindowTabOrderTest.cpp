@@ -221,6 +221,11 @@ TEST_F(EveryWindowTabOrderTest, TheSettingsWindowRunsDownItsPageAsShown)
 
 TEST_F(EveryWindowTabOrderTest, TheDialogsAndToolWindows)
 {
+    // A window made here goes when it closes; the shared ones stay.
+    const auto made = [](DesktopWindow* window) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    };
     BarcodeQRCodeContactWin::SetState(std::nullopt);
     Walk(BarcodeQRCodeContactWin::Instance(),
          {"FirstName",   "LastName",     "PhoneMenu1",   "Phone1",      "PhoneMenu2",  "Phone2",
@@ -230,7 +235,7 @@ TEST_F(EveryWindowTabOrderTest, TheDialogsAndToolWindows)
     Walk(BarcodeQRCodeTelephoneWin::Instance());
     Walk(BarcodeQRCodeAppStoreWin::Instance());
     Walk(NewBarcodeWindow::Instance());
-    Walk(DesktopWindow::Create<ZephralColorPickerWindow>(ZephralColor::RedColor()));
+    Walk(made(DesktopWindow::Create<ZephralColorPickerWindow>(ZephralColor::RedColor())));
     {
         // The font chooser is modal: walked while it shows.
         QTimer::singleShot(0, [] {
@@ -247,10 +252,10 @@ TEST_F(EveryWindowTabOrderTest, TheDialogsAndToolWindows)
         double size = 12;
         FontSelectorWindow::Prompt(font, size);
     }
-    Walk(DesktopWindow::Create<ApplicationIdentifierValueWindow>());
-    Walk(DesktopWindow::Create<BarcodeVantrelWindow>(QStringLiteral("EAN-13"), true, false));
-    Walk(DesktopWindow::Create<BarcodeVantrelWindow>(QStringLiteral("GS1-128"), false, true));
-    Walk(DesktopWindow::Create<BarcodeVantrelRangeWindow>(true));
+    Walk(made(DesktopWindow::Create<ApplicationIdentifierValueWindow>()));
+    Walk(made(DesktopWindow::Create<BarcodeVantrelWindow>(QStringLiteral("EAN-13"), true, false)));
+    Walk(made(DesktopWindow::Create<BarcodeVantrelWindow>(QStringLiteral("GS1-128"), false, true)));
+    Walk(made(DesktopWindow::Create<BarcodeVantrelRangeWindow>(true)));
     Walk(EANPrefixes::Instance());
     Walk(PostScriptNamesWindow::Instance());
     Walk(ISBNCheckDigitWin::Instance());
@@ -259,7 +264,7 @@ TEST_F(EveryWindowTabOrderTest, TheDialogsAndToolWindows)
     Walk(SubscribeWin::Instance());
     Walk(WhatsNewMajorWindow::Instance());
     Walk(WhatsNewMinorWindow::Instance());
-    Walk(DesktopWindow::Create<WelcomeWindow>());
+    Walk(made(DesktopWindow::Create<WelcomeWindow>()));
 }
 
 TEST_F(EveryWindowTabOrderTest, TheDataMatrixEditorRunsIntoItsInputModeMenuAndContent)
