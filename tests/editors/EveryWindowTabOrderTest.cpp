@@ -264,7 +264,10 @@ TEST_F(EveryWindowTabOrderTest, TheDialogsAndToolWindows)
     Walk(SubscribeWin::Instance());
     Walk(WhatsNewMajorWindow::Instance());
     Walk(WhatsNewMinorWindow::Instance());
-    Walk(made(DesktopWindow::Create<WelcomeWindow>()));
+    // The welcome window stays open until its question is answered: deleted here.
+    const QPointer<DesktopWindow> welcome = DesktopWindow::Create<WelcomeWindow>();
+    Walk(welcome);
+    delete welcome.data();
 }
 
 TEST_F(EveryWindowTabOrderTest, TheDataMatrixEditorRunsIntoItsInputModeMenuAndContent)
