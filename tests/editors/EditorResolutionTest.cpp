@@ -21,10 +21,9 @@ class EditorResolutionTest : public EditorHarness::Harness {};
 // The largest 64-bit integer, as the settings write it.
 const QString kLargest = QStringLiteral("9223372036854775807");
 
-TEST_F(EditorResolutionTest, AResolutionBeyondEveryIntegerLoadsAsCustomAndSavesBackUnchanged)
+TEST_F(EditorResolutionTest, AResolutionBeyondEveryIntegerLoadsAsCustomAndSaveIsRefusedInTheToolsWords)
 {
     int custom = 0;
-    int saved = 0;
     int refused = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& d = record.description;
@@ -54,25 +53,23 @@ TEST_F(EditorResolutionTest, AResolutionBeyondEveryIntegerLoadsAsCustomAndSavesB
             // The number is kept as it stands, and the render tool refuses a
             // resolution beyond what its writers draw: so does Save, in its words.
             const std::size_t messages = dialogs->Messages().size();
-            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("huge.eps"));
-            if (!eps.isEmpty()) {
-                ++saved;
-                QFile file(eps);
-                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-                EXPECT_TRUE(file.readAll().contains("\n% Output DPI: " + kLargest.toLatin1() + "\n"));
-            } else if (editor->ErrorMessage().isEmpty()) {
+            EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("huge.eps")).isEmpty())
+                << "nothing the tool refuses is written";
+            ASSERT_EQ(dialogs->Messages().size(), messages + 1);
+            const QString said = dialogs->Messages().back().Message;
+            if (editor->ErrorMessage().isEmpty()) {
                 ++refused;
-                ASSERT_EQ(dialogs->Messages().size(), messages + 1);
-                EXPECT_TRUE(dialogs->Messages().back().Message.contains(
+                EXPECT_TRUE(said.contains(
                     kLargest + QStringLiteral(" is above 54,546,084 dpi, the largest resolution the writers draw")))
-                    << dialogs->Messages().back().Message.toStdString();
+                    << said.toStdString();
+            } else {
+                EXPECT_TRUE(said.contains(editor->ErrorMessage())) << said.toStdString();
             }
             editor->close();
         }
     }
     // EAN-13, Code 128, GS1-128, Data Matrix, PDF417 and both DataBar Expanded at least.
     EXPECT_GE(custom, 7 * 3);
-    EXPECT_EQ(saved, 0) << "nothing the tool refuses is written";
     EXPECT_GT(refused, 0);
 }
 
