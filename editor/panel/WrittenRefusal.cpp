@@ -247,20 +247,23 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::Stored(const BarcodeSettings& c
 
 void WrittenRefusal::KeepTyped(BarcodeSettings& settings, const Values& values)
 {
-    // A field's text goes under the entries of its name the editor writes;
-    // the others are another editor's. A field whose value stands under one
-    // of them is kept as it stands; one the editor writes none of gets them all.
-    QStringList standing, written;
+    // A field's text goes under the entries the editor writes; field names
+    // are shared across editors, so an entry the settings do not hold is
+    // another editor's. Settings that hold none of them (a GS1 element the
+    // encoder refused whole) get every entry of the field's name. A field
+    // whose value stands under one of its entries is kept as it stands.
+    QStringList standing;
+    bool writesAny = false;
     for (const WrittenField& entry : kWrittenFields) {
-        const QString key = QString::fromLatin1(entry.key), name = QString::fromLatin1(entry.field);
-        if (!DocumentVerdict::LastValue(settings, key).isEmpty()) standing << name;
-        if (settings.HasKey(key)) written << name;
+        const QString key = QString::fromLatin1(entry.key);
+        if (!DocumentVerdict::LastValue(settings, key).isEmpty()) standing << QString::fromLatin1(entry.field);
+        writesAny = writesAny || settings.HasKey(key);
     }
     for (const WrittenField& entry : kWrittenFields) {
         const QString key = QString::fromLatin1(entry.key), name = QString::fromLatin1(entry.field);
         const Platform::DesktopTextField* field = FieldOf(values, name);
         if (!field || field->Text().isEmpty() || standing.contains(name)) continue;
-        if (written.contains(name) && !settings.HasKey(key)) continue;
+        if (writesAny && !settings.HasKey(key)) continue;
         settings.SetValue(key, field->Text());
     }
 }

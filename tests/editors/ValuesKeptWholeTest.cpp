@@ -16,6 +16,7 @@
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
+#include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
@@ -346,6 +347,29 @@ TEST_F(ValuesKeptWholeTest, ACode128ValueItsCodeSetRefusesIsStoredAsTyped)
         EXPECT_EQ(next->ErrorMessage().isEmpty(), std::string(c.refusal).empty()) << next->ErrorMessage().toStdString();
         next->close();
     }
+}
+
+// A refused field's text is stored only under an entry its own editor writes:
+// a BIPAD issue cut short from a loaded five-digit add-on leaves no "Issue"
+// entry, which is an ISSN's, in the UPC-A settings.
+TEST_F(ValuesKeptWholeTest, ARefusedFieldsTextGoesUnderNoOtherEditorsEntry)
+{
+    const auto record = EditorPanel::RecordOf<BarcodeBIPADWin>();
+    StandardEditorWindow* editor = Open(
+        record, Settings(("% BIPAD: Yes\n% Value: " + WithCheck("01234567890") + "\n% Add-On: 12345\n").toLatin1()));
+    Platform::DesktopTextField* issue = Field(editor, QStringLiteral("IssueField"));
+    ASSERT_NE(issue, nullptr);
+    ASSERT_EQ(issue->Text().toStdString(), "12345");
+    issue->setFocus();
+    issue->setCursorPosition(5);
+    QTest::keyClick(issue, Qt::Key_Backspace);
+    clock.Advance(1000);
+    ASSERT_EQ(issue->Text().toStdString(), "1234");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "The issue takes 2 or 5 digits: \"1234\" has 4 digits.");
+    editor->close();
+    const auto stored = Stored(record);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->HasKey(QStringLiteral("Issue"))) << stored->ToString().toStdString();
 }
 
 // Data Matrix element strings with one refused are stored whole, the refused
