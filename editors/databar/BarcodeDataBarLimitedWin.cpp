@@ -41,7 +41,7 @@ QString GTIN13Of(const QString& value)
 
 QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
 {
-    const QString name = QStringLiteral("DataBar Limited");
+    const QString& name = kName;
     QString digits = EditorPanel::GS1Digits::RequireRow(name, row, ZephralDataBarLimited::ValueDigits);
     if (!digits.isEmpty() && digits.front() != QLatin1Char('0') && digits.front() != QLatin1Char('1')) {
         if (digits.size() != 13) {
@@ -63,8 +63,8 @@ QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
 EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DataBarPanel::Describe<ZephralDataBarLimited>(
-        QStringLiteral("DataBar Limited"), QStringLiteral("BarcodeDataBarLimitedWin"), {33, 50, 10});
+    EditorPanel::Description d =
+        DataBarPanel::Describe<ZephralDataBarLimited>(kName, QStringLiteral("BarcodeDataBarLimitedWin"), {33, 50, 10});
     d.valueCaption = QStringLiteral("GTIN-13");
     d.valueCaptionPlace = {97, 14, 100, 16};
     // The captions first, then the value row, the preview and the separator
@@ -75,15 +75,15 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     d.resolution.tabIndex = 8;
 
     EditorPanel::Control indicator =
-        MenuControl(QStringLiteral("IndicatorMenu"), {20, 33, 65, 20}, {QStringLiteral("0"), QStringLiteral("1")});
+        MenuControl(kIndicatorMenu, {20, 33, 65, 20}, {QStringLiteral("0"), QStringLiteral("1")});
     Captioned(indicator, QStringLiteral("Indicator"), {20, 14, 65, 16}, 4, 0, 4);
     // The value field writes the indicator with its digits.
     indicator.load = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) {
         return QVariant(bar.Value().startsWith(QLatin1Char('1')) ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
-    EditorPanel::Control value = GS1DigitsControl<ZephralDataBarLimited>(
-        QStringLiteral("ValueField"), {97, 32, 122, 22}, QStringLiteral("GTIN-13 Value"), 13);
+    EditorPanel::Control value =
+        GS1DigitsControl<ZephralDataBarLimited>(kValueField, {97, 32, 122, 22}, QStringLiteral("GTIN-13 Value"), 13);
     value.tabIndex = 5;
     value.apply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const Values& values) {
         const QString typed = values.RowText(kIndicatorMenu) + values.Text(kValueField);

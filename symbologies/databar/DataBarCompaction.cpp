@@ -146,18 +146,19 @@ QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std:
                 take(1);
             }
             break;
-        case Mode::Iso646:
+        case Mode::Iso646: {
+            const bool latches = !AnyIso646Only(rest.left(10));
             if (rest[0].unicode() == kFnc1) {
                 bits += QLatin1String("01111");
                 take(1);
                 mode = Mode::Numeric;
-            } else if (!AnyIso646Only(rest.left(10)) && rest.size() >= 4 && AllNumeric(rest.left(4))) {
+            } else if (latches && rest.size() >= 4 && AllNumeric(rest.left(4))) {
                 // A latch is taken only where the characters after it pay it
                 // back: four digits for the numeric one, five characters for
                 // the alphanumeric one; a shorter tail stays in this mode.
                 bits += QLatin1String("000");
                 mode = Mode::Numeric;
-            } else if (!AnyIso646Only(rest.left(10)) && rest.size() >= 5) {
+            } else if (latches && rest.size() >= 5) {
                 bits += QLatin1String("00100");
                 mode = Mode::Alphanumeric;
             } else {
@@ -165,6 +166,7 @@ QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std:
                 take(1);
             }
             break;
+        }
         }
     }
 
