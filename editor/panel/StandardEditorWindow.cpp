@@ -203,9 +203,8 @@ public:
     }
     Platform::DesktopControl* Widget(const QString& control) const override
     {
-        Object(control);
-        const auto found = mFound.constFind(control);
-        return found == mFound.cend() ? nullptr : found->control;
+        const Found* found = Lookup(control);
+        return found ? found->control : nullptr;
     }
 
 private:
@@ -213,22 +212,27 @@ private:
         QPointer<QObject> object;
         Platform::DesktopControl* control = nullptr;
     };
-    // The control of that name, looked up once: a batch check reads the panel
-    // for every row. Found again should it be gone or renamed.
-    QObject* Object(const QString& control) const
+    // The control of that name, looked up once with its cast across to the
+    // control: a batch check reads the panel for every row. Found again
+    // should it be gone or renamed.
+    const Found* Lookup(const QString& control) const
     {
         const auto found = mFound.constFind(control);
         if (found != mFound.cend() && found->object &&
             found->object->objectName().compare(control, Qt::CaseInsensitive) == 0) {
-            return found->object;
+            return &*found;
         }
         QObject* object = mWindow.ControlObject(control);
         if (!object) {
             mFound.remove(control);
             return nullptr;
         }
-        mFound.insert(control, Found{object, Platform::AsControl(object)});
-        return object;
+        return &*mFound.insert(control, Found{object, Platform::AsControl(object)});
+    }
+    QObject* Object(const QString& control) const
+    {
+        const Found* found = Lookup(control);
+        return found ? found->object.data() : nullptr;
     }
     const DesktopPopupMenu& Menu(const QString& control) const
     {
@@ -840,15 +844,17 @@ void StandardEditorWindow::ShowError(BarcodeBase& encoder)
         SetErrorMessage(mWrittenRefusal->Message());
         return;
     }
-    QString text;
-    if (mDescription.errorText) {
-        try {
-            text = mDescription.errorText(encoder, *mValues);
-        } catch (const std::exception& error) {
-            text = QString::fromUtf8(error.what());
-        }
+    SetErrorMessage(InputErrorText(encoder));
+}
+
+QString StandardEditorWindow::InputErrorText(BarcodeBase& encoder) const
+{
+    if (!mDescription.errorText) return {};
+    try {
+        return mDescription.errorText(encoder, *mValues);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
     }
-    SetErrorMessage(text);
 }
 
 // ---- Settings ----
@@ -1017,15 +1023,9 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
 {
     std::shared_ptr<BarcodeSettings> settings = GetFinishing() ? GetFinishing()->Settings() : nullptr;
     if (settings && mWrittenRefusal) settings = mWrittenRefusal->Stored(*settings);
-    if (settings && mBarcode && mDescription.errorText) {
-        // A typed value the editor refuses is stored as typed, not as nothing.
-        QString refusal;
-        try {
-            refusal = mDescription.errorText(*mBarcode, *mValues);
-        } catch (const std::exception& error) {
-            refusal = QString::fromUtf8(error.what());
-        }
-        if (!refusal.isEmpty()) EditorPanel::WrittenRefusal::KeepTyped(*settings, *mValues);
+    // A typed value the editor refuses is stored as typed, not as nothing.
+    if (settings && mBarcode && !InputErrorText(*mBarcode).isEmpty()) {
+        EditorPanel::WrittenRefusal::KeepTyped(*settings, *mValues);
     }
     if (settings && mDescription.storeExtras) {
         mDescription.storeExtras(*settings, *mValues);

@@ -153,6 +153,8 @@ private:
     void LoadSizes(BarcodeBase& encoder);
     void LoadControl(const Built& built, BarcodeBase& encoder);
     void ShowError(BarcodeBase& encoder);
+    // The editor's refusal of the panel's input for the encoder; empty when taken.
+    QString InputErrorText(BarcodeBase& encoder) const;
     void RunResetStep(const EditorPanel::ResetStep& step);
 
     EditorPanel::Description mDescription;
