@@ -148,7 +148,8 @@ std::vector<CameraDevice> QtCameraService::Devices() const
 
 void QtCameraService::RequestAccess()
 {
-    // Nothing to ask on Linux: the answer is what the access status says.
+    // Linux asks no permission of the application: always granted; each
+    // device file answers for itself when it is opened.
     QTimer::singleShot(0, this, [this] { emit AccessAnswered(true); });
 }
 

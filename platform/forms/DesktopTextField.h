@@ -106,7 +106,6 @@ protected:
     virtual bool InsertionFits(const QString& inserted, bool dropped) const;
     // True while a paste or drop of the user's is being inserted.
     bool InUserInsertion() const { return mUserInsertion; }
-    bool InsertionWasDropped() const { return mDropping; }
     // Refuses the insertion under way: the message is shown once the
     // insertion has returned.
     void RefuseInsertion(std::int64_t wouldHold);
