@@ -33,15 +33,9 @@ std::optional<QString> BarcodeBIPADWin::IssueRefusal(const QString& issue)
 namespace {
 
 const QString kIssueField = QStringLiteral("IssueField");
-// The issue typed: two digits. A loaded five-digit add-on is shown whole,
-// the field holding five until it is cut back to two.
+// The issue typed: two digits. A loaded five-digit add-on is shown whole, as
+// a field shows any loaded text, until it is cut back to two.
 constexpr int kIssueTyped = 2;
-constexpr int kIssueLoaded = 5;
-
-Platform::DesktopTextField* IssueFieldOf(const EditorPanel::Values& values)
-{
-    return dynamic_cast<Platform::DesktopTextField*>(values.Widget(kIssueField));
-}
 
 } // namespace
 
@@ -80,19 +74,6 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     issue.apply = Typed<ZephralUPCA>(
         [](ZephralUPCA& upc, const Values& values) { upc.SetAddOn(CompletedIssue(values.Text(kIssueField))); });
     issue.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.AddOn()); });
-    issue.changed = [](const Values& values) {
-        Platform::DesktopTextField* field = IssueFieldOf(values);
-        if (field && field->MaximumCharactersAllowed() > kIssueTyped && field->Text().size() <= kIssueTyped)
-            field->SetMaximumCharactersAllowed(kIssueTyped);
-    };
-    // The encoder keeps an add-on of two or five digits: five are shown whole.
-    d.loadWritten = [](const BarcodeSettings& settings, const Values& values) {
-        const QString addOn = DocumentVerdict::LastValue(settings, QStringLiteral("Add-On"));
-        Platform::DesktopTextField* field = IssueFieldOf(values);
-        if (!field || addOn.size() != kIssueLoaded || !StringParsing::IsDigits(addOn)) return;
-        field->SetMaximumCharactersAllowed(kIssueLoaded);
-        field->ShowText(addOn);
-    };
     // A loaded five cut short draws no add-on: refused, as a batch's issue is.
     d.errorText = [](BarcodeBase&, const Values& values) {
         return IssueRefusal(values.Text(kIssueField)).value_or(QString());
