@@ -167,8 +167,8 @@ TEST_F(OutputTest, PictureSaversTreatAMissingPictureEachTheirWay)
 }
 
 // A picture past the largest is refused before it is drawn, in the words the
-// render tool and the batch give; one pixel less is written at the size the
-// artwork reports.
+// render tool and the batch give; the design with smaller margins is written
+// at the size the artwork reports, and reads.
 TEST_F(OutputTest, PictureSaversRefuseAPictureTooLargeInTheOneMessage)
 {
     for (const Format& f : kFormats) {
@@ -198,7 +198,9 @@ TEST_F(OutputTest, PictureSaversRefuseAPictureTooLargeInTheOneMessage)
         layer->SetMarginTop(10);
         scripted.dialogs->AnswerFile(target);
         ASSERT_TRUE(f.save(layer, QStringLiteral("large"), QString()));
-        EXPECT_EQ(QImageReader(target).size(), QSize(int(layer->PixelWidth()), int(layer->PixelHeight())));
+        const QImage written = QLatin1String(f.name) == QLatin1String("TIFF") ? ReadTiff(target).image : QImage(target);
+        EXPECT_EQ(written.size(), QSize(int(layer->PixelWidth()), int(layer->PixelHeight())));
+        EXPECT_EQ(TestSupport::DecodeOne(written).text, QStringLiteral("PIXELS-600"));
         QFile::remove(target);
     }
 }
