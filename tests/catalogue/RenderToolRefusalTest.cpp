@@ -1084,19 +1084,12 @@ TEST(RenderToolRefusal, AWidthAdjustmentTheEditorWouldNotGiveIsRefused)
 // The ISMN encoder takes every form its refusal names: 8 digits, or 9 with
 // the check digit, after an optional "M", and an ISMN-13 of 12 digits
 // beginning with 9790, or 13 with its check digit; each reads back as the
-// ISMN-13 (GS1 modulo 10, computed here).
+// ISMN-13 with its GS1 check digit.
 TEST(RenderToolRefusal, TheISMNEncoderTakesEveryFormItsRefusalNames)
 {
-    const auto gs1 = [](const QString& digits) {
-        int sum = 0;
-        for (qsizetype i = 0; i < digits.size(); ++i) {
-            sum += (digits[digits.size() - 1 - i].unicode() - '0') * (i % 2 == 0 ? 3 : 1);
-        }
-        return QString::number((10 - sum % 10) % 10);
-    };
     for (const QString& items : {QStringLiteral("26000043"), QStringLiteral("23067223")}) {
         const QString twelve = "9790" + items;
-        const QString ismn13 = twelve + gs1(twelve);
+        const QString ismn13 = TestSupport::WithCheck(twelve);
         for (const QString& form :
              {items, items + ismn13.back(), "M" + items, "M" + items + ismn13.back(), twelve, ismn13}) {
             SCOPED_TRACE(form.toStdString());

@@ -655,8 +655,7 @@ QStringList StackedModules(const ZephralDataBarExpandedStacked& e)
 
 // A separator follows every element string but the last whose AI is not of
 // predefined length (00-04, 11-20, 23, 31-36, 41), whether the table gives it a
-// fixed length or not: one row and stacked, module for module as libzint's, and
-// the reader's text split where GS1's table splits it.
+// fixed length or not: one row and stacked, module for module as libzint's.
 TEST(DataBarExpandedEncoding, SeparatorFollowsEveryElementNotOfPredefinedLength)
 {
     struct Case {
