@@ -96,6 +96,7 @@ protected:
     struct OpenedDocument {
         std::string editor;
         QImage picture;
+        QString read; // the picture's symbol, as zxing-cpp reads it
         QByteArray block;
     };
     OpenedDocument OpenAndSave(const QByteArray& lines)
@@ -116,6 +117,7 @@ protected:
         const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("drawn.png"));
         EXPECT_FALSE(png.isEmpty());
         opened.picture = QImage(png);
+        opened.read = DecodePNG(png).text;
         QFile::remove(png);
         const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
         EXPECT_FALSE(eps.isEmpty());
@@ -628,6 +630,11 @@ TEST_F(DocumentAsWrittenTest, FlagsInAnyLetterCaseOpenAndSaveAsWritten)
         EXPECT_EQ(mixed.editor, written.editor);
         EXPECT_FALSE(mixed.picture.isNull());
         EXPECT_TRUE(mixed.picture == written.picture) << "drawn as the written text draws";
+        // A symbol flagged as linked to a 2-D component is not read alone.
+        if (!c.written.contains("% Linkage Flag: Yes")) {
+            EXPECT_FALSE(written.read.isEmpty()) << "the symbol reads";
+        }
+        EXPECT_EQ(mixed.read.toStdString(), written.read.toStdString());
         EXPECT_TRUE(mixed.block.contains(c.saved)) << mixed.block.toStdString();
         EXPECT_EQ(mixed.block.toStdString(), written.block.toStdString());
     }
@@ -653,6 +660,7 @@ TEST_F(DocumentAsWrittenTest, TextObjectsOpenAsTheLayerReadsThemAndKeepTheirFace
         const OpenedDocument opened = OpenAndSave(symbol + read), neighbour = OpenAndSave(symbol + written);
         EXPECT_FALSE(opened.picture.isNull());
         EXPECT_TRUE(opened.picture == neighbour.picture) << "drawn as OCR-B, 10 mm, side 2, Lot7";
+        EXPECT_FALSE(neighbour.read.isEmpty()) << "the symbol reads";
         for (const QByteArray& entry :
              {"% Text Object Text Font: " + face + "\n", QByteArray("% Margin Left: 10.00000000 mm\n"),
               QByteArray("% Text Object Side: 2\n"), QByteArray("% Text Object Text: Lot7\n")}) {
