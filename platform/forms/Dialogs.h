@@ -41,6 +41,8 @@ class ScriptedDialogs : public Dialogs {
 public:
     void AnswerMessage(MessageDialogButton button) { mMessageAnswers.push_back(button); }
     void AnswerFile(const QString& path) { mFileAnswers.push_back(path); }
+    // Forgets the file answers no dialog has taken.
+    void DropFileAnswers() { mFileAnswers.clear(); }
 
     const std::vector<MessageDialogRequest>& Messages() const { return mMessages; }
     const std::vector<FileDialogRequest>& FileDialogs() const { return mFileDialogs; }

@@ -210,6 +210,14 @@ TEST_F(ValuesKeptWholeTest, ALoadedValueLongerThanItsFieldIsShownAndKeptWhole)
             EXPECT_EQ(DocumentVerdict::LastValue(*saved, QString::fromLatin1(row.key)).toStdString(),
                       row.written.toStdString());
             QFile::remove(eps);
+            // The symbol drawn reads as the one the render tool draws from the document.
+            const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("loaded.png"));
+            ASSERT_FALSE(png.isEmpty());
+            const TestSupport::Decoded drawn = DecodePNG(png);
+            QFile::remove(png);
+            const TestSupport::Decoded tool = TestSupport::DecodeOne(Tool("%SETTINGS\n" + lines).picture);
+            EXPECT_TRUE(drawn.valid);
+            EXPECT_EQ(drawn.text.toStdString(), tool.text.toStdString());
         } else {
             EXPECT_TRUE(eps.isEmpty());
             EXPECT_TRUE(SavedFiles().isEmpty());

@@ -187,6 +187,8 @@ QString Harness::Save(StandardEditorWindow* editor, const QString& command, cons
     QFile::remove(path);
     dialogs->AnswerFile(path);
     editor->RunMenuHandler(command);
+    // A save refused before its dialog leaves the answer to no later save.
+    dialogs->DropFileAnswers();
     return QFile::exists(path) ? path : QString();
 }
 
