@@ -107,6 +107,8 @@ BarcodeEAN13Win* OpenWithTwelveDigits(Platform::ManualTimerClock& clock)
 void TypeLastDigit(Platform::DesktopTextField* field, int key)
 {
     field->SetText(field->Text().left(11));
+    // The caret where the user types on: after the last digit.
+    field->end(false);
     const QString digit = QString::number(key);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + key, Qt::NoModifier, digit);
     QApplication::sendEvent(field, &press);
@@ -234,6 +236,7 @@ void Code128KeystrokeValueStep(benchmark::State& state)
         int letter = 0;
         for (auto _ : state) {
             field->SetText(content);
+            field->end(false);
             const QString text(QChar('a' + letter));
             const int key = int(Qt::Key_A) + letter;
             letter = (letter + 1) % 26;
