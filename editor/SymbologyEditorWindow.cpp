@@ -5,6 +5,7 @@
 #include "editor/EditorToolbar.h"
 #include "editor/SymbologyEditorViewMenu.h"
 #include "editor/menus/MainMenuBar.h"
+#include "editor/panel/WrittenRefusal.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
 #include "output/LocalApplication.h"
@@ -396,8 +397,8 @@ bool SymbologyEditorWindow::RefuseOutput()
     if (message.isEmpty() && mFinishing) {
         // What the render tool would refuse is not written either (an empty
         // value): the tool's words, beginning as a sentence does.
-        message = DocumentVerdict::Refusal(mFinishing->Settings()).value_or(QString());
-        if (!message.isEmpty()) message[0] = message[0].toUpper();
+        message =
+            EditorPanel::WrittenRefusal::AsShown(DocumentVerdict::Refusal(mFinishing->Settings()).value_or(QString()));
     }
     if (message.isEmpty()) {
         return false;

@@ -45,13 +45,6 @@ bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey)
     return !any && SettingsText::SameKey(refusedKey, QStringLiteral("Element Application Identifier"));
 }
 
-// The tool's message as the preview shows it, beginning as a sentence does.
-QString AsShown(QString message)
-{
-    if (!message.isEmpty()) message[0] = message[0].toUpper();
-    return message;
-}
-
 // Letters and digits only: a field's mask adds its literals, a prefix menu
 // may hold the leading digits.
 QString Compact(const QString& text)
@@ -243,6 +236,12 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::Stored(const BarcodeSettings& c
     const bool unchanged = !mLoaded || current.ToString() == *mLoaded;
     if (!mShown.empty() && !unchanged) return WithWritten(current);
     return std::make_shared<BarcodeSettings>(*mDocument);
+}
+
+QString WrittenRefusal::AsShown(QString message)
+{
+    if (!message.isEmpty()) message[0] = message[0].toUpper();
+    return message;
 }
 
 void WrittenRefusal::KeepTyped(BarcodeSettings& settings, const Values& values)

@@ -66,6 +66,8 @@ public:
     // the add-on) that the encoder left empty takes the field's text as
     // typed, so that the refusal is stored, and comes back, as typed.
     static void KeepTyped(BarcodeSettings& settings, const Values& values);
+    // The render tool's message as the window shows it, beginning as a sentence does.
+    static QString AsShown(QString message);
 
 private:
     struct Shown {
