@@ -305,6 +305,62 @@ TEST_F(CameraPageTest, TheCameraFollowsTheMenuWhenCamerasComeAndGo)
     EXPECT_EQ(service->userPreferred, "cam-2");
 }
 
+// The user's camera runs on while devices come and go around it: a rebuild
+// of the menu that still lists it neither stops nor starts it, and setting
+// the running camera again does nothing. Unplugged, the page runs the camera
+// the menu selects instead (the system's default), and the user's camera
+// again once it is back.
+TEST_F(CameraPageTest, TheUsersCameraRunsOnWhileDevicesComeAndGoAroundIt)
+{
+    const Platform::CameraDevice front{"cam-1", "Front Camera"}, usb{"cam-2", "USB Camera"},
+        desk{"cam-3", "Desk Camera"}, dock{"cam-4", "Dock Camera"};
+    service->devices = {front, usb};
+    service->systemPreferred = "cam-1";
+    OpenPage();
+    BarcodeScannerCameraMenu* menu = page->CameraMenu();
+    page->SetVisible(true);
+    Turn();
+    ChooseRow(menu, 1);
+    ASSERT_EQ(Running(), "cam-2");
+    ASSERT_EQ(service->userPreferred, "cam-2");
+
+    const struct {
+        const char* what;
+        std::vector<Platform::CameraDevice> devices;
+        const char* running; // and selected in the menu
+        int stops;
+        int starts;
+    } steps[] = {
+        {"a camera plugged in ahead", {desk, front, usb}, "cam-2", 0, 0},
+        {"the same devices again", {desk, front, usb}, "cam-2", 0, 0},
+        {"a camera plugged in behind", {desk, front, usb, dock}, "cam-2", 0, 0},
+        {"the camera ahead unplugged", {front, usb, dock}, "cam-2", 0, 0},
+        {"the user's camera unplugged", {desk, front, dock}, "cam-1", 1, 1},
+        {"the user's camera plugged in again ahead", {usb, desk, front, dock}, "cam-2", 1, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int stops = service->stops;
+        const int starts = service->starts;
+        service->devices = step.devices;
+        emit service->DevicesChanged();
+        Turn();
+        EXPECT_EQ(Running(), step.running);
+        ASSERT_TRUE(menu->SelectedCamera());
+        EXPECT_EQ(menu->SelectedCamera()->UniqueID(), step.running);
+        EXPECT_EQ(service->stops - stops, step.stops);
+        EXPECT_EQ(service->starts - starts, step.starts);
+    }
+
+    const int stops = service->stops;
+    const int starts = service->starts;
+    page->SetCamera();
+    page->Scanner()->SetCamera(CameraNamed("cam-2"));
+    EXPECT_EQ(Running(), "cam-2");
+    EXPECT_EQ(service->stops, stops);
+    EXPECT_EQ(service->starts, starts);
+}
+
 // Two devices, the first (the system's default) refusing this user: the page
 // names it, the second runs when chosen, and choosing the first again, even
 // as the row already selected, tries it again.

@@ -37,14 +37,22 @@ public:
     // Its device refuses this user: each start is answered with AccessDenied,
     // from the event loop, as the Qt Multimedia session answers.
     bool refuses = false;
+    // The service's counts of all its sessions, which outlive each session.
+    int* allStarts = nullptr;
+    int* allStops = nullptr;
     void Start() override
     {
         ++starts;
+        if (allStarts) ++*allStarts;
         if (refuses) {
             QTimer::singleShot(0, this, [this] { emit AccessDenied(); });
         }
     }
-    void Stop() override { ++stops; }
+    void Stop() override
+    {
+        ++stops;
+        if (allStops) ++*allStops;
+    }
     void Push(const QImage& frame) { emit FrameArrived(frame); }
     void Fail(const QString& text) { emit Failed(text); }
     void Deny() { emit AccessDenied(); }
@@ -60,6 +68,9 @@ public:
     std::set<QString> refusing;
     int accessRequests = 0;
     int opens = 0;
+    // Starts and stops of every session opened.
+    int starts = 0;
+    int stops = 0;
     QString userPreferred;
     QString systemPreferred;
     std::vector<QPointer<FakeSession>> sessions;
@@ -76,6 +87,8 @@ public:
         }
         auto session = std::make_unique<FakeSession>();
         session->refuses = refusing.count(id) > 0;
+        session->allStarts = &starts;
+        session->allStops = &stops;
         sessions.emplace_back(session.get());
         return session;
     }
