@@ -6,7 +6,7 @@
 #include "engine/SettingsBlock.h"
 
 #include "platform/Errors.h"
-#include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -49,7 +49,7 @@ void App::Event_DocumentOpened(const QString& path)
     }
     try {
         if (!info.exists()) {
-            ShowText(QStringLiteral("File ") + Platform::QuotedInMessage(info.fileName()) +
+            ShowText(QStringLiteral("File ") + Platform::NameInMessage(info.fileName()) +
                      QStringLiteral(" not found."));
             return;
         }

@@ -18,7 +18,7 @@
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
-#include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/ResourceLocator.h"
 #include "platform/SystemVersion.h"
 #include "platform/forms/DesktopWindow.h"
@@ -65,7 +65,7 @@ void TellOfMissingResources()
     if (incomplete.empty()) {
         QStringList searched = Platform::ResourceLocator::SearchedFolders();
         for (QString& folder : searched) {
-            folder = Platform::QuotedInMessage(folder);
+            folder = Platform::NameInMessage(folder);
         }
         AppPrivate::ShowText(QStringLiteral("Tessaly cannot find its resources folder."),
                              QStringLiteral("It looked for %1. Until the folder is in place, text in the OCR "
@@ -91,7 +91,7 @@ void TellOfMissingResources()
         }
         anyMissing = anyMissing || !missing.isEmpty();
         unusable += cannotUse.size();
-        const QString quoted = Platform::QuotedInMessage(folder.folder);
+        const QString quoted = Platform::NameInMessage(folder.folder);
         if (missing.isEmpty()) {
             said << QStringLiteral("in %1, %2").arg(quoted, Listed(cannotUse));
         } else if (cannotUse.isEmpty()) {

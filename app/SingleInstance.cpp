@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -22,7 +22,7 @@ constexpr int kMaxPaths = 1000;
 QString FolderState(const QString& folder)
 {
     const QFileInfo info(folder);
-    const QString quoted = Platform::QuotedInMessage(folder);
+    const QString quoted = Platform::NameInMessage(folder);
     if (!info.isDir()) return quoted + QStringLiteral(", which is no folder");
     if (!info.isWritable()) return quoted + QStringLiteral(", which it cannot write");
     return quoted;
@@ -38,11 +38,11 @@ QString CannotListen(const QString& name, QString reason)
         QDir::isAbsolutePath(name) ? name : (temporary.isEmpty() ? QStringLiteral("/") : temporary + '/') + name;
     // A socket's address holds a path of at most 107 bytes; Qt says only "Name error".
     if (QFile::encodeName(socket).size() > 107) reason = QStringLiteral("its path is too long for a socket");
-    QString text = QStringLiteral("Tessaly cannot make its instance socket %1: %2. ")
-                       .arg(Platform::QuotedInMessage(socket), reason);
+    QString text =
+        QStringLiteral("Tessaly cannot make its instance socket %1: %2. ").arg(Platform::NameInMessage(socket), reason);
     if (QDir::isAbsolutePath(name)) {
         return text + QStringLiteral("It makes it in the runtime folder %1 (XDG_RUNTIME_DIR).")
-                          .arg(Platform::QuotedInMessage(QFileInfo(name).path()));
+                          .arg(Platform::NameInMessage(QFileInfo(name).path()));
     }
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString named = qEnvironmentVariable("TMPDIR");

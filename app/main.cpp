@@ -4,7 +4,6 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/TessalyApplication.h"
-#include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
 
@@ -42,7 +41,7 @@ int main(int argc, char** argv)
         const std::optional<QString> name = Platform::ExactName(argv[i]);
         if (!name) {
             refusals << QStringLiteral("%1 is not UTF-8 text: file names are read as UTF-8")
-                            .arg(Platform::QuotedInMessage(Platform::EscapedName(argv[i])));
+                            .arg(Platform::NameInMessage(QByteArrayView(argv[i])));
             continue;
         }
         documents << QFileInfo(*name).absoluteFilePath();

@@ -10,7 +10,7 @@
 #include "output/OutputSupport.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Errors.h"
-#include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
 
@@ -416,7 +416,7 @@ std::shared_ptr<const RunFolder> Vantrel::FolderFor(const QString& folder, const
     if (mRunFolder && folder == mRunFolder->Path()) return mRunFolder;
     // The run's files go into its own folder only.
     failure.reason = QStringLiteral("Cannot create %1: it is not in the folder chosen for this run.")
-                         .arg(Platform::QuotedInMessage(QDir(folder).filePath(
+                         .arg(Platform::NameInMessage(QDir(folder).filePath(
                              CleanBaseName(fileName, FileExtension(format)) + u'.' + FileExtension(format))));
     return nullptr;
 }
@@ -549,7 +549,7 @@ void Vantrel::FinishFiles()
     // another folder or none.
     if (mRunFolder) {
         if (written && !CurrentFolderSync()(*mRunFolder)) {
-            qWarning().noquote() << "The batch files in" << Platform::QuotedInMessage(mRunFolder->Path())
+            qWarning().noquote() << "The batch files in" << Platform::NameInMessage(mRunFolder->Path())
                                  << "could not be synced to the disk";
         }
         mOutputReplaced = mRunFolder->NameError() != 0;

@@ -1,7 +1,7 @@
 #include "engine/OCRFonts.h"
 
 #include "engine/OCRGlyphSources.h"
-#include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/ResourceLocator.h"
 
 #include <QDir>
@@ -72,12 +72,11 @@ QString LoadFace(Face face, const QString& resources)
     state.fontFile = QDir(resources).filePath(item);
     const Platform::ResourceLocator::ItemContents contents = Platform::ResourceLocator::ReadItem(resources, item);
     if (!contents.problem.isEmpty()) {
-        return QStringLiteral("%1 %2").arg(Platform::QuotedInMessage(state.fontFile), contents.problem);
+        return QStringLiteral("%1 %2").arg(Platform::NameInMessage(state.fontFile), contents.problem);
     }
     state.activated = FontActivate(state.fontFile, contents.bytes);
-    return state.activated
-               ? QString()
-               : QStringLiteral("%1 could not be registered").arg(Platform::QuotedInMessage(state.fontFile));
+    return state.activated ? QString()
+                           : QStringLiteral("%1 could not be registered").arg(Platform::NameInMessage(state.fontFile));
 }
 
 // Adds the face in bytes to fontconfig's application set, listed under a

@@ -4,6 +4,7 @@
 #include "output/OutputSupport.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/PollingTimeoutShell.h"
 
 #include <QFile>
@@ -73,7 +74,7 @@ int PostScriptToPDF::WriteError(const QString& output, int endingSignal)
 Platform::IOException PostScriptToPDF::ConversionFailure(const QString& file, const QString& folder, int error)
 {
     return Platform::IOException(QStringLiteral("Cannot convert %1 to PDF in %2: %3")
-                                     .arg(Platform::QuotedInMessage(file), Platform::QuotedInMessage(folder),
+                                     .arg(Platform::NameInMessage(file), Platform::NameInMessage(folder),
                                           QString::fromLocal8Bit(std::strerror(error))),
                                  error);
 }

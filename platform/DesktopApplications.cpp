@@ -1,6 +1,7 @@
 #include "platform/DesktopApplications.h"
 
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
 
 #include <QDesktopServices>
@@ -312,7 +313,7 @@ DesktopApplications::NotOpenedText DesktopApplications::NotOpened(const QUrl& ad
         const QFileInfo file(address.toLocalFile());
         return {QStringLiteral("Unable to open the file."),
                 QStringLiteral("No application could be found to open %1. It is in %2.")
-                    .arg(QuotedInMessage(file.fileName()), QuotedInMessage(file.absolutePath()))};
+                    .arg(NameInMessage(file.fileName()), NameInMessage(file.absolutePath()))};
     }
     return {
         QStringLiteral("Unable to open the page."),

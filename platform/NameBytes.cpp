@@ -1,5 +1,7 @@
 #include "platform/NameBytes.h"
 
+#include "platform/MessageText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -72,6 +74,16 @@ QString EscapedName(QByteArrayView bytes)
         i += length;
     }
     return shown;
+}
+
+QString NameInMessage(QByteArrayView bytes)
+{
+    return QuotedInMessage(EscapedName(bytes));
+}
+
+QString NameInMessage(const QString& name)
+{
+    return NameInMessage(QByteArrayView(QFile::encodeName(name)));
 }
 
 bool LookAlikeName(const QString& path)

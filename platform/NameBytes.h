@@ -24,6 +24,13 @@ QString NameText(QByteArrayView bytes);
 // "bad<FF>.eps" shows as "bad\xFF.eps"), so that no two names show alike.
 QString EscapedName(QByteArrayView bytes);
 
+// A file or folder name, or a path, as a message quotes it: EscapedName of
+// its bytes, then quoted and shortened as QuotedInMessage does. Every message
+// that names a file goes through it. A name given as text stands for its
+// bytes in the file system's encoding.
+QString NameInMessage(QByteArrayView bytes);
+QString NameInMessage(const QString& name);
+
 // Whether a path given as text (as a file dialog gives the file chosen) may
 // stand for a name that is not UTF-8, and so name another file: its last
 // part reads as that of an entry of its folder whose bytes are not UTF-8

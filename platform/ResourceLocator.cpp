@@ -1,7 +1,7 @@
 #include "platform/ResourceLocator.h"
 
 #include "platform/FaceFile.h"
-#include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -229,14 +229,14 @@ QString ResourceLocator::MissingFolderMessage()
     if (!Chosen(survey)) {
         QStringList quoted;
         for (const QString& folder : searched) {
-            quoted << QuotedInMessage(folder);
+            quoted << NameInMessage(folder);
         }
         return QStringLiteral("no resources folder: looked for %1").arg(quoted.join(QStringLiteral(", ")));
     }
     QStringList lacking;
     for (const IncompleteFolder& folder : IncompleteOf(survey)) {
         lacking << QStringLiteral("%1 lacks %2")
-                       .arg(QuotedInMessage(folder.folder), Lacking(folder).join(QStringLiteral(", ")));
+                       .arg(NameInMessage(folder.folder), Lacking(folder).join(QStringLiteral(", ")));
     }
     if (lacking.isEmpty()) {
         return {};

@@ -1,7 +1,6 @@
 #include "platform/forms/Dialogs.h"
 
 #include "platform/DesktopApplications.h"
-#include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/ServiceSlot.h"
 #include "platform/forms/MessageBoxes.h"
@@ -96,7 +95,7 @@ QString QtDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget* par
         MessageDialogRequest refusal;
         refusal.Message = QStringLiteral("The file chosen cannot be used.");
         refusal.Explanation = QStringLiteral("The name of %1 is not UTF-8 text: file names are read as UTF-8.")
-                                  .arg(QuotedInMessage(QFileInfo(chosen).fileName()));
+                                  .arg(NameInMessage(QFileInfo(chosen).fileName()));
         refusal.Icon = MessageDialogRequest::IconTypes::Caution;
         ShowMessage(refusal, parent);
         return {};

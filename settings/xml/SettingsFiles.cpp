@@ -1,7 +1,7 @@
 #include "settings/xml/SettingsFiles.h"
 
 #include "platform/Errors.h"
-#include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,12 +40,11 @@ FolderItemRef PreferencesFile(const QString& folderName, const QString& fileName
             throw Platform::NilObjectException();
         }
         if (!QFileInfo::exists(appData) && !QDir().mkpath(appData)) {
-            throw IOException(
-                QStringLiteral("Unable to create the folder %1.").arg(Platform::QuotedInMessage(appData)));
+            throw IOException(QStringLiteral("Unable to create the folder %1.").arg(Platform::NameInMessage(appData)));
         }
         const QString folder = appData + QLatin1Char('/') + folderName;
         if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
-            throw IOException(QStringLiteral("Unable to create the folder %1.").arg(Platform::QuotedInMessage(folder)));
+            throw IOException(QStringLiteral("Unable to create the folder %1.").arg(Platform::NameInMessage(folder)));
         }
         if (!QFileInfo(folder).isDir()) {
             throw IOException(QStringLiteral("Cannot create application data folder."), 0);
@@ -60,10 +59,9 @@ FolderItemRef PreferencesFile(const QString& folderName, const QString& fileName
     } catch (const IOException&) {
         throw;
     } catch (const Platform::RuntimeException&) {
-        throw IOException(
-            QStringLiteral("Cannot create %1 file %2 in folder %3.")
-                .arg(ext.toUpper(), Platform::QuotedInMessage(name), Platform::QuotedInMessage(folderName)),
-            0);
+        throw IOException(QStringLiteral("Cannot create %1 file %2 in folder %3.")
+                              .arg(ext.toUpper(), Platform::NameInMessage(name), Platform::NameInMessage(folderName)),
+                          0);
     }
 }
 

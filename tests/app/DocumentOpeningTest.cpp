@@ -252,9 +252,14 @@ TEST_F(DocumentOpening, MissingIgnoredAndUnregisteredFiles)
 {
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone.eps"))),
               QStringList{QStringLiteral("File \"gone.eps\" not found.|")});
-    // A name that would turn the message around, or break its line, is shown inert.
+    // A name that would turn the message around, or break its line, is shown
+    // inert: its control characters by their bytes, as the launch shows a name.
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone\u202Espe.\u0085x\nz.eps"))),
-              QStringList{QStringLiteral("File \"gone?spe. x z.eps\" not found.|")});
+              QStringList{QStringLiteral("File \"gone?spe.\\xC2\\x85x\\x0Az.eps\" not found.|")});
+    EXPECT_EQ(Open(dir.filePath(QStringLiteral("nul\u0001l.eps"))),
+              QStringList{QStringLiteral("File \"nul\\x01l.eps\" not found.|")});
+    EXPECT_EQ(Open(dir.filePath(QStringLiteral("back\\slash.eps"))),
+              QStringList{QStringLiteral("File \"back\\x5Cslash.eps\" not found.|")});
     // A document named --quit is ignored whatever its letter case.
     EXPECT_TRUE(Open(Write(QStringLiteral("--QUIT"), "%SETTINGS\n% Symbology: EAN-13\n")).isEmpty());
     EXPECT_TRUE(opened.empty());

@@ -351,10 +351,11 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
     }
 }
 
-// The start notice quotes a resources folder's name as messages quote input:
-// a control, mark or invisible character as "?", so that none turns the rest
-// of the notice around, and a long name by its first 28 and last 29 characters around "...";
-// a plain name as it is. A folder that is there is named the same way.
+// The start notice quotes a resources folder's name as messages quote names:
+// a control character by its bytes ("\xC2\x9B"), a mark or invisible
+// character as "?", so that none turns the rest of the notice around, and a
+// long name by its first 28 and last 29 characters around "..."; a plain
+// name as it is. A folder that is there is named the same way.
 TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
 {
     const QString after = QStringLiteral(". Until the folder is in place, text in the OCR faces cannot be drawn as it "
@@ -372,7 +373,8 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
         {"zero-width space", QStringLiteral("/no-resources/Ab\u200Bcd"), "\"/no-resources/Ab?cd\""},
         {"word joiner", QStringLiteral("/no-resources/Ab\u2060cd"), "\"/no-resources/Ab?cd\""},
         {"Mongolian vowel separator", QStringLiteral("/no-resources/Ab\u180Ecd"), "\"/no-resources/Ab?cd\""},
-        {"C1 control (CSI)", QStringLiteral("/no-resources/Ab\u009B31mcd"), "\"/no-resources/Ab?31mcd\""},
+        {"C1 control (CSI)", QStringLiteral("/no-resources/Ab\u009B31mcd"), "\"/no-resources/Ab\\xC2\\x9B31mcd\""},
+        {"C0 control (ESC)", QStringLiteral("/no-resources/Ab\u001B[31mcd"), "\"/no-resources/Ab\\x1B[31mcd\""},
         {"100,001 characters", QLatin1Char('/') + QStringLiteral("0123456789").repeated(10000),
          "\"/012345678901234567890123456...12345678901234567890123456789\""},
         {"plain name", QStringLiteral("/no-resources/Tessaly resources"), "\"/no-resources/Tessaly resources\""},

@@ -1,6 +1,8 @@
 // A path or name holding an escape sequence, a right-to-left override and tag
 // characters reaches no warning or message as it is: each quotes it through
 // the one quoting of messages, which shows every one of those characters as
+// "?", and a file's or folder's name through the quoting of names, which
+// shows its control characters by their bytes ("\x1B") and the others as
 // "?". Warnings are caught as they are written, the render tool's standard
 // error as it prints it.
 #include "BatchTestSupport.h"
@@ -17,6 +19,7 @@
 #include "platform/DesktopApplications.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/ResourceLocator.h"
 #include "settings/Preferences.h"
 #include "settings/xml/SettingsFiles.h"
@@ -33,8 +36,9 @@ using namespace BatchTests;
 
 // ESC [31m, U+202E, and the tags of "Yes" and CANCEL TAG.
 const QString kHostile = QStringLiteral("\x1b[31m\u202E\U000E0059\U000E0065\U000E0073\U000E007F");
-// The same as every message shows it.
+// The same as every message shows it, and as a name.
 const QString kShown = QStringLiteral("?[31m?????");
+const QString kShownAsName = QStringLiteral("\\x1B[31m?????");
 
 QStringList gWarnings;
 
@@ -63,15 +67,19 @@ QString MessageOf(const std::function<void()>& run)
     return {};
 }
 
+enum class Quoted { AsText, AsName };
+
 // The text holds none of the characters raw and shows the quoted text, and so
-// the hostile part, as the quoting shows them.
-void ExpectNamed(const QString& text, const QString& quotedFrom)
+// the hostile part, as the quoting of texts or of names shows them.
+void ExpectNamed(const QString& text, const QString& quotedFrom, Quoted as = Quoted::AsName)
 {
     EXPECT_FALSE(text.contains(QChar(0x1B))) << text.toStdString();
     EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
     EXPECT_FALSE(text.contains(QChar(0xDB40))) << text.toStdString(); // the tags' high surrogate
-    EXPECT_TRUE(text.contains(Platform::QuotedInMessage(quotedFrom))) << text.toStdString();
-    EXPECT_TRUE(text.contains(kShown)) << text.toStdString();
+    const bool name = as == Quoted::AsName;
+    EXPECT_TRUE(text.contains(name ? Platform::NameInMessage(quotedFrom) : Platform::QuotedInMessage(quotedFrom)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(name ? kShownAsName : kShown)) << text.toStdString();
 }
 
 class HostilePathMessages : public BatchFolderTest {};
@@ -85,8 +93,11 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
     ASSERT_TRUE(base.isValid()) << base.errorString().toStdString();
     const QString hostile = base.filePath(kHostile);
     ASSERT_TRUE(QDir().mkpath(hostile));
-    ASSERT_LE(Platform::MessageText(hostile + QStringLiteral("/Fonts/TessalyOCRA.ttf")).size(),
-              Platform::kMostShownInMessage);
+    for (const QString& longest :
+         {hostile + QStringLiteral("/Fonts/TessalyOCRA.ttf"), hostile + "/Tessaly/" + kHostile}) {
+        ASSERT_LE(Platform::MessageText(Platform::EscapedName(QFile::encodeName(longest))).size(),
+                  Platform::kMostShownInMessage);
+    }
 
     SCOPED_TRACE("the OCR faces' resources folder");
     Platform::ResourceLocator::SetResourcesFolder(hostile);
@@ -130,7 +141,7 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
         Preferences::SetStoreFactoryForTesting({});
     });
     ASSERT_EQ(preferences.size(), 1);
-    ExpectNamed(preferences[0], hostile);
+    ExpectNamed(preferences[0], hostile, Quoted::AsText);
 
     SCOPED_TRACE("a font's name");
     const auto font =
@@ -140,11 +151,11 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
         surface.SetFont(font, 12, false);
     });
     ASSERT_EQ(face.size(), 1);
-    ExpectNamed(face[0], kHostile);
+    ExpectNamed(face[0], kHostile, Quoted::AsText);
 
     SCOPED_TRACE("a camera");
     const QString camera = MessageOf([] { Platform::QtCameraService().OpenSession(kHostile); });
-    ExpectNamed(camera, kHostile);
+    ExpectNamed(camera, kHostile, Quoted::AsText);
 
     SCOPED_TRACE("the batch's output folder");
     SetValuePrompt([](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
@@ -187,7 +198,7 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
         RenderToolRun::Tool(), {QStringLiteral("--settings"), missing, QStringLiteral("--out"), dir.filePath("o.png")});
     EXPECT_EQ(tool.exitCode, 2);
     EXPECT_EQ(tool.error,
-              QStringLiteral("tessaly-render: cannot read %1: no such file\n").arg(Platform::QuotedInMessage(missing)));
+              QStringLiteral("tessaly-render: cannot read %1: no such file\n").arg(Platform::NameInMessage(missing)));
     ExpectNamed(tool.error, missing);
 }
 

@@ -75,6 +75,36 @@ TEST(NameBytes, ANameIsShownWithTheBytesThatAreNoCharacterEscaped)
     }
 }
 
+// A name quoted in a message: escaped as above, then quoted, a character
+// that would act on the text around it as "?", and a long name shortened
+// around "..."; from its bytes or as text alike.
+TEST(NameBytes, ANameInAMessageIsEscapedQuotedAndShort)
+{
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"plain name.eps", QStringLiteral("\"plain name.eps\"")},
+        {"Caf\xC3\xA9 \xF0\x9F\x98\x80.eps", QStringLiteral("\"Caf\u00E9 \U0001F600.eps\"")},
+        {"nul\x01l.eps", QStringLiteral("\"nul\\x01l.eps\"")},
+        {"tab\tand\nline.eps", QStringLiteral("\"tab\\x09and\\x0Aline.eps\"")},
+        {"csi\xC2\x9B.eps", QStringLiteral("\"csi\\xC2\\x9B.eps\"")},
+        {"a\\b.eps", QStringLiteral("\"a\\x5Cb.eps\"")},
+        {"turn\xE2\x80\xAE"
+         "d.eps",
+         QStringLiteral("\"turn?d.eps\"")},
+        {QByteArray(40, 'a') + QByteArray(40, 'z') + ".eps", QStringLiteral("\"") + QString(28, u'a') +
+                                                                 QStringLiteral("...") + QString(25, u'z') +
+                                                                 QStringLiteral(".eps\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(Platform::NameInMessage(QByteArrayView(c.bytes)).toStdString(), c.shown.toStdString());
+        EXPECT_EQ(Platform::NameInMessage(QString::fromUtf8(c.bytes)).toStdString(), c.shown.toStdString());
+    }
+    EXPECT_EQ(Platform::NameInMessage(QByteArrayView("bad\xFF.eps")), QStringLiteral("\"bad\\xFF.eps\""));
+}
+
 // A path given as text stands for a name that is not UTF-8 where its folder
 // holds such a name that reads as its last part, or where its folder is no
 // folder by its bytes; a name that truly holds U+FFFD, one new in the folder

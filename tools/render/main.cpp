@@ -242,7 +242,7 @@ QByteArray ReadSettingsFile(const QString& path)
     // Opened without waiting, and only a regular file within the cap is read.
     const auto in = Platform::RegularFile::Read(path, kMaxSettingsFileBytes);
     if (!in.Ok()) {
-        Fail(2, QStringLiteral("cannot read %1: %2").arg(Platform::QuotedInMessage(path), in.error));
+        Fail(2, QStringLiteral("cannot read %1: %2").arg(Platform::NameInMessage(path), in.error));
     }
     return in.bytes;
 }
@@ -332,7 +332,7 @@ void Run(const Options& options)
                                                                                    : replaced.left(slash));
     if (!replacedFolder) {
         Fail(1, QStringLiteral("Cannot write %1: its link leads into a folder whose name is not UTF-8 text")
-                    .arg(Platform::QuotedInMessage(options.out)));
+                    .arg(Platform::NameInMessage(options.out)));
     }
     const QString destination = QFileInfo(*replacedFolder).absoluteFilePath();
     // Reached by the short path of its descriptor: a destination of any
@@ -340,7 +340,7 @@ void Run(const Options& options)
     const BarcodeOutput::DescribedWorkFolder folder(destination, kWorkFolderPrefix);
     if (!folder.isValid())
         Fail(1, QStringLiteral("no work folder beside %1: %2")
-                    .arg(Platform::QuotedInMessage(options.out), folder.errorString()));
+                    .arg(Platform::NameInMessage(options.out), folder.errorString()));
     // A PDF is converted in the private temporary folder: one that cannot be
     // made is named, not the output the conversion would have written.
     if (format == QLatin1String("pdf")) {
@@ -362,14 +362,14 @@ void Run(const Options& options)
         // The writer names the file it made in the work folder; the user knows the one they named.
         if (e.ErrorNumber() != 0) {
             Fail(1, QStringLiteral("Cannot write %1: %2")
-                        .arg(Platform::QuotedInMessage(options.out),
+                        .arg(Platform::NameInMessage(options.out),
                              QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())))));
         }
         throw;
     }
     if (!done) {
         if (picture || eps) DocumentVerdict::RequireDrawing(*settings, *layer->GetBase());
-        Fail(1, QStringLiteral("%1: %2").arg(Platform::QuotedInMessage(options.out),
+        Fail(1, QStringLiteral("%1: %2").arg(Platform::NameInMessage(options.out),
                                              gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last()));
     }
     // The work folder holds only what the writer made, under the name asked
