@@ -33,13 +33,15 @@ bool MoreCharactersThan(QStringView text, qsizetype most)
 
 QString LimitsText(const Limits& limits)
 {
-    return QStringLiteral("A batch value file holds at most %1 lines of %2 columns, %3 characters a cell, %4 cells "
-                          "and %5 MB in all.")
+    return QStringLiteral("A batch value file holds at most %1 lines of %2 fields, %3 cells and %4 MB in all, and a "
+                          "cell at most %5 characters (a letter with its marks, or an emoji, is one) in at most %6 "
+                          "UTF-16 code units.")
         .arg(limits.lines)
         .arg(limits.fields)
-        .arg(limits.cellCharacters)
         .arg(limits.cells)
-        .arg(limits.fileBytes / (1024 * 1024));
+        .arg(limits.fileBytes / (1024 * 1024))
+        .arg(limits.cellCharacters)
+        .arg(kCodeUnitsACharacter * limits.cellCharacters);
 }
 
 Contents Parse(const QByteArray& bytes, const Limits& limits)

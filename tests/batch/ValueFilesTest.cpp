@@ -213,13 +213,21 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
 // A cell's limit counts characters as a user sees them: an emoji, a flag of
 // two code points and a letter with its combining mark are one each, as é
 // is; one more of any is refused. A cell of more code units than four times
-// the limit is refused however few characters it shows. The file's own byte-order mark goes; a
-// U+FEFF after it is a character of the first cell, as it is anywhere else.
+// the limit is refused however few characters it shows, and the refusal says
+// both limits. The file's own byte-order mark goes; a U+FEFF after it is a
+// character of the first cell, as it is anywhere else.
 TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
 {
     const auto Repeated = [](const QByteArray& bytes, int times) { return bytes.repeated(times); };
     const QByteArray a999(999, 'a');
     const QByteArray mark = "\xEF\xBB\xBF";
+    // A family of four: four code points joined by three zero-width joiners, 11 code units.
+    const QByteArray family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
+                              "\xF0\x9F\x91\xA6";
+    ASSERT_EQ(QString::fromUtf8(family).size(), 11);
+    const QString refusal = "A batch value file holds at most 100000 lines of 256 fields, 500000 cells and 16 MB in "
+                            "all, and a cell at most 1000 characters (a letter with its marks, or an emoji, is one) "
+                            "in at most 4000 UTF-16 code units.";
     const struct {
         const char* what;
         QByteArray bytes;
@@ -242,6 +250,8 @@ TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
         {"one letter of 4,000 code units", "e" + Repeated("\xCC\x81", 3999), false,
          QString::fromUtf8("e" + Repeated("\xCC\x81", 3999))},
         {"one letter of 4,001 code units", "e" + Repeated("\xCC\x81", 4000), true, {}},
+        {"363 families (3,993 code units)", Repeated(family, 363), false, QString::fromUtf8(Repeated(family, 363))},
+        {"400 families (4,400 code units)", Repeated(family, 400), true, {}},
         {"the file's mark", mark + "123\t4", false, "123"},
         {"a U+FEFF after the file's mark", mark + mark + "123\t4", false, QChar(0xFEFF) + QString("123")},
         {"a U+FEFF in a cell",
@@ -254,7 +264,7 @@ TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
         const BarcodeVantrel::ValueFiles::Contents contents = BarcodeVantrel::ValueFiles::Parse(c.bytes);
         EXPECT_EQ(!contents.refusal.isEmpty(), c.refused) << contents.refusal.toStdString();
         if (c.refused) {
-            EXPECT_EQ(contents.refusal, BarcodeVantrel::ValueFiles::LimitsText({}));
+            EXPECT_EQ(contents.refusal, refusal);
             EXPECT_TRUE(contents.lines.empty());
             continue;
         }
