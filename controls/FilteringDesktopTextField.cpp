@@ -194,7 +194,7 @@ void FilteringDesktopTextField::BaseTextChanged()
             ++start;
         }
         Replace(mLastText, static_cast<int>(start));
-        RefuseInsertion(filtered.size());
+        RefuseInsertion(filtered);
         return;
     }
     if (kept.size() != text().size()) {

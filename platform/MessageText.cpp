@@ -158,4 +158,13 @@ QString CountInMessage(std::int64_t n)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(n));
 }
 
+QString LengthInMessage(QStringView text)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype characters = 0;
+    while (graphemes.toNextBoundary() >= 0) ++characters;
+    return characters == text.size() ? QStringLiteral("%1 characters").arg(text.size())
+                                     : QStringLiteral("%1 UTF-16 code units").arg(text.size());
+}
+
 } // namespace Platform

@@ -50,4 +50,11 @@ QString CharacterInMessage(char32_t c);
 // "-1,200".
 QString CountInMessage(std::int64_t n);
 
+// The length of a text in UTF-16 code units, as a message that measures it
+// against a limit in code units says it: "7 characters" where each character
+// of the text as a user sees it is one code unit, else "14 UTF-16 code
+// units" (an emoji, a letter with a combining mark), so that a count is never
+// said in characters it does not count.
+QString LengthInMessage(QStringView text);
+
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/forms/DesktopTextField.h"
 
+#include "platform/MessageText.h"
 #include "platform/forms/Dialogs.h"
 
 #include <QAction>
@@ -206,12 +207,11 @@ QString DesktopTextField::MaskAllowed(const QString& text) const
     return kept;
 }
 
-QString DesktopTextField::InsertionRefusalText(bool dropped, std::int64_t wouldHold, std::int64_t maximum)
+QString DesktopTextField::InsertionRefusalText(bool dropped, QStringView wouldHold, std::int64_t maximum)
 {
-    return QStringLiteral("The %1 text was not taken.\n\nWith it the field would hold %2 characters, and it holds at "
-                          "most %3. The field is unchanged.")
-        .arg(dropped ? QStringLiteral("dropped") : QStringLiteral("pasted"))
-        .arg(wouldHold)
+    return QStringLiteral("The %1 text was not taken.\n\nWith it the field would hold %2, and it holds at most %3. The "
+                          "field is unchanged.")
+        .arg(dropped ? QStringLiteral("dropped") : QStringLiteral("pasted"), LengthInMessage(wouldHold))
         .arg(maximum);
 }
 
@@ -222,7 +222,7 @@ bool DesktopTextField::InsertionFits(const QString& inserted, bool dropped) cons
     return text().size() - replaced + inserted.size() <= mMaximum;
 }
 
-void DesktopTextField::RefuseInsertion(std::int64_t wouldHold)
+void DesktopTextField::RefuseInsertion(const QString& wouldHold)
 {
     mPendingRefusal = InsertionRefusalText(mDropping, wouldHold, mMaximum);
 }
@@ -263,7 +263,7 @@ void DesktopTextField::Paste(QClipboard::Mode mode)
         return;
     }
     if (!InsertionFits(kept, false)) {
-        RefuseInsertion(text().size() - selectedText().size() + kept.size());
+        RefuseInsertion(TextWith(kept));
         ShowPendingRefusal();
         return;
     }
@@ -352,7 +352,7 @@ void DesktopTextField::dropEvent(QDropEvent* event)
         mPendingRefusal = *fault;
         event->ignore();
     } else if (!InsertionFits(kept.text(), true)) {
-        RefuseInsertion(text().size() + kept.text().size());
+        RefuseInsertion(dropped);
         event->ignore();
     } else {
         QDropEvent filtered(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers(),

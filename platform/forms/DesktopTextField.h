@@ -83,8 +83,9 @@ public:
     std::optional<QString> KeptCharactersFault(const QString& text) const;
 
     // The refusal of a paste (or drop) with which the field would hold more
-    // characters than it allows.
-    static QString InsertionRefusalText(bool dropped, std::int64_t wouldHold, std::int64_t maximum);
+    // than it allows (the text it would hold, in code units as the limit
+    // counts them).
+    static QString InsertionRefusalText(bool dropped, QStringView wouldHold, std::int64_t maximum);
 
 signals:
     void Opening();
@@ -106,9 +107,9 @@ protected:
     virtual bool InsertionFits(const QString& inserted, bool dropped) const;
     // True while a paste or drop of the user's is being inserted.
     bool InUserInsertion() const { return mUserInsertion; }
-    // Refuses the insertion under way: the message is shown once the
-    // insertion has returned.
-    void RefuseInsertion(std::int64_t wouldHold);
+    // Refuses the insertion under way, with which the field would hold that
+    // text: the message is shown once the insertion has returned.
+    void RefuseInsertion(const QString& wouldHold);
 
 private:
     void InstallValidator();

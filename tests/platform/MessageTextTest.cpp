@@ -254,3 +254,22 @@ TEST(MessageText, TheCutNeverSplitsACharacterAUserSees)
         EXPECT_LE(shown.size(), c.most);
     }
 }
+
+// A length in code units is said in characters only where each character is one code unit.
+TEST(MessageText, ALengthIsSaidInTheUnitsItCounts)
+{
+    const struct {
+        QString text;
+        const char* said;
+    } cases[] = {
+        {QString(), "0 characters"},
+        {QStringLiteral("12345"), "5 characters"},
+        {QStringLiteral("Caf\u00E9"), "4 characters"},
+        {QStringLiteral("Cafe\u0301"), "5 UTF-16 code units"},
+        {QStringLiteral("\U0001F600"), "2 UTF-16 code units"},
+        {QStringLiteral("\U0001F1EB\U0001F1F7"), "4 UTF-16 code units"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::LengthInMessage(c.text).toStdString(), c.said) << c.text.toStdString();
+    }
+}

@@ -244,6 +244,47 @@ TEST(DesktopTextField, LimitHintAndSelection)
     EXPECT_EQ(field.Text(), "123456789") << "0 is no limit";
 }
 
+// A paste the field cannot hold is refused with the length the limit counts,
+// UTF-16 code units: said as characters only where each character is one.
+TEST(DesktopTextField, APasteOverTheLimitIsRefusedInTheUnitsTheLimitCounts)
+{
+    auto scripted = std::make_shared<ScriptedDialogs>();
+    DialogsOverride use(scripted);
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString accented = QStringLiteral("e\u0301");
+    const struct {
+        const char* what;
+        QString pasted;
+        QString refusal; // empty where the paste is taken
+    } cases[] = {
+        {"6 letters, the limit", QStringLiteral("abcdef"), {}},
+        {"7 letters", QStringLiteral("abcdefg"), QStringLiteral("7 characters")},
+        {"3 emoji, 6 code units", smile.repeated(3), {}},
+        {"4 emoji, 8 code units", smile.repeated(4), QStringLiteral("8 UTF-16 code units")},
+        {"4 letters with a combining accent, 8 code units", accented.repeated(4),
+         QStringLiteral("8 UTF-16 code units")},
+    };
+    QClipboard* clipboard = QApplication::clipboard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopTextField field;
+        field.SetMaximumCharactersAllowed(6);
+        QStringList refused;
+        QObject::connect(&field, &DesktopTextField::InsertionRefused, [&](const QString& text) { refused << text; });
+        clipboard->setText(c.pasted);
+        field.Paste();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(field.Text(), c.pasted);
+            EXPECT_TRUE(refused.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(field.Text(), QString());
+        EXPECT_EQ(refused,
+                  QStringList{QStringLiteral("The pasted text was not taken.\n\nWith it the field would hold ") +
+                              c.refusal + QStringLiteral(", and it holds at most 6. The field is unchanged.")});
+    }
+}
+
 TEST(DesktopTextField, AMaskWithShownLiteralsLaysEachEditOutInIt)
 {
     struct Case {
