@@ -8,6 +8,8 @@
 // PNGs are read by zxing-cpp.
 #include "editors/support/EditorHarness.h"
 
+#include "editor/panel/WrittenRefusal.h"
+
 #include "catalogue/DocumentVerdict.h"
 #include "editors/RegisterEditors.h"
 #include "editors/books/BarcodeISBNWin.h"
@@ -476,9 +478,15 @@ TEST_F(ValuesKeptWholeTest, ADocumentsCheckDigitIsKeptNeverDerivedAgain)
     const QString valid = WithCheck("1234567");
     QString wrong = valid;
     wrong[7] = QChar(u'0' + (valid.right(1).toInt() + 8) % 10);
-    const QString refusal =
-        "Interleaved 2 of 5 with \"Check Digit: Yes\" takes digits ending in their check digit: \"" + wrong +
-        "\" ends in " + wrong.right(1) + ", but its check digit should be " + valid.right(1) + ".";
+    // The render tool's words: the rule is the encoder's.
+    const QString refusal = "The Interleaved 2 of 5 encoder refuses \"Value\": \"" + wrong + "\" ends in " +
+                            wrong.right(1) + ", but its check digit should be " + valid.right(1) +
+                            ": with \"Check Digit: Yes\" it takes digits ending in their check digit";
+    const ToolVerdict tool =
+        Tool("%SETTINGS\n" + SymbologyLine(record) + ("% Check Digit: Yes\n% Value: " + wrong + "\n").toLatin1());
+    EXPECT_EQ(tool.exitCode, 2);
+    EXPECT_EQ(EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString(), refusal.toStdString())
+        << "the tool refuses it alike";
 
     StandardEditorWindow* editor = Open(record, Settings(("% Check Digit: Yes\n% Value: " + wrong + "\n").toLatin1()));
     clock.Advance(1000);
