@@ -114,7 +114,8 @@ TEST_F(DocumentVerdictTableTest, TheEditorTheToolAndTheBatchGiveOneVerdictForEve
         const std::string name = record.description.catalogueName.toStdString();
         for (const auto& [flag, written] : Written(record)) {
             for (const Document& document : Documents(flag, written)) {
-                SCOPED_TRACE(name + ", " + document.what + ": " + QString::fromUtf8(document.settings->ToString()).toStdString());
+                SCOPED_TRACE(name + ", " + document.what + ": " +
+                             QString::fromUtf8(document.settings->ToString()).toStdString());
                 const ToolVerdict tool = Tool(document.settings->ToString());
                 ASSERT_TRUE(tool.exitCode == 0 || tool.exitCode == 2) << tool.message.toStdString();
                 const bool toolRefuses = tool.exitCode == 2;
