@@ -248,6 +248,24 @@ TEST_F(DocumentVerdictTableTest, DataBarLimitedReadsThirteenDigitsAsTheGTIN13Eve
     EXPECT_EQ(ValueField(next)->Text().toStdString(), "1234567890123");
     EXPECT_FALSE(next->ErrorMessage().isEmpty()) << "refused as typed";
     next->close();
+
+    // A GTIN-13 whose wrong check digit is the GTIN-14's own under indicator
+    // 1 is stored alone, so that it too comes back refused as typed.
+    const QString body = QStringLiteral("123456789012");
+    const QString own = TestSupport::WithCheck("1" + body).right(1);
+    ASSERT_NE(own, TestSupport::WithCheck(body).right(1)) << "a check digit not the GTIN-13's own";
+    StandardEditorWindow* again = Open(*limited);
+    again->Control<Platform::DesktopPopupMenu>(QStringLiteral("IndicatorMenu"))->SetSelectedRowIndex(1);
+    ValueField(again)->SetText(QString());
+    Type(ValueField(again), body + own);
+    clock.Advance(1000);
+    ASSERT_FALSE(again->ErrorMessage().isEmpty());
+    again->close();
+    StandardEditorWindow* reopened = Open(*limited);
+    clock.Advance(1000);
+    EXPECT_EQ(ValueField(reopened)->Text(), body + own);
+    EXPECT_FALSE(reopened->ErrorMessage().isEmpty()) << "refused as typed";
+    reopened->close();
 }
 
 } // namespace
