@@ -59,7 +59,7 @@ const std::map<QString, QString>& SampleRows()
         {"DataBar Truncated", "(01)0950110153000"},
         {"DataBar Stacked", "(01)0950110153000"},
         {"DataBar Stacked Omnidirectional", "(01)0950110153000"},
-        {"DataBar Limited", "(01)0950110153000"},
+        {"DataBar Limited", "(01)0950110153007"},
         {"DataBar Expanded", "(01)09501101530003"},
         {"DataBar Expanded Stacked", "(01)09501101530003"},
         {"QR Code", "Tessaly 1"},

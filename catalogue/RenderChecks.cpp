@@ -496,7 +496,16 @@ std::optional<ValueRule> ValueRuleOf(Generators kind)
 // where nothing is drawn.
 std::optional<Refusal> CheckDigitRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
 {
-    const auto rule = ValueRuleOf(kind);
+    // A value the entries beside it say is another: Interleaved 2 of 5's
+    // check digit and typed text, as its editor reads them.
+    if (const auto* i2of5 = dynamic_cast<const ZephralInterleaved2of5*>(&encoder)) {
+        if (auto fault = i2of5->HeldValueFault()) return Refusal{QStringLiteral("Value"), *fault};
+    }
+    auto rule = ValueRuleOf(kind);
+    // A National Drug Code symbol's value, of number system 3.
+    if (const auto* upc = dynamic_cast<const ZephralUPCA*>(&encoder); upc && upc->NDC && kind == Generators::UPCA) {
+        rule = ValueRule{&ZephralUPCA::NDCTakes, &ZephralUPCA::NDCValueFault};
+    }
     if (!rule || !given.HasKey(QStringLiteral("Value"))) return std::nullopt;
     const auto own = encoder.SymbSettings();
     if (!own || LastValue(*own, QStringLiteral("Value")).isEmpty()) return std::nullopt;

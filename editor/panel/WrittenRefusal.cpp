@@ -5,7 +5,9 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
+#include "symbologies/common/DigitValues.h"
 
 #include <algorithm>
 
@@ -92,6 +94,20 @@ bool RowReplaces(const QString& key)
 Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
 {
     return dynamic_cast<Platform::DesktopTextField*>(values.Widget(name));
+}
+
+// A field's text as the settings write it: DataBar Limited's GTIN-13 after
+// its indicator digit 1, as 14 digits, where those are refused too (one in
+// ten ends in the GTIN-14's own check digit, and stands alone so that it is
+// refused as typed); under indicator 0, 13 digits are read as the same
+// GTIN-13 and stand alone.
+QString TypedValue(const Values& values, const QString& field, const QString& text)
+{
+    if (field != QLatin1String("ValueField")) return text;
+    const auto* indicator = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(QStringLiteral("IndicatorMenu")));
+    if (!indicator || indicator->SelectedRowText() != QLatin1String("1")) return text;
+    const QString written = indicator->SelectedRowText() + text;
+    return DigitValues::GS1Fault(written, written.size()) ? written : text;
 }
 
 } // namespace
@@ -263,7 +279,7 @@ void WrittenRefusal::KeepTyped(BarcodeSettings& settings, const Values& values)
         const Platform::DesktopTextField* field = FieldOf(values, name);
         if (!field || field->Text().isEmpty() || standing.contains(name)) continue;
         if (writesAny && !settings.HasKey(key)) continue;
-        settings.SetValue(key, field->Text());
+        settings.SetValue(key, TypedValue(values, name, field->Text()));
     }
 }
 

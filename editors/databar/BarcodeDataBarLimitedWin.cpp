@@ -39,25 +39,16 @@ QString GTIN13Of(const QString& value)
 
 } // namespace
 
-QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
+QString BarcodeDataBarLimitedWin::RowValue(const QString& row, const QString& indicator)
 {
-    const QString& name = kName;
-    QString digits = EditorPanel::GS1Digits::RequireRow(name, row, ZephralDataBarLimited::ValueDigits);
-    if (!digits.isEmpty() && digits.front() != QLatin1Char('0') && digits.front() != QLatin1Char('1')) {
-        if (digits.size() != 13) {
-            throw Platform::InvalidArgumentException(
-                QStringLiteral("A DataBar Limited value begins with 0 or 1, or is a GTIN-13."));
-        }
-        // A GTIN-13 ends in its own check digit, which the 0 before it keeps;
-        // the fault quotes the row's 13 digits, without that 0.
-        EditorPanel::BatchRows::RequireTaken(name, DigitValues::GS1Fault(digits, 13), [] {
-            return ZephralDataBarLimited::Takes() + QStringLiteral(", or a GTIN-13 with its check digit");
-        });
-        digits.prepend(QLatin1Char('0'));
-    }
-    // The value as written: never filled with zeros, its check digit never replaced.
-    EditorPanel::GS1Digits::RequireWhole(name, digits, ZephralDataBarLimited::ValueDigits);
-    return EditorPanel::GS1Digits::Value(digits, ZephralDataBarLimited::ValueDigits);
+    // Read as the field and the render tool read a value: 13 digits (or 12)
+    // are the GTIN-13, under the panel's indicator, 14 the GTIN-14; as
+    // written, never filled with zeros, a check digit never replaced.
+    const QString digits = EditorPanel::GS1Digits::RequireRow(kName, row, ZephralDataBarLimited::ValueDigits);
+    EditorPanel::BatchRows::RequireTaken(kName, ZephralDataBarLimited::ValueFault(digits),
+                                         &ZephralDataBarLimited::Takes);
+    if (digits.size() == ZephralDataBarLimited::ValueDigits) return digits;
+    return ZephralDataBarLimited::ValueOf(digits, indicator.isEmpty() ? QLatin1Char('0') : indicator.front());
 }
 
 EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
@@ -97,29 +88,28 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
         if (!bar.Value().isEmpty()) return QString();
         return TypedRefusal(values).value_or(QString());
     });
-    // A document's 14 digits beginning with 0 or 1 and ending in another
-    // check digit than their own show as the indicator and the 13 after it,
-    // as written.
+    // A document's GTIN-13 ending in another check digit than its own shows
+    // as written under indicator 0; its 14 digits beginning with 0 or 1 and
+    // ending in another check digit than their own show as the indicator and
+    // the 13 after it, as written.
     d.loadWritten = WholeValue::ShowWritten(
         kValueField, [](const QString& written, const BarcodeSettings&) -> std::optional<QString> {
-            if (written.size() != ZephralDataBarLimited::ValueDigits || !StringParsing::IsDigits(written) ||
-                (written.front() != QLatin1Char('0') && written.front() != QLatin1Char('1')) ||
-                !DigitValues::GS1Fault(written, ZephralDataBarLimited::ValueDigits)) {
+            if (!StringParsing::IsDigits(written) || !ZephralDataBarLimited::ValueFault(written)) return std::nullopt;
+            if (written.size() == ZephralDataBarLimited::GTIN13Digits) return written;
+            if (written.size() != ZephralDataBarLimited::ValueDigits ||
+                (written.front() != QLatin1Char('0') && written.front() != QLatin1Char('1'))) {
                 return std::nullopt;
             }
             return written.mid(1);
         });
 
-    d.batchApply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry,
-                                                   const Values&) { bar.SetValue(RowValue(entry.Barcode)); });
-    // 13 digits beginning with 0 or 1 take the symbol's check digit, a GTIN-13
-    // of 12 digits beginning with another its own.
+    d.batchApply = Typed<ZephralDataBarLimited>(
+        [](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry, const Values& values) {
+            bar.SetValue(RowValue(entry.Barcode, values.RowText(kIndicatorMenu)));
+        });
+    // A GTIN-13 of 12 digits takes its own check digit, as the field reads it.
     d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
-        const QString text = GS1Digits::RowText(row);
-        if (!DigitValues::Carries(text, ZephralDataBarLimited::ValueDigits)) return std::nullopt;
-        const QString digits = StringParsing::FilterDigits(text);
-        const bool indicator = digits.startsWith(QLatin1Char('0')) || digits.startsWith(QLatin1Char('1'));
-        return BatchRows::CheckedAsWritten(row, digits, DigitValues::WithGS1Check(digits, indicator ? 14 : 13));
+        return GS1Digits::RowWithCheck(row, ZephralDataBarLimited::GTIN13Digits);
     };
     return d;
 }

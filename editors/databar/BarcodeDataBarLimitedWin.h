@@ -15,9 +15,11 @@ public:
     using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
-    // A batch row's 14 digits: after a leading "(01)", digits beginning with 0
-    // or 1 are the GTIN-14's, and a GTIN-13 beginning with 2 to 9 takes the
-    // indicator 0. Any other row beginning with 2 to 9, and a row that
-    // GS1Digits::RequireRow refuses, is refused (an InvalidArgumentException).
-    static QString RowValue(const QString& row);
+    // A batch row's 14 digits, read after a leading "(01)" as the field and
+    // the render tool read a value: 12 or 13 digits are a GTIN-13 under the
+    // indicator given (the panel's), 14 a GTIN-14 beginning with 0 or 1; its
+    // check digit its own (ZephralDataBarLimited::ValueFault). Any other row,
+    // and a row that GS1Digits::RequireRow refuses, is refused (an
+    // InvalidArgumentException).
+    static QString RowValue(const QString& row, const QString& indicator = QStringLiteral("0"));
 };

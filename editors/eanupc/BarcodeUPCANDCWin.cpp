@@ -29,10 +29,12 @@ bool IsSeparator(QChar c)
     return c == u' ' || c == u'-';
 }
 
-// The fault of a text of the symbol's twelve digits, by the NDC rule.
+// The fault of a text of the symbol's digits, by the NDC rule: 11 digits or
+// more are its value as written, whose number system 3 the field never puts
+// in place of another digit, as the batch rows and the render tool read it.
 std::optional<QString> WholeFault(const QString& text)
 {
-    return EditorPanel::WholeValue::WholeFaultOf(StringParsing::FilterDigits(text), ZephralUPCA::ValueDigits,
+    return EditorPanel::WholeValue::WholeFaultOf(StringParsing::FilterDigits(text), ZephralUPCA::ValueDigits - 1,
                                                  &ZephralUPCA::NDCValueFault);
 }
 
@@ -99,6 +101,8 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     d.height = 248;
     d.preview = {252, 0, 438, 248};
     d.sheet = EditorPanel::SheetOf<BarcodeUPCANDCAdvancedWin>();
+    // Its printed text holds the number system 3 the field puts before a drug code.
+    d.storeExtras = nullptr;
 
     // The field loads the code as it was typed, its separators included.
     EditorPanel::Control& value = *d.Find(QStringLiteral("ValueField"));

@@ -79,6 +79,19 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
                 return std::nullopt;
             return written;
         });
+    // A refused value typed with hyphens is stored as the symbol's digits
+    // and, as typed, the text under its bars: it comes back refused for the
+    // same digits, in the same words, and shown as typed.
+    d.storeExtras = [](BarcodeSettings& settings, const Values& values) {
+        const QString text = values.Text(QStringLiteral("ValueField"));
+        const QString digits = StringParsing::FilterDigits(text);
+        if (digits == text || ZephralUPCA::DisplayValueKept(text) != text ||
+            !EANUPCPanel::WholeValueFault<ZephralUPCA>(digits) || settings.Value(QStringLiteral("Value")) != text) {
+            return;
+        }
+        settings.SetValue(QStringLiteral("Value"), digits);
+        settings.SetValue(QStringLiteral("Display Value"), text);
+    };
     d.controls = {value, EANUPCPanel::AddOnControl<ZephralUPCA>()};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
 

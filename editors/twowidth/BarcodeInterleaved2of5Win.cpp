@@ -24,10 +24,7 @@ const QString kValueCharset = QStringLiteral("0123456789 ");
 
 QString BarcodeInterleaved2of5Win::FilterValue(const QString& text, bool checkDigit)
 {
-    QString digits = StringParsing::FilterDigits(text);
-    if (checkDigit) digits += QString::number(ValueCalculations::GS1CheckDigit(digits));
-    if (digits.size() % 2 != 0) digits.prepend(QLatin1Char('0'));
-    return digits;
+    return ZephralInterleaved2of5::ValueOf(text, checkDigit);
 }
 
 QString BarcodeInterleaved2of5Win::FilterDisplayValue(const QString& text, bool checkDigit)
@@ -58,39 +55,11 @@ QString BarcodeInterleaved2of5Win::LoadedFieldText(const ZephralInterleaved2of5&
         if (encoder.Value() == FilterValue(QString(), true)) return {};
         // A value saved with its own check digit and without the typed text:
         // the field takes the digits before it, so that applying them adds it
-        // once. Any other stands whole (WrittenFault refuses it).
+        // once. Any other stands whole (the encoder's HeldValueFault refuses it).
         const QString before = encoder.Value().chopped(std::min<qsizetype>(1, encoder.Value().size()));
         if (!encoder.Value().isEmpty() && FilterValue(before, true) == encoder.Value()) return before;
     }
     return encoder.Value();
-}
-
-std::optional<std::pair<QString, QString>> BarcodeInterleaved2of5Win::WrittenFault(const BarcodeSettings& document)
-{
-    ZephralInterleaved2of5 encoder;
-    try {
-        encoder.SetSymbSettings(std::make_shared<BarcodeSettings>(document));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    const QString value = encoder.Value();
-    const QString shown = LoadedFieldText(encoder);
-    if (value.isEmpty() || FilterValue(shown, encoder.srCheckDigit) == value) return std::nullopt;
-    const QString quoted = Platform::QuotedInMessage(value);
-    const QString key = QStringLiteral("Value");
-    if (!encoder.srValueInput.isEmpty() || !encoder.srCheckDigit) {
-        return std::pair{QStringLiteral("%1 value %2 is not what its \"Value Input\" %3 gives: %4.")
-                             .arg(ZephralInterleaved2of5::SymbologyName, quoted,
-                                  Platform::QuotedInMessage(encoder.srValueInput),
-                                  Platform::QuotedInMessage(FilterValue(shown, encoder.srCheckDigit))),
-                         key};
-    }
-    // With "Check Digit: Yes", a value whose last digit is not the check digit of the others.
-    const QString body = value.chopped(1);
-    return std::pair{
-        QStringLiteral("%1 with \"Check Digit: Yes\" takes digits ending in their check digit: %2.")
-            .arg(ZephralInterleaved2of5::SymbologyName, DigitValues::CheckFault(value, DigitValues::GS1Check(body))),
-        key};
 }
 
 EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
@@ -126,7 +95,6 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
         Typed<I2of5>([](I2of5& code, const Values& values) { code.srCheckDigit = values.Checked(kCheckDigitBox); });
     check.load = Typed<I2of5>([](I2of5& code) { return QVariant(code.srCheckDigit); });
     d.controls = {value, check};
-    d.writtenFault = WrittenFault;
 
     d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::Check(kCheckDigitBox, false)}, FactorRow(0));
     d.openingFocus = kValueField;

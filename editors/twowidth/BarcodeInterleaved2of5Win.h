@@ -31,8 +31,4 @@ public:
     // What the value field shows for a loaded encoder: the typed text it
     // kept, else its value, without the check digit when the value carries one.
     static QString LoadedFieldText(const ZephralInterleaved2of5& encoder);
-    // A document whose value the field, loaded from it, would not give back
-    // (a check digit not its own with "Check Digit: Yes"): the refusal and
-    // the "Value" entry it names; nullopt for one the panel holds.
-    static std::optional<std::pair<QString, QString>> WrittenFault(const BarcodeSettings& document);
 };

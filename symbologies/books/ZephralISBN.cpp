@@ -7,6 +7,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/books/BookKeys.h"
 #include "symbologies/books/BookSymbol.h"
 #include "symbologies/common/SettingsTable.h"
@@ -114,6 +115,13 @@ QString ZephralISBN::DocumentTakes()
 std::optional<QString> ZephralISBN::DocumentFault(QStringView value)
 {
     if (value.size() == ISBN10Digits) return BookNumberFault(QStringLiteral("978") + value.toString(), false);
+    // An ISBN-13 is a book's EAN-13, of the prefix 978 or 979 its editor
+    // shows in its menu: another number would be shown, and drawn, otherwise.
+    if ((value.size() == 12 || value.size() == 13) && StringParsing::IsDigits(value.toString()) &&
+        !value.startsWith(u"978") && !value.startsWith(u"979")) {
+        return QStringLiteral("%1 begins with %2, where an ISBN-13 begins with 978 or 979")
+            .arg(Platform::QuotedInMessage(value), value.first(3));
+    }
     return ValueFault(value);
 }
 

@@ -170,7 +170,7 @@ const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
     static const DataBarKeys keys = {
         DataBarKeys::Custom(QStringLiteral("Symbology"),
                             [](const C& e) { return QString::fromLatin1(e.mKind.symbology); }, {}),
-        DataBarKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        DataBarKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetWrittenValue),
         DataBarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
             return XDimensionTakes();
         }),

@@ -9,8 +9,31 @@ class ZephralDataBarLimited : public DataBarEncoder {
 public:
     ZephralDataBarLimited();
 
-    // What a value as written takes: its indicator digit is 0 or 1.
-    static QString Takes() { return QStringLiteral("13 digits beginning with 0 or 1, or 14 with its check digit"); }
+    // Digits of a GTIN-13, its check digit included.
+    static constexpr qsizetype GTIN13Digits = 13;
+
+    // What a value as written takes: a GTIN-13 (12 digits, or 13 with its own
+    // check digit), or a GTIN-14 whose indicator digit is 0 or 1, with its
+    // check digit. 13 digits are always a GTIN-13, never an indicator and 12
+    // digits: the editor's field, its batch rows and the render tool read
+    // them alike.
+    static QString Takes()
+    {
+        return QStringLiteral("a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or "
+                              "1 with their check digit");
+    }
+    // Why a value is not taken as written: a GTIN-13 of another check digit
+    // than its own, a GTIN-14 of another than its own, too few or too many
+    // digits; nullopt when it is.
+    static std::optional<QString> ValueFault(QStringView value);
+    // The symbol's value of a GTIN-13 (12 digits, or 13 with a check digit,
+    // which is not checked here) under the indicator digit: the indicator,
+    // the first 12 digits and the check digit of the 13; empty for other text.
+    static QString ValueOf(QStringView gtin13, QChar indicator = QLatin1Char('0'));
+
+    // A settings text's "Value": 14 digits as SetValue takes them, a GTIN-13
+    // (12 or 13 digits) under indicator 0, as the editor's field reads it.
+    void SetWrittenValue(const QString& value) override;
 
     // Symbol height in multiples of X; at least 10.
     using DataBarEncoder::SetSymbolHeight;

@@ -528,6 +528,15 @@ namespace {
 
 using ZintKeys = SettingsText::SettingsTable<ZephralZint>;
 
+// Whether a "Module Shape" text asks for round modules: "Round", "Dot" or
+// "Dotty", in any letter case.
+bool RoundModules(const QString& value)
+{
+    using SettingsText::SameKey;
+    return SameKey(value, QStringLiteral("Round")) || SameKey(value, QStringLiteral("Dot")) ||
+           SameKey(value, QStringLiteral("Dotty"));
+}
+
 // Written in place of any entries of the same keys; the value is the UTF-8
 // text in Base64, and the encoders built on this one read it through their
 // own SetValue.
@@ -562,16 +571,18 @@ const ZintKeys& Keys()
             return C::XDimensionTakes();
         }),
         ZintKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
-        // "Round", "Dot" or "Dotty" for round modules.
+        // "Round", "Dot" or "Dotty" for round modules, "Square" for square
+        // ones, in any letter case; the check takes every word the reader does.
         ZintKeys::Custom(
             QStringLiteral("Module Shape"),
             [](const C& z) { return z.DottyMode() ? QStringLiteral("Round") : QStringLiteral("Square"); },
-            [](C& z, const QString& value) {
-                using SettingsText::SameKey;
-                z.SetDottyMode(SameKey(value, QStringLiteral("Round")) || SameKey(value, QStringLiteral("Dot")) ||
-                               SameKey(value, QStringLiteral("Dotty")));
-            })
-            .Choice([](const C&) { return QStringLiteral("Round or Square"); }),
+            [](C& z, const QString& value) { z.SetDottyMode(RoundModules(value)); })
+            .Rule([](const C&, const QString& value) -> std::optional<QString> {
+                if (RoundModules(value) || SettingsText::SameKey(value, QStringLiteral("Square"))) return std::nullopt;
+                return QStringLiteral("%1 is not one the editor gives: it takes Round, Dot or Dotty (round modules) "
+                                      "or Square")
+                    .arg(Platform::QuotedInMessage(value));
+            }),
         ZintKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
             .Within(0, Limits::MaxLength,
                     [](const C&) { return QStringLiteral("0 (zint's own height) to %1 mm").arg(Limits::MaxLength); }),

@@ -113,6 +113,9 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (!XInRange() || pBarHeight < 0) return nullptr;
+    // Start and stop characters alone carry no value: nothing is drawn, as
+    // nothing is written.
+    if (pValue.isEmpty()) return nullptr;
     const QString text = Text();
     return TwoWidth::DrawCharacters(*this, type, {BarWidths(), text, text, TextPoints(), HasTextRow()});
 }

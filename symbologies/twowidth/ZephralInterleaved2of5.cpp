@@ -7,6 +7,8 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
@@ -25,6 +27,32 @@ void ZephralInterleaved2of5::SetValue(const QString& value)
         pDisplayValue = value;
         pValue = value;
     }
+}
+
+QString ZephralInterleaved2of5::ValueOf(const QString& text, bool checkDigit)
+{
+    QString digits = StringParsing::FilterDigits(text);
+    if (checkDigit) digits += QString::number(ValueCalculations::GS1CheckDigit(digits));
+    if (digits.size() % 2 != 0) digits.prepend(QLatin1Char('0'));
+    return digits;
+}
+
+std::optional<QString> ZephralInterleaved2of5::HeldValueFault() const
+{
+    if (pValue.isEmpty()) return std::nullopt;
+    if (!srValueInput.isEmpty()) {
+        const QString given = ValueOf(srValueInput, srCheckDigit);
+        if (given == pValue) return std::nullopt;
+        return QStringLiteral("%1 is not what its \"Value Input\" %2 gives: %3")
+            .arg(Platform::QuotedInMessage(pValue), Platform::QuotedInMessage(srValueInput),
+                 Platform::QuotedInMessage(given));
+    }
+    if (!srCheckDigit) return std::nullopt;
+    // The digits before the check digit, a "0" put in front of them included.
+    const QString body = pValue.chopped(1);
+    if (ValueOf(body, true) == pValue) return std::nullopt;
+    return QStringLiteral("%1: with \"Check Digit: Yes\" it takes digits ending in their check digit")
+        .arg(DigitValues::CheckFault(pValue, DigitValues::GS1Check(body)));
 }
 
 void ZephralInterleaved2of5::SetDisplayValue(const QString& text)

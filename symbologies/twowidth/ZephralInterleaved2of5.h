@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class ZephralInterleaved2of5 : public SettingsText::TableSettings<ZephralInterleaved2of5, TwoWidth::MarginEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("Interleaved 2 of 5");
@@ -31,6 +33,16 @@ public:
     // The editor's check-digit choice and typed text, kept for the settings.
     bool srCheckDigit = false;
     QString srValueInput;
+
+    // The value a typed text gives: its digits, then their GS1 check digit
+    // when checkDigit, behind a "0" when their count is odd.
+    static QString ValueOf(const QString& text, bool checkDigit);
+    // Why the value held is not the one the settings beside it say: with a
+    // "Value Input", a value that text does not give; with "Check Digit: Yes",
+    // a value whose last digit is not the check digit of the others. The
+    // editor, its batch and the render tool all ask it; nullopt without a
+    // value or for one that stands.
+    std::optional<QString> HeldValueFault() const;
 
     // The element string: start, interleaved pairs, stop.
     QString BinaryBarValues() const;

@@ -258,6 +258,11 @@ TEST(RenderToolNumbers, FlagsAndChoicesInAnyLetterCaseDrawAsWritten)
         {kQRCode + "% Error Correction: h\n", kQRCode + "% Error Correction: H\n"},
         {"% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n% Module Shape: ROUND\n",
          "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n% Module Shape: Round\n"},
+        // The reader's other words for round modules.
+        {"% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n% Module Shape: dot\n",
+         "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n% Module Shape: Round\n"},
+        {"% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n% Module Shape: DOTTY\n",
+         "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n% Module Shape: Round\n"},
     };
     for (const auto& c : cases) {
         QTemporaryDir mixedDir, writtenDir;
@@ -276,7 +281,7 @@ TEST(RenderToolNumbers, FlagsAndChoicesInAnyLetterCaseDrawAsWritten)
 TEST(RenderToolNumbers, AColourModelOrModuleShapeIsTakenOnlyAsWritten)
 {
     const char models[] = "is not one the editor gives: it takes RGB, CMYK or Grayscale";
-    const char shapes[] = "is not one the editor gives: it takes Round or Square";
+    const char shapes[] = "is not one the editor gives: it takes Round, Dot or Dotty (round modules) or Square";
     const QByteArray dataMatrix = "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n";
     const Case cases[] = {
         {kEAN13 + "% Color: Spot\n", "Color", models, nullptr, 0},

@@ -277,7 +277,9 @@ TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
         {"DataBar Truncated", "123", "13 digits, or 14 with its check digit"},
         {"DataBar Stacked", "123", "13 digits, or 14 with its check digit"},
         {"DataBar Stacked Omnidirectional", "123", "13 digits, or 14 with its check digit"},
-        {"DataBar Limited", "2950110153000", "13 digits beginning with 0 or 1, or 14 with its check digit"},
+        {"DataBar Limited", "123",
+         "a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or 1 with their check "
+         "digit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbology);

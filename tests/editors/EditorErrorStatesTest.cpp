@@ -289,6 +289,9 @@ const EmptyCase kEmptyCases[] = {
      }},
     {"BarcodeInterleaved2of5Win", [](const Panel& p) { p.Content(QString()); },
      [](const Panel& p) { p.Content(QStringLiteral("123456")); }},
+    // Its start and stop characters alone are no value: nothing is written.
+    {"BarcodeCodabarWin", [](const Panel& p) { p.Content(QString()); },
+     [](const Panel& p) { p.Content(QStringLiteral("40156")); }},
 };
 
 TEST_F(EditorErrorStatesTest, AnEmptyValueThatDrawsNoSymbolShowsNoSizeInTheFlatViewAndInAScene)

@@ -8,6 +8,8 @@
 // PNGs are read by zxing-cpp.
 #include "editors/support/EditorHarness.h"
 
+#include "editor/panel/WrittenRefusal.h"
+
 #include "catalogue/DocumentVerdict.h"
 #include "editors/RegisterEditors.h"
 #include "editors/books/BarcodeISBNWin.h"
@@ -265,12 +267,16 @@ TEST_F(ValuesKeptWholeTest, ATypedValueTheEditorRefusesIsStoredAndComesBackAsTyp
         const char* editor;
         QString typed;
         QString shown; // the field's text; null: as typed
+        // Reopened, refused for the fault it was typed with (the render
+        // tool's words around it); false where the stored text is read
+        // otherwise (its separators, a prefix, its element string).
+        bool sameFault = true;
     } cases[] = {
         {EditorPanel::RecordOf<BarcodeUPCAWin>(),
          "UPC-A",
          "0-36000-29145-" + QString::number((WithCheck("03600029145").right(1).toInt() + 7) % 10),
          {}},
-        {EditorPanel::RecordOf<BarcodeUPCAWin>(), "UPC-A, 13 digits", QStringLiteral("0360002914591"), {}},
+        {EditorPanel::RecordOf<BarcodeUPCAWin>(), "UPC-A, 13 digits", QStringLiteral("0360002914591"), {}, false},
         {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", QStringLiteral("5901234123458"), {}},
         {EditorPanel::RecordOf<BarcodeEAN8Win>(), "EAN-8", QStringLiteral("96385070"), {}},
         {EditorPanel::RecordOf<BarcodeUPCEWin>(), "UPC-E", QStringLiteral("01234560"), {}},
@@ -280,9 +286,10 @@ TEST_F(ValuesKeptWholeTest, ATypedValueTheEditorRefusesIsStoredAndComesBackAsTyp
          "DataBar Omnidirectional",
          QStringLiteral("09501101530001"),
          {}},
-        {EditorPanel::RecordOf<BarcodeISSNWin>(), "ISSN", QStringLiteral("03178472"), QStringLiteral("0317-8472")},
-        {EditorPanel::RecordOf<BarcodeSSCC18Win>(), "SSCC-18", QStringLiteral("006141411234567891"), {}},
-        {EditorPanel::RecordOf<BarcodeISMNWin>(), "ISMN", QStringLiteral("M-2306-7223-4"), {}},
+        {EditorPanel::RecordOf<BarcodeISSNWin>(), "ISSN", QStringLiteral("03178472"), QStringLiteral("0317-8472"),
+         false},
+        {EditorPanel::RecordOf<BarcodeSSCC18Win>(), "SSCC-18", QStringLiteral("006141411234567891"), {}, false},
+        {EditorPanel::RecordOf<BarcodeISMNWin>(), "ISMN", QStringLiteral("M-2306-7223-4"), {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.editor);
@@ -295,6 +302,10 @@ TEST_F(ValuesKeptWholeTest, ATypedValueTheEditorRefusesIsStoredAndComesBackAsTyp
         const QString shown = c.shown.isNull() ? c.typed : c.shown;
         ASSERT_EQ(field->Text().toStdString(), shown.toStdString());
         ASSERT_FALSE(editor->ErrorMessage().isEmpty()) << "refused as typed";
+        // The fault the typed text's refusal names: "<symbol> takes <what>: <fault>."
+        QString fault = editor->ErrorMessage();
+        fault = fault.mid(fault.indexOf(QLatin1String(": "), fault.indexOf(QLatin1String(" takes "))) + 2);
+        if (fault.endsWith(u'.')) fault.chop(1);
         editor->close();
         const auto stored = Stored(c.record);
         ASSERT_TRUE(stored);
@@ -307,6 +318,10 @@ TEST_F(ValuesKeptWholeTest, ATypedValueTheEditorRefusesIsStoredAndComesBackAsTyp
         clock.Advance(1000);
         EXPECT_EQ(Field(next, QStringLiteral("ValueField"))->Text().toStdString(), shown.toStdString());
         EXPECT_FALSE(next->ErrorMessage().isEmpty()) << "refused again";
+        if (c.sameFault) {
+            EXPECT_TRUE(next->ErrorMessage().contains(fault)) << "for the same fault: " << fault.toStdString()
+                                                              << "\nreopened: " << next->ErrorMessage().toStdString();
+        }
         next->close();
         // And after another close, still.
         StandardEditorWindow* third = Open(c.record);
@@ -476,9 +491,15 @@ TEST_F(ValuesKeptWholeTest, ADocumentsCheckDigitIsKeptNeverDerivedAgain)
     const QString valid = WithCheck("1234567");
     QString wrong = valid;
     wrong[7] = QChar(u'0' + (valid.right(1).toInt() + 8) % 10);
-    const QString refusal =
-        "Interleaved 2 of 5 with \"Check Digit: Yes\" takes digits ending in their check digit: \"" + wrong +
-        "\" ends in " + wrong.right(1) + ", but its check digit should be " + valid.right(1) + ".";
+    // The render tool's words: the rule is the encoder's.
+    const QString refusal = "The Interleaved 2 of 5 encoder refuses \"Value\": \"" + wrong + "\" ends in " +
+                            wrong.right(1) + ", but its check digit should be " + valid.right(1) +
+                            ": with \"Check Digit: Yes\" it takes digits ending in their check digit";
+    const ToolVerdict tool =
+        Tool("%SETTINGS\n" + SymbologyLine(record) + ("% Check Digit: Yes\n% Value: " + wrong + "\n").toLatin1());
+    EXPECT_EQ(tool.exitCode, 2);
+    EXPECT_EQ(EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString(), refusal.toStdString())
+        << "the tool refuses it alike";
 
     StandardEditorWindow* editor = Open(record, Settings(("% Check Digit: Yes\n% Value: " + wrong + "\n").toLatin1()));
     clock.Advance(1000);

@@ -139,6 +139,9 @@ std::shared_ptr<BarcodeSettings> One(const QString& key, const QString& value)
 const std::map<std::pair<QString, QString>, QString> kAliases = {
     {{QStringLiteral("ISBN Text Auto Width"), QStringLiteral("Yes")}, QStringLiteral("1")},
     {{QStringLiteral("ISBN Text Auto Width"), QStringLiteral("No")}, QStringLiteral("0")},
+    // The reader's other words for round modules.
+    {{QStringLiteral("Module Shape"), QStringLiteral("Dot")}, QStringLiteral("Round")},
+    {{QStringLiteral("Module Shape"), QStringLiteral("Dotty")}, QStringLiteral("Round")},
 };
 
 struct Walk {

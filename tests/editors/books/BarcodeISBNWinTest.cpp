@@ -373,7 +373,6 @@ TEST_F(ISBNEditorTest, LoadedListsOpenWithTheirNumberAndPrice)
                   "Custom", "59999", "9780306406157", "59999"},
              Case{"% Value: 9780306406157\n% Add-On: 90000\n", "978", "0306406157", "USD", "", "9780306406157",
                   "90000"},
-             Case{"% Value: 4006381333931\n", "978", "", "None", "", "9780000000002", ""},
          }) {
         SCOPED_TRACE(c.lines.toStdString());
         BarcodeISBNWin* editor = OpenISBN(Settings("% Symbology: ISBN\n" + c.lines));
@@ -387,6 +386,15 @@ TEST_F(ISBNEditorTest, LoadedListsOpenWithTheirNumberAndPrice)
         EXPECT_EQ(editor->Encoder()->AddOn().toStdString(), c.addOn);
         editor->close();
     }
+    // An EAN-13 of no ISBN prefix is refused as the render tool refuses it,
+    // never drawn as another number under the prefix menu's 978.
+    BarcodeISBNWin* editor = OpenISBN(Settings("% Symbology: ISBN\n% Value: 4006381333931\n"));
+    clock.Advance(50);
+    EXPECT_EQ(editor->Encoder()->Value().toStdString(), "");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(),
+              "The ISBN encoder refuses \"Value\": \"4006381333931\" begins with 400, where an ISBN-13 begins with "
+              "978 or 979: it takes 12 digits, or 13 with its check digit, or an ISBN-10 with its check character");
+    editor->close();
 }
 
 // A US dollar price typed, stored on closing and shown by the next window as

@@ -336,9 +336,10 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
         const char* field;
         const char* value;
     };
-    // The field shows the GTIN-13 the symbol's value carries after its indicator.
+    // The field shows the GTIN-13 the symbol's value carries after its
+    // indicator; 13 digits are a GTIN-13, as the field reads them.
     for (const Limited& c : {Limited{"14006381333938", "1", "4006381333931", "14006381333938"},
-                             Limited{"0400638133393", "0", "4006381333931", "04006381333931"},
+                             Limited{"4006381333931", "0", "4006381333931", "04006381333931"},
                              Limited{"24006381333937", "0", "24006381333937", nullptr}}) {
         SCOPED_TRACE(c.stored);
         StandardEditorWindow* editor =
@@ -351,7 +352,8 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
             // Refused as written, in the render tool's words.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
                       std::string("\"Value\": the DataBar Limited encoder does not take \"") + c.stored +
-                          "\": it takes 13 digits beginning with 0 or 1, or 14 with its check digit");
+                          "\": it takes a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning "
+                          "with 0 or 1 with their check digit");
         }
         editor->close();
     }
@@ -635,18 +637,23 @@ TEST_F(DataBarEditorsTest, LimitedsBatchKeepsTheProductOfAGTIN13)
     // libzint's check digit of the GTIN-13 the row's 0 keeps, whose modules
     // LimitedsPNGIsLibzintsModules compares.
     ASSERT_EQ(ZintGTIN(BARCODE_DBAR_LTD, "0400638133393"), "04006381333931");
+    // 13 digits are a GTIN-13 and 12 one without its check digit, as the
+    // field reads them, under the panel's indicator 0; 14 are a GTIN-14.
+    const char* takes = "DataBar Limited takes a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits "
+                        "beginning with 0 or 1 with their check digit: ";
+    const std::string gtin13Fault =
+        std::string(takes) + "\"0400638133393\" ends in 3, but its check digit should be 0.";
+    const std::string quoted = std::string(takes) + "\"4006381333939\" ends in 9, but its check digit should be 1.";
     for (const Row& r : {Row{"4006381333931", "04006381333931"}, Row{"(01)14006381333938", "14006381333938"},
-                         Row{"04006381333931", "04006381333931"}, Row{"0400638133393", "04006381333931"},
-                         // Never filled with zeros, nor a check digit replaced (400638133393 gives 1).
+                         Row{"04006381333931", "04006381333931"}, Row{"400638133393", "04006381333931"},
+                         // A GTIN-13 beginning with 0, never an indicator before 12 digits.
+                         Row{"0400638133393", "", gtin13Fault.c_str()},
+                         // Never filled with zeros, nor a check digit replaced.
                          Row{"123", ""}, Row{"", ""},
                          // Quoted as written, without the 0 the symbol puts before it.
-                         Row{"4006381333939", "",
-                             "DataBar Limited takes 13 digits beginning with 0 or 1, or 14 with its check digit, or a "
-                             "GTIN-13 with its check digit: \"4006381333939\" ends in 9, but its check digit should be "
-                             "1."},
-                         Row{"(01)14006381333930", ""}, Row{"24006381333937", ""}, Row{"400638133393", ""},
-                         Row{"(01)24006381333937", ""}, Row{"4006381333931X", ""}, Row{"140063813339381", ""},
-                         Row{"(01)1400638-1333938", ""}}) {
+                         Row{"4006381333939", "", quoted.c_str()}, Row{"(01)14006381333930", ""},
+                         Row{"24006381333937", ""}, Row{"(01)24006381333937", ""}, Row{"4006381333931X", ""},
+                         Row{"140063813339381", ""}, Row{"(01)1400638-1333938", ""}}) {
         SCOPED_TRACE(r.barcode);
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(r.barcode);

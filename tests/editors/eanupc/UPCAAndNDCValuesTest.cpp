@@ -40,10 +40,12 @@ TEST_F(UPCAAndNDCValuesTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedT
             const QString value = Upc(editor)->Value();
             // Twelve digits typed whole are the value only with their own
             // check digit (and number system), and more are none: else
-            // there is none.
+            // there is none. Eleven are the NDC value only with its number
+            // system, as the batch rows and the render tool read them.
             const QString digits = DigitsOf(text);
-            if (digits.size() > 12 || (digits.size() == 12 && (TestSupport::WithCheck(digits.left(11)) != digits ||
-                                                               !digits.startsWith(QLatin1String(e.first))))) {
+            const bool system = digits.startsWith(QLatin1String(e.first));
+            if (digits.size() > 12 || (digits.size() == 11 && !system) ||
+                (digits.size() == 12 && (TestSupport::WithCheck(digits.left(11)) != digits || !system))) {
                 EXPECT_EQ(value, "");
                 EXPECT_EQ(Upc(editor)->DisplayValue(), "");
                 EXPECT_FALSE(editor->ErrorMessage().isEmpty());

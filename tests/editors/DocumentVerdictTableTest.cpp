@@ -1,0 +1,271 @@
+// One verdict for a document, whoever reads it: every editor of the editor
+// table, with each of its check boxes ticked in turn, gives the documents
+// of this table (the value as it writes it, its check digit changed, a digit
+// too many, its first digit left out), and for each the editor opening it,
+// the render tool and the batch agree: the editor refuses it in the tool's
+// words exactly when the tool refuses it, what both draw reads (zxing-cpp)
+// as the same number, and the field's text as a batch row is refused or
+// written as the same text typed into the field is.
+#include "editors/support/EditorHarness.h"
+
+#include "catalogue/DocumentVerdict.h"
+#include "editor/panel/WrittenRefusal.h"
+#include "editors/RegisterEditors.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/StringParsing.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextField.h"
+#include "support/Oracles.h"
+#include "support/ReferenceValues.h"
+
+#include <QFile>
+
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+struct Document {
+    std::string what;
+    std::shared_ptr<BarcodeSettings> settings;
+};
+
+// The verdict in a cell of the table: "draws <read>" or the words.
+std::string Cell(bool refused, const QString& words, const QString& read)
+{
+    return refused ? "refuses: " + words.toStdString() : "draws " + read.toStdString();
+}
+
+// The fault a "<symbology> takes <what>: <fault>." message gives.
+QString FaultOf(const QString& message)
+{
+    const qsizetype takes = message.indexOf(QLatin1String(" takes "));
+    const qsizetype colon = takes < 0 ? -1 : message.indexOf(QLatin1String(": "), takes);
+    if (colon < 0) return message;
+    QString fault = message.mid(colon + 2);
+    if (fault.endsWith(u'.')) fault.chop(1);
+    return fault;
+}
+
+class DocumentVerdictTableTest : public EditorHarness::Harness {
+protected:
+    static Platform::DesktopTextField* ValueField(StandardEditorWindow* editor)
+    {
+        return editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
+    }
+
+    // The editor's documents: its settings as it writes them, fresh and with
+    // each of its check boxes ticked.
+    std::vector<std::pair<std::string, std::shared_ptr<BarcodeSettings>>> Written(
+        const EditorPanel::EditorRecord& record)
+    {
+        std::vector<std::pair<std::string, std::shared_ptr<BarcodeSettings>>> written;
+        std::vector<QString> boxes{QString()};
+        for (const EditorPanel::Control& control : record.description.controls) {
+            if (control.kind == EditorPanel::Control::Kinds::CheckBox) boxes.push_back(control.name);
+        }
+        for (const QString& box : boxes) {
+            StandardEditorWindow* editor = Open(record, std::make_shared<BarcodeSettings>());
+            if (!editor) continue;
+            if (!box.isEmpty()) {
+                if (auto* check = editor->Control<Platform::DesktopCheckBox>(box)) check->SetValue(!check->Value());
+            }
+            clock.Advance(1000);
+            if (editor->ErrorMessage().isEmpty()) {
+                written.emplace_back(box.isEmpty() ? std::string("as written") : box.toStdString(),
+                                     std::make_shared<BarcodeSettings>(*editor->GetFinishing()->Settings()));
+            }
+            editor->close();
+        }
+        return written;
+    }
+
+    // The documents of one written settings text: its value as written, its
+    // check digit changed, a digit too many, its first digit left out (a
+    // GTIN-13 of a GTIN-14, a number without its number system).
+    static std::vector<Document> Documents(const std::string& flag, const std::shared_ptr<BarcodeSettings>& written)
+    {
+        std::vector<Document> documents{{flag, written}};
+        const QString value = DocumentVerdict::LastValue(*written, QStringLiteral("Value"));
+        if (value.size() < 2 || !StringParsing::IsDigits(value)) return documents;
+        const auto with = [&](const std::string& what, const QString& changed) {
+            auto settings = std::make_shared<BarcodeSettings>(*written);
+            settings->SetValue(QStringLiteral("Value"), changed);
+            // A printed text of the value stands for the value written.
+            settings->Remove(QStringLiteral("Display Value"));
+            settings->Remove(QStringLiteral("Value Input"));
+            documents.push_back({flag + ", " + what, settings});
+        };
+        const int last = value.back().digitValue();
+        with("another check digit", value.chopped(1) + QString::number((last + 1) % 10));
+        with("a digit too many", value + QLatin1Char('1'));
+        with("its first digit left out", value.mid(1));
+        return documents;
+    }
+};
+
+TEST_F(DocumentVerdictTableTest, TheEditorTheToolAndTheBatchGiveOneVerdictForEveryDocument)
+{
+    const bool print = std::getenv("TESSALY_VERDICT_TABLE") != nullptr;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const std::string name = record.description.catalogueName.toStdString();
+        for (const auto& [flag, written] : Written(record)) {
+            for (const Document& document : Documents(flag, written)) {
+                SCOPED_TRACE(name + ", " + document.what + ": " +
+                             QString::fromUtf8(document.settings->ToString()).toStdString());
+                const ToolVerdict tool = Tool(document.settings->ToString());
+                ASSERT_TRUE(tool.exitCode == 0 || tool.exitCode == 2) << tool.message.toStdString();
+                const bool toolRefuses = tool.exitCode == 2;
+                const QString toolWords = EditorPanel::WrittenRefusal::AsShown(tool.message);
+                const QString toolRead = toolRefuses ? QString() : TestSupport::DecodeOne(tool.picture).text;
+
+                StandardEditorWindow* editor = Open(record, document.settings);
+                ASSERT_NE(editor, nullptr);
+                clock.Advance(1000);
+                const QString shown = editor->ErrorMessage();
+                // An empty value opens empty, with no error, as a fresh
+                // editor does; Save refuses it in the tool's words.
+                const bool empty =
+                    DocumentVerdict::LastValue(*document.settings, QStringLiteral("Value")).isEmpty() && toolRefuses;
+                if (!empty) {
+                    EXPECT_EQ(!shown.isEmpty(), toolRefuses) << "editor: " << shown.toStdString();
+                    EXPECT_EQ(shown.toStdString(), toolWords.toStdString());
+                }
+                QString editorRead;
+                if (empty) {
+                    EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("empty.png")).isEmpty());
+                } else if (shown.isEmpty()) {
+                    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("drawn.png"));
+                    EXPECT_FALSE(png.isEmpty());
+                    editorRead = DecodePNG(png).text;
+                    QFile::remove(png);
+                    EXPECT_EQ(editorRead.toStdString(), toolRead.toStdString()) << "the same number drawn";
+                }
+
+                // The field's text as a batch row, against the same text typed.
+                std::string batchCell = "-";
+                Platform::DesktopTextField* field = ValueField(editor);
+                const bool batch = record.description.toolbarFlags & SymbologyEditorWindow::SupportsBatch;
+                if (field && batch && !field->Text().isEmpty() && Writer(editor)) {
+                    const QString row = field->Text();
+                    StandardEditorWindow* typed = Open(record, written);
+                    ValueField(typed)->SetText(QString());
+                    Type(ValueField(typed), row);
+                    clock.Advance(1000);
+                    // A key the field refuses (one too many) refuses the text.
+                    const bool keysRefused = ValueField(typed)->Text() != row;
+                    const QString typedWords = keysRefused ? QStringLiteral("refused key") : typed->ErrorMessage();
+                    const QString typedValue =
+                        DocumentVerdict::LastValue(*typed->GetFinishing()->Settings(), QStringLiteral("Value"));
+                    typed->close();
+
+                    EditorBatch::Entry entry;
+                    entry.Barcode = row;
+                    const std::size_t files = Writer(editor)->written.size();
+                    const std::size_t messages = dialogs->Messages().size();
+                    const bool taken = BatchRow(editor, entry);
+                    if (keysRefused) {
+                        // A row longer than the field holds is the batch's own to judge.
+                        batchCell = taken ? "writes (a row the field cannot hold)" : "refuses";
+                    } else if (taken && Writer(editor)->written.size() > files) {
+                        const QString rowValue = Writer(editor)->written.back()->Value(QStringLiteral("Value"));
+                        batchCell = "writes " + rowValue.toStdString();
+                        EXPECT_TRUE(typedWords.isEmpty()) << "typed: " << typedWords.toStdString();
+                        EXPECT_EQ(rowValue.toStdString(), typedValue.toStdString()) << "row " << row.toStdString();
+                    } else if (dialogs->Messages().size() > messages) {
+                        const QString words = dialogs->Messages().back().Message.section(QStringLiteral("\n\n"), -1);
+                        batchCell = "refuses: " + words.toStdString();
+                        // Refused typed too, for the same fault. (A row is never
+                        // filled with zeros, where the field completes fewer digits.)
+                        if (typedWords.contains(QLatin1String(" takes ")) && words.contains(QLatin1String(": "))) {
+                            EXPECT_TRUE(typedWords.contains(FaultOf(words)))
+                                << "row: " << words.toStdString() << "\ntyped: " << typedWords.toStdString();
+                        }
+                    }
+                }
+                if (print) {
+                    std::cout << name << '\t' << document.what << '\t'
+                              << DocumentVerdict::LastValue(*document.settings, QStringLiteral("Value")).toStdString()
+                              << "\teditor " << Cell(!shown.isEmpty(), shown, editorRead) << "\tbatch " << batchCell
+                              << "\ttool " << Cell(toolRefuses, toolWords, toolRead) << '\n';
+                }
+                editor->close();
+            }
+        }
+    }
+}
+
+// The DataBar Limited field's 13 digits are a GTIN-13 whatever reads them:
+// a batch row of the same 13 digits is the same GTIN-13 under the panel's
+// indicator, the render tool reads them under indicator 0, and a refused
+// GTIN-13 typed under indicator 1 is stored with its indicator and comes
+// back refused as typed.
+TEST_F(DocumentVerdictTableTest, DataBarLimitedReadsThirteenDigitsAsTheGTIN13Everywhere)
+{
+    const EditorPanel::EditorRecord* limited = nullptr;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (record.description.catalogueName == QLatin1String("DataBar Limited")) limited = &record;
+    }
+    ASSERT_NE(limited, nullptr);
+    const QByteArray symbology = SymbologyLine(*limited);
+    const ToolVerdict drawn = Tool("%SETTINGS\n" + symbology + "% Value: 1234567890128\n");
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+    const ToolVerdict refused = Tool("%SETTINGS\n" + symbology + "% Value: 1234567890123\n");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.message.contains(QLatin1String("\"1234567890123\" ends in 3, but its check digit should be 8")))
+        << refused.message.toStdString();
+
+    StandardEditorWindow* editor = Open(*limited);
+    auto* indicator = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("IndicatorMenu"));
+    ASSERT_NE(indicator, nullptr);
+    indicator->SetSelectedRowIndex(1);
+    ValueField(editor)->SetText(QString());
+    Type(ValueField(editor), QStringLiteral("1234567890128"));
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    const QString typedValue = DocumentVerdict::LastValue(*editor->GetFinishing()->Settings(), QStringLiteral("Value"));
+    EditorBatch::Entry entry;
+    entry.Barcode = QStringLiteral("1234567890128");
+    ASSERT_TRUE(BatchRow(editor, entry));
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("Value")), typedValue) << "the row is the field";
+    // The indicator, the GTIN-13's first 12 digits and the check digit of the 13.
+    EXPECT_EQ(typedValue.toStdString(), TestSupport::WithCheck("1123456789012").toStdString());
+
+    ValueField(editor)->SetText(QString());
+    Type(ValueField(editor), QStringLiteral("1234567890123"));
+    clock.Advance(1000);
+    const QString typedRefusal = editor->ErrorMessage();
+    EXPECT_TRUE(typedRefusal.contains(QLatin1String("\"1234567890123\" ends in 3, but its check digit should be 8")))
+        << typedRefusal.toStdString();
+    editor->close();
+
+    StandardEditorWindow* next = Open(*limited);
+    clock.Advance(1000);
+    EXPECT_EQ(next->Control<Platform::DesktopPopupMenu>(QStringLiteral("IndicatorMenu"))->SelectedRowText(), "1");
+    EXPECT_EQ(ValueField(next)->Text().toStdString(), "1234567890123");
+    EXPECT_FALSE(next->ErrorMessage().isEmpty()) << "refused as typed";
+    next->close();
+
+    // A GTIN-13 whose wrong check digit is the GTIN-14's own under indicator
+    // 1 is stored alone, so that it too comes back refused as typed.
+    const QString body = QStringLiteral("123456789012");
+    const QString own = TestSupport::WithCheck("1" + body).right(1);
+    ASSERT_NE(own, TestSupport::WithCheck(body).right(1)) << "a check digit not the GTIN-13's own";
+    StandardEditorWindow* again = Open(*limited);
+    again->Control<Platform::DesktopPopupMenu>(QStringLiteral("IndicatorMenu"))->SetSelectedRowIndex(1);
+    ValueField(again)->SetText(QString());
+    Type(ValueField(again), body + own);
+    clock.Advance(1000);
+    ASSERT_FALSE(again->ErrorMessage().isEmpty());
+    again->close();
+    StandardEditorWindow* reopened = Open(*limited);
+    clock.Advance(1000);
+    EXPECT_EQ(ValueField(reopened)->Text(), body + own);
+    EXPECT_FALSE(reopened->ErrorMessage().isEmpty()) << "refused as typed";
+    reopened->close();
+}
+
+} // namespace
