@@ -92,8 +92,8 @@ void ExpectSameVector(const QByteArray& data, const Options& o)
         const ZintVectorRect& b = expected.Rectangles[i];
         ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height &&
                     a.ColorNumber == b.ColorNumber)
-            << "rectangle " << i << ": " << a.X << "," << a.Y << " " << a.Width << "x" << a.Height << " against "
-            << b.X << "," << b.Y << " " << b.Width << "x" << b.Height;
+            << "rectangle " << i << ": " << a.X << "," << a.Y << " " << a.Width << "x" << a.Height << " against " << b.X
+            << "," << b.Y << " " << b.Width << "x" << b.Height;
     }
     ASSERT_EQ(own->Strings.size(), expected.Strings.size());
     for (std::size_t i = 0; i < expected.Strings.size(); ++i) {
@@ -115,11 +115,17 @@ TEST(ZintVector, ADataMatrixIsLaidOutRectangleForRectangleAsLibzintLaysItOut)
 {
     const QByteArray label = "Lot 4711 of the quick brown fox, packed 2026-12-27; best before 2027. ";
     const QByteArray values[] = {
-        "A", "Tessaly 1", Repeated("0123456789", 40), Repeated(label, 1500), Repeated("0123456789", 3116),
+        "A",
+        "Tessaly 1",
+        Repeated("0123456789", 40),
+        Repeated(label, 1500),
+        Repeated("0123456789", 3116),
         Repeated("\xC3\xA9", 600),
     };
     const Options sizes[] = {
-        {}, {BARCODE_DATAMATRIX, DATA_MODE, 0, DM_SQUARE}, {BARCODE_DATAMATRIX, DATA_MODE, 0, DM_DMRE},
+        {},
+        {BARCODE_DATAMATRIX, DATA_MODE, 0, DM_SQUARE},
+        {BARCODE_DATAMATRIX, DATA_MODE, 0, DM_DMRE},
         {BARCODE_DATAMATRIX, DATA_MODE, 28}, // 8 x 18, fixed
     };
     const int borders[][2] = {{0, 0},
@@ -142,8 +148,8 @@ TEST(ZintVector, ADataMatrixIsLaidOutRectangleForRectangleAsLibzintLaysItOut)
                     o.whitespaceHeight = whitespace == 0 ? 0 : 2;
                     SCOPED_TRACE(value.left(20).toStdString() + " (" + std::to_string(value.size()) + "), option 2 " +
                                  std::to_string(o.option2) + ", option 3 " + std::to_string(o.option3) + ", border " +
-                                 std::to_string(o.border) + ", output " + std::to_string(o.output) +
-                                 ", whitespace " + std::to_string(whitespace));
+                                 std::to_string(o.border) + ", output " + std::to_string(o.output) + ", whitespace " +
+                                 std::to_string(whitespace));
                     ExpectSameVector(value, o);
                     ++compared;
                 }
