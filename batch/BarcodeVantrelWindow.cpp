@@ -485,7 +485,8 @@ bool BarcodeVantrelWindow::ReadValues()
     QElapsedTimer slice;
     slice.start();
     for (int row = 0; row < count; ++row) {
-        if (CheckRow && slice.elapsed() >= CheckSliceMs) {
+        // The clock read every 64 rows: a row's check takes microseconds.
+        if (CheckRow && row % 64 == 63 && slice.elapsed() >= CheckSliceMs) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             // Closed or changed meanwhile: nothing is generated.
             if ((shown && !isVisible()) || rows->childCount() != count) {
