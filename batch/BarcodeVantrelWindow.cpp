@@ -18,6 +18,8 @@
 #include "platform/forms/WindowFrame.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSaveFile>
@@ -473,9 +475,26 @@ bool BarcodeVantrelWindow::ReadValues()
     const QTreeWidgetItem* rows = list->invisibleRootItem();
     Values.reserve(std::size_t(rows->childCount()));
     // Each row checked as it is read, with its merge fields: the cells its
-    // text objects print are judged too.
+    // text objects print are judged too. A long check lets the event loop
+    // turn between rows, a frame's time apart, so that the window keeps
+    // drawing and answering the window system; what the user types or
+    // clicks meanwhile waits until the check is over.
     EditorBatch::Entry entry;
-    for (int row = 0; row < rows->childCount(); ++row) {
+    const int count = rows->childCount();
+    const bool shown = isVisible();
+    QElapsedTimer slice;
+    slice.start();
+    for (int row = 0; row < count; ++row) {
+        // The clock read every 64 rows: a row's check takes microseconds.
+        if (CheckRow && row % 64 == 63 && slice.elapsed() >= CheckSliceMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Closed or changed meanwhile: nothing is generated.
+            if ((shown && !isVisible()) || rows->childCount() != count) {
+                Values.clear();
+                return false;
+            }
+            slice.restart();
+        }
         const QTreeWidgetItem* cells = rows->child(row);
         entry.Barcode = cells->text(0).trimmed();
         entry.AddOn = mSupportsAddOn && columns > 1 ? cells->text(1).trimmed() : QString();

@@ -114,7 +114,10 @@ private:
     // False, after telling why, while CheckDocument refuses the document.
     bool DocumentTaken();
     // Values from the list's rows, each with its line, each checked by
-    // CheckRow as it is read; false, with Values empty, at the first it fails.
+    // CheckRow as it is read; false, with Values empty, at the first it
+    // fails. The event loop turns every CheckSliceMs of checking, user input
+    // held back.
+    static constexpr qint64 CheckSliceMs = 16;
     bool ReadValues();
     // False, after selecting its row and telling why, when CheckRow fails the entry.
     bool RowTaken(const EditorBatch::Entry& entry);

@@ -78,9 +78,14 @@ bool RowIsElementStrings(Area::Types type, const QString& text)
         std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c != u'\r' && c != u'\n' && c != QChar(29); }) -
         text.cbegin();
     const bool digitFirst = start < text.size() && text.at(start) >= u'0' && text.at(start) <= u'9';
-    if (!digitFirst && !text.contains(u'(')) return false;
-    return GS1ElementStringValidator::StringIsValid(text) ||
-           GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(text);
+    const bool bracket = text.contains(u'(');
+    if (!digitFirst && !bracket) return false;
+    // The bracketed forms begin with "(": without one only the raw form is
+    // left to try. A bracketed identifier found says so without reading the
+    // elements, which the row's element strings then are, once.
+    if (!bracket) return GS1ElementStringValidator::StringIsValidRaw(text);
+    return GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(text) ||
+           GS1ElementStringValidator::StringIsValid(text);
 }
 
 // The plain content the settings give the encoder; empty for element strings.
@@ -231,11 +236,16 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     // The plain content; none while the encoder holds element strings, so the
     // writers offer their own name.
     d.suggestedFileName = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) { return dm.Value(); });
-    // What the encoder held: "E" and its element strings, or "V" and its value.
+    // What the encoder held: "E" and each element string's identifier and
+    // data field, or "V" and its value. Put back as they were, refused ones
+    // too, with no reading again.
     d.batchKeep = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) {
         const ZephralDataMatrix::Elements_t elements = dm.Elements();
-        if (!elements.empty()) return QStringList{QStringLiteral("E"), FormattedElements(elements)};
-        return QStringList{QStringLiteral("V"), dm.Value()};
+        if (elements.empty()) return QStringList{QStringLiteral("V"), dm.Value()};
+        QStringList kept{QStringLiteral("E")};
+        kept.reserve(1 + 2 * qsizetype(elements.size()));
+        for (const auto& element : elements) kept << element->ApplicationIdentifier() << element->DataField();
+        return kept;
     });
     d.batchApply =
         Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const EditorBatch::Entry& entry, const Values& values) {
@@ -250,11 +260,15 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
             BatchRows::Require(held ? *held : dm.LastError() != TooLong, [&] { return dm.OversizeText(); });
         });
     d.batchRestore = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const QStringList& kept) {
-        if (kept.value(0) == QLatin1String("E")) {
-            dm.SetElements(ReadElements(kept.value(1)));
-        } else {
+        if (kept.value(0) != QLatin1String("E")) {
             dm.SetValue(kept.value(1));
+            return;
         }
+        ZephralDataMatrix::Elements_t elements;
+        for (qsizetype i = 1; i + 1 < kept.size(); i += 2) {
+            elements.push_back(std::make_shared<GS1ElementString>(kept[i], kept[i + 1], QString()));
+        }
+        dm.SetElements(elements);
     });
     return d;
 }

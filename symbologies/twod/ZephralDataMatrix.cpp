@@ -164,7 +164,6 @@ std::optional<bool> ZephralDataMatrix::HeldByCount() const
     const std::optional<std::int64_t> eci = ECICodewords(ECI());
     if (!eci) return std::nullopt;
     const std::int64_t capacity = SizeHeldTo(FixedSize())->DataCodewords() - *eci;
-    const QByteArray bytes = ZintData().toUtf8();
     // In twelfths of a codeword, the least; in codewords, ASCII's.
     std::int64_t least = 0;
     std::int64_t ascii = gs1 ? 1 : 0;
@@ -173,22 +172,48 @@ std::optional<bool> ZephralDataMatrix::HeldByCount() const
         ascii += (run + 1) / 2;
         run = 0;
     };
-    for (const char c : bytes) {
+    const auto count = [&](char c) {
         if (gs1 && (c == '[' || c == ']')) {
             endRun();
             // A separator before each element after the first, at most.
             if (c == '[' && ascii > 1) ++ascii;
-            continue;
+            return;
         }
         if (IsDigit(c)) {
             least += 6;
             ++run;
-            continue;
+            return;
         }
         endRun();
         const bool beyond = static_cast<unsigned char>(c) > 127;
         least += beyond ? 12 : 8;
         ascii += beyond ? 2 : 1;
+    };
+    // The UTF-8 bytes counted from the text's UTF-16 as they would be
+    // written: one for ASCII, two below U+0800, four for a surrogate pair,
+    // else three. A lone surrogate has the conversion itself counted.
+    const QString data = ZintData();
+    bool lone = false;
+    for (qsizetype i = 0; i < data.size() && !lone; ++i) {
+        const char16_t u = data.at(i).unicode();
+        if (u < 0x80) {
+            count(static_cast<char>(u));
+            continue;
+        }
+        int bytes = u < 0x800 ? 2 : 3;
+        if (QChar::isSurrogate(u)) {
+            lone =
+                !QChar::isHighSurrogate(u) || i + 1 == data.size() || !QChar::isLowSurrogate(data.at(i + 1).unicode());
+            bytes = 4;
+            ++i;
+        }
+        for (int b = 0; b < bytes && !lone; ++b) count(static_cast<char>(0x80));
+    }
+    if (lone) {
+        least = 0;
+        ascii = gs1 ? 1 : 0;
+        run = 0;
+        for (const char c : data.toUtf8()) count(c);
     }
     endRun();
     if (ascii <= capacity) return true;

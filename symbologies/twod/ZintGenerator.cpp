@@ -6,9 +6,16 @@
 
 #include <zint.h>
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -43,6 +50,134 @@ const Functions& Zint()
         throw Platform::IOException(QStringLiteral("The zint library cannot be used (%1).").arg(functions.Problem));
     }
     return functions;
+}
+
+// zint's vector output copied into plain lists.
+void CopyVector(const zint_vector& source, ZintVector& vector)
+{
+    vector.Width = source.width;
+    vector.Height = source.height;
+    for (const zint_vector_rect* r = source.rectangles; r; r = r->next)
+        vector.Rectangles.push_back({r->x, r->y, r->width, r->height, r->colour});
+    for (const zint_vector_hexagon* h = source.hexagons; h; h = h->next)
+        vector.Hexagons.push_back({h->x, h->y, h->diameter, h->rotation});
+    for (const zint_vector_string* s = source.strings; s; s = s->next) {
+        ZintVectorString string;
+        string.X = s->x;
+        string.Y = s->y;
+        string.FontSize = s->fsize;
+        string.Width = s->width;
+        string.HAlign = s->halign;
+        string.Rotation = s->rotation;
+        if (s->text) string.Text = QString::fromUtf8(reinterpret_cast<const char*>(s->text));
+        vector.Strings.push_back(string);
+    }
+    for (const zint_vector_circle* c = source.circles; c; c = c->next)
+        vector.Circles.push_back({c->x, c->y, c->diameter, c->width, c->colour});
+}
+
+// zint's joining of rectangles stacked one on the other, in its order: each
+// rectangle in turn takes, again and again, the first later one of its x,
+// width and colour that starts where it now ends. zint walks the rest of the
+// list for each; the starts are looked up here.
+void JoinStacked(std::vector<ZintVectorRect>& rects)
+{
+    struct Start {
+        std::uint32_t x, width, y;
+        std::int64_t colour;
+        bool operator==(const Start&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Start& s) const
+        {
+            return std::hash<std::uint64_t>()((std::uint64_t(s.x) << 32 | s.y) ^ (std::uint64_t(s.width) << 16) ^
+                                              std::uint64_t(s.colour));
+        }
+    };
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    std::unordered_map<Start, std::vector<std::size_t>, Hash> starts;
+    starts.reserve(rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const ZintVectorRect& r = rects[i];
+        starts[{bits(r.X), bits(r.Width), bits(r.Y), r.ColorNumber}].push_back(i);
+    }
+    std::vector<bool> taken(rects.size(), false);
+    std::vector<ZintVectorRect> joined;
+    joined.reserve(rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (taken[i]) continue;
+        ZintVectorRect rect = rects[i];
+        std::size_t last = i;
+        for (;;) {
+            const float bottom = rect.Y + rect.Height;
+            const auto found = starts.find({bits(rect.X), bits(rect.Width), bits(bottom), rect.ColorNumber});
+            if (found == starts.end()) break;
+            const auto next = std::find_if(found->second.begin(), found->second.end(),
+                                           [&](std::size_t j) { return j > last && !taken[j]; });
+            if (next == found->second.end()) break;
+            rect.Height += rects[*next].Height;
+            taken[*next] = true;
+            last = *next;
+        }
+        joined.push_back(rect);
+    }
+    rects = std::move(joined);
+}
+
+// A Data Matrix's vector output as zint makes it, without zint's joining of
+// stacked rectangles, which compares each with every later one: a copy of
+// the symbol holding its first module alone is drawn by zint (the size, the
+// borders, the place of the modules), then each row's runs of dark modules
+// are laid where zint lays them and joined as it joins them. Null, for zint
+// to draw the symbol, where another symbology or dots make other shapes;
+// result is what zint returned for the copy.
+std::unique_ptr<ZintVector> ModulesByRuns(const zint_symbol& symbol, int& result)
+{
+    if (symbol.symbology != BARCODE_DATAMATRIX || (symbol.output_options & BARCODE_DOTTY_MODE) ||
+        symbol.scale != 0.5f || symbol.rows <= 0 || symbol.rows > 200 || symbol.width <= 0 || symbol.width > 144 * 8) {
+        return nullptr;
+    }
+    for (int r = 0; r < symbol.rows; ++r) {
+        if (!(symbol.row_height[r] > 0)) return nullptr;
+    }
+    const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> probe(Zint().Create(),
+                                                                     [](zint_symbol* p) { Zint().Delete(p); });
+    if (!probe) return nullptr;
+    std::memcpy(probe.get(), &symbol, sizeof(zint_symbol));
+    probe->fgcolor = probe->fgcolour;
+    probe->bgcolor = probe->bgcolour;
+    probe->bitmap = nullptr;
+    probe->alphamap = nullptr;
+    probe->vector = nullptr;
+    std::memset(probe->encoded_data, 0, sizeof(probe->encoded_data));
+    probe->encoded_data[0][0] = 1;
+    result = Zint().BufferVector(probe.get(), 0);
+    if (result >= ZINT_ERROR || !probe->vector || !probe->vector->rectangles) return nullptr;
+    const zint_vector_rect* first = probe->vector->rectangles;
+    if (first->width != 1.0f || first->height != symbol.row_height[0]) return nullptr;
+
+    auto vector = std::make_unique<ZintVector>();
+    CopyVector(*probe->vector, *vector);
+    std::vector<ZintVectorRect> rects;
+    rects.reserve(std::size_t(symbol.rows) * std::size_t(symbol.width) / 2 + vector->Rectangles.size());
+    const auto set = [&](int row, int column) { return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1; };
+    float y = first->y;
+    for (int r = 0; r < symbol.rows; ++r) {
+        const float height = symbol.row_height[r];
+        for (int i = 0; i < symbol.width;) {
+            int run = 1;
+            const int dark = set(r, i);
+            while (i + run < symbol.width && set(r, i + run) == dark) ++run;
+            if (dark) rects.push_back({float(i) + first->x, y, float(run), height, first->colour});
+            i += run;
+        }
+        y += height;
+    }
+    // The borders and the rest zint drew after the module.
+    rects.insert(rects.end(), vector->Rectangles.begin() + 1, vector->Rectangles.end());
+    JoinStacked(rects);
+    vector->Rectangles = std::move(rects);
+    return vector;
 }
 
 } // namespace
@@ -245,34 +380,18 @@ void ZintGenerator::Encode(const QString& text)
     mEncoded = true;
     if (mLastError >= ZINT_ERROR) return;
 
-    const int vectorResult = Zint().BufferVector(mSymbol, 0);
-    if (vectorResult >= ZINT_ERROR || !mSymbol->vector) {
-        mLastError = vectorResult >= ZINT_ERROR ? vectorResult : ZINT_ERROR_ENCODING_PROBLEM;
-        return;
+    int vectorResult = 0;
+    std::unique_ptr<ZintVector> vector = ModulesByRuns(*mSymbol, vectorResult);
+    if (!vector) {
+        vectorResult = Zint().BufferVector(mSymbol, 0);
+        if (vectorResult >= ZINT_ERROR || !mSymbol->vector) {
+            mLastError = vectorResult >= ZINT_ERROR ? vectorResult : ZINT_ERROR_ENCODING_PROBLEM;
+            return;
+        }
+        vector = std::make_unique<ZintVector>();
+        CopyVector(*mSymbol->vector, *vector);
     }
     if (vectorResult > mLastError) mLastError = vectorResult;
-
-    auto vector = std::make_unique<ZintVector>();
-    const zint_vector* source = mSymbol->vector;
-    vector->Width = source->width;
-    vector->Height = source->height;
-    for (const zint_vector_rect* r = source->rectangles; r; r = r->next)
-        vector->Rectangles.push_back({r->x, r->y, r->width, r->height, r->colour});
-    for (const zint_vector_hexagon* h = source->hexagons; h; h = h->next)
-        vector->Hexagons.push_back({h->x, h->y, h->diameter, h->rotation});
-    for (const zint_vector_string* s = source->strings; s; s = s->next) {
-        ZintVectorString string;
-        string.X = s->x;
-        string.Y = s->y;
-        string.FontSize = s->fsize;
-        string.Width = s->width;
-        string.HAlign = s->halign;
-        string.Rotation = s->rotation;
-        if (s->text) string.Text = QString::fromUtf8(reinterpret_cast<const char*>(s->text));
-        vector->Strings.push_back(string);
-    }
-    for (const zint_vector_circle* c = source->circles; c; c = c->next)
-        vector->Circles.push_back({c->x, c->y, c->diameter, c->width, c->colour});
     mVector = std::move(vector);
 }
 

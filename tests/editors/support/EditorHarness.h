@@ -52,8 +52,11 @@ public:
     void Stop() override {}
     void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
                    const QString& format) override;
+    void SetRowCheck(RowCheck given) override { check = std::move(given); }
 
     std::vector<std::shared_ptr<BarcodeSettings>> written;
+    // The check Generate asks of each row, as the last start gave it.
+    RowCheck check;
     std::vector<QString> fileNames;
     // Each start's offers: an add-on, element strings with their check digits.
     std::vector<std::pair<bool, bool>> started;

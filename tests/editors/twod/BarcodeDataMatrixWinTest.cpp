@@ -12,6 +12,7 @@
 #include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "output/BarcodeOutput.h"
+#include "platform/Errors.h"
 #include "platform/forms/DesktopControl.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -25,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
+#include <optional>
 #include <zint.h>
 
 namespace {
@@ -666,6 +668,94 @@ TEST_F(DataMatrixEditorTest, AFaultyBatchRowIsRefusedWithTheReasonTheAreaGives)
         ASSERT_EQ(Writer(editor)->written.size(), before + 1);
         EXPECT_TRUE(Writer(editor)->written.back()->HasKey(QStringLiteral("Element Data Field")));
         EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("Element Data Field")), "09501101530003");
+    }
+}
+
+// A batch row is read as the content area reads the same text typed in
+// Auto: a serial number and plain text as they stand, element strings in
+// brackets, faulty ones, the raw form and a number in brackets that only
+// looks like an identifier. Generate's check and the written row agree with
+// the typed text: taken with its elements or value, or refused with the
+// area's reason.
+TEST_F(DataMatrixEditorTest, ABatchRowIsReadAsTheAreaReadsTheSameTextTyped)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    const char* const rows[] = {
+        "590123400001",
+        "Tessaly 7",
+        "(01)09501101530003(10)AB",
+        "(01)09501101530005",
+        "(01)09501101530003",
+        "0109501101530003",
+        "10ABC",
+        "Lot (12) 7",
+        "(99)",
+        "(10)AB(17)250101",
+        "12 (1234) 5",
+        "(abc)",
+        "\u20AC (01)",
+        "(01)09501101530003x",
+    };
+    for (const char* row : rows) {
+        const QString text = QString::fromUtf8(row);
+        SCOPED_TRACE(text.toStdString());
+        Enter(editor, text);
+        const QString elements = Formatted(*editor->Encoder());
+        const QString value = editor->Encoder()->Value();
+        const bool refused = !editor->ErrorMessage().isEmpty();
+        const QString reason = editor->ContentField()->ErrorMessage();
+        Enter(editor, kGS1);
+        editor->VantrelStart();
+        ASSERT_TRUE(Writer(editor)->check);
+        EditorBatch::Entry entry;
+        entry.Barcode = text;
+        std::optional<QString> checked;
+        try {
+            Writer(editor)->check(entry);
+        } catch (const Platform::InvalidArgumentException& error) {
+            checked = error.Message();
+        }
+        if (refused) {
+            const QString words = QStringLiteral("Content input error. ") + reason;
+            EXPECT_EQ(checked.value_or(QStringLiteral("taken")), words);
+            ExpectRowRefused(editor, entry, words);
+            continue;
+        }
+        EXPECT_FALSE(checked) << checked.value_or(QString()).toStdString();
+        const std::size_t before = Writer(editor)->written.size();
+        ASSERT_TRUE(BatchRow(editor, entry));
+        ASSERT_EQ(Writer(editor)->written.size(), before + 1);
+        ZephralDataMatrix read;
+        read.SetSymbSettings(Writer(editor)->written.back());
+        EXPECT_EQ(Formatted(read), elements);
+        EXPECT_EQ(read.Value(), value);
+    }
+}
+
+// Element strings the editor holds refused (a wrong check digit) come back
+// whole after each row Generate checks and each row written, as the area
+// still shows them; so do plain contents.
+TEST_F(DataMatrixEditorTest, TheEditorsRefusedElementStringsComeBackAfterEachBatchRow)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    const QString refused = QStringLiteral("(01)09501101530005(10)AB");
+    Enter(editor, refused, Area::Types::GS1ElementStrings);
+    ASSERT_EQ(Formatted(*editor->Encoder()), refused);
+    ASSERT_FALSE(editor->ErrorMessage().isEmpty());
+    editor->VantrelStart();
+    ASSERT_TRUE(Writer(editor)->check);
+    for (const char* row : {"(01)09501101530003", "(10)XY", "(01)1234"}) {
+        SCOPED_TRACE(row);
+        EditorBatch::Entry entry;
+        entry.Barcode = QString::fromLatin1(row);
+        try {
+            Writer(editor)->check(entry);
+        } catch (const Platform::InvalidArgumentException&) {
+        }
+        EXPECT_EQ(Formatted(*editor->Encoder()).toStdString(), refused.toStdString()) << "after the check";
+        BatchRow(editor, entry);
+        EXPECT_EQ(Formatted(*editor->Encoder()).toStdString(), refused.toStdString()) << "after the row";
+        EXPECT_EQ(editor->ContentField()->Text(), refused);
     }
 }
 

@@ -473,10 +473,25 @@ TEST(ZephralDataMatrix, CountingTellsWhatTheSizeHoldsAsLibzintDoes)
         for (const Size& size : sizes) {
             const int n = size.codewords;
             const QString values[] = {
-                repeated("0123456789", 2 * n), repeated("0123456789", 2 * n + 1),   repeated("ABCDEFGH", n),
-                repeated("ABCDEFGH", n + 1),   repeated("ABCDEFGH", 3 * n / 2 + 3), repeated("a!b?", n),
-                repeated("a!b?", n + 2),       repeated("\u00E9", n / 2),           repeated("\u00E9", n),
-                repeated("12AB", n),           repeated("x1y22z333", 2 * n),
+                repeated("0123456789", 2 * n),
+                repeated("0123456789", 2 * n + 1),
+                repeated("ABCDEFGH", n),
+                repeated("ABCDEFGH", n + 1),
+                repeated("ABCDEFGH", 3 * n / 2 + 3),
+                repeated("a!b?", n),
+                repeated("a!b?", n + 2),
+                repeated("\u00E9", n / 2),
+                repeated("\u00E9", n),
+                repeated("12AB", n),
+                repeated("x1y22z333", 2 * n),
+                // Three and four UTF-8 bytes a character, and a surrogate
+                // without its pair, which the conversion replaces.
+                repeated("\u20AC", n / 3),
+                repeated("\u20AC", n),
+                repeated("1\u20AC", n),
+                repeated(QString::fromUtf8("\xF0\x9F\x98\x80"), n / 2),
+                repeated(QString::fromUtf8("7\xF0\x9F\x98\x80"), n),
+                repeated(QString(QChar(0xD83D)) + QStringLiteral("AB"), n),
             };
             for (const QString& value : values) {
                 SCOPED_TRACE("ECI " + std::to_string(eci.number) + ", size " + std::to_string(size.zint) + ": " +

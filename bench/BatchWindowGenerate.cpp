@@ -1,0 +1,299 @@
+// Generate in the batch window as a user reaches it: the editor's batch opens
+// the value list through the batch worker, a value file is imported, PNG is
+// chosen and Generate is clicked (a mouse press and release the event loop
+// delivers). The list's last row is refused, so the click ends at its
+// refusal and the window stays open for the next one. Timed from the click
+// to the refusal; held_ms is the longest the event loop went without a turn
+// from the click until the list has painted the refused row, as a timer
+// that runs on every turn sees it. On an X server (QT_QPA_PLATFORM=xcb) that
+// timer makes a round trip to the server every few milliseconds, as a
+// window manager's pings and the server's events do.
+//
+// The rows are serial numbers (twelve digits) for every symbology, or, for
+// the 2-D ones, a short text and its line number; the last row is 1,000
+// "€", which neither 2-D symbol holds and EAN-13 refuses.
+
+#include "TemporaryPreferences.h"
+
+#include "batch/BarcodeVantrelWindow.h"
+#include "batch/Vantrel.h"
+#include "editor/SymbologyEditorWindow.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editors/RegisterEditors.h"
+#include "engine/OCRFonts.h"
+#include "engine/ZephralFont.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopListBox.h"
+#include "platform/forms/DesktopMenuBar.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#if TESSALY_BENCH_XCB
+#include <QGuiApplication>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+enum class Rows { Serials, Text };
+
+// A round trip to the X server, when the application is on one.
+void Sync()
+{
+#if TESSALY_BENCH_XCB
+    if (QGuiApplication::platformName() != u"xcb") return;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+#endif
+}
+
+// The longest time between two turns of the event loop since the last Start.
+class Turns : public QObject {
+public:
+    Turns()
+    {
+        mClock.start();
+        mTimer.setInterval(0);
+        connect(&mTimer, &QTimer::timeout, this, [this] { Turn(); });
+        mTimer.start();
+    }
+    void Start()
+    {
+        mLongest = 0;
+        mLast = mClock.nsecsElapsed();
+        mTurns = 0;
+    }
+    qint64 LongestNs() const { return mLongest; }
+    int TurnsSinceStart() const { return mTurns; }
+    qint64 Now() const { return mClock.nsecsElapsed(); }
+
+private:
+    void Turn()
+    {
+        const qint64 now = mClock.nsecsElapsed();
+        mLongest = std::max(mLongest, now - mLast);
+        mLast = now;
+        ++mTurns;
+        if (now - mLastSync > 2000000) {
+            Sync();
+            mLastSync = mClock.nsecsElapsed();
+            mLast = mLastSync;
+        }
+    }
+
+    QElapsedTimer mClock;
+    QTimer mTimer;
+    qint64 mLast = 0;
+    qint64 mLastSync = 0;
+    qint64 mLongest = 0;
+    int mTurns = 0;
+};
+
+// Answers every file dialog with the value file and notes when each message is shown.
+class AnsweredDialogs : public Platform::Dialogs {
+public:
+    AnsweredDialogs(QString file, const Turns& turns) : mFile(std::move(file)), mTurns(turns) {}
+    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
+    {
+        messages.push_back(request.Message);
+        shownAt = mTurns.Now();
+        return request.CancelVisible ? Platform::MessageDialogButton::Cancel : Platform::MessageDialogButton::Action;
+    }
+    QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return mFile; }
+
+    QStringList messages;
+    qint64 shownAt = -1;
+
+private:
+    QString mFile;
+    const Turns& mTurns;
+};
+
+// A left click in the middle of the button, delivered by the event loop.
+void PostClick(QWidget* button)
+{
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    const QPointF global = button->mapToGlobal(at);
+    QCoreApplication::postEvent(
+        button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// The value file: rows of their kind, the last one refused.
+bool WriteRows(const QString& path, int count, Rows kind)
+{
+    QByteArray bytes;
+    bytes.reserve(count * 16 + 3000);
+    for (int line = 1; line < count; ++line) {
+        if (kind == Rows::Serials) {
+            bytes += "5901234" + QByteArray::number(line).rightJustified(5, '0');
+        } else {
+            bytes += "Tessaly " + QByteArray::number(line);
+        }
+        bytes += '\n';
+    }
+    bytes += QString(1000, QChar(0x20AC)).toUtf8();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+BarcodeVantrelWindow* OpenValueList()
+{
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        auto* list = dynamic_cast<BarcodeVantrelWindow*>(window);
+        if (list && list->isVisible()) return list;
+    }
+    return nullptr;
+}
+
+// Turns the event loop until done says so or a minute has passed.
+template <class Done>
+bool TurnUntil(const Turns& turns, Done done)
+{
+    const qint64 limit = turns.Now() + 60000000000LL;
+    while (!done() && turns.Now() < limit) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void ClickGenerate(benchmark::State& state, const QString& symbology, int count, Rows kind)
+{
+    const EditorPanel::EditorRecord* record = nullptr;
+    for (const EditorPanel::EditorRecord& candidate : Editors::EditorRecords()) {
+        if (candidate.description.catalogueName == symbology) record = &candidate;
+    }
+    if (!record) {
+        state.SkipWithError("no such editor");
+        return;
+    }
+    TemporaryPreferences preferences;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("values.txt"));
+    if (!WriteRows(path, count, kind)) {
+        state.SkipWithError("the value file was not written");
+        return;
+    }
+    Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+    BarcodeVantrel::InstallWorkerFactory();
+    Turns turns;
+    auto dialogs = std::make_shared<AnsweredDialogs>(path, turns);
+    Platform::DialogsOverride inUse(dialogs);
+
+    Zephral::EditorRequest request;
+    request.LoadFromPrefs = false;
+    QPointer<SymbologyEditorWindow> editor = dynamic_cast<SymbologyEditorWindow*>(record->make(request));
+    if (!editor) {
+        state.SkipWithError("no editor window");
+        return;
+    }
+    editor->Show();
+    TurnUntil(turns, [&] { return editor->isVisible(); });
+
+    const QString expected = QStringLiteral(" at line %1 cannot be generated.").arg(count);
+    QString fault;
+    qint64 longest = 0;
+    qint64 held = 0;
+    // Runs in the value list's own event loop, which the batch opens modally.
+    QTimer::singleShot(0, [&] {
+        BarcodeVantrelWindow* window = OpenValueList();
+        if (!window) {
+            fault = QStringLiteral("no value list");
+            return;
+        }
+        window->ImportButton()->Press();
+        if (window->List()->RowCount() != count) {
+            fault = QStringLiteral("the file was not imported whole: ") + dialogs->messages.join(u' ');
+        }
+        window->FormatMenu()->SelectRowWithText(QStringLiteral("PNG"));
+        // The list on the screen before the first click.
+        TurnUntil(turns, [&] { return turns.TurnsSinceStart() > 20; });
+        for (auto _ : state) {
+            if (!fault.isEmpty()) break;
+            dialogs->messages.clear();
+            dialogs->shownAt = -1;
+            turns.Start();
+            const qint64 clicked = turns.Now();
+            PostClick(window->GenerateButton());
+            if (!TurnUntil(turns, [&] { return dialogs->shownAt >= 0; })) {
+                fault = QStringLiteral("no refusal");
+                break;
+            }
+            state.SetIterationTime(double(dialogs->shownAt - clicked) / 1e9);
+            // Then the refused row is selected and painted.
+            const qint64 refused = dialogs->shownAt;
+            const int turnsAtRefusal = turns.TurnsSinceStart();
+            TurnUntil(turns,
+                      [&] { return turns.TurnsSinceStart() > turnsAtRefusal + 5 && turns.Now() - refused > 30000000; });
+            longest = std::max(longest, turns.LongestNs());
+            held += turns.LongestNs();
+            if (dialogs->messages.size() != 1 || !dialogs->messages[0].contains(expected)) {
+                fault = QStringLiteral("not the last row's refusal: ") + dialogs->messages.join(u' ').left(300);
+                break;
+            }
+        }
+        window->CancelButton()->Press();
+    });
+    editor->VantrelStart();
+    if (!fault.isEmpty()) {
+        static std::string text;
+        text = fault.toStdString();
+        state.SkipWithError(text.c_str());
+    }
+    state.counters["held_ms"] =
+        benchmark::Counter(double(held) / 1e6 / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+    state.counters["held_max_ms"] = double(longest) / 1e6;
+    if (editor) editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Register()
+{
+    for (const int count : {10000, 100000}) {
+        for (const char* symbology : {"Data Matrix", "QR Code", "EAN-13"}) {
+            for (const Rows kind : {Rows::Serials, Rows::Text}) {
+                if (kind == Rows::Text && QString::fromLatin1(symbology) == u"EAN-13") continue;
+                const std::string name = std::string("BatchWindowGenerate/") + symbology + "/" +
+                                         (kind == Rows::Serials ? "serials/" : "text/") + std::to_string(count);
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [symbology, count, kind](benchmark::State& state) {
+                                                 ClickGenerate(state, QString::fromLatin1(symbology), count, kind);
+                                             })
+                    ->UseManualTime()
+                    ->Iterations(5)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    OCRFonts::Load();
+    ZephralFont::Reload();
+    Register();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
