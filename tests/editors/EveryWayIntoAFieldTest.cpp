@@ -211,10 +211,12 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
                 const State after = Now(editor, field);
                 const std::size_t messages = dialogs->Messages().size() - told;
                 if (print) {
-                    const char* outcome = after.text == before.text && messages > 0 ? "refused whole"
-                                          : after.text == expected && messages == 0 ? "taken whole"
-                                          : after.text == expected                  ? "taken, keys refused"
-                                                                                    : "filtered or cut";
+                    const QString whole = kind == Text::PrefixForm ? valid : text;
+                    const char* outcome = after.text == whole && messages == 0 ? "taken whole"
+                                          : after.text == before.text
+                                              ? (messages > 0 ? "refused whole" : "unchanged, no words")
+                                          : way == Way::Typed && after.text == expected ? "refused keys left out"
+                                                                                        : "filtered or cut";
                     std::cout << "CELL\t" << name.toStdString() << '\t' << Named(way) << '\t' << Named(kind) << '\t'
                               << outcome << '\t' << after.text.toStdString() << '\n';
                 }
