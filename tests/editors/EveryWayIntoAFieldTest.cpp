@@ -119,8 +119,7 @@ protected:
         return {field.Text(), editor.GetFinishing()->Settings()->ToString(), editor.ErrorMessage()};
     }
 
-    // Enters the text into the field by the way given, over its whole text
-    // (a drop, which inserts where it lands, into the emptied field).
+    // Enters the text into the field by the way given, over its whole text.
     void Enter(DesktopTextField& field, Way way, const QString& text)
     {
         field.setFocus();
@@ -191,7 +190,8 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
                 // What the field should show: the text whole (its prefix
                 // dropped), or, typed key by key, the keys the rule takes.
                 const bool refused = kind == Text::OneNotTaken || kind == Text::OneTooMany;
-                const bool dropped = way == Way::Dropped;
+                // A drop and the middle button insert where they land: into the emptied field.
+                const bool dropped = way == Way::Dropped || way == Way::MiddleButton;
                 field.SetText(dropped ? QString() : opened.text);
                 const State before = Now(editor, field);
                 QString expected = kind == Text::PrefixForm ? valid : text;
