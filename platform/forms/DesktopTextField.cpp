@@ -285,11 +285,11 @@ QString DesktopTextField::Admitted(const QString& inserted, int start, int repla
             characters.removeLast();
     }
     const QString taken = characters.join(QString());
-    const QString headline = RefusalHeadline(way, inserted);
+    const auto headline = [&] { return RefusalHeadline(way, inserted); };
     for (const QString& c : characters) {
         if (Takes(c)) continue;
-        *refusal = headline + QStringLiteral("\n\nThe field does not take %1: it takes %2. The field is unchanged.")
-                                  .arg(CharacterInMessage(c.toUcs4().value(0)), TakenInWords());
+        *refusal = headline() + QStringLiteral("\n\nThe field does not take %1: it takes %2. The field is unchanged.")
+                                    .arg(CharacterInMessage(c.toUcs4().value(0)), TakenInWords());
         return {};
     }
     QString after = text();
@@ -300,10 +300,10 @@ QString DesktopTextField::Admitted(const QString& inserted, int start, int repla
     }
     if (taken.isEmpty()) return taken;
     if (mMaximum > 0 && after.size() > mMaximum) {
-        *refusal = headline + QStringLiteral("\n\nWith it the field would hold %1 characters, and it holds at most "
-                                             "%2. The field is unchanged.")
-                                  .arg(after.size())
-                                  .arg(mMaximum);
+        *refusal = headline() + QStringLiteral("\n\nWith it the field would hold %1 characters, and it holds at most "
+                                               "%2. The field is unchanged.")
+                                    .arg(after.size())
+                                    .arg(mMaximum);
         return {};
     }
     if (const QValidator* mask = validator(); mask && !mMask.isEmpty()) {
@@ -314,16 +314,16 @@ QString DesktopTextField::Admitted(const QString& inserted, int start, int repla
             const qsizetype filled = std::count_if(after.begin(), after.end(),
                                                    [this](QChar c) { return !mMask.contains(c) || IsMaskPlace(c); });
             *refusal =
-                headline + (filled > places
-                                ? QStringLiteral("\n\nWith it the field would hold %1 characters, and it "
-                                                 "holds at most %2. The field is unchanged.")
-                                      .arg(filled)
-                                      .arg(places)
-                                : QStringLiteral("\n\nWith it the field would read %1, which is not of its "
-                                                 "form %2 (a 9 for each digit). The field is unchanged.")
-                                      .arg(QuotedInMessage(after), QString(mMask)
-                                                                       .replace(QLatin1Char('#'), QLatin1Char('9'))
-                                                                       .replace(QLatin1Char('0'), QLatin1Char('9'))));
+                headline() + (filled > places
+                                  ? QStringLiteral("\n\nWith it the field would hold %1 characters, and it "
+                                                   "holds at most %2. The field is unchanged.")
+                                        .arg(filled)
+                                        .arg(places)
+                                  : QStringLiteral("\n\nWith it the field would read %1, which is not of its "
+                                                   "form %2 (a 9 for each digit). The field is unchanged.")
+                                        .arg(QuotedInMessage(after), QString(mMask)
+                                                                         .replace(QLatin1Char('#'), QLatin1Char('9'))
+                                                                         .replace(QLatin1Char('0'), QLatin1Char('9'))));
             return {};
         }
     }

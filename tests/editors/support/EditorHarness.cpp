@@ -177,6 +177,13 @@ int Harness::ForEachEnterableField(
         StandardEditorWindow* editor = Open(record);
         if (!editor) continue;
         clock.Advance(1000);
+        // The fields a menu's Custom row enables (a factor, a bar height) too.
+        for (auto* menu : editor->findChildren<Platform::DesktopPopupMenu*>()) {
+            if (menu->RowCount() > 0 && menu->RowTextAt(menu->LastRowIndex()) == QLatin1String("Custom")) {
+                menu->SetSelectedRowIndex(menu->LastRowIndex());
+            }
+        }
+        clock.Advance(1000);
         for (auto* field : editor->findChildren<Platform::DesktopTextField*>()) {
             if (!field->isVisibleTo(editor) || !field->isEnabled() || field->ReadOnly()) continue;
             SCOPED_TRACE(editor->PanelDescription().windowClass.toStdString() + " " +

@@ -92,8 +92,9 @@ protected:
     void ExpectOneRenderLater(const StandardEditorWindow* editor);
     // Every text field of every editor of the editor table that the user can
     // enter text into (shown, enabled, not read-only), each editor opened
-    // from its stored defaults and applied; the editor is closed after its
-    // fields. The number of fields visited.
+    // from its stored defaults with the Custom row of each menu that has one
+    // chosen (so the fields it enables are entered too) and applied; the
+    // editor is closed after its fields. The number of fields visited.
     int ForEachEnterableField(
         const std::function<void(StandardEditorWindow& editor, Platform::DesktopTextField& field)>& visit);
     // Key presses into a control, and a paste of text through the clipboard.
