@@ -2,6 +2,7 @@
 
 #include "controls/KeyTexts.h"
 #include "engine/StringParsing.h"
+#include "platform/MessageText.h"
 
 #include <QKeyEvent>
 
@@ -101,73 +102,101 @@ void FilteringDesktopTextField::keyPressEvent(QKeyEvent* event)
 {
     // Tab was filtered in event().
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (!tab && !IsEditingCommand(event) && KeyDown(KeyText(event->key(), event->text()))) {
-        event->accept();
-        return;
+    if (!tab && !IsEditingCommand(event)) {
+        const QString key = KeyText(event->key(), event->text());
+        const QList<uint> codes = key.toUcs4();
+        const bool passes = (!codes.isEmpty() && IsControlCode(codes.first())) || Admits(key);
+        // A character outside the set is refused by the field's rule, in its
+        // words (or taken as the start of the dropped prefix); a key that
+        // types nothing is swallowed.
+        const bool types = !key.isEmpty() && key.at(0).unicode() >= 32 && key.at(0).unicode() != 127;
+        if (!passes && (!types || ReadOnly())) {
+            event->accept();
+            return;
+        }
+        if (passes && KeyDown(key)) {
+            event->accept();
+            return;
+        }
     }
     DesktopTextField::keyPressEvent(event);
 }
 
-QString FilteringDesktopTextField::FilterText(bool whole) const
+bool FilteringDesktopTextField::Takes(const QString& character) const
 {
-    QString current = text();
-    // An edit filters what it inserted; the text around it stands as it was.
-    qsizetype start = 0, end = 0;
-    if (!whole) {
-        const qsizetype before = mLastText.size();
-        while (start < before && start < current.size() && mLastText.at(start) == current.at(start)) ++start;
-        while (end < before - start && end < current.size() - start &&
-               mLastText.at(before - 1 - end) == current.at(current.size() - 1 - end)) {
-            ++end;
+    return Admits(character);
+}
+
+QString FilteringDesktopTextField::TakenInWords() const
+{
+    QStringList words;
+    bool digits = true;
+    for (char c = '0'; c <= '9'; ++c) digits = digits && mCharset.contains(QLatin1Char(c));
+    if (digits) words << QStringLiteral("digits");
+    for (const char32_t code : mCharset.toUcs4()) {
+        const QString c = QString::fromUcs4(&code, 1);
+        if (digits && c.size() == 1 && c.at(0).isDigit() && c.at(0).unicode() < 128) continue;
+        const QString named = c == QLatin1String(" ") ? QStringLiteral("space") : Platform::CharacterInMessage(code);
+        if (!words.contains(named)) words << named;
+    }
+    if (words.isEmpty()) return QStringLiteral("no characters");
+    if (words.size() < 2) return words.first();
+    const QString last = words.takeLast();
+    return words.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+qsizetype FilteringDesktopTextField::PrefixPart(const QString& text, qsizetype* blanks) const
+{
+    qsizetype b = 0;
+    while (b < text.size() && text.at(b).isSpace()) ++b;
+    qsizetype m = 0;
+    while (m < mDroppedPrefix.size() && b + m < text.size() && text.at(b + m) == mDroppedPrefix.at(m)) ++m;
+    if (blanks) *blanks = b;
+    return m;
+}
+
+QString FilteringDesktopTextField::Admitted(const QString& given, int start, int replaced, Ways way,
+                                            QString* refusal) const
+{
+    QString inserted = given;
+    if (way != Ways::Typed) {
+        for (const QChar separator : mDroppedSeparators) {
+            if (!Admits(QString(separator))) inserted.remove(separator);
         }
     }
+    if (mDroppedPrefix.isEmpty()) return DesktopTextField::Admitted(inserted, start, replaced, way, refusal);
+    // Only what stands before the text, or continues a prefix begun there.
+    qsizetype before = 0;
+    const bool leading = PrefixPart(text().left(start), &before) + before == start;
+    if (!leading) return DesktopTextField::Admitted(inserted, start, replaced, way, refusal);
+    // Typed key by key, the prefix is taken as it grows and dropped once whole.
+    QString after = text();
+    after.replace(start, replaced, inserted);
+    qsizetype blanks = 0;
+    const qsizetype part = PrefixPart(after, &blanks);
+    if (part > 0 && part < mDroppedPrefix.size() && start + inserted.size() <= blanks + part) return inserted;
+    if (part == mDroppedPrefix.size() && start + inserted.size() <= blanks + part) return inserted;
+    // Entered whole, it goes with the blanks before it.
+    qsizetype own = 0;
+    if (PrefixPart(inserted, &own) == mDroppedPrefix.size()) {
+        return DesktopTextField::Admitted(inserted.mid(own + mDroppedPrefix.size()), start, replaced, way, refusal);
+    }
+    return DesktopTextField::Admitted(inserted, start, replaced, way, refusal);
+}
+
+QString FilteringDesktopTextField::FilterText(const QString& current, qsizetype start, qsizetype end) const
+{
+    // An edit filters what it inserted; the text around it stands as it was.
     QString kept = current.left(start);
     const QString after = current.right(end);
-    current = current.mid(start, current.size() - start - end);
-    if (!mDroppedPrefix.isEmpty() && start == 0) {
-        qsizetype start = 0;
-        while (start < current.size() && current.at(start).isSpace()) ++start;
-        if (QStringView(current).mid(start).startsWith(mDroppedPrefix))
-            current.remove(0, start + mDroppedPrefix.size());
-    }
-    for (const uint code : current.toUcs4()) {
+    QString inserted = current.mid(start, current.size() - start - end);
+    for (const uint code : inserted.toUcs4()) {
         const QString character = StringParsing::FromCodePoints(reinterpret_cast<const char32_t*>(&code), 1);
         if (mCharset.contains(character, Qt::CaseSensitive)) {
             kept += character;
         }
     }
     return kept + after;
-}
-
-bool FilteringDesktopTextField::InsertionFits(const QString&, bool) const
-{
-    // Judged on what the filter keeps, once the text has changed.
-    return true;
-}
-
-QString FilteringDesktopTextField::LimitText(const QString& filtered, int* cursor, bool* cut) const
-{
-    // The edit replaced what lies between the text's unchanged start and end.
-    const qsizetype before = mLastText.size();
-    qsizetype start = 0;
-    while (start < before && start < filtered.size() && mLastText.at(start) == filtered.at(start)) {
-        ++start;
-    }
-    qsizetype end = 0;
-    while (end < before - start && end < filtered.size() - start &&
-           mLastText.at(before - 1 - end) == filtered.at(filtered.size() - 1 - end)) {
-        ++end;
-    }
-    qsizetype inserted = filtered.size() - start - end;
-    const std::int64_t limit = MaximumCharactersAllowed();
-    if (cut) *cut = limit > 0 && filtered.size() > limit;
-    if (limit > 0 && filtered.size() > limit) {
-        inserted = std::max<qsizetype>(0, static_cast<qsizetype>(limit) - start - end);
-    }
-    *cursor = static_cast<int>(start + inserted);
-    // What stood before the edit is never cut, even where it is longer than
-    // the limit (a loaded text): only the insertion gives way.
-    return filtered.left(start + inserted) + filtered.right(end);
 }
 
 void FilteringDesktopTextField::Replace(const QString& text, int cursor)
@@ -183,21 +212,37 @@ void FilteringDesktopTextField::BaseTextChanged()
     if (mReplacing) {
         return;
     }
-    int cursor = 0;
-    bool cut = false;
-    const QString filtered = FilterText(false);
-    const QString kept = LimitText(filtered, &cursor, &cut);
-    if (cut && InUserInsertion()) {
-        // Refused whole: the text as it was, no change raised.
-        qsizetype start = 0;
-        while (start < mLastText.size() && start < filtered.size() && mLastText.at(start) == filtered.at(start)) {
-            ++start;
-        }
-        Replace(mLastText, static_cast<int>(start));
-        RefuseInsertion(filtered);
-        return;
+    const QString current = text();
+    // The edit replaced what lies between the text's unchanged start and end.
+    const qsizetype before = mLastText.size();
+    qsizetype start = 0;
+    while (start < before && start < current.size() && mLastText.at(start) == current.at(start)) ++start;
+    qsizetype end = 0;
+    while (end < before - start && end < current.size() - start &&
+           mLastText.at(before - 1 - end) == current.at(current.size() - 1 - end)) {
+        ++end;
     }
-    if (kept.size() != text().size()) {
+    // A leading prefix the edit completed goes, with the blanks before it;
+    // one still growing stands as typed.
+    qsizetype blanks = 0;
+    const qsizetype part = mDroppedPrefix.isEmpty() ? 0 : PrefixPart(current, &blanks);
+    QString kept;
+    int cursor = cursorPosition();
+    if (part == mDroppedPrefix.size() && part > 0 && start < blanks + part) {
+        const qsizetype gone = blanks + part;
+        kept =
+            FilterText(current.mid(gone), std::max<qsizetype>(0, start - gone), std::min(end, current.size() - gone));
+        cursor = std::max(0, cursor - static_cast<int>(gone));
+    } else if (part > 0 && start < blanks + part) {
+        const qsizetype held = blanks + part;
+        kept = current.left(held) + FilterText(current.mid(held), 0, std::min(end, current.size() - held));
+    } else {
+        kept = FilterText(current, start, end);
+    }
+    if (kept != current) {
+        // The caret keeps its place from the end: what follows the edit stands as it was.
+        cursor = std::clamp(static_cast<int>(kept.size()) - (static_cast<int>(current.size()) - cursorPosition()), 0,
+                            static_cast<int>(kept.size()));
         Replace(kept, cursor);
     }
     mLastText = kept;
@@ -212,35 +257,16 @@ void FilteringDesktopTextField::ShowText(const QString& value)
     emit TextChanged();
 }
 
+// The set, the prefix and the limit apply to what the user enters next: the
+// text stands as it is.
 void FilteringDesktopTextField::SetCharset(const QString& charset)
 {
     mCharset = charset;
-    UpdateText();
 }
 
 void FilteringDesktopTextField::SetDroppedPrefix(const QString& prefix)
 {
     mDroppedPrefix = prefix;
-    UpdateText();
-}
-
-void FilteringDesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)
-{
-    DesktopTextField::SetMaximumCharactersAllowed(count);
-    // The field applies the limit itself, after filtering.
-    setMaxLength(32767);
-    UpdateText();
-}
-
-void FilteringDesktopTextField::UpdateText()
-{
-    int cursor = 0;
-    const QString kept = LimitText(FilterText(true), &cursor);
-    mLastText = kept;
-    if (kept.compare(text(), Qt::CaseSensitive) != 0) {
-        Replace(kept, cursor);
-        emit TextChanged();
-    }
 }
 
 } // namespace Controls

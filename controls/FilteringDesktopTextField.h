@@ -1,16 +1,15 @@
 #pragma once
 // A one-line text field that admits only the characters of its Charset
-// (compared case-sensitively). Typed keys outside the set are swallowed unless
-// they are control or navigation keys (the Delete key edits without a
-// KeyDown, so no rule refuses it); text arriving any other way (paste,
-// drop, code) is filtered. KeyDown sees only keys that passed; TextChanged is
-// raised once per change, with the filtered text in place. The maximum length
-// counts the characters the filter keeps: a pasted "978-0-306-40615-7" keeps
-// its 13 digits in a field of 13; a paste or drop whose kept characters the
-// limit cannot hold is refused whole, the text left as it was, and a typed
-// key past the limit is swallowed. A text that begins with the dropped prefix
-// (after blanks) loses it first: with "(01)", a pasted "(01)09501101530003"
-// keeps 09501101530003.
+// (compared case-sensitively). Control and navigation keys pass to KeyDown;
+// a typed key outside the set is refused by the field's rule in its words
+// (DesktopTextField), as is a paste, drop or input-method commit that holds
+// such a character: nothing the user enters is filtered into another text.
+// Text set by code is filtered to the set; KeyDown sees only keys that
+// passed; TextChanged is raised once per change. A text that begins with the
+// dropped prefix (after blanks) loses it however it is entered: with "(01)",
+// a pasted "(01)09501101530003" keeps 09501101530003, and "(01)" typed key by
+// key at the start stands as typed until its ")" and then goes. Changing the
+// set, the prefix or the limit keeps the text.
 
 #include "platform/forms/DesktopTextField.h"
 
@@ -25,12 +24,15 @@ public:
 
     QString Charset() const { return mCharset; }
     void SetCharset(const QString& charset);
-    void SetMaximumCharactersAllowed(std::int64_t count) override;
-    // Unfiltered and uncut; a later edit filters and limits only what it
-    // inserts, never the text shown.
+    // Unfiltered and uncut; a later edit is judged on what it inserts.
     void ShowText(const QString& value) override;
     QString DroppedPrefix() const { return mDroppedPrefix; }
     void SetDroppedPrefix(const QString& prefix);
+    // Separators of the notation the value is written in that a paste, drop
+    // or commit loses wherever they stand (an ISBN's hyphens and spaces):
+    // the same value without them, never another. Empty by default.
+    QString DroppedSeparators() const { return mDroppedSeparators; }
+    void SetDroppedSeparators(const QString& separators) { mDroppedSeparators = separators; }
 
     // Given the key's text; true swallows a key that passed the set.
     std::function<bool(const QString& key)> KeyDownHandler;
@@ -44,22 +46,28 @@ protected:
     virtual bool KeyDown(const QString& key);
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool InsertionFits(const QString& inserted, bool dropped) const override;
+
+public:
+    bool Takes(const QString& character) const override;
+    QString TakenInWords() const override;
+    QString Admitted(const QString& inserted, int start, int replaced, Ways way, QString* refusal) const override;
+
+protected:
+    bool ChecksInsertions() const override { return true; }
 
 private:
-    // The text with the characters outside the set dropped: of all of it
-    // (whole), or of what the edit since the last filtering inserted.
-    QString FilterText(bool whole) const;
-    // The filtered text within the maximum length: of what an edit inserted,
-    // as much as fits; the insertion point after what was kept. cut tells
-    // whether the limit left out some of the insertion.
-    QString LimitText(const QString& filtered, int* cursor, bool* cut = nullptr) const;
+    // The text with the characters outside the set dropped from what lies
+    // between its first start and its last end characters.
+    QString FilterText(const QString& current, qsizetype start, qsizetype end) const;
+    // How many characters of the dropped prefix the text begins with, after
+    // its leading blanks (their count in *blanks).
+    qsizetype PrefixPart(const QString& text, qsizetype* blanks) const;
     void Replace(const QString& text, int cursor);
-    void UpdateText();
     void BaseTextChanged();
     bool Admits(const QString& text) const;
     QString mCharset;
     QString mDroppedPrefix;
+    QString mDroppedSeparators;
     QString mLastText; // the text after the last filtering
     bool mReplacing = false;
 };

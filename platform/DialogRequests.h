@@ -18,6 +18,10 @@ struct MessageDialogRequest {
     QString CancelCaption = QStringLiteral("Cancel");
     bool AlternateVisible = false;
     QString AlternateCaption;
+    // Shown without a modal loop and without the keyboard focus, so that the
+    // keys typed after it still reach the window; answered at once with the
+    // action button. One such box stands over a window at a time.
+    bool Modeless = false;
 };
 
 enum class MessageDialogButton { Action, Cancel, Alternate };

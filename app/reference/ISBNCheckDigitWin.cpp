@@ -68,6 +68,8 @@ void ISBNCheckDigitWin::CreateControls()
     field->SetBackgroundColor(ColorGroup(QColor(255, 255, 255)));
     field->SetTextColor(ColorGroup(QColor(0, 0, 0)));
     field->SetMaximumCharactersAllowed(ZephralISBN::ValueDigits);
+    // An ISBN as it is written: "978-0-306-40615-7" gives its digits.
+    field->SetDroppedSeparators(QStringLiteral("- "));
     field->SetHasBorder(true);
     field->SetTabIndex(tabIndex++);
     field->SetBounds(152, 14, 150, 22);

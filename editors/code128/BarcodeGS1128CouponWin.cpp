@@ -6,6 +6,7 @@
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "platform/MessageText.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
@@ -91,6 +92,28 @@ void ShowFormat(const EditorPanel::Values& values)
     }
     label2->SetVisible(format.serial);
     field2->SetVisible(format.serial);
+}
+
+// A data field longer than its format takes (a text kept through a change of
+// format), refused as the coupon's element would be.
+QString DataFieldFault(const EditorPanel::Values& values)
+{
+    const int row = values.Row(kFormatMenu);
+    if (!IsFormat(row)) return {};
+    const Format& format = kFormats[row];
+    const QString offer = values.Text(kField1);
+    if (offer.size() > OfferLength(format)) {
+        if (const auto fault = GS1128CouponBase::CouponElementFault(QLatin1String(format.ai), offer)) {
+            return QLatin1Char('(') + QLatin1String(format.ai) + QStringLiteral(") ") + fault->reason;
+        }
+    }
+    const QString serial = values.Text(kField2);
+    if (format.serial && serial.size() > kSerialLength) {
+        return QStringLiteral("(21) takes at most %1 digits here: %2")
+            .arg(kSerialLength)
+            .arg(Platform::QuotedInMessage(serial));
+    }
+    return {};
 }
 
 } // namespace
@@ -191,8 +214,10 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
         coupon.SetUPCValue(wholeFault(values) ? QString() : UPCValueOf(values.Text(kUPCAField)));
     });
     d.errorText = Typed<ZephralUPCAPlusGS1128>([wholeFault](ZephralUPCAPlusGS1128& coupon, const Values& values) {
-        return WholeValue::ErrorText(ZephralUPCA::SymbologyName, ZephralUPCA::Takes(), !coupon.UPCValue().isEmpty(),
-                                     wholeFault(values));
+        const QString upc = WholeValue::ErrorText(ZephralUPCA::SymbologyName, ZephralUPCA::Takes(),
+                                                  !coupon.UPCValue().isEmpty(), wholeFault(values));
+        if (!upc.isEmpty()) return upc;
+        return DataFieldFault(values);
     });
     upc.load = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(coupon.UPCValue()); });
 

@@ -94,6 +94,8 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     EditorPanel::Control value = FieldControl(kValueField, {20, 32, 199, 22}, QStringLiteral("SSCC-18 Value"));
     value.charset = kValueCharset;
     value.maxLength = 60;
+    // "(00)" pasted or typed before the value goes, as the value's own reading drops it.
+    value.droppedPrefix = QStringLiteral("(00)");
     value.apply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
         gs1.SetSSCC18(true);
         // A text the batch refuses as well is no value.

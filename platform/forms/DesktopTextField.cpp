@@ -4,9 +4,11 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -103,13 +105,6 @@ QString MaskLaidOut(const QString& mask, const QString& text, int* caret)
 DesktopTextField::DesktopTextField(QWidget* parent) : QLineEdit(parent), DesktopControl(this)
 {
     connect(this, &QLineEdit::textChanged, this, &DesktopTextField::TextChanged, Qt::DirectConnection);
-    // A limit raised to show a longer text comes back once the text fits it.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
-        if (mLimitRaised && now.size() <= mMaximum) {
-            mLimitRaised = false;
-            setMaxLength(static_cast<int>(std::min<std::int64_t>(mMaximum, 32767)));
-        }
-    });
 }
 
 void DesktopTextField::SetValidationMask(const QString& mask)
@@ -147,19 +142,13 @@ void DesktopTextField::SetText(const QString& value)
 
 void DesktopTextField::ShowText(const QString& value)
 {
-    // A shorter limit would cut the text now and again when it is set.
-    if (value.size() > maxLength()) {
-        mLimitRaised = mMaximum > 0;
-        setMaxLength(static_cast<int>(std::min<qsizetype>(value.size(), 32767)));
-    }
     SetText(value);
 }
 
 void DesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)
 {
-    mLimitRaised = false;
+    // Applied to what the user inserts: Qt's own limit would cut the text.
     mMaximum = std::max<std::int64_t>(0, count);
-    setMaxLength(mMaximum == 0 ? 32767 : static_cast<int>(std::min<std::int64_t>(mMaximum, 32767)));
 }
 
 void DesktopTextField::SetTextAlignment(TextAlignments v)
@@ -207,24 +196,129 @@ QString DesktopTextField::MaskAllowed(const QString& text) const
     return kept;
 }
 
-QString DesktopTextField::InsertionRefusalText(bool dropped, QStringView wouldHold, std::int64_t maximum)
+namespace {
+
+// A typed text as a message names it: one character by CharacterInMessage.
+QString Named(const QString& text)
 {
-    return QStringLiteral("The %1 text was not taken.\n\nWith it the field would hold %2, and it holds at most %3. The "
-                          "field is unchanged.")
-        .arg(dropped ? QStringLiteral("dropped") : QStringLiteral("pasted"), LengthInMessage(wouldHold))
-        .arg(maximum);
+    const QList<uint> codes = text.toUcs4();
+    return codes.size() == 1 ? CharacterInMessage(codes.first()) : QuotedInMessage(text);
 }
 
-bool DesktopTextField::InsertionFits(const QString& inserted, bool dropped) const
+} // namespace
+
+QString DesktopTextField::RefusalHeadline(Ways way, const QString& inserted)
 {
-    if (mMaximum <= 0) return true;
-    const qsizetype replaced = dropped ? 0 : selectedText().size();
-    return text().size() - replaced + inserted.size() <= mMaximum;
+    switch (way) {
+    case Ways::Typed: return QStringLiteral("The typed %1 was not taken.").arg(Named(inserted));
+    case Ways::Composed: return QStringLiteral("The entered %1 was not taken.").arg(Named(inserted));
+    case Ways::Dropped: return QStringLiteral("The dropped text was not taken.");
+    case Ways::Pasted: break;
+    }
+    return QStringLiteral("The pasted text was not taken.");
 }
 
-void DesktopTextField::RefuseInsertion(const QString& wouldHold)
+namespace {
+
+// The text's characters, one code point each.
+QStringList CodePoints(const QString& text)
 {
-    mPendingRefusal = InsertionRefusalText(mDropping, wouldHold, mMaximum);
+    QStringList characters;
+    for (const char32_t code : text.toUcs4()) characters << QString::fromUcs4(&code, 1);
+    return characters;
+}
+
+bool IsDigit(const QString& c)
+{
+    return c.size() == 1 && c.at(0) >= QLatin1Char('0') && c.at(0) <= QLatin1Char('9');
+}
+
+bool IsBlank(const QString& c)
+{
+    return c == QLatin1String(" ") || c == QLatin1String("\t") || c == QLatin1String("\n") || c == QLatin1String("\r");
+}
+
+} // namespace
+
+bool DesktopTextField::Takes(const QString& character) const
+{
+    if (mMask.isEmpty() || mMask.contains(QLatin1Char('C'))) return true;
+    const bool digits =
+        mMask.contains(QLatin1Char('#')) || mMask.contains(QLatin1Char('9')) || mMask.contains(QLatin1Char('0'));
+    return (digits && IsDigit(character)) || (!IsBlank(character) && mMask.contains(character));
+}
+
+QString DesktopTextField::TakenInWords() const
+{
+    QStringList words;
+    bool digits = false;
+    for (const QChar c : mMask) {
+        if (IsMaskPlace(c)) {
+            digits = digits || c != QLatin1Char('C');
+        } else if (!words.contains(QLatin1Char('"') + c + QLatin1Char('"'))) {
+            words << QLatin1Char('"') + c + QLatin1Char('"');
+        }
+    }
+    if (digits) words.prepend(QStringLiteral("digits"));
+    if (words.size() < 2) return words.join(QString());
+    const QString last = words.takeLast();
+    return words.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString DesktopTextField::Admitted(const QString& inserted, int start, int replaced, Ways way, QString* refusal) const
+{
+    QStringList characters = CodePoints(inserted);
+    // A paste or drop loses the blanks and line ends around it that the field does not take.
+    if (way == Ways::Pasted || way == Ways::Dropped) {
+        while (!characters.isEmpty() && IsBlank(characters.first()) && !Takes(characters.first()))
+            characters.removeFirst();
+        while (!characters.isEmpty() && IsBlank(characters.last()) && !Takes(characters.last()))
+            characters.removeLast();
+    }
+    const QString taken = characters.join(QString());
+    const auto headline = [&] { return RefusalHeadline(way, inserted); };
+    for (const QString& c : characters) {
+        if (Takes(c)) continue;
+        *refusal = headline() + QStringLiteral("\n\nThe field does not take %1: it takes %2. The field is unchanged.")
+                                    .arg(CharacterInMessage(c.toUcs4().value(0)), TakenInWords());
+        return {};
+    }
+    QString after = text();
+    after.replace(start, replaced, taken);
+    if (const std::optional<QString> fault = KeptCharactersFault(after)) {
+        *refusal = *fault;
+        return {};
+    }
+    if (taken.isEmpty()) return taken;
+    if (mMaximum > 0 && after.size() > mMaximum) {
+        *refusal = headline() + QStringLiteral("\n\nWith it the field would hold %1, and it holds at most %2. The "
+                                               "field is unchanged.")
+                                    .arg(LengthInMessage(after))
+                                    .arg(mMaximum);
+        return {};
+    }
+    if (const QValidator* mask = validator(); mask && !mMask.isEmpty()) {
+        QString laid = after;
+        int caret = start + static_cast<int>(taken.size());
+        if (mask->validate(laid, caret) == QValidator::Invalid) {
+            const qsizetype places = std::count_if(mMask.begin(), mMask.end(), IsMaskPlace);
+            const qsizetype filled = std::count_if(after.begin(), after.end(),
+                                                   [this](QChar c) { return !mMask.contains(c) || IsMaskPlace(c); });
+            *refusal =
+                headline() + (filled > places
+                                  ? QStringLiteral("\n\nWith it the field would hold %1 characters, and it "
+                                                   "holds at most %2. The field is unchanged.")
+                                        .arg(filled)
+                                        .arg(places)
+                                  : QStringLiteral("\n\nWith it the field would read %1, which is not of its "
+                                                   "form %2 (a 9 for each digit). The field is unchanged.")
+                                        .arg(QuotedInMessage(after), QString(mMask)
+                                                                         .replace(QLatin1Char('#'), QLatin1Char('9'))
+                                                                         .replace(QLatin1Char('0'), QLatin1Char('9'))));
+            return {};
+        }
+    }
+    return taken;
 }
 
 std::optional<QString> DesktopTextField::KeptCharactersFault(const QString& text) const
@@ -240,7 +334,7 @@ QString DesktopTextField::TextWith(const QString& inserted) const
     return after;
 }
 
-void DesktopTextField::ShowPendingRefusal()
+void DesktopTextField::ShowPendingRefusal(bool typed)
 {
     if (mPendingRefusal.isEmpty()) return;
     const QString text = std::exchange(mPendingRefusal, QString());
@@ -249,6 +343,11 @@ void DesktopTextField::ShowPendingRefusal()
     const qsizetype split = text.indexOf(QLatin1String("\n\n"));
     request.Message = split < 0 ? text : text.left(split);
     request.Explanation = split < 0 ? QString() : text.mid(split + 2);
+    if (typed) {
+        // The keys typed after it are the field's: no modal loop takes them.
+        QApplication::beep();
+        request.Modeless = true;
+    }
     Dialogs::Current().ShowMessage(request, window());
 }
 
@@ -256,29 +355,32 @@ void DesktopTextField::Paste(QClipboard::Mode mode)
 {
     if (isReadOnly()) return;
     const QString clip = QGuiApplication::clipboard()->text(mode);
-    const QString kept = MaskAllowed(clip);
-    if (const std::optional<QString> fault = KeptCharactersFault(TextWith(kept))) {
-        mPendingRefusal = *fault;
+    if (!ChecksInsertions()) {
+        if (mode == QClipboard::Clipboard)
+            paste();
+        else
+            insert(clip);
+        return;
+    }
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int replaced = hasSelectedText() ? selectionLength() : 0;
+    QString refusal;
+    const QString taken = Admitted(clip, start, replaced, Ways::Pasted, &refusal);
+    if (!refusal.isEmpty()) {
+        mPendingRefusal = refusal;
         ShowPendingRefusal();
         return;
     }
-    if (!InsertionFits(kept, false)) {
-        RefuseInsertion(TextWith(kept));
-        ShowPendingRefusal();
-        return;
-    }
-    {
-        const QScopedValueRollback<bool> inserting(mUserInsertion, true);
-        if (mMask.isEmpty()) {
-            if (mode == QClipboard::Clipboard)
-                paste();
-            else
-                insert(clip);
-        } else if (!kept.isEmpty() || hasSelectedText()) {
-            insert(kept);
-        }
-    }
-    ShowPendingRefusal();
+    if (taken.isEmpty() && replaced == 0) return;
+    const QScopedValueRollback<bool> inserting(mUserInsertion, true);
+    insert(taken);
+}
+
+bool DesktopTextField::InsertsText(const QKeyEvent* event) const
+{
+    const QString typed = event->text();
+    return !isReadOnly() && !typed.isEmpty() && typed.at(0).unicode() >= 32 && typed.at(0).unicode() != 127 &&
+           !event->modifiers().testFlag(Qt::ControlModifier);
 }
 
 void DesktopTextField::keyPressEvent(QKeyEvent* event)
@@ -289,18 +391,55 @@ void DesktopTextField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // A typed character the value would lose is refused with the rule's words.
-    const QString typed = event->text();
-    if (mKept && !isReadOnly() && !typed.isEmpty() && typed.at(0).unicode() >= 32 && typed.at(0).unicode() != 127 &&
-        !event->modifiers().testFlag(Qt::ControlModifier)) {
-        if (const std::optional<QString> fault = KeptCharactersFault(TextWith(typed))) {
+    // A typed character is judged as any insertion, refused with the field's words.
+    if (ChecksInsertions() && InsertsText(event)) {
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int replaced = hasSelectedText() ? selectionLength() : 0;
+        QString refusal;
+        const QString taken = Admitted(event->text(), start, replaced, Ways::Typed, &refusal);
+        if (!refusal.isEmpty()) {
             event->accept();
-            mPendingRefusal = *fault;
-            ShowPendingRefusal();
+            mPendingRefusal = refusal;
+            ShowPendingRefusal(true);
+            return;
+        }
+        if (taken != event->text()) {
+            event->accept();
+            insert(taken);
             return;
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DesktopTextField::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!ChecksInsertions() || event->commitString().isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The commit replaces the selection, or the characters it names around the caret.
+    int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    int replaced = hasSelectedText() ? selectionLength() : 0;
+    if (!hasSelectedText() && event->replacementLength() > 0) {
+        start = std::clamp(cursorPosition() + event->replacementStart(), 0, static_cast<int>(text().size()));
+        replaced = std::min(event->replacementLength(), static_cast<int>(text().size()) - start);
+    }
+    QString refusal;
+    const QString taken = Admitted(event->commitString(), start, replaced, Ways::Composed, &refusal);
+    if (refusal.isEmpty() && taken == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition ends either way; only what the field takes is committed.
+    QInputMethodEvent ended(QString(), event->attributes());
+    if (refusal.isEmpty()) ended.setCommitString(taken, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&ended);
+    event->accept();
+    if (!refusal.isEmpty()) {
+        mPendingRefusal = refusal;
+        ShowPendingRefusal(true);
+    }
 }
 
 void DesktopTextField::contextMenuEvent(QContextMenuEvent* event)
@@ -312,8 +451,7 @@ void DesktopTextField::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu's Paste is the one wired to the line edit's own paste, which
-    // the mask's validator would refuse whole and the length would cut: it
-    // goes through Paste instead.
+    // would bypass the field's rule: it goes through Paste instead.
     for (QAction* action : menu->actions()) {
         const bool wired = disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
                            disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
@@ -344,31 +482,27 @@ void DesktopTextField::dropEvent(QDropEvent* event)
         return;
     }
     const QScopedValueRollback<bool> dropping(mDropping, true);
+    const int at = cursorPositionAt(event->position().toPoint());
+    QString refusal;
     QMimeData kept;
-    kept.setText(MaskAllowed(event->mimeData()->text()));
-    QString dropped = text();
-    dropped.insert(cursorPositionAt(event->position().toPoint()), kept.text());
-    if (const std::optional<QString> fault = KeptCharactersFault(dropped)) {
-        mPendingRefusal = *fault;
+    kept.setText(Admitted(event->mimeData()->text(), at, 0, Ways::Dropped, &refusal));
+    if (!refusal.isEmpty()) {
+        mPendingRefusal = refusal;
         event->ignore();
-    } else if (!InsertionFits(kept.text(), true)) {
-        RefuseInsertion(dropped);
-        event->ignore();
-    } else {
-        QDropEvent filtered(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers(),
-                            event->type());
-        filtered.setDropAction(event->dropAction());
-        {
-            const QScopedValueRollback<bool> inserting(mUserInsertion, true);
-            QLineEdit::dropEvent(&filtered);
-        }
-        event->setDropAction(filtered.dropAction());
-        event->setAccepted(filtered.isAccepted() && mPendingRefusal.isEmpty());
+        // Told once the drop has ended.
+        QMetaObject::invokeMethod(
+            this, [this] { ShowPendingRefusal(); }, Qt::QueuedConnection);
+        return;
     }
-    // Told once the drop has ended.
-    if (!mPendingRefusal.isEmpty()) {
-        QMetaObject::invokeMethod(this, &DesktopTextField::ShowPendingRefusal, Qt::QueuedConnection);
+    QDropEvent taken(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers(),
+                     event->type());
+    taken.setDropAction(event->dropAction());
+    {
+        const QScopedValueRollback<bool> inserting(mUserInsertion, true);
+        QLineEdit::dropEvent(&taken);
     }
+    event->setDropAction(taken.dropAction());
+    event->setAccepted(taken.isAccepted());
 }
 
 void DesktopTextField::focusOutEvent(QFocusEvent* event)

@@ -1,20 +1,25 @@
 #pragma once
 // One-line text field. A validation mask limits what the user types ("#", "9"
 // a digit, "0" a required digit, "C" any one character or none, any other
-// character itself); code may set any
-// text. A paste or drop into a masked field keeps the characters the mask
-// allows (a pasted " 590-1234\n" keeps "5901234") and is then validated. A
-// mask whose literals are shown ("####-####") lays every edit out in it: the
-// literal stands in the field once a character follows it ("03178" shows
-// "0317-8"), and valid text set by code is laid out the same way. TextChanged is raised for changes by code as
-// for the user's; FocusLost when the field loses the keyboard focus. A paste
-// or drop that the field's maximum length cannot hold whole is refused: the
-// text stays as it was and the field says why (InsertionRefused, and a
-// message over the window); a typed key past the limit is swallowed. A field
-// whose value keeps fewer characters than it could show (KeptCharacters)
-// refuses, with the rule's words, a typed key or a paste or drop that holds
-// one the value would lose, so the field never shows what is not kept.
-
+// character itself); code may set any text. A mask whose literals are shown
+// ("####-####") lays every edit out in it: the literal stands in the field
+// once a character follows it ("03178" shows "0317-8"), and valid text set by
+// code is laid out the same way. TextChanged is raised for changes by code as
+// for the user's; FocusLost when the field loses the keyboard focus.
+//
+// Every way the user's text enters the field (a typed key, a paste by the
+// shortcut, the Edit menu, the context menu or the middle button, a drop, an
+// input method's commit) meets one rule, judged on what it inserts: the text
+// is taken whole, as the field shows it, or refused whole with the field's
+// words and the field unchanged. A paste or drop loses only the blanks and
+// line ends around it that the field does not take; a character the mask (or
+// a subclass's set) does not take, a text the mask cannot hold, more
+// characters than the maximum length, or a character the value below would
+// lose (KeptCharacters) refuses it. A paste or drop is told in a message over
+// the window (InsertionRefused too); a typed key or a commit beeps and shows
+// its words without a modal loop, so the keys typed after it reach the field.
+// Code may set any text, and a limit or mask set below the text keeps it: an
+// edit that inserts nothing (a deletion) is always taken.
 #include "platform/forms/DesktopControl.h"
 
 #include <QClipboard>
@@ -36,8 +41,8 @@ public:
     // from its start, however long.
     void SetText(const QString& value);
     // Shows the text as it stands, whatever the field's length and characters
-    // would keep (a document's entry as written); the next edit is taken as
-    // typed.
+    // would keep (a document's entry as written); the next edit is judged on
+    // what it inserts.
     virtual void ShowText(const QString& value);
     QString ValidationMask() const { return mMask; }
     void SetValidationMask(const QString& mask);
@@ -46,7 +51,7 @@ public:
     void SetMaskLiteralsShown(bool shown);
     QString Hint() const { return placeholderText(); }
     void SetHint(const QString& hint) { setPlaceholderText(hint); }
-    // 0 means no limit.
+    // 0 means no limit. A limit below the text keeps the text.
     std::int64_t MaximumCharactersAllowed() const { return mMaximum; }
     virtual void SetMaximumCharactersAllowed(std::int64_t count);
     bool ReadOnly() const { return isReadOnly(); }
@@ -69,10 +74,23 @@ public:
     void SetSelectionLength(std::int64_t length);
     QString SelectedText() const { return selectedText(); }
     void SelectAll() { selectAll(); }
-    // Inserts the clipboard's text as a paste, filtered by the mask.
+    // Inserts the clipboard's text as a paste, whole or refused whole.
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
     // The characters of the text the mask allows anywhere; all without a mask.
     QString MaskAllowed(const QString& text) const;
+
+    // The ways the user's text enters the field.
+    enum class Ways { Typed, Pasted, Dropped, Composed };
+    // The text inserted at start in place of replaced characters as the field
+    // takes it (a paste's surrounding blanks it does not take gone, a prefix
+    // it drops gone), or, in *refusal, the words refusing it: a headline and
+    // an explanation after a blank line, or the kept-characters rule's words.
+    virtual QString Admitted(const QString& inserted, int start, int replaced, Ways way, QString* refusal) const;
+    // Whether the field takes the character (one code point) where the user
+    // enters it.
+    virtual bool Takes(const QString& character) const;
+    // The characters the field takes, in words ("digits and \"-\"").
+    virtual QString TakenInWords() const;
 
     // What the value below the field keeps: given the text an edit would
     // leave, the words refusing it when it holds a character the value would
@@ -82,10 +100,8 @@ public:
     // The rule's refusal of the text, if it has a rule and refuses it.
     std::optional<QString> KeptCharactersFault(const QString& text) const;
 
-    // The refusal of a paste (or drop) with which the field would hold more
-    // than it allows (the text it would hold, in code units as the limit
-    // counts them).
-    static QString InsertionRefusalText(bool dropped, QStringView wouldHold, std::int64_t maximum);
+    // The refusal's headline for the way in ("The pasted text was not taken.").
+    static QString RefusalHeadline(Ways way, const QString& inserted);
 
 signals:
     void Opening();
@@ -100,24 +116,22 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
-    // Whether the inserted text, in place of the selection, keeps the field
-    // within its maximum length. A field that filters what it keeps judges
-    // after filtering, and answers true here.
-    virtual bool InsertionFits(const QString& inserted, bool dropped) const;
     // True while a paste or drop of the user's is being inserted.
     bool InUserInsertion() const { return mUserInsertion; }
-    // Refuses the insertion under way, with which the field would hold that
-    // text: the message is shown once the insertion has returned.
-    void RefuseInsertion(const QString& wouldHold);
+    // Whether the user's insertions go through the field's own rule.
+    virtual bool ChecksInsertions() const { return !mMask.isEmpty() || mMaximum > 0 || mKept; }
 
 private:
     void InstallValidator();
-    // Pastes and drops go through the field's own checks.
-    bool ChecksInsertions() const { return !mMask.isEmpty() || mMaximum > 0 || mKept; }
+    // Whether the key types text (not a control or shortcut key).
+    bool InsertsText(const QKeyEvent* event) const;
     // The text with inserted in place of the selection (at the caret without one).
     QString TextWith(const QString& inserted) const;
-    void ShowPendingRefusal();
+    // Shows the pending refusal: over the window, or (typed) as a notice
+    // that leaves the keyboard to the field, with the system's beep.
+    void ShowPendingRefusal(bool typed = false);
     KeptCharactersRule mKept;
     bool mUserInsertion = false;
     bool mDropping = false;
@@ -127,8 +141,6 @@ private:
     QString mMask;
     bool mLiteralsShown = false;
     std::int64_t mMaximum = 0;
-    // ShowText raised the length past mMaximum, until the text fits it again.
-    bool mLimitRaised = false;
     TextAlignments mAlignment = TextAlignments::Default;
 };
 

@@ -51,6 +51,26 @@ std::shared_ptr<Dialogs> Dialogs::SetCurrent(std::shared_ptr<Dialogs> dialogs)
 
 MessageDialogButton QtDialogs::ShowMessage(const MessageDialogRequest& request, QWidget* parent)
 {
+    if (request.Modeless) {
+        // The window's box, given the new words where it still stands.
+        const QString name = QStringLiteral("ModelessMessage");
+        QMessageBox* box = parent ? parent->findChild<QMessageBox*>(name, Qt::FindDirectChildrenOnly) : nullptr;
+        if (!box) {
+            box = new QMessageBox(parent);
+            box->setObjectName(name);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setAttribute(Qt::WA_ShowWithoutActivating);
+            box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+            box->setWindowModality(Qt::NonModal);
+            box->addButton(request.ActionCaption, QMessageBox::AcceptRole);
+            SetUpMessageBox(*box, request);
+            ReserveTitleWidth(*box, request.Title);
+        } else {
+            SetUpMessageBox(*box, request);
+        }
+        box->show();
+        return MessageDialogButton::Action;
+    }
     QMessageBox box(parent);
     SetUpMessageBox(box, request);
     QPushButton* action = box.addButton(request.ActionCaption, QMessageBox::AcceptRole);

@@ -54,13 +54,13 @@ void ExpectPastes(std::initializer_list<PasteCase> cases, const QString& dropped
                          [&](const QString& message) { refusals << message; });
         QApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
         QTest::keyClick(&f.field, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(f.field.Text(), QLatin1String(c.After));
+        EXPECT_EQ(f.field.Text().toStdString(), c.After);
         EXPECT_EQ(f.field.cursorPosition(), c.CursorAfter);
         if (c.Refusal) {
-            EXPECT_EQ(refusals, QStringList{QString::fromUtf8(c.Refusal)});
+            EXPECT_EQ(refusals.join("|").toStdString(), c.Refusal);
             ASSERT_EQ(dialogs->Messages().size(), 1u);
-            EXPECT_EQ(dialogs->Messages()[0].Message + "\n\n" + dialogs->Messages()[0].Explanation,
-                      QString::fromUtf8(c.Refusal));
+            EXPECT_EQ((dialogs->Messages()[0].Message + "\n\n" + dialogs->Messages()[0].Explanation).toStdString(),
+                      c.Refusal);
             EXPECT_EQ(f.changes, 0) << "a refused paste changes nothing";
         } else {
             EXPECT_TRUE(refusals.isEmpty());
@@ -69,12 +69,22 @@ void ExpectPastes(std::initializer_list<PasteCase> cases, const QString& dropped
     }
 }
 
-TEST(FilteringDesktopTextField, TypedKeysOutsideTheSetAreSwallowedCaseSensitively)
+// A typed key outside the set is refused in the field's words, without a
+// modal loop: the keys after it are typed.
+TEST(FilteringDesktopTextField, TypedKeysOutsideTheSetAreRefusedCaseSensitively)
 {
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    const Platform::DialogsOverride inUse(dialogs);
     Field f(QStringLiteral("0123456789X -"));
     QTest::keyClicks(&f.field, QStringLiteral("97x8X-a 1"));
     EXPECT_EQ(f.field.Text(), "978X- 1");
     EXPECT_EQ(f.keys, (QStringList{"9", "7", "8", "X", "-", " ", "1"}));
+    ASSERT_EQ(dialogs->Messages().size(), 2u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, "The typed \"x\" was not taken.");
+    EXPECT_EQ(dialogs->Messages()[0].Explanation,
+              "The field does not take \"x\": it takes digits, \"X\", space and \"-\". The field is unchanged.");
+    EXPECT_TRUE(dialogs->Messages()[0].Modeless);
+    EXPECT_EQ(dialogs->Messages()[1].Message, "The typed \"a\" was not taken.");
 }
 
 TEST(FilteringDesktopTextField, ControlAndNavigationKeysPassWithTheirKeyTexts)
@@ -164,35 +174,50 @@ TEST(FilteringDesktopTextField, PastedAndSetTextIsFilteredAndRaisesOneChange)
     EXPECT_EQ(seen, QStringList{"9 8"}) << "a change that drops nothing still raises";
 }
 
-TEST(FilteringDesktopTextField, TheMaximumLengthCountsTheCharactersKeptAndAPasteItCannotHoldIsRefused)
+TEST(FilteringDesktopTextField, APasteIsTakenWholeOrRefusedWholeNeverFilteredNorCut)
 {
+    const char* const notTaken = "The pasted text was not taken.\n\nThe field does not take \"%1\": it takes digits. "
+                                 "The field is unchanged.";
+    const std::string dash = QString::fromLatin1(notTaken).arg("-").toStdString();
+    const std::string a = QString::fromLatin1(notTaken).arg("a").toStdString();
+    const std::string blank = QString::fromLatin1(notTaken).arg(" ").toStdString();
     ExpectPastes({
-        // Never cut into another number: refused whole, the text as it was.
-        {"", 0, "1-2-3-4-5-6", "", 0,
-         "The pasted text was not taken.\n\nWith it the field would hold 6 characters, and it holds at most 5. The "
-         "field is unchanged."},
-        {"123", 1, "a9b8c7", "123", 1,
-         "The pasted text was not taken.\n\nWith it the field would hold 6 characters, and it holds at most 5. The "
-         "field is unchanged."},
+        // Never filtered or cut into another number: refused whole, the text as it was.
+        {"", 0, "1-2-3-4-5-6", "", 0, dash.c_str()},
+        {"123", 1, "a9b8c7", "123", 1, a.c_str()},
         {"12345", 2, "9", "12345", 2,
          "The pasted text was not taken.\n\nWith it the field would hold 6 characters, and it holds at most 5. The "
          "field is unchanged."},
-        {"12", 2, "--3--", "123", 3},
-        {"1", 1, "2-3-4-5", "12345", 5}, // just fits
+        {"12", 2, "--3--", "12", 2, dash.c_str()},
+        {"12", 2, "3 4", "12", 2, blank.c_str()},
+        {"1", 1, "2345", "12345", 5},    // just fits
+        {"12", 2, " 345\n", "12345", 5}, // the blanks around it go
     });
 
-    // Typed keys and text set by code keep to the limit too.
+    // Typed keys keep to the limit; text set by code is filtered, never cut.
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    const Platform::DialogsOverride inUse(dialogs);
     Field f(QStringLiteral("0123456789"));
     f.field.SetMaximumCharactersAllowed(5);
     QTest::keyClicks(&f.field, QStringLiteral("1234567"));
     EXPECT_EQ(f.field.Text(), "12345");
+    EXPECT_EQ(dialogs->Messages().size(), 2u);
     f.field.SetText(QStringLiteral("9-8-7-6-5-4"));
-    EXPECT_EQ(f.field.Text(), "98765");
+    EXPECT_EQ(f.field.Text(), "987654");
     EXPECT_EQ(f.field.MaximumCharactersAllowed(), 5);
+    f.field.end(false);
+    QTest::keyClick(&f.field, Qt::Key_Backspace);
+    EXPECT_EQ(f.field.Text(), "98765") << "a deletion is taken";
+    QTest::keyClick(&f.field, Qt::Key_1);
+    EXPECT_EQ(f.field.Text(), "98765");
 }
 
-TEST(FilteringDesktopTextField, ALeadingDroppedPrefixGoesBeforeTheFilterAndTheLimit)
+TEST(FilteringDesktopTextField, ALeadingDroppedPrefixGoesHoweverItIsEntered)
 {
+    const char* const notTaken = "The pasted text was not taken.\n\nThe field does not take \"%1\": it takes digits. "
+                                 "The field is unchanged.";
+    const std::string x = QString::fromLatin1(notTaken).arg("x").toStdString();
+    const std::string parenthesis = QString::fromLatin1(notTaken).arg("(").toStdString();
     ExpectPastes(
         {
             {"", 0, "(01)12345", "12345", 5}, // the prefix goes, the rest fits
@@ -201,29 +226,48 @@ TEST(FilteringDesktopTextField, ALeadingDroppedPrefixGoesBeforeTheFilterAndTheLi
             {"", 0, "0112345", "", 0,         // and count: seven do not fit
              "The pasted text was not taken.\n\nWith it the field would hold 7 characters, and it holds at most 5. "
              "The field is unchanged."},
-            {"", 0, "x(01)12", "0112", 4},  // nor is it when it does not lead
-            {"12", 0, "(01)9", "912", 1},   // pasted at the start of the text
-            {"12", 2, "(01)9", "12019", 5}, // pasted after text: not leading
+            {"", 0, "x(01)12", "", 0, x.c_str()},             // nor is it when it does not lead
+            {"12", 0, "(01)9", "912", 1},                     // pasted at the start of the text
+            {"12", 2, "(01)9", "12", 2, parenthesis.c_str()}, // pasted after text: not leading
         },
         QStringLiteral("(01)"));
+
+    // Typed key by key, it stands as typed until it is whole, then goes.
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    const Platform::DialogsOverride inUse(dialogs);
+    Field typed(QStringLiteral("0123456789"));
+    typed.field.SetMaximumCharactersAllowed(14);
+    typed.field.SetDroppedPrefix(QStringLiteral("(01)"));
+    QStringList seen;
+    QObject::connect(&typed.field, &Platform::DesktopTextField::TextChanged, [&] { seen << typed.field.Text(); });
+    QTest::keyClicks(&typed.field, QStringLiteral("(01)12345678901231"));
+    EXPECT_EQ(typed.field.Text(), "12345678901231");
+    EXPECT_EQ(seen.mid(0, 4), (QStringList{"(", "(0", "(01", ""}));
+    EXPECT_TRUE(dialogs->Messages().empty());
+    typed.field.end(false);
+    QTest::keyClicks(&typed.field, QStringLiteral("("));
+    EXPECT_EQ(typed.field.Text(), "12345678901231") << "not at the start";
+    EXPECT_EQ(dialogs->Messages().size(), 1u);
+
     Field f(QStringLiteral("0123456789"));
     f.field.SetText(QStringLiteral("(01)123"));
-    EXPECT_EQ(f.field.Text(), "01123") << "no prefix set: the parentheses alone go";
+    EXPECT_EQ(f.field.Text(), "01123") << "no prefix set: code's text loses the parentheses";
 }
 
-TEST(FilteringDesktopTextField, ChangingTheSetRaisesOnlyWhenItDropsSomething)
+TEST(FilteringDesktopTextField, ChangingTheSetKeepsTheText)
 {
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    const Platform::DialogsOverride inUse(dialogs);
     Field f(QStringLiteral("0123456789X"));
     f.field.SetText(QStringLiteral("12X"));
     f.changes = 0;
-    f.field.SetCharset(QStringLiteral("X0123456789-"));
-    EXPECT_EQ(f.changes, 0);
     f.field.SetCharset(QStringLiteral("0123456789x"));
-    EXPECT_EQ(f.field.Text(), "12");
-    EXPECT_EQ(f.changes, 1);
-    f.field.SetCharset(QString());
-    EXPECT_EQ(f.field.Text(), "");
-    EXPECT_EQ(f.changes, 2);
+    EXPECT_EQ(f.field.Text(), "12X");
+    EXPECT_EQ(f.changes, 0);
+    f.field.end(false);
+    QTest::keyClicks(&f.field, QStringLiteral("X3"));
+    EXPECT_EQ(f.field.Text(), "12X3") << "the set holds for what is typed next";
+    EXPECT_EQ(dialogs->Messages().size(), 1u);
 }
 
 } // namespace

@@ -38,9 +38,15 @@ std::vector<Symbol> Symbols()
     const QString sscc = TestSupport::WithCheck("00614141123456789");
     std::vector<Symbol> symbols = {
         {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", 14, true, "(01)", "Value", gtin, gtin, {}},
-        // The SSCC's field keeps the identifier's digits, which it reads as no data.
-        {EditorPanel::RecordOf<BarcodeSSCC18Win>(), "SSCC-18", 18, true, "(00)", "Element Data Field", sscc,
-         "00" + sscc, "00" + sscc},
+        {EditorPanel::RecordOf<BarcodeSSCC18Win>(),
+         "SSCC-18",
+         18,
+         true,
+         "(00)",
+         "Element Data Field",
+         sscc,
+         "00" + sscc,
+         {}},
     };
     for (const auto& [record, name] :
          {std::pair{EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(), "DataBar Omnidirectional"},

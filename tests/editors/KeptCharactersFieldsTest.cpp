@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <functional>
 
@@ -54,21 +55,27 @@ protected:
         }
     }
 
-    // Each case typed, then pasted, into the field holding "12" with the caret at its end.
+    // Each case typed, then pasted, then committed by an input method, into
+    // the field holding "12" with the caret at its end. A commit is judged as
+    // a paste is, and told as a typed key is.
     void ExpectCases(const FieldUnderTest& f, const std::vector<Case>& cases)
     {
         for (const Case& c : cases) {
-            for (const bool pasted : {false, true}) {
-                if (c.pastedOnly && !pasted) continue;
-                SCOPED_TRACE(std::string(c.what) + (pasted ? ", pasted" : ", typed"));
+            for (const int way : {0, 1, 2}) {
+                if (c.pastedOnly && way == 0) continue;
+                SCOPED_TRACE(std::string(c.what) + (way == 0 ? ", typed" : way == 1 ? ", pasted" : ", committed"));
                 f.field->SetText(QStringLiteral("12"));
                 f.field->setFocus();
                 f.field->end(false);
                 clock.Advance(1000);
                 const std::size_t messages = dialogs->Messages().size();
                 const QString inserted = QString::fromUtf8(c.inserted);
-                if (pasted) {
+                if (way == 1) {
                     Paste(f.field, inserted);
+                } else if (way == 2) {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(inserted);
+                    QCoreApplication::sendEvent(f.field, &commit);
                 } else {
                     TypeKeys(f.field, inserted);
                 }
@@ -78,6 +85,8 @@ protected:
                     ASSERT_GT(dialogs->Messages().size(), messages);
                     EXPECT_EQ(dialogs->Messages()[messages].Message.toStdString(), c.refusal);
                     EXPECT_TRUE(dialogs->Messages()[messages].Explanation.isEmpty());
+                    EXPECT_EQ(dialogs->Messages()[messages].Modeless, way != 1)
+                        << "a typed or committed refusal leaves the keys after it to the field";
                 } else {
                     EXPECT_EQ(f.field->Text(), QStringLiteral("12") + inserted);
                     EXPECT_EQ(dialogs->Messages().size(), messages);
@@ -135,6 +144,27 @@ TEST_F(KeptCharactersFieldsTest, CodabarsValueTakesItsDataCharactersOnly)
             {"its six signs", "-$:/.+", nullptr},
             {"digits", "40156", nullptr},
         });
+}
+
+// A refused key shows its words without a modal loop: the keys typed after
+// it reach the field.
+TEST_F(KeptCharactersFieldsTest, TheKeysTypedAfterARefusedOneAreTaken)
+{
+    auto* editor = dynamic_cast<BarcodeCodabarWin*>(Open(EditorPanel::RecordOf<BarcodeCodabarWin>()));
+    ASSERT_NE(editor, nullptr);
+    DesktopTextField* field = editor->ValueField();
+    field->SetText(QString());
+    field->setFocus();
+    const std::size_t messages = dialogs->Messages().size();
+    TypeKeys(field, QStringLiteral("12a-34"));
+    clock.Advance(1000);
+    EXPECT_EQ(field->Text(), "12-34");
+    EXPECT_EQ(EditorPanel::EncoderAs<ZephralCodabar>(*editor->Barcode()).Value(), "12-34");
+    ASSERT_EQ(dialogs->Messages().size(), messages + 1);
+    EXPECT_TRUE(dialogs->Messages().back().Modeless);
+    EXPECT_EQ(dialogs->Messages().back().Message.toStdString(),
+              "\"12a\" holds \"a\", which Codabar does not carry between its start and stop characters: it takes "
+              "digits and - $ : / . +.");
 }
 
 TEST_F(KeptCharactersFieldsTest, Code39AndCode93TakeWhatTheirCharacterSetCarries)

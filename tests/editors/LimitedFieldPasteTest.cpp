@@ -40,50 +40,41 @@ QChar TakenCharacter(const Platform::DesktopTextField& field)
 TEST_F(LimitedFieldPasteTest, APasteALimitedFieldCannotHoldWholeIsRefusedInEveryEditor)
 {
     int fields = 0;
-    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
-        StandardEditorWindow* editor = Open(record);
-        if (!editor) continue;
+    ForEachEnterableField([&](StandardEditorWindow& window, Platform::DesktopTextField& shown) {
+        StandardEditorWindow* editor = &window;
+        Platform::DesktopTextField* field = &shown;
+        const std::int64_t maximum = field->MaximumCharactersAllowed();
+        if (maximum <= 0 || maximum > 400) return;
+        const QChar taken = TakenCharacter(*field);
+        if (taken.isNull()) return;
+        ++fields;
+        const QString before = field->Text();
+        const QString error = editor->ErrorMessage();
+        const QByteArray settings = editor->GetFinishing()->Settings()->ToString();
+        const std::size_t told = dialogs->Messages().size();
+        field->SelectAll();
+        Paste(field, QString(int(maximum + 1), taken));
         clock.Advance(1000);
-        for (auto* field : editor->findChildren<Platform::DesktopTextField*>()) {
-            const std::int64_t maximum = field->MaximumCharactersAllowed();
-            if (maximum <= 0 || maximum > 400 || !field->isVisibleTo(editor) || !field->isEnabled() ||
-                field->ReadOnly()) {
-                continue;
-            }
-            const QChar taken = TakenCharacter(*field);
-            if (taken.isNull()) continue;
-            SCOPED_TRACE(editor->PanelDescription().windowClass.toStdString() + " " +
-                         field->objectName().toStdString());
-            ++fields;
-            const QString before = field->Text();
-            const QString error = editor->ErrorMessage();
-            const QByteArray settings = editor->GetFinishing()->Settings()->ToString();
-            const std::size_t told = dialogs->Messages().size();
-            field->SelectAll();
-            Paste(field, QString(int(maximum + 1), taken));
-            clock.Advance(1000);
-            EXPECT_EQ(field->Text(), before);
-            ASSERT_EQ(dialogs->Messages().size(), told + 1);
-            const Platform::MessageDialogRequest& message = dialogs->Messages().back();
-            EXPECT_EQ((message.Message + "\n\n" + message.Explanation).toStdString(),
-                      Refusal(maximum + 1, maximum).toStdString());
-            EXPECT_EQ(editor->ErrorMessage(), error);
-            EXPECT_EQ(editor->GetFinishing()->Settings()->ToString(), settings) << "nothing applied";
+        EXPECT_EQ(field->Text(), before);
+        ASSERT_EQ(dialogs->Messages().size(), told + 1);
+        const Platform::MessageDialogRequest& message = dialogs->Messages().back();
+        EXPECT_EQ((message.Message + "\n\n" + message.Explanation).toStdString(),
+                  Refusal(maximum + 1, maximum).toStdString());
+        EXPECT_EQ(editor->ErrorMessage(), error);
+        EXPECT_EQ(editor->GetFinishing()->Settings()->ToString(), settings) << "nothing applied";
 
-            // Its valid neighbour: as many as it holds, taken whole where the
-            // field has no mask of places.
-            if (field->ValidationMask().isEmpty()) {
-                field->SelectAll();
-                Paste(field, QString(int(maximum), taken));
-                EXPECT_EQ(field->Text(), QString(int(maximum), taken));
-                EXPECT_EQ(dialogs->Messages().size(), told + 1);
-                field->SelectAll();
-                Paste(field, before.isEmpty() ? QString(taken) : before);
-                clock.Advance(1000);
-            }
+        // Its valid neighbour: as many as it holds, taken whole where the
+        // field has no mask of places.
+        if (field->ValidationMask().isEmpty()) {
+            field->SelectAll();
+            Paste(field, QString(int(maximum), taken));
+            EXPECT_EQ(field->Text(), QString(int(maximum), taken));
+            EXPECT_EQ(dialogs->Messages().size(), told + 1);
+            field->SelectAll();
+            Paste(field, before.isEmpty() ? QString(taken) : before);
+            clock.Advance(1000);
         }
-        editor->close();
-    }
+    });
     EXPECT_GT(fields, 0);
 }
 
@@ -105,9 +96,14 @@ TEST_F(LimitedFieldPasteTest, NineDigitsPastedOverTheEAN8ValueAreRefused)
         EXPECT_EQ(field->Text(), "55123457");
         EXPECT_EQ(std::dynamic_pointer_cast<ZephralEAN8>(editor->Barcode())->Value(), "55123457");
         ASSERT_FALSE(dialogs->Messages().empty());
-        const QString filtered = QString::fromLatin1(pasted).remove(QLatin1Char('-'));
-        EXPECT_EQ(dialogs->Messages().back().Message + "\n\n" + dialogs->Messages().back().Explanation,
-                  Refusal(filtered.size(), 8));
+        // Refused whole: for its length, or for a character the field does not take.
+        const QString words = dialogs->Messages().back().Message + "\n\n" + dialogs->Messages().back().Explanation;
+        if (QString::fromLatin1(pasted).contains(QLatin1Char('-'))) {
+            EXPECT_EQ(words.toStdString(), "The pasted text was not taken.\n\nThe field does not take \"-\": it takes "
+                                           "digits. The field is unchanged.");
+        } else {
+            EXPECT_EQ(words.toStdString(), Refusal(9, 8).toStdString());
+        }
     }
     field->SelectAll();
     Paste(field, QStringLiteral("96385074"));

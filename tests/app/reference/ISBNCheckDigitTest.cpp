@@ -203,7 +203,9 @@ TEST(ISBNCheckDigitWin, KeysOutsideTheIsbnCharactersChangeNothing)
     EXPECT_EQ(c.Status(), kIncomplete);
 }
 
-TEST(ISBNCheckDigitWin, PastedTextIsFilteredBeforeItIsCutToThirteen)
+// A paste loses the hyphens and spaces an ISBN is written with, and is
+// otherwise taken whole or refused whole.
+TEST(ISBNCheckDigitWin, PastedTextLosesItsSeparatorsAndIsNeverCutToThirteen)
 {
     struct Paste {
         const char* Clipboard;
@@ -214,8 +216,10 @@ TEST(ISBNCheckDigitWin, PastedTextIsFilteredBeforeItIsCutToThirteen)
     const Paste pastes[] = {
         {"978-0-306-40615-7", "9780306406157", kValid13, "7"},
         {"0-8044-2957-x", "080442957x", kValid10, "X"},
-        {"ISBN 0-306-40615-2", "0306406152", kValid10, "2"},
-        // Fifteen digits are refused whole, never cut to another ISBN's thirteen.
+        {" 0 306 40615 2\n", "0306406152", kValid10, "2"},
+        // Other characters, or fifteen digits, are refused whole, never
+        // filtered or cut into another ISBN.
+        {"ISBN 0-306-40615-2", "55", kIncomplete, "-"},
         {"978 0 306 40615 7 12", "55", kIncomplete, "-"},
         {"--", "", kIncomplete, "-"},
     };
@@ -233,7 +237,10 @@ TEST(ISBNCheckDigitWin, PastedTextIsFilteredBeforeItIsCutToThirteen)
         if (QLatin1String(p.Text) == u"55") {
             ASSERT_EQ(dialogs->Messages().size(), 1u);
             EXPECT_EQ(dialogs->Messages()[0].Explanation,
-                      "With it the field would hold 15 characters, and it holds at most 13. The field is unchanged.");
+                      QLatin1String(p.Clipboard).startsWith(u"ISBN")
+                          ? "The field does not take \"I\": it takes digits, \"X\" and \"x\". The field is unchanged."
+                          : "With it the field would hold 15 characters, and it holds at most 13. The field is "
+                            "unchanged.");
         } else {
             EXPECT_TRUE(dialogs->Messages().empty()) << p.Clipboard;
         }

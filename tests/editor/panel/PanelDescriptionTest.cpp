@@ -329,7 +329,7 @@ TEST_F(PanelDescriptionTest, ControlsApplyInTheirOrderAndTabInTheirIndexes)
     EXPECT_EQ(loaded->ValueField()->Text(), "AB");
 }
 
-TEST_F(PanelDescriptionTest, ADigitFieldRefusesTypedNonDigitsAndKeepsThePastedDigits)
+TEST_F(PanelDescriptionTest, ADigitFieldRefusesTypedNonDigitsAndTakesAPasteWholeOrRefusesItWhole)
 {
     Description d = LinearLayout();
     Control digits = DigitFieldControl(QStringLiteral("ValueField"), {112, 32, 157, 22}, QStringLiteral("Digits"), 8);
@@ -345,13 +345,15 @@ TEST_F(PanelDescriptionTest, ADigitFieldRefusesTypedNonDigitsAndKeepsThePastedDi
     clock.Advance(50);
     EXPECT_EQ(code->Value(), "1234");
 
-    // A paste in place of the selection keeps its digits; one with more than
-    // the field has room for is refused whole, the field as it was.
+    // A paste in place of the selection is taken whole; one with another
+    // character than a digit, or more than the field has room for, is
+    // refused whole, the field as it was.
     struct Case {
         const char* pasted;
         const char* text;
     };
-    for (const Case& c : {Case{"9638 5074", "96385074"}, Case{"12-34-56-78-90", "96385074"}, Case{"abc", ""}}) {
+    for (const Case& c : {Case{"96385074", "96385074"}, Case{"9638 5074", "96385074"}, Case{"123456789", "96385074"},
+                          Case{"abc", "96385074"}, Case{" 55123457\n", "55123457"}}) {
         field->SelectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);

@@ -172,7 +172,8 @@ TEST_F(ISSNEditorTest, TheValueFieldShowsItsMasksHyphenAsTheDigitsComeIn)
              Case{false, "03178", "0317-8", "0317800"},
              Case{false, "031784719", "0317-8471", "0317847"},
              Case{false, "03a1x7-", "0317", "0317000"},
-             Case{true, "ISSN 0317-8471\n", "0317-8471", "0317847"},
+             Case{true, "ISSN 0317-8471\n", "", "0000000"}, // refused whole
+             Case{true, " 0317-8471\n", "0317-8471", "0317847"},
              Case{true, "03178471", "0317-8471", "0317847"},
          }) {
         SCOPED_TRACE(c.entered);

@@ -204,12 +204,77 @@ TEST_F(CouponEditorTest, TheDataFieldsTakeDigitsOnlyUpToTheFormatsLength)
     Format(editor)->SetSelectedRowIndex(3);
     Type(FieldOf(editor, "GS1128Field1"), QStringLiteral("1a2-3 456789012"));
     EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), "1234567890");
+    // A paste is never filtered into another number: refused whole.
+    const std::size_t told = dialogs->Messages().size();
     Paste(FieldOf(editor, "GS1128Field2"), QStringLiteral("A9B8C7"));
+    EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), "");
+    ASSERT_EQ(dialogs->Messages().size(), told + 1);
+    EXPECT_EQ(dialogs->Messages().back().Explanation,
+              "The field does not take \"A\": it takes digits. The field is unchanged.");
+    Paste(FieldOf(editor, "GS1128Field2"), QStringLiteral("987"));
     EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), "987");
     Type(FieldOf(editor, "GS1128Field2"), QStringLiteral("654321"));
     EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), "98765432");
     clock.Advance(50);
     EXPECT_EQ(editor->GetSuggestedFileName(), "(8101)1234567890(21)98765432");
+}
+
+// A format whose offer code is shorter than the field's text keeps the text,
+// shown and refused as an opened document is, until the user edits it; the
+// format of its length again takes it, and it is saved whole.
+TEST_F(CouponEditorTest, AFormatRoundTripKeepsTheDataFieldWhole)
+{
+    const QByteArray lines = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n"
+                             "% Element Application Identifier: 8101\n% Element Data Field: 1234567890\n"
+                             "% Element Application Identifier: 21\n% Element Data Field: 12345678\n";
+    BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
+    ASSERT_NE(editor, nullptr);
+    clock.Advance(1000);
+    ASSERT_EQ(Format(editor)->SelectedRowText(), "Format 4");
+    Platform::DesktopTextField* field = FieldOf(editor, "GS1128Field1");
+    ASSERT_EQ(field->Text(), "1234567890");
+
+    Format(editor)->SetSelectedRowIndex(0);
+    clock.Advance(1000);
+    EXPECT_EQ(field->Text(), "1234567890") << "a limit of 6 keeps the text";
+    EXPECT_EQ(field->MaximumCharactersAllowed(), 6);
+    EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "refused as written";
+    EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("format1.eps")).isEmpty());
+
+    Format(editor)->SetSelectedRowIndex(3);
+    clock.Advance(1000);
+    EXPECT_EQ(field->Text(), "1234567890");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("format4.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    const auto block = BarcodeSettings::FromString(SettingsBlock(eps));
+    ASSERT_NE(block, nullptr);
+    QStringList data;
+    for (std::int64_t i = 0; i < block->Count(); ++i) {
+        if (block->Key(i) == QStringLiteral("Element Data Field")) data << block->Value(i);
+    }
+    EXPECT_EQ(data, (QStringList{"1234567890", "12345678"}));
+    // The tool takes the saved file.
+    QFile saved(eps);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const ToolVerdict resaved = Tool(saved.readAll());
+    EXPECT_EQ(resaved.exitCode, 0) << resaved.message.toStdString();
+
+    // Edited under the shorter limit: a key is refused, deletions are taken.
+    Format(editor)->SetSelectedRowIndex(0);
+    clock.Advance(1000);
+    field->setFocus();
+    field->end(false);
+    const std::size_t told = dialogs->Messages().size();
+    Type(field, QStringLiteral("1"));
+    EXPECT_EQ(field->Text(), "1234567890");
+    ASSERT_EQ(dialogs->Messages().size(), told + 1);
+    EXPECT_TRUE(dialogs->Messages().back().Modeless);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(field, Qt::Key_Backspace);
+    clock.Advance(1000);
+    EXPECT_EQ(field->Text(), "123456");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    editor->close();
 }
 
 TEST_F(CouponEditorTest, LoadingChoosesTheFormatByTheAIsSeen)

@@ -110,7 +110,10 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
     editor->ValueField()->SetText(QString());
     Paste(editor->ValueField(), QStringLiteral("0-0614141-12345678-9"));
     clock.Advance(50);
-    EXPECT_EQ(editor->ValueField()->Text(), "00614141123456789");
+    EXPECT_EQ(editor->ValueField()->Text(), "") << "never filtered into another number";
+    Paste(editor->ValueField(), QStringLiteral("0 0614141 12345678 9"));
+    clock.Advance(50);
+    EXPECT_EQ(editor->ValueField()->Text(), "0 0614141 12345678 9");
     EXPECT_EQ(Element(editor).DataField(), "006141411234567890");
 }
 
@@ -144,7 +147,7 @@ TEST_F(SSCC18EditorTest, AnApplicationIdentifierTypedWithTheValueIsNotData)
         const char* display;
     };
     for (const Case& c : {
-             Case{"(00)006141411234567890", "00006141411234567890", "006141411234567890", "(00)006141411234567890"},
+             Case{"(00)006141411234567890", "006141411234567890", "006141411234567890", "(00)006141411234567890"},
              Case{"00006141411234567890", "00006141411234567890", "006141411234567890", "(00)006141411234567890"},
              Case{"00 0 0614141 123456789 0", "00 0 0614141 123456789 0", "006141411234567890",
                   "(00) 0 0614141 123456789 0"},

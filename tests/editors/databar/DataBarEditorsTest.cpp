@@ -182,6 +182,9 @@ TEST_F(DataBarEditorsTest, TypedDigitsArePaddedOnTheRightAndTakeTheirCheckDigit)
         editor->ValueField()->SetText(QString());
         Paste(editor->ValueField(), QStringLiteral("0950-1101-5300-03"));
         clock.Advance(50);
+        EXPECT_EQ(editor->ValueField()->Text(), "") << "never filtered into another number";
+        Paste(editor->ValueField(), QStringLiteral("09501101530003"));
+        clock.Advance(50);
         EXPECT_EQ(editor->ValueField()->Text(), "09501101530003");
         Retype(editor, QStringLiteral("095011015300031"));
         EXPECT_EQ(editor->ValueField()->Text(), "09501101530003") << "at most 14 digits";
@@ -213,7 +216,7 @@ TEST_F(DataBarEditorsTest, APastedLeadingApplicationIdentifierIsDroppedAsInTheBa
     // A row of other characters than digits, or of more than 14, fails in the batch.
     const Case cases[] = {{"(01)09501101530003", "09501101530003", "09501101530003", true},
                           {" (01)0950110153000\n", "0950110153000", "09501101530003", true},
-                          {"(01) 0950 1101 5300 03", "09501101530003", "09501101530003", false},
+                          {"(01) 0950 1101 5300 03", "0950110153000", "09501101530003", false},
                           {"0109501101530003", "0950110153000", "09501101530003", false},
                           {"GTIN (01)09501101530003", "0950110153000", "09501101530003", false}};
     for (const Kind& kind : kKinds) {

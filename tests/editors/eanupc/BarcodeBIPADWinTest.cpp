@@ -79,6 +79,8 @@ TEST_F(BIPADEditorTest, TheThreeFieldsGiveTheValueTheAddOnAndTheName)
     EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), "123456") << "six digits, no letters";
     FieldOf(editor, "VendorField")->SetText(QString());
     Paste(FieldOf(editor, "VendorField"), QStringLiteral("01-23 45"));
+    EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), "") << "never filtered into another number";
+    Paste(FieldOf(editor, "VendorField"), QStringLiteral(" 012345\n"));
     EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), "012345");
 }
 

@@ -61,7 +61,9 @@ TEST_F(NDCEditorTest, TypedTextGivesAThreeAndTheDrugCode)
     }
     field->SetText(QString());
     Paste(field, QStringLiteral("3A4"));
-    EXPECT_EQ(field->Text(), "34");
+    EXPECT_EQ(field->Text(), "") << "never filtered into another number";
+    Paste(field, QStringLiteral("3 4"));
+    EXPECT_EQ(field->Text(), "3 4");
 }
 
 TEST_F(NDCEditorTest, EveryApplyMarksTheSymbolNDCAndClosingStoresItsOwnDefaults)

@@ -56,12 +56,14 @@ TEST_F(UPCAEditorTest, TypedTextGivesTheValueAndTheDisplayValue)
     }
 }
 
-TEST_F(UPCAEditorTest, APasteIsFilteredAndATwentyFirstCharacterIsRefused)
+TEST_F(UPCAEditorTest, APasteIsTakenOrRefusedWholeAndATwentyFirstCharacterIsRefused)
 {
     StandardEditorWindow* editor = OpenUPCA();
     Platform::DesktopTextField* field = editor->ValueField();
     Paste(field, QStringLiteral("0A1"));
-    EXPECT_EQ(field->Text(), "01");
+    EXPECT_EQ(field->Text(), "");
+    Paste(field, QStringLiteral("0-1"));
+    EXPECT_EQ(field->Text(), "0-1");
     Retype(field, QStringLiteral("0-12345-67890-5-6-7-8"));
     EXPECT_EQ(field->Text(), "0-12345-67890-5-6-7-") << "20 characters, the 21st refused";
     EXPECT_EQ(Upc(editor)->Value(), "") << "15 digits are no value";

@@ -77,12 +77,13 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
                              Case{How::Type, "123456789", "12345678", "",
                                   "EAN-8 takes 7 digits, or 8 with its check digit: \"12345678\" ends in 8, but "
                                   "its check digit should be 0."}, // eight places
-                             Case{How::Paste, "9638 5074", "96385074", "96385074"},
+                             Case{How::Paste, " 96385074\n", "96385074", "96385074"},
                              // More digits than the field holds: refused whole, never cut
                              // into another number; the field keeps its own.
                              Case{How::Paste, "5512-3457-99", "96385074", "96385074"},
                              Case{How::Paste, "963850741", "96385074", "96385074"},
-                             Case{How::Paste, "5512-3457", "55123457", "55123457"},
+                             Case{How::Paste, "5512-3457", "96385074", "96385074"}, // refused whole
+                             Case{How::Paste, "55123457", "55123457", "55123457"},
                          }},
              // The number system 0 in front of the six data digits.
              EditorCases{UPCE(),
@@ -105,7 +106,8 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
                              // Six digits are the data digits.
                              Case{How::Type, "123456", "123456", "01234565"},
                              Case{How::Type, "654321", "654321", "06543217"},
-                             Case{How::Paste, "0 12345 6", "0123456", "01234565"},
+                             Case{How::Paste, "0 12345 6", "654321", "06543217"}, // refused whole
+                             Case{How::Paste, "\t0123456 ", "0123456", "01234565"},
                          }},
          }) {
         SCOPED_TRACE(e.editor.symbology);

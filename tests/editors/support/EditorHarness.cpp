@@ -169,6 +169,33 @@ int Harness::Renders(const StandardEditorWindow* editor) const
     return found == mRenders.end() ? -1 : *found->second;
 }
 
+int Harness::ForEachEnterableField(
+    const std::function<void(StandardEditorWindow& editor, Platform::DesktopTextField& field)>& visit)
+{
+    int fields = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        StandardEditorWindow* editor = Open(record);
+        if (!editor) continue;
+        clock.Advance(1000);
+        // The fields a menu's Custom row enables (a factor, a bar height) too.
+        for (auto* menu : editor->findChildren<Platform::DesktopPopupMenu*>()) {
+            if (menu->RowCount() > 0 && menu->RowTextAt(menu->LastRowIndex()) == QLatin1String("Custom")) {
+                menu->SetSelectedRowIndex(menu->LastRowIndex());
+            }
+        }
+        clock.Advance(1000);
+        for (auto* field : editor->findChildren<Platform::DesktopTextField*>()) {
+            if (!field->isVisibleTo(editor) || !field->isEnabled() || field->ReadOnly()) continue;
+            SCOPED_TRACE(editor->PanelDescription().windowClass.toStdString() + " " +
+                         field->objectName().toStdString());
+            ++fields;
+            visit(*editor, *field);
+        }
+        editor->close();
+    }
+    return fields;
+}
+
 void Harness::Type(QWidget* control, const QString& text)
 {
     QTest::keyClicks(control, text);

@@ -12,6 +12,7 @@
 #include "editor/panel/EditorRecord.h"
 #include "editor/panel/StandardEditorWindow.h"
 #include "platform/Timer.h"
+#include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Oracles.h"
 
@@ -92,6 +93,13 @@ protected:
     int Renders(const StandardEditorWindow* editor) const;
     // After an apply: no render for 99 ms, one at 100 ms, and no other after it.
     void ExpectOneRenderLater(const StandardEditorWindow* editor);
+    // Every text field of every editor of the editor table that the user can
+    // enter text into (shown, enabled, not read-only), each editor opened
+    // from its stored defaults with the Custom row of each menu that has one
+    // chosen (so the fields it enables are entered too) and applied; the
+    // editor is closed after its fields. The number of fields visited.
+    int ForEachEnterableField(
+        const std::function<void(StandardEditorWindow& editor, Platform::DesktopTextField& field)>& visit);
     // Key presses into a control, and a paste of text through the clipboard.
     static void Type(QWidget* control, const QString& text);
     static void Paste(QWidget* control, const QString& text);

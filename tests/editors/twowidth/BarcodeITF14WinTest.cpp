@@ -102,8 +102,8 @@ TEST_F(ITF14EditorTest, TheFieldsDigitsAreCompletedAndPrintedAsTypedOrGrouped)
              Case{"12345", "12345", "12345000000007", "12345000000007", "1 23 45000 00000 7"},
              Case{"1 2", "1 2", "12000000000005", "1 2000000000005", "1 20 00000 00000 5"},
              Case{"", "", "00000000000000", "00000000000000", "0 00 00000 00000 0"},
-             // Typed brackets are refused keys: sixteen digits, more than the symbol has, no value.
-             Case{"(01)15400141288763", "0115400141288763", "", "", ""},
+             // "(01)" typed key by key goes as a pasted one does.
+             Case{"(01)15400141288763", "15400141288763", "15400141288763", "15400141288763", "1 54 00141 28876 3"},
              Case{"A-12", "12", "12000000000005", "12000000000005", "1 20 00000 00000 5"},
          }) {
         SCOPED_TRACE(c.typed);

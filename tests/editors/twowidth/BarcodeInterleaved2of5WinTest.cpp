@@ -111,18 +111,19 @@ TEST_F(Interleaved2of5EditorTest, TypedDigitsGiveTheValueAndThePrintedTextWithAn
     EXPECT_TRUE(editor->Encoder()->Value().startsWith(QLatin1Char('0')));
 }
 
-TEST_F(Interleaved2of5EditorTest, LettersAndDashesAreRefusedAndAPasteKeepsDigitsAndSpaces)
+TEST_F(Interleaved2of5EditorTest, LettersAndDashesAreRefusedAndAPasteIsTakenOrRefusedWhole)
 {
     BarcodeInterleaved2of5Win* editor = OpenI2of5();
     Type(editor->ValueField(), QStringLiteral("1a-2B 3"));
     EXPECT_EQ(editor->ValueField()->Text(), "12 3");
-    for (const auto& [pasted, kept] : {std::pair<const char*, const char*>{"12-34", "1234"}, {"A1 2.3", "1 23"}}) {
+    for (const auto& [pasted, kept] :
+         {std::pair<const char*, const char*>{"12 34", "12 34"}, {"12-34", "12 34"}, {"A1 2.3", "12 34"}}) {
         editor->ValueField()->SelectAll();
         Paste(editor->ValueField(), QString::fromLatin1(pasted));
         EXPECT_EQ(editor->ValueField()->Text().toStdString(), kept) << pasted;
     }
     clock.Advance(50);
-    EXPECT_EQ(editor->Encoder()->Value(), "0123");
+    EXPECT_EQ(editor->Encoder()->Value(), "1234");
     // The sixty-first character is refused.
     editor->ValueField()->SetText(QString());
     Type(editor->ValueField(), QString(61, QLatin1Char('7')));

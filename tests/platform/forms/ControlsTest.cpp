@@ -133,6 +133,7 @@ const MaskCase kMaskCases[] = {
 
 TEST(DesktopTextField, MasksLimitWhatIsTyped)
 {
+    const DialogsOverride inUse(std::make_shared<ScriptedDialogs>());
     for (const MaskCase& c : kMaskCases) {
         DesktopTextField field;
         field.SetValidationMask(QString::fromUtf8(c.mask));
@@ -152,30 +153,35 @@ TEST(DesktopTextField, CodeSetsAnyTextAndRaisesTextChanged)
     EXPECT_EQ(changes, 1);
     field.SetText(QStringLiteral("abc"));
     EXPECT_EQ(changes, 1) << "an unchanged text raises nothing";
+    field.selectAll();
     QTest::keyClicks(&field, QStringLiteral("1"));
     EXPECT_EQ(changes, 2) << "typing raises it as well";
 }
 
-// A paste into a masked field keeps the characters the mask allows, by every
-// way a paste arrives: the paste shortcut, the Edit menu's command, the
-// field's own context menu, a drop.
-TEST(DesktopTextField, APasteKeepsWhatTheMaskAllows)
+// A paste into a masked field is taken whole or refused whole, by every way
+// a paste arrives: the paste shortcut, the Edit menu's command, the field's
+// own context menu, a drop. Only the blanks and line ends around it go.
+TEST(DesktopTextField, APasteIsTakenWholeOrRefusedWhole)
 {
+    const char* const notDigit = "The field does not take %1: it takes digits. The field is unchanged.";
     const struct {
         const char* mask;
         const char* before;
         const char* pasted;
         const char* after;
+        const char* refused = nullptr; // the character named, or "long" for a text the mask cannot hold
     } cases[] = {
         {"#############", "", "5901234123457\n", "5901234123457"},
         {"#############", "", "5901234123457\r\n", "5901234123457"},
         {"#############", "", " 5901234123457", "5901234123457"},
-        {"#############", "", "590-1234-12345", "590123412345"},
-        {"#############", "", "\t590 1234 12345 7 ", "5901234123457"},
-        {"#####", "12", "3-4", "1234"},
-        {"#####", "12", "345678", "12"}, // too long after filtering: refused as a whole
-        {"99.999", "", "1,2.5 mm", "12.5"},
-        {"#####", "", "abc", ""},
+        {"#############", "", "590-1234-12345", "", "\"-\""},
+        {"#############", "", "\t590 1234 12345 7 ", "", "\" \""},
+        {"#####", "12", "3-4", "12", "\"-\""},
+        {"#####", "12", "345678", "12", "long"},
+        {"#####", "12", "345", "12345"},
+        {"99.999", "", "1,2.5 mm", "", "\",\""},
+        {"99.999", "", "12.5", "12.5"},
+        {"#####", "", "abc", "", "\"a\""},
         {"", "", " a-b", " a-b"}, // no mask: the paste as it is
     };
     QClipboard* clipboard = QApplication::clipboard();
@@ -202,31 +208,64 @@ TEST(DesktopTextField, APasteKeepsWhatTheMaskAllows)
          {std::function<void(DesktopTextField&)>(viaShortcut), std::function<void(DesktopTextField&)>(viaCommand),
           std::function<void(DesktopTextField&)>(viaContextMenu)}) {
         for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.mask) + " pasted " + c.pasted);
+            auto dialogs = std::make_shared<ScriptedDialogs>();
+            const DialogsOverride inUse(dialogs);
             DesktopTextField field;
             field.SetValidationMask(QString::fromUtf8(c.mask));
             field.SetText(QString::fromUtf8(c.before));
             field.setCursorPosition(int(field.Text().size()));
             clipboard->setText(QString::fromUtf8(c.pasted));
             paste(field);
-            EXPECT_EQ(field.Text().toStdString(), c.after) << c.mask << " pasted " << c.pasted;
+            EXPECT_EQ(field.Text().toStdString(), c.after);
+            if (!c.refused) {
+                EXPECT_TRUE(dialogs->Messages().empty());
+                continue;
+            }
+            ASSERT_EQ(dialogs->Messages().size(), 1u);
+            EXPECT_EQ(dialogs->Messages()[0].Message, "The pasted text was not taken.");
+            EXPECT_FALSE(dialogs->Messages()[0].Modeless);
+            const QString expected = std::string(c.refused) == "long"
+                                         ? QStringLiteral("With it the field would hold 8 characters, and it holds at "
+                                                          "most 5. The field is unchanged.")
+                                         : QString::fromLatin1(notDigit).arg(QString::fromUtf8(c.refused));
+            if (std::string(c.mask) == "99.999") {
+                EXPECT_EQ(dialogs->Messages()[0].Explanation.toStdString(),
+                          "The field does not take \",\": it takes digits and \".\". The field is unchanged.");
+            } else {
+                EXPECT_EQ(dialogs->Messages()[0].Explanation.toStdString(), expected.toStdString());
+            }
         }
     }
 
-    // A drop, handed to the field as the drag ends over it.
+    // A drop, handed to the field as the drag ends over it: told once it has ended.
     struct DropTarget : DesktopTextField {
         using DesktopTextField::dropEvent;
-    } field;
-    field.SetValidationMask(QStringLiteral("#############"));
-    field.resize(200, 24);
-    QMimeData data;
-    data.setText(QStringLiteral("590-1234-12345\n"));
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    field.dropEvent(&drop);
-    EXPECT_EQ(field.Text().toStdString(), "590123412345");
+    };
+    for (const char* dropped : {"590-1234-12345\n", "5901234123457\n"}) {
+        SCOPED_TRACE(dropped);
+        auto dialogs = std::make_shared<ScriptedDialogs>();
+        const DialogsOverride inUse(dialogs);
+        DropTarget field;
+        field.SetValidationMask(QStringLiteral("#############"));
+        field.resize(200, 24);
+        QMimeData data;
+        data.setText(QString::fromLatin1(dropped));
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        field.dropEvent(&drop);
+        QCoreApplication::processEvents();
+        const bool whole = std::string(dropped) == "5901234123457\n";
+        EXPECT_EQ(field.Text().toStdString(), whole ? "5901234123457" : "");
+        ASSERT_EQ(dialogs->Messages().size(), whole ? 0u : 1u);
+        if (!whole) {
+            EXPECT_EQ(dialogs->Messages()[0].Message, "The dropped text was not taken.");
+        }
+    }
 }
 
 TEST(DesktopTextField, LimitHintAndSelection)
 {
+    const DialogsOverride inUse(std::make_shared<ScriptedDialogs>());
     DesktopTextField field;
     field.SetMaximumCharactersAllowed(5);
     field.SetHint(QStringLiteral("Value"));
@@ -304,6 +343,7 @@ TEST(DesktopTextField, AMaskWithShownLiteralsLaysEachEditOutInIt)
         EXPECT_EQ(caret, c.caretAfter);
     }
 
+    const DialogsOverride inUse(std::make_shared<ScriptedDialogs>());
     DesktopTextField field;
     field.SetValidationMask(QStringLiteral("####-####"));
     field.SetMaskLiteralsShown(true);
