@@ -203,7 +203,8 @@ TEST_P(BorderLightTable, EveryQuietZoneWholeInsideTheBorderAndRead)
     std::array<double, 4> zone = QuietZone(sample.kind);
     // An add-on asks 5 modules after it.
     const auto plain = Made(sample, 300, true);
-    if (const auto* addOn = dynamic_cast<const EANUPC::AddOnEncoder*>(plain.get()); addOn && !addOn->AddOn().isEmpty()) {
+    if (const auto* addOn = dynamic_cast<const EANUPC::AddOnEncoder*>(plain.get());
+        addOn && !addOn->AddOn().isEmpty()) {
         zone[1] = 5;
     }
     const bool twoD = TwoDimensional(sample.kind);
@@ -224,8 +225,8 @@ TEST_P(BorderLightTable, EveryQuietZoneWholeInsideTheBorderAndRead)
             const auto generator = Made(sample, dpi, lightMargins, &has);
             if (!lightMargins && !has) continue;
             auto* base = dynamic_cast<BarcodeBase*>(generator.get());
-            const std::string where = name + " at " + std::to_string(dpi) + " DPI, light margins " +
-                                      (lightMargins ? "on" : "off");
+            const std::string where =
+                name + " at " + std::to_string(dpi) + " DPI, light margins " + (lightMargins ? "on" : "off");
             const auto own = generator->GeneratePicture();
             ASSERT_TRUE(own) << where;
             const QString ownText = Read(sample, own->Image());
@@ -246,8 +247,7 @@ TEST_P(BorderLightTable, EveryQuietZoneWholeInsideTheBorderAndRead)
                 EXPECT_GE(light.pixels[side], asked) << where << ", " << SideNames[side];
                 if (PrintTable()) {
                     std::cout << "PNG\t" << name << '\t' << dpi << '\t' << (lightMargins ? "on" : "off") << '\t'
-                              << SideNames[side] << '\t' << light.pixels[side] / module << '\t' << zone[side]
-                              << '\n';
+                              << SideNames[side] << '\t' << light.pixels[side] / module << '\t' << zone[side] << '\n';
                 }
             }
             const QString text = Read(sample, picture->Image());
@@ -289,8 +289,7 @@ TEST_P(BorderLightTable, EveryQuietZoneWholeInsideTheBorderAndRead)
                 EXPECT_GE(light.pixels[side] + 1, zone[side] * module) << d.where << ", EPS, " << SideNames[side];
                 if (PrintTable()) {
                     std::cout << "EPS\t" << name << '\t' << dpi << '\t' << (d.lightMargins ? "on" : "off") << '\t'
-                              << SideNames[side] << '\t' << light.pixels[side] / module << '\t' << zone[side]
-                              << '\n';
+                              << SideNames[side] << '\t' << light.pixels[side] / module << '\t' << zone[side] << '\n';
                 }
             }
             const QString text = Read(sample, rendered[2 * i]);
