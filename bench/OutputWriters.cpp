@@ -1,7 +1,8 @@
 // Writing one Code 128 barcode with its finishing: EPS with the settings
 // block, PNG at 300 DPI and TIFF, each into a fresh file with its document
 // icon, as the application saves; the PDF path (ps2pdf) on its own. Then one
-// EAN-13 as tessaly-render writes it, without the icon.
+// EAN-13 as tessaly-render writes it, without the icon, and one Data Matrix
+// without light margins in a border, whose quiet zone the layer keeps.
 
 #include "engine/ArtisticLayer.h"
 #include "engine/OCRFonts.h"
@@ -13,6 +14,7 @@
 #include "platform/forms/Dialogs.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +65,20 @@ std::shared_ptr<ArtisticLayer> MakeEAN13Layer()
     return std::make_shared<ArtisticLayer>(symbol);
 }
 
+std::shared_ptr<ArtisticLayer> MakeDataMatrixBorderLayer()
+{
+    static Setup setup;
+    auto symbol = std::make_shared<ZephralDataMatrix>();
+    symbol->SetValue(QStringLiteral("TESSALY-0123456789"));
+    symbol->SetXDimension(0.5);
+    symbol->SetLightMargins(false);
+    symbol->SetDPI(300);
+    auto layer = std::make_shared<ArtisticLayer>(symbol);
+    layer->SetBorder(true);
+    layer->SetBorderWeight(0.5);
+    return layer;
+}
+
 template <bool (*Save)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&)>
 void WriteFile(benchmark::State& state, const std::shared_ptr<ArtisticLayer>& layer)
 {
@@ -96,25 +112,36 @@ void WritePDF(benchmark::State& state)
     WriteFile<BarcodeOutput::SavePDF>(state, MakeLayer());
 }
 
-template <bool (*Save)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&)>
+template <bool (*Save)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&),
+          std::shared_ptr<ArtisticLayer> (*Make)() = MakeEAN13Layer>
 void WriteWithoutIcon(benchmark::State& state)
 {
-    const auto layer = MakeEAN13Layer();
+    const auto layer = Make();
     BarcodeOutput::SetDocumentIconsWritten(false);
     WriteFile<Save>(state, layer);
     BarcodeOutput::SetDocumentIconsWritten(true);
 }
 
 // The file's bytes alone: drawing and encoding, no file system.
-void EAN13PNG300Bytes(benchmark::State& state)
+template <std::shared_ptr<ArtisticLayer> (*Make)()>
+void PNG300Bytes(benchmark::State& state)
 {
-    const auto layer = MakeEAN13Layer();
+    const auto layer = Make();
     for (auto _ : state) {
         const auto picture = layer->GeneratePicture();
         const QByteArray png = picture ? BarcodeOutput::PNG::Encoded(picture->Image()) : QByteArray();
         if (png.isEmpty()) state.SkipWithError("no PNG");
         benchmark::DoNotOptimize(png.constData());
     }
+}
+
+void EAN13PNG300Bytes(benchmark::State& state)
+{
+    PNG300Bytes<MakeEAN13Layer>(state);
+}
+void DataMatrixBorderPNG300Bytes(benchmark::State& state)
+{
+    PNG300Bytes<MakeDataMatrixBorderLayer>(state);
 }
 
 void WriteEAN13PNG300(benchmark::State& state)
@@ -124,6 +151,10 @@ void WriteEAN13PNG300(benchmark::State& state)
 void WriteEAN13EPS(benchmark::State& state)
 {
     WriteWithoutIcon<BarcodeOutput::SaveEPS>(state);
+}
+void WriteDataMatrixBorderPNG300(benchmark::State& state)
+{
+    WriteWithoutIcon<BarcodeOutput::SavePNG, MakeDataMatrixBorderLayer>(state);
 }
 
 } // namespace
@@ -135,3 +166,5 @@ BENCHMARK(WritePDF)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EAN13PNG300Bytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteEAN13PNG300)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteEAN13EPS)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataMatrixBorderPNG300Bytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteDataMatrixBorderPNG300)->Unit(benchmark::kMillisecond);

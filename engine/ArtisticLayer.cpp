@@ -189,6 +189,13 @@ double WholeModulesLeft(double ox, double module, double roomLeft, double roomRi
     return ox;
 }
 
+// The room a symbol has to move into on one side: its margin, less what of
+// it the quiet zone needs beyond the text margin.
+double Room(double margin, double text, double light)
+{
+    return std::max(0.0, std::min(margin, margin + text - light));
+}
+
 } // namespace
 
 ArtisticLayer::ArtisticLayer(std::shared_ptr<ZephralBarcodeGenerator> barcode)
@@ -234,12 +241,20 @@ ArtisticLayer::Pass ArtisticLayer::Measure(bool withHeight, bool picture) const
 {
     Pass pass;
     if (!mBarcode) return pass;
-    pass.symbolWidth = picture ? mBarcode->PictureMillimeterWidth() : mBarcode->MillimeterWidth();
+    // Inside a border on a picture the symbol takes its picture's whole pixels.
+    const auto base = GetBase();
+    const bool framed = FramesPicture(picture);
+    const auto drawn = [&](double millimetres) {
+        if (!framed) return millimetres;
+        const std::int64_t dpi = base->DPI();
+        return static_cast<double>(BarcodeBase::PixelsOf(millimetres, dpi)) / (static_cast<double>(dpi) / 25.4);
+    };
+    pass.symbolWidth = drawn(picture ? mBarcode->PictureMillimeterWidth() : mBarcode->MillimeterWidth());
     const bool anyText =
         std::any_of(mTextObjects.begin(), mTextObjects.end(),
                     [](const std::shared_ptr<ArtisticTextObject>& object) { return object != nullptr; });
     if (withHeight || anyText) {
-        pass.symbolHeight = picture ? mBarcode->PictureMillimeterHeight() : mBarcode->MillimeterHeight();
+        pass.symbolHeight = drawn(picture ? mBarcode->PictureMillimeterHeight() : mBarcode->MillimeterHeight());
     }
     if (!anyText) {
         LayMargins(pass, picture);
@@ -277,13 +292,46 @@ void ArtisticLayer::LayMargins(Pass& pass, bool picture) const
     pass.marginRight = margin(mMarginRight);
     pass.marginTop = margin(mMarginTop);
     pass.marginBottom = margin(mMarginBottom);
+    pass.border = mBorder ? std::max(0.0, mBorderWeight) : 0;
     if (!mBarcode || !mBorder || !(mBorderWeight > 0)) return;
     // A reader needs the symbol's quiet zone light: the border lies beyond it.
     const ZephralBarcodeGenerator::Light light = mBarcode->LightOutside(picture);
+    pass.light = light;
     pass.marginLeft = std::max(pass.marginLeft, light.left - pass.textLeft);
     pass.marginRight = std::max(pass.marginRight, light.right - pass.textRight);
     pass.marginTop = std::max(pass.marginTop, light.top - pass.textTop);
     pass.marginBottom = std::max(pass.marginBottom, light.bottom - pass.textBottom);
+    if (!picture) {
+        // Where the symbol cannot reach whole modules from the page's left
+        // edge without moving into its quiet zone, the left margin grows to
+        // the next whole module instead.
+        const double x = GetBase() ? GetBase()->XDimension() : 0;
+        const double band = (mTrimMarks || mColorBars) ? std::max(0.0, mTrimMarksOffset) + TrimMarkLength : 0;
+        const double ox = band + pass.border + pass.marginLeft + pass.textLeft;
+        const double left = ox - std::floor(ox / x + 1e-9) * x;
+        if ((light.left > 0 || light.right > 0) && x > 0 && left > 1e-9 && left < x - 1e-9 &&
+            WholeModulesLeft(ox, x, Room(pass.marginLeft, pass.textLeft, light.left),
+                             Room(pass.marginRight, pass.textRight, light.right)) == ox) {
+            pass.marginLeft += x - left;
+        }
+        return;
+    }
+    if (!FramesPicture(picture)) return;
+    const double p = static_cast<double>(GetBase()->DPI()) / 25.4;
+    const auto whole = [p](double millimetres) {
+        return std::ceil(millimetres * p - RenderSurface::EdgeTolerance) / p;
+    };
+    pass.border = std::max(1.0, RenderSurface::PixelEdge(mBorderWeight * p)) / p;
+    pass.marginLeft = whole(pass.marginLeft + pass.textLeft) - pass.textLeft;
+    pass.marginRight = whole(pass.marginRight + pass.textRight) - pass.textRight;
+    pass.marginTop = whole(pass.marginTop + pass.textTop) - pass.textTop;
+    pass.marginBottom = whole(pass.marginBottom + pass.textBottom) - pass.textBottom;
+}
+
+bool ArtisticLayer::FramesPicture(bool picture) const
+{
+    const auto base = GetBase();
+    return picture && mBorder && mBorderWeight > 0 && base && base->DPI() >= 1;
 }
 
 double ArtisticLayer::PictureGrowth() const
@@ -303,8 +351,7 @@ double ArtisticLayer::RasterGrowth() const
 
 double ArtisticLayer::BoxWidth(const Pass& pass) const
 {
-    double width = 0;
-    if (mBorder) width += 2 * std::max(0.0, mBorderWeight);
+    double width = 2 * pass.border;
     width += pass.marginLeft + pass.marginRight;
     width += pass.textLeft + pass.textRight;
     if (mBarcode) width += pass.symbolWidth;
@@ -313,8 +360,7 @@ double ArtisticLayer::BoxWidth(const Pass& pass) const
 
 double ArtisticLayer::BoxHeight(const Pass& pass) const
 {
-    double height = 0;
-    if (mBorder) height += 2 * std::max(0.0, mBorderWeight);
+    double height = 2 * pass.border;
     height += pass.marginTop + pass.marginBottom;
     height += pass.textTop + pass.textBottom;
     if (mBarcode) height += pass.symbolHeight;
@@ -587,7 +633,7 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type, std::opt
     const double sh = pass.symbolHeight;
     if (W <= 0 || H <= 0 || sw <= 0 || sh <= 0) return nullptr;
 
-    const double Bw = mBorder ? mBorderWeight : 0;
+    const double Bw = pass.border;
     const double band = (mTrimMarks || mColorBars) ? mTrimMarksOffset + TrimMarkLength : 0;
     const double f = band + Bw;
 
@@ -602,10 +648,24 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type, std::opt
 
     const double cx = std::max(0.0, (W2 - (2 * f + Lm + Rm + Lt + Rt + sw)) / 2);
     const double cy = std::max(0.0, (H2 - (2 * f + Bm + Tm + Bt + Tt + sh)) / 2);
-    const double ox = cx + f + Lm + Lt;
-    // The symbol and the text objects placed by it; frame, background and marks stay at ox.
-    const double sx = type == RenderSurface::PostScriptText ? WholeModulesLeft(ox, base->XDimension(), Lm, Rm) : ox;
-    const double oy = cy + f + Bm + Bt;
+    double ox = cx + f + Lm + Lt;
+    double oy = cy + f + Bm + Bt;
+    if (FramesPicture(type == RenderSurface::Raster)) {
+        // The border's outer edges on the pixel boundaries nearest them, and
+        // everything inside at its whole pixels from there.
+        const double p = static_cast<double>(base->DPI()) / 25.4;
+        const double left = RenderSurface::PixelEdge(p * (cx + band));
+        const double bottom = RenderSurface::PixelEdge(p * H2 - p * (cy + band));
+        ox = (left + std::round(p * (Bw + Lm + Lt))) / p;
+        oy = (p * H2 - (bottom - std::round(p * (Bw + Bm + Bt)))) / p;
+    }
+    // The symbol and the text objects placed by it; frame, background and
+    // marks stay at ox. The symbol moves only into the margin beyond the light
+    // it needs.
+    const double sx =
+        type == RenderSurface::PostScriptText
+            ? WholeModulesLeft(ox, base->XDimension(), Room(Lm, Lt, pass.light.left), Room(Rm, Rt, pass.light.right))
+            : ox;
 
     // A raster symbol whose opaque pixels cover the whole picture leaves
     // nothing of the page and background beneath it: its picture is taken.

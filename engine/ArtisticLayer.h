@@ -8,6 +8,7 @@
 
 #include "engine/ArtisticTextObject.h"
 #include "engine/Limits.h"
+#include "engine/ZephralBarcodeGenerator.h"
 
 #include <QByteArray>
 #include <QSizeF>
@@ -21,7 +22,6 @@
 class BarcodeBase;
 class BarcodeSettings;
 class RenderSurface;
-class ZephralBarcodeGenerator;
 class ZephralColor;
 namespace Platform {
 class Picture;
@@ -179,6 +179,10 @@ private:
         double textLeft = 0, textRight = 0, textTop = 0, textBottom = 0;
         // The margins as laid out (Margins).
         double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+        // The border's weight as drawn (0 without one) and the light the
+        // symbol needs beyond its drawing inside it.
+        double border = 0;
+        ZephralBarcodeGenerator::Light light;
     };
     // The symbol's height is measured only when asked for or when a text object
     // needs it; its sizes are those of its picture when asked for.
@@ -186,8 +190,13 @@ private:
     // The margins of the pass: each side's margin when Margins is on, else 0,
     // widened where a border is drawn so that, with the text margin inside
     // it, it holds the light the symbol needs beyond its drawing (on a
-    // picture when asked for).
+    // picture when asked for). On a picture a border is whole pixels, the
+    // nearest its weight and at least one, and so is the room inside it on
+    // each side: the margin and the text margin together, rounded up.
     void LayMargins(Pass& pass, bool picture) const;
+    // Whether the layer draws a border on a picture: its sizes and the
+    // symbol's are then laid out in whole pixels.
+    bool FramesPicture(bool picture) const;
     // The raster growth e: max(0, one pixel less the trim marks' weight) when
     // the symbol is linear or the layer draws margins, a border, trim marks or
     // colour bars; the picture is W + e by H + e. 0 below 1 DPI.

@@ -104,6 +104,23 @@ std::int64_t BarcodeBase::MeasuredPixels(const std::function<double()>& measure,
     }
 }
 
+double BarcodeBase::ModulesLight(double modules, double x, std::int64_t dpi, bool picture)
+{
+    if (!picture || dpi < 1 || !(modules > 0) || !(x > 0)) return modules * x;
+    const double p = static_cast<double>(dpi) / 25.4;
+    const double drawn = std::max(1.0, RenderSurface::PixelEdge(x * p));
+    const double pixels = std::ceil(modules * std::max(drawn, x * p) - RenderSurface::EdgeTolerance);
+    return pixels / p;
+}
+
+double BarcodeBase::ModulesLightShort(double modules, double x, std::int64_t dpi, bool picture)
+{
+    if (!picture || dpi < 1 || !(modules > 0) || !(x > 0)) return 0;
+    const double p = static_cast<double>(dpi) / 25.4;
+    const double held = std::floor(modules * x * p + RenderSurface::EdgeTolerance);
+    return std::max(0.0, ModulesLight(modules, x, dpi, picture) - held / p);
+}
+
 std::int64_t BarcodeBase::PixelWidth()
 {
     return MeasuredPixels([this] { return PictureMillimeterWidth(); }, DPI());

@@ -95,6 +95,16 @@ public:
     // NilObjectException or IllegalCastException. The picture sizes of the
     // encoders and of the layer around them.
     static std::int64_t MeasuredPixels(const std::function<double()>& measure, std::int64_t dpi);
+    // The light of that many modules of x mm, in mm: on a picture at dpi the
+    // whole pixels of as many modules as drawn (each the whole pixels nearest
+    // x, at least one) and never less than the modules' own length, rounded up
+    // to a pixel; elsewhere, or below 1 DPI, modules times x.
+    static double ModulesLight(double modules, double x, std::int64_t dpi, bool picture);
+    // What a drawing that holds a light of that many modules itself leaves
+    // short of ModulesLight, in mm: on a picture ModulesLight less the whole
+    // pixels the modules' own length surely covers there (its first bar lies
+    // on the pixel boundary nearest its place); none elsewhere.
+    static double ModulesLightShort(double modules, double x, std::int64_t dpi, bool picture);
 
     // Whether the symbol is two-dimensional.
     virtual bool Is2D() const { return false; }

@@ -422,7 +422,11 @@ void RenderSurface::SetLineWidth(double width)
     }
     mLineWidthCache = width;
     if (HasPicture()) {
-        mPict->HeldGraphics().SetPenSize(std::max(1.0, mPictPixelsPerMillimeter * width));
+        // A width of whole pixels but for the remainders of millimetre
+        // arithmetic is those pixels, with no partly covered pixel beside it.
+        const double pixels = mPictPixelsPerMillimeter * width;
+        const double nearest = std::round(pixels);
+        mPict->HeldGraphics().SetPenSize(std::max(1.0, std::abs(pixels - nearest) < 1e-9 ? nearest : pixels));
     } else if (IsPostScript()) {
         AppendLine(FS(width, 6) + " setlinewidth");
     }

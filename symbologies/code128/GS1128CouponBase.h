@@ -53,6 +53,9 @@ public:
     void GS1SymbolRepresentation(std::vector<std::int64_t>& values) const;
 
 protected:
+    // The leading symbol's light margin before it, 10 modules after the GS1-128 symbol.
+    std::pair<double, double> LightMargins() const override { return {LeadingModules() - 95, 10}; }
+
     GS1128CouponBase();
 
     // Modules before the GS1-128 part's gap: the left light margin and the 95 modules of

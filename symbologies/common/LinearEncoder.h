@@ -51,12 +51,10 @@ protected:
 
     bool XInRange() const { return pXDimension >= mSizes.minimumX && pXDimension <= mSizes.maximumX; }
     // The light margin a reader needs on each side, mm: 10 modules, on a
-    // picture at the output resolution or elsewhere.
-    virtual double LightMargin(bool picture) const
-    {
-        (void)picture;
-        return 10 * pXDimension;
-    }
+    // picture at the output resolution in its whole pixels (ModulesLight).
+    virtual double LightMargin(bool picture) const { return ModulesLight(10, pXDimension, DPI(), picture); }
+    // What the light margins the drawing holds leave short of LightMargin.
+    virtual double LightMarginShort(bool picture) const { return ModulesLightShort(10, pXDimension, DPI(), picture); }
     // The text size in points scaled from the default X-dimension to the module width.
     double ScaledTextSize() const { return TextSize() * pXDimension / LinearLimits::DefaultXDimension; }
 
@@ -75,10 +73,11 @@ public:
     // "<" and ">" in the light margins, drawn only with the light margins.
     bool LightMarginIndicators() const { return mLightMarginIndicators; }
     void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
-    // Without them, the light margins beside the drawing.
+    // Without them, the light margins beside the drawing; with them, what
+    // the drawing's own leave short.
     Light LightOutside(bool picture) override
     {
-        const double q = mQuietZones ? 0 : LightMargin(picture);
+        const double q = mQuietZones ? LightMarginShort(picture) : LightMargin(picture);
         return {q, q, 0, 0};
     }
 

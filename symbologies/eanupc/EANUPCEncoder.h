@@ -9,6 +9,7 @@
 #include "symbologies/eanupc/EANUPCTables.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace EANUPC {
@@ -33,8 +34,20 @@ public:
     // The element order of a digit in a number set: "SBSB" for A and B,
     // "BSBS" for C, else empty (letter case ignored).
     QString SetPattern(const QString& set) const { return EANUPC::SetPattern(set); }
+    // The drawing holds its light margins (LightMargins): on a picture, what
+    // they leave short of their whole pixels.
+    Light LightOutside(bool picture) override
+    {
+        const std::pair<double, double> modules = LightMargins();
+        return {ModulesLightShort(modules.first, pXDimension, DPI(), picture),
+                ModulesLightShort(modules.second, pXDimension, DPI(), picture), 0, 0};
+    }
 
 protected:
+    // The light margins left and right of the symbol's drawing, in modules:
+    // the symbol's own, unless a second symbol after it asks otherwise.
+    virtual std::pair<double, double> SymbolLightMargins() const { return {11, 7}; }
+    virtual std::pair<double, double> LightMargins() const { return SymbolLightMargins(); }
     // The text size in points scaled from X = 0.33 mm to the module width.
     double ScaledTextSize() const { return TextSize() * pXDimension / 0.33; }
 
@@ -78,6 +91,13 @@ public:
 
 protected:
     using GapEncoder::GapEncoder;
+
+    // An add-on asks 5 modules after it.
+    std::pair<double, double> LightMargins() const override
+    {
+        const std::pair<double, double> symbol = SymbolLightMargins();
+        return {symbol.first, pAddOn.isEmpty() ? symbol.second : 5};
+    }
 
     QString pAddOn;
 };

@@ -36,6 +36,9 @@ public:
     // "<" and ">" in the two light margins.
     bool LightMarginIndicators = false;
 
+protected:
+    std::pair<double, double> SymbolLightMargins() const override { return {7, 7}; }
+
 private:
     friend SettingsText::TableSettings<ZephralEAN8, EANUPC::Encoder>;
     static const KeyTable& Keys();

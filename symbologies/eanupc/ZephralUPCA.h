@@ -69,6 +69,9 @@ public:
     bool StrippableIndicatorLiteral = true;
     bool TextUnderGuardBars = false;
 
+protected:
+    std::pair<double, double> SymbolLightMargins() const override { return {9, 9}; }
+
 private:
     friend SettingsText::TableSettings<ZephralUPCA, EANUPC::AddOnEncoder>;
     static const KeyTable& Keys();

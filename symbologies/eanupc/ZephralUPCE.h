@@ -46,6 +46,9 @@ public:
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
 
+protected:
+    std::pair<double, double> SymbolLightMargins() const override { return {9, 7}; }
+
 private:
     friend SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder>;
     static const KeyTable& Keys();

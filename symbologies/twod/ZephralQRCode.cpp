@@ -197,10 +197,11 @@ double ZephralQRCode::MillimeterHeight()
     return MillimeterWidth();
 }
 
-ZephralBarcodeGenerator::Light ZephralQRCode::LightOutside(bool)
+ZephralBarcodeGenerator::Light ZephralQRCode::LightOutside(bool picture)
 {
-    if (mLightMargins) return {};
-    const double q = static_cast<double>(QuietZone) * mXDimension;
+    const auto modules = static_cast<double>(QuietZone);
+    const double q = mLightMargins ? ModulesLightShort(modules, mXDimension, DPI(), picture)
+                                   : ModulesLight(modules, mXDimension, DPI(), picture);
     return {q, q, q, q};
 }
 

@@ -398,10 +398,11 @@ double ZephralZint::MillimeterHeight()
     return ZintVectorMeasuredHeight() * mXDimension;
 }
 
-ZephralBarcodeGenerator::Light ZephralZint::LightOutside(bool)
+ZephralBarcodeGenerator::Light ZephralZint::LightOutside(bool picture)
 {
-    if (mLightMargins) return {};
-    const double q = ZintGenerator::QuietZoneModules(Symbology()) * mXDimension;
+    const double modules = ZintGenerator::QuietZoneModules(Symbology());
+    const double q = mLightMargins ? ModulesLightShort(modules, mXDimension, DPI(), picture)
+                                   : ModulesLight(modules, mXDimension, DPI(), picture);
     return {q, q, q, q};
 }
 

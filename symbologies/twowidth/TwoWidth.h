@@ -163,6 +163,8 @@ public:
         return TwoWidth::LightMargin({this->XDimension(), pWNRatio, mMinimumRatio}, this->WidthAdjustment(),
                                      this->DPI(), picture);
     }
+    // The drawing holds LightMargin itself (Place).
+    double LightMarginShort(bool) const override { return 0; }
     // That range in words.
     QString WNRatioTakes() const { return QStringLiteral("%1 to %2").arg(mMinimumRatio).arg(MostRatio); }
 

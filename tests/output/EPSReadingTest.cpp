@@ -16,6 +16,7 @@
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 #include "symbologies/eanupc/ZephralUPCE.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
 
 #include <QRegularExpression>
 
@@ -266,5 +267,47 @@ TEST_F(OutputTest, ALayersSymbolMovesToWholeModulesWithinItsMargins)
     ASSERT_EQ(pages.size(), std::size_t(files.size()));
     for (std::size_t i = 0; i < pages.size(); ++i) {
         EXPECT_EQ(TestSupport::DecodeOne(pages[i]).text.toStdString(), expected[i].toStdString()) << i;
+    }
+}
+
+// Inside a border the symbol's quiet zone is not room to move into: a Data
+// Matrix of X 0.33 mm without light margins keeps its module of light from
+// the border on both sides. It moves only into what lies beyond it, and where
+// no move fits the left margin grows to the next whole module instead.
+TEST_F(OutputTest, ALayersSymbolKeepsItsQuietZoneInsideABorder)
+{
+    const struct {
+        double left, right;
+        double symbolLeft; // mm
+    } cases[] = {
+        {0, 0, 0.99},       // border 0.5 and one module, 2.52 modules: the margin grows to 3
+        {0.35, 0.35, 0.99}, // 2.58 modules, 0.02 mm beyond the quiet zone each side: no move fits, it grows
+        {0.4, 0.5, 0.99},   // 2.73 modules: 0.09 mm right, within the 0.17 mm beyond the quiet zone
+        {0.6, 0, 0.99},     // 3.33 modules: 0.11 mm left, within the 0.27 mm beyond it
+        {2, 2, 2.64},       // 7.58 modules: the nearer whole module, 0.14 mm right
+    };
+    static const QRegularExpression translate(QStringLiteral("^gsave\\n(-?[0-9.]+) (-?[0-9.]+) t$"),
+                                              QRegularExpression::MultilineOption);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.right);
+        auto symbol = std::make_shared<ZephralDataMatrix>();
+        symbol->SetValue(QStringLiteral("Tessaly 0042"));
+        symbol->SetXDimension(0.33);
+        symbol->SetLightMargins(false);
+        auto layer = std::make_shared<ArtisticLayer>(symbol);
+        layer->SetMargins(c.left > 0 || c.right > 0);
+        layer->SetMarginLeft(c.left);
+        layer->SetMarginRight(c.right);
+        layer->SetMarginTop(0);
+        layer->SetMarginBottom(0);
+        layer->SetBorder(true);
+        layer->SetBorderWeight(0.5);
+        const auto placed = translate.match(QString::fromLatin1(BarcodeOutput::GetEPSData(layer)));
+        ASSERT_TRUE(placed.hasMatch());
+        const double left = placed.captured(1).toDouble();
+        EXPECT_NEAR(left, c.symbolLeft, 1e-5);
+        // A module of light between the symbol and the border's inner edge on both sides.
+        EXPECT_GE(left - 0.5, 0.33 - 1e-5);
+        EXPECT_GE(layer->MillimeterWidth() - 0.5 - (left + symbol->MillimeterWidth()), 0.33 - 1e-5);
     }
 }

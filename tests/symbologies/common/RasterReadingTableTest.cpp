@@ -23,6 +23,7 @@
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
 #include "../twod/TwoDChecks.h"
+#include "LightMarginsOff.h"
 #include "PixelRuns.h"
 #include "engine/ArtisticLayer.h"
 #include "gs1/GS1ElementString.h"
@@ -360,14 +361,6 @@ const Finishing Finishings[] = {
     {"trim marks", false, false, false, true},
     {"light margins off", false, false, false, false, true},
 };
-
-// Turns a symbol's own light margins off, where it has them.
-void LightMarginsOff(BarcodeBase& encoder)
-{
-    if (auto* linear = dynamic_cast<Linear::MarginEncoder*>(&encoder)) linear->SetQuietZones(false);
-    if (auto* zint = dynamic_cast<ZephralZint*>(&encoder)) zint->SetLightMargins(false);
-    if (auto* qr = dynamic_cast<ZephralQRCode*>(&encoder)) qr->SetLightMargins(false);
-}
 
 std::unique_ptr<ArtisticLayer> Finished(std::shared_ptr<BarcodeBase> encoder, const Finishing& f)
 {
