@@ -235,7 +235,7 @@ TEST(WorkFolders, ANewFolderCarriesThisProcessAndSweepsItsPrefix)
         ASSERT_TRUE(QDir().mkpath(dir.filePath(name)));
     }
     {
-        const QTemporaryDir made = BarcodeOutput::NewWorkFolder(dir.path(), "batch-");
+        const BarcodeOutput::WorkFolder made = BarcodeOutput::NewWorkFolder(dir.path(), "batch-");
         ASSERT_TRUE(made.isValid());
         const QString name = QFileInfo(made.path()).fileName();
         EXPECT_TRUE(
