@@ -117,17 +117,6 @@ pid_t PartOwner(const QByteArray& name)
     return pid_t(name.mid(start, pidEnd - start).toLongLong());
 }
 
-namespace {
-
-// A name a claim may hold: one part of a path, as the writers make them.
-bool IsPlainName(const QByteArray& name)
-{
-    return !name.isEmpty() && name.size() <= BarcodeOutput::MostNameBytes && name != "." && name != ".." &&
-           !name.contains('/') && !name.contains('\0');
-}
-
-} // namespace
-
 int LockPart(int fd)
 {
     return BarcodeOutput::LockWriter(fd);
@@ -167,12 +156,11 @@ void RemoveLeftParts(int folder)
         // Only a lock taken shows that the writer is gone: one elsewhere
         // holds it, or this system cannot tell.
         if (!BarcodeOutput::WriterGone(folder, name, false, &file)) continue;
-        if (claim && file.bytes.endsWith('\0') && IsPlainName(file.bytes.chopped(1))) {
-            const QByteArray claimed = file.bytes.chopped(1);
+        if (const auto claimed = claim ? BarcodeOutput::ReadClaim(file.bytes) : std::nullopt) {
             struct stat reserved;
-            if (::fstatat(folder, claimed.constData(), &reserved, AT_SYMLINK_NOFOLLOW) == 0 &&
-                BarcodeOutput::IsReservedFile(reserved, file.info.st_uid)) {
-                BarcodeOutput::RemoveLeft(folder, claimed);
+            if (::fstatat(folder, claimed->name.constData(), &reserved, AT_SYMLINK_NOFOLLOW) == 0 &&
+                BarcodeOutput::IsClaimedFile(reserved, file.info.st_uid, *claimed)) {
+                BarcodeOutput::RemoveLeft(folder, claimed->name);
             }
         }
         BarcodeOutput::RemoveLeft(folder, name);

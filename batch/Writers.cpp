@@ -203,22 +203,32 @@ struct Claim {
     Claim(const Claim&) = delete;
     Claim& operator=(const Claim&) = delete;
     ~Claim() { Drop(); }
-    // 0, or the error.
+    // 0, or the error. A claim a sweep reached before its lock was taken (on
+    // a shared folder, one of another machine's) is left to it: another name
+    // of the form is taken.
     int Make(int in, const QByteArray& part, const QByteArray& target)
     {
         folder = in;
-        name = ClaimName(part);
-        fd = MakeLocked(folder, name);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name = ClaimName(attempt == 0 ? part : NewPartName());
+            fd = MakeLocked(folder, name);
+            if (fd >= 0 || errno != EEXIST) break;
+        }
         if (fd < 0) {
             const int error = errno == EEXIST ? EIO : errno;
             name.clear();
             return error;
         }
-        if (const int error = BarcodeOutput::Support::WriteAll(fd, target + '\0')) {
+        if (const int error = BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimOf(target))) {
             Drop();
             return error;
         }
         return 0;
+    }
+    // Adds the identity of the file made under the name: 0, or the error.
+    int Identify(const struct stat& made)
+    {
+        return BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimIdentity(made) + '\0');
     }
     void Drop()
     {
@@ -250,6 +260,11 @@ int NameByCreate(NewFile& file, const QByteArray& target)
     const auto stillOwn = [&] {
         return ::fstatat(file.folder, target.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
     };
+    if (const int error = claim.Identify(own)) {
+        ::close(made);
+        if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
+        return error;
+    }
     const QByteArray moved = NewPartName();
     if (SystemCall(NamingCall::RenameHidden, [&] {
             return ::renameat(file.folder, file.part.constData(), file.folder, moved.constData());

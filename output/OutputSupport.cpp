@@ -188,7 +188,7 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     if (folder.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, errno);
     const int claimFd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const QByteArray name = NameOf(target);
-    if (claimFd < 0 || WriteAll(claimFd, name + '\0') != 0) {
+    if (claimFd < 0 || WriteAll(claimFd, ClaimOf(name)) != 0) {
         const int error = errno;
         if (claimFd >= 0) ::close(claimFd);
         ::unlink(claim.constData());
@@ -201,6 +201,11 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     struct stat own {};
     const int made = ReserveName(folder.Get(), name, own);
     if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
+    if (const int error = WriteAll(claimFd, ClaimIdentity(own) + '\0')) {
+        ::close(made);
+        ::unlink(target.constData());
+        throw SystemFailure("Cannot write %1: %2", path, error);
+    }
     if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode))
         throw SystemFailure("Cannot write %1: %2", path, error);
 }
@@ -292,7 +297,13 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
         ::unlink(temporary.constData());
         throw SystemFailure("Cannot write %1: %2", path, error);
     };
-    if (const int mode = ReplacedMode(target); mode >= 0 && ::fchmod(fd, mode_t(mode)) != 0) fail(errno, true);
+    // A new file's mode, which a file written in place takes: only where no
+    // file is there is one written in place.
+    struct stat created {};
+    if (::fstat(fd, &created) != 0) fail(errno, true);
+    if (const int mode = ReplacedMode(target); mode >= 0) {
+        if (const int error = ChangeMode(fd, mode_t(mode))) fail(error, true);
+    }
     if (const int error = WriteAll(fd, bytes)) fail(error, true);
     // A file system that cannot sync says so; anything else is a failed write.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno, true);
@@ -302,16 +313,9 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
         if (!RenamesNothing(temporary, error)) fail(error, false);
         // The bytes are at hand: the temporary file goes before the file is
         // written in place, so that a save killed meanwhile leaves none.
-        mode_t mode = 0;
-        try {
-            mode = FinishedMode(temporary, path);
-        } catch (...) {
-            ::unlink(temporary.constData());
-            throw;
-        }
         ::unlink(temporary.constData());
         WriteInPlace(
-            target, path, [&bytes](int out) { return WriteAll(out, bytes); }, mode, {}, error);
+            target, path, [&bytes](int out) { return WriteAll(out, bytes); }, created.st_mode & 07777, {}, error);
     }
 }
 
@@ -319,9 +323,13 @@ void MoveReplacing(const QString& finished, const QString& path)
 {
     const QByteArray target = ReplacedFile(path);
     const QByteArray source = QFile::encodeName(finished);
-    if (const int mode = ReplacedMode(target); mode >= 0 && ::chmod(source.constData(), mode_t(mode)) != 0) {
-        throw Platform::IOException(
-            QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(errno)));
+    if (const int mode = ReplacedMode(target); mode >= 0) {
+        const Descriptor finishedFd(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const int error = finishedFd.Get() < 0 ? errno : ChangeMode(finishedFd.Get(), mode_t(mode));
+        if (error != 0) {
+            throw Platform::IOException(
+                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(error)));
+        }
     }
     if (::rename(source.constData(), target.constData()) != 0) {
         const int error = errno;

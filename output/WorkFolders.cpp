@@ -124,7 +124,7 @@ void RemoveContents(int folder, const Mount& mount, int depth)
 }
 
 // Removes the file in parent that the claim in the stale work folder names,
-// while it is what the run made (IsReservedFile of the folder's owner).
+// while it is what the run made (IsClaimedFile of the folder's owner).
 void RemoveClaimed(int parent, int stale, uid_t owner)
 {
     const Descriptor claim(::openat(stale, WorkFolderClaim, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -132,18 +132,17 @@ void RemoveClaimed(int parent, int stale, uid_t owner)
     if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner) {
         return;
     }
-    char bytes[NAME_MAX + 2];
+    QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
     ssize_t n = -1;
     do {
-        n = ::pread(claim.Get(), bytes, sizeof bytes, 0);
+        n = ::pread(claim.Get(), bytes.data(), std::size_t(bytes.size()), 0);
     } while (n < 0 && errno == EINTR);
-    if (n < 2 || bytes[n - 1] != '\0') return;
-    const std::string name(bytes, std::size_t(n - 1));
-    if (name.find('\0') != std::string::npos || name.find('/') != std::string::npos || name == "." || name == "..")
-        return;
-    struct stat claimed {};
-    if (::fstatat(parent, name.c_str(), &claimed, AT_SYMLINK_NOFOLLOW) == 0 && IsReservedFile(claimed, owner)) {
-        RemoveLeft(parent, QByteArray::fromStdString(name));
+    bytes.resize(n < 0 ? 0 : qsizetype(n));
+    const std::optional<Claimed> claimed = ReadClaim(bytes);
+    struct stat named {};
+    if (claimed && ::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        IsClaimedFile(named, owner, *claimed)) {
+        RemoveLeft(parent, claimed->name);
     }
 }
 

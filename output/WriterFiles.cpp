@@ -29,6 +29,34 @@ bool IsReservedFile(const struct stat& info, uid_t owner)
     return S_ISREG(info.st_mode) && info.st_uid == owner && (info.st_mode & 07777) == ReservedMode;
 }
 
+QByteArray ClaimOf(const QByteArray& name)
+{
+    return name + '\0';
+}
+
+QByteArray ClaimIdentity(const struct stat& made)
+{
+    return QByteArray::number(quint64(made.st_dev)) + ':' + QByteArray::number(quint64(made.st_ino));
+}
+
+std::optional<Claimed> ReadClaim(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    if (end <= 0 || end > MostNameBytes) return std::nullopt;
+    Claimed claim{bytes.left(end), {}};
+    if (claim.name == "." || claim.name == ".." || claim.name.contains('/')) return std::nullopt;
+    const qsizetype identityEnd = bytes.indexOf('\0', end + 1);
+    if (identityEnd > end + 1) claim.identity = bytes.mid(end + 1, identityEnd - end - 1);
+    return claim;
+}
+
+bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim)
+{
+    if (!S_ISREG(info.st_mode) || info.st_uid != owner) return false;
+    return (info.st_mode & 07777) == ReservedMode ||
+           (!claim.identity.isEmpty() && claim.identity == ClaimIdentity(info));
+}
+
 namespace {
 
 WriterLockProbe& LockProbe()
@@ -55,14 +83,16 @@ bool StillNamed(int folder, const QByteArray& name, const struct stat& own)
     return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
 }
 
-// A file system that keeps no modes refuses to change one.
-int ModeChanged(int fd, mode_t now, mode_t wanted)
+} // namespace
+
+int ChangeMode(int fd, mode_t mode)
 {
-    if ((now & 07777) == wanted || ::fchmod(fd, wanted) == 0 || errno == EPERM) return 0;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return errno;
+    // A file system that keeps no modes refuses to change one.
+    if ((now.st_mode & 07777) == (mode & 07777) || ::fchmod(fd, mode & 07777) == 0 || errno == EPERM) return 0;
     return errno;
 }
-
-} // namespace
 
 int LockWriter(int fd)
 {
@@ -101,13 +131,14 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode)
 
 bool WriterGone(int folder, const QByteArray& name, bool makeMissing, LeftFile* left)
 {
-    const int fd = ::openat(folder, name.constData(),
-                            O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (makeMissing ? O_CREAT : 0), 0600);
+    const int fd =
+        ::openat(folder, name.constData(),
+                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (makeMissing ? O_CREAT : 0), 0600);
     if (fd < 0) return false;
     LeftFile own;
     bool gone = ::fstat(fd, &own.info) == 0 && S_ISREG(own.info.st_mode) && LockWriter(fd) == 0;
     if (gone && left) {
-        QByteArray bytes(MostNameBytes + 1, Qt::Uninitialized);
+        QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
         ssize_t n = -1;
         do {
             n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
@@ -137,14 +168,14 @@ int CopyBytes(int from, int to)
 
 int ReserveName(int folder, const QByteArray& name, struct stat& own)
 {
-    const int made = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              ReservedMode);
+    const int made =
+        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ReservedMode);
     if (made < 0) return -1;
     int error = ::fstat(made, &own) != 0 ? errno : 0;
     // Asked while the file is open, so that its number is not another's.
     if (error == 0 && !StillNamed(folder, name, own)) error = EEXIST;
     // The umask may take the owner's write from the mode asked for.
-    if (error == 0) error = ModeChanged(made, own.st_mode, ReservedMode);
+    if (error == 0) error = ChangeMode(made, ReservedMode);
     if (error == 0 && ::fstat(made, &own) != 0) error = errno;
     if (error == 0) return made;
     const bool kept = error != EEXIST && StillNamed(folder, name, own);
@@ -160,9 +191,7 @@ int FillReserved(int folder, const QByteArray& name, int made, const struct stat
     int error = fill(made);
     // A file system that cannot sync says so; anything else is a failed write.
     if (error == 0 && ::fsync(made) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-    struct stat now {};
-    if (error == 0 && ::fstat(made, &now) != 0) error = errno;
-    if (error == 0) error = ModeChanged(made, now.st_mode, mode & 07777);
+    if (error == 0) error = ChangeMode(made, mode);
     // The name still leads to the file written: else another took it meanwhile.
     const bool kept = StillNamed(folder, name, own);
     if (error == 0 && !kept) error = EEXIST;

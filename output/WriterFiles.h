@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -38,6 +39,24 @@ inline constexpr mode_t ReservedMode = 0200;
 // Whether a file (of its lstat or fstat status) is one a writer of owner's
 // reserved and left unfinished: a regular file of owner with ReservedMode.
 bool IsReservedFile(const struct stat& info, uid_t owner);
+
+// A claim names the file a writer writes in place while it writes it: the
+// name and a NUL, then, once the file is made, its identity (device and
+// inode, "<device>:<inode>") and a NUL, by which a file system that keeps no
+// modes tells it too.
+QByteArray ClaimOf(const QByteArray& name);
+QByteArray ClaimIdentity(const struct stat& made);
+struct Claimed {
+    QByteArray name; // one part of a path, never "." or ".."
+    QByteArray identity;
+};
+// The claim in bytes (up to MostClaimBytes); nothing for bytes of no claim.
+std::optional<Claimed> ReadClaim(const QByteArray& bytes);
+inline constexpr qsizetype MostClaimBytes = 512;
+// Whether the file (of its lstat status) is the one the claim of a gone
+// writer of owner's names: a regular file of owner, with ReservedMode or the
+// claim's identity.
+bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim);
 
 // Takes the writer's lock of a file: exclusive, without waiting, on a
 // descriptor open for writing (a file system that emulates the lock with a
@@ -68,8 +87,8 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666);
 // the writer's lock. Any other answer (a lock held, refused or not taken,
 // no file, a file that cannot be opened for writing) keeps it. Where asked,
 // a missing file is made first (a writer that has yet to make it finds it
-// taken), and the file's status and its first bytes (up to MostNameBytes
-// + 1) are given. A file found empty is marked (see above) before the lock
+// taken), and the file's status and its first bytes (up to MostClaimBytes)
+// are given. A file found empty is marked (see above) before the lock
 // is let go; one that cannot be marked is kept. The file is closed before
 // the answer, so that the caller removes no open file.
 struct LeftFile {
@@ -81,6 +100,11 @@ bool WriterGone(int folder, const QByteArray& name, bool makeMissing = false, Le
 // Copies every byte of the file from onto the end of to, a buffer at a time:
 // 0, or the error.
 int CopyBytes(int from, int to);
+
+// Gives the open file the mode, only where its own differs; a change the
+// file system refuses (EPERM) is taken as a file system that keeps no
+// modes. 0, or the error.
+int ChangeMode(int fd, mode_t mode);
 
 // Where the file system renames nothing, a file is written in place under
 // its name: ReserveName makes it, by a create that refuses an existing file,
