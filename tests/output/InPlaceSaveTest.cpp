@@ -57,7 +57,8 @@ SaveRun SaveInChild(const QString& path, const char* mount, Kill kill)
                        (asan.isEmpty() ? QString() : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
     environment.insert(QStringLiteral("TESSALY_TEST_REFUSED"), QString::fromLatin1(mount));
     environment.insert(QStringLiteral("TESSALY_SAVE_IN_PLACE"), path);
-    if (kill == Kill::InPlace) environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"), QFileInfo(path).fileName());
+    if (kill == Kill::InPlace)
+        environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"), QFileInfo(path).fileName());
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

@@ -288,6 +288,64 @@ TEST(WorkFolders, ANewFolderHoldsItsLockWhileItLives)
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
+// A run in a PID namespace of its own, whose process number has no process
+// here, keeps the work folder it holds from a sweep here for as long as it
+// lives, and removes it as it ends. The run is this program started again
+// for the test below, as root, through unshare.
+TEST(WorkFolders, ALiveRunInAnotherPIDNamespaceKeepsItsFolder)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a PID namespace to test with";
+    QTemporaryDir dir;
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSALY_NAMESPACE_RUN"), dir.path());
+    run.setProcessEnvironment(environment);
+    // The run takes a process number past the namespace's first ones, which live here too.
+    run.start(QStringLiteral("unshare"),
+              {"--pid", "--fork", "--mount-proc", "sh", "-c",
+               "echo 29990 > /proc/sys/kernel/ns_last_pid && \"$0\" --gtest_filter=WorkFolders.ARunInItsNamespace",
+               QCoreApplication::applicationFilePath()});
+    QByteArray output;
+    while (!output.contains("ready\n") && run.waitForReadyRead(60000)) output += run.readAllStandardOutput();
+    if (!output.contains("ready\n")) {
+        run.waitForFinished(60000);
+        GTEST_SKIP() << "no run in a namespace of its own: " << output.toStdString()
+                     << run.readAllStandardError().toStdString();
+    }
+    const QStringList made = Entries(dir.path());
+    ASSERT_EQ(made.size(), 1);
+    const qint64 pid = BarcodeOutput::WorkFolderProcess(made.first().toStdString(), ".tessaly-render-");
+    ASSERT_GT(pid, 0);
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) {
+        run.closeWriteChannel();
+        run.waitForFinished(60000);
+        GTEST_SKIP() << "process " << pid << " of the namespace runs here too";
+    }
+    BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
+    EXPECT_EQ(Entries(dir.path()), made);
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(60000));
+    output += run.readAllStandardOutput();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+// The run of the test above, in its namespace: makes its work folder, says
+// so, and holds it until its input ends. Skipped when not started by it.
+TEST(WorkFolders, ARunInItsNamespace)
+{
+    const QString folder = qEnvironmentVariable("TESSALY_NAMESPACE_RUN");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of ALiveRunInAnotherPIDNamespaceKeepsItsFolder";
+    const BarcodeOutput::DescribedWorkFolder made(folder, ".tessaly-render-");
+    ASSERT_TRUE(made.isValid());
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char end;
+    while (::read(STDIN_FILENO, &end, 1) > 0) {
+    }
+}
+
 // A stale name is removed only as a folder it opened itself: a link of that
 // name stays, and links inside a stale folder go with it, never followed, for
 // every prefix that is swept.
