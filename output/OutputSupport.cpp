@@ -203,7 +203,11 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
     if (const int error = WriteAll(claimFd, ClaimIdentity(own) + '\0')) {
         ::close(made);
-        ::unlink(target.constData());
+        struct stat named {};
+        if (::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == own.st_dev &&
+            named.st_ino == own.st_ino) {
+            ::unlinkat(folder.Get(), name.constData(), 0);
+        }
         throw SystemFailure("Cannot write %1: %2", path, error);
     }
     if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode))
@@ -339,9 +343,11 @@ void MoveReplacing(const QString& finished, const QString& path)
                 QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(error)), error);
         }
         // Copied a buffer at a time: a picture near the size limit is never read whole.
+        // Removed once it is closed: a file system that parks an open file it
+        // removes keeps none of this one's.
+        const auto drop = qScopeGuard([&own] { ::unlink(own.constData()); });
         const Descriptor in(::open(own.constData(), O_RDONLY | O_CLOEXEC));
         const int openError = errno;
-        const auto drop = qScopeGuard([&own] { ::unlink(own.constData()); });
         if (in.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, openError);
         WriteInPlace(
             target, path, [&in](int out) { return CopyBytes(in.Get(), out); }, FinishedMode(own, path),

@@ -80,7 +80,13 @@ int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
 {
     static const auto system = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    return Lacks("rename") ? Refused() : system(fromFolder, from, toFolder, to, flags);
+    if (!Lacks("rename")) return system(fromFolder, from, toFolder, to, flags);
+    // A FUSE file system without rename takes no rename flags either.
+    if (flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return Refused();
 }
 
 int link(const char* from, const char* to)
