@@ -42,8 +42,9 @@ QString CleanBaseName(const QString& name, const QString& extension);
 // <random>.part", the process this one.
 QByteArray PartName(unsigned number, quint32 random);
 // The hidden file beside a part that names the file a writer reserved under
-// a batch name while it holds it (see Writers.h): the part's name with
-// ".claim" in place of ".part".
+// a batch name while it holds it (see Writers.h and BarcodeOutput::ClaimOf):
+// the part's name with ".claim" in place of ".part" (a writer whose claim a
+// sweep reached first takes that of a new part name).
 QByteArray ClaimName(const QByteArray& part);
 // The mode of a file reserved under a batch name until it is whole, as the
 // save writes one in place (see BarcodeOutput::ReservedMode).
