@@ -112,8 +112,8 @@ TEST(BatchMounts, OneRun)
     const QString folder = qEnvironmentVariable("TESSALY_BATCH_MOUNT_RUN");
     if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of EveryMountTakesANewFile...";
     WriteFailure failure;
-    const QString written = WriteInto(EAN13Layer(kValue), folder, "R", qEnvironmentVariable("TESSALY_BATCH_MOUNT_FORMAT"),
-                                      &failure);
+    const QString written =
+        WriteInto(EAN13Layer(kValue), folder, "R", qEnvironmentVariable("TESSALY_BATCH_MOUNT_FORMAT"), &failure);
     std::printf("written: %s\nfailure: %s\n", written.toUtf8().constData(), failure.reason.toUtf8().constData());
 }
 
