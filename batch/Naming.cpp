@@ -9,11 +9,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -21,8 +19,6 @@
 namespace BarcodeVantrel {
 
 namespace {
-
-constexpr qsizetype kMaximumNameBytes = 255;
 
 bool IsDroppedCharacter(QChar c)
 {
@@ -66,9 +62,9 @@ QString CleanBaseName(const QString& name, const QString& extension)
         ++start;
     }
     cleaned = cleaned.mid(start).trimmed();
-    const qsizetype room = kMaximumNameBytes - WithDot(extension).toUtf8().size() -
-                           (QStringLiteral(" ") + QString::number(LastFileNumber)).size();
-    cleaned = StringParsing::FitUTF8(cleaned, room).trimmed();
+    const qsizetype more =
+        WithDot(extension).toUtf8().size() + (QStringLiteral(" ") + QString::number(LastFileNumber)).size();
+    cleaned = BarcodeOutput::FittedName(cleaned, more).trimmed();
     if (cleaned.isEmpty()) cleaned = QStringLiteral("barcode");
     return cleaned;
 }
@@ -121,74 +117,19 @@ pid_t PartOwner(const QByteArray& name)
     return pid_t(name.mid(start, pidEnd - start).toLongLong());
 }
 
-namespace {
-
-PartLockProbe& LockProbe()
-{
-    static PartLockProbe probe;
-    return probe;
-}
-
-PartRemovalProbe& RemovalProbe()
-{
-    static PartRemovalProbe probe;
-    return probe;
-}
-
-void RemoveNamed(int folder, const QByteArray& name)
-{
-    if (RemovalProbe()) {
-        RemovalProbe()(folder, name);
-        return;
-    }
-    ::unlinkat(folder, name.constData(), 0);
-}
-
-// A name a claim may hold: one part of a path, as the writers make them.
-bool IsPlainName(const QByteArray& name)
-{
-    return !name.isEmpty() && name.size() <= kMaximumNameBytes && name != "." && name != ".." && !name.contains('/') &&
-           !name.contains('\0');
-}
-
-// The hidden file of a gone writer opened for writing and locked, then
-// closed: whether it is free to remove, with its status and (for a claim)
-// the name it holds.
-bool Free(int folder, const QByteArray& name, struct stat& info, QByteArray* claimed)
-{
-    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool free = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && LockPart(fd) == 0;
-    if (free && claimed) {
-        // The reserved name and the NUL the writer ends it with.
-        QByteArray bytes(kMaximumNameBytes + 2, Qt::Uninitialized);
-        ssize_t n = -1;
-        do {
-            n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
-        } while (n < 0 && errno == EINTR);
-        bytes.resize(n < 0 ? 0 : qsizetype(n));
-        if (bytes.endsWith('\0')) *claimed = bytes.chopped(1);
-    }
-    ::close(fd);
-    return free;
-}
-
-} // namespace
-
 int LockPart(int fd)
 {
-    if (LockProbe()) return LockProbe()(fd);
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    return BarcodeOutput::LockWriter(fd);
 }
 
 void SetPartLockProbe(PartLockProbe probe)
 {
-    LockProbe() = std::move(probe);
+    BarcodeOutput::SetWriterLockProbe(std::move(probe));
 }
 
 void SetPartRemovalProbe(PartRemovalProbe probe)
 {
-    RemovalProbe() = std::move(probe);
+    BarcodeOutput::SetLeftRemovalProbe(std::move(probe));
 }
 
 void RemoveLeftParts(int folder)
@@ -204,25 +145,25 @@ void RemoveLeftParts(int folder)
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         const pid_t owner = PartOwner(name);
-        if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) left.push_back(name);
+        // This process's own are its writers' (a lock emulated by a
+        // byte-range lock is no bar to its own process).
+        if (owner > 0 && owner != ::getpid()) left.push_back(name);
     }
     ::closedir(dir);
     for (const QByteArray& name : left) {
         const bool claim = name.endsWith(kClaimEnd);
-        struct stat info;
-        QByteArray claimed;
-        // Only a lock taken shows that the writer is gone: one on another
-        // machine of a shared folder holds it, or this system cannot tell.
-        if (!Free(folder, name, info, claim ? &claimed : nullptr)) continue;
-        if (claim && IsPlainName(claimed)) {
+        BarcodeOutput::LeftFile file;
+        // Only a lock taken shows that the writer is gone: one elsewhere
+        // holds it, or this system cannot tell.
+        if (!BarcodeOutput::WriterGone(folder, name, false, &file)) continue;
+        if (const auto claimed = claim ? BarcodeOutput::ReadClaim(file.bytes) : std::nullopt) {
             struct stat reserved;
-            if (::fstatat(folder, claimed.constData(), &reserved, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(reserved.st_mode) && reserved.st_uid == info.st_uid &&
-                (reserved.st_mode & 07777) == ReservedMode) {
-                RemoveNamed(folder, claimed);
+            if (::fstatat(folder, claimed->name.constData(), &reserved, AT_SYMLINK_NOFOLLOW) == 0 &&
+                BarcodeOutput::IsClaimedFile(reserved, file.info.st_uid, *claimed)) {
+                BarcodeOutput::RemoveLeft(folder, claimed->name);
             }
         }
-        RemoveNamed(folder, name);
+        BarcodeOutput::RemoveLeft(folder, name);
     }
 }
 

@@ -4,6 +4,7 @@
 // text the EAN and UPC editors encode for an entry.
 
 #include "output/WorkFolders.h"
+#include "output/WriterFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,8 +42,9 @@ QString CleanBaseName(const QString& name, const QString& extension);
 // <random>.part", the process this one.
 QByteArray PartName(unsigned number, quint32 random);
 // The hidden file beside a part that names the file a writer reserved under
-// a batch name while it holds it (see Writers.h): the part's name with
-// ".claim" in place of ".part".
+// a batch name while it holds it (see Writers.h and BarcodeOutput::ClaimOf):
+// the part's name with ".claim" in place of ".part" (a writer whose claim a
+// sweep reached first takes that of a new part name).
 QByteArray ClaimName(const QByteArray& part);
 // The mode of a file reserved under a batch name until it is whole, as the
 // save writes one in place (see BarcodeOutput::ReservedMode).
@@ -51,28 +53,26 @@ inline constexpr mode_t ReservedMode = BarcodeOutput::ReservedMode;
 // any other name.
 pid_t PartOwner(const QByteArray& name);
 
-// Takes the writer's lock of a hidden file: exclusive, without waiting, on a
-// descriptor open for writing (a file system that emulates the lock with a
-// byte-range lock takes it on no other). 0, or the error (EWOULDBLOCK when
-// another holds it). The writers and the sweep both lock through it.
+// Takes the writer's lock of a hidden file (BarcodeOutput::LockWriter): the
+// writers and the sweep both lock through it.
 int LockPart(int fd);
-// The lock call LockPart makes (flock) and the removal of a hidden file or a
-// reserved one the sweep makes (unlinkat), which tests make behave as another
-// file system's: the probe is called in place of the system and gives 0 or an
-// error number; null restores the system.
-using PartLockProbe = std::function<int(int fd)>;
+// The lock call and the sweep's removal of a hidden or reserved file, which
+// tests make behave as another file system's (BarcodeOutput::SetWriterLockProbe
+// and SetLeftRemovalProbe).
+using PartLockProbe = BarcodeOutput::WriterLockProbe;
 void SetPartLockProbe(PartLockProbe probe);
-using PartRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
+using PartRemovalProbe = BarcodeOutput::LeftRemovalProbe;
 void SetPartRemovalProbe(PartRemovalProbe probe);
 
 // Removes from the open folder the hidden files of PartName's and
 // ClaimName's forms that a writer which is gone left (a run killed while it
-// wrote): only regular files, none of this process, none whose process runs,
-// and only those whose lock LockPart takes; any file it cannot open for
-// writing or lock is kept (a writer on another machine of a shared folder
-// holds it). A claim's reserved file goes with it when it is still what the
-// writer made: a regular file of the claim's owner with ReservedMode. Each
-// file is closed before it is removed.
+// wrote): only regular files, none of this process, and only those whose
+// lock BarcodeOutput::WriterGone takes, wherever their writer runs; any file
+// it cannot open for writing or lock is kept (a live writer here, in another
+// PID namespace or on another machine of a shared folder holds it). A
+// claim's reserved file goes with it when it is still what the writer made
+// (BarcodeOutput::IsReservedFile of the claim's owner). Each file is closed
+// before it is removed.
 void RemoveLeftParts(int folder);
 
 // The output folder of a run, opened once (a descriptor of the folder

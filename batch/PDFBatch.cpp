@@ -94,7 +94,7 @@ bool PDFBatch::Keep(const QByteArray& document, Kept kept)
 {
     if (!mFolder) {
         const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
-        mFolder = std::make_unique<QTemporaryDir>(BarcodeOutput::NewWorkFolder(privateFolder, "batch-"));
+        mFolder = std::make_unique<BarcodeOutput::WorkFolder>(BarcodeOutput::NewWorkFolder(privateFolder, "batch-"));
         if (!mFolder->isValid()) {
             const QString reason = mFolder->errorString();
             mFolder.reset();

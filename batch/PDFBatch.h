@@ -13,6 +13,8 @@
 // the event loop running, so that the windows go on answering. The files are
 // written on the calling thread.
 
+#include "output/WorkFolders.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -110,7 +112,7 @@ private:
     static bool ConvertTogether(const std::vector<Kept>& files, const QString& outputFolder, const Tools& tools);
     static Converted ConvertOne(const Kept& file, const QString& output, const Tools& tools);
 
-    std::unique_ptr<QTemporaryDir> mFolder;
+    std::unique_ptr<BarcodeOutput::WorkFolder> mFolder;
     std::vector<Kept> mPending;
     std::shared_ptr<Conversion> mRunning;
     Outcome mOutcome;

@@ -104,25 +104,11 @@ Platform::IOException WriteFailureOf(const QString& path, int error)
 }
 
 // Makes a hidden file of name's form, locked as it is made while this
-// process holds it (see RemoveLeftParts): the descriptor, or -1 with errno
-// set. A lock another holds is a sweep's that found the name before the lock
-// was taken, and a name that no longer leads to the file one such a sweep
-// removed: the name is given up. Where the file system takes no lock, the
-// sweeps cannot take one either and keep the file.
+// process holds it (BarcodeOutput::MakeLocked; see RemoveLeftParts): the
+// descriptor, or -1 with errno set.
 int MakeLocked(int folder, const QByteArray& name)
 {
-    const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    struct stat own {
-    }, named{};
-    if (LockPart(fd) != EWOULDBLOCK && ::fstat(fd, &own) == 0 &&
-        ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && own.st_dev == named.st_dev &&
-        own.st_ino == named.st_ino) {
-        return fd;
-    }
-    ::close(fd);
-    errno = EEXIST;
-    return -1;
+    return BarcodeOutput::MakeLocked(folder, name);
 }
 
 // A new hidden name of this process's.
@@ -180,20 +166,7 @@ int Flushed(int fd)
     return ::close(copy) != 0 && errno != EINTR ? errno : 0;
 }
 
-// Copies every byte of the file from onto the end of to: 0, or the error.
-int CopyBytes(int from, int to)
-{
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (off_t offset = 0;;) {
-        const ssize_t n = ::pread(from, buffer.data(), std::size_t(buffer.size()), offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return 0;
-        if (const int error = BarcodeOutput::Support::WriteAll(to, QByteArray::fromRawData(buffer.constData(), n)))
-            return error;
-        offset += n;
-    }
-}
+using BarcodeOutput::CopyBytes;
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
@@ -230,22 +203,32 @@ struct Claim {
     Claim(const Claim&) = delete;
     Claim& operator=(const Claim&) = delete;
     ~Claim() { Drop(); }
-    // 0, or the error.
+    // 0, or the error. A claim a sweep reached before its lock was taken (on
+    // a shared folder, one of another machine's) is left to it: another name
+    // of the form is taken.
     int Make(int in, const QByteArray& part, const QByteArray& target)
     {
         folder = in;
-        name = ClaimName(part);
-        fd = MakeLocked(folder, name);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name = ClaimName(attempt == 0 ? part : NewPartName());
+            fd = MakeLocked(folder, name);
+            if (fd >= 0 || errno != EEXIST) break;
+        }
         if (fd < 0) {
             const int error = errno == EEXIST ? EIO : errno;
             name.clear();
             return error;
         }
-        if (const int error = BarcodeOutput::Support::WriteAll(fd, target + '\0')) {
+        if (const int error = BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimOf(target))) {
             Drop();
             return error;
         }
         return 0;
+    }
+    // Adds the identity of the file made under the name: 0, or the error.
+    int Identify(const struct stat& made)
+    {
+        return BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimIdentity(made) + '\0');
     }
     void Drop()
     {
@@ -268,30 +251,20 @@ int NameByCreate(NewFile& file, const QByteArray& target)
 {
     Claim claim;
     if (const int error = claim.Make(file.folder, file.part, target)) return error;
-    const int made = SystemCall(NamingCall::Reserve, [&] {
-        return ::openat(file.folder, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        ReservedMode);
-    });
-    if (made < 0) return errno;
     struct stat own {
     }, named{}, part{};
+    const int made =
+        SystemCall(NamingCall::Reserve, [&] { return BarcodeOutput::ReserveName(file.folder, target, own); });
+    if (made < 0) return errno;
     // Asked while the reserved file is open, so that its number is not another's.
     const auto stillOwn = [&] {
         return ::fstatat(file.folder, target.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
     };
-    if (::fstat(made, &own) != 0) {
-        const int error = errno;
+    if (const int error = claim.Identify(own)) {
         ::close(made);
+        if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
         return error;
     }
-    if (!stillOwn()) {
-        // Another file took the name from this one.
-        ::close(made);
-        return EEXIST;
-    }
-    // The umask may take the owner's write from the mode asked for. A file
-    // system that keeps no modes keeps its own.
-    if ((own.st_mode & 07777) != ReservedMode) ::fchmod(made, ReservedMode);
     const QByteArray moved = NewPartName();
     if (SystemCall(NamingCall::RenameHidden, [&] {
             return ::renameat(file.folder, file.part.constData(), file.folder, moved.constData());
@@ -307,34 +280,30 @@ int NameByCreate(NewFile& file, const QByteArray& target)
             return 0;
         }
         const int error = errno;
-        if (stillOwn() && (named.st_mode & 07777) == ReservedMode) ::unlinkat(file.folder, target.constData(), 0);
+        if (stillOwn() && BarcodeOutput::IsReservedFile(named, own.st_uid))
+            ::unlinkat(file.folder, target.constData(), 0);
         return error;
     }
-    int error = SystemCall(NamingCall::WriteNamed,
-                           [&] {
-                               const int copied = CopyBytes(file.fd, made);
-                               return copied == 0 ? 0 : (errno = copied, -1);
-                           }) == 0
-                    ? 0
-                    : errno;
     // Whole: the mode the hidden file was made with.
-    if (error == 0 && (::fstat(file.fd, &part) != 0 || ((own.st_mode & 07777) != (part.st_mode & 07777) &&
-                                                        ::fchmod(made, part.st_mode & 07777) != 0))) {
-        error = errno;
-    }
-    // The name still leads to the file written: else another took it meanwhile.
-    const bool kept = stillOwn();
-    if (error == 0) error = Flushed(made);
-    if (error != 0 || !kept) {
-        if (kept) ::unlinkat(file.folder, target.constData(), 0);
+    if (::fstat(file.fd, &part) != 0) {
+        const int error = errno;
         ::close(made);
-        return error != 0 ? error : EEXIST;
-    }
-    if (::close(made) != 0 && errno != EINTR) {
-        error = errno;
         if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
         return error;
     }
+    const int error = BarcodeOutput::FillReserved(
+        file.folder, target, made, own,
+        [&](int out) {
+            return SystemCall(NamingCall::WriteNamed,
+                              [&] {
+                                  const int copied = CopyBytes(file.fd, out);
+                                  return copied == 0 ? 0 : (errno = copied, -1);
+                              }) == 0
+                       ? 0
+                       : errno;
+        },
+        part.st_mode & 07777);
+    if (error != 0) return error;
     Discard(file);
     return 0;
 }
@@ -813,7 +782,7 @@ QString WritePDFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder&
     const QByteArray document = PDFSource(layer);
     if (document.isEmpty()) return {};
     const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
-    const QTemporaryDir output = BarcodeOutput::NewWorkFolder(privateFolder, "batch-pdf-");
+    const BarcodeOutput::WorkFolder output = BarcodeOutput::NewWorkFolder(privateFolder, "batch-pdf-");
     if (!output.isValid()) {
         throw WorkFolderFailure(QDir(folder).filePath(name + QStringLiteral(".pdf")), privateFolder,
                                 output.errorString());

@@ -2,6 +2,7 @@
 
 #include "engine/StringParsing.h"
 #include "output/OutputDialogs.h"
+#include "output/WriterFiles.h"
 #include "platform/DataFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
@@ -19,8 +20,6 @@
 namespace BarcodeOutput {
 
 namespace {
-
-constexpr qsizetype kMaxNameBytes = 255;
 
 struct Hooks {
     QString rememberedFolder;
@@ -60,7 +59,7 @@ QString FixFileName(const QString& name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
         fixed += c;
     }
-    fixed = StringParsing::FitUTF8(fixed, kMaxNameBytes);
+    fixed = FittedName(fixed);
     return fixed.isEmpty() ? QStringLiteral("barcode") : fixed;
 }
 
@@ -70,9 +69,9 @@ QString GetTempFile(const QString& name, const QString& extension, const QString
     const QString directory = IsFolder(folder) ? folder : PrivateTemporaryFolder();
     const QString ext = FixFileName(extension);
     // Room for " 100000." and the extension within one file name.
-    const qsizetype room = kMaxNameBytes - 8 - ext.toUtf8().size();
-    if (room < 1) return {};
-    const QString base = StringParsing::FitUTF8(FixFileName(name), room);
+    const qsizetype more = 8 + ext.toUtf8().size();
+    if (MostNameBytes - more < 1) return {};
+    const QString base = FittedName(FixFileName(name), more);
     const QDir dir(directory);
     const QString first = dir.filePath(base + QLatin1Char('.') + ext);
     if (!QFileInfo(first).exists() && !QFileInfo(first).isSymLink()) return first;
@@ -195,7 +194,7 @@ QString PromptToSave(const QString& filter, const QString& extension, const QStr
     } else {
         Platform::FileDialogRequest request;
         request.Kind = Platform::FileDialogRequest::Kinds::Save;
-        request.SuggestedFileName = StringParsing::FitUTF8(name, kMaxNameBytes - ending.toUtf8().size()) + ending;
+        request.SuggestedFileName = FittedName(name, ending.toUtf8().size()) + ending;
         request.InitialFolder = InitialDirectory();
         request.Filters = {filter};
         file = OutputDialogs::Current().ShowFileDialog(request);

@@ -7,6 +7,7 @@
 #include "output/Descriptor.h"
 #include "output/OutputDialogs.h"
 #include "output/WorkFolders.h"
+#include "output/WriterFiles.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/Picture.h"
@@ -15,12 +16,14 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,24 +52,15 @@ QByteArray RandomLetters()
     return letters;
 }
 
-// The most bytes of one name in a folder.
-constexpr qsizetype kMostNameBytes = 255;
-
 // A temporary name beside the file at target: "<name>.XXXXXX", the name cut
 // (between characters, where it is UTF-8) so that the whole is a name the
 // file system takes wherever the name itself is one.
 QByteArray TemporaryBeside(const QByteArray& target)
 {
     const qsizetype slash = target.lastIndexOf('/');
-    QByteArray name = target.mid(slash + 1);
+    const QByteArray name = target.mid(slash + 1);
     const QByteArray suffix = '.' + RandomLetters();
-    const qsizetype room = kMostNameBytes - suffix.size();
-    if (name.size() > room) {
-        qsizetype cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(name.at(cut)) & 0xC0) == 0x80) --cut;
-        name.truncate(cut);
-    }
-    return target.left(slash + 1) + name + suffix;
+    return target.left(slash + 1) + FittedName(name, suffix.size()) + suffix;
 }
 
 QString KindOf(mode_t mode)
@@ -150,86 +144,82 @@ QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target)
     const QByteArray work = own.left(own.lastIndexOf('/'));
     // Through the folder itself: its path may be its descriptor's.
     const QByteArray above = work + "/..";
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
     struct stat a {
     }, b{};
-    if (work.isEmpty() || ::stat(above.constData(), &a) != 0 || ::stat(folder.constData(), &b) != 0 ||
+    if (work.isEmpty() || ::stat(above.constData(), &a) != 0 || ::stat(FolderOf(target).constData(), &b) != 0 ||
         a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
         return {};
     }
     return work + '/' + WorkFolderClaim;
 }
 
-// Where the file system renames nothing: the bytes written into a new file
-// at target, made by a create that refuses an existing file, with the mode of
-// the finished file at own, which is then removed. Until it is whole the new
-// file has ReservedMode, and where claim names a file of the run's own (in
-// a work folder beside target) that holds target's name meanwhile, for the
-// sweep of a run killed in between. A file there is not replaced: refused
-// with what the file system lacks. Raises Platform::IOException naming path,
-// nothing of the new file left.
-void WriteInPlace(const QByteArray& own, const QByteArray& target, const QString& path, const QByteArray& bytes,
-                  const QByteArray& claim, int renameError)
+// The work folders of the application's saves written in place.
+constexpr char kSaveFolderPrefix[] = ".tessaly-save-";
+
+// Where the file system renames nothing: a new file at target, written in
+// place (BarcodeOutput::WriteInPlace) by fill, with mode. Meanwhile a claim
+// names it, for the sweep of a run killed in between: claim where the run
+// has a work folder beside target, else one made for this save (whose making
+// first removes what killed saves left there). A file there is not replaced:
+// refused with what the file system lacks. Raises Platform::IOException
+// naming path, nothing of the new file left.
+void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFill& fill, mode_t mode, QByteArray claim,
+                  int renameError)
 {
-    struct stat finished {};
-    const int found = ::stat(own.constData(), &finished);
-    const int ownError = errno;
+    std::optional<DescribedWorkFolder> save;
+    if (claim.isEmpty()) {
+        save.emplace(QFile::decodeName(FolderOf(target)), kSaveFolderPrefix);
+        if (!save->isValid()) {
+            throw Platform::IOException(
+                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), save->errorString()));
+        }
+        // Only a work folder in target's own folder claims it.
+        claim = ClaimBeside(QFile::encodeName(save->filePath(QString::fromLatin1(WorkFolderClaim))), target);
+        if (claim.isEmpty()) throw SystemFailure("Cannot write %1: %2", path, ENOENT);
+    }
     struct stat there {};
     if (::lstat(target.constData(), &there) == 0) {
-        ::unlink(own.constData());
         throw Platform::IOException(QStringLiteral("Cannot write %1: the file system there renames no file, so the "
                                                    "file in its place cannot be replaced whole.")
                                         .arg(Platform::QuotedInMessage(path)),
                                     renameError);
     }
-    if (found != 0) throw SystemFailure("Cannot write %1: %2", path, ownError);
-    int claimFd = -1;
-    if (!claim.isEmpty()) {
-        claimFd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        const QByteArray name = target.mid(target.lastIndexOf('/') + 1) + '\0';
-        if (claimFd < 0 || WriteAll(claimFd, name) != 0) {
-            const int error = errno;
-            if (claimFd >= 0) ::close(claimFd);
-            ::unlink(claim.constData());
-            ::unlink(own.constData());
-            throw SystemFailure("Cannot write %1: %2", path, error);
-        }
+    const Descriptor folder(::open(FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, errno);
+    const int claimFd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QByteArray name = NameOf(target);
+    if (claimFd < 0 || WriteAll(claimFd, ClaimOf(name)) != 0) {
+        const int error = errno;
+        if (claimFd >= 0) ::close(claimFd);
+        ::unlink(claim.constData());
+        throw SystemFailure("Cannot write %1: %2", path, error);
     }
-    const auto dropClaim = [&] {
-        if (claimFd < 0) return;
+    const auto dropClaim = qScopeGuard([&] {
         ::close(claimFd);
         ::unlink(claim.constData());
-    };
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ReservedMode);
-    if (fd < 0) {
-        const int error = errno;
-        dropClaim();
-        ::unlink(own.constData());
-        throw SystemFailure("Cannot create %1: %2", path, error);
+    });
+    struct stat own {};
+    const int made = ReserveName(folder.Get(), name, own);
+    if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
+    if (const int error = WriteAll(claimFd, ClaimIdentity(own) + '\0')) {
+        ::close(made);
+        struct stat named {};
+        if (::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == own.st_dev &&
+            named.st_ino == own.st_ino) {
+            ::unlinkat(folder.Get(), name.constData(), 0);
+        }
+        throw SystemFailure("Cannot write %1: %2", path, error);
     }
-    struct stat made {};
-    int error = ::fstat(fd, &made) != 0 ? errno : 0;
-    // The umask may take the owner's write from the mode asked for.
-    if (error == 0 && (made.st_mode & 07777) != ReservedMode) ::fchmod(fd, ReservedMode);
-    if (error == 0) error = WriteAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-    if (error == 0 && ::fchmod(fd, finished.st_mode & 07777) != 0) error = errno;
-    // Asked while the file is open, so that its number is not another's: the
-    // name still leads to the file written, else another took it meanwhile.
-    struct stat named {};
-    const bool kept =
-        ::lstat(target.constData(), &named) == 0 && named.st_dev == made.st_dev && named.st_ino == made.st_ino;
-    if (error == 0 && !kept) error = EEXIST;
-    // Only the file this save made goes.
-    if (error != 0 && kept) ::unlink(target.constData());
-    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
-        error = errno;
-        if (kept) ::unlink(target.constData());
-    }
-    dropClaim();
-    ::unlink(own.constData());
-    if (error != 0) throw SystemFailure("Cannot write %1: %2", path, error);
+    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode))
+        throw SystemFailure("Cannot write %1: %2", path, error);
+}
+
+// The mode of the finished file at own; raises Platform::IOException naming path.
+mode_t FinishedMode(const QByteArray& own, const QString& path)
+{
+    struct stat finished {};
+    if (::stat(own.constData(), &finished) != 0) throw SystemFailure("Cannot write %1: %2", path, errno);
+    return finished.st_mode & 07777;
 }
 
 } // namespace
@@ -311,7 +301,13 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
         ::unlink(temporary.constData());
         throw SystemFailure("Cannot write %1: %2", path, error);
     };
-    if (const int mode = ReplacedMode(target); mode >= 0 && ::fchmod(fd, mode_t(mode)) != 0) fail(errno, true);
+    // A new file's mode, which a file written in place takes: only where no
+    // file is there is one written in place.
+    struct stat created {};
+    if (::fstat(fd, &created) != 0) fail(errno, true);
+    if (const int mode = ReplacedMode(target); mode >= 0) {
+        if (const int error = ChangeMode(fd, mode_t(mode))) fail(error, true);
+    }
     if (const int error = WriteAll(fd, bytes)) fail(error, true);
     // A file system that cannot sync says so; anything else is a failed write.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno, true);
@@ -319,7 +315,11 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         if (!RenamesNothing(temporary, error)) fail(error, false);
-        WriteInPlace(temporary, target, path, bytes, {}, error);
+        // The bytes are at hand: the temporary file goes before the file is
+        // written in place, so that a save killed meanwhile leaves none.
+        ::unlink(temporary.constData());
+        WriteInPlace(
+            target, path, [&bytes](int out) { return WriteAll(out, bytes); }, created.st_mode & 07777, {}, error);
     }
 }
 
@@ -327,9 +327,13 @@ void MoveReplacing(const QString& finished, const QString& path)
 {
     const QByteArray target = ReplacedFile(path);
     const QByteArray source = QFile::encodeName(finished);
-    if (const int mode = ReplacedMode(target); mode >= 0 && ::chmod(source.constData(), mode_t(mode)) != 0) {
-        throw Platform::IOException(
-            QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(errno)));
+    if (const int mode = ReplacedMode(target); mode >= 0) {
+        const Descriptor finishedFd(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const int error = finishedFd.Get() < 0 ? errno : ChangeMode(finishedFd.Get(), mode_t(mode));
+        if (error != 0) {
+            throw Platform::IOException(
+                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(error)));
+        }
     }
     if (::rename(source.constData(), target.constData()) != 0) {
         const int error = errno;
@@ -338,11 +342,16 @@ void MoveReplacing(const QString& finished, const QString& path)
             throw Platform::IOException(
                 QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(error)), error);
         }
-        QFile file(QFile::decodeName(own));
-        if (!file.open(QIODevice::ReadOnly)) throw SystemFailure("Cannot write %1: %2", path, errno);
-        const QByteArray bytes = file.readAll();
-        file.close();
-        WriteInPlace(own, target, path, bytes, ClaimBeside(own, target), error);
+        // Copied a buffer at a time: a picture near the size limit is never read whole.
+        // Removed once it is closed: a file system that parks an open file it
+        // removes keeps none of this one's.
+        const auto drop = qScopeGuard([&own] { ::unlink(own.constData()); });
+        const Descriptor in(::open(own.constData(), O_RDONLY | O_CLOEXEC));
+        const int openError = errno;
+        if (in.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, openError);
+        WriteInPlace(
+            target, path, [&in](int out) { return CopyBytes(in.Get(), out); }, FinishedMode(own, path),
+            ClaimBeside(own, target), error);
     }
 }
 

@@ -41,11 +41,15 @@ void WriteReplacing(const QString& path, const QByteArray& bytes);
 // ReplacedFile of path in one rename, with the mode of the file it replaces,
 // as WriteReplacing does. Raises Platform::IOException.
 //
-// Where the file system renames no file (a FUSE file system without rename),
-// both write a new file in place: made by a create that refuses an existing
-// file, with ReservedMode until it is whole (and, for a finished file in a
-// work folder beside it, that folder's claim naming it meanwhile; see
-// WorkFolderClaim). A file there is not replaced: refused, naming what the
+// A mode is changed only where it differs, and a file system that refuses
+// the change (EPERM) is taken as one that keeps no modes. Where the file
+// system renames no file (a FUSE file system without rename), both write a
+// new file in place (BarcodeOutput::ReserveName and FillReserved), a buffer
+// at a time, claimed meanwhile (see WorkFolderClaim) by the work folder of
+// the finished file where that lies beside it, else by a work folder made
+// beside it for the save (".tessaly-save-<process>-XXXXXX", whose making
+// first removes what killed saves left there); WriteReplacing's temporary
+// file goes first. A file there is not replaced: refused, naming what the
 // file system lacks.
 void MoveReplacing(const QString& finished, const QString& path);
 // Writes bytes to a new file under the first free name for name and

@@ -67,7 +67,7 @@ QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
     }
     // A folder of this conversion's own, so that conversions running side by
     // side (another window, another process) never take the same file names.
-    const QTemporaryDir conversion = NewWorkFolder(PrivateTemporaryFolder(), "pdf-");
+    const WorkFolder conversion = NewWorkFolder(PrivateTemporaryFolder(), "pdf-");
     if (!conversion.isValid()) {
         throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF conversion."));
     }

@@ -124,8 +124,7 @@ void RemoveContents(int folder, const Mount& mount, int depth)
 }
 
 // Removes the file in parent that the claim in the stale work folder names,
-// while it is what the run made: a regular file of the folder's owner with
-// ReservedMode.
+// while it is what the run made (IsClaimedFile of the folder's owner).
 void RemoveClaimed(int parent, int stale, uid_t owner)
 {
     const Descriptor claim(::openat(stale, WorkFolderClaim, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -133,20 +132,41 @@ void RemoveClaimed(int parent, int stale, uid_t owner)
     if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner) {
         return;
     }
-    char bytes[NAME_MAX + 2];
+    QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
     ssize_t n = -1;
     do {
-        n = ::pread(claim.Get(), bytes, sizeof bytes, 0);
+        n = ::pread(claim.Get(), bytes.data(), std::size_t(bytes.size()), 0);
     } while (n < 0 && errno == EINTR);
-    if (n < 2 || bytes[n - 1] != '\0') return;
-    const std::string name(bytes, std::size_t(n - 1));
-    if (name.find('\0') != std::string::npos || name.find('/') != std::string::npos || name == "." || name == "..")
-        return;
-    struct stat claimed {};
-    if (::fstatat(parent, name.c_str(), &claimed, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(claimed.st_mode) &&
-        claimed.st_uid == owner && (claimed.st_mode & 07777) == ReservedMode) {
-        ::unlinkat(parent, name.c_str(), 0);
+    bytes.resize(n < 0 ? 0 : qsizetype(n));
+    const std::optional<Claimed> claimed = ReadClaim(bytes);
+    struct stat named {};
+    if (claimed && ::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        IsClaimedFile(named, owner, *claimed)) {
+        RemoveLeft(parent, claimed->name);
     }
+}
+
+// Whether the run of the open work folder, named by process pid, is gone: its
+// lock taken. A folder without one is a run's that has yet to make it while
+// its process lives here (a process of another user answers EPERM: it lives);
+// else the lock is made here, so that a run elsewhere that has yet to make it
+// finds it taken and makes another folder.
+bool RunGone(int folder, pid_t pid)
+{
+    struct stat lock {};
+    if (::fstatat(folder, WorkFolderLock, &lock, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+        (::kill(pid, 0) == 0 || errno != ESRCH)) {
+        return false;
+    }
+    return WriterGone(folder, WorkFolderLock, true);
+}
+
+// The lock of the work folder just made in parent (MakeLocked): its
+// descriptor, or -1 with errno set (EEXIST where a sweep reached the folder
+// first: it is that sweep's to remove).
+int LockNewFolder(int folder)
+{
+    return MakeLocked(folder, WorkFolderLock, 0600);
 }
 
 } // namespace
@@ -161,8 +181,6 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
         if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
             continue;
         }
-        // A process of another user answers EPERM: it lives.
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         // Only a folder itself, not a link to one, and only one of this user's.
         const Descriptor stale(::openat(parent.Get(), name.c_str(), kOpenFolder));
         struct stat info {};
@@ -173,6 +191,7 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
         // A folder mounted there is not the one this process made.
         const std::optional<Mount> mount = MountOf(stale.Get());
         if (!mount || !top || !OnMount(stale.Get(), *top)) continue;
+        if (!RunGone(stale.Get(), static_cast<pid_t>(pid))) continue;
         RemoveClaimed(parent.Get(), stale.Get(), info.st_uid);
         RemoveContents(stale.Get(), *mount, 1);
         // The name is removed only while it still names the folder that was emptied.
@@ -184,12 +203,35 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
     }
 }
 
-QTemporaryDir NewWorkFolder(const QString& folder, std::string_view prefix)
+WorkFolder::~WorkFolder()
+{
+    // Let go before the folder is removed: a file system that parks an open
+    // file it removes keeps none of the lock.
+    if (mLock >= 0) ::close(mLock);
+}
+
+WorkFolder::WorkFolder(WorkFolder&& other) noexcept : mFolder(std::move(other.mFolder)), mLock(other.mLock)
+{
+    other.mLock = -1;
+}
+
+WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix)
 {
     RemoveStaleWorkFolders(folder, prefix);
     const QString name = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())) +
                          QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
-    return QTemporaryDir(QDir(folder).filePath(name));
+    for (int attempt = 0;; ++attempt) {
+        QTemporaryDir made(QDir(folder).filePath(name));
+        if (!made.isValid()) return WorkFolder(std::move(made), -1);
+        const Descriptor opened(::open(QFile::encodeName(made.path()).constData(), kOpenFolder));
+        const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get());
+        // A folder a sweep reached first is left to it.
+        if (lock < 0 && errno == EEXIST && attempt < 100) {
+            made.setAutoRemove(false);
+            continue;
+        }
+        return WorkFolder(std::move(made), lock);
+    }
 }
 
 DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view prefix)
@@ -207,12 +249,17 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
         mName = stem;
         for (int i = 0; i < 6; ++i) mName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         error = ::mkdirat(mParent, mName.c_str(), 0700) == 0 ? 0 : errno;
-    }
-    if (error == 0) {
+        if (error != 0) continue;
         mFolder = ::openat(mParent, mName.c_str(), kOpenFolder);
         if (mFolder < 0) {
             error = errno;
             ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+        } else if ((mLock = LockNewFolder(mFolder)) < 0) {
+            error = errno;
+            ::close(mFolder);
+            mFolder = -1;
+            // A folder a sweep reached first is left to it; another is made.
+            if (error != EEXIST) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
         }
     }
     if (error != 0) {
@@ -231,6 +278,7 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
 
 DescribedWorkFolder::~DescribedWorkFolder()
 {
+    if (mLock >= 0) ::close(mLock);
     if (mFolder >= 0) {
         if (const std::optional<Mount> mount = MountOf(mFolder)) RemoveContents(mFolder, *mount, 1);
         ::close(mFolder);

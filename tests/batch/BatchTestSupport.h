@@ -121,12 +121,16 @@ protected:
             qputenv("XDG_RUNTIME_DIR", mRuntime);
         }
     }
-    // What is left in the writers' private folder.
+    // What is left in the writers' private folder, but the lock of a live
+    // work folder.
     QStringList PrivateFiles() const
     {
         QStringList left;
         QDirIterator it(runtime.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) left << it.next();
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (it.fileName() != QLatin1String(BarcodeOutput::WorkFolderLock)) left << file;
+        }
         return left;
     }
     QStringList Files() const

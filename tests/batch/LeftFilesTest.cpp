@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,6 +34,7 @@ protected:
         BatchFolderTest::TearDown();
     }
     QByteArray Path(const QByteArray& name) const { return QFile::encodeName(dir.path()) + '/' + name; }
+    void TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t named);
 };
 
 // The id of a process that has ended.
@@ -124,13 +126,24 @@ enum class Locks { Local, NFS, None };
 
 // The sweep of a gone writer's hidden files: a part, or a claim with the file
 // it reserved. A file is removed only where its lock, taken on a descriptor
-// open for writing, shows its writer gone; any other answer keeps it. A
-// reserved file goes with its claim only while it is what the writer made.
+// open for writing, shows its writer gone; any other answer keeps it,
+// whatever process its name gives: one that has ended here (a writer in
+// another PID namespace, or on another machine, holds the lock) or one that
+// runs here (a number given again). A reserved file goes with its claim only
+// while it is what the writer made.
 TEST_F(LeftFilesTest, TheSweepRemovesOnlyWhatItCanTellItsWriterLeft)
 {
     const pid_t gone = GoneProcess();
     ASSERT_GT(gone, 0);
-    const QByteArray part = ".tessaly-" + QByteArray::number(gone) + "-1-k3f9.part";
+    const TestSupport::LiveProcess live;
+    ASSERT_GT(live.Id(), 0);
+    for (const pid_t named : {gone, pid_t(live.Id())}) TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(named);
+}
+
+void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t named)
+{
+    SCOPED_TRACE(::kill(named, 0) == 0 ? "named by a process that runs here" : "named by a process ended here");
+    const QByteArray part = ".tessaly-" + QByteArray::number(named) + "-1-k3f9.part";
     const QByteArray claim = ClaimName(part);
     const struct {
         const char* what;
@@ -406,6 +419,89 @@ TEST_F(LeftFilesTest, AHiddenFileRemovedUnderItsLiveWriterIsMadeAgainFromTheByte
         EXPECT_EQ(DecodeFile(written), value);
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"R.png"});
     }
+}
+
+// The name of the file open at fd.
+QByteArray OpenName(int fd)
+{
+    char path[PATH_MAX + 1];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, PATH_MAX);
+    return n > 0 ? QByteArray(path, n) : QByteArray();
+}
+
+// A sweep of another machine's that reaches a new claim between its create
+// and its writer's lock (as a shared folder on NFS allows), and removes it
+// only once the writer holds its lock, leaves the writer claimed all the
+// same: the writer finds the sweep's mark in it, leaves it to the sweep and
+// takes another, which names the reserved file while the bytes are written
+// into it, and the file is whole with nothing else left.
+TEST_F(LeftFilesTest, AClaimASweepReachedBeforeItsWritersLockIsMadeAgain)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    TestSupport::ShortTemporaryDir out;
+    int toSweep[2], fromSweep[2];
+    ASSERT_EQ(::pipe(toSweep), 0);
+    ASSERT_EQ(::pipe(fromSweep), 0);
+    pid_t sweep = -1;
+    SetPartLockProbe([&](int fd) {
+        if (sweep < 0 && OpenName(fd).endsWith(".claim")) {
+            sweep = ::fork();
+            if (sweep == 0) {
+                // Taken before the probe running now is replaced.
+                const QString path = out.path();
+                const int held = toSweep[0];
+                const int ready = fromSweep[1];
+                SetPartLockProbe(nullptr);
+                SetNamingProbe(nullptr);
+                // Each file it took is held here, its lock let go, until the writer has locked its own.
+                SetPartRemovalProbe([held, ready](int folder, const QByteArray& name) {
+                    char step = 'r';
+                    if (::write(ready, &step, 1) != 1 || ::read(held, &step, 1) != 1) ::_exit(2);
+                    return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
+                });
+                const RunFolder folder(path);
+                ::_exit(0);
+            }
+            char step = 0;
+            if (sweep < 0 || ::read(fromSweep[0], &step, 1) != 1) return EIO;
+        }
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    });
+    bool claimed = false;
+    SetNamingProbe([&](NamingCall call) {
+        switch (call) {
+        case NamingCall::UnnamedFile: return EOPNOTSUPP;
+        case NamingCall::RefusingRename: return EINVAL;
+        case NamingCall::Link:
+        case NamingCall::RenameHidden:
+        case NamingCall::Rename: return EPERM;
+        case NamingCall::Reserve:
+            // The sweep removes what it took, and ends.
+            if (sweep > 0) {
+                const char go = 'g';
+                if (::write(toSweep[1], &go, 1) != 1) return EIO;
+                ::waitpid(sweep, nullptr, 0);
+            }
+            return 0;
+        case NamingCall::WriteNamed:
+            for (const QString& name : QDir(out.path()).entryList({"*.claim"}, QDir::Files | QDir::Hidden))
+                claimed = claimed || ReadBytes(QDir(out.path()).filePath(name)).startsWith(QByteArray("R.png", 6));
+            return 0;
+        default: return 0;
+        }
+    });
+    WriteFailure failure;
+    const QString written = WriteInto(layer, out.path(), "R", "PNG", &failure);
+    SetNamingProbe(nullptr);
+    SetPartLockProbe(nullptr);
+    for (const int fd : {toSweep[0], toSweep[1], fromSweep[0], fromSweep[1]}) ::close(fd);
+    EXPECT_GT(sweep, 0);
+    EXPECT_TRUE(claimed) << "the reserved file was written unclaimed";
+    EXPECT_EQ(failure.reason, QString());
+    EXPECT_EQ(written, QDir(out.path()).filePath("R.png"));
+    EXPECT_EQ(DecodeFile(written), value);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"R.png"});
 }
 
 // A gone writer's part that this user cannot open for writing is kept: the

@@ -412,8 +412,10 @@ TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsNam
 }
 
 // Opening a folder removes the hidden files of writers that are gone, and
-// only those: not one of a process that runs, nor one whose writer holds its
-// lock, nor a name of another form, nor a link of that form.
+// only those: not one whose writer holds its lock (wherever it runs), nor a
+// name of another form, nor a link of that form. A file whose lock is free is
+// a gone writer's though its number names a process that runs here (one of
+// another PID namespace, or a number given again).
 TEST_F(BatchWritersTest, OpeningAFolderRemovesOnlyTheHiddenFilesOfWritersThatAreGone)
 {
     const pid_t gone = ::fork();
@@ -427,7 +429,7 @@ TEST_F(BatchWritersTest, OpeningAFolderRemovesOnlyTheHiddenFilesOfWritersThatAre
         bool removed;
     } cases[] = {
         {goneStem + "1-k3f9.part", true},  {goneStem + "12-0.part", true},
-        {ownStem + "1-k3f9.part", false},  // a process that runs
+        {ownStem + "1-k3f9.part", true},   // a process that runs, its lock free
         {goneStem + "1-K3F9.part", false}, // not a writer's form
         {goneStem + "1.part", false},      {goneStem + "1-k3f9.part~", false},
         {".tessaly-render-k3f9", false},   {"tessaly-" + QByteArray::number(gone) + "-1-a.part", false},

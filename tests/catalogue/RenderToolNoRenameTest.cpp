@@ -1,5 +1,6 @@
-// The render tool on a file system that renames no file and links none (a
-// FUSE mount without rename), stood in for by a library preloaded into it.
+// The render tool on file systems that rename no file and link none (a FUSE
+// mount without rename), that keep no modes (every change of one refused), or
+// both, stood in for by a library preloaded into it.
 
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sys/stat.h>
 
 #ifdef TESSALY_NO_RENAME_SHIM
@@ -27,17 +29,31 @@ struct ToolRun {
     QString error;
 };
 
-// The tool run in folder on the file system without rename; killed as it
-// writes a file in place under its name where asked.
-ToolRun RenderWithoutRename(const QString& folder, const QStringList& arguments, bool killInPlace = false)
+// What a mount lacks, as the preloaded library takes it (TESSALY_TEST_REFUSED).
+const char* const kMounts[] = {"rename", "chmod", "rename,chmod"};
+
+// Where the tool is killed: nowhere, as it writes a file in place under its
+// name, or as it syncs any file.
+enum class Kill { None, InPlace, AtSync };
+
+// The tool run in folder on the file system that lacks what refused names
+// (without rename unless told); killed where asked (in place: as it writes
+// the file named by --out).
+ToolRun RenderWithoutRename(const QString& folder, const QStringList& arguments, Kill kill = Kill::None,
+                            const char* refused = "rename")
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSALY_NO_RENAME_SHIM));
+    environment.insert(QStringLiteral("TESSALY_TEST_REFUSED"), QString::fromLatin1(refused));
     // A sanitized tool takes its runtime after the preloaded library.
     const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        (asan.isEmpty() ? QString() : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
-    if (killInPlace) environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"), QStringLiteral("1"));
+    if (kill == Kill::InPlace) {
+        environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"),
+                           QFileInfo(arguments.value(arguments.indexOf("--out") + 1)).fileName());
+    }
+    if (kill == Kill::AtSync) environment.insert(QStringLiteral("TESSALY_TEST_KILL_AT_SYNC"), QStringLiteral("1"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
@@ -74,67 +90,96 @@ QFile::Permissions FreshMode(const QString& folder)
     return mode;
 }
 
-} // namespace
-
-// Where nothing is renamed, a new file is made by a create that refuses an
-// existing file and written in place, with a new file's mode, and nothing
-// else is left; a file already there is not replaced: refused, naming what
-// the file system lacks, the old file as it was.
-TEST(RenderToolWithoutRename, ANewFileIsWrittenInPlaceAndAnOldOneIsRefused)
+bool Renames(const char* refused)
 {
-    QTemporaryDir dir;
-    WriteTo(dir.filePath("in.txt"), kEAN13);
-    for (const char* format : {"png", "eps", "bmp"}) {
-        SCOPED_TRACE(format);
-        const QString name = QStringLiteral("new.") + format;
-        const ToolRun made = RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", name});
-        EXPECT_EQ(made.status, QProcess::NormalExit);
-        EXPECT_EQ(made.exitCode, 0) << made.error.toStdString();
-        const QString out = dir.filePath(name);
-        const QImage picture = QString(format) == "eps" ? TestSupport::GhostscriptPicture(out, 300) : QImage(out);
-        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, "5901234123457");
-        EXPECT_EQ(QFileInfo(out).permissions(), FreshMode(dir.path()));
-        EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", name}));
-
-        const QByteArray first = Read(out);
-        const ToolRun replacing = RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", name});
-        EXPECT_EQ(replacing.exitCode, 1);
-        EXPECT_EQ(replacing.error.toStdString(),
-                  QStringLiteral("tessaly-render: Cannot write \"%1\": the file system there renames no file, so the "
-                                 "file in its place cannot be replaced whole.\n")
-                      .arg(name)
-                      .toStdString());
-        EXPECT_EQ(Read(out), first);
-        EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", name}));
-        QFile::remove(out);
-    }
-    // The old file is as it was.
-    WriteTo(dir.filePath("old.png"), "old");
-    const ToolRun replacing = RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", "old.png"});
-    EXPECT_EQ(replacing.exitCode, 1) << replacing.error.toStdString();
-    EXPECT_EQ(Read(dir.filePath("old.png")), "old");
-    EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", "old.png"}));
+    return std::strstr(refused, "rename") == nullptr;
 }
 
-// A run killed while it writes the file in place leaves it unfinished under
-// its name, in a mode of its own and claimed by the run's work folder: the
-// next run removes both and writes the file whole.
+} // namespace
+
+// On each mount, a new file is written with a new file's mode, and nothing
+// else is left. Where nothing is renamed it is made by a create that refuses
+// an existing file and written in place, and a file already there is not
+// replaced: refused, naming what the file system lacks, the old file as it
+// was. Where modes are not kept, a file there is replaced as elsewhere.
+TEST(RenderToolWithoutRename, ANewFileIsWrittenInPlaceAndAnOldOneIsRefused)
+{
+    for (const char* mount : kMounts)
+        for (const char* format : {"png", "eps", "bmp", "tif"}) {
+            SCOPED_TRACE(std::string(mount) + ", " + format);
+            QTemporaryDir dir;
+            WriteTo(dir.filePath("in.txt"), kEAN13);
+            const QString name = QStringLiteral("new.") + format;
+            const QString out = dir.filePath(name);
+            const auto decoded = [&] {
+                const QImage picture =
+                    QString(format) == "eps" ? TestSupport::GhostscriptPicture(out, 300) : QImage(out);
+                return TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text;
+            };
+            const ToolRun made =
+                RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", name}, Kill::None, mount);
+            EXPECT_EQ(made.status, QProcess::NormalExit);
+            EXPECT_EQ(made.exitCode, 0) << made.error.toStdString();
+            EXPECT_EQ(decoded(), "5901234123457");
+            EXPECT_EQ(QFileInfo(out).permissions(), FreshMode(dir.path()));
+            EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", name}));
+
+            // Replacing it, and a file of other bytes.
+            for (const bool other : {false, true}) {
+                if (other) WriteTo(out, "old");
+                const QByteArray before = Read(out);
+                const ToolRun replacing =
+                    RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", name}, Kill::None, mount);
+                if (Renames(mount)) {
+                    EXPECT_EQ(replacing.exitCode, 0) << replacing.error.toStdString();
+                    EXPECT_EQ(decoded(), "5901234123457");
+                } else {
+                    EXPECT_EQ(replacing.exitCode, 1);
+                    EXPECT_EQ(replacing.error.toStdString(),
+                              QStringLiteral("tessaly-render: Cannot write \"%1\": the file system there renames no "
+                                             "file, so the file in its place cannot be replaced whole.\n")
+                                  .arg(name)
+                                  .toStdString());
+                    EXPECT_EQ(Read(out), before);
+                }
+                EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", name}));
+            }
+        }
+}
+
+// On each mount, a run killed while it writes leaves what it wrote in its
+// own work folder or, where nothing is renamed, unfinished under its name in
+// a mode of its own and claimed by that folder: the next run removes both
+// and writes the file whole.
 TEST(RenderToolWithoutRename, ARunKilledWhileItWritesInPlaceLeavesNothingForTheNext)
 {
-    QTemporaryDir dir;
-    WriteTo(dir.filePath("in.txt"), kEAN13);
-    const ToolRun killed = RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", "out.png"}, true);
-    ASSERT_EQ(killed.status, QProcess::CrashExit) << killed.error.toStdString();
-    struct stat left {};
-    ASSERT_EQ(::lstat(QFile::encodeName(dir.filePath("out.png")).constData(), &left), 0);
-    EXPECT_EQ(left.st_mode & 07777, 0200u);
-    EXPECT_EQ(Entries(dir.path()).size(), 3) << Entries(dir.path()).join(", ").toStdString();
+    for (const char* mount : kMounts)
+        for (const char* format : {"png", "tif"}) {
+            SCOPED_TRACE(std::string(mount) + ", " + format);
+            QTemporaryDir dir;
+            WriteTo(dir.filePath("in.txt"), kEAN13);
+            const QString name = QStringLiteral("out.") + format;
+            const ToolRun killed = RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", name},
+                                                       Renames(mount) ? Kill::AtSync : Kill::InPlace, mount);
+            ASSERT_EQ(killed.status, QProcess::CrashExit) << killed.error.toStdString();
+            if (!Renames(mount)) {
+                struct stat left {};
+                ASSERT_EQ(::lstat(QFile::encodeName(dir.filePath(name)).constData(), &left), 0);
+                if (std::strstr(mount, "chmod") == nullptr) {
+                    EXPECT_EQ(left.st_mode & 07777, 0200u);
+                }
+            }
+            EXPECT_EQ(Entries(dir.path()).size(), Renames(mount) ? 2 : 3)
+                << Entries(dir.path()).join(", ").toStdString();
 
-    const ToolRun next = RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", "out.png"});
-    EXPECT_EQ(next.exitCode, 0) << next.error.toStdString();
-    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text, "5901234123457");
-    EXPECT_EQ(QFileInfo(dir.filePath("out.png")).permissions(), FreshMode(dir.path()));
-    EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", "out.png"}));
+            const ToolRun next =
+                RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", name}, Kill::None, mount);
+            EXPECT_EQ(next.exitCode, 0) << next.error.toStdString();
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath(name)), 20)).text,
+                      "5901234123457");
+            EXPECT_EQ(QFileInfo(dir.filePath(name)).permissions(), FreshMode(dir.path()));
+            EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", name}));
+        }
 }
 
 #endif

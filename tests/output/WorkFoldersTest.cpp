@@ -16,9 +16,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -154,6 +157,195 @@ TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
     EXPECT_TRUE(QFileInfo::exists(target.filePath("kept")));
 }
 
+// Another process that holds the lock of the file at path (a run in another
+// PID namespace, or on another machine of a shared folder) until the object
+// ends.
+class LockHolder {
+public:
+    explicit LockHolder(const QByteArray& path)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(mRelease) != 0) return;
+        mChild = ::fork();
+        if (mChild == 0) {
+            ::close(ready[0]);
+            ::close(mRelease[1]);
+            const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+            const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+            char end;
+            while (::read(mRelease[0], &end, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(mRelease[0]);
+        char held = 'n';
+        while (::read(ready[0], &held, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
+        mHeld = held == 'y';
+    }
+    ~LockHolder()
+    {
+        ::close(mRelease[1]);
+        if (mChild > 0) ::waitpid(mChild, nullptr, 0);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    int mRelease[2] = {-1, -1};
+    pid_t mChild = -1;
+    bool mHeld = false;
+};
+
+// Each kind of work folder (the tool's beside its file, the application's
+// save in place beside its file, the PDF conversions' and the batch's in the
+// private folder) is judged by its lock alone: a run that holds it lives,
+// whether its name gives a process that has ended here (a run in another PID
+// namespace or on another machine) or one that runs here, and its folder and
+// the file its claim names stay; a run whose lock is free is gone, whatever
+// process its name gives, and both go. A folder that has yet to get its lock
+// stays while its process runs here, and is otherwise locked and judged.
+TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
+{
+    const TestSupport::LiveProcess live;
+    ASSERT_GT(live.Id(), 0);
+    const qint64 ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    enum class Run { Live, Gone, Unlocked };
+    const char* const prefixes[] = {".tessaly-render-", ".tessaly-save-", "pdf-", "batch-", "batch-pdf-"};
+    for (const char* prefix : prefixes)
+        for (const Run run : {Run::Live, Run::Gone, Run::Unlocked})
+            for (const qint64 named : {ended, live.Id()}) {
+                const bool runsHere = named == live.Id();
+                SCOPED_TRACE(std::string(prefix) +
+                             (run == Run::Live   ? ", its lock held"
+                              : run == Run::Gone ? ", its lock free"
+                                                 : ", no lock yet") +
+                             (runsHere ? ", named by a process that runs here" : ", named by a process ended here"));
+                QTemporaryDir dir;
+                const QString folder = dir.filePath(prefix + QString::number(named) + "-Ab12Cd");
+                ASSERT_TRUE(QDir().mkpath(folder));
+                {
+                    QFile claim(folder + "/" + BarcodeOutput::WorkFolderClaim);
+                    ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
+                    claim.write(QByteArray("out.png", 8));
+                }
+                const QByteArray out = QFile::encodeName(dir.filePath("out.png"));
+                const int reserved = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                ASSERT_GE(reserved, 0);
+                ASSERT_EQ(::fchmod(reserved, BarcodeOutput::ReservedMode), 0);
+                ::close(reserved);
+                const QByteArray lock = QFile::encodeName(folder + "/" + BarcodeOutput::WorkFolderLock);
+                if (run != Run::Unlocked) {
+                    ASSERT_TRUE(QFile(QFile::decodeName(lock)).open(QIODevice::WriteOnly));
+                }
+                {
+                    std::optional<LockHolder> holder;
+                    if (run == Run::Live) {
+                        holder.emplace(lock);
+                        ASSERT_TRUE(holder->Held());
+                    }
+                    BarcodeOutput::RemoveStaleWorkFolders(dir.path(), prefix);
+                }
+                const bool kept = run == Run::Live || (run == Run::Unlocked && runsHere);
+                EXPECT_EQ(QFileInfo::exists(folder), kept);
+                EXPECT_EQ(QFileInfo::exists(QFile::decodeName(out)), kept);
+                if (kept) {
+                    EXPECT_EQ(QFileInfo(QFile::decodeName(lock)).exists(), run != Run::Unlocked);
+                }
+            }
+}
+
+// A new work folder holds its lock for as long as it lives, so that a sweep
+// of another process keeps it; a sweep that reached the folder before its lock
+// was taken leaves the run another.
+TEST(WorkFolders, ANewFolderHoldsItsLockWhileItLives)
+{
+    QTemporaryDir dir;
+    const auto sweptElsewhere = [&](const QString& prefix) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            BarcodeOutput::RemoveStaleWorkFolders(dir.path(), prefix.toStdString());
+            ::_exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+    };
+    {
+        const BarcodeOutput::WorkFolder made = BarcodeOutput::NewWorkFolder(dir.path(), "pdf-");
+        ASSERT_TRUE(made.isValid());
+        sweptElsewhere("pdf-");
+        EXPECT_TRUE(QFileInfo::exists(made.filePath(BarcodeOutput::WorkFolderLock)));
+        const BarcodeOutput::DescribedWorkFolder described(dir.path(), ".tessaly-render-");
+        ASSERT_TRUE(described.isValid());
+        sweptElsewhere(".tessaly-render-");
+        EXPECT_TRUE(QFileInfo::exists(described.filePath(BarcodeOutput::WorkFolderLock)));
+        EXPECT_EQ(Entries(dir.path()).size(), 2);
+    }
+    EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+// A run in a PID namespace of its own, whose process number has no process
+// here, keeps the work folder it holds from a sweep here for as long as it
+// lives, and removes it as it ends. The run is this program started again
+// for the test below, as root, through unshare.
+TEST(WorkFolders, ALiveRunInAnotherPIDNamespaceKeepsItsFolder)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a PID namespace to test with";
+    QTemporaryDir dir;
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSALY_NAMESPACE_RUN"), dir.path());
+    run.setProcessEnvironment(environment);
+    // The run takes a process number past the namespace's first ones, which live here too.
+    run.start(QStringLiteral("unshare"),
+              {"--pid", "--fork", "--mount-proc", "sh", "-c",
+               "echo 29990 > /proc/sys/kernel/ns_last_pid && \"$0\" --gtest_filter=WorkFolders.ARunInItsNamespace",
+               QCoreApplication::applicationFilePath()});
+    QByteArray output;
+    while (!output.contains("ready\n") && run.waitForReadyRead(60000)) output += run.readAllStandardOutput();
+    if (!output.contains("ready\n")) {
+        run.waitForFinished(60000);
+        GTEST_SKIP() << "no run in a namespace of its own: " << output.toStdString()
+                     << run.readAllStandardError().toStdString();
+    }
+    const QStringList made = Entries(dir.path());
+    ASSERT_EQ(made.size(), 1);
+    const qint64 pid = BarcodeOutput::WorkFolderProcess(made.first().toStdString(), ".tessaly-render-");
+    ASSERT_GT(pid, 0);
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) {
+        run.closeWriteChannel();
+        run.waitForFinished(60000);
+        GTEST_SKIP() << "process " << pid << " of the namespace runs here too";
+    }
+    BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
+    EXPECT_EQ(Entries(dir.path()), made);
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(60000));
+    output += run.readAllStandardOutput();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+// The run of the test above, in its namespace: makes its work folder, says
+// so, and holds it until its input ends. Skipped when not started by it.
+TEST(WorkFolders, ARunInItsNamespace)
+{
+    const QString folder = qEnvironmentVariable("TESSALY_NAMESPACE_RUN");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of ALiveRunInAnotherPIDNamespaceKeepsItsFolder";
+    const BarcodeOutput::DescribedWorkFolder made(folder, ".tessaly-render-");
+    ASSERT_TRUE(made.isValid());
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char end;
+    while (::read(STDIN_FILENO, &end, 1) > 0) {
+    }
+}
+
 // A stale name is removed only as a folder it opened itself: a link of that
 // name stays, and links inside a stale folder go with it, never followed, for
 // every prefix that is swept.
@@ -235,7 +427,7 @@ TEST(WorkFolders, ANewFolderCarriesThisProcessAndSweepsItsPrefix)
         ASSERT_TRUE(QDir().mkpath(dir.filePath(name)));
     }
     {
-        const QTemporaryDir made = BarcodeOutput::NewWorkFolder(dir.path(), "batch-");
+        const BarcodeOutput::WorkFolder made = BarcodeOutput::NewWorkFolder(dir.path(), "batch-");
         ASSERT_TRUE(made.isValid());
         const QString name = QFileInfo(made.path()).fileName();
         EXPECT_TRUE(

@@ -1,20 +1,35 @@
 // A file system without rename and without links, for a program this library
 // is preloaded into (LD_PRELOAD): every rename and link fails with EPERM, as a
-// FUSE file system that refuses them answers. With TESSALY_TEST_KILL_IN_PLACE
-// set, the program is killed when it syncs a file of mode 0200 outside its
-// work folders: a run ended while it writes a file in place under its name.
+// FUSE file system that refuses them answers. TESSALY_TEST_REFUSED chooses
+// what the file system lacks instead: "rename" (rename and links), "chmod"
+// (modes: every change of one refused, as a file system that keeps no modes
+// answers, and every new file given a new file's mode, whatever its create
+// asks), or both ("rename,chmod"). With TESSALY_TEST_KILL_IN_PLACE set, the program is
+// killed when it syncs a file of mode 0200 outside the tool's work folders: a
+// run ended while it writes a file in place under its name; with
+// TESSALY_TEST_KILL_AT_SYNC set, when it syncs any file.
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Whether the file system lacks the call: rename (and links) unless told otherwise.
+bool Lacks(const char* call)
+{
+    const char* refused = std::getenv("TESSALY_TEST_REFUSED");
+    if (!refused) return std::strcmp(call, "rename") == 0;
+    return std::strstr(refused, call) != nullptr;
+}
 
 int Refused()
 {
@@ -22,53 +37,128 @@ int Refused()
     return -1;
 }
 
-bool WrittenInPlace(int fd)
+template <typename Call>
+Call Next(const char* name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+// Whether the file open at fd is written in place under its name: outside the
+// tool's work folders, of mode 0200 or (where modes are not kept) of the name
+// the kill is asked for.
+bool WrittenInPlace(int fd, const char* name)
 {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || (info.st_mode & 07777) != 0200) return false;
+    if (::fstat(fd, &info) != 0) return false;
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     char path[PATH_MAX + 1];
     const ssize_t n = ::readlink(self, path, PATH_MAX);
     if (n <= 0) return false;
     path[n] = '\0';
-    return std::strstr(path, "/.tessaly-render-") == nullptr;
+    if (std::strstr(path, "/.tessaly-render-") != nullptr) return false;
+    const char* slash = std::strrchr(path, '/');
+    return (info.st_mode & 07777) == 0200 || std::strcmp(slash ? slash + 1 : path, name) == 0;
 }
 
 } // namespace
 
 extern "C" {
 
-int rename(const char*, const char*)
+int rename(const char* from, const char* to)
 {
+    static const auto system = Next<int (*)(const char*, const char*)>("rename");
+    return Lacks("rename") ? Refused() : system(from, to);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    static const auto system = Next<int (*)(int, const char*, int, const char*)>("renameat");
+    return Lacks("rename") ? Refused() : system(fromFolder, from, toFolder, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    static const auto system = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    if (!Lacks("rename")) return system(fromFolder, from, toFolder, to, flags);
+    // A FUSE file system without rename takes no rename flags either.
+    if (flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
     return Refused();
 }
 
-int renameat(int, const char*, int, const char*)
+int link(const char* from, const char* to)
 {
-    return Refused();
+    static const auto system = Next<int (*)(const char*, const char*)>("link");
+    return Lacks("rename") ? Refused() : system(from, to);
 }
 
-int renameat2(int, const char*, int, const char*, unsigned int)
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
-    return Refused();
+    static const auto system = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return Lacks("rename") ? Refused() : system(fromFolder, from, toFolder, to, flags);
 }
 
-int link(const char*, const char*)
+// The mode a create asks for, where it asks for one; a new file's own where
+// the file system keeps no modes.
+static mode_t CreatedMode(int flags, va_list args)
 {
-    return Refused();
+    const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    const mode_t mode = creates ? va_arg(args, mode_t) : 0;
+    return creates && Lacks("chmod") ? 0666 : mode;
 }
 
-int linkat(int, const char*, int, const char*, int)
+#define TESSALY_SHIM_OPEN(name) \
+    int name(const char* path, int flags, ...) \
+    { \
+        static const auto system = Next<int (*)(const char*, int, ...)>(#name); \
+        va_list args; \
+        va_start(args, flags); \
+        const mode_t mode = CreatedMode(flags, args); \
+        va_end(args); \
+        return system(path, flags, mode); \
+    }
+#define TESSALY_SHIM_OPENAT(name) \
+    int name(int folder, const char* path, int flags, ...) \
+    { \
+        static const auto system = Next<int (*)(int, const char*, int, ...)>(#name); \
+        va_list args; \
+        va_start(args, flags); \
+        const mode_t mode = CreatedMode(flags, args); \
+        va_end(args); \
+        return system(folder, path, flags, mode); \
+    }
+
+TESSALY_SHIM_OPEN(open)
+TESSALY_SHIM_OPEN(open64)
+TESSALY_SHIM_OPENAT(openat)
+TESSALY_SHIM_OPENAT(openat64)
+
+int chmod(const char* path, mode_t mode)
 {
-    return Refused();
+    static const auto system = Next<int (*)(const char*, mode_t)>("chmod");
+    return Lacks("chmod") ? Refused() : system(path, mode);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    static const auto system = Next<int (*)(int, mode_t)>("fchmod");
+    return Lacks("chmod") ? Refused() : system(fd, mode);
+}
+
+int fchmodat(int folder, const char* path, mode_t mode, int flags)
+{
+    static const auto system = Next<int (*)(int, const char*, mode_t, int)>("fchmodat");
+    return Lacks("chmod") ? Refused() : system(folder, path, mode, flags);
 }
 
 int fsync(int fd)
 {
-    using Sync = int (*)(int);
-    static const Sync system = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fsync"));
-    if (std::getenv("TESSALY_TEST_KILL_IN_PLACE") && WrittenInPlace(fd)) ::raise(SIGKILL);
+    static const auto system = Next<int (*)(int)>("fsync");
+    const char* inPlace = std::getenv("TESSALY_TEST_KILL_IN_PLACE");
+    if (std::getenv("TESSALY_TEST_KILL_AT_SYNC") || (inPlace && WrittenInPlace(fd, inPlace))) ::raise(SIGKILL);
     return system(fd);
 }
 

@@ -372,9 +372,10 @@ void Run(const Options& options)
         Fail(1, QStringLiteral("%1: %2").arg(Platform::NameInMessage(options.out),
                                              gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last()));
     }
-    // The work folder holds only what the writer made, under the name asked
-    // for, which may begin with a dot.
-    const QStringList written = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    // The work folder holds only its lock and what the writer made, under the
+    // name asked for, which may begin with a dot.
+    QStringList written = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    written.removeOne(QString::fromLatin1(BarcodeOutput::WorkFolderLock));
     if (written.size() != 1) Fail(1, notWritten);
     const QString made = folder.filePath(written.first());
     if (eps) {

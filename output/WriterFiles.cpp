@@ -1,0 +1,205 @@
+#include "output/WriterFiles.h"
+
+#include "engine/StringParsing.h"
+#include "output/OutputSupport.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace BarcodeOutput {
+
+QString FittedName(const QString& name, qsizetype more)
+{
+    return StringParsing::FitUTF8(name, MostNameBytes - more);
+}
+
+QByteArray FittedName(const QByteArray& name, qsizetype more)
+{
+    qsizetype cut = MostNameBytes - more;
+    if (name.size() <= cut) return name;
+    if (cut <= 0) return {};
+    while (cut > 0 && (static_cast<unsigned char>(name.at(cut)) & 0xC0) == 0x80) --cut;
+    return name.left(cut);
+}
+
+bool IsReservedFile(const struct stat& info, uid_t owner)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == owner && (info.st_mode & 07777) == ReservedMode;
+}
+
+QByteArray ClaimOf(const QByteArray& name)
+{
+    return name + '\0';
+}
+
+QByteArray ClaimIdentity(const struct stat& made)
+{
+    return QByteArray::number(quint64(made.st_dev)) + ':' + QByteArray::number(quint64(made.st_ino));
+}
+
+std::optional<Claimed> ReadClaim(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    if (end <= 0 || end > MostNameBytes) return std::nullopt;
+    Claimed claim{bytes.left(end), {}};
+    if (claim.name == "." || claim.name == ".." || claim.name.contains('/')) return std::nullopt;
+    const qsizetype identityEnd = bytes.indexOf('\0', end + 1);
+    if (identityEnd > end + 1) claim.identity = bytes.mid(end + 1, identityEnd - end - 1);
+    return claim;
+}
+
+bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim)
+{
+    if (!S_ISREG(info.st_mode) || info.st_uid != owner) return false;
+    return (info.st_mode & 07777) == ReservedMode ||
+           (!claim.identity.isEmpty() && claim.identity == ClaimIdentity(info));
+}
+
+namespace {
+
+WriterLockProbe& LockProbe()
+{
+    static WriterLockProbe probe;
+    return probe;
+}
+
+LeftRemovalProbe& RemovalProbe()
+{
+    static LeftRemovalProbe probe;
+    return probe;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name in the folder leads to the open file (of its status).
+bool StillNamed(int folder, const QByteArray& name, const struct stat& own)
+{
+    struct stat named {};
+    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
+}
+
+} // namespace
+
+int ChangeMode(int fd, mode_t mode)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return errno;
+    // A file system that keeps no modes refuses to change one.
+    if ((now.st_mode & 07777) == (mode & 07777) || ::fchmod(fd, mode & 07777) == 0 || errno == EPERM) return 0;
+    return errno;
+}
+
+int LockWriter(int fd)
+{
+    if (LockProbe()) return LockProbe()(fd);
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+void SetWriterLockProbe(WriterLockProbe probe)
+{
+    LockProbe() = std::move(probe);
+}
+
+void SetLeftRemovalProbe(LeftRemovalProbe probe)
+{
+    RemovalProbe() = std::move(probe);
+}
+
+int RemoveLeft(int folder, const QByteArray& name)
+{
+    if (RemovalProbe()) return RemovalProbe()(folder, name);
+    return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
+}
+
+int MakeLocked(int folder, const QByteArray& name, mode_t mode)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat own {};
+    if (LockWriter(fd) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 && StillNamed(folder, name, own)) {
+        return fd;
+    }
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriterGone(int folder, const QByteArray& name, bool makeMissing, LeftFile* left)
+{
+    const int fd =
+        ::openat(folder, name.constData(),
+                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (makeMissing ? O_CREAT : 0), 0600);
+    if (fd < 0) return false;
+    LeftFile own;
+    bool gone = ::fstat(fd, &own.info) == 0 && S_ISREG(own.info.st_mode) && LockWriter(fd) == 0;
+    if (gone && left) {
+        QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
+        ssize_t n = -1;
+        do {
+            n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
+        } while (n < 0 && errno == EINTR);
+        bytes.resize(n < 0 ? 0 : qsizetype(n));
+        own.bytes = bytes;
+    }
+    // The mark a writer that locks after this sweep finds in its new file.
+    if (gone && own.info.st_size == 0 && ::ftruncate(fd, 1) != 0) gone = false;
+    ::close(fd);
+    if (gone && left) *left = own;
+    return gone;
+}
+
+int CopyBytes(int from, int to)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(from, buffer.data(), std::size_t(buffer.size()), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (const int error = Support::WriteAll(to, QByteArray::fromRawData(buffer.constData(), n))) return error;
+        offset += n;
+    }
+}
+
+int ReserveName(int folder, const QByteArray& name, struct stat& own)
+{
+    const int made =
+        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ReservedMode);
+    if (made < 0) return -1;
+    int error = ::fstat(made, &own) != 0 ? errno : 0;
+    // Asked while the file is open, so that its number is not another's.
+    if (error == 0 && !StillNamed(folder, name, own)) error = EEXIST;
+    // The umask may take the owner's write from the mode asked for.
+    if (error == 0) error = ChangeMode(made, ReservedMode);
+    if (error == 0 && ::fstat(made, &own) != 0) error = errno;
+    if (error == 0) return made;
+    const bool kept = error != EEXIST && StillNamed(folder, name, own);
+    ::close(made);
+    if (kept) ::unlinkat(folder, name.constData(), 0);
+    errno = error;
+    return -1;
+}
+
+int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
+                 mode_t mode)
+{
+    int error = fill(made);
+    // A file system that cannot sync says so; anything else is a failed write.
+    if (error == 0 && ::fsync(made) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+    if (error == 0) error = ChangeMode(made, mode);
+    // The name still leads to the file written: else another took it meanwhile.
+    const bool kept = StillNamed(folder, name, own);
+    if (error == 0 && !kept) error = EEXIST;
+    // Closed before it is removed: a file system that parks an open file it
+    // removes keeps none of this one's.
+    if (::close(made) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error != 0 && kept) ::unlinkat(folder, name.constData(), 0);
+    return error;
+}
+
+} // namespace BarcodeOutput

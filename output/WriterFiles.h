@@ -1,0 +1,128 @@
+#pragma once
+// What every writer shares about the files it makes beside the user's: the
+// limit of one name, the lock by which a live writer's file is told from one
+// a gone writer left, the check of a file reserved under a user's name, and
+// the write of a file in place where the file system renames nothing. The
+// batch, the render tool and the application's saves all go through these.
+//
+// A writer makes each file it must be able to leave behind (a batch's part
+// or claim, a work folder's lock) with MakeLocked, so that it holds its lock
+// from the file's first moment on; a sweep removes such a file, or the work
+// folder it locks, only when WriterGone takes that lock. A sweep that takes
+// the lock of a file still empty marks it before letting the lock go: a
+// writer that locks its new file after such a sweep finds the mark and makes
+// another, so that no sweep removes a file its writer goes on to use, on a
+// file system without rename too.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace BarcodeOutput {
+
+// The most bytes of one name in a folder.
+inline constexpr qsizetype MostNameBytes = 255;
+// The name cut at its end, between characters, so that it and more bytes
+// beside it fit in one name (MostNameBytes); the bytes form cuts a name that
+// is no UTF-8 between bytes that begin a UTF-8 sequence.
+QString FittedName(const QString& name, qsizetype more = 0);
+QByteArray FittedName(const QByteArray& name, qsizetype more = 0);
+
+// The mode of a file written in place under the name it is to have, where
+// the file system renames nothing, until it is whole: writable by its owner
+// alone, so that what a killed run left there is told from a file of the
+// user's.
+inline constexpr mode_t ReservedMode = 0200;
+// Whether a file (of its lstat or fstat status) is one a writer of owner's
+// reserved and left unfinished: a regular file of owner with ReservedMode.
+bool IsReservedFile(const struct stat& info, uid_t owner);
+
+// A claim names the file a writer writes in place while it writes it: the
+// name and a NUL, then, once the file is made, its identity (device and
+// inode, "<device>:<inode>") and a NUL, by which a file system that keeps no
+// modes tells it too.
+QByteArray ClaimOf(const QByteArray& name);
+QByteArray ClaimIdentity(const struct stat& made);
+struct Claimed {
+    QByteArray name; // one part of a path, never "." or ".."
+    QByteArray identity;
+};
+// The claim in bytes (up to MostClaimBytes); nothing for bytes of no claim.
+std::optional<Claimed> ReadClaim(const QByteArray& bytes);
+inline constexpr qsizetype MostClaimBytes = 512;
+// Whether the file (of its lstat status) is the one the claim of a gone
+// writer of owner's names: a regular file of owner, with ReservedMode or the
+// claim's identity.
+bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim);
+
+// Takes the writer's lock of a file: exclusive, without waiting, on a
+// descriptor open for writing (a file system that emulates the lock with a
+// byte-range lock takes it on no other). 0, or the error (EWOULDBLOCK when
+// another holds it).
+int LockWriter(int fd);
+// The lock call LockWriter makes (flock) and the removal of what a gone
+// writer left (unlinkat in RemoveLeft), which tests make behave as another
+// file system's: the probe is called in place of the system and gives 0 or
+// an error number; null restores the system.
+using WriterLockProbe = std::function<int(int fd)>;
+void SetWriterLockProbe(WriterLockProbe probe);
+using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
+void SetLeftRemovalProbe(LeftRemovalProbe probe);
+// Removes the file name from the open folder (through the probe): 0, or the error.
+int RemoveLeft(int folder, const QByteArray& name);
+
+// Makes the new file name in the open folder, open for reading and writing
+// and locked (LockWriter) as it is made: the descriptor, or -1 with errno
+// set (EEXIST where the name is taken, or where a sweep reached the file
+// first: its lock held by another, its mark in it, or the name no longer
+// leading to it). Where the file system takes no lock, the sweeps cannot
+// take one either and keep the file.
+int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666);
+
+// Whether the writer that made the file name in the open folder is gone: the
+// file, a regular one, opened for writing without following a link, takes
+// the writer's lock. Any other answer (a lock held, refused or not taken,
+// no file, a file that cannot be opened for writing) keeps it. Where asked,
+// a missing file is made first (a writer that has yet to make it finds it
+// taken), and the file's status and its first bytes (up to MostClaimBytes)
+// are given. A file found empty is marked (see above) before the lock
+// is let go; one that cannot be marked is kept. The file is closed before
+// the answer, so that the caller removes no open file.
+struct LeftFile {
+    struct stat info {};
+    QByteArray bytes;
+};
+bool WriterGone(int folder, const QByteArray& name, bool makeMissing = false, LeftFile* left = nullptr);
+
+// Copies every byte of the file from onto the end of to, a buffer at a time:
+// 0, or the error.
+int CopyBytes(int from, int to);
+
+// Gives the open file the mode, only where its own differs; a change the
+// file system refuses (EPERM) is taken as a file system that keeps no
+// modes. 0, or the error.
+int ChangeMode(int fd, mode_t mode);
+
+// Where the file system renames nothing, a file is written in place under
+// its name: ReserveName makes it, by a create that refuses an existing file,
+// with ReservedMode until it is whole; FillReserved has fill write its bytes
+// into it (CopyBytes from the finished file, so that no file is read whole),
+// syncs it and gives it its mode. A mode is changed only where the file's
+// differs, and a change the file system refuses (EPERM) is taken as a file
+// system that keeps no modes. On a failure the file is closed before it is
+// removed, and removed only while the name still leads to it.
+//
+// fill writes every byte into the descriptor it is given: 0, or the error.
+using InPlaceFill = std::function<int(int fd)>;
+// The reserved file's descriptor, its status in own, or -1 with errno set
+// (EEXIST where the name is taken, or another file took it at once).
+int ReserveName(int folder, const QByteArray& name, struct stat& own);
+// Fills the file made (ReserveName's, own its status) and closes it: 0, or
+// the error (EEXIST where another file took the name meanwhile).
+int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
+                 mode_t mode);
+
+} // namespace BarcodeOutput

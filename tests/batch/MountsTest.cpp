@@ -1,0 +1,120 @@
+// The batch writer on file systems that rename no file and link none, that
+// keep no modes, or both, stood in for by a library preloaded into this
+// program started again: each run writes in a child of its own.
+
+#include "BatchTestSupport.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#ifdef TESSALY_NO_RENAME_SHIM
+
+using namespace BarcodeVantrel;
+using namespace BatchTests;
+
+namespace {
+
+const char* const kMounts[] = {"rename", "chmod", "rename,chmod"};
+
+const QString kValue = QStringLiteral("4006381333931");
+
+struct BatchRun {
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString output;
+};
+
+// A batch run writing the value's file of the format into folder on the
+// mount, in a child; killed, where asked, as it writes the file in place
+// under the name given.
+BatchRun WriteInChild(const QString& folder, const char* format, const char* mount, const QString& killAt = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSALY_NO_RENAME_SHIM));
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
+    environment.insert(QStringLiteral("TESSALY_TEST_REFUSED"), QString::fromLatin1(mount));
+    environment.insert(QStringLiteral("TESSALY_BATCH_MOUNT_RUN"), folder);
+    environment.insert(QStringLiteral("TESSALY_BATCH_MOUNT_FORMAT"), QString::fromLatin1(format));
+    if (!killAt.isEmpty()) environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"), killAt);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BatchMounts.OneRun")});
+    if (!child.waitForFinished(120000)) return {};
+    return {child.exitStatus(), QString::fromLocal8Bit(child.readAll())};
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QFile::Permissions FreshMode(const QString& folder)
+{
+    const QString plain = QDir(folder).filePath("fresh");
+    QFile(plain).open(QIODevice::WriteOnly);
+    const QFile::Permissions mode = QFileInfo(plain).permissions();
+    QFile::remove(plain);
+    return mode;
+}
+
+} // namespace
+
+// On each mount a batch file is written whole under its name with a new
+// file's mode; a file of the user's under that name is kept and the file
+// takes the next; a run killed as it writes a file in place leaves nothing
+// the next run does not remove, and that run writes the file whole.
+TEST(BatchMounts, EveryMountTakesANewFileKeepsAnOldOneAndSweepsAKilledRun)
+{
+    for (const char* mount : kMounts)
+        for (const char* format : {"PNG", "TIFF"}) {
+            SCOPED_TRACE(std::string(mount) + ", " + format);
+            TestSupport::ShortTemporaryDir out;
+            const QString name = "R." + FormatExtension(format);
+            const QString path = QDir(out.path()).filePath(name);
+
+            const BatchRun made = WriteInChild(out.path(), format, mount);
+            ASSERT_EQ(made.status, QProcess::NormalExit) << made.output.toStdString();
+            EXPECT_TRUE(made.output.contains("written: " + path)) << made.output.toStdString();
+            EXPECT_EQ(DecodeFile(path), kValue);
+            EXPECT_EQ(QFileInfo(path).permissions(), FreshMode(out.path()));
+            EXPECT_EQ(Entries(out.path()), QStringList{name});
+
+            const QString next = QDir(out.path()).filePath("R 2." + FormatExtension(format));
+            const BatchRun beside = WriteInChild(out.path(), format, mount);
+            EXPECT_TRUE(beside.output.contains("written: " + next)) << beside.output.toStdString();
+            EXPECT_EQ(DecodeFile(path), kValue);
+            EXPECT_EQ(DecodeFile(next), kValue);
+            EXPECT_EQ(Entries(out.path()), (QStringList{QFileInfo(next).fileName(), name}));
+            QFile::remove(path);
+            QFile::remove(next);
+
+            // Only where nothing is renamed is a file written in place.
+            if (std::strstr(mount, "rename") == nullptr) continue;
+            const BatchRun killed = WriteInChild(out.path(), format, mount, name);
+            ASSERT_EQ(killed.status, QProcess::CrashExit) << killed.output.toStdString();
+            const BatchRun again = WriteInChild(out.path(), format, mount);
+            EXPECT_TRUE(again.output.contains("written: " + path)) << again.output.toStdString();
+            EXPECT_EQ(DecodeFile(path), kValue);
+            EXPECT_EQ(QFileInfo(path).permissions(), FreshMode(out.path()));
+            EXPECT_EQ(Entries(out.path()), QStringList{name});
+        }
+}
+
+// The run of the test above, in its child; skipped when not started by it.
+TEST(BatchMounts, OneRun)
+{
+    const QString folder = qEnvironmentVariable("TESSALY_BATCH_MOUNT_RUN");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of EveryMountTakesANewFile...";
+    WriteFailure failure;
+    const QString written =
+        WriteInto(EAN13Layer(kValue), folder, "R", qEnvironmentVariable("TESSALY_BATCH_MOUNT_FORMAT"), &failure);
+    std::printf("written: %s\nfailure: %s\n", written.toUtf8().constData(), failure.reason.toUtf8().constData());
+}
+
+#endif

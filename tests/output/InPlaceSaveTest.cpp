@@ -1,0 +1,158 @@
+// The application's save on file systems that rename no file and link none,
+// that keep no modes, or both, stood in for by a library preloaded into this
+// program started again: each save runs in a child of its own, through the
+// writer every save of the application ends in.
+
+#include "output/OutputSupport.h"
+#include "platform/Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#ifdef TESSALY_NO_RENAME_SHIM
+
+namespace {
+
+// What a mount lacks, as the preloaded library takes it (TESSALY_TEST_REFUSED).
+const char* const kMounts[] = {"rename", "chmod", "rename,chmod"};
+
+bool Renames(const char* mount)
+{
+    return std::strstr(mount, "rename") == nullptr;
+}
+
+// The bytes a save writes: more than one buffer of the in-place copy.
+QByteArray NewBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (3 << 20); ++i) bytes += "line " + QByteArray::number(i) + '\n';
+    return bytes;
+}
+
+struct SaveRun {
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString output;
+};
+
+enum class Kill { None, InPlace };
+
+// A save of NewBytes() to path in a child on the mount; killed where asked
+// (in place: as it writes the file under its name).
+SaveRun SaveInChild(const QString& path, const char* mount, Kill kill)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSALY_NO_RENAME_SHIM));
+    // A sanitized program takes its runtime after the preloaded library.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
+    environment.insert(QStringLiteral("TESSALY_TEST_REFUSED"), QString::fromLatin1(mount));
+    environment.insert(QStringLiteral("TESSALY_SAVE_IN_PLACE"), path);
+    if (kill == Kill::InPlace)
+        environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"), QFileInfo(path).fileName());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InPlaceSave.OneSave")});
+    if (!child.waitForFinished(120000)) return {};
+    return {child.exitStatus(), QString::fromLocal8Bit(child.readAll())};
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QFile::Permissions FreshMode(const QString& folder)
+{
+    const QString plain = QDir(folder).filePath("fresh");
+    QFile(plain).open(QIODevice::WriteOnly);
+    const QFile::Permissions mode = QFileInfo(plain).permissions();
+    QFile::remove(plain);
+    return mode;
+}
+
+} // namespace
+
+// On each mount: a new file is saved whole with a new file's mode; a file
+// there is replaced where the mount renames, and elsewhere refused whole,
+// naming what the file system lacks, the old file as it was. Where it writes
+// in place, a save killed while it writes leaves nothing the next save into
+// the folder does not remove, and that save writes the file whole. Nothing
+// else is left.
+TEST(InPlaceSave, EveryMountTakesANewFileRefusesOrReplacesAnOldOneAndSweepsAKilledSave)
+{
+    const QByteArray bytes = NewBytes();
+    for (const char* mount : kMounts) {
+        SCOPED_TRACE(mount);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("saved.png");
+
+        const SaveRun made = SaveInChild(path, mount, Kill::None);
+        ASSERT_EQ(made.status, QProcess::NormalExit) << made.output.toStdString();
+        EXPECT_FALSE(made.output.contains("error:")) << made.output.toStdString();
+        EXPECT_TRUE(Read(path) == bytes);
+        EXPECT_EQ(QFileInfo(path).permissions(), FreshMode(dir.path()));
+        EXPECT_EQ(Entries(dir.path()), QStringList{"saved.png"});
+
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        const SaveRun replacing = SaveInChild(path, mount, Kill::None);
+        ASSERT_EQ(replacing.status, QProcess::NormalExit) << replacing.output.toStdString();
+        if (Renames(mount)) {
+            EXPECT_FALSE(replacing.output.contains("error:")) << replacing.output.toStdString();
+            EXPECT_TRUE(Read(path) == bytes);
+        } else {
+            EXPECT_TRUE(replacing.output.contains(
+                "error: Cannot write \"" + path +
+                "\": the file system there renames no file, so the file in its place cannot be replaced whole.\n"))
+                << replacing.output.toStdString();
+            EXPECT_EQ(Read(path), "old");
+        }
+        EXPECT_EQ(Entries(dir.path()), QStringList{"saved.png"});
+        QFile::remove(path);
+
+        // Where the mount renames, the save is no write in place.
+        if (Renames(mount)) continue;
+        const SaveRun killed = SaveInChild(path, mount, Kill::InPlace);
+        ASSERT_EQ(killed.status, QProcess::CrashExit) << killed.output.toStdString();
+        const SaveRun next = SaveInChild(path, mount, Kill::None);
+        ASSERT_EQ(next.status, QProcess::NormalExit) << next.output.toStdString();
+        EXPECT_FALSE(next.output.contains("error:")) << next.output.toStdString();
+        EXPECT_TRUE(Read(path) == bytes);
+        EXPECT_EQ(QFileInfo(path).permissions(), FreshMode(dir.path()));
+        EXPECT_EQ(Entries(dir.path()), QStringList{"saved.png"});
+    }
+}
+
+// The save of the test above, in its child; skipped when not started by it.
+TEST(InPlaceSave, OneSave)
+{
+    const QString path = qEnvironmentVariable("TESSALY_SAVE_IN_PLACE");
+    if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of EveryMountTakesANewFile...";
+    try {
+        BarcodeOutput::Support::WriteReplacing(path, NewBytes());
+    } catch (const Platform::IOException& e) {
+        std::printf("error: %s\n", e.Message().toUtf8().constData());
+    }
+}
+
+#endif
