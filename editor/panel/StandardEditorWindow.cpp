@@ -159,11 +159,14 @@ bool Delayed(const EditorPanel::Control& control)
 // loaded size as it is.
 QString WholeNumberText(double value, const QString& pattern)
 {
+    const auto reads = [value](const QString& text) {
+        return std::abs(Platform::Val(text) - value) <= 1e-7 * std::max(1.0, std::abs(value));
+    };
     const QString text = Platform::Format(value, pattern);
-    if (Platform::Val(text) == value) return text;
+    if (reads(text)) return text;
     for (int digits = 1; digits < 17; ++digits) {
         const QString whole = QString::number(value, 'f', digits);
-        if (Platform::Val(whole) == value) return whole;
+        if (reads(whole)) return whole;
     }
     return QString::number(value, 'f', 17);
 }
@@ -1045,8 +1048,12 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
             mFactorMenu->SetSelectedRowIndex(mFactorMenu->LastRowIndex());
             mFactorField->SetText(WholeNumberText(encoder.XDimension(), QStringLiteral("#.0000")));
         } else {
-            ShowDocumentRow(mFactorMenu,
-                            Platform::Format(encoder.XDimension(), QStringLiteral("0.0###")) + QStringLiteral(" mm"));
+            // In the rows' own measure: a module size in modules of size 1, a factor in percent.
+            const EditorPanel::FactorGroup& factor = mDescription.factor;
+            const double one =
+                moduleSize ? (factor.moduleWidth ? factor.moduleWidth(1) : factor.base) : factor.base / 100;
+            ShowDocumentRow(mFactorMenu, Platform::Format(encoder.XDimension() / one, QStringLiteral("0.0##")) +
+                                             (moduleSize ? QString() : QStringLiteral("%")));
         }
     }
 
@@ -1192,8 +1199,9 @@ const EditorPanel::WrittenRefusal::PanelMenu* StandardEditorWindow::PanelMenuOf(
 void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped)
 {
     if (!mBarcode) return;
-    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(document, *mBarcode, *mValues, dropped, mDescription.writtenFault,
-                                                      PanelMenus());
+    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(
+        document, *mBarcode, *mValues, dropped,
+        mDescription.writtenFault, [this]() -> const auto& { return PanelMenus(); });
     if (!mWrittenRefusal) return;
     for (const auto& held : mWrittenRefusal->HeldInMenus()) {
         auto* menu = dynamic_cast<DesktopPopupMenu*>(ControlObject(held.menu));

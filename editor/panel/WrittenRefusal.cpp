@@ -123,7 +123,7 @@ std::optional<WrittenRefusal::Verdict> WrittenRefusal::Judged(const std::shared_
 
 std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                                  const Values& values, const QStringList& dropped,
-                                                 PanelFault panelFault, const std::vector<PanelMenu>& menus)
+                                                 PanelFault panelFault, const PanelMenus& panelMenus)
 {
     if (!document || document->Count() == 0) return std::nullopt;
     WrittenRefusal refusal;
@@ -159,6 +159,8 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         refusal.mShown.push_back(shown);
     }
     // Entries of no field of their own: held as written.
+    static const std::vector<PanelMenu> none;
+    const std::vector<PanelMenu>& menus = panelMenus ? panelMenus() : none;
     QStringList held = dropped;
     if (!refusal.mKey.isEmpty()) held << refusal.mKey;
     for (const QString& key : held) {

@@ -42,9 +42,11 @@ public:
         QString field; // the custom field beside it; empty for none
         QStringList keys;
     };
+    // The menus are asked for only of a refused document.
+    using PanelMenus = std::function<const std::vector<PanelMenu>&()>;
     static std::optional<WrittenRefusal> Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                             const Values& values, const QStringList& dropped = {},
-                                            PanelFault panelFault = nullptr, const std::vector<PanelMenu>& menus = {});
+                                            PanelFault panelFault = nullptr, const PanelMenus& panelMenus = nullptr);
 
     // The entries held as written in a panel menu: the menu and the written text.
     struct HeldInMenu {

@@ -492,6 +492,7 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
             EditorPanel::WrittenRefusal::PanelMenu menu;
             QString key;
             QStringList written; // by its first rows, each its own
+            QStringList rows;    // the menu's own rows
         };
         std::vector<Case> cases;
         for (const auto& menu : menus) {
@@ -499,7 +500,8 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
             ASSERT_NE(widget, nullptr) << menu.menu.toStdString();
             for (const QString& key : menu.keys) {
                 if (valueKeys(key)) continue;
-                Case c{menu, key, {}};
+                Case c{menu, key, {}, {}};
+                for (std::int64_t r = 0; r < widget->RowCount(); ++r) c.rows << widget->RowTextAt(r);
                 for (std::int64_t r = 0; r < widget->RowCount() && c.written.size() < 2; ++r) {
                     if (widget->RowIsSeparator(r) || (!menu.field.isEmpty() && r == widget->LastRowIndex())) continue;
                     widget->SetSelectedRowIndex(r);
@@ -563,15 +565,17 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
                             QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption),
                         QStringLiteral("% ") + c.key + QStringLiteral(": ") + between);
                     const ToolVerdict reference = Tool(asDocument.toUtf8());
+                    // The encoder holds it, and the menu shows it in its custom field or a row of its own.
+                    const double held = StandardEditorWindow::NumberIn(editor->Barcode()->SymbSettings()->Value(c.key));
                     const bool keptOpen =
-                        editor->ErrorMessage().isEmpty() &&
-                        StandardEditorWindow::NumberIn(shown) == StandardEditorWindow::NumberIn(between);
+                        editor->ErrorMessage().isEmpty() && held == StandardEditorWindow::NumberIn(between) &&
+                        (custom ? StandardEditorWindow::NumberIn(shown) == StandardEditorWindow::NumberIn(between)
+                                : !c.rows.contains(shown));
                     const bool keptSaved = drawn.exitCode == 0 && reference.exitCode == 0 &&
                                            saved.contains("% " + c.key.toUtf8() + ": ") &&
                                            drawn.picture == reference.picture;
                     EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
-                    EXPECT_EQ(StandardEditorWindow::NumberIn(shown), StandardEditorWindow::NumberIn(between))
-                        << "the menu shows " << shown.toStdString();
+                    EXPECT_TRUE(keptOpen) << "the menu shows " << shown.toStdString() << ", the encoder holds " << held;
                     EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
                     EXPECT_TRUE(keptSaved) << "the saved EPS draws as the document says";
                     editor->close();
@@ -686,6 +690,7 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
     EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), "1234 5678 90123");
     EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7");
     EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+    if (const char* shot = std::getenv("TESSALY_PANEL_SHOT")) editor->grab().save(QString::fromLocal8Bit(shot));
     // Closed refused, the next start is refused alike, until a row is chosen.
     editor->close();
     StandardEditorWindow* next = Open(EditorPanel::RecordOf<BarcodeITF14Win>());
