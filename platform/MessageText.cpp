@@ -114,6 +114,28 @@ QString MessageText(QStringView text)
     return shown;
 }
 
+namespace {
+
+// The shown text at most `most` characters: a longer one keeps its beginning
+// and its end around "...", each cut between two user-perceived characters,
+// so that a surrogate pair or a letter with its combining marks stays whole
+// or goes. Both ends show: a path keeps its file name, a value its first and
+// last characters.
+QString Cut(const QString& shown, qsizetype most)
+{
+    if (shown.size() <= most) return shown;
+    const qsizetype room = std::max<qsizetype>(most - 3, 0);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, shown);
+    graphemes.setPosition(room / 2);
+    const qsizetype head = graphemes.isAtBoundary() ? graphemes.position() : graphemes.toPreviousBoundary();
+    graphemes.setPosition(shown.size() - (room - room / 2));
+    const qsizetype tailStart = graphemes.isAtBoundary() ? graphemes.position() : graphemes.toNextBoundary();
+    return shown.left(std::max<qsizetype>(head, 0)) + QStringLiteral("...") +
+           shown.mid(tailStart < 0 ? shown.size() : tailStart);
+}
+
+} // namespace
+
 QString ShortMessageText(QStringView text, qsizetype most)
 {
     // Runs of blanks as one and none at either end; other spaces (a no-break
@@ -125,24 +147,14 @@ QString ShortMessageText(QStringView text, qsizetype most)
         if (c != u' ' || (!shown.isEmpty() && !shown.endsWith(u' '))) shown += c;
     }
     if (shown.endsWith(u' ')) shown.chop(1);
-    if (shown.size() <= most) return shown;
-    // Both ends show: a path keeps its file name, a value its first and last
-    // characters. Each end is cut between two user-perceived characters, so
-    // that a surrogate pair or a letter with its combining marks stays whole
-    // or goes.
-    const qsizetype room = std::max<qsizetype>(most - 3, 0);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, shown);
-    graphemes.setPosition(room / 2);
-    const qsizetype head = graphemes.isAtBoundary() ? graphemes.position() : graphemes.toPreviousBoundary();
-    graphemes.setPosition(shown.size() - (room - room / 2));
-    const qsizetype tailStart = graphemes.isAtBoundary() ? graphemes.position() : graphemes.toNextBoundary();
-    return shown.left(std::max<qsizetype>(head, 0)) + QStringLiteral("...") +
-           shown.mid(tailStart < 0 ? shown.size() : tailStart);
+    return Cut(shown, most);
 }
 
 QString QuotedInMessage(QStringView text)
 {
-    return QLatin1Char('"') + ShortMessageText(text) + QLatin1Char('"');
+    // Between the quotes every blank shows, at either end and in a run: a
+    // text refused for a blank is quoted with it.
+    return QLatin1Char('"') + Cut(MessageText(text), kMostShownInMessage) + QLatin1Char('"');
 }
 
 QString CharacterInMessage(char32_t c)

@@ -38,8 +38,10 @@ QString MessageText(QStringView text);
 // marks stays whole). The one cut of every message.
 QString ShortMessageText(QStringView text, qsizetype most = kMostShownInMessage);
 
-// The same in double quotes. Every text quoted from input into a message of
-// the application or the render tool goes through it.
+// A text from input in double quotes, as MessageText shows it, cut as
+// ShortMessageText cuts: its blanks all kept, at either end and in runs, so
+// that the quote shows each of them. Every text quoted from input into a
+// message of the application or the render tool goes through it.
 QString QuotedInMessage(QStringView text);
 
 // One character as a message names it: in double quotes ("\"é\""), or by its

@@ -154,9 +154,92 @@ bool Delayed(const EditorPanel::Control& control)
     return control.kind == Kinds::Field || control.kind == Kinds::TextArea;
 }
 
+// The number formatted with the pattern or, where that reads back as another
+// number, with as few more digits as give it whole: a custom field shows a
+// loaded size as it is.
+QString WholeNumberText(double value, const QString& pattern)
+{
+    const auto reads = [value](const QString& text) {
+        return std::abs(Platform::Val(text) - value) <= 1e-7 * std::max(1.0, std::abs(value));
+    };
+    const QString text = Platform::Format(value, pattern);
+    if (reads(text)) return text;
+    for (int digits = 1; digits < 17; ++digits) {
+        const QString whole = QString::number(value, 'f', digits);
+        if (reads(whole)) return whole;
+    }
+    return QString::number(value, 'f', 17);
+}
+
 QString Describe(const QString& control)
 {
     return QStringLiteral("The panel has no control \"") + control + QStringLiteral("\" of that kind.");
+}
+
+// The panel's values with one menu showing another of its rows.
+class RowOverlay : public EditorPanel::Values {
+public:
+    RowOverlay(const EditorPanel::Values& panel, const DesktopPopupMenu& menu, std::int64_t row)
+        : mPanel(panel), mMenu(menu), mRow(row)
+    {
+    }
+    QString Text(const QString& control) const override { return mPanel.Text(control); }
+    int Row(const QString& control) const override
+    {
+        return Mine(control) ? static_cast<int>(mRow) : mPanel.Row(control);
+    }
+    QVariant Tag(const QString& control) const override
+    {
+        return Mine(control) ? mMenu.RowTagAt(mRow) : mPanel.Tag(control);
+    }
+    QString RowText(const QString& control) const override
+    {
+        return Mine(control) ? mMenu.RowTextAt(mRow) : mPanel.RowText(control);
+    }
+    bool Checked(const QString& control) const override { return mPanel.Checked(control); }
+    EditorPanel::ElementList Elements(const QString& control) const override { return mPanel.Elements(control); }
+    bool ElementIntent(const QString& control) const override { return mPanel.ElementIntent(control); }
+    Platform::DesktopControl* Widget(const QString& control) const override { return mPanel.Widget(control); }
+
+private:
+    bool Mine(const QString& control) const { return control.compare(mMenu.objectName(), Qt::CaseInsensitive) == 0; }
+    const EditorPanel::Values& mPanel;
+    const DesktopPopupMenu& mMenu;
+    std::int64_t mRow;
+};
+
+// The settings entries whose values differ between the fresh encoders that
+// set gives each of count choices: those the choice sets.
+QStringList VariedKeys(const EditorPanel::Description& d, std::int64_t count,
+                       const std::function<bool(BarcodeBase& encoder, std::int64_t choice)>& set)
+{
+    QStringList varied;
+    std::optional<QHash<QString, QString>> first;
+    QHash<QString, QString> names;
+    for (std::int64_t i = 0; i < count && d.newEncoder; ++i) {
+        const std::shared_ptr<BarcodeBase> encoder = d.newEncoder();
+        QHash<QString, QString> entries;
+        try {
+            if (!set(*encoder, i)) continue;
+            const std::shared_ptr<BarcodeSettings> settings = encoder->SymbSettings();
+            if (!settings) continue;
+            for (std::int64_t k = 0; k < settings->Count(); ++k) {
+                const QString key = settings->Key(k).toLower();
+                entries.insert(key, settings->Value(k));
+                names.insert(key, settings->Key(k));
+            }
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!first) {
+            first = entries;
+            continue;
+        }
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            if (entries.value(it.key()) != first->value(it.key()) && !varied.contains(it.value())) varied << it.value();
+        }
+    }
+    return varied;
 }
 
 } // namespace
@@ -754,9 +837,19 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         return;
     }
     BarcodeBase& encoder = *mBarcode;
+    // A document's row goes once another row of its menu is chosen.
+    std::erase_if(mDocumentRows, [](const DocumentRow& row) {
+        if (!row.menu || row.row < 0 || row.row >= row.menu->RowCount()) return true;
+        if (row.menu->SelectedRowIndex() == row.row) return false;
+        row.menu->RemoveRowAt(row.row);
+        return true;
+    });
     ApplyOwnValueArea(encoder);
     for (const Built& built : mApplyOrder) {
         if (!built.description->apply) {
+            continue;
+        }
+        if (DocumentRowChosen(dynamic_cast<const DesktopPopupMenu*>(built.control))) {
             continue;
         }
         if (!built.description->dropFailures) {
@@ -784,13 +877,13 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
 void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
 {
     const std::int64_t fromDPI = encoder.DPI();
-    if (mResolutionMenu) {
+    if (mResolutionMenu && !DocumentRowChosen(mResolutionMenu)) {
         const bool custom = HasCustomResolution() && IsLastRow(mResolutionMenu);
         const double dpi = custom ? NumberIn(mResolutionField->Text()) : NumberIn(mResolutionMenu->SelectedRowText());
         encoder.SetDPI(ValueCalculations::TruncatedInteger(dpi));
     }
 
-    if (mFactorMenu && mFactorMenu->SelectedRowIndex() >= 0) {
+    if (mFactorMenu && mFactorMenu->SelectedRowIndex() >= 0 && !DocumentRowChosen(mFactorMenu)) {
         const bool customX = HasCustomFactor() && IsLastRow(mFactorMenu);
         const double x = customX ? NumberIn(mFactorField->Text())
                                  : FactorRowWidth(static_cast<int>(mFactorMenu->SelectedRowIndex()));
@@ -800,7 +893,7 @@ void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
         }
     }
 
-    if (mBarHeightMenu) {
+    if (mBarHeightMenu && !DocumentRowChosen(mBarHeightMenu)) {
         const EditorPanel::BarHeightGroup& group = mDescription.barHeight;
         if (group.rule == EditorPanel::BarHeightGroup::Rules::CountedInX) {
             if (group.countedApply && mBarHeightMenu->SelectedRowIndex() >= 0) {
@@ -883,6 +976,18 @@ void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
                 found = i;
             }
         }
+        // A document's value that no row holds stands in a row of its own.
+        const EditorPanel::WrittenRefusal::PanelMenu* set = found < 0 && mLoading ? PanelMenuOf(menu->Name()) : nullptr;
+        QStringList written;
+        for (const QString& key : set ? set->keys : QStringList()) {
+            if (!mLoading->HasKey(key)) continue;
+            const QString value = DocumentVerdict::LastValue(*mLoading, key);
+            written << (set->keys.size() == 1 ? value : key + QStringLiteral(": ") + value);
+        }
+        if (!written.isEmpty()) {
+            ShowDocumentRow(menu, written.join(QStringLiteral(", ")));
+            return;
+        }
         if (found < 0) {
             found = built.description->fallbackRow;
         }
@@ -905,6 +1010,8 @@ void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
 
 void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
 {
+    // A positive size that no row holds: the custom row with it in the
+    // field, else a row of the document's.
     if (mResolutionMenu) {
         const std::int64_t dpi = encoder.DPI();
         const std::int64_t rows = mResolutionMenu->RowCount() - (HasCustomResolution() ? 1 : 0);
@@ -916,11 +1023,13 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
             }
         }
         if (matched) {
-        } else if (mDescription.resolution.fallbackRow >= 0) {
-            mResolutionMenu->SetSelectedRowIndex(mDescription.resolution.fallbackRow);
         } else if (dpi > 0 && HasCustomResolution()) {
             mResolutionMenu->SetSelectedRowIndex(mResolutionMenu->LastRowIndex());
             mResolutionField->SetText(QString::number(dpi));
+        } else if (dpi > 0) {
+            ShowDocumentRow(mResolutionMenu, QString::number(dpi) + QStringLiteral(" dpi"));
+        } else if (mDescription.resolution.fallbackRow >= 0) {
+            mResolutionMenu->SetSelectedRowIndex(mDescription.resolution.fallbackRow);
         }
     }
 
@@ -934,13 +1043,17 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
                 matched = true;
             }
         }
-        if (matched) {
-        } else if (moduleSize) {
-            mFactorMenu->SetSelectedRowIndex(
-                std::clamp<std::int64_t>(mDescription.factor.openingRow, 0, mFactorMenu->LastRowIndex()));
-        } else if (NumberIn(width) > 0 && HasCustomFactor()) {
+        if (matched || NumberIn(width) <= 0) {
+        } else if (HasCustomFactor()) {
             mFactorMenu->SetSelectedRowIndex(mFactorMenu->LastRowIndex());
-            mFactorField->SetText(width);
+            mFactorField->SetText(WholeNumberText(encoder.XDimension(), QStringLiteral("#.0000")));
+        } else {
+            // In the rows' own measure: a module size in modules of size 1, a factor in percent.
+            const EditorPanel::FactorGroup& factor = mDescription.factor;
+            const double one =
+                moduleSize ? (factor.moduleWidth ? factor.moduleWidth(1) : factor.base) : factor.base / 100;
+            ShowDocumentRow(mFactorMenu, Platform::Format(encoder.XDimension() / one, QStringLiteral("0.0##")) +
+                                             (moduleSize ? QString() : QStringLiteral("%")));
         }
     }
 
@@ -956,21 +1069,153 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
                         found = row;
                     }
                 }
-                if (found < 0 && mBarHeightField) {
-                    found = mBarHeightMenu->LastRowIndex();
-                    mBarHeightField->SetText(Platform::Format(count, QStringLiteral("#.000")));
+                if (found >= 0) {
+                    mBarHeightMenu->SetSelectedRowIndex(found);
+                } else if (mBarHeightField) {
+                    mBarHeightMenu->SetSelectedRowIndex(mBarHeightMenu->LastRowIndex());
+                    mBarHeightField->SetText(WholeNumberText(count, QStringLiteral("#.000")));
+                } else {
+                    ShowDocumentRow(mBarHeightMenu,
+                                    Platform::Format(count, QStringLiteral("0.###")) + QLatin1Char('X'));
                 }
-                mBarHeightMenu->SetSelectedRowIndex(std::max<std::int64_t>(found, 0));
             }
         } else {
             const double height = encoder.BarHeight();
-            if (height <= 0 || !mBarHeightField) {
+            if (height <= 0) {
                 mBarHeightMenu->SetSelectedRowIndex(0);
-            } else {
+            } else if (mBarHeightField) {
                 mBarHeightMenu->SetSelectedRowIndex(mBarHeightMenu->LastRowIndex());
-                mBarHeightField->SetText(Platform::Format(height, QStringLiteral("#.000")));
+                mBarHeightField->SetText(WholeNumberText(height, QStringLiteral("#.000")));
+            } else {
+                ShowDocumentRow(mBarHeightMenu,
+                                Platform::Format(height, QStringLiteral("0.0##")) + QStringLiteral(" mm"));
             }
         }
+    }
+}
+
+// ---- A document's own rows and its entries held as written ----
+
+void StandardEditorWindow::ShowDocumentRow(DesktopPopupMenu* menu, const QString& text)
+{
+    if (!menu) return;
+    for (DocumentRow& row : mDocumentRows) {
+        if (row.menu != menu) continue;
+        if (row.row >= 0 && row.row < menu->RowCount()) menu->RemoveRowAt(row.row);
+        row.row = -1;
+    }
+    std::erase_if(mDocumentRows, [](const DocumentRow& row) { return !row.menu || row.row < 0; });
+    menu->AddRow(text);
+    mDocumentRows.push_back({menu, menu->LastRowIndex()});
+    menu->SetSelectedRowIndex(menu->LastRowIndex());
+}
+
+bool StandardEditorWindow::DocumentRowChosen(const DesktopPopupMenu* menu) const
+{
+    if (!menu || menu->SelectedRowIndex() < 0) return false;
+    return std::any_of(mDocumentRows.begin(), mDocumentRows.end(), [menu](const DocumentRow& row) {
+        return row.menu == menu && row.row == menu->SelectedRowIndex();
+    });
+}
+
+void StandardEditorWindow::RemoveDocumentRows()
+{
+    for (const DocumentRow& row : mDocumentRows) {
+        if (!row.menu || row.row < 0 || row.row >= row.menu->RowCount()) continue;
+        row.menu->RemoveRowAt(row.row);
+    }
+    mDocumentRows.clear();
+}
+
+const std::vector<EditorPanel::WrittenRefusal::PanelMenu>& StandardEditorWindow::PanelMenus() const
+{
+    if (mPanelMenus) return *mPanelMenus;
+    using PanelMenu = EditorPanel::WrittenRefusal::PanelMenu;
+    std::vector<PanelMenu> menus;
+    const EditorPanel::Description& d = mDescription;
+    // Each menu's own rows, the document's row left out.
+    const auto ownRows = [this](const DesktopPopupMenu* menu) {
+        std::int64_t rows = menu->RowCount();
+        for (const DocumentRow& row : mDocumentRows) {
+            if (row.menu == menu && row.row >= 0) rows = std::min(rows, row.row);
+        }
+        return rows;
+    };
+    for (const Built& built : mControls) {
+        const auto* menu = dynamic_cast<const DesktopPopupMenu*>(built.control);
+        if (!menu || !built.description->apply) continue;
+        const auto& apply = built.description->apply;
+        menus.push_back({menu->Name(), {}, VariedKeys(d, ownRows(menu), [&](BarcodeBase& encoder, std::int64_t row) {
+                             if (menu->RowIsSeparator(row)) return false;
+                             apply(encoder, RowOverlay(*mValues, *menu, row));
+                             return true;
+                         })});
+    }
+    if (mResolutionMenu) {
+        menus.push_back({mResolutionMenu->Name(), HasCustomResolution() ? mResolutionField->Name() : QString(),
+                         VariedKeys(d, ownRows(mResolutionMenu), [this](BarcodeBase& encoder, std::int64_t row) {
+                             const double dpi = NumberIn(mResolutionMenu->RowTextAt(row));
+                             encoder.SetDPI(ValueCalculations::TruncatedInteger(dpi > 0 ? dpi : 777));
+                             return true;
+                         })});
+    }
+    if (mBarHeightMenu) {
+        const EditorPanel::BarHeightGroup& group = d.barHeight;
+        const bool counted = group.rule == EditorPanel::BarHeightGroup::Rules::CountedInX;
+        menus.push_back({mBarHeightMenu->Name(), mBarHeightField ? mBarHeightField->Name() : QString(),
+                         VariedKeys(d, ownRows(mBarHeightMenu), [&](BarcodeBase& encoder, std::int64_t row) {
+                             const double number = NumberIn(mBarHeightMenu->RowTextAt(row));
+                             if (!counted) {
+                                 encoder.SetBarHeight(row == 0 ? 0.0 : 25.0);
+                             } else if (group.countedApply) {
+                                 group.countedApply(encoder, row == 0 ? 0.0 : number > 0 ? number : 77.0);
+                             }
+                             return true;
+                         })});
+    }
+    if (mFactorMenu) {
+        menus.push_back({mFactorMenu->Name(), HasCustomFactor() ? mFactorField->Name() : QString(),
+                         VariedKeys(d, ownRows(mFactorMenu), [this](BarcodeBase& encoder, std::int64_t row) {
+                             encoder.SetXDimension(FactorRowWidth(static_cast<int>(row)));
+                             return true;
+                         })});
+    }
+    // An entry belongs to the menu that sets the fewest besides it.
+    std::stable_sort(menus.begin(), menus.end(),
+                     [](const PanelMenu& a, const PanelMenu& b) { return a.keys.size() < b.keys.size(); });
+    std::erase_if(menus, [](const PanelMenu& menu) { return menu.keys.isEmpty(); });
+    mPanelMenus = std::move(menus);
+    return *mPanelMenus;
+}
+
+const EditorPanel::WrittenRefusal::PanelMenu* StandardEditorWindow::PanelMenuOf(const QString& menu) const
+{
+    for (const auto& panelMenu : PanelMenus()) {
+        if (panelMenu.menu.compare(menu, Qt::CaseInsensitive) == 0) return &panelMenu;
+    }
+    return nullptr;
+}
+
+void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped)
+{
+    if (!mBarcode) return;
+    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(
+        document, *mBarcode, *mValues, dropped,
+        mDescription.writtenFault, [this]() -> const auto& { return PanelMenus(); });
+    if (!mWrittenRefusal) return;
+    for (const auto& held : mWrittenRefusal->HeldInMenus()) {
+        auto* menu = dynamic_cast<DesktopPopupMenu*>(ControlObject(held.menu));
+        const EditorPanel::WrittenRefusal::PanelMenu* set = PanelMenuOf(held.menu);
+        auto* field =
+            set && !set->field.isEmpty() ? dynamic_cast<DesktopTextField*>(ControlObject(set->field)) : nullptr;
+        if (!menu) continue;
+        if (!field) {
+            ShowDocumentRow(menu, held.written);
+            continue;
+        }
+        // The custom row, its field showing the entry as written.
+        menu->SetSelectedRowIndex(menu->LastRowIndex());
+        field->ShowText(held.written);
     }
 }
 
@@ -980,6 +1225,12 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         return;
     }
     const Platform::FlagScope loading(mDoNotUpdateSettings);
+    RemoveDocumentRows();
+    mLoading = settings;
+    struct Loaded {
+        std::shared_ptr<BarcodeSettings>& loading;
+        ~Loaded() { loading.reset(); }
+    } loaded{mLoading};
     ReplaceEncoder();
     const std::shared_ptr<BarcodeSettings> applied =
         mDescription.encoderSettings ? mDescription.encoderSettings(settings) : settings;
@@ -1016,7 +1267,7 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         mDescription.loadWritten(*settings, *mValues);
     }
     LoadSizes(encoder);
-    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(settings, encoder, *mValues, dropped, mDescription.writtenFault);
+    JudgeLoaded(settings, dropped);
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
@@ -1070,8 +1321,7 @@ void StandardEditorWindow::EditorOpening()
         try {
             if (loading && mBarcode) {
                 const Platform::FlagScope showing(mDoNotUpdateSettings);
-                mWrittenRefusal =
-                    EditorPanel::WrittenRefusal::Of(loading, *mBarcode, *mValues, {}, mDescription.writtenFault);
+                JudgeLoaded(loading, {});
             }
         } catch (const std::exception&) {
         }
@@ -1219,6 +1469,7 @@ bool StandardEditorWindow::EditResetSettingsAction()
     ReplaceEncoder();
     {
         const Platform::FlagScope resetting(mDoNotUpdateSettings);
+        RemoveDocumentRows();
         for (const EditorPanel::ResetStep& step : mDescription.reset) {
             RunResetStep(step);
         }

@@ -80,6 +80,10 @@ public:
     // The number at the start of a text ("600 dpi" gives 600), in the C locale.
     static double NumberIn(const QString& text);
 
+    // The panel's menus with their custom fields and the settings entries
+    // each sets, found by choosing each of its rows on a fresh encoder.
+    const std::vector<EditorPanel::WrittenRefusal::PanelMenu>& PanelMenus() const;
+
     std::optional<QString> BatchDocumentRefusal() const override;
     void SheetClosed() override;
 
@@ -157,6 +161,18 @@ private:
     QString InputErrorText(BarcodeBase& encoder) const;
     void RunResetStep(const EditorPanel::ResetStep& step);
 
+    // A menu without a custom field shows a document's value that none of
+    // its rows holds, or an entry held as written, in a row of the
+    // document's after its own; while that row is chosen the menu leaves
+    // the encoder as loaded. A load and Reset take the row away.
+    void ShowDocumentRow(Platform::DesktopPopupMenu* menu, const QString& text);
+    bool DocumentRowChosen(const Platform::DesktopPopupMenu* menu) const;
+    void RemoveDocumentRows();
+    const EditorPanel::WrittenRefusal::PanelMenu* PanelMenuOf(const QString& menu) const;
+    // Judges the loaded document and shows the entries it holds as written
+    // in their menus: the custom field, else the document's row.
+    void JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped);
+
     EditorPanel::Description mDescription;
     std::shared_ptr<BarcodeBase> mBarcode;
     bool mDoNotUpdateSettings = true;
@@ -192,4 +208,12 @@ private:
     std::optional<EditorPanel::WrittenRefusal> mWrittenRefusal;
     // Set while a batch row stands in the encoder: the row is judged, not the document.
     bool mInBatchEntry = false;
+    struct DocumentRow {
+        QPointer<Platform::DesktopPopupMenu> menu;
+        std::int64_t row = -1;
+    };
+    std::vector<DocumentRow> mDocumentRows;
+    // The settings being loaded, while they are.
+    std::shared_ptr<BarcodeSettings> mLoading;
+    mutable std::optional<std::vector<EditorPanel::WrittenRefusal::PanelMenu>> mPanelMenus;
 };

@@ -62,23 +62,22 @@ QString Compact(const QString& text)
 // digits, or its ending after a prefix the panel shows elsewhere (an ISBN's
 // 978 in its menu); or, for a value the encoder kept as written, what stands
 // between a first and a last character the panel shows elsewhere (Codabar's
-// start and stop characters in their menus).
-bool ShowsWritten(const QString& text, const QString& written, bool kept)
+// start and stop characters in their menus); or the document's own text of
+// it, written under a key of its own beside it ("Value Input" beside "Value").
+bool ShowsWritten(const QString& text, const QString& written, bool kept, const BarcodeSettings& document,
+                  const QString& key)
 {
     const QString shown = Compact(text), wanted = Compact(written);
     if (wanted.isEmpty()) return text == written;
     if (shown.isEmpty()) return false;
-    return wanted.endsWith(shown) || (kept && wanted.size() > 2 && wanted.mid(1, wanted.size() - 2) == shown);
-}
-
-// The entries of no field that the panel sets itself; every other one is a
-// sheet's.
-bool PanelSets(const QString& key)
-{
-    for (const char* set : {"Output DPI", "X-Dimension", "Factor", "Bar Height"}) {
-        if (SettingsText::SameKey(key, QString::fromLatin1(set))) return true;
+    for (std::int64_t i = 0; i < document.Count(); ++i) {
+        const QString other = document.Key(i);
+        if (other.size() > key.size() && other.startsWith(key + QLatin1Char(' '), Qt::CaseInsensitive) &&
+            document.Value(i) == text) {
+            return true;
+        }
     }
-    return false;
+    return wanted.endsWith(shown) || (kept && wanted.size() > 2 && wanted.mid(1, wanted.size() - 2) == shown);
 }
 
 // The entries a batch row puts in the document's place.
@@ -110,6 +109,22 @@ QString TypedValue(const Values& values, const QString& field, const QString& te
     return DigitValues::GS1Fault(written, written.size()) ? written : text;
 }
 
+// The row a panel menu shows and its custom field's text; false when the
+// panel has no such menu.
+template <class Entry>
+bool MenuState(const Values& values, const Entry& shown, int& row, QString& text)
+{
+    try {
+        row = values.Row(shown.menu);
+        const Platform::DesktopTextField* field =
+            shown.menuField.isEmpty() ? nullptr : FieldOf(values, shown.menuField);
+        text = field ? field->Text() : QString();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 std::optional<WrittenRefusal::Verdict> WrittenRefusal::Judged(const std::shared_ptr<BarcodeSettings>& settings) const
@@ -124,7 +139,7 @@ std::optional<WrittenRefusal::Verdict> WrittenRefusal::Judged(const std::shared_
 
 std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                                  const Values& values, const QStringList& dropped,
-                                                 PanelFault panelFault)
+                                                 PanelFault panelFault, const PanelMenus& panelMenus)
 {
     if (!document || document->Count() == 0) return std::nullopt;
     WrittenRefusal refusal;
@@ -151,18 +166,37 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         // An empty entry shown empty holds nothing as written.
         if (written.isEmpty() && field->Text().isEmpty()) continue;
         const bool kept = own && DocumentVerdict::LastValue(*own, key) == written;
-        if (!ShowsWritten(field->Text(), written, kept)) field->ShowText(written);
-        refusal.mShown.push_back({key, name, written, field->Text(), {}, false});
+        if (!ShowsWritten(field->Text(), written, kept, *document, key)) field->ShowText(written);
+        Shown shown;
+        shown.key = key;
+        shown.field = name;
+        shown.written = written;
+        shown.text = field->Text();
+        refusal.mShown.push_back(shown);
     }
     // Entries of no field of their own: held as written.
+    static const std::vector<PanelMenu> none;
+    const std::vector<PanelMenu>& menus = panelMenus ? panelMenus() : none;
     QStringList held = dropped;
     if (!refusal.mKey.isEmpty()) held << refusal.mKey;
     for (const QString& key : held) {
         const bool shown = std::any_of(refusal.mShown.begin(), refusal.mShown.end(),
                                        [&](const Shown& s) { return SettingsText::SameKey(s.key, key); });
         if (shown || !document->HasKey(key)) continue;
-        refusal.mShown.push_back(
-            {key, {}, DocumentVerdict::LastValue(*document, key), {}, {}, !PanelSets(key) && !RowReplaces(key)});
+        const auto menu = std::find_if(menus.begin(), menus.end(), [&](const PanelMenu& m) {
+            return std::any_of(m.keys.begin(), m.keys.end(),
+                               [&](const QString& k) { return SettingsText::SameKey(k, key); });
+        });
+        Shown entry;
+        entry.key = key;
+        entry.written = DocumentVerdict::LastValue(*document, key);
+        if (menu != menus.end()) {
+            entry.menu = menu->menu;
+            entry.menuField = menu->field;
+        } else {
+            entry.ofSheet = !RowReplaces(key);
+        }
+        refusal.mShown.push_back(entry);
     }
     return refusal;
 }
@@ -170,6 +204,15 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
 QString WrittenRefusal::Message() const
 {
     return mMessage;
+}
+
+std::vector<WrittenRefusal::HeldInMenu> WrittenRefusal::HeldInMenus() const
+{
+    std::vector<HeldInMenu> held;
+    for (const Shown& shown : mShown) {
+        if (!shown.menu.isEmpty()) held.push_back({shown.menu, shown.key, shown.written});
+    }
+    return held;
 }
 
 std::optional<QString> WrittenRefusal::BatchRefusal() const
@@ -220,6 +263,7 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
         mLoaded = current.ToString();
         for (Shown& shown : mShown) {
             if (shown.field.isEmpty()) shown.loaded = DocumentVerdict::LastValue(current, shown.key);
+            if (!shown.menu.isEmpty()) MenuState(values, shown, shown.loadedRow, shown.loadedText);
         }
         return true;
     }
@@ -232,6 +276,11 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
         }
     }
     std::erase_if(mShown, [&](const Shown& shown) {
+        if (!shown.menu.isEmpty()) {
+            int row = -1;
+            QString text;
+            return !MenuState(values, shown, row, text) || row != shown.loadedRow || text != shown.loadedText;
+        }
         if (shown.field.isEmpty()) {
             return (sheet || !shown.ofSheet) && DocumentVerdict::LastValue(current, shown.key) != shown.loaded;
         }

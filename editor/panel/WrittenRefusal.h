@@ -32,10 +32,29 @@ public:
     // (their sheet) or the panel is reset.
     // The panel's own fault (the description's writtenFault) refuses a
     // document the tool draws.
+    // A menu of the panel (a size menu, a described menu) holds as written
+    // the entries of its keys, shown in its custom field where it has one,
+    // else in a row of the document's: choosing another of its rows, or
+    // changing its field, gives them up.
     using PanelFault = std::function<std::optional<std::pair<QString, QString>>(const BarcodeSettings& document)>;
+    struct PanelMenu {
+        QString menu;
+        QString field; // the custom field beside it; empty for none
+        QStringList keys;
+    };
+    // The menus are asked for only of a refused document.
+    using PanelMenus = std::function<const std::vector<PanelMenu>&()>;
     static std::optional<WrittenRefusal> Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                             const Values& values, const QStringList& dropped = {},
-                                            PanelFault panelFault = nullptr);
+                                            PanelFault panelFault = nullptr, const PanelMenus& panelMenus = nullptr);
+
+    // The entries held as written in a panel menu: the menu and the written text.
+    struct HeldInMenu {
+        QString menu;
+        QString key;
+        QString written;
+    };
+    std::vector<HeldInMenu> HeldInMenus() const;
 
     // The refusal as the preview shows it.
     QString Message() const;
@@ -53,7 +72,9 @@ public:
     // entry held here at the first change of the panel).
     // An entry of a sheet (a colour, a font, a text setting, an adjustment)
     // gives up its written entry only after a sheet (sheet true), never
-    // because the panel's sizes refit it.
+    // because the panel's sizes refit it. An entry of a panel menu gives it
+    // up once the menu shows another row or its field another text than at
+    // the first review.
     bool Review(const BarcodeSettings& current, const Values& values, bool sheet = false);
 
     // What closing the editor stores: the document while the panel is as
@@ -77,6 +98,10 @@ private:
         QString text;         // the field's text as it was made to show
         QString loaded;       // an entry of no field: the layer's value at the first review
         bool ofSheet = false; // set on a sheet, not in the panel
+        QString menu;         // the panel menu that sets it, and its custom field
+        QString menuField;
+        int loadedRow = -1; // the menu's row and field text at the first review
+        QString loadedText;
     };
 
     std::shared_ptr<BarcodeSettings> WithWritten(const BarcodeSettings& current) const;

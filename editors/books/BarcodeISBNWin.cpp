@@ -1,5 +1,7 @@
 #include "editors/books/BarcodeISBNWin.h"
 
+#include "catalogue/DocumentVerdict.h"
+
 #include "controls/FilteringDesktopTextField.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
@@ -106,6 +108,17 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     // ISBN-13 text written beside it, shows it as written: its prefix in the
     // menu and the rest in the field.
     d.loadWritten = [](const BarcodeSettings& settings, const Values& values) {
+        // An add-on the encoder did not take shows as written, in the price
+        // controls that hold its text as it stands.
+        const QString addOn = DocumentVerdict::LastValue(settings, QStringLiteral("Add-On"));
+        auto* priceType = dynamic_cast<DesktopPopupMenu*>(values.Widget(QStringLiteral("PriceTypeMenu")));
+        auto* price = dynamic_cast<DesktopTextField*>(values.Widget(QStringLiteral("PriceField")));
+        if (!addOn.isEmpty() && priceType && price &&
+            values.Tag(QStringLiteral("PriceTypeMenu")).toLongLong() == None) {
+            const LoadedPrice shown = PriceOfAddOn(addOn);
+            priceType->SelectRowWithTag(QVariant::fromValue<qint64>(shown.type));
+            price->ShowText(shown.text);
+        }
         if (!settings.Value(QStringLiteral("ISBN 13")).isEmpty()) return;
         const QString written = WholeValue::WrittenValue(settings);
         QString prefix;

@@ -23,9 +23,10 @@ QFont MessageFont()
 
 EmptyMessagePlacement PlaceEmptyMessage(const SymbologyTileGridContents& contents)
 {
+    // In the contents' own coordinates, wherever the contents stand in their owner.
     const QFontMetricsF metrics(MessageFont(), &contents);
     const double textHeight = metrics.height();
-    const double top = double(contents.Top() + contents.HeaderHeight());
+    const double top = double(contents.HeaderHeight());
     const double height = std::max(top + textHeight + 10, double(contents.Height()) - top);
     EmptyMessagePlacement placement;
     placement.rectangle = QRectF(0, top, double(contents.Width()), height);

@@ -463,6 +463,15 @@ void SymbologyTileGridContents::CheckIndex(std::int64_t index, std::int64_t last
     }
 }
 
+bool SymbologyTileGridContents::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShowToParent || type == QEvent::HideToParent) && watched->parent() == this) {
+        ImmediateLayout();
+    }
+    return DesktopContainer::eventFilter(watched, event);
+}
+
 void SymbologyTileGridContents::DeferLayout()
 {
     mLayoutGridBeforePainting = true;
@@ -477,6 +486,8 @@ void SymbologyTileGridContents::ImmediateLayout()
 
 void SymbologyTileGridContents::TileEmbed(SymbologyTile* tile)
 {
+    // However a tile is shown or hidden, the grid is laid out again for it.
+    tile->installEventFilter(this);
     connect(tile, &SymbologyTile::Pressed, this, [this, tile](qint64 x, qint64 y) { emit Pressed(tile, x, y); });
     connect(tile, &SymbologyTile::DoublePressed, this,
             [this, tile](qint64 x, qint64 y) { emit DoublePressed(tile, x, y); });

@@ -50,6 +50,7 @@
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "platform/ResourceLocator.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
@@ -60,7 +61,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -457,6 +460,283 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
         QFile::remove(png);
         valid->close();
     }
+}
+
+// Every menu of every editor's panel (the size menus and the described
+// ones, each with the settings entries it sets) keeps a document's value that
+// none of its rows holds: it is shown, drawn by the tool as the document says
+// when saved, and stored on closing. A value the tool refuses is shown as
+// written and refused until one of the menu's rows is chosen, which ends the
+// refusal and is what closing stores. The values are the editor's own: a
+// number between those two of its rows write, and a text the tool refuses.
+TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsItsRefusal)
+{
+    const bool table = std::getenv("TESSALY_PANEL_MENU_TABLE") != nullptr;
+    QStringList seen;
+    for (const Row& row : Rows()) {
+        const QString editorClass = row.record.description.windowClass;
+        if (seen.contains(editorClass)) continue;
+        seen << editorClass;
+        const QByteArray head = SymbologyLine(row.record) + row.lines;
+        const QByteArray base = head + "% " + row.key + ": " + row.valid.toUtf8() + "\n";
+        const auto valueKeys = [&](const QString& key) {
+            return key.compare(QString::fromLatin1(row.key), Qt::CaseInsensitive) == 0 ||
+                   Settings(row.lines)->HasKey(key);
+        };
+        StandardEditorWindow* probe = Open(row.record, Settings(base));
+        clock.Advance(1000);
+        ASSERT_EQ(probe->ErrorMessage().toStdString(), "") << row.editor;
+        const auto menus = probe->PanelMenus();
+        // What two rows of each menu write under each of its keys.
+        struct Case {
+            EditorPanel::WrittenRefusal::PanelMenu menu;
+            QString key;
+            QStringList written; // by its first rows, each its own
+            QStringList rows;    // the menu's own rows
+        };
+        std::vector<Case> cases;
+        for (const auto& menu : menus) {
+            auto* widget = probe->Control<Platform::DesktopPopupMenu>(menu.menu);
+            ASSERT_NE(widget, nullptr) << menu.menu.toStdString();
+            for (const QString& key : menu.keys) {
+                if (valueKeys(key)) continue;
+                Case c{menu, key, {}, {}};
+                for (std::int64_t r = 0; r < widget->RowCount(); ++r) c.rows << widget->RowTextAt(r);
+                for (std::int64_t r = 0; r < widget->RowCount() && c.written.size() < 2; ++r) {
+                    if (widget->RowIsSeparator(r) || (!menu.field.isEmpty() && r == widget->LastRowIndex())) continue;
+                    widget->SetSelectedRowIndex(r);
+                    clock.Advance(1000);
+                    const QString value = probe->Barcode()->SymbSettings()->Value(key);
+                    if (!c.written.contains(value)) c.written << value;
+                }
+                cases.push_back(c);
+            }
+        }
+        probe->close();
+        EXPECT_TRUE(std::any_of(menus.begin(), menus.end(),
+                                [](const auto& m) { return m.menu == QLatin1String("ResolutionMenu"); }))
+            << row.editor << ": the resolution menu sets an entry";
+
+        for (const Case& c : cases) {
+            const std::string where =
+                std::string(row.editor) + ", " + c.menu.menu.toStdString() + ", " + c.key.toStdString();
+            SCOPED_TRACE(where);
+            // A number between two rows' numbers, with the unit they are written with.
+            QString between;
+            if (c.written.size() == 2) {
+                const double a = StandardEditorWindow::NumberIn(c.written[0]);
+                const double b = StandardEditorWindow::NumberIn(c.written[1]);
+                QString unit = c.written[0];
+                while (!unit.isEmpty() && (unit[0].isDigit() || unit[0] == u'.' || unit[0] == u'-')) unit.remove(0, 1);
+                if (a != b) between = QString::number((a + b) / 2, 'g', 8) + unit;
+            }
+            QStringList refusedTexts = {QStringLiteral("1,200"), QStringLiteral("7"), QStringLiteral("-7"),
+                                        QStringLiteral("x")};
+            if (!between.isEmpty()) refusedTexts.prepend(between);
+
+            // A valid value that none of the rows holds.
+            if (!between.isEmpty()) {
+                const QByteArray doc = base + "% " + c.key.toUtf8() + ": " + between.toUtf8() + "\n";
+                const ToolVerdict tool = Tool("%SETTINGS\n" + doc);
+                if (tool.exitCode == 0) {
+                    refusedTexts.removeAll(between);
+                    StandardEditorWindow* editor = Open(row.record, Settings(doc));
+                    clock.Advance(1000);
+                    auto* menu = editor->Control<Platform::DesktopPopupMenu>(c.menu.menu);
+                    auto* field = c.menu.field.isEmpty() ? nullptr : Field(editor, c.menu.field.toLatin1().constData());
+                    const bool custom = field && menu->SelectedRowIndex() == menu->LastRowIndex();
+                    const QString shown = custom ? field->Text() : menu->SelectedRowText();
+                    const QString opened = EditorHarness::PanelState(*editor);
+                    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("menu.eps"));
+                    QByteArray saved;
+                    if (!eps.isEmpty()) {
+                        QFile file(eps);
+                        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                        saved = file.readAll();
+                        file.close();
+                        QFile::remove(eps);
+                    }
+                    // Drawn as the saved file would be with the document's own entry in it.
+                    const ToolVerdict drawn = Tool(saved);
+                    QString asDocument = QString::fromUtf8(saved);
+                    asDocument.replace(
+                        QRegularExpression(
+                            QStringLiteral("^% ") + QRegularExpression::escape(c.key) + QStringLiteral(": .*$"),
+                            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption),
+                        QStringLiteral("% ") + c.key + QStringLiteral(": ") + between);
+                    const ToolVerdict reference = Tool(asDocument.toUtf8());
+                    // The encoder holds it, and the menu shows it in its custom field or a row of its own.
+                    const double held = StandardEditorWindow::NumberIn(editor->Barcode()->SymbSettings()->Value(c.key));
+                    const bool keptOpen =
+                        editor->ErrorMessage().isEmpty() && held == StandardEditorWindow::NumberIn(between) &&
+                        (custom ? StandardEditorWindow::NumberIn(shown) == StandardEditorWindow::NumberIn(between)
+                                : !c.rows.contains(shown));
+                    const bool keptSaved = drawn.exitCode == 0 && reference.exitCode == 0 &&
+                                           saved.contains("% " + c.key.toUtf8() + ": ") &&
+                                           drawn.picture == reference.picture;
+                    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                    EXPECT_TRUE(keptOpen) << "the menu shows " << shown.toStdString() << ", the encoder holds " << held;
+                    EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+                    EXPECT_TRUE(keptSaved) << "the saved EPS draws as the document says";
+                    editor->close();
+                    StandardEditorWindow* next = Open(row.record);
+                    clock.Advance(1000);
+                    const bool keptStored =
+                        EditorHarness::PanelState(*next) == opened &&
+                        StandardEditorWindow::NumberIn(next->Barcode()->SymbSettings()->Value(c.key)) ==
+                            StandardEditorWindow::NumberIn(between);
+                    EXPECT_TRUE(keptStored) << "closing stores it: " << EditorHarness::PanelState(*next).toStdString();
+                    next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+                    next->close();
+                    if (table) {
+                        std::cout << row.editor << '\t' << c.menu.menu.toStdString() << '\t' << c.key.toStdString()
+                                  << "\tvalid \"" << between.toStdString() << "\"\tshows \"" << shown.toStdString()
+                                  << "\"\t" << (keptOpen ? "kept" : "replaced") << " opened, "
+                                  << (keptSaved ? "kept" : "replaced") << " saved, "
+                                  << (keptStored ? "kept" : "replaced") << " stored\n";
+                    }
+                }
+            }
+
+            // A refused value: shown as written, refused until a row is chosen.
+            QString refused;
+            ToolVerdict tool;
+            for (const QString& text : refusedTexts) {
+                tool = Tool("%SETTINGS\n" + base + "% " + c.key.toUtf8() + ": " + text.toUtf8() + "\n");
+                if (tool.exitCode == 2) {
+                    refused = text;
+                    break;
+                }
+            }
+            if (refused.isEmpty()) {
+                if (table) std::cout << where << "\tno text refused\n";
+                continue;
+            }
+            const QByteArray doc = base + "% " + c.key.toUtf8() + ": " + refused.toUtf8() + "\n";
+            QString toolWords = tool.message;
+            if (!toolWords.isEmpty()) toolWords[0] = toolWords[0].toUpper();
+            StandardEditorWindow* editor = Open(row.record, Settings(doc));
+            clock.Advance(1000);
+            auto* menu = editor->Control<Platform::DesktopPopupMenu>(c.menu.menu);
+            auto* field = c.menu.field.isEmpty() ? nullptr : Field(editor, c.menu.field.toLatin1().constData());
+            const bool custom = field && menu->SelectedRowIndex() == menu->LastRowIndex();
+            const QString shown = custom ? field->Text() : menu->SelectedRowText();
+            const bool refusedOpen = editor->ErrorMessage() == toolWords;
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), toolWords.toStdString());
+            EXPECT_EQ(shown.toStdString(), refused.toStdString()) << "shown as written";
+            const std::size_t messages = dialogs->Messages().size();
+            editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
+            EXPECT_EQ(dialogs->Messages().size(), messages + 1) << "Save refuses it";
+            // Its first row other than the one shown.
+            std::int64_t chosen = -1;
+            for (std::int64_t r = 0; r < menu->RowCount() && chosen < 0; ++r) {
+                if (!menu->RowIsSeparator(r) && r != menu->SelectedRowIndex() &&
+                    !(field && r == menu->LastRowIndex())) {
+                    chosen = r;
+                }
+            }
+            ASSERT_GE(chosen, 0);
+            const QString chosenText = menu->RowTextAt(chosen);
+            menu->SetSelectedRowIndex(chosen);
+            clock.Advance(1000);
+            const bool ended = editor->ErrorMessage().isEmpty();
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "choosing " << chosenText.toStdString();
+            const QByteArray afterChoice = editor->Barcode()->SymbSettings()->ToString();
+            editor->close();
+            StandardEditorWindow* next = Open(row.record);
+            clock.Advance(1000);
+            auto* nextMenu = next->Control<Platform::DesktopPopupMenu>(c.menu.menu);
+            const bool stored = next->ErrorMessage().isEmpty() && nextMenu->SelectedRowText() == chosenText &&
+                                next->Barcode()->SymbSettings()->ToString() == afterChoice;
+            EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next start";
+            EXPECT_EQ(nextMenu->SelectedRowText().toStdString(), chosenText.toStdString()) << "stored as chosen";
+            EXPECT_EQ(next->Barcode()->SymbSettings()->ToString().toStdString(), afterChoice.toStdString());
+            const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("chosen.eps"));
+            EXPECT_FALSE(eps.isEmpty());
+            if (!eps.isEmpty()) {
+                QFile file(eps);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(Tool(file.readAll()).exitCode, 0) << "the tool draws the row chosen";
+                file.close();
+                QFile::remove(eps);
+            }
+            next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+            next->close();
+            if (table) {
+                std::cout << row.editor << '\t' << c.menu.menu.toStdString() << '\t' << c.key.toStdString()
+                          << "\trefused \"" << refused.toStdString() << "\"\tshows \"" << shown.toStdString() << "\"\t"
+                          << (refusedOpen ? "refused" : "not refused") << " opened, " << (ended ? "ended" : "kept")
+                          << " by \"" << chosenText.toStdString() << "\", "
+                          << (stored ? "stored as chosen" : "not stored as chosen") << "\n";
+            }
+        }
+    }
+}
+
+// A refused document shows its panel's entries as written: ITF-14's value
+// as its "Value Input" writes it and its bearer bar in a row of its own, which
+// a row of the menu replaces, ending the refusal; an ISBN's add-on in the
+// price controls that hold its text.
+TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
+{
+    const QByteArray itf = SymbologyLine(EditorPanel::RecordOf<BarcodeITF14Win>()) +
+                           "% Value: 12345678901231\n% Value Input: 1234 5678 90123\n% Bearer Bar: 7\n";
+    const ToolVerdict tool = Tool("%SETTINGS\n" + itf);
+    ASSERT_EQ(tool.exitCode, 2);
+    ASSERT_TRUE(tool.message.contains("Bearer Bar")) << tool.message.toStdString();
+    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeITF14Win>(), Settings(itf));
+    clock.Advance(1000);
+    auto* bearer = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("BearerBarMenu"));
+    EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), "1234 5678 90123");
+    EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+    if (const char* shot = std::getenv("TESSALY_PANEL_SHOT")) editor->grab().save(QString::fromLocal8Bit(shot));
+    // Closed refused, the next start is refused alike, until a row is chosen.
+    editor->close();
+    StandardEditorWindow* next = Open(EditorPanel::RecordOf<BarcodeITF14Win>());
+    clock.Advance(1000);
+    bearer = next->Control<Platform::DesktopPopupMenu>(QStringLiteral("BearerBarMenu"));
+    EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7");
+    EXPECT_FALSE(next->ErrorMessage().isEmpty());
+    bearer->SetSelectedRowIndex(0);
+    clock.Advance(1000);
+    EXPECT_EQ(next->ErrorMessage().toStdString(), "");
+    EXPECT_EQ(bearer->SelectedRowText().toStdString(), "None");
+    EXPECT_EQ(bearer->RowCount(), 3) << "the document's row goes";
+    bearer->SetSelectedRowIndex(2);
+    clock.Advance(1000);
+    EXPECT_EQ(next->ErrorMessage().toStdString(), "");
+    const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("complete.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    const QByteArray block = SettingsBlock(eps);
+    EXPECT_TRUE(block.contains("% Bearer Bar: 0\n")) << block.toStdString();
+    EXPECT_TRUE(block.contains("% Value Input: 1234 5678 90123\n")) << block.toStdString();
+    QFile::remove(eps);
+    next->close();
+
+    const QByteArray isbn = SymbologyLine(EditorPanel::RecordOf<BarcodeISBNWin>()) +
+                            "% Value: " + WithCheck("978030640615").toLatin1() + "\n% Add-On: 59998 \n";
+    const ToolVerdict refused = Tool("%SETTINGS\n" + isbn);
+    ASSERT_EQ(refused.exitCode, 2);
+    StandardEditorWindow* book = Open(EditorPanel::RecordOf<BarcodeISBNWin>(), Settings(isbn));
+    clock.Advance(1000);
+    EXPECT_EQ(
+        book->Control<Platform::DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"))->SelectedRowText().toStdString(),
+        "Custom");
+    EXPECT_EQ(Field(book, "PriceField")->Text().toStdString(), "59998 ");
+    EXPECT_EQ(book->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(refused.message).toStdString());
+    book->close();
+
+    // A refusal quotes the text it refuses with the blank that makes it so.
+    const QByteArray margin = SymbologyLine(EditorPanel::RecordOf<BarcodeEAN13Win>()) +
+                              "% Value: 5901234123457\n% Margins: Yes\n% Margin Left: 10 mm \n";
+    const ToolVerdict blank = Tool("%SETTINGS\n" + margin);
+    ASSERT_EQ(blank.exitCode, 2);
+    EXPECT_TRUE(blank.message.contains("\"Margin Left\": \"10 mm \" is not a number")) << blank.message.toStdString();
+    StandardEditorWindow* ean = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(margin));
+    clock.Advance(1000);
+    EXPECT_EQ(ean->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(blank.message).toStdString());
+    ean->close();
 }
 
 // Nothing the application writes is refused by the render tool: every

@@ -38,7 +38,8 @@ TEST_F(EditorResolutionTest, AResolutionBeyondEveryIntegerLoadsAsCustomAndSaveIs
             ++custom;
             ASSERT_NE(editor->ResolutionMenu(), nullptr);
             EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), QStringLiteral("Custom"));
-            EXPECT_EQ(editor->ResolutionField()->Text(), kLargest);
+            // The tool refuses it: it is shown as written.
+            EXPECT_EQ(editor->ResolutionField()->Text().toStdString(), dpi.toStdString());
             ASSERT_NE(editor->Barcode(), nullptr);
             // Typed again after another number, it gives the encoder the same number.
             editor->ResolutionField()->SetText(QStringLiteral("450"));

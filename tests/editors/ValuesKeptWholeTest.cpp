@@ -550,12 +550,12 @@ TEST_F(ValuesKeptWholeTest, BlanksAroundADisplayValueAreTrimmedAndARefusalQuotes
         EXPECT_EQ(editor->ErrorMessage(), "");
         editor->close();
     }
-    // What is left after the blanks is refused, the fault in the quote.
+    // What is left after the blanks is refused, the fault in the quote of the text as written.
     for (const QString& fault : {" " + shown + "x ", "\t" + shown + "-\t", " A" + shown}) {
         SCOPED_TRACE(fault.toStdString());
         const std::optional<QString> refused = DocumentVerdict::Refusal(document(fault));
         ASSERT_TRUE(refused);
-        EXPECT_TRUE(refused->contains(Platform::QuotedInMessage(fault.trimmed()) +
+        EXPECT_TRUE(refused->contains(Platform::QuotedInMessage(fault) +
                                       " is not a text under the bars the editor gives: it takes digits, blanks and "
                                       "hyphens, beginning and ending with a digit, two characters or more"))
             << refused->toStdString();

@@ -3,6 +3,11 @@
 
 #include "GuideWindowTestSupport.h"
 
+#include "platform/forms/DesktopScrollBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "catalogue/EditorTable.h"
 #include "catalogue/Generators.h"
 #include "editors/RegisterEditors.h"
@@ -209,6 +214,50 @@ TEST_F(GuideWindowTest, WhatEachSectionShows)
     guide->SelectSectionWithText(QStringLiteral("favorites"));
     EXPECT_EQ(guide->Grid()->Title(), QStringLiteral("Favorites"));
     EXPECT_TRUE(VisibleTiles(guide).isEmpty());
+}
+
+// Favorites emptied while scrolled, left and chosen again show "No
+// Symbologies" in sight, on a page that no longer scrolls: the grid is laid
+// out for its hidden tiles however they were hidden.
+TEST_F(GuideWindowTest, FavoritesEmptiedShowTheirMessageInSight)
+{
+    const QStringList names = {"EAN-13", "UPC-A", "EAN-8", "ISBN", "QR Code", "Code 128", "Code 39", "GS1-128"};
+    for (const QString& name : names) Zephral::Symbology::Lookup(name)->SetFavorite(true);
+    SymbologyGuideWindow* guide = OpenGuide();
+    guide->SetContentSize(900, 420);
+    guide->SelectSectionWithText(QStringLiteral("Favorites"));
+    SymbologyTileGrid* grid = guide->Grid();
+    QCoreApplication::processEvents();
+    Platform::DesktopScrollBar* scroll = grid->Scroll();
+    ASSERT_GT(scroll->MaximumValue(), 0) << "eight tiles scroll at this size";
+    scroll->SetValue(scroll->MaximumValue());
+    ASSERT_LT(grid->Contents()->Top(), 0);
+
+    for (const QString& name : names) Zephral::Symbology::Lookup(name)->SetFavorite(false);
+    guide->SelectSectionWithText(QStringLiteral("All Symbologies"));
+    guide->SelectSectionWithText(QStringLiteral("Favorites"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(VisibleTiles(guide).isEmpty());
+    EXPECT_EQ(scroll->MaximumValue(), 0) << "nothing left to scroll";
+    EXPECT_EQ(grid->Contents()->Top(), 0);
+
+    // The message's ink stands below the header, within the grid's height.
+    const QImage shot = grid->grab().toImage();
+    const int header = int(grid->Contents()->HeaderHeight());
+    const QRgb background = shot.pixel(5, shot.height() - 5);
+    int ink = 0, top = shot.height(), bottom = -1;
+    for (int y = header + 2; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width() - 20; ++x) {
+            if (qGray(shot.pixel(x, y)) + 40 < qGray(background)) {
+                ++ink;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GT(ink, 200) << "\"No Symbologies\" shows";
+    EXPECT_LT(bottom - top, 60) << "one line of text";
+    if (const char* out = std::getenv("TESSALY_GUIDE_SHOT")) shot.save(QString::fromLocal8Bit(out));
 }
 
 TEST_F(GuideWindowTest, SelectingASectionByItsText)

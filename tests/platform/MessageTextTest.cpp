@@ -107,8 +107,34 @@ TEST(MessageText, JoinersStayBetweenVisibleCharacters)
               QLatin1Char('"') + heart + emoji + QStringLiteral(" labels\""));
 }
 
-// A quoted text is one line of single blanks, at most 60 characters, its
-// beginning kept with "..."; a pair of surrogates is never cut in two.
+// A short text is one line of single blanks, none at its ends; a quote is
+// one line too, but shows every blank, at either end and in a run, each line
+// end and tab as one: a value refused for a blank is quoted with it.
+TEST(MessageText, AQuoteShowsEveryBlankWhereAShortTextHasSingleOnes)
+{
+    const struct {
+        QString text;
+        QString shortText;
+        QString quoted;
+    } cases[] = {
+        {QStringLiteral("  a\n\n b\tc  "), QStringLiteral("a b c"), QStringLiteral("\"  a   b c  \"")},
+        {QStringLiteral("10 mm "), QStringLiteral("10 mm"), QStringLiteral("\"10 mm \"")},
+        {QStringLiteral(" 10  mm"), QStringLiteral("10 mm"), QStringLiteral("\" 10  mm\"")},
+        {QStringLiteral("59998\t"), QStringLiteral("59998"), QStringLiteral("\"59998 \"")},
+        {QStringLiteral("10 mm"), QStringLiteral("10 mm"), QStringLiteral("\"10 mm\"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::ShortMessageText(c.text), c.shortText) << c.text.toStdString();
+        EXPECT_EQ(Platform::QuotedInMessage(c.text), c.quoted) << c.text.toStdString();
+    }
+    // A long run of blanks is cut as any text is, both ends kept.
+    EXPECT_EQ(Platform::QuotedInMessage(QStringLiteral("x") + QString(100, u' ') + QStringLiteral("y")),
+              QStringLiteral("\"x") + QString(27, u' ') + QStringLiteral("...") + QString(28, u' ') +
+                  QStringLiteral("y\""));
+}
+
+// A quoted text is one line, at most 60 characters, its beginning kept with
+// "..."; a pair of surrogates is never cut in two.
 TEST(MessageText, AQuotedTextIsShortOneLineAndCutBetweenCharacters)
 {
     const QString face = Units({0xD83D, 0xDE00});
@@ -116,7 +142,6 @@ TEST(MessageText, AQuotedTextIsShortOneLineAndCutBetweenCharacters)
         QString text;
         QString quoted;
     } cases[] = {
-        {QStringLiteral("  a\n\n b\tc  "), QStringLiteral("\"a b c\"")},
         {QString(60, u'x'), QLatin1Char('"') + QString(60, u'x') + QLatin1Char('"')},
         {QString(61, u'x'), QLatin1Char('"') + QString(28, u'x') + QStringLiteral("...") + QString(29, u'x') + u'"'},
         {QString(27, u'x') + face + QString(40, u'y'),

@@ -253,7 +253,8 @@ TEST_F(PanelDescriptionTest, ATwoDLayoutAppliesLoadsResetsAndStores)
         const char* factor;
     };
     for (const Case& c : {Case{"% Output DPI: 1200\n% X-Dimension: 0.508 mm\n", "1200 dpi", "2"},
-                          Case{"% Output DPI: 450\n% X-Dimension: 0.3 mm\n", "600 dpi", "3"},
+                          // Sizes no row holds stand in rows of the document's.
+                          Case{"% Output DPI: 450\n% X-Dimension: 0.3 mm\n", "450 dpi", "1.181"},
                           Case{"% Output DPI: 100\n% X-Dimension: 2.286 mm\n", "100 dpi", "9"}}) {
         PanelEditor* loaded = Open(TwoDLayout(), Settings(QByteArray("% Symbology: QR Code\n% Value: ") +
                                                           QByteArray("AB").toBase64() + "\n" + c.lines));
@@ -323,9 +324,9 @@ TEST_F(PanelDescriptionTest, ControlsApplyInTheirOrderAndTabInTheirIndexes)
     EXPECT_LT(at("ResolutionMenu"), at("CodeSetMenu"));
     EXPECT_LT(at("BarHeightMenu"), at("CodeSetMenu"));
 
-    // A stored code set outside the rows loads row 0.
+    // A stored code set outside the rows shows as written, in a row of its own.
     PanelEditor* loaded = Open(LinearLayout(), Settings("% Symbology: Code 128\n% Code Set: 9\n% Value: AB\n"));
-    EXPECT_EQ(loaded->Get<DesktopPopupMenu>("CodeSetMenu")->SelectedRowText(), "Auto");
+    EXPECT_EQ(loaded->Get<DesktopPopupMenu>("CodeSetMenu")->SelectedRowText(), "9");
     EXPECT_EQ(loaded->ValueField()->Text(), "AB");
 }
 
@@ -409,10 +410,12 @@ TEST_F(PanelDescriptionTest, ABarHeightCountedInX)
         const char* row;
         const char* field;
     };
-    for (const Case& c : {Case{"33", "Auto", ""}, Case{"40", "40X", ""}, Case{"120.5", "Custom", "120.500"}}) {
+    // As the settings write them; "33 X" is refused, shown as written.
+    for (const Case& c : {Case{"33X", "Auto", ""}, Case{"40X", "40X", ""}, Case{"120.5X", "Custom", "120.500"},
+                          Case{"33 X", "Custom", "33 X"}}) {
         PanelEditor* loaded =
             Open(CountedLayout(),
-                 Settings(QByteArray("% Symbology: DataBar Omnidirectional\n% Symbol Height: ") + c.stored + " X\n"));
+                 Settings(QByteArray("% Symbology: DataBar Omnidirectional\n% Symbol Height: ") + c.stored + "\n"));
         EXPECT_EQ(loaded->BarHeightMenu()->SelectedRowText(), c.row) << c.stored;
         EXPECT_EQ(loaded->BarHeightField()->Text(), c.field) << c.stored;
         loaded->close();

@@ -281,8 +281,9 @@ TEST_F(GS1128EditorTest, LoadingTheElementKeysFillsTheListWithoutCustomDisplayTe
                               "ResolutionField=450\n"
                               "FactorMenu=150%\n"
                               "FactorField=.3810 (off)\n"
+                              // Held as written with the refused document.
                               "BarHeightMenu=Custom\n"
-                              "BarHeightField=12.700");
+                              "BarHeightField=12.7");
     EXPECT_EQ(Renders(editor), 1);
 }
 

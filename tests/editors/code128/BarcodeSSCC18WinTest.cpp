@@ -277,8 +277,9 @@ TEST_F(SSCC18EditorTest, LoadingFillsTheFieldFromTheDisplayTextOrTheDataField)
     for (const Sizes& s :
          {Sizes{"% Output DPI: 1200\n% X-Dimension: 0.381 mm\n% Bar Height: 5 mm\n", "1200 dpi", "150%", ".3810",
                 "Custom", "5.000"},
-          Sizes{"% Output DPI: 2400\n% X-Dimension: 0.3 mm\n% Bar Height: 4 mm\n", "Custom", "Custom", ".3000", "Auto",
-                ""},
+          // A bar height the tool refuses is shown as written.
+          Sizes{"% Output DPI: 2400\n% X-Dimension: 0.3 mm\n% Bar Height: 4 mm\n", "Custom", "Custom", ".3000",
+                "Custom", "4 mm"},
           Sizes{"% Output DPI: 0\n% X-Dimension: 1.016 mm\n", "300 dpi", "400%", "1.0160", "Auto", ""}}) {
         SCOPED_TRACE(s.lines.toStdString());
         BarcodeSSCC18Win* editor = OpenSSCC18(Settings("% Symbology: GS1-128\n% SSCC-18: Yes\n" + s.lines));

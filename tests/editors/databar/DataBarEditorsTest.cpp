@@ -401,7 +401,8 @@ TEST_F(DataBarEditorsTest, BarHeightRowsAreCountedInXWithTheMinimumAsAuto)
             QString field;
         };
         const QString minimum = QString::number(kind.minimum);
-        for (const Load& l : {Load{minimum, "Auto", ""}, Load{"0", "Auto", ""},
+        // 0X, which the tool refuses, is shown as written.
+        for (const Load& l : {Load{minimum, "Auto", ""}, Load{"0", "Custom", "0X"},
                               Load{QString::number(second), QString::number(second) + "X", ""},
                               Load{kind.custom, "Custom", QString::number(QString(kind.custom).toDouble(), 'f', 3)}}) {
             SCOPED_TRACE(l.stored.toStdString());

@@ -187,8 +187,11 @@ TEST_F(DataBarExpandedEditorsTest, HeightRowsAreCountedInXAndLoadAsTheirRows)
             const char* row;
             const char* field;
         };
-        for (const Load& l : {Load{"34X", "Auto", ""}, Load{"0X", "Auto", ""}, Load{"50X", "50X", ""},
-                              Load{"50.5X", "Custom", "50.500"}, Load{"120X", "Custom", "120.000"}}) {
+        // A symbol height of 0X, which the tool refuses, is shown as written;
+        // a row height of 0X is the automatic one.
+        const Load zero = stacked ? Load{"0X", "Auto", ""} : Load{"0X", "Custom", "0X"};
+        for (const Load& l : {Load{"34X", "Auto", ""}, zero, Load{"50X", "50X", ""}, Load{"50.5X", "Custom", "50.500"},
+                              Load{"120X", "Custom", "120.000"}}) {
             SCOPED_TRACE(l.stored);
             StandardEditorWindow* loaded = OpenKind(*kind, Stored(*kind, "% " + key + ": " + l.stored + "\n"));
             EXPECT_EQ(loaded->BarHeightMenu()->SelectedRowText(), l.row);

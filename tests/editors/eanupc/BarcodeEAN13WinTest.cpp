@@ -194,11 +194,12 @@ TEST_F(EAN13EditorTest, LoadingShowsWhatTheEncoderKept)
              Case{"% Output DPI: 450\n", "Custom", "450", "100%", ".3300", "Auto", "", "", ""},
              Case{"% X-Dimension: 0.363 mm\n", "Custom", "200", "110%", ".3630", "Auto", "", "", ""},
              Case{"% X-Dimension: 0.35 mm\n", "Custom", "200", "Custom", ".3500", "Auto", "", "", ""},
-             Case{"% X-Dimension: 0.8 mm\n", "Custom", "200", "100%", ".3300", "Auto", "", "", ""},
+             // Sizes the tool refuses are shown as written.
+             Case{"% X-Dimension: 0.8 mm\n", "Custom", "200", "Custom", "0.8 mm", "Auto", "", "", ""},
              Case{"% X-Dimension: 0.3 mm\n% X-Dimension: 0.363 mm\n", "Custom", "200", "110%", ".3630", "Auto", "", "",
                   ""},
              Case{"% Bar Height: 25.5 mm\n", "Custom", "200", "100%", ".3300", "Custom", "25.500", "", ""},
-             Case{"% Bar Height: 5 mm\n", "Custom", "200", "100%", ".3300", "Auto", "", "", ""},
+             Case{"% Bar Height: 5 mm\n", "Custom", "200", "100%", ".3300", "Custom", "5 mm", "", ""},
              // An add-on of 3 digits is refused as written, the value beside it shown as written.
              Case{"% Value: 590123412345\n% Add-On: 123\n", "Custom", "200", "100%", ".3300", "Auto", "",
                   "590123412345", "123"},

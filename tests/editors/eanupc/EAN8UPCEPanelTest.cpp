@@ -228,9 +228,10 @@ TEST_F(EAN8UPCEPanelTest, LoadingShowsWhatTheEncoderKept)
                  Case{"% X-Dimension: 0.2805 mm\n", "Custom|200", "85%|.2805", "Auto|", 0.2805, 200},
                  Case{"% X-Dimension: 0.66 mm\n", "Custom|200", "200%|.6600", "Auto|", 0.66, 200},
                  Case{"% X-Dimension: 0.35 mm\n", "Custom|200", "Custom|.3500", "Auto|", 0.35, 200},
-                 Case{"% X-Dimension: 0.7 mm\n", "Custom|200", "100%|.3300", "Auto|", 0.33, 200},
+                 // Sizes the tool refuses are shown as written; the encoder keeps its own.
+                 Case{"% X-Dimension: 0.7 mm\n", "Custom|200", "Custom|0.7 mm", "Auto|", 0.33, 200},
                  Case{"% Bar Height: 20 mm\n", "Custom|200", "100%|.3300", "Custom|20.000", 0.33, 200},
-                 Case{"% Bar Height: 5 mm\n", "Custom|200", "100%|.3300", "Auto|", 0.33, 200},
+                 Case{"% Bar Height: 5 mm\n", "Custom|200", "100%|.3300", "Custom|5 mm", 0.33, 200},
              }) {
             SCOPED_TRACE(std::string(e.symbology) + " " + c.lines);
             StandardEditorWindow* editor = Open(e.record, SettingsOf(e, c.lines));

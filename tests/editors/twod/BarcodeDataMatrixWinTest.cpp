@@ -283,7 +283,8 @@ TEST_F(DataMatrixEditorTest, TheModuleSizeRowsAreTaggedAndLoadTheirFirstMatch)
         const char* field;
     };
     for (const Case& c : {Case{"% Factor: 5\n% Output DPI: 600\n", "5", "600 dpi", ""},
-                          Case{"% X-Dimension: 0.3 mm\n% Output DPI: 450\n", "3", "Custom", "450"},
+                          // A module size no row holds stands in a row of its own.
+                          Case{"% X-Dimension: 0.3 mm\n% Output DPI: 450\n", "1.181", "Custom", "450"},
                           Case{"% X-Dimension: 2.286 mm\n% Output DPI: 1200\n", "9", "1200 dpi", ""}}) {
         BarcodeDataMatrixWin* loaded = OpenDataMatrix(Settings(QByteArray("% Symbology: Data Matrix\n") + c.lines));
         EXPECT_EQ(loaded->FactorMenu()->SelectedRowText(), c.factor) << c.lines;

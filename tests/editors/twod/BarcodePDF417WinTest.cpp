@@ -302,8 +302,10 @@ TEST_F(PDF417EditorTest, LoadingSelectsTheSizeResolutionAndFactorRows)
     for (const Case& c : {
              Case{"% Option 2: 5\n% Output DPI: 600\n", "5 Columns", "600 dpi", "", "3"},
              Case{"% Option 3: 10\n% Output DPI: 450\n", "10 Rows", "Custom", "450", "3"},
-             Case{"% Option 2: 5\n% Option 3: 10\n", "Auto (Recommended)", "Custom", "200", "3"},
-             Case{"% Output DPI: 0\n% X-Dimension: 0.3 mm\n", "Auto (Recommended)", "300 dpi", "", "3"},
+             // Sizes no row holds stand in rows of their own.
+             Case{"% Option 2: 5\n% Option 3: 10\n", "Option 2: 5, Option 3: 10", "Custom", "200", "3"},
+             // 0.3 mm in modules of 0.254 mm, kept.
+             Case{"% Output DPI: 0\n% X-Dimension: 0.3 mm\n", "Auto (Recommended)", "300 dpi", "", "1.181"},
              Case{"% X-Dimension: 0.254 mm\n% Output DPI: 1200\n", "Auto (Recommended)", "1200 dpi", "", "1"},
              Case{"% X-Dimension: 2.032 mm\n", "Auto (Recommended)", "Custom", "200", "8"},
              Case{"% Factor: 5\n", "Auto (Recommended)", "Custom", "200", "5"},
@@ -316,7 +318,8 @@ TEST_F(PDF417EditorTest, LoadingSelectsTheSizeResolutionAndFactorRows)
         EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), c.factor);
         // The apply that follows writes what the rows show.
         const ZephralPDF417& pdf = *editor->Encoder();
-        EXPECT_DOUBLE_EQ(pdf.XDimension(), QString::fromLatin1(c.factor).toInt() * 0.254);
+        const QString factor = QString::fromLatin1(c.factor);
+        EXPECT_DOUBLE_EQ(pdf.XDimension(), factor.contains(u'.') ? 0.3 : factor.toInt() * 0.254);
         if (QString::fromLatin1(c.size).startsWith(QLatin1String("Auto"))) {
             EXPECT_EQ(pdf.OptionColumns() + pdf.OptionRows(), 0);
         }

@@ -171,7 +171,8 @@ TEST_F(QRCodeEditorTest, TypingGivesOneApplyFiftyMsAfterTheLastKeyAndThePreviewL
     EXPECT_EQ(editor->ContentField()->Text(), "abc");
 }
 
-TEST_F(QRCodeEditorTest, LoadedSizesWithoutARowOpenAt600DpiAndFactor3)
+// A size no row holds stands in a row of the document's, and the encoder keeps it.
+TEST_F(QRCodeEditorTest, LoadedSizesWithoutARowOpenInARowOfTheirOwn)
 {
     struct Case {
         const char* lines;
@@ -181,11 +182,12 @@ TEST_F(QRCodeEditorTest, LoadedSizesWithoutARowOpenAt600DpiAndFactor3)
         double x;
     };
     for (const Case& c : {
-             Case{"% Output DPI: 250\n", "600 dpi", "3", 600, 0.762},
-             Case{"% Output DPI: 3000\n", "600 dpi", "3", 600, 0.762},
+             Case{"% Output DPI: 250\n", "250 dpi", "3", 250, 0.762},
+             Case{"% Output DPI: 3000\n", "3000 dpi", "3", 3000, 0.762},
              Case{"% Output DPI: 2400\n% X-Dimension: 2.28600000 mm\n", "2400 dpi", "9", 2400, 2.286},
              Case{"% Output DPI: 100\n% X-Dimension: 0.25400000 mm\n", "100 dpi", "1", 100, 0.254},
-             Case{"% Output DPI: 300\n% X-Dimension: 0.50000000 mm\n", "300 dpi", "3", 300, 0.762},
+             // 0.5 mm in modules of 0.254 mm.
+             Case{"% Output DPI: 300\n% X-Dimension: 0.50000000 mm\n", "300 dpi", "1.969", 300, 0.5},
          }) {
         SCOPED_TRACE(c.lines);
         BarcodeQRCodeWin* editor = OpenQR(Settings(QByteArray("% Symbology: QR Code\n") + c.lines));

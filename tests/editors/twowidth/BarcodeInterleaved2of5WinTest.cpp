@@ -248,7 +248,7 @@ TEST_F(Interleaved2of5EditorTest, LoadingShowsTheTypedTextOrTheDigitsBeforeASave
          "ResolutionMenu=600 dpi\nResolutionField= (off)\nFactorMenu=105%\nFactorField=.2667 (off)\n"
          "BarHeightMenu=Auto\nBarHeightField= (off)"},
         {"% Output DPI: 0\n% X-Dimension: 0.33333 mm\n% Bar Height: 12.7 mm\n",
-         "ResolutionMenu=300 dpi\nResolutionField= (off)\nFactorMenu=Custom\nFactorField=.3333\n"
+         "ResolutionMenu=300 dpi\nResolutionField= (off)\nFactorMenu=Custom\nFactorField=0.33333\n"
          "BarHeightMenu=Custom\nBarHeightField=12.700"},
         {"% X-Dimension: 2 mm\n% Bar Height: 3 mm\n% W/N Ratio: 3.5\n",
          "ResolutionMenu=Custom\nResolutionField=200\nFactorMenu=100%\nFactorField=.2540 (off)\n"
