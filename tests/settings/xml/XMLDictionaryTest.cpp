@@ -252,7 +252,7 @@ TEST(XMLDictionary, ANumberPassedOverIsQuotedWholeWithItsReason)
     } cases[] = {
         {"<integer>&#xA0;3</integer>", QStringLiteral("\"\u00A03\""), noNumber},
         {"<integer>\n 3&#xA0;</integer>", {}, {}},
-        {"<integer> many </integer>", "\"many\"", noNumber},
+        {"<integer> many </integer>", "\" many \"", noNumber},
         {"<integer>1e999999999</integer>", "\"1e999999999\"", beyond},
         {"<integer>-1e999999999</integer>", "\"-1e999999999\"", beyond},
         {"<integer>18446744073709551616</integer>", "\"18446744073709551616\"", beyond},
