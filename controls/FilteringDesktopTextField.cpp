@@ -169,13 +169,22 @@ QString FilteringDesktopTextField::Admitted(const QString& given, int start, int
     qsizetype before = 0;
     const bool leading = PrefixPart(text().left(start), &before) + before == start;
     if (!leading) return DesktopTextField::Admitted(inserted, start, replaced, way, refusal);
-    // Typed key by key, the prefix is taken as it grows and dropped once whole.
+    // Typed key by key, the prefix stands as it grows and goes once whole:
+    // the key is judged on the text the user ends with, the rest after it.
     QString after = text();
     after.replace(start, replaced, inserted);
     qsizetype blanks = 0;
     const qsizetype part = PrefixPart(after, &blanks);
-    if (part > 0 && part < mDroppedPrefix.size() && start + inserted.size() <= blanks + part) return inserted;
-    if (part == mDroppedPrefix.size() && start + inserted.size() <= blanks + part) return inserted;
+    if (way == Ways::Typed && part > 0 && start + inserted.size() <= blanks + part) {
+        const QString rest = after.mid(blanks + part);
+        std::optional<QString> fault = KeptCharactersFault(rest);
+        if (!fault) fault = LimitFault(way, inserted, rest);
+        if (fault) {
+            *refusal = *fault;
+            return {};
+        }
+        return inserted;
+    }
     // Entered whole, it goes with the blanks before it.
     qsizetype own = 0;
     if (PrefixPart(inserted, &own) == mDroppedPrefix.size()) {

@@ -8,8 +8,11 @@
 // passed; TextChanged is raised once per change. A text that begins with the
 // dropped prefix (after blanks) loses it however it is entered: with "(01)",
 // a pasted "(01)09501101530003" keeps 09501101530003, and "(01)" typed key by
-// key at the start stands as typed until its ")" and then goes. Changing the
-// set, the prefix or the limit keeps the text.
+// key at the start stands as typed until its ")" and then goes, each key
+// judged (limit, kept characters) on the text after it, which the field ends
+// with. Only typed keys grow it: a part of it pasted, dropped or committed is
+// refused as any character outside the set. Changing the set, the prefix or
+// the limit keeps the text.
 
 #include "platform/forms/DesktopTextField.h"
 

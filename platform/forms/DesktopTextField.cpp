@@ -290,11 +290,8 @@ QString DesktopTextField::Admitted(const QString& inserted, int start, int repla
         return {};
     }
     if (taken.isEmpty()) return taken;
-    if (mMaximum > 0 && after.size() > mMaximum) {
-        *refusal = headline() + QStringLiteral("\n\nWith it the field would hold %1, and it holds at most %2. The "
-                                               "field is unchanged.")
-                                    .arg(LengthInMessage(after))
-                                    .arg(mMaximum);
+    if (const std::optional<QString> over = LimitFault(way, inserted, after)) {
+        *refusal = *over;
         return {};
     }
     if (const QValidator* mask = validator(); mask && !mMask.isEmpty()) {
@@ -319,6 +316,15 @@ QString DesktopTextField::Admitted(const QString& inserted, int start, int repla
         }
     }
     return taken;
+}
+
+std::optional<QString> DesktopTextField::LimitFault(Ways way, const QString& inserted, const QString& after) const
+{
+    if (mMaximum <= 0 || after.size() <= mMaximum) return std::nullopt;
+    return RefusalHeadline(way, inserted) +
+           QStringLiteral("\n\nWith it the field would hold %1, and it holds at most %2. The field is unchanged.")
+               .arg(LengthInMessage(after))
+               .arg(mMaximum);
 }
 
 std::optional<QString> DesktopTextField::KeptCharactersFault(const QString& text) const

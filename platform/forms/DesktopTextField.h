@@ -102,6 +102,9 @@ public:
 
     // The refusal's headline for the way in ("The pasted text was not taken.").
     static QString RefusalHeadline(Ways way, const QString& inserted);
+    // The words refusing inserted when the text it leaves, after, is longer
+    // than the maximum length, else nothing.
+    std::optional<QString> LimitFault(Ways way, const QString& inserted, const QString& after) const;
 
 signals:
     void Opening();

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -252,6 +254,88 @@ TEST(FilteringDesktopTextField, ALeadingDroppedPrefixGoesHoweverItIsEntered)
     Field f(QStringLiteral("0123456789"));
     f.field.SetText(QStringLiteral("(01)123"));
     EXPECT_EQ(f.field.Text(), "01123") << "no prefix set: code's text loses the parentheses";
+}
+
+// Reaches the field's protected drop handler.
+struct Dropping : FilteringDesktopTextField {
+    using FilteringDesktopTextField::dropEvent;
+};
+
+// The prefix grows only key by key, judged on the text the user ends with
+// once it goes; a part of it entered any other way is refused as any
+// character outside the set is. Each into a digits field of 14 dropping
+// "(01)", at its start.
+TEST(FilteringDesktopTextField, OnlyTypedKeysGrowTheDroppedPrefix)
+{
+    enum class Way { Typed, Pasted, Dropped, Composed };
+    struct Case {
+        Way way;
+        const char* before;
+        const char* entered;
+        const char* after;
+        const char* refusal; // null: taken
+    };
+    const std::string full = "12345678901231";
+    const char* const parenthesis = "The field does not take \"(\": it takes digits. The field is unchanged.";
+    const std::string over = "The typed \"(\" was not taken.\n\nWith it the field would hold 15 characters, and it "
+                             "holds at most 14. The field is unchanged.";
+    const std::string pasted = std::string("The pasted text was not taken.\n\n") + parenthesis;
+    const std::string dropped = std::string("The dropped text was not taken.\n\n") + parenthesis;
+    const std::string composed = std::string("The entered \"(0\" was not taken.\n\n") + parenthesis;
+    const std::string grown = "(" + full;
+    const std::vector<Case> cases = {
+        {Way::Pasted, "", "(0", "", pasted.c_str()},
+        {Way::Dropped, "", "(0", "", dropped.c_str()},
+        {Way::Composed, "", "(0", "", composed.c_str()},
+        {Way::Pasted, full.c_str(), "(", full.c_str(), pasted.c_str()},
+        {Way::Composed, full.c_str(), "(", full.c_str(),
+         "The entered \"(\" was not taken.\n\nThe field does not take \"(\": it takes digits. The field is "
+         "unchanged."},
+        // Typed, the prefix stands until its ")" and goes: the field ends with its 14 digits.
+        {Way::Typed, full.c_str(), "(", grown.c_str(), nullptr},
+        {Way::Typed, full.c_str(), "(01)", full.c_str(), nullptr},
+        // A text above the limit (a document's, as written) takes no key that leaves it so.
+        {Way::Typed, "123456789012345", "(", "123456789012345", over.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " + " + c.entered + " by way " + std::to_string(int(c.way)));
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        const Platform::DialogsOverride inUse(dialogs);
+        Field f(QStringLiteral("0123456789"));
+        f.field.SetMaximumCharactersAllowed(14);
+        f.field.SetDroppedPrefix(QStringLiteral("(01)"));
+        f.field.ShowText(QString::fromLatin1(c.before));
+        f.field.resize(300, 24);
+        f.field.setCursorPosition(0);
+        QStringList refusals;
+        QObject::connect(&f.field, &Platform::DesktopTextField::InsertionRefused,
+                         [&](const QString& message) { refusals << message; });
+        const QString entered = QString::fromLatin1(c.entered);
+        switch (c.way) {
+        case Way::Typed: QTest::keyClicks(&f.field, entered); break;
+        case Way::Pasted:
+            QApplication::clipboard()->setText(entered);
+            QTest::keyClick(&f.field, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Way::Dropped: {
+            QMimeData data;
+            data.setText(entered);
+            QDropEvent drop(QPointF(1, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            // Handed to the field as the drag ends over it.
+            (f.field.*(&Dropping::dropEvent))(&drop);
+            QCoreApplication::processEvents(); // its refusal is told once the drop has ended
+            break;
+        }
+        case Way::Composed: {
+            QInputMethodEvent commit;
+            commit.setCommitString(entered);
+            QApplication::sendEvent(&f.field, &commit);
+            break;
+        }
+        }
+        EXPECT_EQ(f.field.Text().toStdString(), c.after);
+        EXPECT_EQ(refusals.join("|").toStdString(), c.refusal ? c.refusal : "");
+    }
 }
 
 TEST(FilteringDesktopTextField, ChangingTheSetKeepsTheText)

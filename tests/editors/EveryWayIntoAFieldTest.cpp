@@ -162,9 +162,10 @@ protected:
 TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsWords)
 {
     const bool print = std::getenv("TESSALY_PRINT_FIELD_CELLS") != nullptr;
-    int cells = 0;
-    const int fields = ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& field) {
+    QStringList walked, prefixed;
+    ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& field) {
         const QString name = editor.PanelDescription().windowClass + QLatin1Char('.') + field.objectName();
+        walked << name;
         const State opened = Now(editor, field);
         const QString taken = TakenCharacter(field);
         const QString valid = opened.text.isEmpty() ? taken : opened.text;
@@ -179,14 +180,16 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
             texts.push_back(
                 {Text::OneTooMany, valid.left(holds) + QString(holds + 1 - valid.left(holds).size(), taken.at(0))});
         }
-        if (!prefix.isEmpty()) texts.push_back({Text::PrefixForm, prefix + valid});
+        if (!prefix.isEmpty()) {
+            texts.push_back({Text::PrefixForm, prefix + valid});
+            prefixed << name;
+        }
 
         for (const Way way :
              {Way::Typed, Way::Shortcut, Way::EditMenu, Way::MiddleButton, Way::Dropped, Way::Composed}) {
             if (way == Way::MiddleButton && !QApplication::clipboard()->supportsSelection()) continue;
             for (const auto& [kind, text] : texts) {
                 SCOPED_TRACE(std::string(Named(kind)) + " \"" + text.toStdString() + "\" " + Named(way));
-                ++cells;
                 // What the field should show: the text whole (its prefix
                 // dropped), or, typed key by key, the keys the rule takes.
                 const bool refused = kind == Text::OneNotTaken || kind == Text::OneTooMany;
@@ -241,8 +244,10 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
         field.SetText(opened.text);
         clock.Advance(1000);
     });
-    EXPECT_GT(fields, 0);
-    EXPECT_GT(cells, fields);
+    // The walk reaches the fields of the editor table, the one with a dropped prefix among them.
+    const QString itf14 = QStringLiteral("BarcodeITF14Win.ValueField");
+    EXPECT_TRUE(walked.contains(itf14)) << walked.join(' ').toStdString();
+    EXPECT_TRUE(prefixed.contains(itf14)) << prefixed.join(' ').toStdString();
 }
 
 } // namespace
