@@ -11,6 +11,7 @@
 #include "editors/RegisterEditors.h"
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
+#include "platform/MicrosecondClock.h"
 #include "platform/Picture.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Keyboard.h"
@@ -19,10 +20,10 @@
 #include "settings/Preferences.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <QTreeWidgetItem>
 #include <algorithm>
@@ -295,6 +296,18 @@ void BarcodeVantrelWindow::CreateControls()
     pressed(ModifyButton(), &BarcodeVantrelWindow::ModifyButton_Pressed);
     pressed(DeleteButton(), &BarcodeVantrelWindow::DeleteButton_Pressed);
     DesktopListBox* list = List();
+    // Every change of the list reaches its model, whichever code makes it.
+    const auto edited = [this] { ++mListRevision; };
+    const QAbstractItemModel* model = list->model();
+    connect(model, &QAbstractItemModel::dataChanged, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::rowsInserted, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::rowsMoved, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::columnsInserted, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::layoutChanged, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::modelReset, this, edited, Qt::DirectConnection);
     connect(list, &DesktopListBox::SelectionChanged, this, &BarcodeVantrelWindow::List_SelectionChanged,
             Qt::DirectConnection);
     connect(list, &DesktopListBox::Opening, this, &BarcodeVantrelWindow::List_Opening, Qt::DirectConnection);
@@ -478,22 +491,36 @@ bool BarcodeVantrelWindow::ReadValues()
     // text objects print are judged too. A long check lets the event loop
     // turn between rows, a frame's time apart, so that the window keeps
     // drawing and answering the window system; what the user types or
-    // clicks meanwhile waits until the check is over.
+    // clicks meanwhile waits until the check is over. Timers and queued
+    // calls do run then: one that edits the list or closes the window ends
+    // the check with nothing generated, and one that opens a message box
+    // finds Generate and the list's commands refused until the check is over.
+    mChecking = true;
+    const auto checked = qScopeGuard([this] { mChecking = false; });
+    const std::uint64_t revision = mListRevision;
     EditorBatch::Entry entry;
     const int count = rows->childCount();
     const bool shown = isVisible();
-    QElapsedTimer slice;
-    slice.start();
+    double sliceStart = Platform::MicrosecondClock();
     for (int row = 0; row < count; ++row) {
         // The clock read every 64 rows: a row's check takes microseconds.
-        if (CheckRow && row % 64 == 63 && slice.elapsed() >= CheckSliceMs) {
+        if (CheckRow && row % 64 == 63 && Platform::MicrosecondClock() - sliceStart >= CheckSliceMs * 1000) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            // Closed or changed meanwhile: nothing is generated.
-            if ((shown && !isVisible()) || rows->childCount() != count) {
+            if (shown && !isVisible()) {
                 Values.clear();
                 return false;
             }
-            slice.restart();
+            if (mListRevision != revision) {
+                Values.clear();
+                MessageDialogRequest request;
+                request.Message = QStringLiteral(
+                    "The list changed while it was being checked.\n\nNo barcode has been generated. Press Generate "
+                    "again to generate the list as it is now.");
+                request.Icon = MessageDialogRequest::IconTypes::Caution;
+                Dialogs::Current().ShowMessage(request, this);
+                return false;
+            }
+            sliceStart = Platform::MicrosecondClock();
         }
         const QTreeWidgetItem* cells = rows->child(row);
         entry.Barcode = cells->text(0).trimmed();
@@ -556,6 +583,7 @@ bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
 
 void BarcodeVantrelWindow::Generate()
 {
+    if (mChecking) return;
     try {
         // The cell being typed in counts as the user sees it.
         List()->CloseCellEditor();
@@ -590,6 +618,7 @@ void BarcodeVantrelWindow::List_Opening()
 
 void BarcodeVantrelWindow::NewButton_Pressed()
 {
+    if (mChecking) return;
     DesktopListBox* list = List();
     if (list->RowCount() >= BarcodeVantrel::MaximumListRows) {
         Tell(BarcodeVantrel::ListLimitText(), this);
@@ -607,6 +636,7 @@ void BarcodeVantrelWindow::ModifyButton_Pressed()
 
 void BarcodeVantrelWindow::RemoveSelectedRows()
 {
+    if (mChecking) return;
     List()->RemoveSelectedRows();
 }
 
@@ -661,7 +691,7 @@ bool BarcodeVantrelWindow::List_CellKeyDown(std::int64_t row, std::int64_t colum
 
 void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
 {
-    if (!DocumentTaken()) return;
+    if (mChecking || !DocumentTaken()) return;
     auto* range = DesktopWindow::Create<BarcodeVantrelRangeWindow>(mSupportsAddOn);
     range->setAttribute(Qt::WA_DeleteOnClose, false);
     const std::unique_ptr<BarcodeVantrelRangeWindow, void (*)(BarcodeVantrelRangeWindow*)> owned(
@@ -707,6 +737,7 @@ bool NamesColumns(const QStringList& fields, const QStringList& headers)
 
 void BarcodeVantrelWindow::Import()
 {
+    if (mChecking) return;
     FileDialogRequest request;
     request.Kind = FileDialogRequest::Kinds::Open;
     request.Title = QStringLiteral("Barcode Vantrel Import");
@@ -879,6 +910,7 @@ QString BarcodeVantrelWindow::CheckDigitLeftReason(const EditorBatch::Entry& ent
 
 void BarcodeVantrelWindow::AddCheckDigits()
 {
+    if (mChecking) return;
     try {
         DesktopListBox* list = List();
         // The cell being typed in counts as the user sees it.

@@ -16,6 +16,7 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QImage>
+#include <cstdint>
 #include <functional>
 
 namespace BarcodeVantrel {
@@ -115,9 +116,10 @@ private:
     bool DocumentTaken();
     // Values from the list's rows, each with its line, each checked by
     // CheckRow as it is read; false, with Values empty, at the first it
-    // fails. The event loop turns every CheckSliceMs of checking, user input
-    // held back.
-    static constexpr qint64 CheckSliceMs = 16;
+    // fails. Every CheckSliceMs of checking the event loop turns, user input
+    // held back; a list edited meanwhile (by a timer or a queued call) gives
+    // false after saying so, a window closed meanwhile false alone.
+    static constexpr double CheckSliceMs = 16;
     bool ReadValues();
     // False, after selecting its row and telling why, when CheckRow fails the entry.
     bool RowTaken(const EditorBatch::Entry& entry);
@@ -142,4 +144,9 @@ private:
     bool mSupportsElementStrings;
     QString mNamingScheme;
     QString mOutputFormat;
+    // True while ReadValues checks the rows: Generate and the commands that
+    // edit the list do nothing then.
+    bool mChecking = false;
+    // Counts every change of the list's rows, cells and columns.
+    std::uint64_t mListRevision = 0;
 };

@@ -125,12 +125,13 @@ void JoinStacked(std::vector<ZintVectorRect>& rects)
 }
 
 // A Data Matrix's vector output as zint makes it, without zint's joining of
-// stacked rectangles, which compares each with every later one: a copy of
-// the symbol holding its first module alone is drawn by zint (the size, the
-// borders, the place of the modules), then each row's runs of dark modules
-// are laid where zint lays them and joined as it joins them. Null, for zint
-// to draw the symbol, where another symbology or dots make other shapes;
-// result is what zint returned for the copy.
+// stacked rectangles, which compares each with every later one: a symbol
+// made by zint, given this one's options, size and row heights and its first
+// module alone, is drawn by zint (the size, the borders, the place of the
+// modules), then each row's runs of dark modules are laid where zint lays
+// them and joined as it joins them. Null, for zint to draw the symbol, where
+// another symbology or dots make other shapes; result is what zint returned
+// for the copy.
 std::unique_ptr<ZintVector> ModulesByRuns(const zint_symbol& symbol, int& result)
 {
     if (symbol.symbology != BARCODE_DATAMATRIX || (symbol.output_options & BARCODE_DOTTY_MODE) ||
@@ -143,14 +144,35 @@ std::unique_ptr<ZintVector> ModulesByRuns(const zint_symbol& symbol, int& result
     const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> probe(Zint().Create(),
                                                                      [](zint_symbol* p) { Zint().Delete(p); });
     if (!probe) return nullptr;
-    std::memcpy(probe.get(), &symbol, sizeof(zint_symbol));
-    probe->fgcolor = probe->fgcolour;
-    probe->bgcolor = probe->bgcolour;
-    probe->bitmap = nullptr;
-    probe->alphamap = nullptr;
-    probe->vector = nullptr;
-    std::memset(probe->encoded_data, 0, sizeof(probe->encoded_data));
-    probe->encoded_data[0][0] = 1;
+    // The fields zint draws by, each copied by name: the probe keeps the
+    // memory zint made it with and shares none with the symbol.
+    zint_symbol& copy = *probe;
+    copy.symbology = symbol.symbology;
+    copy.height = symbol.height;
+    copy.scale = symbol.scale;
+    copy.whitespace_width = symbol.whitespace_width;
+    copy.whitespace_height = symbol.whitespace_height;
+    copy.border_width = symbol.border_width;
+    copy.output_options = symbol.output_options;
+    std::memcpy(copy.fgcolour, symbol.fgcolour, sizeof(copy.fgcolour));
+    std::memcpy(copy.bgcolour, symbol.bgcolour, sizeof(copy.bgcolour));
+    copy.option_1 = symbol.option_1;
+    copy.option_2 = symbol.option_2;
+    copy.option_3 = symbol.option_3;
+    copy.show_hrt = symbol.show_hrt;
+    copy.fontsize = symbol.fontsize;
+    copy.input_mode = symbol.input_mode;
+    copy.eci = symbol.eci;
+    copy.dot_size = symbol.dot_size;
+    copy.guard_descent = symbol.guard_descent;
+    copy.warn_level = symbol.warn_level;
+    copy.debug = symbol.debug;
+    std::memcpy(copy.text, symbol.text, sizeof(copy.text));
+    copy.rows = symbol.rows;
+    copy.width = symbol.width;
+    std::memcpy(copy.row_height, symbol.row_height, sizeof(copy.row_height));
+    std::memset(copy.encoded_data, 0, sizeof(copy.encoded_data));
+    copy.encoded_data[0][0] = 1;
     result = Zint().BufferVector(probe.get(), 0);
     if (result >= ZINT_ERROR || !probe->vector || !probe->vector->rectangles) return nullptr;
     const zint_vector_rect* first = probe->vector->rectangles;

@@ -1,0 +1,215 @@
+// Generate's row check over a long list lets the event loop turn once a
+// frame's time has passed (here on a manual clock, which the row check moves
+// on), with the user's input held back. What runs in that turn is a call
+// queued from the check: one that edits the list, in any way and whatever its
+// row count becomes, ends the check with nothing generated and a message
+// saying why, and Generate pressed again takes the list as it is then; one
+// that closes the window ends it without a message; one that presses
+// Generate or a command that edits the list finds it doing nothing, and the
+// check goes on to generate every row once.
+#include "BatchWindowSupport.h"
+
+#include "platform/Timer.h"
+
+#include <QMetaObject>
+
+using namespace BatchTests;
+
+namespace {
+
+constexpr int kRows = 200;
+// The row whose check moves the clock on; the turn comes at line 64, where
+// the clock is next read.
+constexpr int kMovingLine = 10;
+
+class GenerateCheckTest : public BatchWindowTest {
+protected:
+    // An EAN-13 window of kRows values, "V0" to "V199" without add-ons, the
+    // first row selected; the row check records every line it is asked and,
+    // the first time it reaches kMovingLine, moves the clock on by more than
+    // a frame (16 ms) and queues during.
+    BarcodeVantrelWindow* OpenChecked(std::function<void(BarcodeVantrelWindow*)> during)
+    {
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        std::vector<QStringList> rows;
+        for (int r = 0; r < kRows; ++r) rows.push_back({QStringLiteral("V%1").arg(r), QString()});
+        window->List()->AddRows(rows);
+        window->List()->SetSelectedRowIndex(0);
+        pending = std::move(during);
+        window->CheckRow = [this, window](const EditorBatch::Entry& entry) {
+            asked.push_back(entry.Line);
+            if (entry.Line == kMovingLine && pending) {
+                clock.Advance(20);
+                QMetaObject::invokeMethod(
+                    window, [window, during = std::exchange(pending, nullptr)] { during(window); },
+                    Qt::QueuedConnection);
+            }
+        };
+        window->CheckDocument = [this]() -> std::optional<QString> {
+            // A refusal past the first, so that a range dialog asked for
+            // meanwhile would not open.
+            return ++documentChecks == 1 ? std::nullopt : std::optional<QString>(QStringLiteral("Refused."));
+        };
+        window->Accept = [this, window] {
+            QStringList values;
+            for (const auto& value : window->Values) values << value->Barcode();
+            accepted.push_back(values);
+            return true;
+        };
+        return window;
+    }
+    static std::vector<std::int64_t> Lines(int first, int last)
+    {
+        std::vector<std::int64_t> lines;
+        for (int line = first; line <= last; ++line) lines.push_back(line);
+        return lines;
+    }
+    static QStringList Values(const QStringList& rows)
+    {
+        QStringList values;
+        for (const QString& row : rows) values << row.section(u'|', 0, 0);
+        return values;
+    }
+
+    Platform::ManualTimerClock clock;
+    std::function<void(BarcodeVantrelWindow*)> pending;
+    std::vector<std::int64_t> asked;
+    std::vector<QStringList> accepted;
+    int documentChecks = 0;
+};
+
+TEST_F(GenerateCheckTest, AListEditedDuringTheCheckGeneratesNothingAndSaysSo)
+{
+    const QString changed = "The list changed while it was being checked.\n\nNo barcode has been generated. Press "
+                            "Generate again to generate the list as it is now.";
+    const struct {
+        const char* what;
+        std::function<void(Platform::DesktopListBox*)> edit;
+    } cases[] = {
+        {"cells changed above and below the turn, the count kept",
+         [](Platform::DesktopListBox* list) {
+             list->SetCellTextAt(5, 0, "N5");
+             list->SetCellTextAt(150, 0, "N150");
+         }},
+        {"an add-on changed", [](Platform::DesktopListBox* list) { list->SetCellTextAt(120, 1, "12"); }},
+        {"a row removed and one added, the count kept",
+         [](Platform::DesktopListBox* list) {
+             list->RemoveRowAt(0);
+             list->AddRow(QStringList{"N", ""});
+         }},
+        {"a row added", [](Platform::DesktopListBox* list) { list->AddRow(QStringList{"N", ""}); }},
+        {"a row removed", [](Platform::DesktopListBox* list) { list->RemoveRowAt(kRows - 1); }},
+        {"every value replaced",
+         [](Platform::DesktopListBox* list) {
+             QStringList values;
+             for (int r = 0; r < list->RowCount(); ++r) values << QStringLiteral("W%1").arg(r);
+             list->SetColumnTexts(0, values);
+         }},
+        {"a column added",
+         [](Platform::DesktopListBox* list) {
+             list->SetColumnCount(3);
+             list->SetHeaderAt(2, "Lot");
+         }},
+        {"a column renamed", [](Platform::DesktopListBox* list) { list->SetHeaderAt(1, "Lot"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        asked.clear();
+        accepted.clear();
+        documentChecks = 0;
+        BarcodeVantrelWindow* window = OpenChecked([&c](BarcodeVantrelWindow* w) { c.edit(w->List()); });
+        window->GenerateButton()->Press();
+        EXPECT_EQ(asked, Lines(1, 63)) << "the check ends at the turn";
+        ASSERT_EQ(own->Messages().size(), 1u);
+        EXPECT_EQ(own->Messages()[0].Message, changed);
+        EXPECT_EQ(own->Messages()[0].Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+        EXPECT_TRUE(accepted.empty());
+        EXPECT_TRUE(window->Values.empty());
+        EXPECT_TRUE(window->isVisible());
+
+        // Pressed again, Generate takes the list as it now stands.
+        const QStringList now = Rows(window);
+        asked.clear();
+        documentChecks = 0;
+        window->GenerateButton()->Press();
+        EXPECT_EQ(own->Messages().size(), 1u) << own->Messages().back().Message.toStdString();
+        ASSERT_EQ(accepted.size(), 1u);
+        EXPECT_EQ(accepted[0], Values(now));
+        EXPECT_EQ(asked, Lines(1, int(now.size())));
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+TEST_F(GenerateCheckTest, AWindowClosedDuringTheCheckGeneratesNothing)
+{
+    BarcodeVantrelWindow* window = OpenChecked([](BarcodeVantrelWindow* w) { w->close(); });
+    window->GenerateButton()->Press();
+    EXPECT_EQ(asked, Lines(1, 63));
+    EXPECT_TRUE(dialogs->Messages().empty());
+    EXPECT_TRUE(accepted.empty());
+    EXPECT_TRUE(window->Values.empty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Generate, and each command that would check or edit the list, pressed
+// while the check runs does nothing: the check goes on over the list as it
+// was, every row is checked once and accepted once, no dialog is shown.
+TEST_F(GenerateCheckTest, GenerateAndTheListsCommandsDoNothingDuringTheCheck)
+{
+    const struct {
+        const char* what;
+        std::function<void(BarcodeVantrelWindow*, Platform::ScriptedDialogs&)> act;
+    } cases[] = {
+        {"nothing (the turn alone)", [](BarcodeVantrelWindow*, Platform::ScriptedDialogs&) {}},
+        {"Generate", [](BarcodeVantrelWindow* w, Platform::ScriptedDialogs&) { w->GenerateButton()->Press(); }},
+        {"Generate twice",
+         [](BarcodeVantrelWindow* w, Platform::ScriptedDialogs&) {
+             w->GenerateButton()->Press();
+             w->GenerateButton()->Press();
+         }},
+        {"New Entry", [](BarcodeVantrelWindow* w, Platform::ScriptedDialogs&) { w->NewButton()->Press(); }},
+        {"Delete", [](BarcodeVantrelWindow* w, Platform::ScriptedDialogs&) { w->DeleteButton()->Press(); }},
+        {"the Delete key", [](BarcodeVantrelWindow* w, Platform::ScriptedDialogs&) { w->List_KeyDown("\b"); }},
+        {"Add Numeric Range",
+         [](BarcodeVantrelWindow* w, Platform::ScriptedDialogs&) { w->AddNumericRangeButton()->Press(); }},
+        {"Import",
+         [this](BarcodeVantrelWindow* w, Platform::ScriptedDialogs& own) {
+             own.AnswerFile(WriteFile("more.txt", "N1\nN2\n"));
+             w->ImportButton()->Press();
+             own.DropFileAnswers();
+         }},
+        {"Add GS1 Check Digits",
+         [](BarcodeVantrelWindow* w, Platform::ScriptedDialogs& own) {
+             own.AnswerMessage(Platform::MessageDialogButton::Action);
+             w->AddCheckDigitButton()->Press();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        asked.clear();
+        accepted.clear();
+        documentChecks = 0;
+        QStringList during;
+        BarcodeVantrelWindow* window = OpenChecked([&](BarcodeVantrelWindow* w) {
+            c.act(w, *own);
+            during = Rows(w);
+        });
+        ASSERT_TRUE(window->DeleteButton()->isEnabled());
+        const QStringList before = Rows(window);
+        window->GenerateButton()->Press();
+        EXPECT_EQ(during, before) << "the list as it was while the check ran";
+        EXPECT_EQ(asked, Lines(1, kRows));
+        ASSERT_EQ(accepted.size(), 1u);
+        EXPECT_EQ(accepted[0], Values(before));
+        EXPECT_EQ(documentChecks, 1);
+        EXPECT_TRUE(own->Messages().empty());
+        EXPECT_TRUE(own->FileDialogs().empty());
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+} // namespace
