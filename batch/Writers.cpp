@@ -230,6 +230,8 @@ struct Claim {
     {
         return BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimIdentity(made) + '\0');
     }
+    // Lets go of that identity once the file is whole: 0, or the error.
+    int Whole(const QByteArray& target) const { return BarcodeOutput::ClaimWhole(fd, target); }
     void Drop()
     {
         if (fd >= 0) ::close(fd);
@@ -302,7 +304,7 @@ int NameByCreate(NewFile& file, const QByteArray& target)
                        ? 0
                        : errno;
         },
-        part.st_mode & 07777);
+        part.st_mode & 07777, [&] { return claim.Whole(target); });
     if (error != 0) return error;
     Discard(file);
     return 0;

@@ -210,7 +210,8 @@ WorkFolder::~WorkFolder()
     if (mLock >= 0) ::close(mLock);
 }
 
-WorkFolder::WorkFolder(WorkFolder&& other) noexcept : mFolder(std::move(other.mFolder)), mLock(other.mLock)
+WorkFolder::WorkFolder(WorkFolder&& other) noexcept
+    : mFolder(std::move(other.mFolder)), mLock(other.mLock), mError(std::move(other.mError))
 {
     other.mLock = -1;
 }
@@ -225,12 +226,15 @@ WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix)
         if (!made.isValid()) return WorkFolder(std::move(made), -1);
         const Descriptor opened(::open(QFile::encodeName(made.path()).constData(), kOpenFolder));
         const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get());
+        if (lock >= 0) return WorkFolder(std::move(made), lock);
+        const int error = errno;
         // A folder a sweep reached first is left to it.
-        if (lock < 0 && errno == EEXIST && attempt < 100) {
+        if (error == EEXIST && attempt < 100) {
             made.setAutoRemove(false);
             continue;
         }
-        return WorkFolder(std::move(made), lock);
+        if (error != EEXIST) made.remove();
+        return WorkFolder(std::move(made), -1, QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 

@@ -45,24 +45,31 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
 // it lives; removed with the object. See isValid().
 class WorkFolder {
 public:
-    WorkFolder(QTemporaryDir&& folder, int lock) : mFolder(std::move(folder)), mLock(lock) {}
+    // A folder made with its lock, or, with error set, one that could not be
+    // made or locked (removed already).
+    WorkFolder(QTemporaryDir&& folder, int lock, QString error = {})
+        : mFolder(std::move(folder)), mLock(lock), mError(std::move(error))
+    {
+    }
     ~WorkFolder();
     WorkFolder(WorkFolder&& other) noexcept;
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
     WorkFolder& operator=(WorkFolder&&) = delete;
 
-    bool isValid() const { return mFolder.isValid(); }
-    QString errorString() const { return mFolder.errorString(); }
+    bool isValid() const { return mError.isEmpty() && mFolder.isValid(); }
+    QString errorString() const { return mError.isEmpty() ? mFolder.errorString() : mError; }
     QString path() const { return mFolder.path(); }
     QString filePath(const QString& name) const { return mFolder.filePath(name); }
 
 private:
     QTemporaryDir mFolder;
     int mLock = -1;
+    QString mError;
 };
 // A new work folder of this process in folder, made after the stale ones of
-// its prefix are removed.
+// its prefix are removed, and handed out only with its lock held: one whose
+// lock cannot be made is removed and refused with the system's reason.
 WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix);
 
 // A new work folder of this process in folder as NewWorkFolder makes one, but

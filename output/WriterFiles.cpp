@@ -57,6 +57,11 @@ bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim)
            (!claim.identity.isEmpty() && claim.identity == ClaimIdentity(info));
 }
 
+int ClaimWhole(int fd, const QByteArray& name)
+{
+    return ::ftruncate(fd, off_t(ClaimOf(name).size())) == 0 ? 0 : errno;
+}
+
 namespace {
 
 WriterLockProbe& LockProbe()
@@ -186,11 +191,12 @@ int ReserveName(int folder, const QByteArray& name, struct stat& own)
 }
 
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode)
+                 mode_t mode, const std::function<int()>& whole)
 {
     int error = fill(made);
     // A file system that cannot sync says so; anything else is a failed write.
     if (error == 0 && ::fsync(made) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+    if (error == 0) error = whole();
     if (error == 0) error = ChangeMode(made, mode);
     // The name still leads to the file written: else another took it meanwhile.
     const bool kept = StillNamed(folder, name, own);

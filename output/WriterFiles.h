@@ -57,6 +57,10 @@ inline constexpr qsizetype MostClaimBytes = 512;
 // writer of owner's names: a regular file of owner, with ReservedMode or the
 // claim's identity.
 bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim);
+// Cuts the claim open at fd, of the file name, back to the name alone, once
+// that file is whole: a file system that keeps no modes then tells it from
+// a file left unfinished by its mode, as every other does. 0, or the error.
+int ClaimWhole(int fd, const QByteArray& name);
 
 // Takes the writer's lock of a file: exclusive, without waiting, on a
 // descriptor open for writing (a file system that emulates the lock with a
@@ -121,8 +125,11 @@ using InPlaceFill = std::function<int(int fd)>;
 // (EEXIST where the name is taken, or another file took it at once).
 int ReserveName(int folder, const QByteArray& name, struct stat& own);
 // Fills the file made (ReserveName's, own its status) and closes it: 0, or
-// the error (EEXIST where another file took the name meanwhile).
+// the error (EEXIST where another file took the name meanwhile). Once the
+// file is whole and synced, before it takes its mode, whole is called
+// (0, or the error): the writer's claim lets go of the file's identity
+// there (ClaimWhole), so that a sweep after a kill from then on keeps it.
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode);
+                 mode_t mode, const std::function<int()>& whole);
 
 } // namespace BarcodeOutput

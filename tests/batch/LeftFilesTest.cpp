@@ -6,6 +6,7 @@
 
 #include "batch/Naming.h"
 #include "batch/Writers.h"
+#include "support/LockHolder.h"
 #include "support/ReferenceValues.h"
 
 #include <QScopeGuard>
@@ -79,49 +80,6 @@ int FUSERemoval(int folder, const QByteArray& name)
     return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
 }
 
-// Another process that holds the lock of the file at path (a writer on
-// another machine of the shared folder) until the object ends.
-class LockHolder {
-public:
-    explicit LockHolder(const QByteArray& path)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(mRelease) != 0) return;
-        mChild = ::fork();
-        if (mChild == 0) {
-            ::close(ready[0]);
-            ::close(mRelease[1]);
-            const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-            const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            if (::write(ready[1], &held, 1) != 1) ::_exit(1);
-            char end;
-            while (::read(mRelease[0], &end, 1) < 0 && errno == EINTR) {
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(mRelease[0]);
-        char held = 'n';
-        while (::read(ready[0], &held, 1) < 0 && errno == EINTR) {
-        }
-        ::close(ready[0]);
-        mHeld = held == 'y';
-    }
-    ~LockHolder()
-    {
-        ::close(mRelease[1]);
-        if (mChild > 0) ::waitpid(mChild, nullptr, 0);
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-    bool Held() const { return mHeld; }
-
-private:
-    int mRelease[2] = {-1, -1};
-    pid_t mChild = -1;
-    bool mHeld = false;
-};
-
 enum class Locks { Local, NFS, None };
 
 // The sweep of a gone writer's hidden files: a part, or a claim with the file
@@ -193,7 +151,7 @@ void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t n
                                                   : PartLockProbe());
         SetPartRemovalProbe(c.openRemovalRefused ? PartRemovalProbe(FUSERemoval) : PartRemovalProbe());
         {
-            std::optional<LockHolder> holder;
+            std::optional<TestSupport::LockHolder> holder;
             if (c.heldByAnother) {
                 holder.emplace(Path(hidden));
                 ASSERT_TRUE(holder->Held());

@@ -3,6 +3,7 @@
 // program started again: each run writes in a child of its own.
 
 #include "BatchTestSupport.h"
+#include "support/PreloadedMounts.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,7 +19,9 @@ using namespace BatchTests;
 
 namespace {
 
-const char* const kMounts[] = {"rename", "chmod", "rename,chmod"};
+using TestSupport::Entries;
+using TestSupport::FreshMode;
+using TestSupport::kMounts;
 
 const QString kValue = QStringLiteral("4006381333931");
 
@@ -27,20 +30,22 @@ struct BatchRun {
     QString output;
 };
 
+enum class Kill { InPlace, AfterFill };
+
 // A batch run writing the value's file of the format into folder on the
 // mount, in a child; killed, where asked, as it writes the file in place
-// under the name given.
-BatchRun WriteInChild(const QString& folder, const char* format, const char* mount, const QString& killAt = {})
+// under the name given, or as that file is whole, its claim still there.
+BatchRun WriteInChild(const QString& folder, const char* format, const char* mount, const QString& killAt = {},
+                      Kill kill = Kill::InPlace)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSALY_NO_RENAME_SHIM));
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (asan.isEmpty() ? QString() : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
-    environment.insert(QStringLiteral("TESSALY_TEST_REFUSED"), QString::fromLatin1(mount));
+    QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
     environment.insert(QStringLiteral("TESSALY_BATCH_MOUNT_RUN"), folder);
     environment.insert(QStringLiteral("TESSALY_BATCH_MOUNT_FORMAT"), QString::fromLatin1(format));
-    if (!killAt.isEmpty()) environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"), killAt);
+    if (!killAt.isEmpty()) {
+        environment.insert(kill == Kill::InPlace ? QStringLiteral("TESSALY_TEST_KILL_IN_PLACE")
+                                                 : QStringLiteral("TESSALY_TEST_KILL_AFTER_FILL"),
+                           killAt);
+    }
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -49,26 +54,14 @@ BatchRun WriteInChild(const QString& folder, const char* format, const char* mou
     return {child.exitStatus(), QString::fromLocal8Bit(child.readAll())};
 }
 
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QFile::Permissions FreshMode(const QString& folder)
-{
-    const QString plain = QDir(folder).filePath("fresh");
-    QFile(plain).open(QIODevice::WriteOnly);
-    const QFile::Permissions mode = QFileInfo(plain).permissions();
-    QFile::remove(plain);
-    return mode;
-}
-
 } // namespace
 
 // On each mount a batch file is written whole under its name with a new
 // file's mode; a file of the user's under that name is kept and the file
 // takes the next; a run killed as it writes a file in place leaves nothing
-// the next run does not remove, and that run writes the file whole.
+// the next run does not remove, and that run writes the file whole; a run
+// killed once the file is whole leaves it to the user, whom no sweep takes
+// it from.
 TEST(BatchMounts, EveryMountTakesANewFileKeepsAnOldOneAndSweepsAKilledRun)
 {
     for (const char* mount : kMounts)
@@ -95,11 +88,22 @@ TEST(BatchMounts, EveryMountTakesANewFileKeepsAnOldOneAndSweepsAKilledRun)
             QFile::remove(next);
 
             // Only where nothing is renamed is a file written in place.
-            if (std::strstr(mount, "rename") == nullptr) continue;
+            if (TestSupport::Renames(mount)) continue;
             const BatchRun killed = WriteInChild(out.path(), format, mount, name);
             ASSERT_EQ(killed.status, QProcess::CrashExit) << killed.output.toStdString();
             const BatchRun again = WriteInChild(out.path(), format, mount);
             EXPECT_TRUE(again.output.contains("written: " + path)) << again.output.toStdString();
+            EXPECT_EQ(DecodeFile(path), kValue);
+            EXPECT_EQ(QFileInfo(path).permissions(), FreshMode(out.path()));
+            EXPECT_EQ(Entries(out.path()), QStringList{name});
+            QFile::remove(path);
+
+            const BatchRun whole = WriteInChild(out.path(), format, mount, name, Kill::AfterFill);
+            ASSERT_EQ(whole.status, QProcess::CrashExit) << whole.output.toStdString();
+            ASSERT_GT(Entries(out.path()).size(), 1) << "the killed run's claim is left for the sweep";
+            {
+                const RunFolder swept(out.path());
+            }
             EXPECT_EQ(DecodeFile(path), kValue);
             EXPECT_EQ(QFileInfo(path).permissions(), FreshMode(out.path()));
             EXPECT_EQ(Entries(out.path()), QStringList{name});

@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -368,6 +369,9 @@ TEST_F(PDFBatchTest, OnAFullFileSystemEveryPDFIsWholeOrCountedMissingWithTheReas
         }
         ASSERT_EQ(::umount(point.constData()), 0) << std::strerror(errno);
     }
+    // The test below reads this: every case ran to its end.
+    std::printf("every case run\n");
+    std::fflush(stdout);
 }
 
 // Starts the test above in a child of its own, in a new mount namespace.
@@ -391,7 +395,7 @@ TEST_F(PDFBatchTest, AFullFileSystemGivesEachPDFWholeOrMissing)
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     if (child.exitCode() == kNoNamespace) GTEST_SKIP() << "the system refuses a mount namespace of our own";
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(output.contains("every case run\n")) << output.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // both, stood in for by a library preloaded into it.
 
 #include "support/Oracles.h"
+#include "support/PreloadedMounts.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,15 @@ struct ToolRun {
     QString error;
 };
 
-// What a mount lacks, as the preloaded library takes it (TESSALY_TEST_REFUSED).
-const char* const kMounts[] = {"rename", "chmod", "rename,chmod"};
+using TestSupport::Entries;
+using TestSupport::FreshMode;
+using TestSupport::kMounts;
+using TestSupport::Read;
+using TestSupport::Renames;
 
 // Where the tool is killed: nowhere, as it writes a file in place under its
-// name, or as it syncs any file.
-enum class Kill { None, InPlace, AtSync };
+// name, as it syncs any file, or as the file it wrote in place is whole.
+enum class Kill { None, InPlace, AtSync, AfterFill };
 
 // The tool run in folder on the file system that lacks what refused names
 // (without rename unless told); killed where asked (in place: as it writes
@@ -42,18 +46,16 @@ enum class Kill { None, InPlace, AtSync };
 ToolRun RenderWithoutRename(const QString& folder, const QStringList& arguments, Kill kill = Kill::None,
                             const char* refused = "rename")
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSALY_NO_RENAME_SHIM));
-    environment.insert(QStringLiteral("TESSALY_TEST_REFUSED"), QString::fromLatin1(refused));
-    // A sanitized tool takes its runtime after the preloaded library.
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (asan.isEmpty() ? QString() : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
+    QProcessEnvironment environment = TestSupport::MountEnvironment(refused);
     if (kill == Kill::InPlace) {
         environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"),
                            QFileInfo(arguments.value(arguments.indexOf("--out") + 1)).fileName());
     }
     if (kill == Kill::AtSync) environment.insert(QStringLiteral("TESSALY_TEST_KILL_AT_SYNC"), QStringLiteral("1"));
+    if (kill == Kill::AfterFill) {
+        environment.insert(QStringLiteral("TESSALY_TEST_KILL_AFTER_FILL"),
+                           QFileInfo(arguments.value(arguments.indexOf("--out") + 1)).fileName());
+    }
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
@@ -67,32 +69,6 @@ void WriteTo(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The mode a plain new file takes in folder.
-QFile::Permissions FreshMode(const QString& folder)
-{
-    const QString plain = QDir(folder).filePath("fresh");
-    QFile(plain).open(QIODevice::WriteOnly);
-    const QFile::Permissions mode = QFileInfo(plain).permissions();
-    QFile::remove(plain);
-    return mode;
-}
-
-bool Renames(const char* refused)
-{
-    return std::strstr(refused, "rename") == nullptr;
 }
 
 } // namespace
@@ -179,6 +155,37 @@ TEST(RenderToolWithoutRename, ARunKilledWhileItWritesInPlaceLeavesNothingForTheN
                       "5901234123457");
             EXPECT_EQ(QFileInfo(dir.filePath(name)).permissions(), FreshMode(dir.path()));
             EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", name}));
+        }
+}
+
+// Where nothing is renamed, a run killed once the file it wrote in place is
+// whole, its claim still there, leaves that file to the user: the next run's
+// sweep removes the killed run's work folder and keeps the file.
+TEST(RenderToolWithoutRename, ARunKilledOnceItsFileIsWholeLeavesItToTheNextSweep)
+{
+    for (const char* mount : kMounts)
+        for (const char* format : {"png", "tif"}) {
+            if (Renames(mount)) continue;
+            SCOPED_TRACE(std::string(mount) + ", " + format);
+            QTemporaryDir dir;
+            WriteTo(dir.filePath("in.txt"), kEAN13);
+            const QString name = QStringLiteral("out.") + format;
+            const ToolRun killed =
+                RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", name}, Kill::AfterFill, mount);
+            ASSERT_EQ(killed.status, QProcess::CrashExit) << killed.error.toStdString();
+            ASSERT_EQ(Entries(dir.path()).size(), 3) << Entries(dir.path()).join(", ").toStdString();
+
+            const QString other = QStringLiteral("other.") + format;
+            const ToolRun next =
+                RenderWithoutRename(dir.path(), {"--settings", "in.txt", "--out", other}, Kill::None, mount);
+            EXPECT_EQ(next.exitCode, 0) << next.error.toStdString();
+            for (const QString& written : {name, other}) {
+                EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath(written)), 20)).text,
+                          "5901234123457")
+                    << written.toStdString();
+                EXPECT_EQ(QFileInfo(dir.filePath(written)).permissions(), FreshMode(dir.path()));
+            }
+            EXPECT_EQ(Entries(dir.path()), (QStringList{"in.txt", other, name}));
         }
 }
 

@@ -4,7 +4,9 @@
 // writer every save of the application ends in.
 
 #include "output/OutputSupport.h"
+#include "output/WorkFolders.h"
 #include "platform/Errors.h"
+#include "support/PreloadedMounts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,13 +24,11 @@
 
 namespace {
 
-// What a mount lacks, as the preloaded library takes it (TESSALY_TEST_REFUSED).
-const char* const kMounts[] = {"rename", "chmod", "rename,chmod"};
-
-bool Renames(const char* mount)
-{
-    return std::strstr(mount, "rename") == nullptr;
-}
+using TestSupport::Entries;
+using TestSupport::FreshMode;
+using TestSupport::kMounts;
+using TestSupport::Read;
+using TestSupport::Renames;
 
 // The bytes a save writes: more than one buffer of the in-place copy.
 QByteArray NewBytes()
@@ -43,22 +43,19 @@ struct SaveRun {
     QString output;
 };
 
-enum class Kill { None, InPlace };
+enum class Kill { None, InPlace, AfterFill };
 
 // A save of NewBytes() to path in a child on the mount; killed where asked
-// (in place: as it writes the file under its name).
+// (in place: as it writes the file under its name; after the fill: as that
+// file is whole, its claim still there).
 SaveRun SaveInChild(const QString& path, const char* mount, Kill kill)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSALY_NO_RENAME_SHIM));
-    // A sanitized program takes its runtime after the preloaded library.
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (asan.isEmpty() ? QString() : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
-    environment.insert(QStringLiteral("TESSALY_TEST_REFUSED"), QString::fromLatin1(mount));
+    QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
     environment.insert(QStringLiteral("TESSALY_SAVE_IN_PLACE"), path);
     if (kill == Kill::InPlace)
         environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"), QFileInfo(path).fileName());
+    if (kill == Kill::AfterFill)
+        environment.insert(QStringLiteral("TESSALY_TEST_KILL_AFTER_FILL"), QFileInfo(path).fileName());
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -67,34 +64,15 @@ SaveRun SaveInChild(const QString& path, const char* mount, Kill kill)
     return {child.exitStatus(), QString::fromLocal8Bit(child.readAll())};
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QFile::Permissions FreshMode(const QString& folder)
-{
-    const QString plain = QDir(folder).filePath("fresh");
-    QFile(plain).open(QIODevice::WriteOnly);
-    const QFile::Permissions mode = QFileInfo(plain).permissions();
-    QFile::remove(plain);
-    return mode;
-}
-
 } // namespace
 
 // On each mount: a new file is saved whole with a new file's mode; a file
 // there is replaced where the mount renames, and elsewhere refused whole,
 // naming what the file system lacks, the old file as it was. Where it writes
 // in place, a save killed while it writes leaves nothing the next save into
-// the folder does not remove, and that save writes the file whole. Nothing
-// else is left.
+// the folder does not remove, and that save writes the file whole; one
+// killed once the file is whole leaves it to the user, whom no sweep takes
+// it from. Nothing else is left.
 TEST(InPlaceSave, EveryMountTakesANewFileRefusesOrReplacesAnOldOneAndSweepsAKilledSave)
 {
     const QByteArray bytes = NewBytes();
@@ -137,6 +115,15 @@ TEST(InPlaceSave, EveryMountTakesANewFileRefusesOrReplacesAnOldOneAndSweepsAKill
         const SaveRun next = SaveInChild(path, mount, Kill::None);
         ASSERT_EQ(next.status, QProcess::NormalExit) << next.output.toStdString();
         EXPECT_FALSE(next.output.contains("error:")) << next.output.toStdString();
+        EXPECT_TRUE(Read(path) == bytes);
+        EXPECT_EQ(QFileInfo(path).permissions(), FreshMode(dir.path()));
+        EXPECT_EQ(Entries(dir.path()), QStringList{"saved.png"});
+        QFile::remove(path);
+
+        const SaveRun whole = SaveInChild(path, mount, Kill::AfterFill);
+        ASSERT_EQ(whole.status, QProcess::CrashExit) << whole.output.toStdString();
+        ASSERT_EQ(Entries(dir.path()).size(), 2) << "the file and the killed save's work folder";
+        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-save-");
         EXPECT_TRUE(Read(path) == bytes);
         EXPECT_EQ(QFileInfo(path).permissions(), FreshMode(dir.path()));
         EXPECT_EQ(Entries(dir.path()), QStringList{"saved.png"});

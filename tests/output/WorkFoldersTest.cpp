@@ -3,6 +3,7 @@
 #include "output/OutputSupport.h"
 #include "output/WorkFolders.h"
 #include "platform/Errors.h"
+#include "support/LockHolder.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -20,6 +21,7 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -157,50 +159,6 @@ TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
     EXPECT_TRUE(QFileInfo::exists(target.filePath("kept")));
 }
 
-// Another process that holds the lock of the file at path (a run in another
-// PID namespace, or on another machine of a shared folder) until the object
-// ends.
-class LockHolder {
-public:
-    explicit LockHolder(const QByteArray& path)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(mRelease) != 0) return;
-        mChild = ::fork();
-        if (mChild == 0) {
-            ::close(ready[0]);
-            ::close(mRelease[1]);
-            const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-            const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            if (::write(ready[1], &held, 1) != 1) ::_exit(1);
-            char end;
-            while (::read(mRelease[0], &end, 1) < 0 && errno == EINTR) {
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(mRelease[0]);
-        char held = 'n';
-        while (::read(ready[0], &held, 1) < 0 && errno == EINTR) {
-        }
-        ::close(ready[0]);
-        mHeld = held == 'y';
-    }
-    ~LockHolder()
-    {
-        ::close(mRelease[1]);
-        if (mChild > 0) ::waitpid(mChild, nullptr, 0);
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-    bool Held() const { return mHeld; }
-
-private:
-    int mRelease[2] = {-1, -1};
-    pid_t mChild = -1;
-    bool mHeld = false;
-};
-
 // Each kind of work folder (the tool's beside its file, the application's
 // save in place beside its file, the PDF conversions' and the batch's in the
 // private folder) is judged by its lock alone: a run that holds it lives,
@@ -244,7 +202,7 @@ TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
                     ASSERT_TRUE(QFile(QFile::decodeName(lock)).open(QIODevice::WriteOnly));
                 }
                 {
-                    std::optional<LockHolder> holder;
+                    std::optional<TestSupport::LockHolder> holder;
                     if (run == Run::Live) {
                         holder.emplace(lock);
                         ASSERT_TRUE(holder->Held());
@@ -288,6 +246,82 @@ TEST(WorkFolders, ANewFolderHoldsItsLockWhileItLives)
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
+// A work folder is handed out only with its lock held: with each number of
+// descriptors left to the process, each kind of folder is either made with
+// its lock, which another open of it cannot take, or refused with the
+// system's reason and nothing of it left. The fewest descriptors refuse the
+// lock itself. Run in a child, whose descriptors alone are cut.
+TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
+{
+    QTemporaryDir dir;
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        std::string problems;
+        struct rlimit own {};
+        ::getrlimit(RLIMIT_NOFILE, &own);
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        for (const bool described : {false, true}) {
+            bool refused = false, made = false;
+            for (int left = 0; left <= 6; ++left) {
+                const std::string which =
+                    std::string(described ? "described" : "plain") + " with " + std::to_string(left) + " left: ";
+                struct rlimit cut = own;
+                cut.rlim_cur = rlim_t(lowest + left);
+                ::setrlimit(RLIMIT_NOFILE, &cut);
+                std::optional<BarcodeOutput::WorkFolder> plain;
+                std::optional<BarcodeOutput::DescribedWorkFolder> other;
+                if (described) {
+                    other.emplace(dir.path(), ".tessaly-render-");
+                } else {
+                    plain.emplace(BarcodeOutput::NewWorkFolder(dir.path(), "pdf-"));
+                }
+                ::setrlimit(RLIMIT_NOFILE, &own);
+                const bool valid = described ? other->isValid() : plain->isValid();
+                const QString error = described ? other->errorString() : plain->errorString();
+                if (valid) {
+                    made = true;
+                    const QString lock = (described ? other->filePath(BarcodeOutput::WorkFolderLock)
+                                                    : plain->filePath(BarcodeOutput::WorkFolderLock));
+                    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+                    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+                        problems += which + "made without its lock held\n";
+                    if (fd >= 0) ::close(fd);
+                } else {
+                    refused = true;
+                    if (error != QString::fromLocal8Bit(std::strerror(EMFILE)))
+                        problems += which + "refused with \"" + error.toStdString() + "\"\n";
+                    if (!Entries(dir.path()).isEmpty()) problems += which + "refused, its folder left\n";
+                }
+                plain.reset();
+                other.reset();
+                if (!Entries(dir.path()).isEmpty()) problems += which + "left behind\n";
+            }
+            if (!refused) problems += std::string(described ? "described" : "plain") + ": never refused\n";
+            if (!made) problems += std::string(described ? "described" : "plain") + ": never made\n";
+        }
+        problems += "end\n";
+        const bool written = ::write(report[1], problems.data(), problems.size()) == ssize_t(problems.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(report[1]);
+    std::string problems;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        problems.append(buffer, std::size_t(n));
+    }
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(problems, "end\n");
+}
+
 // A run in a PID namespace of its own, whose process number has no process
 // here, keeps the work folder it holds from a sweep here for as long as it
 // lives, and removes it as it ends. The run is this program started again
@@ -327,7 +361,7 @@ TEST(WorkFolders, ALiveRunInAnotherPIDNamespaceKeepsItsFolder)
     ASSERT_TRUE(run.waitForFinished(60000));
     output += run.readAllStandardOutput();
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(output.contains("held\n")) << output.toStdString();
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
@@ -344,6 +378,8 @@ TEST(WorkFolders, ARunInItsNamespace)
     char end;
     while (::read(STDIN_FILENO, &end, 1) > 0) {
     }
+    std::printf("held\n");
+    std::fflush(stdout);
 }
 
 // A stale name is removed only as a folder it opened itself: a link of that
@@ -814,11 +850,11 @@ TEST(WorkFolders, AMountInsideAStaleFolderIsNotEntered)
     ASSERT_TRUE(child.waitForFinished(120000)) << "the child ends";
     const QString output = QString::fromLocal8Bit(child.readAll());
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    if (output.contains(QLatin1String("[  SKIPPED ] 1 test"))) {
+    if (output.contains(QLatin1String("refused: "))) {
         GTEST_SKIP() << "the system refuses a mount namespace of our own: " << output.toStdString();
     }
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("swept\n"))) << output.toStdString();
     EXPECT_EQ(Tree(mounted.path()), before);
     // The mount point and the folders above it could not be emptied; the rest went.
     EXPECT_EQ(Tree(stale), (QStringList{"inner/", "inner/deeper/", "inner/deeper/mount/"}));
@@ -836,12 +872,19 @@ TEST(WorkFolders, ASweepInAMountNamespaceOfItsOwn)
     const QStringList points = qEnvironmentVariable("TESSALY_MOUNT_POINTS").split(QLatin1Char('\n'));
     ASSERT_EQ(points.size(), 2);
     // The calling thread takes the namespace; the sweep below runs on it.
+    // The test above reads "refused: " for a system that refuses the namespace.
     if (::unshare(CLONE_NEWNS) != 0) {
-        if (errno == EPERM) GTEST_SKIP() << "unshare: " << std::strerror(errno);
+        if (errno == EPERM) {
+            std::printf("refused: unshare: %s\n", std::strerror(errno));
+            GTEST_SKIP() << "unshare: " << std::strerror(errno);
+        }
         FAIL() << "unshare: " << std::strerror(errno);
     }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        if (errno == EPERM) GTEST_SKIP() << "private mounts: " << std::strerror(errno);
+        if (errno == EPERM) {
+            std::printf("refused: private mounts: %s\n", std::strerror(errno));
+            GTEST_SKIP() << "private mounts: " << std::strerror(errno);
+        }
         FAIL() << "private mounts: " << std::strerror(errno);
     }
     for (const QString& point : points) {
@@ -852,4 +895,6 @@ TEST(WorkFolders, ASweepInAMountNamespaceOfItsOwn)
     for (const QString& point : points) {
         EXPECT_TRUE(QFileInfo::exists(point + "/kept/file")) << point.toStdString();
     }
+    std::printf("swept\n");
+    std::fflush(stdout);
 }

@@ -7,7 +7,10 @@
 // asks), or both ("rename,chmod"). With TESSALY_TEST_KILL_IN_PLACE set, the program is
 // killed when it syncs a file of mode 0200 outside the tool's work folders: a
 // run ended while it writes a file in place under its name; with
-// TESSALY_TEST_KILL_AT_SYNC set, when it syncs any file.
+// TESSALY_TEST_KILL_AT_SYNC set, when it syncs any file; with
+// TESSALY_TEST_KILL_AFTER_FILL set, just after it closes a file of that name
+// with bytes in it outside the work folders: a run ended as the file it wrote
+// in place is whole.
 
 #include <cerrno>
 #include <climits>
@@ -152,6 +155,18 @@ int fchmodat(int folder, const char* path, mode_t mode, int flags)
 {
     static const auto system = Next<int (*)(int, const char*, mode_t, int)>("fchmodat");
     return Lacks("chmod") ? Refused() : system(folder, path, mode, flags);
+}
+
+int close(int fd)
+{
+    static const auto system = Next<int (*)(int)>("close");
+    const char* filled = std::getenv("TESSALY_TEST_KILL_AFTER_FILL");
+    struct stat info {};
+    const bool kill = filled && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+                      WrittenInPlace(fd, filled) && (info.st_mode & 07777) != 0200;
+    const int closed = system(fd);
+    if (kill) ::raise(SIGKILL);
+    return closed;
 }
 
 int fsync(int fd)
