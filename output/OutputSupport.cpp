@@ -210,8 +210,8 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
         }
         throw SystemFailure("Cannot write %1: %2", path, error);
     }
-    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode,
-                                       [&] { return ClaimWhole(claimFd, name); }))
+    if (const int error =
+            FillReserved(folder.Get(), name, made, own, fill, mode, [&] { return ClaimWhole(claimFd, name); }))
         throw SystemFailure("Cannot write %1: %2", path, error);
 }
 

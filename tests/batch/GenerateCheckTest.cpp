@@ -97,7 +97,10 @@ TEST_F(GenerateCheckTest, AListEditedDuringTheCheckGeneratesNothingAndSaysSo)
              list->RemoveRowAt(0);
              list->AddRow(QStringList{"N", ""});
          }},
-        {"a row added", [](Platform::DesktopListBox* list) { list->AddRow(QStringList{"N", ""}); }},
+        {"a row added",
+         [](Platform::DesktopListBox* list) {
+             list->AddRow(QStringList{"N", ""});
+         }},
         {"a row removed", [](Platform::DesktopListBox* list) { list->RemoveRowAt(kRows - 1); }},
         {"every value replaced",
          [](Platform::DesktopListBox* list) {
