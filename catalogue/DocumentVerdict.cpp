@@ -371,6 +371,11 @@ std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings
     return std::nullopt;
 }
 
+bool EmptyValueRefused(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    return settings && LastValue(*settings, QStringLiteral("Value")).isEmpty() && Judged(settings).has_value();
+}
+
 std::optional<QString> Refusal(const std::shared_ptr<BarcodeSettings>& settings)
 {
     const auto judged = Judged(settings);

@@ -65,6 +65,10 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
 // refused for, as the tool gives it; nullopt when it draws or when only the
 // system keeps it from drawing.
 std::optional<QString> Refusal(const std::shared_ptr<BarcodeSettings>& settings);
+// Whether the document's value is empty and the document refused: nothing
+// of it is written, though its encoder may draw start and stop characters
+// alone. Only an empty value is judged, so that a preview can ask cheaply.
+bool EmptyValueRefused(const std::shared_ptr<BarcodeSettings>& settings);
 // The same judgement, with the entry it names.
 std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings);
 

@@ -346,7 +346,20 @@ void SymbologyEditorWindow::Render()
     if (!preview) {
         throw Platform::NilObjectException(QStringLiteral("No preview control."));
     }
-    preview->SetPreview(mFinishing, EditorFrame::ClampedPreviewScale(BackingScaleFactor()), mErrorMessage);
+    const double scale = EditorFrame::ClampedPreviewScale(BackingScaleFactor());
+    if (mErrorMessage.isEmpty() && WritesNothing()) {
+        preview->SetPreviewOfNothing(mFinishing, scale);
+        return;
+    }
+    preview->SetPreview(mFinishing, scale, mErrorMessage);
+}
+
+bool SymbologyEditorWindow::WritesNothing()
+{
+    // The encoder may still draw start and stop characters around an empty
+    // value, which Save and Copy refuse; any other value the editor judges as
+    // it is typed.
+    return mFinishing && DocumentVerdict::EmptyValueRefused(mFinishing->Settings());
 }
 
 void SymbologyEditorWindow::UpdatePreviewTimerAction()

@@ -88,6 +88,9 @@ public:
     // refuses, output refuses with its text and writes nothing: true when
     // refused, after showing the text.
     bool RefuseOutput();
+    // Whether nothing of the document is written: an empty value it is
+    // refused for. The preview draws nothing then.
+    bool WritesNothing();
     // The same for a batch row: an InvalidArgumentException with the text.
     void RefuseOutputWhileInError() const;
 

@@ -1,5 +1,7 @@
 #include "editor/SymbologySettingsWindow.h"
 
+#include "catalogue/DocumentVerdict.h"
+#include "engine/ArtisticLayer.h"
 #include "platform/Graphics.h"
 #include "platform/Sparkle.h"
 #include "platform/forms/WindowFrame.h"
@@ -42,8 +44,14 @@ void SymbologySettingsWindow::UpdatePreview()
             continue;
         }
         try {
-            preview->SetPreview(mFinishing, EditorFrame::ClampedPreviewScale(BackingScaleFactor()),
-                                mErrorMessage.isEmpty() ? mEditorRefusal : mErrorMessage);
+            const double scale = EditorFrame::ClampedPreviewScale(BackingScaleFactor());
+            const QString error = mErrorMessage.isEmpty() ? mEditorRefusal : mErrorMessage;
+            // An empty value that is not written is not drawn either.
+            if (error.isEmpty() && DocumentVerdict::EmptyValueRefused(mFinishing->Settings())) {
+                preview->SetPreviewOfNothing(mFinishing, scale);
+                continue;
+            }
+            preview->SetPreview(mFinishing, scale, error);
         } catch (const std::exception&) {
             // This preview keeps what it showed; the others are updated.
         }

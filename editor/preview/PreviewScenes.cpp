@@ -263,6 +263,9 @@ bool ZephralPreview::SceneDrawsOwnPicture(const Scene& scene) const
 std::shared_ptr<Platform::Picture> ZephralPreview::PreviewForScene(const Scene& scene, double wantedArea,
                                                                    std::int64_t ceiling)
 {
+    if (mNothingToDraw) {
+        return nullptr;
+    }
     if (!SceneDrawsOwnPicture(scene)) {
         return PreviewPicture();
     }

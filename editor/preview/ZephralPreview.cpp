@@ -134,6 +134,9 @@ bool DrawsSymbol(const std::shared_ptr<ZephralBarcodeGenerator>& generator)
 
 std::shared_ptr<Platform::Picture> ZephralPreview::PreviewPicture() const
 {
+    if (mNothingToDraw) {
+        return nullptr;
+    }
     if (mPreviewPicturePending) {
         mPreviewPicturePending = false;
         QString failure; // asked for by a scene, which draws in its place
@@ -145,6 +148,9 @@ std::shared_ptr<Platform::Picture> ZephralPreview::PreviewPicture() const
 
 bool ZephralPreview::SymbolDrawn() const
 {
+    if (mNothingToDraw) {
+        return false;
+    }
     if (!mSymbolDrawn) {
         PreviewPicture(); // a picture still to be made tells as it is drawn
     }
@@ -158,6 +164,7 @@ template <class Source>
 void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double scale, const QString& error)
 {
     StorePreviewScale(scale, error);
+    mNothingToDraw = false;
     mSizeMillimeters = source->MillimeterSize();
     mSizePixels = source->PixelSize();
     // The drawing of the source's picture tells whether it draws a symbol.
@@ -191,6 +198,28 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, dou
     DrawPreviewOf(layer, scale, error);
 }
 
+void ZephralPreview::SetPreviewOfNothing(const std::shared_ptr<ArtisticLayer>& layer, double scale)
+{
+    ResetPreviewCache(false);
+    mPreviewPicture.reset();
+    mPreviewPicturePending = false;
+    if (!layer) {
+        mPreviewBarcode.reset();
+        mPreviewFinishing.reset();
+        throw Platform::NilObjectException();
+    }
+    mPreviewBarcode = layer->GetBarcode();
+    mPreviewFinishing = layer;
+    StorePreviewScale(scale, QString());
+    mSizeMillimeters = layer->MillimeterSize();
+    mSizePixels = layer->PixelSize();
+    mNothingToDraw = true;
+    mSymbolDrawn = false;
+    Redraw();
+    Relayout();
+    emit PreviewSet();
+}
+
 void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator, double scale,
                                 const QString& error)
 {
@@ -217,6 +246,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& pictur
         throw Platform::NilObjectException();
     }
     StorePreviewScale(scale, error);
+    mNothingToDraw = false;
     mSizePixels = QSizeF(picture->Width(), picture->Height());
     mSymbolDrawn = true;
     Redraw();

@@ -71,6 +71,10 @@ public:
     virtual void SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator, double scale,
                             const QString& error);
     virtual void SetPreview(const std::shared_ptr<Platform::Picture>& picture, double scale, const QString& error);
+    // Shows a layer whose symbol is not written (an empty value the document
+    // is refused for): its sizes are kept, and nothing is drawn or measured,
+    // flat or in a scene, as for a symbol that draws nothing.
+    void SetPreviewOfNothing(const std::shared_ptr<ArtisticLayer>& layer, double scale);
 
     void AppearanceChanged() override;
 
@@ -331,6 +335,8 @@ private:
     mutable std::shared_ptr<Platform::Picture> mPreviewPicture;
     // The flat picture of the shown source is still to be made.
     mutable bool mPreviewPicturePending = false;
+    // The shown layer's symbol is not written: nothing of it is drawn.
+    bool mNothingToDraw = false;
     double mScaleFactor = 1.0;
     std::int64_t mSceneIndex = -1;
     bool mSceneInterpolationToPreferredScale = true;

@@ -9,11 +9,15 @@
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/panel/WrittenRefusal.h"
+#include "editor/preview/ZephralPreview.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
+#include "platform/Picture.h"
+#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
@@ -24,6 +28,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <vector>
 
 namespace {
@@ -195,6 +200,103 @@ TEST_F(DocumentVerdictTableTest, TheEditorTheToolAndTheBatchGiveOneVerdictForEve
                 editor->close();
             }
         }
+    }
+}
+
+// Whether the preview shows a symbol: no error in its place, a size line and
+// a picture with a pixel darker than light grey (a bar the preview's
+// resolution draws thinner than a pixel is grey).
+bool PreviewShowsSymbol(const ZephralPreview::ZephralPreview& preview)
+{
+    if (!preview.ErrorMessage().isEmpty() || preview.DimensionsDisplayValue().isEmpty()) return false;
+    const auto picture = preview.PreviewPicture();
+    if (!picture) return false;
+    const QImage image = picture->Image().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) > 127 && qGray(pixel) < 192) return true;
+        }
+    }
+    return false;
+}
+
+// Every editor of the editor table, fresh and after Reset Settings, with its
+// value fields emptied: the preview draws nothing exactly where Save As
+// refuses, in the document's words; where it draws a symbol, Save As writes
+// an EPS whose settings the render tool draws.
+TEST_F(DocumentVerdictTableTest, AnEmptyValueIsDrawnExactlyWhereItIsWritten)
+{
+    const bool print = std::getenv("TESSALY_VERDICT_TABLE") != nullptr;
+    std::set<std::string> drawingNothing;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const std::string name = record.description.catalogueName.toStdString();
+        for (const bool reset : {false, true}) {
+            SCOPED_TRACE(name + (reset ? ", reset" : ", fresh"));
+            StandardEditorWindow* editor = Open(record);
+            ASSERT_NE(editor, nullptr);
+            if (reset) {
+                if (Platform::DesktopTextField* field = editor->ValueField()) Type(field, QStringLiteral("1"));
+                editor->RunMenuHandler(QStringLiteral("EditResetSettings"));
+            }
+            for (int i = 0; Platform::DesktopTextField* field = editor->ValueField(i); ++i) field->SetText(QString());
+            editor->ApplyPendingValue();
+            clock.Advance(1000);
+            ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
+            ASSERT_NE(preview, nullptr);
+            const bool shown = PreviewShowsSymbol(*preview);
+            // The editor's error where it shows one, else the document's refusal.
+            const QString refusal =
+                !editor->ErrorMessage().isEmpty()
+                    ? editor->ErrorMessage()
+                    : EditorPanel::WrittenRefusal::AsShown(
+                          DocumentVerdict::Refusal(editor->GetFinishing()->Settings()).value_or(QString()));
+
+            // The previews of the editor's settings sheet draw as its own does.
+            if (editor->HasAdvancedButton()) {
+                bool opened = false;
+                WithSheet<SymbologySettingsWindow>(editor, [&](SymbologySettingsWindow& sheet) {
+                    opened = true;
+                    for (std::int64_t i = 0; i < sheet.ControlCount(); ++i) {
+                        if (auto* own = dynamic_cast<ZephralPreview::ZephralPreview*>(sheet.ControlAt(i))) {
+                            EXPECT_EQ(PreviewShowsSymbol(*own), shown) << "the sheet's preview";
+                        }
+                    }
+                    sheet.Control<Platform::DesktopButton>(QStringLiteral("CancelBtn"))->Press();
+                });
+                EXPECT_TRUE(opened);
+                clock.Advance(1000);
+            }
+
+            const std::size_t messages = dialogs->Messages().size();
+            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("empty.eps"));
+            std::string cell;
+            if (eps.isEmpty()) {
+                EXPECT_FALSE(shown) << "the preview draws what Save As refuses";
+                ASSERT_GT(dialogs->Messages().size(), messages) << "Save As refuses with words";
+                const QString words = dialogs->Messages().back().Message;
+                EXPECT_EQ(words.toStdString(), refusal.toStdString());
+                EXPECT_FALSE(words.isEmpty());
+                cell = "preview draws nothing, Save refuses: " + words.toStdString();
+                if (preview->ErrorMessage().isEmpty()) drawingNothing.insert(name);
+            } else {
+                EXPECT_TRUE(shown) << "Save As writes what the preview does not draw";
+                QFile file(eps);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const ToolVerdict tool = Tool(file.readAll());
+                file.close();
+                EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+                QFile::remove(eps);
+                cell = "preview draws, Save writes, tool " + std::string(tool.exitCode == 0 ? "draws" : "refuses");
+            }
+            if (print) std::cout << name << '\t' << (reset ? "reset" : "fresh") << '\t' << cell << '\n';
+            editor->close();
+        }
+    }
+    // Among them the symbols whose encoders draw their start and stop
+    // characters alone for an empty value.
+    for (const char* stub : {"Code 39", "Code 93", "Code 128", "Codabar"}) {
+        EXPECT_TRUE(drawingNothing.count(stub)) << stub;
     }
 }
 

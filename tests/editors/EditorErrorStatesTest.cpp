@@ -89,11 +89,14 @@ const EditorPanel::EditorRecord* RecordOf(const QString& windowClass)
     return nullptr;
 }
 
-// What the engine says of the shown layer: whether its symbol draws anything.
+// Whether the shown layer's symbol is drawn: the engine draws one and the
+// preview has its picture (none for a symbol that is not written, such as
+// start and stop characters around an empty value).
 bool SymbolDrawn(const ZephralPreview::ZephralPreview& preview)
 {
     const std::shared_ptr<ArtisticLayer> layer = preview.PreviewFinishing();
-    return layer && layer->GetBase() && layer->GetBase()->Render(RenderSurface::PostScriptText) != nullptr;
+    return layer && layer->GetBase() && layer->GetBase()->Render(RenderSurface::PostScriptText) != nullptr &&
+           preview.PreviewPicture() != nullptr;
 }
 
 // The size line of a layer of that size in millimetres.
@@ -292,6 +295,13 @@ const EmptyCase kEmptyCases[] = {
     // Its start and stop characters alone are no value: nothing is written.
     {"BarcodeCodabarWin", [](const Panel& p) { p.Content(QString()); },
      [](const Panel& p) { p.Content(QStringLiteral("40156")); }},
+    // Their encoders draw start and stop characters alone, which are not written.
+    {"BarcodeCode39Win", [](const Panel& p) { p.Content(QString()); },
+     [](const Panel& p) { p.Content(QStringLiteral("CODE39")); }},
+    {"BarcodeCode93Win", [](const Panel& p) { p.Content(QString()); },
+     [](const Panel& p) { p.Content(QStringLiteral("CODE93")); }},
+    {"BarcodeCode128Win", [](const Panel& p) { p.Content(QString()); },
+     [](const Panel& p) { p.Content(QStringLiteral("Code128")); }},
 };
 
 TEST_F(EditorErrorStatesTest, AnEmptyValueThatDrawsNoSymbolShowsNoSizeInTheFlatViewAndInAScene)
