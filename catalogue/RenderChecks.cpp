@@ -507,9 +507,14 @@ std::optional<Refusal> CheckDigitRefusal(Generators kind, const BarcodeSettings&
         rule = ValueRule{&ZephralUPCA::NDCTakes, &ZephralUPCA::NDCValueFault};
     }
     if (!rule || !given.HasKey(QStringLiteral("Value"))) return std::nullopt;
+    const QString value = LastValue(given, QStringLiteral("Value"));
     const auto own = encoder.SymbSettings();
-    if (!own || LastValue(*own, QStringLiteral("Value")).isEmpty()) return std::nullopt;
-    const auto fault = rule->fault(LastValue(given, QStringLiteral("Value")));
+    // A value of digits the encoder keeps nothing of is refused for the
+    // fault its rule finds (its count of digits), as the editor and the
+    // batch refuse it; any other is named with what the encoder takes.
+    const bool kept = own && !LastValue(*own, QStringLiteral("Value")).isEmpty();
+    if (!kept && (value.isEmpty() || !StringParsing::IsDigits(value))) return std::nullopt;
+    const auto fault = rule->fault(value);
     if (!fault) return std::nullopt;
     return Refusal{QStringLiteral("Value"), QStringLiteral("%1: it takes %2").arg(*fault, rule->takes())};
 }

@@ -12,12 +12,14 @@ ZephralDataBarLimited::ZephralDataBarLimited() : DataBarEncoder(LimitedKind) {}
 std::optional<QString> ZephralDataBarLimited::ValueFault(QStringView value)
 {
     if (value.size() <= GTIN13Digits) return DigitValues::GS1Fault(value, GTIN13Digits);
-    if (auto fault = DataBarEncoder::ValueFault(value)) return fault;
-    if (value.front() != u'0' && value.front() != u'1') {
+    // A GTIN-14 of another indicator is named for it before its check digit,
+    // which would not make it one.
+    const bool digits = std::all_of(value.begin(), value.end(), DigitValues::IsDigit);
+    if (digits && value.size() == GTIN13Digits + 1 && value.front() != u'0' && value.front() != u'1') {
         return QStringLiteral("%1 begins with %2, where a GTIN-14 begins with its indicator digit 0 or 1")
             .arg(Platform::QuotedInMessage(value), value.front());
     }
-    return std::nullopt;
+    return DataBarEncoder::ValueFault(value);
 }
 
 QString ZephralDataBarLimited::ValueOf(QStringView gtin13, QChar indicator)

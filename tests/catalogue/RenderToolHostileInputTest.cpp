@@ -138,7 +138,7 @@ TEST(RenderTool, HostileSettings)
         {"truncated EPS before its settings", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1", "eps", 2,
          "no %SETTINGS block"},
         {"truncated EPS inside its settings", cutEPS, "png", 2,
-         "\"Value\": the EAN-13 encoder does not take \"59012\""},
+         "the EAN-13 encoder refuses \"Value\": \"59012\" has 5 digits"},
         // A length is taken only as settings files write it, in digits.
         {"huge bar height, EPS", kEAN13 + "% Bar Height: 1e300 mm\n", "eps", 2,
          "the EAN-13 encoder refuses \"Bar Height\": \"1e300 mm\" is not a number as settings files write it"},

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 
 namespace {
@@ -255,31 +257,35 @@ TEST(RenderToolRefusal, ACouponBeyondWhatGS1128CarriesIsRefused)
     }
 }
 
-// A value the encoder does not take is refused with what it takes; a value
-// too long for the symbol with the symbol's limit, where zint refuses it too.
+// A value the encoder does not take is refused with what it takes, and a
+// value of digits with its count of them, as the editor and the batch refuse
+// it; a value too long for the symbol with the symbol's limit, where zint
+// refuses it too.
 TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
 {
     const struct {
         const char* symbology;
         const char* value;
         const char* takes;
+        bool counted; // refused for its count of digits
     } cases[] = {
-        {"EAN-13", "59012341234", "12 digits, or 13 with its check digit"},
-        {"EAN-8", "123", "7 digits, or 8 with its check digit"},
-        {"UPC-A", "0360002914", "11 digits, or 12 with its check digit"},
-        {"UPC-E", "12345", "6 digits, or 7 or 8 (with its check digit) beginning with 0"},
-        {"ISBN", "97803064061", "12 digits, or 13 with its check digit"},
-        {"ISMN", "M12345", "8 digits, or 9 with its check digit, after an optional \"M\""},
-        {"ISSN", "031784", "7 digits, or 8 with its check digit"},
-        {"ITF-14", "123", "13 digits, or 14 with its check digit"},
-        {"Interleaved 2 of 5", "123", "an even number of digits, 2 to 256"},
-        {"DataBar Omnidirectional", "123", "13 digits, or 14 with its check digit"},
-        {"DataBar Truncated", "123", "13 digits, or 14 with its check digit"},
-        {"DataBar Stacked", "123", "13 digits, or 14 with its check digit"},
-        {"DataBar Stacked Omnidirectional", "123", "13 digits, or 14 with its check digit"},
+        {"EAN-13", "59012341234", "12 digits, or 13 with its check digit", true},
+        {"EAN-8", "123", "7 digits, or 8 with its check digit", true},
+        {"UPC-A", "0360002914", "11 digits, or 12 with its check digit", true},
+        {"UPC-E", "12345", "6 digits, or 7 or 8 (with its check digit) beginning with 0", true},
+        {"ISBN", "97803064061", "12 digits, or 13 with its check digit", true},
+        {"ISMN", "M12345", "8 digits, or 9 with its check digit, after an optional \"M\"", false},
+        {"ISSN", "031784", "7 digits, or 8 with its check digit", true},
+        {"ITF-14", "123", "13 digits, or 14 with its check digit", true},
+        {"Interleaved 2 of 5", "123", "an even number of digits, 2 to 256", false},
+        {"DataBar Omnidirectional", "123", "13 digits, or 14 with its check digit", true},
+        {"DataBar Truncated", "123", "13 digits, or 14 with its check digit", true},
+        {"DataBar Stacked", "123", "13 digits, or 14 with its check digit", true},
+        {"DataBar Stacked Omnidirectional", "123", "13 digits, or 14 with its check digit", true},
         {"DataBar Limited", "123",
          "a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or 1 with their check "
-         "digit"},
+         "digit",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbology);
@@ -287,9 +293,14 @@ TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
         for (const char* format : {"png", "eps"}) {
             const ToolRun run =
                 Render(dir, "% Symbology: " + QByteArray(c.symbology) + "\n% Value: " + c.value + "\n", format);
-            ExpectRefused(dir, run, format,
-                          {QStringLiteral("\"Value\": the %1 encoder does not take \"%2\": it takes %3")
-                               .arg(c.symbology, c.value, c.takes)});
+            const QString expected =
+                c.counted ? QStringLiteral("the %1 encoder refuses \"Value\": \"%2\" has %3 digits: it takes %4")
+                                .arg(c.symbology, c.value)
+                                .arg(std::strlen(c.value))
+                                .arg(c.takes)
+                          : QStringLiteral("\"Value\": the %1 encoder does not take \"%2\": it takes %3")
+                                .arg(c.symbology, c.value, c.takes);
+            ExpectRefused(dir, run, format, {expected});
         }
     }
 
@@ -388,9 +399,16 @@ TEST(RenderToolRefusal, NothingToDrawIsRefusedWhateverSurroundsIt)
                                            "% Symbology: " + QByteArray(s.symbology) + "\n% Value: " + s.value +
                                                "\n% Output DPI: 300\n" + around,
                                            format);
-                ExpectRefused(
-                    dir, run, format,
-                    {QStringLiteral("\"Value\": the %1 encoder does not take \"%2\"").arg(s.symbology, s.value)});
+                // A value of digits is refused for its count of them.
+                const QString value = QString::fromLatin1(s.value);
+                const bool digits = value.front().isDigit();
+                const QString expected =
+                    digits ? QStringLiteral("the %1 encoder refuses \"Value\": \"%2\" has %3 digit%4")
+                                 .arg(s.symbology, value)
+                                 .arg(value.size())
+                                 .arg(value.size() == 1 ? "" : "s")
+                           : QStringLiteral("\"Value\": the %1 encoder does not take \"%2\"").arg(s.symbology, value);
+                ExpectRefused(dir, run, format, {expected});
             }
         }
     }

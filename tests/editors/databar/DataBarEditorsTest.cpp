@@ -309,12 +309,13 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
         const char* field;
         const char* value; // the encoder's; null: the field's
         bool refused = false;
+        const char* fault = nullptr; // a value of digits is refused for its count
     };
     // 13 digits take their check digit; a wrong 14th shows as written and is
     // no value, as typed; 12 digits and a non-digit show as written, refused.
     const Case cases[] = {{"0950110153000", "09501101530003", nullptr},
                           {"09501101530009", "09501101530009", ""},
-                          {"095011015300", "095011015300", nullptr, true},
+                          {"095011015300", "095011015300", nullptr, true, "\"095011015300\" has 12 digits"},
                           {"09501101A30003", "09501101A30003", nullptr, true}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
@@ -325,8 +326,10 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
             if (c.refused) {
                 // The render tool's words for the same document.
                 EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                          std::string("\"Value\": the ") + kind.name + " encoder does not take \"" + c.stored +
-                              "\": it takes 13 digits, or 14 with its check digit");
+                          c.fault ? std::string("The ") + kind.name + " encoder refuses \"Value\": " + c.fault +
+                                        ": it takes 13 digits, or 14 with its check digit"
+                                  : std::string("\"Value\": the ") + kind.name + " encoder does not take \"" +
+                                        c.stored + "\": it takes 13 digits, or 14 with its check digit");
             } else {
                 EXPECT_EQ(Encoder(editor).Value(), QString::fromLatin1(c.value ? c.value : c.field));
             }
@@ -352,11 +355,12 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
         if (c.value) {
             EXPECT_EQ(Encoder(editor).Value(), c.value);
         } else {
-            // Refused as written, in the render tool's words.
+            // Refused as written, in the render tool's words: for its indicator.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                      std::string("\"Value\": the DataBar Limited encoder does not take \"") + c.stored +
-                          "\": it takes a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning "
-                          "with 0 or 1 with their check digit");
+                      std::string("The DataBar Limited encoder refuses \"Value\": \"") + c.stored +
+                          "\" begins with 2, where a GTIN-14 begins with its indicator digit 0 or 1: it takes a "
+                          "GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or 1 with "
+                          "their check digit");
         }
         editor->close();
     }

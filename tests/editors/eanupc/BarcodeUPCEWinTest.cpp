@@ -49,8 +49,8 @@ TEST_F(UPCEEditorTest, AStoredValueShowsAsTheEncoderKeepsIt)
         } else {
             // The render tool's words for the same document.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                      std::string("\"Value\": the UPC-E encoder does not take \"") + c.stored +
-                          "\": it takes 6 digits, or 7 or 8 (with its check digit) beginning with 0");
+                      std::string("The UPC-E encoder refuses \"Value\": \"") + c.stored +
+                          "\" begins with 1: it takes 6 digits, or 7 or 8 (with its check digit) beginning with 0");
         }
         editor->close();
     }

@@ -236,8 +236,8 @@ TEST_F(ITF14EditorTest, LoadingShowsTheTypedTextOrTheValue)
         } else {
             // The render tool's words for the same document.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                      "\"Value\": the ITF-14 encoder does not take \"1540\": it takes 13 digits, or 14 with its check "
-                      "digit");
+                      "The ITF-14 encoder refuses \"Value\": \"1540\" has 4 digits: it takes 13 digits, or 14 with its "
+                      "check digit");
         }
         editor->close();
     }
