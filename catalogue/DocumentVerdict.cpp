@@ -376,6 +376,13 @@ bool EmptyValueRefused(const std::shared_ptr<BarcodeSettings>& settings)
     return settings && LastValue(*settings, QStringLiteral("Value")).isEmpty() && Judged(settings).has_value();
 }
 
+bool WritesNothing(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    const auto barcode = layer ? layer->GetBarcode() : nullptr;
+    const std::optional<QString> value = barcode ? barcode->WrittenEntry(QStringLiteral("Value")) : std::nullopt;
+    return value && value->isEmpty() && EmptyValueRefused(layer->Settings());
+}
+
 std::optional<QString> Refusal(const std::shared_ptr<BarcodeSettings>& settings)
 {
     const auto judged = Judged(settings);

@@ -69,6 +69,9 @@ std::optional<QString> Refusal(const std::shared_ptr<BarcodeSettings>& settings)
 // of it is written, though its encoder may draw start and stop characters
 // alone. Only an empty value is judged, so that a preview can ask cheaply.
 bool EmptyValueRefused(const std::shared_ptr<BarcodeSettings>& settings);
+// The same of a layer, judged whole only where its symbol writes an empty
+// "Value", so that a preview can ask at each change.
+bool WritesNothing(const std::shared_ptr<ArtisticLayer>& layer);
 // The same judgement, with the entry it names.
 std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings);
 

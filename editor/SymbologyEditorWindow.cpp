@@ -359,7 +359,7 @@ bool SymbologyEditorWindow::WritesNothing()
     // The encoder may still draw start and stop characters around an empty
     // value, which Save and Copy refuse; any other value the editor judges as
     // it is typed.
-    return mFinishing && DocumentVerdict::EmptyValueRefused(mFinishing->Settings());
+    return DocumentVerdict::WritesNothing(mFinishing);
 }
 
 void SymbologyEditorWindow::UpdatePreviewTimerAction()

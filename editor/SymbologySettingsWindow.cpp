@@ -47,7 +47,7 @@ void SymbologySettingsWindow::UpdatePreview()
             const double scale = EditorFrame::ClampedPreviewScale(BackingScaleFactor());
             const QString error = mErrorMessage.isEmpty() ? mEditorRefusal : mErrorMessage;
             // An empty value that is not written is not drawn either.
-            if (error.isEmpty() && DocumentVerdict::EmptyValueRefused(mFinishing->Settings())) {
+            if (error.isEmpty() && DocumentVerdict::WritesNothing(mFinishing)) {
                 preview->SetPreviewOfNothing(mFinishing, scale);
                 continue;
             }

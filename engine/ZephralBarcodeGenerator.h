@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class BarcodeSettings;
 class RenderSurface;
@@ -55,6 +56,9 @@ public:
     // All settings of the symbol, new and owned by the caller.
     virtual std::shared_ptr<BarcodeSettings> SymbSettings() = 0;
     virtual void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) = 0;
+    // The symbol's one entry of key as SymbSettings writes it, without
+    // writing the others; nullopt where it writes none.
+    virtual std::optional<QString> WrittenEntry(const QString& key);
     // Width of the narrowest element in mm.
     virtual double XDimension() const = 0;
     virtual void SetXDimension(double value) = 0;

@@ -243,6 +243,16 @@ public:
         if (elementRow) elementRow->elements(object, elements.Finish());
     }
 
+    // The one entry the object writes under key, as Write writes it; nullopt
+    // where no row writes a single entry of the key.
+    std::optional<QString> WrittenEntry(const QString& key, const T& object) const
+    {
+        for (const Row& row : mRows) {
+            if (!row.entries && Written(row, object) && SameKey(key, row.key)) return row.write(object);
+        }
+        return std::nullopt;
+    }
+
     // The rows in table order.
     const std::vector<Row>& AllRows() const { return mRows; }
 

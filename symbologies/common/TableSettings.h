@@ -45,6 +45,11 @@ public:
         return Encoder::Keys().Written(this->BaseSettings(), static_cast<const Encoder&>(*this));
     }
 
+    std::optional<QString> WrittenEntry(const QString& key) override
+    {
+        return Encoder::Keys().WrittenEntry(key, static_cast<const Encoder&>(*this));
+    }
+
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override
     {
         this->SetBaseSettings(settings);

@@ -67,6 +67,8 @@ protected:
     RatioSheet<Encoder>* OpenOn(double ratio, std::shared_ptr<Encoder>* kept = nullptr)
     {
         auto encoder = std::make_shared<Encoder>();
+        // A value each draws: an empty one is drawn by none.
+        encoder->SetValue(QStringLiteral("1234"));
         // The settings text is the only way a ratio between the rows gets in.
         encoder->SetWNRatio(ratio);
         if (kept) *kept = encoder;

@@ -450,6 +450,7 @@ TEST_F(TextSheetTest, ResetThenOKOrCancel)
 TEST_F(TextSheetTest, ATwoDimensionalSymbolHasNoHumanReadableChoice)
 {
     auto qr = std::make_shared<ZephralQRCode>();
+    qr->SetValue(QStringLiteral("Tessaly")); // an empty one is not drawn
     qr->SetHumanReadable(true);
     qr->SetTextFontAutomaticOption(2);
     auto layer = std::make_shared<ArtisticLayer>(qr);
