@@ -297,17 +297,20 @@ void BarcodeVantrelWindow::CreateControls()
     pressed(DeleteButton(), &BarcodeVantrelWindow::DeleteButton_Pressed);
     DesktopListBox* list = List();
     // Every change of the list reaches its model, whichever code makes it.
+    // Counted through a member of the window's, which lets go of the model
+    // before the window's own widgets go.
     const auto edited = [this] { ++mListRevision; };
+    const QObject* const counter = &mListEdits;
     const QAbstractItemModel* model = list->model();
-    connect(model, &QAbstractItemModel::dataChanged, this, edited, Qt::DirectConnection);
-    connect(model, &QAbstractItemModel::headerDataChanged, this, edited, Qt::DirectConnection);
-    connect(model, &QAbstractItemModel::rowsInserted, this, edited, Qt::DirectConnection);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, edited, Qt::DirectConnection);
-    connect(model, &QAbstractItemModel::rowsMoved, this, edited, Qt::DirectConnection);
-    connect(model, &QAbstractItemModel::columnsInserted, this, edited, Qt::DirectConnection);
-    connect(model, &QAbstractItemModel::columnsRemoved, this, edited, Qt::DirectConnection);
-    connect(model, &QAbstractItemModel::layoutChanged, this, edited, Qt::DirectConnection);
-    connect(model, &QAbstractItemModel::modelReset, this, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::dataChanged, counter, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::headerDataChanged, counter, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::rowsInserted, counter, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::rowsRemoved, counter, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::rowsMoved, counter, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::columnsInserted, counter, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::columnsRemoved, counter, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::layoutChanged, counter, edited, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::modelReset, counter, edited, Qt::DirectConnection);
     connect(list, &DesktopListBox::SelectionChanged, this, &BarcodeVantrelWindow::List_SelectionChanged,
             Qt::DirectConnection);
     connect(list, &DesktopListBox::Opening, this, &BarcodeVantrelWindow::List_Opening, Qt::DirectConnection);

@@ -147,6 +147,8 @@ private:
     // True while ReadValues checks the rows: Generate and the commands that
     // edit the list do nothing then.
     bool mChecking = false;
-    // Counts every change of the list's rows, cells and columns.
+    // Counts every change of the list's rows, cells and columns, through
+    // mListEdits, a member and so gone before the list is.
     std::uint64_t mListRevision = 0;
+    QObject mListEdits;
 };
