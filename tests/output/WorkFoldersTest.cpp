@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -262,15 +263,19 @@ TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
         std::string problems;
         struct rlimit own {};
         ::getrlimit(RLIMIT_NOFILE, &own);
-        const int lowest = ::dup(0);
-        ::close(lowest);
+        // The numbers of the first free descriptors, holes among the open
+        // ones included: below free[n] exactly n are free.
+        std::vector<int> free;
+        for (int fd = 0; free.size() < 8 && rlim_t(fd) < own.rlim_cur; ++fd) {
+            if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) free.push_back(fd);
+        }
         for (const bool described : {false, true}) {
             bool refused = false, made = false;
             for (int left = 0; left <= 6; ++left) {
                 const std::string which =
                     std::string(described ? "described" : "plain") + " with " + std::to_string(left) + " left: ";
                 struct rlimit cut = own;
-                cut.rlim_cur = rlim_t(lowest + left);
+                cut.rlim_cur = rlim_t(free.at(std::size_t(left)));
                 ::setrlimit(RLIMIT_NOFILE, &cut);
                 std::optional<BarcodeOutput::WorkFolder> plain;
                 std::optional<BarcodeOutput::DescribedWorkFolder> other;
