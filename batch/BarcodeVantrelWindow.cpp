@@ -497,9 +497,8 @@ bool BarcodeVantrelWindow::ReadValues()
     // clicks meanwhile waits until the check is over. Timers and queued
     // calls do run then: one that edits the list or closes the window ends
     // the check with nothing generated, and one that opens a message box
-    // finds Generate and the list's commands refused until the check is over.
-    mChecking = true;
-    const auto checked = qScopeGuard([this] { mChecking = false; });
+    // finds Generate and the list's commands refused until Generate is over
+    // (mChecking).
     const std::uint64_t revision = mListRevision;
     EditorBatch::Entry entry;
     const int count = rows->childCount();
@@ -587,6 +586,10 @@ bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
 void BarcodeVantrelWindow::Generate()
 {
     if (mChecking) return;
+    // Held through the check and the dialogs after it, whose event loops run
+    // timers and queued calls too.
+    mChecking = true;
+    const auto checked = qScopeGuard([this] { mChecking = false; });
     try {
         // The cell being typed in counts as the user sees it.
         List()->CloseCellEditor();

@@ -144,8 +144,8 @@ private:
     bool mSupportsElementStrings;
     QString mNamingScheme;
     QString mOutputFormat;
-    // True while ReadValues checks the rows: Generate and the commands that
-    // edit the list do nothing then.
+    // True while Generate checks the rows and asks what follows: Generate and
+    // the commands that edit the list do nothing then.
     bool mChecking = false;
     // Counts every change of the list's rows, cells and columns, through
     // mListEdits, a member and so gone before the list is.

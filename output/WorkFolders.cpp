@@ -233,7 +233,12 @@ WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix)
             made.setAutoRemove(false);
             continue;
         }
-        if (error != EEXIST) made.remove();
+        // Else its own, removed; one a sweep reached is still the sweep's.
+        if (error != EEXIST) {
+            made.remove();
+        } else {
+            made.setAutoRemove(false);
+        }
         return WorkFolder(std::move(made), -1, QString::fromLocal8Bit(std::strerror(error)));
     }
 }

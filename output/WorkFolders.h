@@ -46,7 +46,7 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
 class WorkFolder {
 public:
     // A folder made with its lock, or, with error set, one that could not be
-    // made or locked (removed already).
+    // made or locked (removed already, or left to the sweep that reached it).
     WorkFolder(QTemporaryDir&& folder, int lock, QString error = {})
         : mFolder(std::move(folder)), mLock(lock), mError(std::move(error))
     {
