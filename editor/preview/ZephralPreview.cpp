@@ -183,7 +183,7 @@ void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double
     emit PreviewSet();
 }
 
-void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, double scale, const QString& error)
+void ZephralPreview::TakeLayer(const std::shared_ptr<ArtisticLayer>& layer)
 {
     ResetPreviewCache(false);
     mPreviewPicture.reset();
@@ -195,21 +195,17 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, dou
     }
     mPreviewBarcode = layer->GetBarcode();
     mPreviewFinishing = layer;
+}
+
+void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, double scale, const QString& error)
+{
+    TakeLayer(layer);
     DrawPreviewOf(layer, scale, error);
 }
 
 void ZephralPreview::SetPreviewOfNothing(const std::shared_ptr<ArtisticLayer>& layer, double scale)
 {
-    ResetPreviewCache(false);
-    mPreviewPicture.reset();
-    mPreviewPicturePending = false;
-    if (!layer) {
-        mPreviewBarcode.reset();
-        mPreviewFinishing.reset();
-        throw Platform::NilObjectException();
-    }
-    mPreviewBarcode = layer->GetBarcode();
-    mPreviewFinishing = layer;
+    TakeLayer(layer);
     StorePreviewScale(scale, QString());
     mSizeMillimeters = layer->MillimeterSize();
     mSizePixels = layer->PixelSize();

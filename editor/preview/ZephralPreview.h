@@ -257,6 +257,9 @@ private:
     // instead of the flat one.
     bool SceneDrawsOwnPicture(const PhysicalPreview::Scene& scene) const;
     void StorePreviewScale(double scale, const QString& error);
+    // Drops what was drawn and takes the layer and its barcode as the
+    // preview's; a null layer drops both and throws.
+    void TakeLayer(const std::shared_ptr<ArtisticLayer>& layer);
     // Whether the shown source draws a symbol. Until the drawing of its
     // picture (the flat one, or a scene's own) has told, the flat picture is
     // made to tell, or when it cannot, the encoder's PostScript drawing.
