@@ -160,6 +160,8 @@ void ApplicationIdentifierValueWindow::Setup(const QString& charset, const QStri
     mCharset = charset;
     IdentifierField()->SetText(Filter(ai));
     DataField()->SetText(Filter(data));
+    // An empty text set on an empty field raises no change: the readings are shown from the start all the same.
+    Update();
 }
 
 bool ApplicationIdentifierValueWindow::Run(const QString& charset, QString& ai, QString& data, const QString& title)

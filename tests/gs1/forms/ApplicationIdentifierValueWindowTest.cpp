@@ -74,7 +74,8 @@ TEST(AIValueWindow, LiveReadings)
         QString ai, data, warning, value;
         bool ok;
     } cases[] = {
-        {"", "", "", "", false}, // no text change yet, so the labels keep their empty texts
+        {"", "", "", "N/A", false}, // no text change, shown all the same
+        {"", "123", "", "N/A", false},
         {"01", "", "", "N/A", false},
         {"01", "0950110153000", "Data must be 14 digits!", "(01)09501101530003", false}, // check digit shown
         {"01", "09501101530009", "", "(01)09501101530003", true},                        // a wrong one replaced
@@ -98,6 +99,25 @@ TEST(AIValueWindow, LiveReadings)
     EXPECT_FALSE(known.format.isEmpty());
     const Shown unknown = Readings(kAll, "9999", "X");
     EXPECT_EQ(unknown.description, QStringLiteral("Unknown"));
+    const Shown empty = Readings(kAll, "", "");
+    EXPECT_EQ(empty.description, QStringLiteral("Unknown"));
+    EXPECT_EQ(empty.format, QStringLiteral("Unknown"));
+}
+
+TEST(AIValueWindow, ANewValueOpensWithItsReadings)
+{
+    QString ai, data;
+    WhileShown([](ApplicationIdentifierValueWindow& sheet) {
+        EXPECT_EQ(sheet.FormatField()->Text(), QStringLiteral("Unknown"));
+        EXPECT_EQ(sheet.DescriptionField()->Text(), QStringLiteral("Unknown"));
+        EXPECT_EQ(sheet.ValueField()->Text(), QStringLiteral("N/A"));
+        EXPECT_EQ(sheet.DataWarningLabel()->Text(), QString());
+        EXPECT_FALSE(sheet.OKButton()->isEnabled());
+        sheet.CancelButton()->click();
+    });
+    EXPECT_FALSE(ApplicationIdentifierValueWindow::Prompt(kAll, ai, data));
+    EXPECT_TRUE(ai.isEmpty());
+    EXPECT_TRUE(data.isEmpty());
 }
 
 TEST(AIValueWindow, FieldsKeepToTheCharacterSet)
