@@ -90,19 +90,19 @@ std::shared_ptr<BarcodeBase> Code39(const BarcodeScannerResult& result)
 }
 
 // A Code 128 read with GS1 data is GS1-128: its element strings, not the
-// text with its parentheses. None when they are not valid element strings.
+// text with its parentheses. When they are not valid element strings, a
+// plain Code 128 of the text as read.
 std::shared_ptr<BarcodeBase> Code128(const BarcodeScannerResult& result)
 {
-    if (!result.GS1DataCarrier()) {
-        return WithValue<ZephralCode128>(result.Value());
+    if (result.GS1DataCarrier()) {
+        try {
+            auto encoder = std::make_shared<ZephralGS1128>();
+            encoder->SetValue(ValueToElementStrings(result.Value()));
+            return encoder;
+        } catch (const Platform::InvalidArgumentException&) {
+        }
     }
-    try {
-        auto encoder = std::make_shared<ZephralGS1128>();
-        encoder->SetValue(ValueToElementStrings(result.Value()));
-        return encoder;
-    } catch (const Platform::InvalidArgumentException&) {
-        return nullptr;
-    }
+    return WithValue<ZephralCode128>(result.Value());
 }
 
 std::shared_ptr<BarcodeBase> DataMatrix(const BarcodeScannerResult& result)

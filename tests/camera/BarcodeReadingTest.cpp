@@ -1,9 +1,11 @@
 #include "CameraTestSupport.h"
 #include "ScanResultTestSupport.h"
 
+#include "camera/ScanGenerator.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/BarcodeReader.h"
 #include "support/ApplicationFonts.h"
+#include "support/Oracles.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -14,6 +16,7 @@
 
 #include <QSignalSpy>
 #include <QThread>
+#include <zint.h>
 
 using namespace CameraTests;
 using Observed = DetectorObservation::Symbology;
@@ -137,6 +140,32 @@ TEST_F(BarcodeReading, GS1ContentReadsAsElementStringsInParentheses)
     const auto linear = ZXingBarcodeDetector::Observe(Frame(QSize(1280, 720), {{SymbolPicture(gs1128), {}}}));
     ASSERT_NE(Find(linear, Observed::Code128), nullptr);
     EXPECT_EQ(BarcodeScannerCapture::ResultOf(*Find(linear, Observed::Code128))->Value(), "(10)LOT7(01)09501101530003");
+}
+
+// A GS1-128 whose element string fails the GS1 check (a wrong check digit,
+// made with zint's check left off) reads with the GS1 flag; it is made again
+// as a plain Code 128 of the text read (the digits, as the check refused them).
+TEST_F(BarcodeReading, AGS1Code128TheCheckRefusesIsMadeAsPlainCode128)
+{
+    const QImage symbol =
+        TestSupport::ZintRaster(BARCODE_GS1_128, "[01]09501101530004", 3, -1, -1, GS1_MODE | GS1NOCHECK_MODE);
+    ASSERT_FALSE(symbol.isNull());
+    const auto found = ZXingBarcodeDetector::Observe(Frame(QSize(1280, 720), {{symbol, {}}}));
+    const DetectorObservation* read = Find(found, Observed::Code128);
+    ASSERT_NE(read, nullptr);
+    const auto result = BarcodeScannerCapture::ResultOf(*read);
+    EXPECT_TRUE(result->GS1DataCarrier());
+    EXPECT_EQ(result->Value(), "0109501101530004");
+
+    const auto made = ScanGenerator::FromResult(result.get());
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ZephralGS1128>(made));
+    const auto code128 = std::dynamic_pointer_cast<ZephralCode128>(made);
+    ASSERT_TRUE(code128);
+    EXPECT_EQ(code128->Value(), result->Value());
+    const TestSupport::Decoded drawn = TestSupport::DecodeOne(SymbolPicture(code128));
+    EXPECT_EQ(drawn.format, "Code128");
+    EXPECT_EQ(drawn.text, "0109501101530004");
 }
 
 TEST_F(BarcodeReading, RotatedWarpedAndNoisyFramesRead)

@@ -278,6 +278,8 @@ TEST_F(ResultViewerTest, TheDisplayStatesAndValueTexts)
          "NOT SUPPORTED", true},
         {FromReader(ReaderResult::Code128, "0109501101530003"), "Code 128", "0109501101530003", false, "NOT SUPPORTED",
          true},
+        {FromReader(ReaderResult::Code128, "0109501101530004", false, true), "Code 128", "0109501101530004", false,
+         "NOT SUPPORTED", true},
         {FromReader(ReaderResult::DataMatrix, "0109501101530004"), "Data Matrix", "0109501101530004", false,
          "NOT SUPPORTED", true},
         {FromReader(ReaderResult::DataMatrix, "0109501101530003", false, true), "Data Matrix", "(01)09501101530003",

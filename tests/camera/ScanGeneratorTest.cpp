@@ -114,7 +114,9 @@ TEST(ScanGenerator, EachSymbologyMakesItsEncoderWithTheValueRead)
                 "10ABC",
                 true),
          "GS1128 (01)09501101530003(10)ABC"},
-        {Reader(ReaderResult::Code128, "HELLO", true), "none"},
+        // GS1 data the element strings refuse: a plain Code 128 of the text as read.
+        {Reader(ReaderResult::Code128, "HELLO", true), "Code128 HELLO"},
+        {Reader(ReaderResult::Code128, "0109501101530004", true), "Code128 0109501101530004"},
         {Reader(ReaderResult::Code128, "(01)09501101530003"), "Code128 (01)09501101530003"},
         // Full ASCII pairs are decoded only where the reader left them as they are.
         {Detector(Observed::Code39FullASCII, "+H+E+L+L+O"), "Code39 hello"},
