@@ -49,7 +49,10 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
 
 void PollingTimeoutShell::Collect()
 {
-    if (mProcess) mResult.append(mProcess->readAll());
+    if (!mProcess) return;
+    // A plain start's output is not the polled run's: Result keeps what that run left.
+    const QByteArray output = mProcess->readAll();
+    if (mPolled) mResult.append(output);
 }
 
 void PollingTimeoutShell::Finish()
@@ -86,6 +89,7 @@ void PollingTimeoutShell::Poll()
 void PollingTimeoutShell::Execute(const QString& program, const QStringList& arguments)
 {
     if (mTimeOut <= 0 || (mExecuteMode != Synchronous && mExecuteMode != Asynchronous)) {
+        mPolled = false;
         Start(program, arguments);
         if (mExecuteMode == Synchronous) {
             mProcess->waitForFinished(-1);
@@ -94,6 +98,7 @@ void PollingTimeoutShell::Execute(const QString& program, const QStringList& arg
         return;
     }
     if (IsRunning()) Close();
+    mPolled = true;
     mDidTimeout = false;
     mResult.clear();
     QElapsedTimer clock;

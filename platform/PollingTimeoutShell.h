@@ -36,7 +36,9 @@ public:
 
     // Runs program with arguments. With no positive time-out, or mode 2, the
     // program is only started (mode 0 then waits for it without a deadline).
-    // A program that cannot be started leaves ExitCode at -1.
+    // A program that cannot be started leaves ExitCode at -1. Only a polled run
+    // changes DidTimeout and Result: a plain start leaves them as the last
+    // polled run left them.
     virtual void Execute(const QString& program, const QStringList& arguments);
 
     // True when the last polled run was stopped at its deadline.
@@ -67,6 +69,8 @@ private:
     int mEndingSignal = 0;
     bool mDidTimeout = false;
     QByteArray mResult;
+    // The program running, or ended last, was started by a polled run.
+    bool mPolled = false;
 };
 
 // Finds outside programs: first in the folders of Path, in order, then by

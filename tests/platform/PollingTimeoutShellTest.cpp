@@ -82,6 +82,54 @@ TEST(PollingTimeoutShell, RunsWithArgumentVectorsAndReportsTheOutcome)
     }
 }
 
+// Result and DidTimeout are the last polled run's: a plain start after it, with
+// no time-out or in interactive mode, changes neither, whatever it writes.
+TEST(PollingTimeoutShell, APlainStartLeavesTheLastPolledRunsResult)
+{
+    const QString sh = QStringLiteral("/bin/sh");
+    struct Case {
+        const char* name;
+        QString polled; // the polled run's script
+        QByteArray result;
+        bool timedOut;
+    };
+    const Case cases[] = {
+        {"after a run that ended", QStringLiteral("printf first"), "first", false},
+        {"after a run stopped at its deadline", QStringLiteral("exec sleep 30"), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PollingTimeoutShell shell;
+        shell.SetTimeOut(c.timedOut ? 300 : 10000);
+        shell.Execute(sh, {QStringLiteral("-c"), c.polled});
+        ASSERT_EQ(shell.DidTimeout(), c.timedOut);
+        ASSERT_EQ(shell.Result(), c.result);
+
+        // No time-out, synchronous: waits for the program.
+        shell.SetTimeOut(0);
+        shell.Execute(sh, {QStringLiteral("-c"), QStringLiteral("printf second; exit 5")});
+        EXPECT_EQ(shell.ExitCode(), 5);
+        EXPECT_EQ(shell.Result(), c.result);
+        EXPECT_EQ(shell.DidTimeout(), c.timedOut);
+
+        // Interactive, with a time-out: only started; polled and closed by hand.
+        shell.SetTimeOut(10000);
+        shell.SetExecuteMode(PollingTimeoutShell::Interactive);
+        shell.Execute(sh, {QStringLiteral("-c"), QStringLiteral("printf third; exec sleep 30")});
+        for (int i = 0; i < 20; ++i) shell.Poll();
+        shell.Close();
+        EXPECT_FALSE(shell.IsRunning());
+        EXPECT_EQ(shell.Result(), c.result);
+        EXPECT_EQ(shell.DidTimeout(), c.timedOut);
+
+        // The next polled run starts afresh.
+        shell.SetExecuteMode(PollingTimeoutShell::Synchronous);
+        shell.Execute(sh, {QStringLiteral("-c"), QStringLiteral("printf fourth")});
+        EXPECT_EQ(shell.Result(), "fourth");
+        EXPECT_FALSE(shell.DidTimeout());
+    }
+}
+
 // With SIGXFSZ ignored here (as a FileSizeLimit has it), a program this
 // process runs gets its default, as from a shell: beyond the limit it is
 // stopped by the signal, and the shell's own status says so (128 + 25).
