@@ -24,6 +24,8 @@
 #include "settings/Preferences.h"
 #include "settings/xml/SettingsFiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,16 +84,51 @@ void ExpectNamed(const QString& text, const QString& quotedFrom, Quoted as = Quo
     EXPECT_TRUE(text.contains(name ? kShownAsName : kShown)) << text.toStdString();
 }
 
+// A folder of the test's own whose path is exactly `bytes` long under the
+// short base, whatever that base's length: a name of its own padding and
+// digits, made where no folder stands yet. Removed with what is in it.
+class FixedLengthFolder {
+public:
+    explicit FixedLengthFolder(qsizetype bytes)
+    {
+        const QString base = TestSupport::ShortTemporaryBase();
+        const qsizetype padding = bytes - QFile::encodeName(base).size() - 1 - kDigits;
+        if (padding < 0) return;
+        const qint64 first = QCoreApplication::applicationPid();
+        for (qint64 n = 0; n < 1000 && mPath.isEmpty(); ++n) {
+            const QString path = base + QLatin1Char('/') + QString(padding, u'h') +
+                                 QString::number((first + n) % 1000000).rightJustified(kDigits, u'0');
+            if (QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) mPath = path;
+        }
+    }
+    ~FixedLengthFolder()
+    {
+        if (!mPath.isEmpty()) QDir(mPath).removeRecursively();
+    }
+    FixedLengthFolder(const FixedLengthFolder&) = delete;
+    FixedLengthFolder& operator=(const FixedLengthFolder&) = delete;
+
+    bool IsValid() const { return !mPath.isEmpty(); }
+    QString Path() const { return mPath; }
+    QString FilePath(const QString& name) const { return mPath + QLatin1Char('/') + name; }
+
+private:
+    static constexpr qsizetype kDigits = 6;
+    QString mPath;
+};
+
 class HostilePathMessages : public BatchFolderTest {};
 
 TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
 {
     ASSERT_EQ(Platform::MessageText(kHostile), kShown);
-    // Under a short base: the longest path named below is short enough for
-    // a message to show it whole, the hostile part with it.
-    TestSupport::ShortTemporaryDir base;
-    ASSERT_TRUE(base.isValid()) << base.errorString().toStdString();
-    const QString hostile = base.filePath(kHostile);
+    // A folder of one length under any short base: the longest path named
+    // below is short enough for a message to show it whole, the hostile part
+    // with it, wherever the tests run.
+    const FixedLengthFolder base(TestSupport::kShortBaseBytes + 7);
+    ASSERT_TRUE(base.IsValid()) << "no folder of its own under " << TestSupport::ShortTemporaryBase().toStdString();
+    ASSERT_EQ(QFile::encodeName(base.Path()).size(), TestSupport::kShortBaseBytes + 7);
+    const QString hostile = base.FilePath(kHostile);
     ASSERT_TRUE(QDir().mkpath(hostile));
     for (const QString& longest :
          {hostile + QStringLiteral("/Fonts/TessalyOCRA.ttf"), hostile + "/Tessaly/" + kHostile}) {
