@@ -505,8 +505,10 @@ bool BarcodeVantrelWindow::ReadValues()
     const bool shown = isVisible();
     double sliceStart = Platform::MicrosecondClock();
     for (int row = 0; row < count; ++row) {
-        // The clock read every 64 rows: a row's check takes microseconds.
-        if (CheckRow && row % 64 == 63 && Platform::MicrosecondClock() - sliceStart >= CheckSliceMs * 1000) {
+        // The clock read after every row: a row's check takes microseconds
+        // to milliseconds (a large 2-D symbol encoded), and a reading costs
+        // less than the cheapest.
+        if (CheckRow && row > 0 && Platform::MicrosecondClock() - sliceStart >= CheckSliceMs * 1000) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (shown && !isVisible()) {
                 Values.clear();

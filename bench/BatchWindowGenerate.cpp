@@ -10,8 +10,12 @@
 // window manager's pings and the server's events do.
 //
 // The rows are serial numbers (twelve digits) for every symbology, or, for
-// the 2-D ones, a short text and its line number; the last row is 1,000
-// "€", which neither 2-D symbol holds and EAN-13 refuses.
+// the 2-D ones, a short text and its line number, or a text of 1,000
+// characters with its line number, two in five of them accented: too many
+// bytes for the largest Data Matrix as ASCII, few enough as bytes, so that
+// counting does not tell and the check encodes each row (milliseconds a
+// row); the last row is 1,000 "€", which neither 2-D symbol holds and EAN-13
+// refuses.
 
 #include "TemporaryPreferences.h"
 
@@ -49,7 +53,7 @@
 
 namespace {
 
-enum class Rows { Serials, Text };
+enum class Rows { Serials, Text, LongText };
 
 // A round trip to the X server, when the application is on one.
 void Sync()
@@ -144,8 +148,12 @@ bool WriteRows(const QString& path, int count, Rows kind)
     for (int line = 1; line < count; ++line) {
         if (kind == Rows::Serials) {
             bytes += "5901234" + QByteArray::number(line).rightJustified(5, '0');
-        } else {
+        } else if (kind == Rows::Text) {
             bytes += "Tessaly " + QByteArray::number(line);
+        } else {
+            QString text = QStringLiteral("Tessaly %1 ").arg(line);
+            while (text.size() < 1000) text += QStringLiteral("\u00E9a\u00E8bc");
+            bytes += text.left(1000).toUtf8();
         }
         bytes += '\n';
     }
@@ -264,6 +272,13 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
 
 void Register()
 {
+    // Rows of 1,000 characters: a few hundred take the check seconds.
+    benchmark::RegisterBenchmark(
+        "BatchWindowGenerate/Data Matrix/long text/200",
+        [](benchmark::State& state) { ClickGenerate(state, QStringLiteral("Data Matrix"), 200, Rows::LongText); })
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
     for (const int count : {10000, 100000}) {
         for (const char* symbology : {"Data Matrix", "QR Code", "EAN-13"}) {
             for (const Rows kind : {Rows::Serials, Rows::Text}) {

@@ -11,16 +11,21 @@
 
 #include "platform/Timer.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+
+#include <algorithm>
 
 using namespace BatchTests;
 
 namespace {
 
 constexpr int kRows = 200;
-// The row whose check moves the clock on; the turn comes at line 64, where
-// the clock is next read.
+// The row whose check moves the clock on; the turn comes right after it,
+// where the clock is next read.
 constexpr int kMovingLine = 10;
+// A frame's time, after which the check lets the event loop turn.
+constexpr std::int64_t kFrameMs = 16;
 
 class GenerateCheckTest : public BatchWindowTest {
 protected:
@@ -124,7 +129,7 @@ TEST_F(GenerateCheckTest, AListEditedDuringTheCheckGeneratesNothingAndSaysSo)
         documentChecks = 0;
         BarcodeVantrelWindow* window = OpenChecked([&c](BarcodeVantrelWindow* w) { c.edit(w->List()); });
         window->GenerateButton()->Press();
-        EXPECT_EQ(asked, Lines(1, 63)) << "the check ends at the turn";
+        EXPECT_EQ(asked, Lines(1, kMovingLine)) << "the check ends at the turn";
         ASSERT_EQ(own->Messages().size(), 1u);
         EXPECT_EQ(own->Messages()[0].Message, changed);
         EXPECT_EQ(own->Messages()[0].Icon, Platform::MessageDialogRequest::IconTypes::Caution);
@@ -149,11 +154,49 @@ TEST_F(GenerateCheckTest, AWindowClosedDuringTheCheckGeneratesNothing)
 {
     BarcodeVantrelWindow* window = OpenChecked([](BarcodeVantrelWindow* w) { w->close(); });
     window->GenerateButton()->Press();
-    EXPECT_EQ(asked, Lines(1, 63));
+    EXPECT_EQ(asked, Lines(1, kMovingLine));
     EXPECT_TRUE(dialogs->Messages().empty());
     EXPECT_TRUE(accepted.empty());
     EXPECT_TRUE(window->Values.empty());
     EXPECT_FALSE(window->isVisible());
+}
+
+// However long each row's check takes (a large 2-D symbol encoded takes
+// milliseconds), the event loop turns once a frame's time of checking has
+// passed, and at the latest after the row that passed it: no stretch without
+// a turn lasts longer than a frame and a row, and none reaches 100 ms.
+TEST_F(GenerateCheckTest, TheEventLoopTurnsWithinAFrameAndARowWhateverARowCosts)
+{
+    for (const std::int64_t cost : {1, 6, 15, 40}) {
+        SCOPED_TRACE(cost);
+        asked.clear();
+        accepted.clear();
+        documentChecks = 0;
+        BarcodeVantrelWindow* window = OpenChecked(nullptr);
+        std::vector<std::int64_t> turns; // the manual clock's time at each turn
+        const std::int64_t start = clock.Now();
+        window->CheckRow = [&, window](const EditorBatch::Entry& entry) {
+            asked.push_back(entry.Line);
+            clock.Advance(cost);
+            QMetaObject::invokeMethod(
+                window, [&] { turns.push_back(clock.Now()); }, Qt::QueuedConnection);
+        };
+        window->GenerateButton()->Press();
+        const std::int64_t end = clock.Now();
+        QCoreApplication::sendPostedEvents(); // the calls the last rows queued
+        ASSERT_EQ(asked, Lines(1, kRows));
+        ASSERT_EQ(accepted.size(), 1u);
+        std::int64_t longest = 0;
+        std::int64_t last = start;
+        for (const std::int64_t turn : turns) {
+            if (turn > end) break;
+            longest = std::max(longest, turn - last);
+            last = turn;
+        }
+        longest = std::max(longest, end - last);
+        EXPECT_LE(longest, kFrameMs + cost);
+        EXPECT_LT(longest, 100);
+    }
 }
 
 // Generate, and each command that would check or edit the list, pressed
