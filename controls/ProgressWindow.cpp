@@ -1,6 +1,7 @@
 #include "controls/ProgressWindow.h"
 
 #include "platform/Sparkle.h"
+#include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/WindowFrame.h"
 
 #include <cmath>
@@ -45,6 +46,17 @@ void ProgressWindow::CreateControls()
 
     connect(
         this, &DesktopWindow::Opening, this, [] { Sparkle::ModalOpened(); }, Qt::DirectConnection);
+    // It shows no menu bar, and the window it stands over takes no keys while
+    // it is open: the quit key of the application's bar acts here, as File >
+    // Quit does.
+    connect(
+        this, &DesktopWindow::Opening, this,
+        [this] {
+            if (DesktopMenuBar* bar = DesktopMenuBar::ApplicationMenuBar()) {
+                if (MenuItem* quit = bar->Lookup(QStringLiteral("FileQuit"))) addAction(quit->Action());
+            }
+        },
+        Qt::DirectConnection);
     connect(this, &DesktopWindow::Closing, this, &ProgressWindow::WindowClosing, Qt::DirectConnection);
 
     SetMaximumValue(mMaximum);

@@ -5,6 +5,7 @@
 #include "batch/Vantrel.h"
 #include "catalogue/RenderToolRun.h"
 #include "catalogue/forms/OpenEditor.h"
+#include "controls/ProgressWindow.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/panel/EditorRecord.h"
@@ -244,6 +245,55 @@ TEST_F(EditorRunTest, ClosingTheEditorMidRunClosesItsProgressWindow)
     EXPECT_FALSE(progress && progress->isVisible());
     EXPECT_LT(Files().size(), 20u);
     EXPECT_TRUE(opened.empty());
+}
+
+// Ctrl+Q pressed during a run, in its progress window or in the editor that
+// window stands over, quits as File > Quit does: the windows close, the run
+// stops there, and every file it wrote is whole and decodes to its value.
+TEST_F(EditorRunTest, CtrlQDuringARunQuitsAndLeavesEveryFileWhole)
+{
+    constexpr int kRows = 400;
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back({TestSupport::WithCheck(QStringLiteral("59012342%1").arg(i, 4, 10, QChar('0'))), ""});
+    for (const bool inProgress : {true, false}) {
+        SCOPED_TRACE(inProgress ? "in the progress window" : "in the editor");
+        const QString out = dir.filePath(inProgress ? QStringLiteral("p") : QStringLiteral("e"));
+        ASSERT_TRUE(QDir().mkpath(out));
+        Open();
+        dialogs->AnswerFile(out);
+        editor->VantrelStart();
+        // A few files written, then the key.
+        QPointer<ProgressWindow::ProgressWindow> progress;
+        const QDeadlineTimer limit(60000);
+        while (editor && !limit.hasExpired() && !(progress && progress->Value() >= 5)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<ProgressWindow::ProgressWindow*>(w); shown && shown->isVisible())
+                    progress = shown;
+            }
+        }
+        ASSERT_TRUE(progress && editor);
+        QWidget* target = inProgress ? static_cast<QWidget*>(progress.data()) : editor.data();
+        target->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(target));
+        QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(editor) << "the editor closed";
+        EXPECT_FALSE(progress && progress->isVisible()) << "the progress window closed";
+        EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
+        const QStringList files = QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        EXPECT_LT(files.size(), kRows) << "the run stopped";
+        for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), files)
+            << "nothing written after the quit";
+        for (const QString& file : files) {
+            EXPECT_EQ(DecodeFile(QDir(out).filePath(file)), file.section(u'.', 0, 0)) << file.toStdString();
+        }
+        EXPECT_TRUE(opened.empty());
+        if (editor) editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheMergeValues)
