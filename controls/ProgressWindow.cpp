@@ -4,6 +4,9 @@
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/WindowFrame.h"
 
+#include <QEvent>
+#include <QMetaObject>
+
 #include <cmath>
 
 namespace ProgressWindow {
@@ -48,12 +51,16 @@ void ProgressWindow::CreateControls()
         this, &DesktopWindow::Opening, this, [] { Sparkle::ModalOpened(); }, Qt::DirectConnection);
     // It shows no menu bar, and the window it stands over takes no keys while
     // it is open: the quit key of the application's bar acts here, as File >
-    // Quit does.
+    // Quit does, and that window made active hands the keys on to this one.
     connect(
         this, &DesktopWindow::Opening, this,
         [this] {
             if (DesktopMenuBar* bar = DesktopMenuBar::ApplicationMenuBar()) {
                 if (MenuItem* quit = bar->Lookup(QStringLiteral("FileQuit"))) addAction(quit->Action());
+            }
+            if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+                over && windowModality() != Qt::NonModal) {
+                over->installEventFilter(this);
             }
         },
         Qt::DirectConnection);
@@ -71,8 +78,25 @@ void ProgressWindow::CreateControls()
     }
 }
 
+bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Without a window manager that keeps the keys with a modal window, the
+    // window under it can be made active, and Qt gives a blocked window no
+    // keys: the keys come here instead.
+    if (event->type() == QEvent::WindowActivate && parentWidget() && watched == parentWidget()->window()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible() && Bar()) activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+    return DesktopWindow::eventFilter(watched, event);
+}
+
 void ProgressWindow::WindowClosing()
 {
+    if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) over->removeEventFilter(this);
     Sparkle::ModalClosed();
     // A closed progress window holds no controls.
     delete Bar();

@@ -27,6 +27,7 @@ public:
 
 protected:
     void CreateControls() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void WindowClosing();
