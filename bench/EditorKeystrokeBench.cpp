@@ -4,8 +4,10 @@
 // a new profile opens in, its first scene, up to the symbol warped on the
 // scene's thread and painted by the event loop (and, as first measured, to
 // the paint into a picture that starts the warp); Data Matrix, PDF417 and QR
-// Code with long contents, and the preview's check of whether their symbol
-// is drawn, which its size line asks after each update; Code 128's value step
+// Code with long contents, beside libzint encoding the same contents alone
+// in-process (the floor of a keystroke that encodes), and the preview's check
+// of whether their symbol is drawn, which its size line asks after each
+// update; Code 128's value step
 // alone, where its code set filters and judges the field's text.
 #include "bench/BenchmarkMain.h"
 #include "bench/TemporaryPreferences.h"
@@ -36,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <memory>
 
 namespace {
 
@@ -339,6 +344,27 @@ BENCHMARK_CAPTURE(TwoDKeystroke, DataMatrix1500, &TwoDKeystrokes<BarcodeDataMatr
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TwoDKeystroke, PDF417_1000, &TwoDKeystrokes<BarcodePDF417Win>, 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TwoDKeystroke, QRCode2000, &TwoDKeystrokes<BarcodeQRCodeWin>, 2000)->Unit(benchmark::kMillisecond);
+
+// libzint's ZBarcode_Encode of a keystroke's contents, with the symbology's
+// defaults as the editors keep them: the encoding alone, without zint's
+// drawing of the symbol.
+void TwoDZintEncode(benchmark::State& state, int symbology, int characters)
+{
+    const QByteArray data = LongContent(characters).toUtf8();
+    const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    symbol->symbology = symbology;
+    int result = 0;
+    for (auto _ : state) {
+        ZBarcode_Clear(symbol.get());
+        result =
+            ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
+        benchmark::DoNotOptimize(symbol->rows);
+    }
+    if (result >= ZINT_ERROR) state.SkipWithError(symbol->errtxt);
+}
+BENCHMARK_CAPTURE(TwoDZintEncode, DataMatrix1500, BARCODE_DATAMATRIX, 1500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TwoDZintEncode, PDF417_1000, BARCODE_PDF417, 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TwoDZintEncode, QRCode2000, BARCODE_QRCODE, 2000)->Unit(benchmark::kMillisecond);
 
 // The size line's check alone, as a keystroke's paint asks it: the preview is
 // given the editor's layer again and paints (its scene drawing the picture

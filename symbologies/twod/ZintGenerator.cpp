@@ -124,22 +124,28 @@ void JoinStacked(std::vector<ZintVectorRect>& rects)
     rects = std::move(joined);
 }
 
-// A Data Matrix's vector output as zint makes it, without zint's joining of
-// stacked rectangles, which compares each with every later one: a symbol
-// made by zint, given this one's options, size and row heights and its first
-// module alone, is drawn by zint (the size, the borders, the place of the
-// modules), then each row's runs of dark modules are laid where zint lays
-// them and joined as it joins them. Null, for zint to draw the symbol, where
-// another symbology or dots make other shapes; result is what zint returned
-// for the copy.
+// A Data Matrix's or PDF417's vector output as zint makes it, without
+// zint's joining of stacked rectangles, which compares each with every later
+// one: a symbol made by zint, given this one's options, size and row heights
+// and its first module alone, is drawn by zint (the size, the borders, the
+// place of the modules and the height of rows zint sizes itself), then each
+// row's runs of dark modules are laid where zint lays them and joined as it
+// joins them. Null, for zint to draw the symbol, where another symbology or
+// dots make other shapes, or rows are partly sized by zint; result is what
+// zint returned for the copy.
 std::unique_ptr<ZintVector> ModulesByRuns(const zint_symbol& symbol, int& result)
 {
-    if (symbol.symbology != BARCODE_DATAMATRIX || (symbol.output_options & BARCODE_DOTTY_MODE) ||
-        symbol.scale != 0.5f || symbol.rows <= 0 || symbol.rows > 200 || symbol.width <= 0 || symbol.width > 144 * 8) {
+    const bool laidOut = symbol.symbology == BARCODE_DATAMATRIX || symbol.symbology == BARCODE_PDF417 ||
+                         symbol.symbology == BARCODE_PDF417COMP;
+    if (!laidOut || (symbol.output_options & BARCODE_DOTTY_MODE) || symbol.scale != 0.5f || symbol.rows <= 0 ||
+        symbol.rows > 200 || symbol.width <= 0 || symbol.width > 144 * 8) {
         return nullptr;
     }
+    // Rows of their own heights, or all of the height zint gives rows without one.
+    const bool zintHeights = !(symbol.row_height[0] > 0);
     for (int r = 0; r < symbol.rows; ++r) {
-        if (!(symbol.row_height[r] > 0)) return nullptr;
+        const float height = symbol.row_height[r];
+        if (zintHeights ? height != 0.0f : !(height > 0)) return nullptr;
     }
     const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> probe(Zint().Create(),
                                                                      [](zint_symbol* p) { Zint().Delete(p); });
@@ -176,7 +182,8 @@ std::unique_ptr<ZintVector> ModulesByRuns(const zint_symbol& symbol, int& result
     result = Zint().BufferVector(probe.get(), 0);
     if (result >= ZINT_ERROR || !probe->vector || !probe->vector->rectangles) return nullptr;
     const zint_vector_rect* first = probe->vector->rectangles;
-    if (first->width != 1.0f || first->height != symbol.row_height[0]) return nullptr;
+    if (first->width != 1.0f || !(first->height > 0) || (!zintHeights && first->height != symbol.row_height[0]))
+        return nullptr;
 
     auto vector = std::make_unique<ZintVector>();
     CopyVector(*probe->vector, *vector);
@@ -185,7 +192,7 @@ std::unique_ptr<ZintVector> ModulesByRuns(const zint_symbol& symbol, int& result
     const auto set = [&](int row, int column) { return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1; };
     float y = first->y;
     for (int r = 0; r < symbol.rows; ++r) {
-        const float height = symbol.row_height[r];
+        const float height = zintHeights ? first->height : symbol.row_height[r];
         for (int i = 0; i < symbol.width;) {
             int run = 1;
             const int dark = set(r, i);

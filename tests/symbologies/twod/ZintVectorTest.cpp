@@ -1,10 +1,11 @@
-// The vector output of a Data Matrix, which the generator lays out itself,
-// against libzint's own for the same symbol: every rectangle in zint's
-// order, with its place, size and colour, the texts and the picture's size,
-// for values from one character to the largest symbols, square, rectangular
-// and fixed sizes, element strings, and every border, whitespace and quiet
-// zone zint draws around it. A symbology the generator leaves to zint (QR
-// Code, dots) is compared too.
+// The vector output of a Data Matrix and a PDF417, which the generator lays
+// out itself, against libzint's own for the same symbol: every rectangle in
+// zint's order, with its place, size and colour, the texts and the picture's
+// size, for values from one character to the largest symbols, square,
+// rectangular and fixed sizes (PDF417: columns, rows, error correction,
+// compact, bar heights), element strings, and every border, whitespace and
+// quiet zone zint draws around it. A symbology the generator leaves to zint
+// (QR Code, dots) is compared too.
 
 #include "symbologies/twod/ZintGenerator.h"
 
@@ -26,6 +27,8 @@ struct Options {
     int output = 0;
     int whitespace = 0;
     int whitespaceHeight = 0;
+    int option1 = -1;
+    int height = 0;
 };
 
 ZintVector OwnVector(const zint_symbol& symbol)
@@ -54,6 +57,8 @@ void ExpectSameVector(const QByteArray& data, const Options& o)
     generator.SetSymbology(o.symbology);
     generator.SetScale(0.5f);
     generator.SetInputMode(o.inputMode);
+    generator.SetOption1(o.option1);
+    generator.SetHeight(o.height);
     generator.SetOption2(o.option2);
     generator.SetOption3(o.option3);
     generator.SetBorderWidth(o.border);
@@ -67,6 +72,8 @@ void ExpectSameVector(const QByteArray& data, const Options& o)
     zint->symbology = o.symbology;
     zint->scale = 0.5f;
     zint->input_mode = o.inputMode;
+    zint->option_1 = o.option1;
+    zint->height = float(o.height);
     zint->option_2 = o.option2;
     zint->option_3 = o.option3;
     zint->border_width = o.border;
@@ -164,6 +171,50 @@ TEST(ZintVector, ADataMatrixIsLaidOutRectangleForRectangleAsLibzintLaysItOut)
     gs1.output = BARCODE_BIND;
     gs1.border = 1;
     ExpectSameVector("[01]09501101530003[17]250101", gs1);
+}
+
+TEST(ZintVector, APDF417IsLaidOutRectangleForRectangleAsLibzintLaysItOut)
+{
+    const QByteArray label = "Lot 4711 of the quick brown fox, packed 2026-12-27; best before 2027. ";
+    const QByteArray values[] = {"A", "Tessaly 1", Repeated("0123456789", 400), Repeated(label, 1000),
+                                 Repeated("\xC3\xA9", 300)};
+    // Symbology, columns, rows, error correction level, height in modules.
+    const int shapes[][5] = {
+        {BARCODE_PDF417, 0, 0, -1, 0},  {BARCODE_PDF417, 5, 0, -1, 0},     {BARCODE_PDF417, 30, 0, 2, 0},
+        {BARCODE_PDF417, 0, 40, -1, 0}, {BARCODE_PDF417, 0, 0, 5, 0},      {BARCODE_PDF417, 0, 0, -1, 100},
+        {BARCODE_PDF417, 4, 0, -1, 41}, {BARCODE_PDF417COMP, 0, 0, -1, 0}, {BARCODE_PDF417COMP, 8, 0, 3, 77},
+    };
+    const int borders[][2] = {
+        {0, 0}, {0, BARCODE_QUIET_ZONES}, {2, BARCODE_BIND}, {3, BARCODE_BOX | BARCODE_QUIET_ZONES}, {2, 0}};
+    int compared = 0;
+    for (const QByteArray& value : values) {
+        for (const auto& shape : shapes) {
+            for (const auto& border : borders) {
+                for (const int whitespace : {0, 3}) {
+                    Options o;
+                    o.symbology = shape[0];
+                    o.option2 = shape[1];
+                    o.option3 = shape[2];
+                    o.option1 = shape[3];
+                    o.height = shape[4];
+                    o.border = border[0];
+                    o.output = border[1];
+                    o.whitespace = whitespace;
+                    o.whitespaceHeight = whitespace == 0 ? 0 : 2;
+                    // Rows zint cannot fill with the value are refused by it, and not compared.
+                    if (o.option3 != 0 && value.size() > 600) continue;
+                    SCOPED_TRACE(value.left(20).toStdString() + " (" + std::to_string(value.size()) + "), symbology " +
+                                 std::to_string(o.symbology) + ", columns " + std::to_string(o.option2) + ", rows " +
+                                 std::to_string(o.option3) + ", level " + std::to_string(o.option1) + ", height " +
+                                 std::to_string(o.height) + ", border " + std::to_string(o.border) + ", output " +
+                                 std::to_string(o.output) + ", whitespace " + std::to_string(whitespace));
+                    ExpectSameVector(value, o);
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 300);
 }
 
 TEST(ZintVector, TheSymbolsLeftToLibzintAreItsOwn)
