@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
@@ -62,49 +63,84 @@ QStringList Tree(const QString& folder)
 } // namespace
 
 // A stale folder's claim names the file its run was writing in place beside
-// it: that file goes with the folder while it is what the run made (a
-// regular file of the folder's owner with the reserved mode), and stays
+// it: that file goes with the folder while it is what the run made (its
+// identity the claim's, or, before the claim had one, an empty file made no
+// earlier than the name was claimed), whatever its mode, and stays
 // otherwise, as does every file a claim that is no name names.
 TEST(WorkFolders, AStaleFoldersClaimedFileGoesWithItOnlyWhileItIsTheRunsOwn)
 {
     const QString ended = QString::number(TestSupport::EndedProcessId());
     ASSERT_NE(ended, "0");
+    enum class Claim { Name, Identity, OtherIdentity, Whole, NoNul, APath };
+    enum class File { Empty, EmptyBefore, WithBytes, Link };
     const struct {
         const char* what;
-        QByteArray claim; // the claim's bytes
-        mode_t mode;      // the claimed file's; 0 for a link to a reserved file
+        Claim claim;
+        File file;
+        mode_t mode;
         bool removed;
     } cases[] = {
-        {"the run's reserved file", QByteArray("out.png", 8), BarcodeOutput::ReservedMode, true},
-        {"a file of the user's", QByteArray("out.png", 8), 0644, false},
-        {"a file of the owner's alone", QByteArray("out.png", 8), 0600, false},
-        {"a link to a reserved file", QByteArray("out.png", 8), 0, false},
-        {"a claim without its NUL", "out.png", BarcodeOutput::ReservedMode, false},
-        {"a claim of a path", QByteArray("../out.png", 11), BarcodeOutput::ReservedMode, false},
+        {"the file made once its name was claimed", Claim::Name, File::Empty, 0644, true},
+        {"the same in a mode its owner alone can write", Claim::Name, File::Empty, 0200, true},
+        {"the file of the claim's identity", Claim::Identity, File::WithBytes, 0644, true},
+        {"the file of the claim's identity, empty", Claim::Identity, File::Empty, 0600, true},
+        {"a file of the user's there before the claim", Claim::Name, File::EmptyBefore, 0644, false},
+        {"a file of the user's with bytes in it", Claim::Name, File::WithBytes, 0644, false},
+        {"a file of the user's with bytes, in a mode its owner alone can write", Claim::Name, File::WithBytes, 0200,
+         false},
+        {"another file than the claim's identity", Claim::OtherIdentity, File::WithBytes, 0644, false},
+        {"a file the claim let go as whole", Claim::Whole, File::Empty, 0644, false},
+        {"a link to a file made once its name was claimed", Claim::Name, File::Link, 0644, false},
+        {"a claim without its NUL", Claim::NoNul, File::Empty, 0644, false},
+        {"a claim of a path", Claim::APath, File::Empty, 0644, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString stale = dir.filePath(".tessaly-render-" + ended + "-Ab12Cd");
         ASSERT_TRUE(QDir().mkpath(stale));
-        {
-            QFile claim(stale + "/" + BarcodeOutput::WorkFolderClaim);
-            ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
-            claim.write(c.claim);
-        }
         const QString out = dir.filePath("out.png");
         const QString reserved = dir.filePath("reserved.png");
-        ASSERT_TRUE(QFile(c.mode == 0 ? reserved : out).open(QIODevice::WriteOnly));
-        if (c.mode == 0) {
-            ASSERT_EQ(::chmod(QFile::encodeName(reserved).constData(), BarcodeOutput::ReservedMode), 0);
-            ASSERT_TRUE(QFile::link("reserved.png", out));
+        const QString made = c.file == File::Link ? reserved : out;
+        const QString claimPath = stale + "/" + BarcodeOutput::WorkFolderClaim;
+        const auto makeFile = [&] {
+            QFile file(made);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (c.file == File::WithBytes) file.write("bytes");
+            file.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), c.mode), 0);
+            if (c.file == File::Link) {
+                ASSERT_TRUE(QFile::link("reserved.png", out));
+            }
+        };
+        if (c.file == File::EmptyBefore) makeFile();
+        {
+            QFile claim(claimPath);
+            ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
+            claim.write(c.claim == Claim::NoNul   ? QByteArray("out.png")
+                        : c.claim == Claim::APath ? QByteArray("../out.png", 11)
+                        : c.claim == Claim::Whole ? QByteArray()
+                                                  : QByteArray("out.png", 8));
+        }
+        if (c.file == File::EmptyBefore) {
+            // Claimed later than the file was made, whatever the clock's grain.
+            const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 10, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(claimPath).constData(), later, 0), 0);
         } else {
-            ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), c.mode), 0);
+            makeFile();
+        }
+        if (c.claim == Claim::Identity || c.claim == Claim::OtherIdentity) {
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &info), 0);
+            if (c.claim == Claim::OtherIdentity) ++info.st_ino;
+            QFile claim(claimPath);
+            ASSERT_TRUE(claim.open(QIODevice::Append));
+            claim.write(BarcodeOutput::ClaimIdentity(info) + '\0');
         }
         BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
         EXPECT_FALSE(QFileInfo::exists(stale));
         EXPECT_EQ(QFileInfo(out).isSymLink() || QFileInfo::exists(out), !c.removed);
-        if (c.mode == 0) {
+        if (c.file == File::Link) {
             EXPECT_TRUE(QFileInfo::exists(reserved));
         }
     }
@@ -194,9 +230,8 @@ TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
                     claim.write(QByteArray("out.png", 8));
                 }
                 const QByteArray out = QFile::encodeName(dir.filePath("out.png"));
-                const int reserved = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                const int reserved = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
                 ASSERT_GE(reserved, 0);
-                ASSERT_EQ(::fchmod(reserved, BarcodeOutput::ReservedMode), 0);
                 ::close(reserved);
                 const QByteArray lock = QFile::encodeName(folder + "/" + BarcodeOutput::WorkFolderLock);
                 if (run != Run::Unlocked) {
