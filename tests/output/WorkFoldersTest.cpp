@@ -422,6 +422,101 @@ TEST(WorkFolders, ARunInItsNamespace)
     std::fflush(stdout);
 }
 
+// A run in a PID namespace of its own, whose process number has no process
+// here, paused between the making of its work folder and its lock: the sweep
+// here takes that folder, and the run, going on, makes another and holds it
+// until it ends, for either kind of folder. The run is this program started
+// again for the test below, as root, through unshare.
+TEST(WorkFolders, ARunWhoseFolderASweepTookBeforeItsLockMakesAnother)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a PID namespace to test with";
+    for (const char* kind : {"described", "plain"}) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir dir;
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TESSALY_NAMESPACE_PAUSED_RUN"), dir.path());
+        environment.insert(QStringLiteral("TESSALY_NAMESPACE_PAUSED_KIND"), QString::fromLatin1(kind));
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral("unshare"), {"--pid", "--fork", "--mount-proc", "sh", "-c",
+                                              "echo 29990 > /proc/sys/kernel/ns_last_pid && \"$0\" "
+                                              "--gtest_filter=WorkFolders.ARunPausedBeforeItsLock",
+                                              QCoreApplication::applicationFilePath()});
+        const auto readUntil = [&run](QByteArray& output, const QByteArray& line) {
+            while (!output.contains(line) && run.waitForReadyRead(60000)) output += run.readAllStandardOutput();
+            return output.contains(line);
+        };
+        QByteArray output;
+        if (!readUntil(output, "made\n")) {
+            run.waitForFinished(60000);
+            GTEST_SKIP() << "no run in a namespace of its own: " << output.toStdString()
+                         << run.readAllStandardError().toStdString();
+        }
+        const QStringList made = Entries(dir.path());
+        ASSERT_EQ(made.size(), 1);
+        const qint64 pid = BarcodeOutput::WorkFolderProcess(made.first().toStdString(),
+                                                            std::string(kind) == "plain" ? "pdf-" : ".tessaly-render-");
+        ASSERT_GT(pid, 0);
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) {
+            run.closeWriteChannel();
+            run.waitForFinished(60000);
+            GTEST_SKIP() << "process " << pid << " of the namespace runs here too";
+        }
+        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), std::string(kind) == "plain" ? "pdf-" : ".tessaly-render-");
+        EXPECT_EQ(Entries(dir.path()), QStringList()) << "the sweep took the folder without its lock";
+        run.write("\n");
+        ASSERT_TRUE(readUntil(output, "\n.\n")) << output.toStdString();
+        EXPECT_TRUE(output.contains("valid\n")) << output.toStdString();
+        const QStringList remade = Entries(dir.path());
+        ASSERT_EQ(remade.size(), 1);
+        EXPECT_NE(remade, made);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(remade.first() + "/" + BarcodeOutput::WorkFolderLock)));
+        run.closeWriteChannel();
+        ASSERT_TRUE(run.waitForFinished(60000));
+        output += run.readAllStandardOutput();
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("held\n")) << output.toStdString();
+        EXPECT_EQ(Entries(dir.path()), QStringList());
+    }
+}
+
+// The run of the test above, in its namespace: makes its work folder, says so
+// and waits for a line before it locks it; then says whether it holds one,
+// and holds it until its input ends. Skipped when not started by it.
+TEST(WorkFolders, ARunPausedBeforeItsLock)
+{
+    const QString folder = qEnvironmentVariable("TESSALY_NAMESPACE_PAUSED_RUN");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of ARunWhoseFolderASweepTookBeforeItsLockMakesAnother";
+    bool paused = false;
+    BarcodeOutput::SetBeforeLockProbe([&paused] {
+        if (paused) return;
+        paused = true;
+        std::printf("made\n");
+        std::fflush(stdout);
+        char c = 0;
+        while (::read(STDIN_FILENO, &c, 1) > 0 && c != '\n') {
+        }
+    });
+    std::optional<BarcodeOutput::DescribedWorkFolder> described;
+    std::optional<BarcodeOutput::WorkFolder> plain;
+    if (qEnvironmentVariable("TESSALY_NAMESPACE_PAUSED_KIND") == "plain") {
+        plain.emplace(BarcodeOutput::NewWorkFolder(folder, "pdf-"));
+    } else {
+        described.emplace(folder, ".tessaly-render-");
+    }
+    BarcodeOutput::SetBeforeLockProbe(nullptr);
+    const bool valid = plain ? plain->isValid() : described->isValid();
+    const QString error = plain ? plain->errorString() : described->errorString();
+    std::printf("%s\n.\n", valid ? "valid" : ("refused: " + error.toStdString()).c_str());
+    std::fflush(stdout);
+    char end;
+    while (::read(STDIN_FILENO, &end, 1) > 0) {
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+}
+
 // A stale name is removed only as a folder it opened itself: a link of that
 // name stays, and links inside a stale folder go with it, never followed, for
 // every prefix that is swept.
