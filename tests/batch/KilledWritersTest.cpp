@@ -68,7 +68,7 @@ QByteArray SavedBytes()
 
 // Runs the writer into folder on the mount, killed at the point where given.
 QProcess::ExitStatus RunWriter(Writer writer, const QString& folder, const char* mount, const QString& settings,
-                         const char* point = nullptr)
+                               const char* point = nullptr)
 {
     QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
     if (point) {
@@ -136,7 +136,7 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
     for (const char* mount : kMounts)
         for (const Writer killed : kWriters)
             for (const char* point : kPoints) {
-                const Writer next = killed == Writer::Batch ? Writer::Tool
+                const Writer next = killed == Writer::Batch  ? Writer::Tool
                                     : killed == Writer::Tool ? Writer::Save
                                                              : Writer::Batch;
                 const std::string cell = std::string(WhatOf(killed)) + " on " + mount + " killed at " + point +
@@ -147,7 +147,8 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
                 const bool stopped = RunWriter(killed, out.path(), mount, settings, point) == QProcess::CrashExit;
                 if (stopped == TestSupport::Renames(mount))
                     problems += cell + (stopped ? "killed where it writes nothing in place\n" : "never killed\n");
-                if (RunWriter(next, out.path(), mount, settings) != QProcess::NormalExit) problems += cell + "crashed\n";
+                if (RunWriter(next, out.path(), mount, settings) != QProcess::NormalExit)
+                    problems += cell + "crashed\n";
                 const QFile::Permissions fresh = FreshMode(out.path());
                 for (const QString& name : Entries(out.path())) {
                     const QString path = QDir(out.path()).filePath(name);

@@ -235,6 +235,7 @@ ssize_t write(int fd, const void* bytes, size_t size)
     struct stat info {};
     if (KillsAt("filling") && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && NamedFile(fd))
         ::raise(SIGKILL);
+    if (Lacks("claim-write") && ClaimFile(fd)) return 0;
     return system(fd, bytes, size);
 }
 
