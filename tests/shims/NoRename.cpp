@@ -12,8 +12,8 @@
 // "created" as the file is made; "filling" before the first byte goes into
 // it; "synced" as it is synced; "whole" as a claim is emptied once its file
 // is whole; "moded" as the file is closed, whole and with its mode. With TESSALY_TEST_KILL_IN_PLACE set, the program is
-// killed when it syncs a file of mode 0200 outside the tool's work folders: a
-// run ended while it writes a file in place under its name; with
+// killed when it syncs a file of the name it gives outside the tool's work
+// folders: a run ended while it writes a file in place under its name; with
 // TESSALY_TEST_KILL_AT_SYNC set, when it syncs any file; with
 // TESSALY_TEST_KILL_AFTER_FILL set, just after it closes a file of that name
 // with bytes in it outside the work folders: a run ended as the file it wrote
@@ -60,8 +60,7 @@ Call Next(const char* name)
 }
 
 // Whether the file open at fd is written in place under its name: outside the
-// tool's work folders, of mode 0200 or (where modes are not kept) of the name
-// the kill is asked for.
+// tool's work folders, of the name the kill is asked for.
 bool WrittenInPlace(int fd, const char* name)
 {
     struct stat info {};
@@ -74,7 +73,7 @@ bool WrittenInPlace(int fd, const char* name)
     path[n] = '\0';
     if (std::strstr(path, "/.tessaly-render-") != nullptr) return false;
     const char* slash = std::strrchr(path, '/');
-    return (info.st_mode & 07777) == 0200 || std::strcmp(slash ? slash + 1 : path, name) == 0;
+    return std::strcmp(slash ? slash + 1 : path, name) == 0;
 }
 
 // Whether the program is to be killed at the point.
@@ -221,8 +220,8 @@ int close(int fd)
     static const auto system = Next<int (*)(int)>("close");
     const char* filled = std::getenv("TESSALY_TEST_KILL_AFTER_FILL");
     struct stat info {};
-    const bool kill = filled && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-                      WrittenInPlace(fd, filled) && (info.st_mode & 07777) != 0200;
+    const bool kill =
+        filled && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && WrittenInPlace(fd, filled);
     const bool moded = KillsAt("moded") && ::fstat(fd, &info) == 0 && info.st_size > 0 && NamedFile(fd);
     const int closed = system(fd);
     if (kill || moded) ::raise(SIGKILL);
