@@ -142,11 +142,10 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
                 const std::string cell = std::string(WhatOf(killed)) + " on " + mount + " killed at " + point +
                                          ", then the " + WhatOf(next) + ": ";
                 TestSupport::ShortTemporaryDir out;
-                // Only where nothing is renamed is a file written in place, and
-                // there every point is reached.
+                // Where nothing is renamed the file is written in place, and
+                // there every point is reached; elsewhere some are.
                 const bool stopped = RunWriter(killed, out.path(), mount, settings, point) == QProcess::CrashExit;
-                if (stopped == TestSupport::Renames(mount))
-                    problems += cell + (stopped ? "killed where it writes nothing in place\n" : "never killed\n");
+                if (!stopped && !TestSupport::Renames(mount)) problems += cell + "never killed\n";
                 if (RunWriter(next, out.path(), mount, settings) != QProcess::NormalExit)
                     problems += cell + "crashed\n";
                 const QFile::Permissions fresh = FreshMode(out.path());

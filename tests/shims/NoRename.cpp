@@ -1,7 +1,8 @@
 // A file system without rename and without links, for a program this library
 // is preloaded into (LD_PRELOAD): every rename and link fails with EPERM, as a
 // FUSE file system that refuses them answers. TESSALY_TEST_REFUSED chooses
-// what the file system lacks instead: "rename" (rename and links), "chmod"
+// what the file system lacks instead: "rename" (rename and links), "link"
+// (links alone), "chmod"
 // (modes: every change of one refused, as a file system that keeps no modes
 // answers, and every new file given a new file's mode, whatever its create
 // asks), "mode-change" (every change of a mode refused, the mode a create
@@ -149,13 +150,13 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 int link(const char* from, const char* to)
 {
     static const auto system = Next<int (*)(const char*, const char*)>("link");
-    return Lacks("rename") ? Refused() : system(from, to);
+    return Lacks("rename") || Lacks("link") ? Refused() : system(from, to);
 }
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
     static const auto system = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
-    return Lacks("rename") ? Refused() : system(fromFolder, from, toFolder, to, flags);
+    return Lacks("rename") || Lacks("link") ? Refused() : system(fromFolder, from, toFolder, to, flags);
 }
 
 // The mode a create asks for, where it asks for one; a new file's own where
