@@ -230,7 +230,7 @@ struct Claim {
     {
         return BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimIdentity(made) + '\0');
     }
-    // Lets go of that identity once the file is whole: 0, or the error.
+    // Empties the claim once the file is whole: 0, or the error.
     int Whole() const { return BarcodeOutput::ClaimWhole(fd); }
     void Drop()
     {

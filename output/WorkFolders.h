@@ -87,18 +87,19 @@ private:
     QString mError;
 };
 // A new work folder of this process in folder, made after the stale ones of
-// its prefix are removed, and handed out only with its lock held: one whose
-// lock cannot be made is removed and refused with the system's reason.
+// its prefix are removed (the folder's RemoveLeftovers where prefix is one
+// of a writer's beside a user's files), and handed out only with its lock
+// held: one that a sweep elsewhere took before its lock was made is left to
+// that sweep and another made; one whose lock cannot be made is removed and
+// refused with the system's reason.
 WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix);
 // Called where a new work folder is made and has yet to be locked (tests
 // pause a run there, or sweep it from elsewhere); null calls nothing.
 using BeforeLockProbe = std::function<void()>;
 void SetBeforeLockProbe(BeforeLockProbe probe);
 
-// A new work folder of this process in folder as NewWorkFolder makes one
-// (after the folder's RemoveLeftovers where prefix is one of a writer's
-// beside a user's files), but
-// made and reached through descriptors, so that a file in it is written
+// A new work folder of this process in folder as NewWorkFolder makes one,
+// but made and reached through descriptors, so that a file in it is written
 // whenever the system takes a path of folder's length: Path() is the short
 // path of its descriptor ("/proc/<process>/fd/<n>"). A folder that a sweep
 // elsewhere took before its lock was made (gone, or its lock another's) is
