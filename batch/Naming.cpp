@@ -75,17 +75,6 @@ constexpr char kPartStart[] = ".tessaly-";
 constexpr char kPartEnd[] = ".part";
 constexpr char kClaimEnd[] = ".claim";
 
-// The digits (or, with letters, base-36 digits) at position at, at least one; -1 when there are none.
-qsizetype DigitsEnd(const QByteArray& name, qsizetype at, bool letters)
-{
-    qsizetype end = at;
-    while (end < name.size() &&
-           ((name.at(end) >= '0' && name.at(end) <= '9') || (letters && name.at(end) >= 'a' && name.at(end) <= 'z'))) {
-        ++end;
-    }
-    return end > at ? end : -1;
-}
-
 } // namespace
 
 QByteArray PartName(unsigned number, quint32 random)
@@ -102,19 +91,7 @@ QByteArray ClaimName(const QByteArray& part)
 
 pid_t PartOwner(const QByteArray& name)
 {
-    if (!name.startsWith(kPartStart)) return 0;
-    const qsizetype endSize = name.endsWith(kPartEnd)    ? qsizetype(sizeof kPartEnd - 1)
-                              : name.endsWith(kClaimEnd) ? qsizetype(sizeof kClaimEnd - 1)
-                                                         : 0;
-    if (endSize == 0) return 0;
-    const qsizetype start = qsizetype(sizeof kPartStart - 1);
-    const qsizetype pidEnd = DigitsEnd(name, start, false);
-    if (pidEnd < 0 || pidEnd - start > 9 || name.at(pidEnd) != '-') return 0;
-    const qsizetype numberEnd = DigitsEnd(name, pidEnd + 1, false);
-    if (numberEnd < 0 || name.at(numberEnd) != '-') return 0;
-    const qsizetype randomEnd = DigitsEnd(name, numberEnd + 1, true);
-    if (randomEnd != name.size() - endSize) return 0;
-    return pid_t(name.mid(start, pidEnd - start).toLongLong());
+    return BarcodeOutput::LeftPartOwner(name);
 }
 
 int LockPart(int fd)
@@ -130,41 +107,6 @@ void SetPartLockProbe(PartLockProbe probe)
 void SetPartRemovalProbe(PartRemovalProbe probe)
 {
     BarcodeOutput::SetLeftRemovalProbe(std::move(probe));
-}
-
-void RemoveLeftParts(int folder)
-{
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return;
-    DIR* dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return;
-    }
-    std::vector<QByteArray> left;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        const pid_t owner = PartOwner(name);
-        // This process's own are its writers' (a lock emulated by a
-        // byte-range lock is no bar to its own process).
-        if (owner > 0 && owner != ::getpid()) left.push_back(name);
-    }
-    ::closedir(dir);
-    for (const QByteArray& name : left) {
-        const bool claim = name.endsWith(kClaimEnd);
-        BarcodeOutput::LeftFile file;
-        // Only a lock taken shows that the writer is gone: one elsewhere
-        // holds it, or this system cannot tell.
-        if (!BarcodeOutput::WriterGone(folder, name, false, &file)) continue;
-        if (const auto claimed = claim ? BarcodeOutput::ReadClaim(file.bytes) : std::nullopt) {
-            struct stat reserved;
-            if (::fstatat(folder, claimed->name.constData(), &reserved, AT_SYMLINK_NOFOLLOW) == 0 &&
-                BarcodeOutput::IsClaimedFile(reserved, file.info.st_uid, *claimed)) {
-                BarcodeOutput::RemoveLeft(folder, claimed->name);
-            }
-        }
-        BarcodeOutput::RemoveLeft(folder, name);
-    }
 }
 
 RunFolder::RunFolder(const QString& path) : mPath(path)
@@ -183,7 +125,7 @@ RunFolder::RunFolder(const QString& path) : mPath(path)
     }
     mDevice = info.st_dev;
     mInode = info.st_ino;
-    RemoveLeftParts(mDescriptor);
+    BarcodeOutput::RemoveLeftovers(mDescriptor);
 }
 
 RunFolder::~RunFolder()

@@ -46,9 +46,6 @@ QByteArray PartName(unsigned number, quint32 random);
 // the part's name with ".claim" in place of ".part" (a writer whose claim a
 // sweep reached first takes that of a new part name).
 QByteArray ClaimName(const QByteArray& part);
-// The mode of a file reserved under a batch name until it is whole, as the
-// save writes one in place (see BarcodeOutput::ReservedMode).
-inline constexpr mode_t ReservedMode = BarcodeOutput::ReservedMode;
 // The process a name of PartName's or ClaimName's form was given by; 0 for
 // any other name.
 pid_t PartOwner(const QByteArray& name);
@@ -64,24 +61,14 @@ void SetPartLockProbe(PartLockProbe probe);
 using PartRemovalProbe = BarcodeOutput::LeftRemovalProbe;
 void SetPartRemovalProbe(PartRemovalProbe probe);
 
-// Removes from the open folder the hidden files of PartName's and
-// ClaimName's forms that a writer which is gone left (a run killed while it
-// wrote): only regular files, none of this process, and only those whose
-// lock BarcodeOutput::WriterGone takes, wherever their writer runs; any file
-// it cannot open for writing or lock is kept (a live writer here, in another
-// PID namespace or on another machine of a shared folder holds it). A
-// claim's reserved file goes with it when it is still what the writer made
-// (BarcodeOutput::IsReservedFile of the claim's owner). Each file is closed
-// before it is removed.
-void RemoveLeftParts(int folder);
-
 // The output folder of a run, opened once (a descriptor of the folder
 // itself): the run's files are made in the folder opened, by names relative
 // to it, never in another folder its path comes to name. While the path
 // still names it the files are made; once the path names nothing, no folder,
 // or another folder (a link to one, or a new folder of the same name), a file
-// is refused with that reason. Opening it removes what killed runs left in it
-// (RemoveLeftParts).
+// is refused with that reason. Opening it removes what killed writers left
+// in it (BarcodeOutput::RemoveLeftovers: the batch's hidden files and the
+// files their claims name, the tool's and the saves' work folders).
 class RunFolder {
 public:
     // Opens the folder at path (following a link, as the path does).

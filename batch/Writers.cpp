@@ -104,7 +104,7 @@ Platform::IOException WriteFailureOf(const QString& path, int error)
 }
 
 // Makes a hidden file of name's form, locked as it is made while this
-// process holds it (BarcodeOutput::MakeLocked; see RemoveLeftParts): the
+// process holds it (BarcodeOutput::MakeLocked; see RemoveLeftovers): the
 // descriptor, or -1 with errno set.
 int MakeLocked(int folder, const QByteArray& name)
 {
@@ -230,8 +230,8 @@ struct Claim {
     {
         return BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimIdentity(made) + '\0');
     }
-    // Lets go of that identity once the file is whole: 0, or the error.
-    int Whole(const QByteArray& target) const { return BarcodeOutput::ClaimWhole(fd, target); }
+    // Empties the claim once the file is whole: 0, or the error.
+    int Whole() const { return BarcodeOutput::ClaimWhole(fd); }
     void Drop()
     {
         if (fd >= 0) ::close(fd);
@@ -246,17 +246,22 @@ struct Claim {
 // renamed over that new file of this run's, closed first, while the name
 // still leads to it. Where it renames nothing (the hidden file cannot be
 // renamed under another hidden name either), the bytes are written into that
-// file in place. Until the file under the name is whole, it has ReservedMode
-// and a claim beside it names it: what a run killed in between leaves there is
-// the sweep's to remove (RemoveLeftParts), never a file of the batch's name.
+// file in place. The file under the name has the hidden file's mode from the
+// start, and until it is whole a claim beside it names it, first by its name
+// and, as soon as it is made, by its identity: what a run killed in between
+// leaves there is the sweep's to remove (BarcodeOutput::RemoveLeftovers),
+// never a file of the batch's name.
 int NameByCreate(NewFile& file, const QByteArray& target)
 {
-    Claim claim;
-    if (const int error = claim.Make(file.folder, file.part, target)) return error;
     struct stat own {
     }, named{}, part{};
-    const int made =
-        SystemCall(NamingCall::Reserve, [&] { return BarcodeOutput::ReserveName(file.folder, target, own); });
+    // Whole: the mode the hidden file was made with.
+    if (::fstat(file.fd, &part) != 0) return errno;
+    Claim claim;
+    if (const int error = claim.Make(file.folder, file.part, target)) return error;
+    const int made = SystemCall(NamingCall::Reserve, [&] {
+        return BarcodeOutput::ReserveName(file.folder, target, part.st_mode & 07777, own);
+    });
     if (made < 0) return errno;
     // Asked while the reserved file is open, so that its number is not another's.
     const auto stillOwn = [&] {
@@ -282,15 +287,8 @@ int NameByCreate(NewFile& file, const QByteArray& target)
             return 0;
         }
         const int error = errno;
-        if (stillOwn() && BarcodeOutput::IsReservedFile(named, own.st_uid))
-            ::unlinkat(file.folder, target.constData(), 0);
-        return error;
-    }
-    // Whole: the mode the hidden file was made with.
-    if (::fstat(file.fd, &part) != 0) {
-        const int error = errno;
-        ::close(made);
-        if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
+        // The reserved file, empty as it was made, unless another took the name.
+        if (stillOwn() && named.st_size == 0) ::unlinkat(file.folder, target.constData(), 0);
         return error;
     }
     const int error = BarcodeOutput::FillReserved(
@@ -304,7 +302,7 @@ int NameByCreate(NewFile& file, const QByteArray& target)
                        ? 0
                        : errno;
         },
-        part.st_mode & 07777, [&] { return claim.Whole(target); });
+        part.st_mode & 07777, [&] { return claim.Whole(); });
     if (error != 0) return error;
     Discard(file);
     return 0;

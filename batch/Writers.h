@@ -12,7 +12,7 @@
 // A name taken between the free-name test and the naming makes the writer
 // take the next free name. A run ended before then leaves no file under a
 // batch name but, where the name was reserved, one that a claim beside it
-// names (ClaimName, ReservedMode); what it leaves, hidden or reserved, the
+// names (ClaimName); what it leaves, hidden or reserved, the
 // next run in the folder removes.
 //
 // The writers give the path they wrote, or empty text when they wrote

@@ -153,14 +153,12 @@ QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target)
     return work + '/' + WorkFolderClaim;
 }
 
-// The work folders of the application's saves written in place.
-constexpr char kSaveFolderPrefix[] = ".tessaly-save-";
-
 // Where the file system renames nothing: a new file at target, written in
-// place (BarcodeOutput::WriteInPlace) by fill, with mode. Meanwhile a claim
-// names it, for the sweep of a run killed in between: claim where the run
-// has a work folder beside target, else one made for this save (whose making
-// first removes what killed saves left there). A file there is not replaced:
+// place (BarcodeOutput::ReserveName and FillReserved) by fill, with mode
+// from its first moment. Meanwhile a claim names it, for the sweep of a run
+// killed in between: claim where the run has a work folder beside target,
+// else one made for this save (whose making first removes what killed
+// writers left there). A file there is not replaced:
 // refused with what the file system lacks. Raises Platform::IOException
 // naming path, nothing of the new file left.
 void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFill& fill, mode_t mode, QByteArray claim,
@@ -168,7 +166,7 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
 {
     std::optional<DescribedWorkFolder> save;
     if (claim.isEmpty()) {
-        save.emplace(QFile::decodeName(FolderOf(target)), kSaveFolderPrefix);
+        save.emplace(QFile::decodeName(FolderOf(target)), SaveFolderPrefix);
         if (!save->isValid()) {
             throw Platform::IOException(
                 QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), save->errorString()));
@@ -187,19 +185,17 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     const Descriptor folder(::open(FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, errno);
     const int claimFd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const QByteArray name = NameOf(target);
-    if (claimFd < 0 || WriteAll(claimFd, ClaimOf(name)) != 0) {
-        const int error = errno;
-        if (claimFd >= 0) ::close(claimFd);
-        ::unlink(claim.constData());
-        throw SystemFailure("Cannot write %1: %2", path, error);
-    }
+    // A claim not made is none of this save's to remove.
+    if (claimFd < 0) throw SystemFailure("Cannot write %1: %2", path, errno);
     const auto dropClaim = qScopeGuard([&] {
         ::close(claimFd);
         ::unlink(claim.constData());
     });
+    const QByteArray name = NameOf(target);
+    // The name first, so that the claim holds the file from its create on.
+    if (const int error = WriteAll(claimFd, ClaimOf(name))) throw SystemFailure("Cannot write %1: %2", path, error);
     struct stat own {};
-    const int made = ReserveName(folder.Get(), name, own);
+    const int made = ReserveName(folder.Get(), name, mode, own);
     if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
     if (const int error = WriteAll(claimFd, ClaimIdentity(own) + '\0')) {
         ::close(made);
@@ -210,8 +206,7 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
         }
         throw SystemFailure("Cannot write %1: %2", path, error);
     }
-    if (const int error =
-            FillReserved(folder.Get(), name, made, own, fill, mode, [&] { return ClaimWhole(claimFd, name); }))
+    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, [&] { return ClaimWhole(claimFd); }))
         throw SystemFailure("Cannot write %1: %2", path, error);
 }
 

@@ -42,14 +42,14 @@ void WriteReplacing(const QString& path, const QByteArray& bytes);
 // as WriteReplacing does. Raises Platform::IOException.
 //
 // A mode is changed only where it differs, and a file system that refuses
-// the change (EPERM) is taken as one that keeps no modes. Where the file
+// the change (EPERM) leaves the mode a file was made with. Where the file
 // system renames no file (a FUSE file system without rename), both write a
-// new file in place (BarcodeOutput::ReserveName and FillReserved), a buffer
-// at a time, claimed meanwhile (see WorkFolderClaim) by the work folder of
-// the finished file where that lies beside it, else by a work folder made
-// beside it for the save (".tessaly-save-<process>-XXXXXX", whose making
-// first removes what killed saves left there); WriteReplacing's temporary
-// file goes first. A file there is not replaced: refused, naming what the
+// new file in place (BarcodeOutput::ReserveName and FillReserved), made with
+// its mode, a buffer at a time, claimed meanwhile (see WorkFolderClaim) by
+// the work folder of the finished file where that lies beside it, else by a
+// work folder made beside it for the save (".tessaly-save-<process>-XXXXXX",
+// whose making first removes what killed writers left there:
+// RemoveLeftovers); WriteReplacing's temporary file goes first. A file there is not replaced: refused, naming what the
 // file system lacks.
 void MoveReplacing(const QString& finished, const QString& path);
 // Writes bytes to a new file under the first free name for name and

@@ -123,6 +123,30 @@ void RemoveContents(int folder, const Mount& mount, int depth)
     }
 }
 
+// The first bytes of the open file (up to MostClaimBytes); none where it cannot be read.
+QByteArray FirstBytes(int fd)
+{
+    QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
+    ssize_t n = -1;
+    do {
+        n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
+    } while (n < 0 && errno == EINTR);
+    bytes.resize(n < 0 ? 0 : qsizetype(n));
+    return bytes;
+}
+
+// Removes the file in parent that the claim (its bytes, of status claimInfo)
+// names while it is what the writer made (IsClaimedFile of owner).
+void RemoveClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
+{
+    const std::optional<Claimed> claimed = ReadClaim(bytes);
+    struct stat named {};
+    if (claimed && ::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        IsClaimedFile(named, owner, *claimed, claimInfo)) {
+        RemoveLeft(parent, claimed->name);
+    }
+}
+
 // Removes the file in parent that the claim in the stale work folder names,
 // while it is what the run made (IsClaimedFile of the folder's owner).
 void RemoveClaimed(int parent, int stale, uid_t owner)
@@ -132,18 +156,7 @@ void RemoveClaimed(int parent, int stale, uid_t owner)
     if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner) {
         return;
     }
-    QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
-    ssize_t n = -1;
-    do {
-        n = ::pread(claim.Get(), bytes.data(), std::size_t(bytes.size()), 0);
-    } while (n < 0 && errno == EINTR);
-    bytes.resize(n < 0 ? 0 : qsizetype(n));
-    const std::optional<Claimed> claimed = ReadClaim(bytes);
-    struct stat named {};
-    if (claimed && ::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        IsClaimedFile(named, owner, *claimed)) {
-        RemoveLeft(parent, claimed->name);
-    }
+    RemoveClaimedBy(parent, FirstBytes(claim.Get()), info, owner);
 }
 
 // Whether the run of the open work folder, named by process pid, is gone: its
@@ -171,36 +184,123 @@ int LockNewFolder(int folder)
 
 } // namespace
 
+namespace {
+
+// Removes the work folder name in parent (on the mount top), of process
+// pid, where its run is gone (see RemoveStaleWorkFolders).
+void RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid)
+{
+    if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) return;
+    // Only a folder itself, not a link to one, and only one of this user's.
+    const Descriptor stale(::openat(parent, name.c_str(), kOpenFolder));
+    struct stat info {};
+    if (stale.Get() < 0 || ::fstat(stale.Get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        return;
+    }
+    // A folder mounted there is not the one this process made.
+    const std::optional<Mount> mount = MountOf(stale.Get());
+    if (!mount || !top || !OnMount(stale.Get(), *top)) return;
+    if (!RunGone(stale.Get(), static_cast<pid_t>(pid))) return;
+    RemoveClaimed(parent, stale.Get(), info.st_uid);
+    RemoveContents(stale.Get(), *mount, 1);
+    // The name is removed only while it still names the folder that was emptied.
+    struct stat named {};
+    if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
+        named.st_ino == info.st_ino) {
+        ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+    }
+}
+
+// Removes the batch's hidden file name from parent where its writer is gone
+// (see RemoveLeftovers).
+void RemoveLeftPart(int parent, const QByteArray& name)
+{
+    LeftFile file;
+    // Only a lock taken shows that the writer is gone: one elsewhere holds
+    // it, or this system cannot tell.
+    if (!WriterGone(parent, name, false, &file)) return;
+    if (name.endsWith(".claim")) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid);
+    RemoveLeft(parent, name);
+}
+
+BeforeLockProbe& BeforeLock()
+{
+    static BeforeLockProbe probe;
+    return probe;
+}
+
+void CallBeforeLock()
+{
+    if (BeforeLock()) BeforeLock()();
+}
+
+} // namespace
+
+pid_t LeftPartOwner(const QByteArray& name)
+{
+    static constexpr std::string_view start = ".tessaly-";
+    const std::string_view whole(name.constData(), std::size_t(name.size()));
+    std::size_t end = 0;
+    for (const std::string_view ending : {std::string_view(".part"), std::string_view(".claim")}) {
+        if (whole.size() > ending.size() && whole.substr(whole.size() - ending.size()) == ending) end = ending.size();
+    }
+    if (end == 0 || whole.substr(0, start.size()) != start) return 0;
+    const std::string_view middle = whole.substr(start.size(), whole.size() - start.size() - end);
+    // "<process>-<number>-<random>": decimal, decimal, base 36 in lower case.
+    const std::size_t first = middle.find('-');
+    const std::size_t second = first == std::string_view::npos ? first : middle.find('-', first + 1);
+    if (second == std::string_view::npos) return 0;
+    const std::string_view pid = middle.substr(0, first);
+    const std::string_view number = middle.substr(first + 1, second - first - 1);
+    const std::string_view random = middle.substr(second + 1);
+    const auto digits = [](std::string_view part, bool letters) {
+        if (part.empty()) return false;
+        for (const char c : part) {
+            if (!(c >= '0' && c <= '9') && !(letters && c >= 'a' && c <= 'z')) return false;
+        }
+        return true;
+    };
+    if (pid.size() > 9 || !digits(pid, false) || !digits(number, false) || !digits(random, true)) return 0;
+    return pid_t(std::stol(std::string(pid)));
+}
+
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
 {
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) return;
     const std::optional<Mount> top = MountOf(parent.Get());
     for (const std::string& name : EntryNames(parent.Get())) {
-        const qint64 pid = WorkFolderProcess(name, prefix);
-        if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
-            continue;
-        }
-        // Only a folder itself, not a link to one, and only one of this user's.
-        const Descriptor stale(::openat(parent.Get(), name.c_str(), kOpenFolder));
-        struct stat info {};
-        if (stale.Get() < 0 || ::fstat(stale.Get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-            info.st_uid != ::geteuid()) {
-            continue;
-        }
-        // A folder mounted there is not the one this process made.
-        const std::optional<Mount> mount = MountOf(stale.Get());
-        if (!mount || !top || !OnMount(stale.Get(), *top)) continue;
-        if (!RunGone(stale.Get(), static_cast<pid_t>(pid))) continue;
-        RemoveClaimed(parent.Get(), stale.Get(), info.st_uid);
-        RemoveContents(stale.Get(), *mount, 1);
-        // The name is removed only while it still names the folder that was emptied.
-        struct stat named {};
-        if (::fstatat(parent.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
-            named.st_ino == info.st_ino) {
-            ::unlinkat(parent.Get(), name.c_str(), AT_REMOVEDIR);
-        }
+        RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix));
     }
+}
+
+void RemoveLeftovers(int folder)
+{
+    const Descriptor parent(::openat(folder, ".", kOpenFolder & ~O_NOFOLLOW));
+    if (parent.Get() < 0) return;
+    const std::optional<Mount> top = MountOf(parent.Get());
+    for (const std::string& name : EntryNames(parent.Get())) {
+        const QByteArray bytes = QByteArray::fromStdString(name);
+        // This process's own are its writers' (a lock emulated by a
+        // byte-range lock is no bar to its own process).
+        if (const pid_t owner = LeftPartOwner(bytes); owner > 0) {
+            if (owner != ::getpid()) RemoveLeftPart(parent.Get(), bytes);
+            continue;
+        }
+        for (const std::string_view prefix : {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)})
+            RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix));
+    }
+}
+
+void RemoveLeftovers(const QString& folder)
+{
+    const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
+    if (parent.Get() >= 0) RemoveLeftovers(parent.Get());
+}
+
+void SetBeforeLockProbe(BeforeLockProbe probe)
+{
+    BeforeLock() = std::move(probe);
 }
 
 WorkFolder::~WorkFolder()
@@ -216,25 +316,47 @@ WorkFolder::WorkFolder(WorkFolder&& other) noexcept
     other.mLock = -1;
 }
 
+namespace {
+
+// Whether a lock that could not be made (error) shows a sweep elsewhere
+// reached the new folder first: it took the folder (gone) or its lock.
+bool SweptFirst(int error)
+{
+    return error == EEXIST || error == ENOENT;
+}
+
+// Whether prefix is that of a writer's work folders beside a user's files.
+bool BesideUsersFiles(std::string_view prefix)
+{
+    return prefix == RenderFolderPrefix || prefix == SaveFolderPrefix;
+}
+
+} // namespace
+
 WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix)
 {
-    RemoveStaleWorkFolders(folder, prefix);
+    if (BesideUsersFiles(prefix)) {
+        RemoveLeftovers(folder);
+    } else {
+        RemoveStaleWorkFolders(folder, prefix);
+    }
     const QString name = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())) +
                          QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
     for (int attempt = 0;; ++attempt) {
         QTemporaryDir made(QDir(folder).filePath(name));
         if (!made.isValid()) return WorkFolder(std::move(made), -1);
+        CallBeforeLock();
         const Descriptor opened(::open(QFile::encodeName(made.path()).constData(), kOpenFolder));
         const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get());
         if (lock >= 0) return WorkFolder(std::move(made), lock);
         const int error = errno;
         // A folder a sweep reached first is left to it.
-        if (error == EEXIST && attempt < 100) {
+        if (SweptFirst(error) && attempt < 100) {
             made.setAutoRemove(false);
             continue;
         }
         // Else its own, removed; one a sweep reached is still the sweep's.
-        if (error != EEXIST) {
+        if (!SweptFirst(error)) {
             made.remove();
         } else {
             made.setAutoRemove(false);
@@ -245,7 +367,11 @@ WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix)
 
 DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view prefix)
 {
-    RemoveStaleWorkFolders(folder, prefix);
+    if (BesideUsersFiles(prefix)) {
+        RemoveLeftovers(folder);
+    } else {
+        RemoveStaleWorkFolders(folder, prefix);
+    }
     mParent = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (mParent < 0) {
         mError = QString::fromLocal8Bit(std::strerror(errno));
@@ -254,21 +380,25 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::string stem = std::string(prefix) + std::to_string(QCoreApplication::applicationPid()) + '-';
     int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    for (int attempt = 0; attempt < 100 && SweptFirst(error); ++attempt) {
         mName = stem;
         for (int i = 0; i < 6; ++i) mName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         error = ::mkdirat(mParent, mName.c_str(), 0700) == 0 ? 0 : errno;
-        if (error != 0) continue;
+        // A name taken; else the folder the run is in is gone, and stays so.
+        if (error == EEXIST) continue;
+        if (error != 0) break;
+        CallBeforeLock();
         mFolder = ::openat(mParent, mName.c_str(), kOpenFolder);
         if (mFolder < 0) {
             error = errno;
-            ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+            // Gone: a sweep elsewhere took it first.
+            if (error != ENOENT) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
         } else if ((mLock = LockNewFolder(mFolder)) < 0) {
             error = errno;
             ::close(mFolder);
             mFolder = -1;
             // A folder a sweep reached first is left to it; another is made.
-            if (error != EEXIST) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+            if (!SweptFirst(error)) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
         }
     }
     if (error != 0) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <functional>
 #include <string_view>
 #include <sys/types.h>
 
@@ -18,11 +19,19 @@ namespace BarcodeOutput {
 // lives. The writers never give a file of theirs this name: each name they
 // make ends in its format's extension.
 inline constexpr char WorkFolderLock[] = ".lock";
-// The claim in a work folder: the name of the file in the folder above it
-// that the run is writing in place, and a NUL. The sweep of a stale work
-// folder removes that file while it is a regular file of the folder's owner
-// with ReservedMode (IsReservedFile).
+// The claim in a work folder (ClaimOf): the name of the file in the folder
+// above it that the run is writing in place, and its identity once it is
+// made. The sweep of a stale work folder removes that file while it is the
+// one the claim names (IsClaimedFile).
 inline constexpr char WorkFolderClaim[] = ".claim";
+// The prefixes of the work folders the writers make beside a user's files:
+// the render tool's, and the application's saves written in place.
+inline constexpr char RenderFolderPrefix[] = ".tessaly-render-";
+inline constexpr char SaveFolderPrefix[] = ".tessaly-save-";
+// The process a batch's hidden file was made by: ".tessaly-<process>-
+// <number>-<random>" ending in ".part" (a file being written) or ".claim"
+// (the claim of a file it writes in place); 0 for any other name.
+pid_t LeftPartOwner(const QByteArray& name);
 
 // The process id in a work folder's name: prefix, 1 to 10 digits, "-" and six
 // letters or digits; 0 for any other name.
@@ -41,6 +50,16 @@ qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // gives one, else its device): a mount point inside, a bind mount of the same
 // file system included, is never entered, and it and the folders above it stay.
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
+// The one sweep of a folder of the user's, which every writer that writes
+// into one runs first: whatever any of them left there when it was killed
+// goes, each judged by its lock. The work folders of RenderFolderPrefix and
+// SaveFolderPrefix go as RemoveStaleWorkFolders removes them, with the files
+// their claims name; the batch's hidden files of LeftPartOwner's form go
+// where they are regular files of no process of this one's and WriterGone
+// takes their lock, a claim with the file it names (IsClaimedFile of the
+// claim's owner). Each file is closed before it is removed.
+void RemoveLeftovers(int folder);
+void RemoveLeftovers(const QString& folder);
 // A work folder of this process's as a QTemporaryDir, holding its lock while
 // it lives; removed with the object. See isValid().
 class WorkFolder {
@@ -68,15 +87,24 @@ private:
     QString mError;
 };
 // A new work folder of this process in folder, made after the stale ones of
-// its prefix are removed, and handed out only with its lock held: one whose
-// lock cannot be made is removed and refused with the system's reason.
+// its prefix are removed (the folder's RemoveLeftovers where prefix is one
+// of a writer's beside a user's files), and handed out only with its lock
+// held: one that a sweep elsewhere took before its lock was made is left to
+// that sweep and another made; one whose lock cannot be made is removed and
+// refused with the system's reason.
 WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix);
+// Called where a new work folder is made and has yet to be locked (tests
+// pause a run there, or sweep it from elsewhere); null calls nothing.
+using BeforeLockProbe = std::function<void()>;
+void SetBeforeLockProbe(BeforeLockProbe probe);
 
-// A new work folder of this process in folder as NewWorkFolder makes one, but
-// made and reached through descriptors, so that a file in it is written
+// A new work folder of this process in folder as NewWorkFolder makes one,
+// but made and reached through descriptors, so that a file in it is written
 // whenever the system takes a path of folder's length: Path() is the short
-// path of its descriptor ("/proc/<process>/fd/<n>"). Removed with what it
-// holds when the object ends.
+// path of its descriptor ("/proc/<process>/fd/<n>"). A folder that a sweep
+// elsewhere took before its lock was made (gone, or its lock another's) is
+// left to that sweep and another made. Removed with what it holds when the
+// object ends.
 class DescribedWorkFolder {
 public:
     DescribedWorkFolder(const QString& folder, std::string_view prefix);

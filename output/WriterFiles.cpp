@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace BarcodeOutput {
 
@@ -22,11 +23,6 @@ QByteArray FittedName(const QByteArray& name, qsizetype more)
     if (cut <= 0) return {};
     while (cut > 0 && (static_cast<unsigned char>(name.at(cut)) & 0xC0) == 0x80) --cut;
     return name.left(cut);
-}
-
-bool IsReservedFile(const struct stat& info, uid_t owner)
-{
-    return S_ISREG(info.st_mode) && info.st_uid == owner && (info.st_mode & 07777) == ReservedMode;
 }
 
 QByteArray ClaimOf(const QByteArray& name)
@@ -50,16 +46,19 @@ std::optional<Claimed> ReadClaim(const QByteArray& bytes)
     return claim;
 }
 
-bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim)
+bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, const struct stat& claimInfo)
 {
     if (!S_ISREG(info.st_mode) || info.st_uid != owner) return false;
-    return (info.st_mode & 07777) == ReservedMode ||
-           (!claim.identity.isEmpty() && claim.identity == ClaimIdentity(info));
+    if (!claim.identity.isEmpty()) return claim.identity == ClaimIdentity(info);
+    // Killed between the create and the identity: the file is as it was made.
+    const auto made = std::make_pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+    const auto claimed = std::make_pair(claimInfo.st_mtim.tv_sec, claimInfo.st_mtim.tv_nsec);
+    return info.st_size == 0 && made >= claimed;
 }
 
-int ClaimWhole(int fd, const QByteArray& name)
+int ClaimWhole(int fd)
 {
-    return ::ftruncate(fd, off_t(ClaimOf(name).size())) == 0 ? 0 : errno;
+    return ::ftruncate(fd, 0) == 0 ? 0 : errno;
 }
 
 namespace {
@@ -94,7 +93,8 @@ int ChangeMode(int fd, mode_t mode)
 {
     struct stat now {};
     if (::fstat(fd, &now) != 0) return errno;
-    // A file system that keeps no modes refuses to change one.
+    // A file system that keeps no modes, or keeps the one a file was made
+    // with, refuses to change one.
     if ((now.st_mode & 07777) == (mode & 07777) || ::fchmod(fd, mode & 07777) == 0 || errno == EPERM) return 0;
     return errno;
 }
@@ -171,17 +171,14 @@ int CopyBytes(int from, int to)
     }
 }
 
-int ReserveName(int folder, const QByteArray& name, struct stat& own)
+int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own)
 {
-    const int made =
-        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ReservedMode);
+    const int made = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              (mode & 07777) | S_IRUSR | S_IWUSR);
     if (made < 0) return -1;
     int error = ::fstat(made, &own) != 0 ? errno : 0;
     // Asked while the file is open, so that its number is not another's.
     if (error == 0 && !StillNamed(folder, name, own)) error = EEXIST;
-    // The umask may take the owner's write from the mode asked for.
-    if (error == 0) error = ChangeMode(made, ReservedMode);
-    if (error == 0 && ::fstat(made, &own) != 0) error = errno;
     if (error == 0) return made;
     const bool kept = error != EEXIST && StillNamed(folder, name, own);
     ::close(made);

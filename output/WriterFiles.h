@@ -31,19 +31,12 @@ inline constexpr qsizetype MostNameBytes = 255;
 QString FittedName(const QString& name, qsizetype more = 0);
 QByteArray FittedName(const QByteArray& name, qsizetype more = 0);
 
-// The mode of a file written in place under the name it is to have, where
-// the file system renames nothing, until it is whole: writable by its owner
-// alone, so that what a killed run left there is told from a file of the
-// user's.
-inline constexpr mode_t ReservedMode = 0200;
-// Whether a file (of its lstat or fstat status) is one a writer of owner's
-// reserved and left unfinished: a regular file of owner with ReservedMode.
-bool IsReservedFile(const struct stat& info, uid_t owner);
-
 // A claim names the file a writer writes in place while it writes it: the
-// name and a NUL, then, once the file is made, its identity (device and
-// inode, "<device>:<inode>") and a NUL, by which a file system that keeps no
-// modes tells it too.
+// name and a NUL, written before the file is made, then, once it is made,
+// its identity (device and inode, "<device>:<inode>") and a NUL; once the
+// file is whole, the claim is emptied (ClaimWhole). The file is made with
+// the mode it is to have, so that it is never known as unfinished by its
+// mode: only its claim tells.
 QByteArray ClaimOf(const QByteArray& name);
 QByteArray ClaimIdentity(const struct stat& made);
 struct Claimed {
@@ -54,13 +47,14 @@ struct Claimed {
 std::optional<Claimed> ReadClaim(const QByteArray& bytes);
 inline constexpr qsizetype MostClaimBytes = 512;
 // Whether the file (of its lstat status) is the one the claim of a gone
-// writer of owner's names: a regular file of owner, with ReservedMode or the
-// claim's identity.
-bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim);
-// Cuts the claim open at fd, of the file name, back to the name alone, once
-// that file is whole: a file system that keeps no modes then tells it from
-// a file left unfinished by its mode, as every other does. 0, or the error.
-int ClaimWhole(int fd, const QByteArray& name);
+// writer of owner's names (the claim file of its status claimInfo): a
+// regular file of owner with the claim's identity or, where the writer was
+// killed before it wrote one, an empty file made no earlier than the claim
+// was written (a file there before the claim refused the writer's create).
+bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, const struct stat& claimInfo);
+// Empties the claim open at fd once its file is whole: from then on a sweep
+// after a kill keeps the file. 0, or the error.
+int ClaimWhole(int fd);
 
 // Takes the writer's lock of a file: exclusive, without waiting, on a
 // descriptor open for writing (a file system that emulates the lock with a
@@ -106,29 +100,32 @@ bool WriterGone(int folder, const QByteArray& name, bool makeMissing = false, Le
 int CopyBytes(int from, int to);
 
 // Gives the open file the mode, only where its own differs; a change the
-// file system refuses (EPERM) is taken as a file system that keeps no
-// modes. 0, or the error.
+// file system refuses (EPERM: one that keeps no modes, or keeps them and
+// refuses to change one) leaves the mode the file was made with. 0, or the
+// error.
 int ChangeMode(int fd, mode_t mode);
 
 // Where the file system renames nothing, a file is written in place under
 // its name: ReserveName makes it, by a create that refuses an existing file,
-// with ReservedMode until it is whole; FillReserved has fill write its bytes
-// into it (CopyBytes from the finished file, so that no file is read whole),
-// syncs it and gives it its mode. A mode is changed only where the file's
-// differs, and a change the file system refuses (EPERM) is taken as a file
-// system that keeps no modes. On a failure the file is closed before it is
-// removed, and removed only while the name still leads to it.
+// with the mode it is to have (and its owner's read and write), so that a
+// file system that refuses to change a mode leaves it readable; FillReserved
+// has fill write its bytes into it (CopyBytes from the finished file, so
+// that no file is read whole), syncs it and gives it its mode where the
+// umask took from it. The writer's claim (ClaimOf) holds the name before the
+// create and the file's identity as soon as it is made. On a failure the
+// file is closed before it is removed, and removed only while the name still
+// leads to it.
 //
 // fill writes every byte into the descriptor it is given: 0, or the error.
 using InPlaceFill = std::function<int(int fd)>;
-// The reserved file's descriptor, its status in own, or -1 with errno set
-// (EEXIST where the name is taken, or another file took it at once).
-int ReserveName(int folder, const QByteArray& name, struct stat& own);
+// The file's descriptor, its status in own, or -1 with errno set (EEXIST
+// where the name is taken, or another file took it at once).
+int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own);
 // Fills the file made (ReserveName's, own its status) and closes it: 0, or
 // the error (EEXIST where another file took the name meanwhile). Once the
 // file is whole and synced, before it takes its mode, whole is called
-// (0, or the error): the writer's claim lets go of the file's identity
-// there (ClaimWhole), so that a sweep after a kill from then on keeps it.
+// (0, or the error): the writer's claim lets go of the file there
+// (ClaimWhole), so that a sweep after a kill from then on keeps it.
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
                  mode_t mode, const std::function<int()>& whole);
 

@@ -121,11 +121,13 @@ void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t n
         {"a part where an open file is not removed", Locks::Local, false, true, false, 0, true, false},
         {"a part another process holds where an open file is not removed", Locks::Local, true, true, false, 0, false,
          false},
-        {"a claim and its reserved file", Locks::Local, false, false, true, ReservedMode, true, true},
-        {"a claim and its reserved file where an open file is not removed", Locks::Local, false, true, true,
-         ReservedMode, true, true},
-        {"a claim and its reserved file on NFS", Locks::NFS, false, false, true, ReservedMode, true, true},
-        {"a claim another process holds", Locks::NFS, true, false, true, ReservedMode, false, false},
+        {"a claim and its reserved file", Locks::Local, false, false, true, 0644, true, true},
+        {"a claim and its reserved file in a mode its owner alone can write", Locks::Local, false, false, true, 0200,
+         true, true},
+        {"a claim and its reserved file where an open file is not removed", Locks::Local, false, true, true, 0644, true,
+         true},
+        {"a claim and its reserved file on NFS", Locks::NFS, false, false, true, 0644, true, true},
+        {"a claim another process holds", Locks::NFS, true, false, true, 0644, false, false},
         {"a claim naming a file of the user's", Locks::Local, false, false, true, 0644, true, false},
         {"a claim naming a file the user cannot read", Locks::Local, false, false, true, 0600, true, false},
     };
@@ -144,6 +146,10 @@ void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t n
             const int fd = ::open(Path("R.png").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             ASSERT_GE(fd, 0);
             ASSERT_EQ(::fchmod(fd, c.reservedMode), 0);
+            // A file of the user's holds what the user wrote; the writer's is as it was made.
+            if (!c.reservedRemoved) {
+                ASSERT_EQ(::write(fd, "user", 4), 4);
+            }
             ::close(fd);
         }
         SetPartLockProbe(c.locks == Locks::NFS    ? PartLockProbe(NFSLock)
@@ -249,9 +255,10 @@ TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
         }
 }
 
-// The reserved file has its own mode until it is whole and is closed before
-// the whole file is renamed over it (a FUSE file system parks an open file it
-// replaces under a hidden name of its own); the bytes written in place take
+// The reserved file is made empty with a new file's mode, which its owner can
+// read on a file system that refuses to change one, and is closed before the
+// whole file is renamed over it (a FUSE file system parks an open file it
+// replaces under a hidden name of its own); the bytes written in place keep
 // the mode of a new file; no claim is left.
 TEST_F(LeftFilesTest, TheReservedFileIsClosedBeforeTheRenameAndTheWholeFileHasANewFilesMode)
 {
@@ -261,6 +268,9 @@ TEST_F(LeftFilesTest, TheReservedFileIsClosedBeforeTheRenameAndTheWholeFileHasAN
         SCOPED_TRACE(rename == 0 ? "renamed" : "written in place");
         TestSupport::ShortTemporaryDir out;
         const QByteArray reserved = QFile::encodeName(QDir(out.path()).filePath("C.png"));
+        const mode_t umask = ::umask(0);
+        ::umask(umask);
+        const mode_t freshMode = 0666 & ~umask;
         bool openAtRename = false;
         bool reservedAtRename = false;
         SetNamingProbe([&](NamingCall call) {
@@ -272,7 +282,8 @@ TEST_F(LeftFilesTest, TheReservedFileIsClosedBeforeTheRenameAndTheWholeFileHasAN
             case NamingCall::Rename:
             case NamingCall::WriteNamed: {
                 struct stat info {};
-                reservedAtRename = ::lstat(reserved.constData(), &info) == 0 && (info.st_mode & 07777) == ReservedMode;
+                reservedAtRename = ::lstat(reserved.constData(), &info) == 0 && info.st_size == 0 &&
+                                   (info.st_mode & 0777) == freshMode;
                 if (call == NamingCall::Rename) openAtRename = OpenHere(reserved);
                 return call == NamingCall::Rename ? rename : 0;
             }

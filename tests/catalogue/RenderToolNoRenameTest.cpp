@@ -124,9 +124,9 @@ TEST(RenderToolWithoutRename, ANewFileIsWrittenInPlaceAndAnOldOneIsRefused)
 }
 
 // On each mount, a run killed while it writes leaves what it wrote in its
-// own work folder or, where nothing is renamed, unfinished under its name in
-// a mode of its own and claimed by that folder: the next run removes both
-// and writes the file whole.
+// own work folder or, where nothing is renamed, unfinished under its name
+// with a new file's mode, which its owner can read, and claimed by that
+// folder: the next run removes both and writes the file whole.
 TEST(RenderToolWithoutRename, ARunKilledWhileItWritesInPlaceLeavesNothingForTheNext)
 {
     for (const char* mount : kMounts)
@@ -139,11 +139,8 @@ TEST(RenderToolWithoutRename, ARunKilledWhileItWritesInPlaceLeavesNothingForTheN
                                                        Renames(mount) ? Kill::AtSync : Kill::InPlace, mount);
             ASSERT_EQ(killed.status, QProcess::CrashExit) << killed.error.toStdString();
             if (!Renames(mount)) {
-                struct stat left {};
-                ASSERT_EQ(::lstat(QFile::encodeName(dir.filePath(name)).constData(), &left), 0);
-                if (std::strstr(mount, "chmod") == nullptr) {
-                    EXPECT_EQ(left.st_mode & 07777, 0200u);
-                }
+                ASSERT_TRUE(QFileInfo::exists(dir.filePath(name)));
+                EXPECT_EQ(QFileInfo(dir.filePath(name)).permissions(), FreshMode(dir.path()));
             }
             EXPECT_EQ(Entries(dir.path()).size(), Renames(mount) ? 2 : 3)
                 << Entries(dir.path()).join(", ").toStdString();

@@ -130,6 +130,59 @@ TEST(InPlaceSave, EveryMountTakesANewFileRefusesOrReplacesAnOldOneAndSweepsAKill
     }
 }
 
+// A write in place fails in its own terms and removes only what it made: a
+// claim that takes no byte fails the write with the claim's own error
+// (EIO), nothing of the new file left; a claim's name already taken in the
+// run's work folder fails it with EEXIST and keeps the file there.
+TEST(InPlaceSave, AClaimThatCannotBeWrittenOrMadeFailsInItsOwnTerms)
+{
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the claim's name taken" : "the claim takes no byte");
+        QTemporaryDir dir;
+        const QString work = dir.filePath(".tessaly-render-1-Ab12Cd");
+        ASSERT_TRUE(QDir().mkpath(work));
+        {
+            QFile finished(work + "/out.png");
+            ASSERT_TRUE(finished.open(QIODevice::WriteOnly));
+            finished.write(NewBytes());
+        }
+        const QString claim = work + "/" + BarcodeOutput::WorkFolderClaim;
+        if (taken) {
+            QFile there(claim);
+            ASSERT_TRUE(there.open(QIODevice::WriteOnly));
+            there.write("kept");
+        }
+        const QString path = dir.filePath("out.png");
+        QProcessEnvironment environment = TestSupport::MountEnvironment(taken ? "rename" : "rename,claim-write");
+        environment.insert(QStringLiteral("TESSALY_MOVE_IN_PLACE"), work + "/out.png");
+        environment.insert(QStringLiteral("TESSALY_MOVE_IN_PLACE_TO"), path);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InPlaceSave.OneMove")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_TRUE(output.contains("error: Cannot write \"" + path +
+                                    "\": " + QString::fromLocal8Bit(std::strerror(taken ? EEXIST : EIO)) + "\n"))
+            << output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(Read(claim), taken ? QByteArray("kept") : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(claim), taken);
+    }
+}
+
+// The move of the test above, in its child; skipped when not started by it.
+TEST(InPlaceSave, OneMove)
+{
+    const QString finished = qEnvironmentVariable("TESSALY_MOVE_IN_PLACE");
+    if (finished.isEmpty()) GTEST_SKIP() << "runs only as the child of AClaimThatCannotBeWrittenOrMade...";
+    try {
+        BarcodeOutput::Support::MoveReplacing(finished, qEnvironmentVariable("TESSALY_MOVE_IN_PLACE_TO"));
+    } catch (const Platform::IOException& e) {
+        std::printf("error: %s\n", e.Message().toUtf8().constData());
+    }
+}
+
 // The save of the test above, in its child; skipped when not started by it.
 TEST(InPlaceSave, OneSave)
 {

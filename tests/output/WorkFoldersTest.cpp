@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
@@ -62,49 +63,84 @@ QStringList Tree(const QString& folder)
 } // namespace
 
 // A stale folder's claim names the file its run was writing in place beside
-// it: that file goes with the folder while it is what the run made (a
-// regular file of the folder's owner with the reserved mode), and stays
+// it: that file goes with the folder while it is what the run made (its
+// identity the claim's, or, before the claim had one, an empty file made no
+// earlier than the name was claimed), whatever its mode, and stays
 // otherwise, as does every file a claim that is no name names.
 TEST(WorkFolders, AStaleFoldersClaimedFileGoesWithItOnlyWhileItIsTheRunsOwn)
 {
     const QString ended = QString::number(TestSupport::EndedProcessId());
     ASSERT_NE(ended, "0");
+    enum class Claim { Name, Identity, OtherIdentity, Whole, NoNul, APath };
+    enum class File { Empty, EmptyBefore, WithBytes, Link };
     const struct {
         const char* what;
-        QByteArray claim; // the claim's bytes
-        mode_t mode;      // the claimed file's; 0 for a link to a reserved file
+        Claim claim;
+        File file;
+        mode_t mode;
         bool removed;
     } cases[] = {
-        {"the run's reserved file", QByteArray("out.png", 8), BarcodeOutput::ReservedMode, true},
-        {"a file of the user's", QByteArray("out.png", 8), 0644, false},
-        {"a file of the owner's alone", QByteArray("out.png", 8), 0600, false},
-        {"a link to a reserved file", QByteArray("out.png", 8), 0, false},
-        {"a claim without its NUL", "out.png", BarcodeOutput::ReservedMode, false},
-        {"a claim of a path", QByteArray("../out.png", 11), BarcodeOutput::ReservedMode, false},
+        {"the file made once its name was claimed", Claim::Name, File::Empty, 0644, true},
+        {"the same in a mode its owner alone can write", Claim::Name, File::Empty, 0200, true},
+        {"the file of the claim's identity", Claim::Identity, File::WithBytes, 0644, true},
+        {"the file of the claim's identity, empty", Claim::Identity, File::Empty, 0600, true},
+        {"a file of the user's there before the claim", Claim::Name, File::EmptyBefore, 0644, false},
+        {"a file of the user's with bytes in it", Claim::Name, File::WithBytes, 0644, false},
+        {"a file of the user's with bytes, in a mode its owner alone can write", Claim::Name, File::WithBytes, 0200,
+         false},
+        {"another file than the claim's identity", Claim::OtherIdentity, File::WithBytes, 0644, false},
+        {"a file the claim let go as whole", Claim::Whole, File::Empty, 0644, false},
+        {"a link to a file made once its name was claimed", Claim::Name, File::Link, 0644, false},
+        {"a claim without its NUL", Claim::NoNul, File::Empty, 0644, false},
+        {"a claim of a path", Claim::APath, File::Empty, 0644, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString stale = dir.filePath(".tessaly-render-" + ended + "-Ab12Cd");
         ASSERT_TRUE(QDir().mkpath(stale));
-        {
-            QFile claim(stale + "/" + BarcodeOutput::WorkFolderClaim);
-            ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
-            claim.write(c.claim);
-        }
         const QString out = dir.filePath("out.png");
         const QString reserved = dir.filePath("reserved.png");
-        ASSERT_TRUE(QFile(c.mode == 0 ? reserved : out).open(QIODevice::WriteOnly));
-        if (c.mode == 0) {
-            ASSERT_EQ(::chmod(QFile::encodeName(reserved).constData(), BarcodeOutput::ReservedMode), 0);
-            ASSERT_TRUE(QFile::link("reserved.png", out));
+        const QString made = c.file == File::Link ? reserved : out;
+        const QString claimPath = stale + "/" + BarcodeOutput::WorkFolderClaim;
+        const auto makeFile = [&] {
+            QFile file(made);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (c.file == File::WithBytes) file.write("bytes");
+            file.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), c.mode), 0);
+            if (c.file == File::Link) {
+                ASSERT_TRUE(QFile::link("reserved.png", out));
+            }
+        };
+        if (c.file == File::EmptyBefore) makeFile();
+        {
+            QFile claim(claimPath);
+            ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
+            claim.write(c.claim == Claim::NoNul   ? QByteArray("out.png")
+                        : c.claim == Claim::APath ? QByteArray("../out.png", 11)
+                        : c.claim == Claim::Whole ? QByteArray()
+                                                  : QByteArray("out.png", 8));
+        }
+        if (c.file == File::EmptyBefore) {
+            // Claimed later than the file was made, whatever the clock's grain.
+            const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 10, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(claimPath).constData(), later, 0), 0);
         } else {
-            ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), c.mode), 0);
+            makeFile();
+        }
+        if (c.claim == Claim::Identity || c.claim == Claim::OtherIdentity) {
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &info), 0);
+            if (c.claim == Claim::OtherIdentity) ++info.st_ino;
+            QFile claim(claimPath);
+            ASSERT_TRUE(claim.open(QIODevice::Append));
+            claim.write(BarcodeOutput::ClaimIdentity(info) + '\0');
         }
         BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
         EXPECT_FALSE(QFileInfo::exists(stale));
         EXPECT_EQ(QFileInfo(out).isSymLink() || QFileInfo::exists(out), !c.removed);
-        if (c.mode == 0) {
+        if (c.file == File::Link) {
             EXPECT_TRUE(QFileInfo::exists(reserved));
         }
     }
@@ -194,9 +230,8 @@ TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
                     claim.write(QByteArray("out.png", 8));
                 }
                 const QByteArray out = QFile::encodeName(dir.filePath("out.png"));
-                const int reserved = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                const int reserved = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
                 ASSERT_GE(reserved, 0);
-                ASSERT_EQ(::fchmod(reserved, BarcodeOutput::ReservedMode), 0);
                 ::close(reserved);
                 const QByteArray lock = QFile::encodeName(folder + "/" + BarcodeOutput::WorkFolderLock);
                 if (run != Run::Unlocked) {
@@ -379,6 +414,101 @@ TEST(WorkFolders, ARunInItsNamespace)
     const BarcodeOutput::DescribedWorkFolder made(folder, ".tessaly-render-");
     ASSERT_TRUE(made.isValid());
     std::printf("ready\n");
+    std::fflush(stdout);
+    char end;
+    while (::read(STDIN_FILENO, &end, 1) > 0) {
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+}
+
+// A run in a PID namespace of its own, whose process number has no process
+// here, paused between the making of its work folder and its lock: the sweep
+// here takes that folder, and the run, going on, makes another and holds it
+// until it ends, for either kind of folder. The run is this program started
+// again for the test below, as root, through unshare.
+TEST(WorkFolders, ARunWhoseFolderASweepTookBeforeItsLockMakesAnother)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a PID namespace to test with";
+    for (const char* kind : {"described", "plain"}) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir dir;
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TESSALY_NAMESPACE_PAUSED_RUN"), dir.path());
+        environment.insert(QStringLiteral("TESSALY_NAMESPACE_PAUSED_KIND"), QString::fromLatin1(kind));
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral("unshare"), {"--pid", "--fork", "--mount-proc", "sh", "-c",
+                                              "echo 29990 > /proc/sys/kernel/ns_last_pid && \"$0\" "
+                                              "--gtest_filter=WorkFolders.ARunPausedBeforeItsLock",
+                                              QCoreApplication::applicationFilePath()});
+        const auto readUntil = [&run](QByteArray& output, const QByteArray& line) {
+            while (!output.contains(line) && run.waitForReadyRead(60000)) output += run.readAllStandardOutput();
+            return output.contains(line);
+        };
+        QByteArray output;
+        if (!readUntil(output, "made\n")) {
+            run.waitForFinished(60000);
+            GTEST_SKIP() << "no run in a namespace of its own: " << output.toStdString()
+                         << run.readAllStandardError().toStdString();
+        }
+        const QStringList made = Entries(dir.path());
+        ASSERT_EQ(made.size(), 1);
+        const qint64 pid = BarcodeOutput::WorkFolderProcess(made.first().toStdString(),
+                                                            std::string(kind) == "plain" ? "pdf-" : ".tessaly-render-");
+        ASSERT_GT(pid, 0);
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) {
+            run.closeWriteChannel();
+            run.waitForFinished(60000);
+            GTEST_SKIP() << "process " << pid << " of the namespace runs here too";
+        }
+        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), std::string(kind) == "plain" ? "pdf-" : ".tessaly-render-");
+        EXPECT_EQ(Entries(dir.path()), QStringList()) << "the sweep took the folder without its lock";
+        run.write("\n");
+        ASSERT_TRUE(readUntil(output, "\n.\n")) << output.toStdString();
+        EXPECT_TRUE(output.contains("valid\n")) << output.toStdString();
+        const QStringList remade = Entries(dir.path());
+        ASSERT_EQ(remade.size(), 1);
+        EXPECT_NE(remade, made);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(remade.first() + "/" + BarcodeOutput::WorkFolderLock)));
+        run.closeWriteChannel();
+        ASSERT_TRUE(run.waitForFinished(60000));
+        output += run.readAllStandardOutput();
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("held\n")) << output.toStdString();
+        EXPECT_EQ(Entries(dir.path()), QStringList());
+    }
+}
+
+// The run of the test above, in its namespace: makes its work folder, says so
+// and waits for a line before it locks it; then says whether it holds one,
+// and holds it until its input ends. Skipped when not started by it.
+TEST(WorkFolders, ARunPausedBeforeItsLock)
+{
+    const QString folder = qEnvironmentVariable("TESSALY_NAMESPACE_PAUSED_RUN");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of ARunWhoseFolderASweepTookBeforeItsLockMakesAnother";
+    bool paused = false;
+    BarcodeOutput::SetBeforeLockProbe([&paused] {
+        if (paused) return;
+        paused = true;
+        std::printf("made\n");
+        std::fflush(stdout);
+        char c = 0;
+        while (::read(STDIN_FILENO, &c, 1) > 0 && c != '\n') {
+        }
+    });
+    std::optional<BarcodeOutput::DescribedWorkFolder> described;
+    std::optional<BarcodeOutput::WorkFolder> plain;
+    if (qEnvironmentVariable("TESSALY_NAMESPACE_PAUSED_KIND") == "plain") {
+        plain.emplace(BarcodeOutput::NewWorkFolder(folder, "pdf-"));
+    } else {
+        described.emplace(folder, ".tessaly-render-");
+    }
+    BarcodeOutput::SetBeforeLockProbe(nullptr);
+    const bool valid = plain ? plain->isValid() : described->isValid();
+    const QString error = plain ? plain->errorString() : described->errorString();
+    std::printf("%s\n.\n", valid ? "valid" : ("refused: " + error.toStdString()).c_str());
     std::fflush(stdout);
     char end;
     while (::read(STDIN_FILENO, &end, 1) > 0) {

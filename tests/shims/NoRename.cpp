@@ -1,12 +1,20 @@
 // A file system without rename and without links, for a program this library
 // is preloaded into (LD_PRELOAD): every rename and link fails with EPERM, as a
 // FUSE file system that refuses them answers. TESSALY_TEST_REFUSED chooses
-// what the file system lacks instead: "rename" (rename and links), "chmod"
+// what the file system lacks instead: "rename" (rename and links), "link"
+// (links alone), "chmod"
 // (modes: every change of one refused, as a file system that keeps no modes
 // answers, and every new file given a new file's mode, whatever its create
-// asks), or both ("rename,chmod"). With TESSALY_TEST_KILL_IN_PLACE set, the program is
-// killed when it syncs a file of mode 0200 outside the tool's work folders: a
-// run ended while it writes a file in place under its name; with
+// asks), "mode-change" (every change of a mode refused, the mode a create
+// asks for kept), or a list of them ("rename,chmod"). With
+// TESSALY_TEST_KILL_AT set to a point of a write in place of the file
+// TESSALY_TEST_KILL_NAME names (outside the tool's work folders), the
+// program is killed there: "claim" as a claim is made, still empty;
+// "created" as the file is made; "filling" before the first byte goes into
+// it; "synced" as it is synced; "whole" as a claim is emptied once its file
+// is whole; "moded" as the file is closed, whole and with its mode. With TESSALY_TEST_KILL_IN_PLACE set, the program is
+// killed when it syncs a file of the name it gives outside the tool's work
+// folders: a run ended while it writes a file in place under its name; with
 // TESSALY_TEST_KILL_AT_SYNC set, when it syncs any file; with
 // TESSALY_TEST_KILL_AFTER_FILL set, just after it closes a file of that name
 // with bytes in it outside the work folders: a run ended as the file it wrote
@@ -34,6 +42,12 @@ bool Lacks(const char* call)
     return std::strstr(refused, call) != nullptr;
 }
 
+// Whether every change of a mode is refused.
+bool RefusesModeChanges()
+{
+    return Lacks("chmod") || Lacks("mode-change");
+}
+
 int Refused()
 {
     errno = EPERM;
@@ -47,8 +61,7 @@ Call Next(const char* name)
 }
 
 // Whether the file open at fd is written in place under its name: outside the
-// tool's work folders, of mode 0200 or (where modes are not kept) of the name
-// the kill is asked for.
+// tool's work folders, of the name the kill is asked for.
 bool WrittenInPlace(int fd, const char* name)
 {
     struct stat info {};
@@ -61,7 +74,49 @@ bool WrittenInPlace(int fd, const char* name)
     path[n] = '\0';
     if (std::strstr(path, "/.tessaly-render-") != nullptr) return false;
     const char* slash = std::strrchr(path, '/');
-    return (info.st_mode & 07777) == 0200 || std::strcmp(slash ? slash + 1 : path, name) == 0;
+    return std::strcmp(slash ? slash + 1 : path, name) == 0;
+}
+
+// Whether the program is to be killed at the point.
+bool KillsAt(const char* point)
+{
+    const char* at = std::getenv("TESSALY_TEST_KILL_AT");
+    return at && std::strcmp(at, point) == 0;
+}
+
+// Whether the open file is the one the kill names, outside the tool's work folders.
+bool NamedFile(int fd)
+{
+    const char* name = std::getenv("TESSALY_TEST_KILL_NAME");
+    if (!name) return false;
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    char path[PATH_MAX + 1];
+    const ssize_t n = ::readlink(self, path, PATH_MAX);
+    if (n <= 0) return false;
+    path[n] = '\0';
+    if (std::strstr(path, "/.tessaly-render-") != nullptr) return false;
+    const char* slash = std::strrchr(path, '/');
+    return std::strcmp(slash ? slash + 1 : path, name) == 0;
+}
+
+// Whether the open file is a writer's claim.
+bool ClaimFile(int fd)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    char path[PATH_MAX + 1];
+    const ssize_t n = ::readlink(self, path, PATH_MAX);
+    if (n <= 6) return false;
+    path[n] = '\0';
+    return std::strcmp(path + n - 6, ".claim") == 0;
+}
+
+// Kills the program where a create just made fd (with flags) is the point's.
+void KillAfterCreate(int fd, int flags)
+{
+    if (fd < 0 || (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL)) return;
+    if ((KillsAt("created") && NamedFile(fd)) || (KillsAt("claim") && ClaimFile(fd))) ::raise(SIGKILL);
 }
 
 } // namespace
@@ -95,13 +150,13 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 int link(const char* from, const char* to)
 {
     static const auto system = Next<int (*)(const char*, const char*)>("link");
-    return Lacks("rename") ? Refused() : system(from, to);
+    return Lacks("rename") || Lacks("link") ? Refused() : system(from, to);
 }
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
     static const auto system = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
-    return Lacks("rename") ? Refused() : system(fromFolder, from, toFolder, to, flags);
+    return Lacks("rename") || Lacks("link") ? Refused() : system(fromFolder, from, toFolder, to, flags);
 }
 
 // The mode a create asks for, where it asks for one; a new file's own where
@@ -121,7 +176,9 @@ static mode_t CreatedMode(int flags, va_list args)
         va_start(args, flags); \
         const mode_t mode = CreatedMode(flags, args); \
         va_end(args); \
-        return system(path, flags, mode); \
+        const int fd = system(path, flags, mode); \
+        KillAfterCreate(fd, flags); \
+        return fd; \
     }
 #define TESSALY_SHIM_OPENAT(name) \
     int name(int folder, const char* path, int flags, ...) \
@@ -131,7 +188,9 @@ static mode_t CreatedMode(int flags, va_list args)
         va_start(args, flags); \
         const mode_t mode = CreatedMode(flags, args); \
         va_end(args); \
-        return system(folder, path, flags, mode); \
+        const int fd = system(folder, path, flags, mode); \
+        KillAfterCreate(fd, flags); \
+        return fd; \
     }
 
 TESSALY_SHIM_OPEN(open)
@@ -142,19 +201,19 @@ TESSALY_SHIM_OPENAT(openat64)
 int chmod(const char* path, mode_t mode)
 {
     static const auto system = Next<int (*)(const char*, mode_t)>("chmod");
-    return Lacks("chmod") ? Refused() : system(path, mode);
+    return RefusesModeChanges() ? Refused() : system(path, mode);
 }
 
 int fchmod(int fd, mode_t mode)
 {
     static const auto system = Next<int (*)(int, mode_t)>("fchmod");
-    return Lacks("chmod") ? Refused() : system(fd, mode);
+    return RefusesModeChanges() ? Refused() : system(fd, mode);
 }
 
 int fchmodat(int folder, const char* path, mode_t mode, int flags)
 {
     static const auto system = Next<int (*)(int, const char*, mode_t, int)>("fchmodat");
-    return Lacks("chmod") ? Refused() : system(folder, path, mode, flags);
+    return RefusesModeChanges() ? Refused() : system(folder, path, mode, flags);
 }
 
 int close(int fd)
@@ -162,18 +221,47 @@ int close(int fd)
     static const auto system = Next<int (*)(int)>("close");
     const char* filled = std::getenv("TESSALY_TEST_KILL_AFTER_FILL");
     struct stat info {};
-    const bool kill = filled && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-                      WrittenInPlace(fd, filled) && (info.st_mode & 07777) != 0200;
+    const bool kill =
+        filled && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && WrittenInPlace(fd, filled);
+    const bool moded = KillsAt("moded") && ::fstat(fd, &info) == 0 && info.st_size > 0 && NamedFile(fd);
     const int closed = system(fd);
-    if (kill) ::raise(SIGKILL);
+    if (kill || moded) ::raise(SIGKILL);
     return closed;
+}
+
+ssize_t write(int fd, const void* bytes, size_t size)
+{
+    static const auto system = Next<ssize_t (*)(int, const void*, size_t)>("write");
+    struct stat info {};
+    if (KillsAt("filling") && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && NamedFile(fd))
+        ::raise(SIGKILL);
+    if (Lacks("claim-write") && ClaimFile(fd)) return 0;
+    return system(fd, bytes, size);
+}
+
+int ftruncate(int fd, off_t length)
+{
+    static const auto system = Next<int (*)(int, off_t)>("ftruncate");
+    const int cut = system(fd, length);
+    if (cut == 0 && length == 0 && KillsAt("whole") && ClaimFile(fd)) ::raise(SIGKILL);
+    return cut;
+}
+
+int ftruncate64(int fd, off_t length)
+{
+    static const auto system = Next<int (*)(int, off_t)>("ftruncate64");
+    const int cut = system(fd, length);
+    if (cut == 0 && length == 0 && KillsAt("whole") && ClaimFile(fd)) ::raise(SIGKILL);
+    return cut;
 }
 
 int fsync(int fd)
 {
     static const auto system = Next<int (*)(int)>("fsync");
     const char* inPlace = std::getenv("TESSALY_TEST_KILL_IN_PLACE");
-    if (std::getenv("TESSALY_TEST_KILL_AT_SYNC") || (inPlace && WrittenInPlace(fd, inPlace))) ::raise(SIGKILL);
+    if (std::getenv("TESSALY_TEST_KILL_AT_SYNC") || (inPlace && WrittenInPlace(fd, inPlace)) ||
+        (KillsAt("synced") && NamedFile(fd)))
+        ::raise(SIGKILL);
     return system(fd);
 }
 

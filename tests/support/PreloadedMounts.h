@@ -17,7 +17,7 @@
 namespace TestSupport {
 
 // What a mount lacks, as the preloaded library takes it (TESSALY_TEST_REFUSED).
-inline const char* const kMounts[] = {"rename", "chmod", "rename,chmod"};
+inline const char* const kMounts[] = {"rename", "link", "chmod", "rename,chmod", "mode-change", "rename,mode-change"};
 
 // Whether the mount renames files.
 inline bool Renames(const char* mount)

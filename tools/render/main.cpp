@@ -214,9 +214,6 @@ const std::map<QString, Writer>& Writers()
 // Largest settings text or EPS file read.
 constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 
-// The work folders are "<prefix><process id>-XXXXXX" in the destination's folder.
-constexpr char kWorkFolderPrefix[] = ".tessaly-render-";
-
 // The format as given: --format, else the output file's extension.
 QString WrittenFormat(const Options& options)
 {
@@ -337,7 +334,7 @@ void Run(const Options& options)
     const QString destination = QFileInfo(*replacedFolder).absoluteFilePath();
     // Reached by the short path of its descriptor: a destination of any
     // length the system takes is written.
-    const BarcodeOutput::DescribedWorkFolder folder(destination, kWorkFolderPrefix);
+    const BarcodeOutput::DescribedWorkFolder folder(destination, BarcodeOutput::RenderFolderPrefix);
     if (!folder.isValid())
         Fail(1, QStringLiteral("no work folder beside %1: %2")
                     .arg(Platform::NameInMessage(options.out), folder.errorString()));
