@@ -348,15 +348,15 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
                       QStringLiteral("\n\nThe field does not take %1: it takes %2. The field is unchanged.")
                           .arg(CharacterInMessage(c.toUcs4().value(0)), TakenInWords()));
     }
-    if (const std::optional<QString> fault = KeptCharactersFault(value)) return refuse(*fault);
-    if (inserted.isEmpty()) return verdict;
-    if (mMaximum > 0 && value.size() > mMaximum) {
+    if (!inserted.isEmpty() && mMaximum > 0 && value.size() > mMaximum) {
         return refuse(headline() +
                       QStringLiteral("\n\nWith it the field would hold %1, and it holds at most %2. The field is "
                                      "unchanged.")
                           .arg(LengthInMessage(value))
                           .arg(mMaximum));
     }
+    if (const std::optional<QString> fault = KeptCharactersFault(value)) return refuse(*fault);
+    if (inserted.isEmpty()) return verdict;
     if (const QValidator* mask = validator(); mask && !mMask.isEmpty()) {
         QString laid = verdict.text;
         int caret = verdict.caret;

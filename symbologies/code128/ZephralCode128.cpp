@@ -162,6 +162,11 @@ bool ZephralCode128::CodeSetCarries(std::int64_t codeSet, const QString& text)
            Paired(codeSet, text.size());
 }
 
+bool ZephralCode128::CodeSetCarriesCharacter(std::int64_t codeSet, char32_t character)
+{
+    return character <= 0xFFFF && Carried(codeSet, QChar(static_cast<char16_t>(character)));
+}
+
 QString ZephralCode128::CodeSetKept(std::int64_t codeSet, const QString& text)
 {
     QString kept = CarriedCharacters(codeSet, text);

@@ -41,6 +41,8 @@ public:
     // without an odd last digit; and what it carries, in words ("digits only,
     // an even number of them").
     static bool CodeSetCarries(std::int64_t codeSet, const QString& text);
+    // Whether the code set carries the character (a code point).
+    static bool CodeSetCarriesCharacter(std::int64_t codeSet, char32_t character);
     static QString CodeSetKept(std::int64_t codeSet, const QString& text);
     static QString CodeSetTakes(std::int64_t codeSet);
     // The refusal of a value the code set cannot carry, the set named ("Code
