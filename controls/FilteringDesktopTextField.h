@@ -27,7 +27,8 @@ public:
 
     QString Charset() const { return mCharset; }
     void SetCharset(const QString& charset);
-    // Unfiltered and uncut; a later edit is judged on what it inserts.
+    // Unfiltered and uncut; a later edit is judged on the whole text it
+    // leaves, the characters already there kept.
     void ShowText(const QString& value) override;
     QString DroppedPrefix() const { return mDroppedPrefix; }
     void SetDroppedPrefix(const QString& prefix);

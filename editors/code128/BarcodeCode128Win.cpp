@@ -4,7 +4,6 @@
 #include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeCode128AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
-#include "platform/MessageText.h"
 #include "symbologies/code128/ZephralCode128.h"
 
 namespace {
@@ -42,19 +41,6 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     d.valueCaptionPlace = {112, 14, 100, 16};
     EditorPanel::Control value = FieldControl(kValueField, {112, 32, 157, 22}, QStringLiteral("Code 128 Value"));
     value.maxLength = 60;
-    // The field takes only what the chosen code set carries; Code Set C's
-    // pairs are the preview's to judge, as an odd digit is typed on the way.
-    value.keptCharacters = [](const QString& text, const Values& values) -> std::optional<QString> {
-        const QVariant codeSet = values.Tag(kCodeSetMenu);
-        if (!codeSet.isValid()) return std::nullopt;
-        for (const char32_t c : text.toUcs4()) {
-            if (ZephralCode128::CodeSetCarriesCharacter(codeSet.toInt(), c)) continue;
-            return QStringLiteral("%1 holds %2, which Code 128 does not draw: %3.")
-                .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c),
-                     ZephralCode128::CodeSetRefusal(codeSet.toInt()));
-        }
-        return std::nullopt;
-    };
     value.apply = Typed<ZephralCode128>([](ZephralCode128& code, const Values& values) {
         code.SetValue(FilterValue(values.Text(kValueField), values.Tag(kCodeSetMenu)));
     });

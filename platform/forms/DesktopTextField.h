@@ -48,7 +48,7 @@ public:
     void SetText(const QString& value);
     // Shows the text as it stands, whatever the field's length and characters
     // would keep (a document's entry as written); the next edit is judged on
-    // what it inserts.
+    // the whole text it leaves, the characters already there kept.
     virtual void ShowText(const QString& value);
     QString ValidationMask() const { return mMask; }
     void SetValidationMask(const QString& mask);

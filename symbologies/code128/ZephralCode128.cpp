@@ -4,6 +4,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
@@ -188,6 +189,16 @@ QString ZephralCode128::CodeSetRefusal(std::int64_t codeSet)
 {
     const std::int64_t set = codeSet >= Automatic && codeSet <= SetC ? codeSet : Automatic;
     return QStringLiteral("Code Set %1 takes %2").arg(CodeSetNames[set], CodeSetTakes(set));
+}
+
+std::optional<QString> ZephralCode128::ValueCharacterFault(const QString& text) const
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (CodeSetCarriesCharacter(pCodeSet, c)) continue;
+        return QStringLiteral("%1 holds %2, which Code 128 does not draw: %3.")
+            .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), CodeSetRefusal(pCodeSet));
+    }
+    return std::nullopt;
 }
 
 void ZephralCode128::SetValue(const QString& value)

@@ -50,6 +50,10 @@ public:
     // 0 to 3 read as Auto.
     static QString CodeSetRefusal(std::int64_t codeSet);
 
+    // A character the chosen code set does not carry; an odd digit of C is
+    // the value's to judge whole.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
+
     static QString ElementPattern(std::int64_t value) { return Code128Symbols::ElementPattern(value); }
     static std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code)
     {
