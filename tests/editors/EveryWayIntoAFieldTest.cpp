@@ -405,3 +405,39 @@ TEST_F(EveryWayIntoAFieldTest, APrefixPartStandsOnlyWhileTheNextKeyContinuesIt)
     });
     EXPECT_TRUE(walked.contains(QStringLiteral("BarcodeITF14Win.ValueField"))) << walked.join(' ').toStdString();
 }
+
+// Every editor's value field holds its encoder's rule: a text holding a
+// character the symbol does not draw in its current mode, as the encoder
+// says, is refused at entry in the encoder's words; its neighbour without
+// it is taken.
+TEST_F(EveryWayIntoAFieldTest, EveryValueFieldRefusesWhatItsSymbolDoesNotDraw)
+{
+    QStringList ruled;
+    ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& field) {
+        if (&field != editor.ValueField() || !editor.Barcode()) return;
+        const QString name = editor.PanelDescription().windowClass;
+        const QString valid = Now(editor, field).text;
+        for (const char* c : {"\xc3\xa9", "\xef\xbc\x91", "\xe2\x80\x8b", "a", "\t"}) {
+            const QString text = valid + QString::fromUtf8(c);
+            const std::optional<QString> words = editor.Barcode()->ValueCharacterFault(text);
+            if (!words) continue;
+            SCOPED_TRACE(name.toStdString() + " + " + c);
+            ruled << name;
+            for (const Way way : {Way::Typed, Way::Shortcut}) {
+                field.SetText(valid);
+                field.setFocus();
+                field.end(false);
+                const std::size_t told = dialogs->Messages().size();
+                TestSupport::Enter(field, way, QString::fromUtf8(c));
+                clock.Advance(1000);
+                EXPECT_EQ(field.Text().toStdString(), valid.toStdString());
+                ASSERT_EQ(dialogs->Messages().size(), told + 1);
+                EXPECT_EQ(dialogs->Messages().back().Message.toStdString(), words->toStdString());
+            }
+        }
+        EXPECT_FALSE(editor.Barcode()->ValueCharacterFault(valid)) << name.toStdString();
+        field.SetText(valid);
+        clock.Advance(1000);
+    });
+    EXPECT_TRUE(ruled.contains(QStringLiteral("BarcodeCode128Win"))) << ruled.join(' ').toStdString();
+}
