@@ -129,20 +129,7 @@ bool FilteringDesktopTextField::Takes(const QString& character) const
 
 QString FilteringDesktopTextField::TakenInWords() const
 {
-    QStringList words;
-    bool digits = true;
-    for (char c = '0'; c <= '9'; ++c) digits = digits && mCharset.contains(QLatin1Char(c));
-    if (digits) words << QStringLiteral("digits");
-    for (const char32_t code : mCharset.toUcs4()) {
-        const QString c = QString::fromUcs4(&code, 1);
-        if (digits && c.size() == 1 && c.at(0).isDigit() && c.at(0).unicode() < 128) continue;
-        const QString named = c == QLatin1String(" ") ? QStringLiteral("space") : Platform::CharacterInMessage(code);
-        if (!words.contains(named)) words << named;
-    }
-    if (words.isEmpty()) return QStringLiteral("no characters");
-    if (words.size() < 2) return words.first();
-    const QString last = words.takeLast();
-    return words.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return CharactersInWords(mCharset);
 }
 
 qsizetype FilteringDesktopTextField::PrefixPart(const QString& text, qsizetype* blanks) const
@@ -155,8 +142,7 @@ qsizetype FilteringDesktopTextField::PrefixPart(const QString& text, qsizetype* 
     return m;
 }
 
-QString FilteringDesktopTextField::Admitted(const QString& given, int start, int replaced, Ways way,
-                                            QString* refusal) const
+QString FilteringDesktopTextField::Cleaned(const QString& given, Ways way) const
 {
     QString inserted = given;
     if (way != Ways::Typed) {
@@ -164,33 +150,25 @@ QString FilteringDesktopTextField::Admitted(const QString& given, int start, int
             if (!Admits(QString(separator))) inserted.remove(separator);
         }
     }
-    if (mDroppedPrefix.isEmpty()) return DesktopTextField::Admitted(inserted, start, replaced, way, refusal);
-    // Only what stands before the text, or continues a prefix begun there.
-    qsizetype before = 0;
-    const bool leading = PrefixPart(text().left(start), &before) + before == start;
-    if (!leading) return DesktopTextField::Admitted(inserted, start, replaced, way, refusal);
-    // Typed key by key, the prefix stands as it grows and goes once whole:
-    // the key is judged on the text the user ends with, the rest after it.
-    QString after = text();
-    after.replace(start, replaced, inserted);
+    return DesktopTextField::Cleaned(inserted, way);
+}
+
+QString FilteringDesktopTextField::Shown(const QString& text, int* caret) const
+{
+    // Held whole at the start, the prefix goes with the blanks before it.
     qsizetype blanks = 0;
-    const qsizetype part = PrefixPart(after, &blanks);
-    if (way == Ways::Typed && part > 0 && start + inserted.size() <= blanks + part) {
-        const QString rest = after.mid(blanks + part);
-        std::optional<QString> fault = KeptCharactersFault(rest);
-        if (!fault) fault = LimitFault(way, inserted, rest);
-        if (fault) {
-            *refusal = *fault;
-            return {};
-        }
-        return inserted;
-    }
-    // Entered whole, it goes with the blanks before it.
-    qsizetype own = 0;
-    if (PrefixPart(inserted, &own) == mDroppedPrefix.size()) {
-        return DesktopTextField::Admitted(inserted.mid(own + mDroppedPrefix.size()), start, replaced, way, refusal);
-    }
-    return DesktopTextField::Admitted(inserted, start, replaced, way, refusal);
+    if (mDroppedPrefix.isEmpty() || PrefixPart(text, &blanks) < mDroppedPrefix.size()) return text;
+    const int gone = static_cast<int>(blanks + mDroppedPrefix.size());
+    if (caret) *caret = std::max(0, *caret - gone);
+    return text.mid(gone);
+}
+
+Platform::DesktopTextField::Span FilteringDesktopTextField::HeldPart(const QString& text) const
+{
+    qsizetype blanks = 0;
+    const qsizetype part = mDroppedPrefix.isEmpty() ? 0 : PrefixPart(text, &blanks);
+    if (part == 0 || part == mDroppedPrefix.size()) return {};
+    return {static_cast<int>(blanks), static_cast<int>(part)};
 }
 
 QString FilteringDesktopTextField::FilterText(const QString& current, qsizetype start, qsizetype end) const
@@ -222,7 +200,15 @@ void FilteringDesktopTextField::BaseTextChanged()
         return;
     }
     const QString current = text();
-    // The edit replaced what lies between the text's unchanged start and end.
+    // The user's edits were judged whole before they were applied.
+    if (InUserInsertion()) {
+        mLastText = current;
+        emit TextChanged();
+        return;
+    }
+    // The program's (or an undo's) change replaced what lies between the
+    // text's unchanged start and end: that is filtered, a whole leading
+    // prefix it completed gone.
     const qsizetype before = mLastText.size();
     qsizetype start = 0;
     while (start < before && start < current.size() && mLastText.at(start) == current.at(start)) ++start;
@@ -231,27 +217,21 @@ void FilteringDesktopTextField::BaseTextChanged()
            mLastText.at(before - 1 - end) == current.at(current.size() - 1 - end)) {
         ++end;
     }
-    // A leading prefix the edit completed goes, with the blanks before it;
-    // one still growing stands as typed.
     qsizetype blanks = 0;
     const qsizetype part = mDroppedPrefix.isEmpty() ? 0 : PrefixPart(current, &blanks);
     QString kept;
-    int cursor = cursorPosition();
     if (part == mDroppedPrefix.size() && part > 0 && start < blanks + part) {
         const qsizetype gone = blanks + part;
         kept =
             FilterText(current.mid(gone), std::max<qsizetype>(0, start - gone), std::min(end, current.size() - gone));
-        cursor = std::max(0, cursor - static_cast<int>(gone));
-    } else if (part > 0 && start < blanks + part) {
-        const qsizetype held = blanks + part;
-        kept = current.left(held) + FilterText(current.mid(held), 0, std::min(end, current.size() - held));
     } else {
         kept = FilterText(current, start, end);
     }
     if (kept != current) {
         // The caret keeps its place from the end: what follows the edit stands as it was.
-        cursor = std::clamp(static_cast<int>(kept.size()) - (static_cast<int>(current.size()) - cursorPosition()), 0,
-                            static_cast<int>(kept.size()));
+        const int cursor =
+            std::clamp(static_cast<int>(kept.size()) - (static_cast<int>(current.size()) - cursorPosition()), 0,
+                       static_cast<int>(kept.size()));
         Replace(kept, cursor);
     }
     mLastText = kept;

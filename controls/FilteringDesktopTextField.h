@@ -5,14 +5,14 @@
 // (DesktopTextField), as is a paste, drop or input-method commit that holds
 // such a character: nothing the user enters is filtered into another text.
 // Text set by code is filtered to the set; KeyDown sees only keys that
-// passed; TextChanged is raised once per change. A text that begins with the
-// dropped prefix (after blanks) loses it however it is entered: with "(01)",
-// a pasted "(01)09501101530003" keeps 09501101530003, and "(01)" typed key by
-// key at the start stands as typed until its ")" and then goes, each key
-// judged (limit, kept characters) on the text after it, which the field ends
-// with. Only typed keys grow it: a part of it pasted, dropped or committed is
-// refused as any character outside the set. Changing the set, the prefix or
-// the limit keeps the text.
+// passed; TextChanged is raised once per change. The dropped prefix goes
+// only when the text an edit leaves holds it whole at its start (after
+// blanks), however it is entered: with "(01)", a pasted "(01)09501101530003"
+// keeps 09501101530003. Typed key by key, a leading part of it ("(", "(0")
+// stands while the caret is at its end, judged (limit, kept characters)
+// without it; a part the next key or any other edit does not continue is a
+// character outside the set. Changing the set, the prefix or the limit keeps
+// the text.
 
 #include "platform/forms/DesktopTextField.h"
 
@@ -27,7 +27,8 @@ public:
 
     QString Charset() const { return mCharset; }
     void SetCharset(const QString& charset);
-    // Unfiltered and uncut; a later edit is judged on what it inserts.
+    // Unfiltered and uncut; a later edit is judged on the whole text it
+    // leaves, the characters already there kept.
     void ShowText(const QString& value) override;
     QString DroppedPrefix() const { return mDroppedPrefix; }
     void SetDroppedPrefix(const QString& prefix);
@@ -53,10 +54,12 @@ protected:
 public:
     bool Takes(const QString& character) const override;
     QString TakenInWords() const override;
-    QString Admitted(const QString& inserted, int start, int replaced, Ways way, QString* refusal) const override;
 
 protected:
     bool ChecksInsertions() const override { return true; }
+    QString Cleaned(const QString& inserted, Ways way) const override;
+    QString Shown(const QString& text, int* caret) const override;
+    Span HeldPart(const QString& text) const override;
 
 private:
     // The text with the characters outside the set dropped from what lies

@@ -84,6 +84,12 @@ public:
     // an encoder adds its own entries.
     virtual std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const;
 
+    // The words refusing a value text holding a character the symbol does
+    // not draw in its current mode ("... does not draw: Code Set A takes
+    // ..."); nothing when it draws them all, as here. The editor's value
+    // field refuses such a text at entry.
+    virtual std::optional<QString> ValueCharacterFault(const QString& text) const { return std::nullopt; }
+
     // Output resolution in dots per inch; a negative value is ignored.
     virtual std::int64_t DPI() const { return pDPI; }
     virtual void SetDPI(std::int64_t value);

@@ -581,9 +581,19 @@ void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& descri
             field->SetMaximumCharactersAllowed(described.maxLength);
         }
         if (described.maskLiteralsShown) field->SetMaskLiteralsShown(true);
-        if (described.keptCharacters) {
+        // The value row's first field carries the encoder's value: it also
+        // refuses what the symbol does not draw in its current mode.
+        const auto first = std::find_if(mDescription.controls.begin(), mDescription.controls.end(),
+                                        [](const EditorPanel::Control& c) { return c.kind == Kinds::Field; });
+        const bool value = first != mDescription.controls.end() && &*first == &described;
+        if (described.keptCharacters || value) {
             field->SetKeptCharacters(
-                [this, rule = described.keptCharacters](const QString& text) { return rule(text, PanelValues()); });
+                [this, rule = described.keptCharacters, value](const QString& text) -> std::optional<QString> {
+                    if (rule) {
+                        if (std::optional<QString> words = rule(text, PanelValues())) return words;
+                    }
+                    return value && mBarcode ? mBarcode->ValueCharacterFault(text) : std::nullopt;
+                });
         }
         if (auto* filtering = dynamic_cast<Controls::FilteringDesktopTextField*>(field)) {
             filtering->SetDroppedPrefix(described.droppedPrefix);

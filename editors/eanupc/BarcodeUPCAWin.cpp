@@ -9,6 +9,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "platform/MessageText.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 
 namespace {
@@ -53,7 +54,16 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     EditorPanel::Control value =
         FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22}, QStringLiteral("UPC-A Value"));
     value.charset = kValueCharset;
+    // Room for the hyphens of the text under the bars; the digits are the symbol's.
     value.maxLength = 20;
+    value.keptCharacters = [](const QString& text, const Values&) -> std::optional<QString> {
+        const qsizetype digits = StringParsing::FilterDigits(text).size();
+        if (digits <= ZephralUPCA::ValueDigits) return std::nullopt;
+        return QStringLiteral("%1 holds %2 digits: UPC-A takes %3.")
+            .arg(Platform::QuotedInMessage(text))
+            .arg(digits)
+            .arg(ZephralUPCA::Takes());
+    };
     // The value first: storing it empties the display value. Twelve digits
     // ending in another check digit than their own are no value.
     value.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {

@@ -184,18 +184,6 @@ void DesktopTextField::SetSelectionLength(std::int64_t length)
     setSelection(start, static_cast<int>(std::clamp<std::int64_t>(length, 0, text().size() - start)));
 }
 
-QString DesktopTextField::MaskAllowed(const QString& text) const
-{
-    if (mMask.isEmpty() || mMask.contains(QLatin1Char('C'))) return text;
-    const bool digits =
-        mMask.contains(QLatin1Char('#')) || mMask.contains(QLatin1Char('9')) || mMask.contains(QLatin1Char('0'));
-    QString kept;
-    for (const QChar c : text) {
-        if ((digits && c >= QLatin1Char('0') && c <= QLatin1Char('9')) || mMask.contains(c)) kept += c;
-    }
-    return kept;
-}
-
 namespace {
 
 // A typed text as a message names it: one character by CharacterInMessage.
@@ -238,6 +226,8 @@ bool IsBlank(const QString& c)
     return c == QLatin1String(" ") || c == QLatin1String("\t") || c == QLatin1String("\n") || c == QLatin1String("\r");
 }
 
+const QString kDigits = QStringLiteral("0123456789");
+
 } // namespace
 
 bool DesktopTextField::Takes(const QString& character) const
@@ -248,96 +238,153 @@ bool DesktopTextField::Takes(const QString& character) const
     return (digits && IsDigit(character)) || (!IsBlank(character) && mMask.contains(character));
 }
 
-QString DesktopTextField::TakenInWords() const
+QString DesktopTextField::CharactersInWords(const QString& characters)
 {
     QStringList words;
-    bool digits = false;
-    for (const QChar c : mMask) {
-        if (IsMaskPlace(c)) {
-            digits = digits || c != QLatin1Char('C');
-        } else if (!words.contains(QLatin1Char('"') + c + QLatin1Char('"'))) {
-            words << QLatin1Char('"') + c + QLatin1Char('"');
-        }
+    const bool digits = std::all_of(kDigits.begin(), kDigits.end(), [&](QChar d) { return characters.contains(d); });
+    if (digits) words << QStringLiteral("digits");
+    for (const QString& c : CodePoints(characters)) {
+        if (digits && IsDigit(c)) continue;
+        const QString named =
+            c == QLatin1String(" ") ? QStringLiteral("space") : CharacterInMessage(c.toUcs4().value(0));
+        if (!words.contains(named)) words << named;
     }
-    if (digits) words.prepend(QStringLiteral("digits"));
-    if (words.size() < 2) return words.join(QString());
+    if (words.isEmpty()) return QStringLiteral("no characters");
+    if (words.size() < 2) return words.first();
     const QString last = words.takeLast();
     return words.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-QString DesktopTextField::Admitted(const QString& inserted, int start, int replaced, Ways way, QString* refusal) const
+QString DesktopTextField::TakenInWords() const
 {
-    QStringList characters = CodePoints(inserted);
-    // A paste or drop loses the blanks and line ends around it that the field does not take.
-    if (way == Ways::Pasted || way == Ways::Dropped) {
-        while (!characters.isEmpty() && IsBlank(characters.first()) && !Takes(characters.first()))
-            characters.removeFirst();
-        while (!characters.isEmpty() && IsBlank(characters.last()) && !Takes(characters.last()))
-            characters.removeLast();
-    }
-    const QString taken = characters.join(QString());
-    const auto headline = [&] { return RefusalHeadline(way, inserted); };
-    for (const QString& c : characters) {
-        if (Takes(c)) continue;
-        *refusal = headline() + QStringLiteral("\n\nThe field does not take %1: it takes %2. The field is unchanged.")
-                                    .arg(CharacterInMessage(c.toUcs4().value(0)), TakenInWords());
-        return {};
-    }
-    QString after = text();
-    after.replace(start, replaced, taken);
-    if (const std::optional<QString> fault = KeptCharactersFault(after)) {
-        *refusal = *fault;
-        return {};
-    }
-    if (taken.isEmpty()) return taken;
-    if (const std::optional<QString> over = LimitFault(way, inserted, after)) {
-        *refusal = *over;
-        return {};
-    }
-    if (const QValidator* mask = validator(); mask && !mMask.isEmpty()) {
-        QString laid = after;
-        int caret = start + static_cast<int>(taken.size());
-        if (mask->validate(laid, caret) == QValidator::Invalid) {
-            const qsizetype places = std::count_if(mMask.begin(), mMask.end(), IsMaskPlace);
-            const qsizetype filled = std::count_if(after.begin(), after.end(),
-                                                   [this](QChar c) { return !mMask.contains(c) || IsMaskPlace(c); });
-            *refusal =
-                headline() + (filled > places
-                                  ? QStringLiteral("\n\nWith it the field would hold %1 characters, and it "
-                                                   "holds at most %2. The field is unchanged.")
-                                        .arg(filled)
-                                        .arg(places)
-                                  : QStringLiteral("\n\nWith it the field would read %1, which is not of its "
-                                                   "form %2 (a 9 for each digit). The field is unchanged.")
-                                        .arg(QuotedInMessage(after), QString(mMask)
-                                                                         .replace(QLatin1Char('#'), QLatin1Char('9'))
-                                                                         .replace(QLatin1Char('0'), QLatin1Char('9'))));
-            return {};
+    QString characters;
+    for (const QChar c : mMask) {
+        if (!IsMaskPlace(c)) {
+            characters += c;
+        } else if (c != QLatin1Char('C') && !characters.contains(QLatin1Char('0'))) {
+            characters.prepend(kDigits);
         }
     }
-    return taken;
+    return CharactersInWords(characters);
 }
 
-std::optional<QString> DesktopTextField::LimitFault(Ways way, const QString& inserted, const QString& after) const
+QString DesktopTextField::Cleaned(const QString& inserted, Ways way) const
 {
-    if (mMaximum <= 0 || after.size() <= mMaximum) return std::nullopt;
-    return RefusalHeadline(way, inserted) +
-           QStringLiteral("\n\nWith it the field would hold %1, and it holds at most %2. The field is unchanged.")
-               .arg(LengthInMessage(after))
-               .arg(mMaximum);
+    if (way != Ways::Pasted && way != Ways::Dropped) return inserted;
+    // A paste or drop loses the blanks and line ends around it that the field does not take.
+    QStringList characters = CodePoints(inserted);
+    while (!characters.isEmpty() && IsBlank(characters.first()) && !Takes(characters.first())) characters.removeFirst();
+    while (!characters.isEmpty() && IsBlank(characters.last()) && !Takes(characters.last())) characters.removeLast();
+    return characters.join(QString());
+}
+
+QString DesktopTextField::Shown(const QString& text, int*) const
+{
+    return text;
+}
+
+DesktopTextField::Span DesktopTextField::HeldPart(const QString&) const
+{
+    return {};
+}
+
+DesktopTextField::Edit DesktopTextField::EditOf(const QString& inserted, Ways way, int replacementStart,
+                                                int replacementLength) const
+{
+    Edit edit;
+    edit.inserted = inserted;
+    edit.way = way;
+    const int size = static_cast<int>(text().size());
+    if (mComposingOver) {
+        edit.start = std::min(mComposingOver->from, size);
+        edit.replaced = std::min(mComposingOver->length, size - edit.start);
+    } else if (hasSelectedText()) {
+        edit.start = selectionStart();
+        edit.replaced = selectionLength();
+    } else if (replacementLength > 0) {
+        edit.start = std::clamp(cursorPosition() + replacementStart, 0, size);
+        edit.replaced = std::min(replacementLength, size - edit.start);
+    } else {
+        edit.start = cursorPosition();
+    }
+    return edit;
+}
+
+DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
+{
+    const QString inserted = Cleaned(edit.inserted, edit.way);
+    const QString before = text();
+    QString after = before;
+    after.replace(edit.start, edit.replaced, inserted);
+    Verdict verdict;
+    verdict.caret = edit.start + static_cast<int>(inserted.size());
+    verdict.text = Shown(after, &verdict.caret);
+    const auto refuse = [&](const QString& words) {
+        verdict.text = before;
+        verdict.caret = cursorPosition();
+        verdict.refusal = words;
+        return verdict;
+    };
+    const auto headline = [&] { return RefusalHeadline(edit.way, edit.inserted); };
+
+    // A leading part of the dropped prefix stands while it is typed key by
+    // key, up to the caret at its end; anywhere else it is a character the
+    // field does not take.
+    Span held = HeldPart(verdict.text);
+    held.length = edit.way == Ways::Typed && verdict.caret > held.from && verdict.caret <= held.from + held.length
+                      ? verdict.caret - held.from
+                      : 0;
+    const QString value = verdict.text.left(held.from) + verdict.text.mid(held.from + held.length);
+    // The characters the field does not take that stood in its text before stay.
+    QStringList untaken;
+    const Span heldBefore = HeldPart(before);
+    const QString beforeValue = before.left(heldBefore.from) + before.mid(heldBefore.from + heldBefore.length);
+    for (const QString& c : CodePoints(beforeValue)) {
+        if (!Takes(c)) untaken << c;
+    }
+    for (const QString& c : CodePoints(value)) {
+        if (Takes(c) || untaken.removeOne(c)) continue;
+        return refuse(headline() +
+                      QStringLiteral("\n\nThe field does not take %1: it takes %2. The field is unchanged.")
+                          .arg(CharacterInMessage(c.toUcs4().value(0)), TakenInWords()));
+    }
+    if (!inserted.isEmpty() && mMaximum > 0 && value.size() > mMaximum) {
+        return refuse(headline() +
+                      QStringLiteral("\n\nWith it the field would hold %1, and it holds at most %2. The field is "
+                                     "unchanged.")
+                          .arg(LengthInMessage(value))
+                          .arg(mMaximum));
+    }
+    if (const std::optional<QString> fault = KeptCharactersFault(value)) return refuse(*fault);
+    if (inserted.isEmpty()) return verdict;
+    if (const QValidator* mask = validator(); mask && !mMask.isEmpty()) {
+        QString laid = verdict.text;
+        int caret = verdict.caret;
+        if (mask->validate(laid, caret) == QValidator::Invalid) {
+            const qsizetype places = std::count_if(mMask.begin(), mMask.end(), IsMaskPlace);
+            const qsizetype filled = std::count_if(verdict.text.begin(), verdict.text.end(),
+                                                   [this](QChar c) { return !mMask.contains(c) || IsMaskPlace(c); });
+            return refuse(headline() + (filled > places
+                                            ? QStringLiteral("\n\nWith it the field would hold %1 characters, and it "
+                                                             "holds at most %2. The field is unchanged.")
+                                                  .arg(filled)
+                                                  .arg(places)
+                                            : QStringLiteral("\n\nWith it the field would read %1, which is not of its "
+                                                             "form %2 (a 9 for each digit). The field is unchanged.")
+                                                  .arg(QuotedInMessage(verdict.text),
+                                                       QString(mMask)
+                                                           .replace(QLatin1Char('#'), QLatin1Char('9'))
+                                                           .replace(QLatin1Char('0'), QLatin1Char('9')))));
+        }
+        verdict.text = laid;
+        verdict.caret = caret;
+    }
+    return verdict;
 }
 
 std::optional<QString> DesktopTextField::KeptCharactersFault(const QString& text) const
 {
     return mKept ? mKept(text) : std::nullopt;
-}
-
-QString DesktopTextField::TextWith(const QString& inserted) const
-{
-    QString after = text();
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    after.replace(start, hasSelectedText() ? selectionLength() : 0, inserted);
-    return after;
 }
 
 void DesktopTextField::ShowPendingRefusal(bool typed)
@@ -357,6 +404,44 @@ void DesktopTextField::ShowPendingRefusal(bool typed)
     Dialogs::Current().ShowMessage(request, window());
 }
 
+void DesktopTextField::Apply(const Verdict& verdict)
+{
+    const QString now = text();
+    const QString& to = verdict.text;
+    // The characters both share at the start and at the end stand: the rest is one insertion.
+    qsizetype same = 0;
+    while (same < now.size() && same < to.size() && now.at(same) == to.at(same)) ++same;
+    qsizetype tail = 0;
+    while (tail < now.size() - same && tail < to.size() - same &&
+           now.at(now.size() - 1 - tail) == to.at(to.size() - 1 - tail)) {
+        ++tail;
+    }
+    if (same < now.size() - tail || same < to.size() - tail) {
+        const QScopedValueRollback<bool> inserting(mUserInsertion, true);
+        setSelection(static_cast<int>(same), static_cast<int>(now.size() - tail - same));
+        insert(to.mid(same, to.size() - tail - same));
+    }
+    setCursorPosition(std::clamp(verdict.caret, 0, static_cast<int>(text().size())));
+}
+
+bool DesktopTextField::Enter(const Edit& edit, bool later)
+{
+    const Verdict verdict = Judged(edit);
+    if (verdict.refusal.isEmpty()) {
+        Apply(verdict);
+        return true;
+    }
+    mPendingRefusal = verdict.refusal;
+    if (later) {
+        // Told once the drop has ended.
+        QMetaObject::invokeMethod(
+            this, [this] { ShowPendingRefusal(); }, Qt::QueuedConnection);
+    } else {
+        ShowPendingRefusal(edit.way == Ways::Typed || edit.way == Ways::Composed);
+    }
+    return false;
+}
+
 void DesktopTextField::Paste(QClipboard::Mode mode)
 {
     if (isReadOnly()) return;
@@ -368,18 +453,7 @@ void DesktopTextField::Paste(QClipboard::Mode mode)
             insert(clip);
         return;
     }
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int replaced = hasSelectedText() ? selectionLength() : 0;
-    QString refusal;
-    const QString taken = Admitted(clip, start, replaced, Ways::Pasted, &refusal);
-    if (!refusal.isEmpty()) {
-        mPendingRefusal = refusal;
-        ShowPendingRefusal();
-        return;
-    }
-    if (taken.isEmpty() && replaced == 0) return;
-    const QScopedValueRollback<bool> inserting(mUserInsertion, true);
-    insert(taken);
+    Enter(EditOf(clip, Ways::Pasted));
 }
 
 bool DesktopTextField::InsertsText(const QKeyEvent* event) const
@@ -399,53 +473,50 @@ void DesktopTextField::keyPressEvent(QKeyEvent* event)
     }
     // A typed character is judged as any insertion, refused with the field's words.
     if (ChecksInsertions() && InsertsText(event)) {
-        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        const int replaced = hasSelectedText() ? selectionLength() : 0;
-        QString refusal;
-        const QString taken = Admitted(event->text(), start, replaced, Ways::Typed, &refusal);
-        if (!refusal.isEmpty()) {
-            event->accept();
-            mPendingRefusal = refusal;
-            ShowPendingRefusal(true);
-            return;
-        }
-        if (taken != event->text()) {
-            event->accept();
-            insert(taken);
-            return;
-        }
+        event->accept();
+        Enter(EditOf(event->text(), Ways::Typed));
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
 void DesktopTextField::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!ChecksInsertions() || event->commitString().isEmpty() || isReadOnly()) {
+    if (!ChecksInsertions() || isReadOnly()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // The commit replaces the selection, or the characters it names around the caret.
-    int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    int replaced = hasSelectedText() ? selectionLength() : 0;
-    if (!hasSelectedText() && event->replacementLength() > 0) {
-        start = std::clamp(cursorPosition() + event->replacementStart(), 0, static_cast<int>(text().size()));
-        replaced = std::min(event->replacementLength(), static_cast<int>(text().size()) - start);
-    }
-    QString refusal;
-    const QString taken = Admitted(event->commitString(), start, replaced, Ways::Composed, &refusal);
-    if (refusal.isEmpty() && taken == event->commitString()) {
-        QLineEdit::inputMethodEvent(event);
+    if (event->commitString().isEmpty()) {
+        // A composition shows at the selection's start and leaves the text
+        // as it stands: the line edit would remove the selection.
+        if (!event->preeditString().isEmpty() && !mComposingOver && hasSelectedText()) {
+            mComposingOver = Span{selectionStart(), selectionLength()};
+            setCursorPosition(mComposingOver->from);
+        }
+        if (event->replacementLength() > 0) {
+            QInputMethodEvent preedit(event->preeditString(), event->attributes());
+            QLineEdit::inputMethodEvent(&preedit);
+        } else {
+            QLineEdit::inputMethodEvent(event);
+        }
+        // Cancelled, it leaves the selection as it was.
+        if (event->preeditString().isEmpty() && mComposingOver) {
+            const Span over = *std::exchange(mComposingOver, std::nullopt);
+            if (over.from + over.length <= text().size()) setSelection(over.from, over.length);
+        }
+        event->accept();
         return;
     }
-    // The composition ends either way; only what the field takes is committed.
+    const Edit edit =
+        EditOf(event->commitString(), Ways::Composed, event->replacementStart(), event->replacementLength());
+    const std::optional<Span> over = std::exchange(mComposingOver, std::nullopt);
+    // The composition ends either way, the text as it stands and the
+    // selection it began over back; then the commit is the field's edit.
     QInputMethodEvent ended(QString(), event->attributes());
-    if (refusal.isEmpty()) ended.setCommitString(taken, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&ended);
+    if (over && over->from + over->length <= text().size()) setSelection(over->from, over->length);
     event->accept();
-    if (!refusal.isEmpty()) {
-        mPendingRefusal = refusal;
-        ShowPendingRefusal(true);
-    }
+    Enter(edit);
 }
 
 void DesktopTextField::contextMenuEvent(QContextMenuEvent* event)
@@ -483,37 +554,25 @@ void DesktopTextField::mouseReleaseEvent(QMouseEvent* event)
 void DesktopTextField::dropEvent(QDropEvent* event)
 {
     // A move within the field takes out what it inserts.
-    if (!ChecksInsertions() || !event->mimeData()->hasText() || event->source() == this) {
+    if (!ChecksInsertions() || !event->mimeData()->hasText() || event->source() == this || isReadOnly()) {
         QLineEdit::dropEvent(event);
         return;
     }
-    const QScopedValueRollback<bool> dropping(mDropping, true);
-    const int at = cursorPositionAt(event->position().toPoint());
-    QString refusal;
-    QMimeData kept;
-    kept.setText(Admitted(event->mimeData()->text(), at, 0, Ways::Dropped, &refusal));
-    if (!refusal.isEmpty()) {
-        mPendingRefusal = refusal;
+    Edit edit = EditOf(event->mimeData()->text(), Ways::Dropped);
+    edit.start = cursorPositionAt(event->position().toPoint());
+    edit.replaced = 0;
+    if (!Enter(edit, true)) {
         event->ignore();
-        // Told once the drop has ended.
-        QMetaObject::invokeMethod(
-            this, [this] { ShowPendingRefusal(); }, Qt::QueuedConnection);
         return;
     }
-    QDropEvent taken(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers(),
-                     event->type());
-    taken.setDropAction(event->dropAction());
-    {
-        const QScopedValueRollback<bool> inserting(mUserInsertion, true);
-        QLineEdit::dropEvent(&taken);
-    }
-    event->setDropAction(taken.dropAction());
-    event->setAccepted(taken.isAccepted());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void DesktopTextField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    mComposingOver.reset();
     emit FocusLost();
 }
 

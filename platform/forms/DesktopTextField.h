@@ -9,17 +9,23 @@
 //
 // Every way the user's text enters the field (a typed key, a paste by the
 // shortcut, the Edit menu, the context menu or the middle button, a drop, an
-// input method's commit) meets one rule, judged on what it inserts: the text
-// is taken whole, as the field shows it, or refused whole with the field's
-// words and the field unchanged. A paste or drop loses only the blanks and
-// line ends around it that the field does not take; a character the mask (or
-// a subclass's set) does not take, a text the mask cannot hold, more
-// characters than the maximum length, or a character the value below would
-// lose (KeptCharacters) refuses it. A paste or drop is told in a message over
-// the window (InsertionRefused too); a typed key or a commit beeps and shows
-// its words without a modal loop, so the keys typed after it reach the field.
-// Code may set any text, and a limit or mask set below the text keeps it: an
-// edit that inserts nothing (a deletion) is always taken.
+// input method's commit) makes one edit: its text in place of the selection
+// (at the caret without one; where a drop lands). The text the field would
+// hold with it is judged whole, by one rule: taken whole, as the field shows
+// it, or refused whole with the field's words, its text and selection as they
+// were. A paste or drop loses only the blanks and line ends around it that
+// the field does not take; a character the mask (or a subclass's set) does
+// not take, a text the mask cannot hold, more characters than the maximum
+// length, or a character the value below would lose (KeptCharacters) refuses
+// it. A paste or drop is told in a message over the window (InsertionRefused
+// too); a typed key or a commit beeps and shows its words without a modal
+// loop, so the keys typed after it reach the field. An input method's
+// composition is shown at the selection's start without changing the text;
+// its commit replaces the selection it began over, and a cancelled one leaves
+// the selection as it was. Code may set any text, and a limit or mask set
+// below the text keeps it: characters the field does not take that stood in
+// its text before stay, and an edit that inserts nothing (a deletion) is
+// always taken.
 #include "platform/forms/DesktopControl.h"
 
 #include <QClipboard>
@@ -42,7 +48,7 @@ public:
     void SetText(const QString& value);
     // Shows the text as it stands, whatever the field's length and characters
     // would keep (a document's entry as written); the next edit is judged on
-    // what it inserts.
+    // the whole text it leaves, the characters already there kept.
     virtual void ShowText(const QString& value);
     QString ValidationMask() const { return mMask; }
     void SetValidationMask(const QString& mask);
@@ -76,21 +82,37 @@ public:
     void SelectAll() { selectAll(); }
     // Inserts the clipboard's text as a paste, whole or refused whole.
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
-    // The characters of the text the mask allows anywhere; all without a mask.
-    QString MaskAllowed(const QString& text) const;
 
     // The ways the user's text enters the field.
     enum class Ways { Typed, Pasted, Dropped, Composed };
-    // The text inserted at start in place of replaced characters as the field
-    // takes it (a paste's surrounding blanks it does not take gone, a prefix
-    // it drops gone), or, in *refusal, the words refusing it: a headline and
-    // an explanation after a blank line, or the kept-characters rule's words.
-    virtual QString Admitted(const QString& inserted, int start, int replaced, Ways way, QString* refusal) const;
+    // An edit of the user's: inserted in place of replaced characters at start.
+    struct Edit {
+        int start = 0;
+        int replaced = 0;
+        QString inserted;
+        Ways way = Ways::Typed;
+    };
+    // The edit the text makes entering the field by the way given: over the
+    // selection (or the one a composition began over), else at the caret,
+    // or in place of the characters an input method names around it.
+    Edit EditOf(const QString& inserted, Ways way, int replacementStart = 0, int replacementLength = 0) const;
+    // The text the field would hold after the edit, judged whole: the text
+    // and caret it shows, or, in refusal, the words refusing it (a headline
+    // and an explanation after a blank line, or the kept-characters rule's).
+    struct Verdict {
+        QString text;
+        int caret = 0;
+        QString refusal;
+    };
+    Verdict Judged(const Edit& edit) const;
     // Whether the field takes the character (one code point) where the user
     // enters it.
     virtual bool Takes(const QString& character) const;
     // The characters the field takes, in words ("digits and \"-\"").
     virtual QString TakenInWords() const;
+    // A set of characters in words: "digits" for all ten, the others named
+    // ("space" for a space), "no characters" for none.
+    static QString CharactersInWords(const QString& characters);
 
     // What the value below the field keeps: given the text an edit would
     // leave, the words refusing it when it holds a character the value would
@@ -102,9 +124,6 @@ public:
 
     // The refusal's headline for the way in ("The pasted text was not taken.").
     static QString RefusalHeadline(Ways way, const QString& inserted);
-    // The words refusing inserted when the text it leaves, after, is longer
-    // than the maximum length, else nothing.
-    std::optional<QString> LimitFault(Ways way, const QString& inserted, const QString& after) const;
 
 signals:
     void Opening();
@@ -121,23 +140,39 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
-    // True while a paste or drop of the user's is being inserted.
+    // True while an edit of the user's is being applied.
     bool InUserInsertion() const { return mUserInsertion; }
     // Whether the user's insertions go through the field's own rule.
     virtual bool ChecksInsertions() const { return !mMask.isEmpty() || mMaximum > 0 || mKept; }
+    // The inserted text as the field takes it from the way in: a paste or
+    // drop without the blanks around it the field does not take.
+    virtual QString Cleaned(const QString& inserted, Ways way) const;
+    // The text shown for the text an edit leaves, the caret moved with it (a
+    // prefix the field drops gone); the text itself by default.
+    virtual QString Shown(const QString& text, int* caret) const;
+    // Where a leading part of a prefix the field drops stands in the text,
+    // held while it is typed key by key (a length of 0 for none).
+    struct Span {
+        int from = 0;
+        int length = 0;
+    };
+    virtual Span HeldPart(const QString& text) const;
 
 private:
     void InstallValidator();
     // Whether the key types text (not a control or shortcut key).
     bool InsertsText(const QKeyEvent* event) const;
-    // The text with inserted in place of the selection (at the caret without one).
-    QString TextWith(const QString& inserted) const;
+    // Judges the edit and applies it (true), or tells its refusal (later for a drop).
+    bool Enter(const Edit& edit, bool later = false);
+    // Makes the field's text the verdict's as one undoable edit.
+    void Apply(const Verdict& verdict);
+    // The selection a composition began over, kept while it lasts.
+    std::optional<Span> mComposingOver;
     // Shows the pending refusal: over the window, or (typed) as a notice
     // that leaves the keyboard to the field, with the system's beep.
     void ShowPendingRefusal(bool typed = false);
     KeptCharactersRule mKept;
     bool mUserInsertion = false;
-    bool mDropping = false;
     // While keys are taken, what they make the program set is edited as typed.
     bool mTakingKeys = false;
     QString mPendingRefusal;

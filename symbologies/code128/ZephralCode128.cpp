@@ -4,6 +4,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
@@ -162,6 +163,11 @@ bool ZephralCode128::CodeSetCarries(std::int64_t codeSet, const QString& text)
            Paired(codeSet, text.size());
 }
 
+bool ZephralCode128::CodeSetCarriesCharacter(std::int64_t codeSet, char32_t character)
+{
+    return character <= 0xFFFF && Carried(codeSet, QChar(static_cast<char16_t>(character)));
+}
+
 QString ZephralCode128::CodeSetKept(std::int64_t codeSet, const QString& text)
 {
     QString kept = CarriedCharacters(codeSet, text);
@@ -183,6 +189,16 @@ QString ZephralCode128::CodeSetRefusal(std::int64_t codeSet)
 {
     const std::int64_t set = codeSet >= Automatic && codeSet <= SetC ? codeSet : Automatic;
     return QStringLiteral("Code Set %1 takes %2").arg(CodeSetNames[set], CodeSetTakes(set));
+}
+
+std::optional<QString> ZephralCode128::ValueCharacterFault(const QString& text) const
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (CodeSetCarriesCharacter(pCodeSet, c)) continue;
+        return QStringLiteral("%1 holds %2, which Code 128 does not draw: %3.")
+            .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), CodeSetRefusal(pCodeSet));
+    }
+    return std::nullopt;
 }
 
 void ZephralCode128::SetValue(const QString& value)

@@ -41,12 +41,18 @@ public:
     // without an odd last digit; and what it carries, in words ("digits only,
     // an even number of them").
     static bool CodeSetCarries(std::int64_t codeSet, const QString& text);
+    // Whether the code set carries the character (a code point).
+    static bool CodeSetCarriesCharacter(std::int64_t codeSet, char32_t character);
     static QString CodeSetKept(std::int64_t codeSet, const QString& text);
     static QString CodeSetTakes(std::int64_t codeSet);
     // The refusal of a value the code set cannot carry, the set named ("Code
     // Set C takes digits only, an even number of them"); other numbers than
     // 0 to 3 read as Auto.
     static QString CodeSetRefusal(std::int64_t codeSet);
+
+    // A character the chosen code set does not carry; an odd digit of C is
+    // the value's to judge whole.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
 
     static QString ElementPattern(std::int64_t value) { return Code128Symbols::ElementPattern(value); }
     static std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code)

@@ -12,7 +12,9 @@
 #include "controls/FilteringDesktopTextField.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "platform/MessageText.h"
 #include "platform/forms/DesktopTextField.h"
+#include "support/WaysIntoAField.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +22,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -27,25 +30,7 @@ namespace {
 
 using Platform::DesktopTextField;
 
-// Reaches the field's protected drop handler.
-struct Dropping : DesktopTextField {
-    using DesktopTextField::dropEvent;
-};
-
-enum class Way { Typed, Shortcut, EditMenu, MiddleButton, Dropped, Composed };
-
-const char* Named(Way way)
-{
-    switch (way) {
-    case Way::Typed: return "typed";
-    case Way::Shortcut: return "Ctrl+V";
-    case Way::EditMenu: return "Edit menu";
-    case Way::MiddleButton: return "middle button";
-    case Way::Dropped: return "dropped";
-    case Way::Composed: return "input method";
-    }
-    return "";
-}
+using TestSupport::Way;
 
 enum class Text { Valid, OneNotTaken, OneTooMany, PrefixForm };
 
@@ -94,16 +79,20 @@ QString WithOneNotTaken(const DesktopTextField& field, const QString& valid)
 }
 
 // At most how many characters the field holds: its limit, or the places of a
-// mask of digits only; 0 for neither.
-int Holds(const DesktopTextField& field)
+// mask of digits only, and no more of the taken character than the value
+// below keeps; 0 for neither.
+int Holds(const DesktopTextField& field, const QString& taken = {})
 {
-    if (field.MaximumCharactersAllowed() > 0) return static_cast<int>(field.MaximumCharactersAllowed());
+    int holds = static_cast<int>(field.MaximumCharactersAllowed());
     const QString mask = field.ValidationMask();
-    if (mask.isEmpty()) return 0;
-    for (const QChar c : mask) {
-        if (c != QLatin1Char('#') && c != QLatin1Char('9') && c != QLatin1Char('0')) return 0;
+    if (holds <= 0 && !mask.isEmpty() &&
+        std::all_of(mask.begin(), mask.end(), [](QChar c) { return c == u'#' || c == u'9' || c == u'0'; })) {
+        holds = static_cast<int>(mask.size());
     }
-    return static_cast<int>(mask.size());
+    if (holds <= 0 || taken.isEmpty()) return holds;
+    int kept = 0;
+    while (kept < holds && !field.KeptCharactersFault(QString(kept + 1, taken.at(0)))) ++kept;
+    return kept;
 }
 
 class EveryWayIntoAFieldTest : public EditorHarness::Harness {
@@ -120,42 +109,11 @@ protected:
     }
 
     // Enters the text into the field by the way given, over its whole text.
-    void Enter(DesktopTextField& field, Way way, const QString& text)
+    static void Enter(DesktopTextField& field, Way way, const QString& text)
     {
         field.setFocus();
         field.SelectAll();
-        switch (way) {
-        case Way::Typed:
-            for (const char32_t code : text.toUcs4()) {
-                QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString::fromUcs4(&code, 1), Qt::NoModifier);
-            }
-            break;
-        case Way::Shortcut: Paste(&field, text); break;
-        case Way::EditMenu:
-            QApplication::clipboard()->setText(text);
-            field.Paste();
-            break;
-        case Way::MiddleButton:
-            QApplication::clipboard()->setText(text, QClipboard::Selection);
-            QTest::mouseClick(&field, Qt::MiddleButton, Qt::NoModifier, QPoint(field.width() - 2, field.height() / 2));
-            break;
-        case Way::Dropped: {
-            QMimeData data;
-            data.setText(text);
-            QDropEvent drop(QPointF(field.width() - 2, field.height() / 2.0), Qt::CopyAction, &data, Qt::LeftButton,
-                            Qt::NoModifier, QEvent::Drop);
-            // Handed to the field as the drag ends over it.
-            (field.*(&Dropping::dropEvent))(&drop);
-            QCoreApplication::processEvents(); // a refusal is told once the drop has ended
-            break;
-        }
-        case Way::Composed: {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QCoreApplication::sendEvent(&field, &commit);
-            break;
-        }
-        }
+        TestSupport::Enter(field, way, text);
     }
 };
 
@@ -176,7 +134,7 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
         std::vector<std::pair<Text, QString>> texts = {{Text::Valid, valid}};
         if (const QString one = WithOneNotTaken(field, valid); !one.isEmpty())
             texts.push_back({Text::OneNotTaken, one});
-        if (const int holds = Holds(field); holds > 0 && holds < 400 && !taken.isEmpty()) {
+        if (const int holds = Holds(field, taken); holds > 0 && holds < 400 && !taken.isEmpty()) {
             texts.push_back(
                 {Text::OneTooMany, valid.left(holds) + QString(holds + 1 - valid.left(holds).size(), taken.at(0))});
         }
@@ -185,22 +143,20 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
             prefixed << name;
         }
 
-        for (const Way way :
-             {Way::Typed, Way::Shortcut, Way::EditMenu, Way::MiddleButton, Way::Dropped, Way::Composed}) {
-            if (way == Way::MiddleButton && !QApplication::clipboard()->supportsSelection()) continue;
+        for (const Way way : TestSupport::WaysIn()) {
             for (const auto& [kind, text] : texts) {
-                SCOPED_TRACE(std::string(Named(kind)) + " \"" + text.toStdString() + "\" " + Named(way));
+                SCOPED_TRACE(std::string(Named(kind)) + " \"" + text.toStdString() + "\" " + TestSupport::Named(way));
                 // What the field should show: the text whole (its prefix
                 // dropped), or, typed key by key, the keys the rule takes.
                 const bool refused = kind == Text::OneNotTaken || kind == Text::OneTooMany;
                 // A drop and the middle button insert where they land: into the emptied field.
-                const bool dropped = way == Way::Dropped || way == Way::MiddleButton;
+                const bool dropped = TestSupport::Lands(way);
                 field.SetText(dropped ? QString() : opened.text);
                 const State before = Now(editor, field);
                 QString expected = kind == Text::PrefixForm ? valid : text;
                 if (refused) {
                     expected = way != Way::Typed          ? before.text
-                               : kind == Text::OneTooMany ? text.left(Holds(field))
+                               : kind == Text::OneTooMany ? text.left(Holds(field, taken))
                                                           : valid;
                 }
                 // The oracle: the same text set by the program.
@@ -220,8 +176,8 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
                                               ? (messages > 0 ? "refused whole" : "unchanged, no words")
                                           : way == Way::Typed && after.text == expected ? "refused keys left out"
                                                                                         : "filtered or cut";
-                    std::cout << "CELL\t" << name.toStdString() << '\t' << Named(way) << '\t' << Named(kind) << '\t'
-                              << outcome << '\t' << after.text.toStdString() << '\n';
+                    std::cout << "CELL\t" << name.toStdString() << '\t' << TestSupport::Named(way) << '\t'
+                              << Named(kind) << '\t' << outcome << '\t' << after.text.toStdString() << '\n';
                 }
                 EXPECT_EQ(after.text.toStdString(), expected.toStdString());
                 EXPECT_EQ(after.settings, oracle.settings) << "the stored value is the field's";
@@ -235,7 +191,7 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
                 EXPECT_FALSE(words.Message.isEmpty());
                 EXPECT_EQ(words.Modeless, way == Way::Typed || way == Way::Composed)
                     << "a typed refusal leaves the keys after it to the field";
-                if (kind == Text::OneTooMany) {
+                if (kind == Text::OneTooMany && !field.KeptCharactersFault(text)) {
                     EXPECT_TRUE(words.Explanation.contains(QStringLiteral("holds at most %1.").arg(Holds(field))))
                         << words.Explanation.toStdString();
                 }
@@ -251,3 +207,237 @@ TEST_F(EveryWayIntoAFieldTest, EveryFieldTakesATextWholeOrRefusesItWholeWithItsW
 }
 
 } // namespace
+
+namespace {
+
+// A character the field refuses (its set or mask, or the value below), in
+// the text at position; empty when the field takes them all.
+QString NotTakenAt(const DesktopTextField& field, const QString& text, int position)
+{
+    for (const char* c : {"x", "#", "\xc3\xa9", "\xe2\x82\xac", "\xef\xbc\x91"}) {
+        const QString character = QString::fromUtf8(c);
+        if (!Takes(field, character) || field.KeptCharactersFault(QString(text).insert(position, character)))
+            return character;
+    }
+    return {};
+}
+
+struct Position {
+    const char* name;
+    int start;
+    int length; // a selection's
+};
+
+} // namespace
+
+// Every field at the start, in the middle, at the end and over a selection,
+// by every way in: a character it does not take is refused whole, the text,
+// the selection, the stored value and the preview as they were; the text it
+// held there entered again is taken whole. An input method's preedit leaves
+// the text as it stands until its commit; cancelled, it leaves the text and
+// the selection as they were.
+TEST_F(EveryWayIntoAFieldTest, EveryPositionIsJudgedOnTheWholeTextTheFieldWouldHold)
+{
+    const bool print = std::getenv("TESSALY_PRINT_FIELD_CELLS") != nullptr;
+    ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& field) {
+        const QString name = editor.PanelDescription().windowClass + QLatin1Char('.') + field.objectName();
+        const State opened = Now(editor, field);
+        const QString valid = opened.text;
+        if (valid.size() < 3) return;
+        const int n = static_cast<int>(valid.size());
+        const auto place = [&](const Position& p) {
+            field.setFocus();
+            if (p.length > 0) {
+                field.setSelection(p.start, p.length);
+            } else {
+                field.setCursorPosition(p.start);
+            }
+        };
+        for (const Position& p : {Position{"start", 0, 0}, Position{"middle", n / 2, 0}, Position{"end", n, 0},
+                                  Position{"over a selection", 1, n - 2}}) {
+            const QString bad = NotTakenAt(field, valid, p.start);
+            for (const Way way : TestSupport::WaysIn()) {
+                if (TestSupport::Lands(way) && p.length > 0) continue;
+                SCOPED_TRACE(std::string(p.name) + " " + TestSupport::Named(way) + " \"" + bad.toStdString() + "\"");
+                std::string refused = "-";
+                if (!bad.isEmpty()) {
+                    field.SetText(valid);
+                    place(p);
+                    const State before = Now(editor, field);
+                    const std::size_t told = dialogs->Messages().size();
+                    TestSupport::Enter(field, way, bad);
+                    const State after = Now(editor, field);
+                    EXPECT_EQ(after.text.toStdString(), valid.toStdString()) << "refused whole";
+                    EXPECT_EQ(after.settings, before.settings);
+                    EXPECT_EQ(after.error.toStdString(), before.error.toStdString());
+                    EXPECT_EQ(dialogs->Messages().size(), told + 1) << "in the field's words";
+                    if (!TestSupport::Lands(way)) {
+                        EXPECT_EQ(field.SelectionStart(), p.start) << "the selection as it was";
+                        EXPECT_EQ(field.SelectionLength(), p.length);
+                    }
+                    refused = after.text == valid && dialogs->Messages().size() == told + 1 &&
+                                      field.SelectionStart() == p.start
+                                  ? "refused whole, field and selection unchanged"
+                                  : "NOT refused whole";
+                }
+                // The neighbour: the characters the text holds there, taken out
+                // by the program and entered again, give the text back whole.
+                const int from = p.length > 0 ? p.start : std::min(p.start, n - 1);
+                const QString held = valid.mid(from, std::max(p.length, 1));
+                const QString without = QString(valid).remove(from, held.size());
+                std::string taken = "-";
+                field.SetText(p.length > 0 ? valid : without);
+                if (field.Text() == (p.length > 0 ? valid : without)) {
+                    place(p.length > 0 ? p : Position{p.name, from, 0});
+                    const std::size_t told = dialogs->Messages().size();
+                    TestSupport::Enter(field, way, held);
+                    const State after = Now(editor, field);
+                    EXPECT_EQ(after.text.toStdString(), valid.toStdString()) << "taken whole";
+                    EXPECT_EQ(dialogs->Messages().size(), told);
+                    EXPECT_EQ(after.settings, opened.settings);
+                    taken = after.text == valid && dialogs->Messages().size() == told ? "taken whole" : "NOT taken";
+                }
+                if (print) {
+                    std::cout << "CELL\t" << name.toStdString() << '\t' << TestSupport::Named(way) << '\t' << p.name
+                              << '\t' << bad.toStdString() << '\t' << refused << '\t' << held.toStdString() << '\t'
+                              << taken << '\n';
+                }
+            }
+            // A preedit shows without changing the text; cancelled, it leaves
+            // the text and the selection as they were.
+            if (bad.isEmpty()) continue;
+            SCOPED_TRACE(std::string(p.name) + " preedit then cancel");
+            field.SetText(valid);
+            place(p);
+            const State before = Now(editor, field);
+            const std::size_t told = dialogs->Messages().size();
+            QInputMethodEvent preedit(bad, {});
+            QCoreApplication::sendEvent(&field, &preedit);
+            EXPECT_EQ(field.Text().toStdString(), valid.toStdString()) << "the preedit changes no text";
+            QInputMethodEvent cancel;
+            QCoreApplication::sendEvent(&field, &cancel);
+            const State after = Now(editor, field);
+            EXPECT_EQ(after.text.toStdString(), valid.toStdString());
+            EXPECT_EQ(after.settings, before.settings);
+            EXPECT_EQ(field.SelectionStart(), p.start);
+            EXPECT_EQ(field.SelectionLength(), p.length);
+            EXPECT_EQ(dialogs->Messages().size(), told);
+            if (print) {
+                std::cout << "CELL\t" << name.toStdString() << "\tpreedit then cancel\t" << p.name << '\t'
+                          << bad.toStdString() << '\t'
+                          << (after.text == valid && field.SelectionLength() == p.length ? "unchanged" : "CHANGED")
+                          << '\n';
+            }
+        }
+        field.SetText(opened.text);
+        clock.Advance(1000);
+    });
+}
+
+// A field that drops a prefix: typed key by key, a leading part of it stands
+// while the next key continues it and goes once whole; a key that does not
+// continue it is refused, the part as it stood; a part anywhere but at the
+// start is a character the field does not take.
+TEST_F(EveryWayIntoAFieldTest, APrefixPartStandsOnlyWhileTheNextKeyContinuesIt)
+{
+    QStringList walked;
+    ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& shown) {
+        auto* field = dynamic_cast<Controls::FilteringDesktopTextField*>(&shown);
+        if (!field || field->DroppedPrefix().size() < 3) return;
+        const QString prefix = field->DroppedPrefix();
+        const QString name = editor.PanelDescription().windowClass + QLatin1Char('.') + field->objectName();
+        walked << name;
+        const QString valid = Now(editor, *field).text;
+        const QString digit = TakenCharacter(*field);
+        ASSERT_FALSE(digit.isEmpty());
+        // A taken character that continues no part of the prefix.
+        QString breaking = digit;
+        for (const QChar c : field->Charset()) {
+            if (!prefix.contains(c) && !c.isSpace()) breaking = c;
+        }
+        const auto typed = [&](const QString& keys) {
+            for (const char32_t code : keys.toUcs4()) {
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUcs4(&code, 1), Qt::NoModifier);
+            }
+        };
+        struct Case {
+            QString before; // the field's text, the caret at its start
+            QString keys;
+            QString after;
+            int refusals;
+        };
+        const std::vector<Case> cases = {
+            {"", prefix.left(1), prefix.left(1), 0},
+            {"", prefix.left(2), prefix.left(2), 0},
+            {"", prefix.left(3), prefix.left(3), 0},
+            {"", prefix.left(3) + breaking, prefix.left(3), 1},
+            {"", prefix.left(1) + breaking, prefix.left(1), 1},
+            {"", prefix + valid, valid, 0},
+            {valid, prefix, valid, 0},
+            {valid, prefix.left(1) + breaking, prefix.left(1) + valid, 1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(name.toStdString() + " \"" + c.before.toStdString() + "\" + \"" + c.keys.toStdString() + "\"");
+            field->SetText(c.before);
+            field->setFocus();
+            field->setCursorPosition(0);
+            const std::size_t told = dialogs->Messages().size();
+            typed(c.keys);
+            clock.Advance(1000);
+            EXPECT_EQ(field->Text().toStdString(), c.after.toStdString());
+            EXPECT_EQ(dialogs->Messages().size(), told + c.refusals);
+        }
+        // A part typed, then Home and a key before it: the part no longer leads.
+        field->SetText(QString());
+        field->setFocus();
+        typed(prefix.left(2));
+        field->home(false);
+        const std::size_t told = dialogs->Messages().size();
+        typed(digit);
+        EXPECT_EQ(field->Text().toStdString(), prefix.left(2).toStdString());
+        EXPECT_EQ(dialogs->Messages().size(), told + 1);
+        ASSERT_FALSE(dialogs->Messages().empty());
+        EXPECT_TRUE(
+            dialogs->Messages().back().Explanation.contains(Platform::CharacterInMessage(prefix.at(0).unicode())))
+            << dialogs->Messages().back().Explanation.toStdString();
+        field->SetText(valid);
+        clock.Advance(1000);
+    });
+    EXPECT_TRUE(walked.contains(QStringLiteral("BarcodeITF14Win.ValueField"))) << walked.join(' ').toStdString();
+}
+
+// Every editor's value field holds its encoder's rule: a text holding a
+// character the symbol does not draw in its current mode, as the encoder
+// says, is refused at entry in the encoder's words; its neighbour without
+// it is taken.
+TEST_F(EveryWayIntoAFieldTest, EveryValueFieldRefusesWhatItsSymbolDoesNotDraw)
+{
+    QStringList ruled;
+    ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& field) {
+        if (&field != editor.ValueField() || !editor.Barcode()) return;
+        const QString name = editor.PanelDescription().windowClass;
+        const QString valid = Now(editor, field).text;
+        for (const char* c : {"\xc3\xa9", "\xef\xbc\x91", "\xe2\x80\x8b", "a", "\t"}) {
+            const QString text = valid + QString::fromUtf8(c);
+            const std::optional<QString> words = editor.Barcode()->ValueCharacterFault(text);
+            if (!words) continue;
+            SCOPED_TRACE(name.toStdString() + " + " + c);
+            ruled << name;
+            for (const Way way : {Way::Typed, Way::Shortcut}) {
+                field.SetText(valid);
+                field.setFocus();
+                field.end(false);
+                const std::size_t told = dialogs->Messages().size();
+                TestSupport::Enter(field, way, QString::fromUtf8(c));
+                clock.Advance(1000);
+                EXPECT_EQ(field.Text().toStdString(), valid.toStdString());
+                ASSERT_EQ(dialogs->Messages().size(), told + 1);
+                EXPECT_EQ(dialogs->Messages().back().Message.toStdString(), words->toStdString());
+            }
+        }
+        EXPECT_FALSE(editor.Barcode()->ValueCharacterFault(valid)) << name.toStdString();
+        field.SetText(valid);
+        clock.Advance(1000);
+    });
+    EXPECT_TRUE(ruled.contains(QStringLiteral("BarcodeCode128Win"))) << ruled.join(' ').toStdString();
+}

@@ -24,17 +24,20 @@ QString Refusal(std::int64_t would, std::int64_t maximum)
         .arg(maximum);
 }
 
-// A character the field takes as typed.
+// A character the field takes as typed, as many times as it holds: the
+// value below keeps them all.
 QChar TakenCharacter(const Platform::DesktopTextField& field)
 {
+    QString candidates = QStringLiteral("1A");
     if (const auto* filtering = dynamic_cast<const Controls::FilteringDesktopTextField*>(&field)) {
-        const QString charset = filtering->Charset();
-        for (const QChar c : QStringLiteral("1A")) {
-            if (charset.contains(c)) return c;
-        }
-        return charset.isEmpty() ? QChar() : charset.at(0);
+        candidates = filtering->Charset();
+        candidates.prepend(QStringLiteral("1A"));
     }
-    return QLatin1Char('1');
+    for (const QChar c : candidates) {
+        if (!field.Takes(QString(c))) continue;
+        if (!field.KeptCharactersFault(QString(int(field.MaximumCharactersAllowed()), c))) return c;
+    }
+    return {};
 }
 
 TEST_F(LimitedFieldPasteTest, APasteALimitedFieldCannotHoldWholeIsRefusedInEveryEditor)

@@ -297,7 +297,8 @@ TEST_F(ValuesKeptWholeTest, ATypedValueTheEditorRefusesIsStoredAndComesBackAsTyp
         Platform::DesktopTextField* field = Field(editor, QStringLiteral("ValueField"));
         ASSERT_NE(field, nullptr);
         field->SetText(QString());
-        Type(field, c.typed);
+        // The field refuses a key past the symbol's digits: the text comes as a document's.
+        field->SetText(c.typed);
         clock.Advance(1000);
         const QString shown = c.shown.isNull() ? c.typed : c.shown;
         ASSERT_EQ(field->Text().toStdString(), shown.toStdString());
@@ -354,8 +355,8 @@ TEST_F(ValuesKeptWholeTest, ACode128ValueItsCodeSetRefusesIsStoredAsTyped)
         editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("CodeSetMenu"))->SetSelectedRowIndex(c.codeSet);
         Platform::DesktopTextField* field = Field(editor, QStringLiteral("ValueField"));
         ASSERT_NE(field, nullptr);
-        field->SetText(QString());
-        Type(field, QString::fromLatin1(c.typed));
+        // The field refuses a key its code set does not carry: the text comes as a document's.
+        field->SetText(QString::fromLatin1(c.typed));
         clock.Advance(1000);
         EXPECT_EQ(editor->ErrorMessage().toStdString(), c.refusal);
         editor->close();
@@ -459,8 +460,8 @@ TEST_F(ValuesKeptWholeTest, MoreDigitsThanTheSymbolHasAreRefused)
         SCOPED_TRACE(c.editor);
         StandardEditorWindow* editor = Open(c.record);
         Platform::DesktopTextField* field = Field(editor, QStringLiteral("ValueField"));
-        field->SetText(QString());
-        Type(field, c.typed);
+        // The field refuses a key past the symbol's digits: the text comes as a document's.
+        field->SetText(c.typed);
         clock.Advance(1000);
         EXPECT_EQ(field->Text().toStdString(), c.typed.toStdString());
         EXPECT_EQ(editor->ErrorMessage().toStdString(), c.refusal.toStdString());

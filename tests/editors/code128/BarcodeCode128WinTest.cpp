@@ -92,7 +92,7 @@ TEST_F(Code128EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
     EXPECT_EQ(Renders(editor), 1);
 }
 
-TEST_F(Code128EditorTest, TheCodeSetFiltersTheTypedValueAndTheFieldKeepsIt)
+TEST_F(Code128EditorTest, TheCodeSetFiltersTheValueAndTheFieldKeepsIt)
 {
     BarcodeCode128Win* editor = OpenCode128();
     struct Case {
@@ -107,17 +107,10 @@ TEST_F(Code128EditorTest, TheCodeSetFiltersTheTypedValueAndTheFieldKeepsIt)
                           Case{tab, 0, tab}, Case{tab, 1, QStringLiteral("\t")}, Case{tab, 2, "ab"}}) {
         SCOPED_TRACE(c.typed.toStdString() + " in row " + std::to_string(c.codeSet));
         CodeSetMenu(editor)->SetSelectedRowIndex(c.codeSet);
-        editor->ValueField()->SetText(QString());
-        // Keys for ASCII letters; a tab and the letters beyond ASCII come pasted.
-        const bool keyable = std::all_of(c.typed.begin(), c.typed.end(),
-                                         [](QChar ch) { return ch.unicode() > 31 && ch.unicode() < 127; });
-        if (!keyable) {
-            Paste(editor->ValueField(), c.typed);
-        } else {
-            Type(editor->ValueField(), c.typed);
-        }
+        // As a document's: the field refuses a key its code set does not carry.
+        editor->ValueField()->SetText(c.typed);
         clock.Advance(50);
-        EXPECT_EQ(editor->ValueField()->Text(), c.typed) << "the field keeps what was typed";
+        EXPECT_EQ(editor->ValueField()->Text(), c.typed) << "the field keeps its text";
         EXPECT_EQ(editor->Encoder()->Value(), c.encoded);
         EXPECT_EQ(editor->Encoder()->CodeSet(), c.codeSet);
     }
@@ -138,6 +131,55 @@ TEST_F(Code128EditorTest, TheCodeSetFiltersTheTypedValueAndTheFieldKeepsIt)
 // A value the chosen code set cannot carry whole is not drawn in part: the
 // preview names what the set takes and nothing is saved; a value the set
 // carries is drawn, saved and opened again as the field shows it.
+// The field takes only what the chosen code set draws: a character it does
+// not carry, typed or pasted, is refused whole in the field's words, the
+// field as it was; its neighbour the set carries is taken.
+TEST_F(Code128EditorTest, TheFieldRefusesWhatItsCodeSetDoesNotDraw)
+{
+    BarcodeCode128Win* editor = OpenCode128();
+    struct Case {
+        int codeSet; // row of the menu: 0 Auto, 1 A, 2 B, 3 C
+        QString entered;
+        bool typed;
+        QString valid;
+    };
+    for (const Case& c :
+         {Case{0, QStringLiteral("AB\uFF11\uFF12"), false, "AB12"}, Case{0, QStringLiteral("A\u200BB"), false, "AB"},
+          Case{0, QStringLiteral("A\u00ADB"), false, "AB"}, Case{0, QStringLiteral("\u00E9"), true, "e"},
+          Case{0, QStringLiteral("A\u200FB"), false, "AB"}, Case{1, "a", true, "A"}, Case{2, "a\tb", false, "ab"},
+          Case{3, "1A", false, "12"}}) {
+        SCOPED_TRACE(c.entered.toStdString() + " in row " + std::to_string(c.codeSet));
+        CodeSetMenu(editor)->SetSelectedRowIndex(c.codeSet);
+        editor->ValueField()->SetText(QStringLiteral("12"));
+        editor->ValueField()->setFocus();
+        editor->ValueField()->setCursorPosition(1);
+        clock.Advance(50);
+        const QString before = editor->Encoder()->Value();
+        const std::size_t told = dialogs->Messages().size();
+        if (c.typed) {
+            QTest::sendKeyEvent(QTest::Click, editor->ValueField(), Qt::Key_unknown, c.entered, Qt::NoModifier);
+        } else {
+            Paste(editor->ValueField(), c.entered);
+        }
+        clock.Advance(50);
+        EXPECT_EQ(editor->ValueField()->Text(), "12") << "refused whole";
+        EXPECT_EQ(editor->ValueField()->SelectionStart(), 1);
+        EXPECT_EQ(editor->Encoder()->Value(), before);
+        ASSERT_EQ(dialogs->Messages().size(), told + 1);
+        EXPECT_TRUE(
+            dialogs->Messages().back().Message.endsWith(ZephralCode128::CodeSetRefusal(c.codeSet) + QLatin1Char('.')))
+            << dialogs->Messages().back().Message.toStdString();
+        // The neighbour the set carries draws.
+        editor->ValueField()->SetText(QString());
+        Paste(editor->ValueField(), c.valid);
+        clock.Advance(50);
+        EXPECT_EQ(editor->ValueField()->Text(), c.valid);
+        EXPECT_EQ(editor->Encoder()->Value(), c.valid);
+        EXPECT_EQ(editor->ErrorMessage(), "");
+        EXPECT_EQ(dialogs->Messages().size(), told + 1);
+    }
+}
+
 TEST_F(Code128EditorTest, AValueTheCodeSetCannotCarryIsNamedNotDrawnInPart)
 {
     BarcodeCode128Win* editor = OpenCode128();

@@ -40,10 +40,10 @@ TEST_F(UPCAEditorTest, TypedTextGivesTheValueAndTheDisplayValue)
              Case{"-0--12345--67890--5", "-0--12345--67890--5", "012345678905", "0-12345-67890-5"},
              // Typed whole with another check digit than its own: no value.
              Case{"0-12345-67890-9", "0-12345-67890-9", "", ""},
-             // More digits than the symbol has: no value, never cut.
-             Case{"01234567890123", "01234567890123", "", ""},
+             // The field refuses a thirteenth digit: twelve with another check digit are no value.
+             Case{"01234567890123", "012345678901", "", ""},
              Case{"01234567890-", "01234567890-", "012345678905", "01234567890-5"},
-             Case{"12345678901-2-3", "12345678901-2-3", "", ""},
+             Case{"12345678901-2-3", "12345678901-2-", "123456789012", "12345678901-2"},
              Case{"12-", "12-", "120000000005", "12-0000000005"},
              Case{"0 12345 67890 5", "012345678905", "012345678905", "012345678905"},
              Case{"0a1b", "01", "010000000009", "010000000009"},
@@ -64,9 +64,20 @@ TEST_F(UPCAEditorTest, APasteIsTakenOrRefusedWholeAndATwentyFirstCharacterIsRefu
     EXPECT_EQ(field->Text(), "");
     Paste(field, QStringLiteral("0-1"));
     EXPECT_EQ(field->Text(), "0-1");
-    Retype(field, QStringLiteral("0-12345-67890-5-6-7-8"));
-    EXPECT_EQ(field->Text(), "0-12345-67890-5-6-7-") << "20 characters, the 21st refused";
-    EXPECT_EQ(Upc(editor)->Value(), "") << "15 digits are no value";
+    Retype(field, QStringLiteral("0-1-2-3-4-5-6-7-8-9-0"));
+    EXPECT_EQ(field->Text(), "0-1-2-3-4-5-6-7-8-9-") << "20 characters, the 21st refused";
+    // A paste that would make more digits than the symbol has is refused
+    // whole, wherever it lands, in the field's words.
+    Retype(field, QStringLiteral("036000291452"));
+    field->setCursorPosition(2);
+    const std::size_t told = dialogs->Messages().size();
+    Paste(field, QStringLiteral("12"));
+    EXPECT_EQ(field->Text(), "036000291452");
+    EXPECT_EQ(field->SelectionStart(), 2);
+    ASSERT_EQ(dialogs->Messages().size(), told + 1);
+    EXPECT_EQ(dialogs->Messages().back().Message,
+              "\"03126000291452\" holds 14 digits: UPC-A takes 11 digits, or 12 with its check digit.");
+    EXPECT_EQ(Upc(editor)->Value(), "036000291452");
 }
 
 TEST_F(UPCAEditorTest, TheSuggestedNameIsTheValueAndTheAddOnTheEncoderTakes)

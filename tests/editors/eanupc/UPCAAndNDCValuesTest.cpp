@@ -42,7 +42,8 @@ TEST_F(UPCAAndNDCValuesTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedT
             // check digit (and number system), and more are none: else
             // there is none. Eleven are the NDC value only with its number
             // system, as the batch rows and the render tool read them.
-            const QString digits = DigitsOf(text);
+            // The digits of the field's text: a key it refuses is not in it.
+            const QString digits = DigitsOf(field->Text());
             const bool system = digits.startsWith(QLatin1String(e.first));
             if (digits.size() > 12 || (digits.size() == 11 && !system) ||
                 (digits.size() == 12 && (TestSupport::WithCheck(digits.left(11)) != digits || !system))) {

@@ -5,6 +5,7 @@
 // the field unchanged. A limit or mask below the text keeps the text.
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "support/WaysIntoAField.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,66 +21,18 @@ using namespace Platform;
 
 namespace {
 
+using TestSupport::Way;
+
 struct Target : DesktopTextField {
-    using DesktopTextField::dropEvent;
     using DesktopTextField::inputMethodEvent;
 };
-
-enum class Way { Typed, Shortcut, Command, MiddleButton, Dropped, Composed };
-
-const char* Named(Way way)
-{
-    switch (way) {
-    case Way::Typed: return "typed key by key";
-    case Way::Shortcut: return "pasted by Ctrl+V";
-    case Way::Command: return "pasted by the Edit menu";
-    case Way::MiddleButton: return "pasted by the middle button";
-    case Way::Dropped: return "dropped";
-    case Way::Composed: return "committed by an input method";
-    }
-    return "";
-}
 
 // Enters text into the field at its end by the way given.
 void Enter(Target& field, Way way, const QString& text)
 {
     field.setFocus();
     field.end(false);
-    switch (way) {
-    case Way::Typed:
-        for (const char32_t code : text.toUcs4()) {
-            QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString::fromUcs4(&code, 1), Qt::NoModifier);
-        }
-        break;
-    case Way::Shortcut:
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case Way::Command:
-        QApplication::clipboard()->setText(text);
-        field.Paste();
-        break;
-    case Way::MiddleButton:
-        QApplication::clipboard()->setText(text, QClipboard::Selection);
-        QTest::mouseClick(&field, Qt::MiddleButton, Qt::NoModifier, QPoint(field.width() - 2, 5));
-        break;
-    case Way::Dropped: {
-        QMimeData data;
-        data.setText(text);
-        QDropEvent drop(QPointF(field.width() - 2, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        field.dropEvent(&drop);
-        QCoreApplication::processEvents(); // its refusal is told once the drop has ended
-        break;
-    }
-    case Way::Composed: {
-        QInputMethodEvent preedit(text, {});
-        field.inputMethodEvent(&preedit);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        field.inputMethodEvent(&commit);
-        break;
-    }
-    }
+    TestSupport::Enter(field, way, text);
 }
 
 struct FieldCase {
@@ -114,11 +67,8 @@ const std::vector<FieldCase>& FieldCases()
 
 TEST(TextFieldWaysIn, EveryWayInTakesATextWholeOrRefusesItWholeInTheFieldsWords)
 {
-    int cells = 0;
     for (const FieldCase& c : FieldCases()) {
-        for (const Way way :
-             {Way::Typed, Way::Shortcut, Way::Command, Way::MiddleButton, Way::Dropped, Way::Composed}) {
-            if (way == Way::MiddleButton && !QApplication::clipboard()->supportsSelection()) continue;
+        for (const Way way : TestSupport::WaysIn()) {
             struct Text {
                 const char* text;
                 const char* refusal; // null: taken whole
@@ -127,8 +77,7 @@ TEST(TextFieldWaysIn, EveryWayInTakesATextWholeOrRefusesItWholeInTheFieldsWords)
             if (c.dropped) texts.push_back({c.dropped, "character"});
             if (c.tooMany) texts.push_back({c.tooMany, "long"});
             for (const Text& t : texts) {
-                SCOPED_TRACE(std::string(c.what) + ", " + t.text + " " + Named(way));
-                ++cells;
+                SCOPED_TRACE(std::string(c.what) + ", " + t.text + " " + TestSupport::Named(way));
                 auto dialogs = std::make_shared<ScriptedDialogs>();
                 const DialogsOverride inUse(dialogs);
                 Target field;
@@ -185,7 +134,6 @@ TEST(TextFieldWaysIn, EveryWayInTakesATextWholeOrRefusesItWholeInTheFieldsWords)
             }
         }
     }
-    EXPECT_GT(cells, 30);
 }
 
 // A text the program sets beyond the field's mask or limit stays, and the
