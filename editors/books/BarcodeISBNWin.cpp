@@ -196,6 +196,10 @@ void BarcodeISBNWin::CreateOwnValueArea()
     DesktopTextField* value =
         MakeField(QStringLiteral("ValueField"), {20, 82, 212, 22}, {}, ZephralISBN::FieldCharacters);
     value->SetHint(QStringLiteral("ISBN Value"));
+    // The value field refuses what the symbol does not draw, as its encoder says.
+    value->SetKeptCharacters([this](const QString& text) -> std::optional<QString> {
+        return Barcode() ? Barcode()->ValueCharacterFault(text) : std::nullopt;
+    });
     add(value);
     caption("PriceLabel", QStringLiteral("Price"), {244, 64, 100, 16});
     DesktopTextField* price = MakeField(QStringLiteral("PriceField"), {244, 82, 100, 22}, {}, kPriceCharset);
