@@ -258,9 +258,13 @@ void BarcodeISBNWin::PriceTypeMenuSelectionChanged()
             label->SetText(usd ? QStringLiteral("Price ($USD)") : QStringLiteral("Price"));
             label->SetEnabled(true);
             field->SetEnabled(true);
+            // The price in its new form under the wider USD set and limit,
+            // which take either form; then the type's own judge it.
+            field->SetCharset(kPriceCharset);
+            field->SetMaximumCharactersAllowed(6);
+            field->SetText(AddOnToPriceField(mAddOnCache, usd ? USD : Custom));
             field->SetCharset(usd ? kPriceCharset : QStringLiteral("0123456789"));
             field->SetMaximumCharactersAllowed(usd ? 6 : 5);
-            field->SetText(AddOnToPriceField(mAddOnCache, usd ? USD : Custom));
         }
         if (!DoNotUpdateSettings() && field->Enabled()) {
             field->SetFocus();
