@@ -247,10 +247,11 @@ void FilteringDesktopTextField::ShowText(const QString& value)
 }
 
 // The set, the prefix and the limit apply to what the user enters next: the
-// text stands as it is.
+// text stands as it is, its refusal by the new set told.
 void FilteringDesktopTextField::SetCharset(const QString& charset)
 {
     mCharset = charset;
+    JudgeHeld();
 }
 
 void FilteringDesktopTextField::SetDroppedPrefix(const QString& prefix)

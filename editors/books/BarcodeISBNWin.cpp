@@ -196,6 +196,10 @@ void BarcodeISBNWin::CreateOwnValueArea()
     DesktopTextField* value =
         MakeField(QStringLiteral("ValueField"), {20, 82, 212, 22}, {}, ZephralISBN::FieldCharacters);
     value->SetHint(QStringLiteral("ISBN Value"));
+    // The value field refuses what the symbol does not draw, as its encoder says.
+    value->SetKeptCharacters([this](const QString& text) -> std::optional<QString> {
+        return Barcode() ? Barcode()->ValueCharacterFault(text) : std::nullopt;
+    });
     add(value);
     caption("PriceLabel", QStringLiteral("Price"), {244, 64, 100, 16});
     DesktopTextField* price = MakeField(QStringLiteral("PriceField"), {244, 82, 100, 22}, {}, kPriceCharset);
@@ -254,9 +258,13 @@ void BarcodeISBNWin::PriceTypeMenuSelectionChanged()
             label->SetText(usd ? QStringLiteral("Price ($USD)") : QStringLiteral("Price"));
             label->SetEnabled(true);
             field->SetEnabled(true);
+            // The price in its new form under the wider USD set and limit,
+            // which take either form; then the type's own judge it.
+            field->SetCharset(kPriceCharset);
+            field->SetMaximumCharactersAllowed(6);
+            field->SetText(AddOnToPriceField(mAddOnCache, usd ? USD : Custom));
             field->SetCharset(usd ? kPriceCharset : QStringLiteral("0123456789"));
             field->SetMaximumCharactersAllowed(usd ? 6 : 5);
-            field->SetText(AddOnToPriceField(mAddOnCache, usd ? USD : Custom));
         }
         if (!DoNotUpdateSettings() && field->Enabled()) {
             field->SetFocus();

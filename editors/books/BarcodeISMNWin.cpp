@@ -109,6 +109,10 @@ void BarcodeISMNWin::CreateOwnValueArea()
     DesktopTextField* value =
         MakeField(QStringLiteral("ValueField"), {20, 32, 200, 22}, {}, ZephralISMN::FieldCharacters);
     value->SetHint(QStringLiteral("ISMN Value"));
+    // The value field refuses what the symbol does not draw, as its encoder says.
+    value->SetKeptCharacters([this](const QString& text) -> std::optional<QString> {
+        return Barcode() ? Barcode()->ValueCharacterFault(text) : std::nullopt;
+    });
     value->SetTabIndex(14);
     AddControl(value);
 

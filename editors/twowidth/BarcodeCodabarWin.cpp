@@ -68,17 +68,8 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
     EditorPanel::Control value = FieldControl(kValueField, {82, 32, 126, 22}, QStringLiteral("Codabar Value"));
     value.maxLength = 60;
     value.tabIndex = 14;
-    // Only the menus choose start and stop: the field refuses a letter, as any
-    // other character the encoder would drop.
-    value.keptCharacters = [](const QString& text, const Values&) -> std::optional<QString> {
-        for (const char32_t c : text.toUcs4()) {
-            if (ZephralCodabar::Carries(QString::fromUcs4(&c, 1))) continue;
-            return QStringLiteral("%1 holds %2, which Codabar does not carry between its start and stop characters: it "
-                                  "takes %3.")
-                .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), ZephralCodabar::Takes());
-        }
-        return std::nullopt;
-    };
+    // Only the menus choose start and stop: the encoder's rule refuses a
+    // letter in the field.
     value.apply = Typed<ZephralCodabar>(
         [](ZephralCodabar& code, const Values& values) { code.SetValue(values.Text(kValueField)); });
     value.load = Typed<ZephralCodabar>([](ZephralCodabar& code) { return QVariant(code.Value()); });

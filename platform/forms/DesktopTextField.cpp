@@ -111,6 +111,7 @@ void DesktopTextField::SetValidationMask(const QString& mask)
 {
     mMask = mask;
     InstallValidator();
+    JudgeHeld();
 }
 
 void DesktopTextField::SetMaskLiteralsShown(bool shown)
@@ -149,6 +150,7 @@ void DesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)
 {
     // Applied to what the user inserts: Qt's own limit would cut the text.
     mMaximum = std::max<std::int64_t>(0, count);
+    JudgeHeld();
 }
 
 void DesktopTextField::SetTextAlignment(TextAlignments v)
@@ -325,7 +327,10 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
         verdict.refusal = words;
         return verdict;
     };
-    const auto headline = [&] { return RefusalHeadline(edit.way, edit.inserted); };
+    const auto headline = [&] {
+        return edit.held ? QStringLiteral("The field's text is not what it now takes.")
+                         : RefusalHeadline(edit.way, edit.inserted);
+    };
 
     // A leading part of the dropped prefix stands while it is typed key by
     // key, up to the caret at its end; anywhere else it is a character the
@@ -339,7 +344,7 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
     QStringList untaken;
     const Span heldBefore = HeldPart(before);
     const QString beforeValue = before.left(heldBefore.from) + before.mid(heldBefore.from + heldBefore.length);
-    for (const QString& c : CodePoints(beforeValue)) {
+    for (const QString& c : edit.held ? QStringList() : CodePoints(beforeValue)) {
         if (!Takes(c)) untaken << c;
     }
     for (const QString& c : CodePoints(value)) {
@@ -380,6 +385,21 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
         verdict.caret = caret;
     }
     return verdict;
+}
+
+void DesktopTextField::JudgeHeld()
+{
+    if (text().isEmpty() || !ChecksInsertions()) return;
+    Edit edit;
+    edit.replaced = static_cast<int>(text().size());
+    edit.inserted = text();
+    // As it stands: neither trimmed as a paste nor held as typed keys.
+    edit.way = Ways::Composed;
+    edit.held = true;
+    const Verdict verdict = Judged(edit);
+    if (verdict.refusal.isEmpty()) return;
+    mPendingRefusal = verdict.refusal;
+    ShowPendingRefusal(true);
 }
 
 std::optional<QString> DesktopTextField::KeptCharactersFault(const QString& text) const

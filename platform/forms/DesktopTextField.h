@@ -22,10 +22,10 @@
 // loop, so the keys typed after it reach the field. An input method's
 // composition is shown at the selection's start without changing the text;
 // its commit replaces the selection it began over, and a cancelled one leaves
-// the selection as it was. Code may set any text, and a limit or mask set
-// below the text keeps it: characters the field does not take that stood in
-// its text before stay, and an edit that inserts nothing (a deletion) is
-// always taken.
+// the selection as it was. Code may set any text, and a limit, mask or rule
+// set below the text keeps it, telling its refusal of the text in the field's
+// words; characters the field does not take that stood in its text before
+// stay, and an edit that inserts nothing (a deletion) is always taken.
 #include "platform/forms/DesktopControl.h"
 
 #include <QClipboard>
@@ -91,6 +91,9 @@ public:
         int replaced = 0;
         QString inserted;
         Ways way = Ways::Typed;
+        // The text the field holds judged under a rule code has just set:
+        // none of its characters is excused for standing there before.
+        bool held = false;
     };
     // The edit the text makes entering the field by the way given: over the
     // selection (or the one a composition began over), else at the caret,
@@ -118,7 +121,11 @@ public:
     // leave, the words refusing it when it holds a character the value would
     // lose, else nothing. Code may still set any text.
     using KeptCharactersRule = std::function<std::optional<QString>(const QString& text)>;
-    void SetKeptCharacters(KeptCharactersRule rule) { mKept = std::move(rule); }
+    void SetKeptCharacters(KeptCharactersRule rule)
+    {
+        mKept = std::move(rule);
+        JudgeHeld();
+    }
     // The rule's refusal of the text, if it has a rule and refuses it.
     std::optional<QString> KeptCharactersFault(const QString& text) const;
 
@@ -157,6 +164,10 @@ protected:
         int length = 0;
     };
     virtual Span HeldPart(const QString& text) const;
+    // Judges the text the field holds, as the whole text of an edit, after
+    // code changed the field's limit or rule: refused, the text and the
+    // selection stay and the refusal is told as a typed key's is.
+    void JudgeHeld();
 
 private:
     void InstallValidator();

@@ -12,6 +12,7 @@
 #include "symbologies/books/BookSymbol.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
@@ -377,4 +378,11 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
         KeyTable::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
     };
     return keys;
+}
+
+// What the typed book number holds: FieldCharacters.
+std::optional<QString> ZephralISBN::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return FieldCharacters.contains(c); }, BookNumberTakes());
 }

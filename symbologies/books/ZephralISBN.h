@@ -18,6 +18,8 @@
 class ZephralISBN : public SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("ISBN");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     // Digits of the symbol's EAN-13 value, its check digit included.
     static constexpr qsizetype ValueDigits = 13;
     ZephralISBN();

@@ -11,6 +11,7 @@
 #include "symbologies/books/BookSymbol.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
@@ -163,4 +164,11 @@ const ZephralISMN::KeyTable& ZephralISMN::Keys()
         KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
+}
+
+// What the typed music number holds: FieldCharacters.
+std::optional<QString> ZephralISMN::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return FieldCharacters.contains(c); }, NumberTakes());
 }

@@ -17,6 +17,8 @@
 class ZephralISMN : public SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("ISMN");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     ZephralISMN();
 
     // What a value as written takes ("8 digits, or 9 with its check digit,

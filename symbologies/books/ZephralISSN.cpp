@@ -11,6 +11,7 @@
 #include "symbologies/books/BookSymbol.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
@@ -190,4 +191,11 @@ const ZephralISSN::KeyTable& ZephralISSN::Keys()
         KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
+}
+
+// What TypedCarries takes: digits, X as the check character, blanks and hyphens.
+std::optional<QString> ZephralISSN::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1, u"Xx -"); }, NumberTakes());
 }

@@ -18,6 +18,8 @@
 class ZephralISSN : public SettingsText::TableSettings<ZephralISSN, EANUPC::GapEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("ISSN");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     ZephralISSN();
 
     // What a value as written takes ("7 digits, or 8 with its check digit"),

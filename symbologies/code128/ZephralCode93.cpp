@@ -8,6 +8,7 @@
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>
@@ -197,4 +198,10 @@ QString ZephralCode93::BarWidths() const
     widths += StartStop;
     widths += QLatin1Char('1');
     return widths;
+}
+
+std::optional<QString> ZephralCode93::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return Carries(c); }, Takes());
 }

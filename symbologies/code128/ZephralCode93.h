@@ -13,6 +13,8 @@ class ZephralCode93 : public SettingsText::TableSettings<ZephralCode93, Linear::
 public:
     // The value of the "Symbology" settings key.
     static const QString SymbologyName;
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
 
     ZephralCode93();
 

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>
@@ -196,6 +197,13 @@ void DataBarEncoder::AppendOwnSettings(BarcodeSettings& settings) const
 void DataBarEncoder::ApplyOwnSettings(const BarcodeSettings& settings)
 {
     Keys().ReadAll(settings, *this);
+}
+
+std::optional<QString> DataBarEncoder::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        QString::fromLatin1(mKind.symbology), text, [](const QString& c) { return DigitValues::Carries(c, 1); },
+        QStringLiteral("digits only"));
 }
 
 } // namespace DataBar

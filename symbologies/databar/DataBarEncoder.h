@@ -50,6 +50,8 @@ public:
     // Empty, or 13 digits and their GS1 check digit; see NormalizedValue.
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     // The "Value" entry of a settings text as the encoder reads it: SetValue
     // here; a kind whose editor's field reads a value otherwise reads it so.
     virtual void SetWrittenValue(const QString& value) { SetValue(value); }

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
@@ -142,4 +143,10 @@ const ZephralEAN13::KeyTable& ZephralEAN13::Keys()
         KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
+}
+
+std::optional<QString> ZephralEAN13::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1); }, Takes());
 }

@@ -15,6 +15,8 @@
 class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13, EANUPC::AddOnEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("EAN-13");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 13;
     // What a value as written takes ("12 digits, or 13 with its check digit"), and why

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
@@ -111,4 +112,10 @@ const ZephralEAN8::KeyTable& ZephralEAN8::Keys()
         KeyTable::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators),
     };
     return keys;
+}
+
+std::optional<QString> ZephralEAN8::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1); }, Takes());
 }

@@ -14,6 +14,8 @@
 class ZephralEAN8 : public SettingsText::TableSettings<ZephralEAN8, EANUPC::Encoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("EAN-8");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 8;
     // What a value as written takes ("7 digits, or 8 with its check digit"), and why

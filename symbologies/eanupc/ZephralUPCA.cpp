@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
@@ -398,4 +399,12 @@ const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
         KeyTable::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
     };
     return keys;
+}
+
+// Digits, and the blanks and hyphens of the text under the bars.
+std::optional<QString> ZephralUPCA::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1, u" -"); },
+        DigitValues::Takes(ValueDigits, u" -"));
 }

@@ -22,6 +22,8 @@ class TextPen;
 class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA, EANUPC::AddOnEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("UPC-A");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 12;
     // What a value as written takes ("11 digits, or 12 with its check digit"), and why

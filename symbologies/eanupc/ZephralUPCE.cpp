@@ -10,6 +10,7 @@
 #include "symbologies/common/DigitValues.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
@@ -169,4 +170,10 @@ const ZephralUPCE::KeyTable& ZephralUPCE::Keys()
         EANUPC::SizeKeys<C>(),
     };
     return keys;
+}
+
+std::optional<QString> ZephralUPCE::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1); }, Takes());
 }

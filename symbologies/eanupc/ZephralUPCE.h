@@ -14,6 +14,8 @@
 class ZephralUPCE : public SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("UPC-E");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 8;
     // What a value as written takes ("6 digits, or 7 or 8 (with its check

@@ -7,6 +7,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
@@ -140,4 +141,17 @@ const ZephralCodabar::KeyTable& ZephralCodabar::Keys()
         KeyTable::YesNo(QStringLiteral("Show Start Stop"), &C::ShowStartStop, &C::SetShowStartStop),
     };
     return keys;
+}
+
+// Only the start and stop characters are letters: a letter in the value is
+// refused, as any other character SetValue would drop.
+std::optional<QString> ZephralCodabar::ValueCharacterFault(const QString& text) const
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (Carries(QString::fromUcs4(&c, 1))) continue;
+        return QStringLiteral("%1 holds %2, which Codabar does not carry between its start and stop characters: it "
+                              "takes %3.")
+            .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), Takes());
+    }
+    return std::nullopt;
 }

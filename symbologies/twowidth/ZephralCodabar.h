@@ -9,6 +9,8 @@
 class ZephralCodabar : public SettingsText::TableSettings<ZephralCodabar, TwoWidth::MarginEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("Codabar");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     ZephralCodabar();
 
     // X-dimension 0.191 to 1.016 mm, else 0.254; bar height 0 (automatic) or

@@ -10,6 +10,7 @@
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <QHash>
@@ -298,4 +299,10 @@ const ZephralCode39::KeyTable& ZephralCode39::Keys()
                         &C::SetShowStartStopCharacters),
     };
     return keys;
+}
+
+std::optional<QString> ZephralCode39::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return Carries(c); }, Takes());
 }

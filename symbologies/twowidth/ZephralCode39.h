@@ -13,6 +13,8 @@
 class ZephralCode39 : public SettingsText::TableSettings<ZephralCode39, TwoWidth::MarginEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("Code 39");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     ZephralCode39();
 
     // X-dimension 0.25 to 1.016 mm, else 0.254; bar height 0 (automatic) or

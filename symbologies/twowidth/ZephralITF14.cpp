@@ -10,6 +10,7 @@
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -177,4 +178,12 @@ const ZephralITF14::KeyTable& ZephralITF14::Keys()
             }),
     };
     return keys;
+}
+
+// Digits, and the spaces of the text under the bars.
+std::optional<QString> ZephralITF14::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1, u" "); },
+        DigitValues::Takes(ValueDigits, u" "));
 }

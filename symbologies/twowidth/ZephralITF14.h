@@ -14,6 +14,8 @@
 class ZephralITF14 : public SettingsText::TableSettings<ZephralITF14, TwoWidth::Encoder<Linear::Encoder>> {
 public:
     static inline const QString SymbologyName = QStringLiteral("ITF-14");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 14;
     // What a value as written takes ("13 digits, or 14 with its check digit"), and why

@@ -13,6 +13,7 @@
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/ValueCharacters.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -155,4 +156,12 @@ const ZephralInterleaved2of5::KeyTable& ZephralInterleaved2of5::Keys()
         Linear::MarginKeys<C>(),
     };
     return keys;
+}
+
+// Digits, and the spaces of the text under the bars.
+std::optional<QString> ZephralInterleaved2of5::ValueCharacterFault(const QString& text) const
+{
+    return ValueCharacters::Fault(
+        SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1, u" "); },
+        QStringLiteral("digits and spaces only"));
 }

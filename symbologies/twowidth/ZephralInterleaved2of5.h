@@ -13,6 +13,8 @@
 class ZephralInterleaved2of5 : public SettingsText::TableSettings<ZephralInterleaved2of5, TwoWidth::MarginEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("Interleaved 2 of 5");
+    // The value text's first character the symbol does not draw, in words.
+    std::optional<QString> ValueCharacterFault(const QString& text) const override;
     ZephralInterleaved2of5();
 
     // X-dimension 0.25 to 1.016 mm, else 0.254; bar height 0 (automatic) or

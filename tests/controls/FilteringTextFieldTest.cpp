@@ -8,6 +8,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 using Controls::FilteringDesktopTextField;
 
 namespace {
@@ -348,10 +352,74 @@ TEST(FilteringDesktopTextField, ChangingTheSetKeepsTheText)
     f.field.SetCharset(QStringLiteral("0123456789x"));
     EXPECT_EQ(f.field.Text(), "12X");
     EXPECT_EQ(f.changes, 0);
+    ASSERT_EQ(dialogs->Messages().size(), 1u) << "the text the new set refuses is told";
     f.field.end(false);
     QTest::keyClicks(&f.field, QStringLiteral("X3"));
     EXPECT_EQ(f.field.Text(), "12X3") << "the set holds for what is typed next";
-    EXPECT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages().size(), 2u);
+}
+
+// Code changing the field's set, limit, mask or rule judges the text it
+// holds as an edit's whole text: refused, the text and the selection stay
+// and the field's words say why; a change that takes it says nothing.
+TEST(FilteringDesktopTextField, AChangeOfRuleByCodeJudgesTheTextHeld)
+{
+    using Change = std::function<void(FilteringDesktopTextField&)>;
+    const QString headline = QStringLiteral("The field's text is not what it now takes.");
+    struct Case {
+        const char* name;
+        Change change;
+        QString message;     // empty: taken
+        QString explanation; // empty: not asked
+    };
+    const std::vector<Case> cases = {
+        {"a set without the point", [](auto& f) { f.SetCharset(QStringLiteral("0123456789")); }, headline,
+         QStringLiteral("The field does not take \".\": it takes digits. The field is unchanged.")},
+        {"a set with it", [](auto& f) { f.SetCharset(QStringLiteral("0123456789.")); }, {}, {}},
+        {"a limit below it", [](auto& f) { f.SetMaximumCharactersAllowed(4); }, headline,
+         QStringLiteral("With it the field would hold 5 characters, and it holds at most 4. The field is unchanged.")},
+        {"a limit at it", [](auto& f) { f.SetMaximumCharactersAllowed(5); }, {}, {}},
+        {"a rule refusing it",
+         [](auto& f) {
+             f.SetKeptCharacters([](const QString& text) -> std::optional<QString> {
+                 if (text.contains(u'5')) return QStringLiteral("No fives.");
+                 return std::nullopt;
+             });
+         },
+         QStringLiteral("No fives."),
+         {}},
+        {"a rule taking it",
+         [](auto& f) { f.SetKeptCharacters([](const QString&) { return std::optional<QString>(); }); },
+         {},
+         {}},
+        {"a mask it does not fit", [](auto& f) { f.SetValidationMask(QStringLiteral("##")); }, headline, {}},
+        {"a mask it fits", [](auto& f) { f.SetValidationMask(QStringLiteral("##.##")); }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        const Platform::DialogsOverride inUse(dialogs);
+        Field f(QStringLiteral("0123456789."));
+        f.field.SetText(QStringLiteral("12.50"));
+        f.field.setSelection(1, 2);
+        f.changes = 0;
+        c.change(f.field);
+        EXPECT_EQ(f.field.Text(), "12.50");
+        EXPECT_EQ(f.field.selectionStart(), 1);
+        EXPECT_EQ(f.field.selectionLength(), 2);
+        EXPECT_EQ(f.changes, 0);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs->Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs->Messages().size(), 1u);
+        const Platform::MessageDialogRequest& words = dialogs->Messages()[0];
+        EXPECT_TRUE(words.Modeless) << "the keys after it are the field's";
+        EXPECT_EQ(words.Message.toStdString(), c.message.toStdString());
+        if (!c.explanation.isEmpty()) {
+            EXPECT_EQ(words.Explanation.toStdString(), c.explanation.toStdString());
+        }
+    }
 }
 
 } // namespace

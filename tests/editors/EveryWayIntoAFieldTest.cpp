@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMap>
 #include <QMimeData>
 #include <QTest>
 
@@ -93,6 +94,16 @@ int Holds(const DesktopTextField& field, const QString& taken = {})
     int kept = 0;
     while (kept < holds && !field.KeptCharactersFault(QString(kept + 1, taken.at(0)))) ++kept;
     return kept;
+}
+
+// Whether the field is the editor's value field: the one named so, or the
+// value row's first where none is (an editor building its own row names its
+// value field so).
+bool IsValueField(const StandardEditorWindow& editor, const DesktopTextField& field)
+{
+    if (editor.findChild<DesktopTextField*>(QStringLiteral("ValueField")))
+        return field.objectName() == QStringLiteral("ValueField");
+    return &field == editor.ValueField();
 }
 
 class EveryWayIntoAFieldTest : public EditorHarness::Harness {
@@ -414,30 +425,90 @@ TEST_F(EveryWayIntoAFieldTest, EveryValueFieldRefusesWhatItsSymbolDoesNotDraw)
 {
     QStringList ruled;
     ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& field) {
-        if (&field != editor.ValueField() || !editor.Barcode()) return;
+        if (!IsValueField(editor, field) || !editor.Barcode()) return;
         const QString name = editor.PanelDescription().windowClass;
         const QString valid = Now(editor, field).text;
-        for (const char* c : {"\xc3\xa9", "\xef\xbc\x91", "\xe2\x80\x8b", "a", "\t"}) {
+        for (const char* c : {"\xc3\xa9", "\xef\xbc\x91", "\xe2\x80\x8b", "a", "\xc2\xad"}) {
             const QString text = valid + QString::fromUtf8(c);
             const std::optional<QString> words = editor.Barcode()->ValueCharacterFault(text);
             if (!words) continue;
             SCOPED_TRACE(name.toStdString() + " + " + c);
             ruled << name;
+            // The field carries the encoder's rule; its own set, mask or
+            // menu may refuse the character first, in its own words.
+            const std::optional<QString> fieldWords = field.KeptCharactersFault(text);
+            ASSERT_TRUE(fieldWords) << "the field does not hold its encoder's rule";
+            const QString character = QString::fromUtf8(c);
             for (const Way way : {Way::Typed, Way::Shortcut}) {
                 field.SetText(valid);
                 field.setFocus();
                 field.end(false);
                 const std::size_t told = dialogs->Messages().size();
-                TestSupport::Enter(field, way, QString::fromUtf8(c));
+                TestSupport::Enter(field, way, character);
                 clock.Advance(1000);
                 EXPECT_EQ(field.Text().toStdString(), valid.toStdString());
                 ASSERT_EQ(dialogs->Messages().size(), told + 1);
-                EXPECT_EQ(dialogs->Messages().back().Message.toStdString(), words->toStdString());
+                const Platform::MessageDialogRequest& told1 = dialogs->Messages().back();
+                if (field.Takes(character)) {
+                    EXPECT_EQ(told1.Message.toStdString(), fieldWords->toStdString());
+                } else {
+                    EXPECT_TRUE(told1.Explanation.contains(Platform::CharacterInMessage(character.toUcs4().value(0))))
+                        << told1.Explanation.toStdString();
+                }
             }
         }
         EXPECT_FALSE(editor.Barcode()->ValueCharacterFault(valid)) << name.toStdString();
         field.SetText(valid);
+        EXPECT_EQ(Now(editor, field).error.toStdString(), "") << name.toStdString() << " draws its valid value";
+        field.SetText(valid);
         clock.Advance(1000);
     });
-    EXPECT_TRUE(ruled.contains(QStringLiteral("BarcodeCode128Win"))) << ruled.join(' ').toStdString();
+    for (const char* name : {"BarcodeCode128Win", "BarcodeISBNWin", "BarcodeCodabarWin"}) {
+        EXPECT_TRUE(ruled.contains(QString::fromLatin1(name))) << name << ": " << ruled.join(' ').toStdString();
+    }
+}
+
+// Every editor's value field that holds a text has its encoder's character
+// rule: for one of a few characters no linear symbol draws, the encoder
+// refuses the valid text with it. The encoders that draw any character are
+// named here, each with its reason, so that a new editor whose encoder gives
+// no rule fails until it gives one or is named.
+TEST_F(EveryWayIntoAFieldTest, EveryValueFieldHasItsEncodersCharacterRule)
+{
+    const QMap<QString, const char*> takesAny = {
+        {QStringLiteral("BarcodeGS1128Win"), "an element string: its data fields are judged as elements"},
+        {QStringLiteral("BarcodeSSCC18Win"), "GS1-128's element string, the field its digits and spaces"},
+        {QStringLiteral("BarcodeGS1128CouponWin"), "element strings of the coupon's own fields"},
+        {QStringLiteral("BarcodeDataBarExpandedWin"), "an element string: its data fields are judged as elements"},
+        {QStringLiteral("BarcodeDataBarExpandedStackedWin"),
+         "an element string: its data fields are judged as elements"},
+        {QStringLiteral("BarcodeQRCodeWin"), "QR Code carries any text in its byte mode"},
+        {QStringLiteral("BarcodeDataMatrixWin"), "Data Matrix carries any text in its byte mode"},
+        {QStringLiteral("BarcodePDF417Win"), "PDF417 carries any text in its byte mode"},
+    };
+    QStringList ruled, ruleless;
+    ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& field) {
+        if (!IsValueField(editor, field) || !editor.Barcode()) return;
+        const QString name = editor.PanelDescription().windowClass;
+        const QString valid = Now(editor, field).text;
+        bool refuses = false;
+        for (const char* c : {"\xc3\xa9", "\xef\xbc\x91", "\xe2\x80\x8b", "\xc2\xad"}) {
+            if (editor.Barcode()->ValueCharacterFault(valid + QString::fromUtf8(c))) refuses = true;
+        }
+        (refuses ? ruled : ruleless) << name;
+        EXPECT_FALSE(editor.Barcode()->ValueCharacterFault(valid)) << name.toStdString() << " refuses its own value";
+    });
+    for (const QString& name : ruleless) {
+        EXPECT_TRUE(takesAny.contains(name))
+            << name.toStdString() << "'s encoder gives its value field no character rule";
+    }
+    for (const QString& name : ruled) {
+        EXPECT_FALSE(takesAny.contains(name)) << name.toStdString() << " is named as taking any character";
+    }
+    // The walk reaches the editors of every family.
+    for (const char* name :
+         {"BarcodeEAN13Win", "BarcodeCode39Win", "BarcodeCodabarWin", "BarcodeITF14Win", "BarcodeISBNWin",
+          "BarcodeISMNWin", "BarcodeDataBarOmnidirectionalWin", "BarcodeCode93Win"}) {
+        EXPECT_TRUE(ruled.contains(QString::fromLatin1(name))) << name << ": " << ruled.join(' ').toStdString();
+    }
 }

@@ -264,8 +264,10 @@ TEST_F(ISBNEditorTest, PriceTypesAndPrices)
     const auto follow = [&](std::initializer_list<Switch> steps) {
         for (const Switch& s : steps) {
             SCOPED_TRACE(s.type);
+            const std::size_t told = dialogs->Messages().size();
             Choose(editor, "PriceTypeMenu", QString::fromLatin1(s.type));
             clock.Advance(50);
+            EXPECT_EQ(dialogs->Messages().size(), told) << "the price in its new form is the new type's";
             EXPECT_EQ(price->Text().toStdString(), s.field);
             EXPECT_EQ(editor->Encoder()->AddOn().toStdString(), s.addOn);
         }

@@ -174,19 +174,25 @@ TEST(TextFieldWaysIn, ALimitBelowTheTextKeepsItUntilTheUserEditsIt)
     field.SetMaximumCharactersAllowed(6);
     EXPECT_EQ(field.Text(), "1234567890");
     EXPECT_EQ(changes, 0);
+    // The text the new limit refuses is told in the field's words.
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, "The field's text is not what it now takes.");
+    EXPECT_EQ(dialogs->Messages()[0].Explanation,
+              "With it the field would hold 10 characters, and it holds at most 6. The field is unchanged.");
     field.SetMaximumCharactersAllowed(10);
     EXPECT_EQ(field.Text(), "1234567890") << "and the limit back again";
+    EXPECT_EQ(dialogs->Messages().size(), 1u) << "a limit that takes the text says nothing";
     field.SetMaximumCharactersAllowed(6);
     field.setFocus();
     field.end(false);
     QTest::keyClick(&field, Qt::Key_1);
     EXPECT_EQ(field.Text(), "1234567890");
-    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    ASSERT_EQ(dialogs->Messages().size(), 3u);
     for (int i = 0; i < 4; ++i) QTest::keyClick(&field, Qt::Key_Backspace);
     EXPECT_EQ(field.Text(), "123456");
     QTest::keyClick(&field, Qt::Key_7);
     EXPECT_EQ(field.Text(), "123456");
-    EXPECT_EQ(dialogs->Messages().size(), 2u);
+    EXPECT_EQ(dialogs->Messages().size(), 4u);
 }
 
 // A refused key beeps and shows its words without a modal loop: the keys

@@ -1,0 +1,28 @@
+#pragma once
+// The words an encoder's ValueCharacterFault gives: a value text refused at
+// its first character the symbol does not draw.
+
+#include "platform/MessageText.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ValueCharacters {
+
+// The first character of text that carried (given the character as a text of
+// its own) refuses, in words: "... holds ..., which Code 39 does not draw: it
+// takes ASCII characters only (codes 0 to 127)."; nothing when carried takes
+// them all.
+template <class Carried>
+std::optional<QString> Fault(const QString& symbology, const QString& text, Carried carried, const QString& takes)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (carried(QString::fromUcs4(&c, 1))) continue;
+        return QStringLiteral("%1 holds %2, which %3 does not draw: it takes %4.")
+            .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), symbology, takes);
+    }
+    return std::nullopt;
+}
+
+} // namespace ValueCharacters
