@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace ZephralPreview {
 
@@ -43,11 +44,19 @@ void ScenePhotoDrawing::Draw(QPainter& painter, const QImage& photo, const QRect
         background.Draw(p);
         p.drawImage(destination, photo, source);
         p.end();
-        kept = Kept{photo.cacheKey(),           background.Key, destination, source, device,
-                    int(painter.renderHints()), place,          pixels};
+        kept.PhotoKey = photo.cacheKey();
+        kept.BackgroundKey = background.Key;
+        kept.Destination = destination;
+        kept.Source = source;
+        kept.Device = device;
+        kept.Hints = int(painter.renderHints());
+        kept.Place = place;
+        kept.Pixels = std::move(pixels);
     }
+    // Opaque, the background's and so the photograph's pixels: copied as they are.
     painter.save();
     painter.setWorldTransform(QTransform::fromTranslate(world.dx() - device.dx(), world.dy() - device.dy()));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(place.topLeft(), kept.Pixels, place);
     painter.restore();
 }
