@@ -388,6 +388,28 @@ void ZephralPreview::SceneThreadDestroy()
 
 // ---- Scene drawing --------------------------------------------------------
 
+ScenePhotoDrawing::Background ZephralPreview::SceneBackground()
+{
+    ScenePhotoDrawing::Background background;
+    const auto [first, second] = CheckerboardColors();
+    if (!BackgroundIsCheckerboard() || first.alpha() != 255 || second.alpha() != 255) {
+        return background;
+    }
+    const QPointF origin(mBorderLeft ? 1 : 0, mBorderTop ? 1 : 0);
+    background.Covered = QRectF(origin, QSizeF(width() - origin.x(), height() - origin.y()));
+    background.Key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                         .arg(first.rgba())
+                         .arg(second.rgba())
+                         .arg(mCheckerboardBitmap.isNull() ? 0 : mCheckerboardBitmap.cacheKey())
+                         .arg(Window() ? 1 : 0)
+                         .arg(width())
+                         .arg(height())
+                         .arg(int(mBorderLeft) + 2 * int(mBorderTop))
+                         .toLatin1();
+    background.Draw = [this](QPainter& p) { DrawBackground(p); };
+    return background;
+}
+
 void ZephralPreview::DrawScene(QPainter& painter)
 {
     try {
@@ -461,7 +483,7 @@ void ZephralPreview::DrawScene(QPainter& painter)
 
         const std::shared_ptr<Platform::Picture> photo = scene->Photo();
         if (photo) {
-            painter.drawImage(destination, photo->Image(), source);
+            mScenePhotoDrawing.Draw(painter, photo->Image(), destination, source, SceneBackground());
         }
 
         // The warp quadrilateral, limited in size, with its bounds at the origin.

@@ -13,6 +13,7 @@
 // changes, never from a paint.
 
 #include "catalogue/PreviewSettings.h"
+#include "editor/preview/ScenePhotoDrawing.h"
 #include "platform/forms/Appearance.h"
 #include "platform/forms/DesktopCanvas.h"
 
@@ -282,6 +283,7 @@ private:
     void DrawBorder(QPainter& painter);
     // The scene view.
     void DrawScene(QPainter& painter);
+    ScenePhotoDrawing::Background SceneBackground();
     std::shared_ptr<Platform::Picture> PreviewForScene(const PhysicalPreview::Scene& scene, double wantedArea,
                                                        std::int64_t ceiling);
     std::shared_ptr<Platform::Picture> PreviewTransformThreaded(const std::shared_ptr<Platform::Picture>& picture,
@@ -364,6 +366,7 @@ private:
     std::shared_ptr<Platform::Picture> mPreviewBufferPicture;
     std::optional<QRectF> mPreviewBufferDestination;
     std::optional<QRectF> mPreviewBufferSource;
+    ScenePhotoDrawing mScenePhotoDrawing;
     QString mScenesSymbology;
     std::unique_ptr<PhysicalPreview::PerspectiveTransformationThread> mSceneThread;
     double mSceneThreadStartUSec = 0;
