@@ -43,6 +43,9 @@ public:
     // The editor's "Format Digits" choice and typed text, kept for the settings.
     bool srFormatDigits = false;
     QString srValueInput;
+    // A value that its "Value Input" does not give, as the editor's field
+    // reads the text (DigitValues::CompletedGS1, after a leading "(01)").
+    std::optional<ValueRefusal> ValueEntriesFault() const override;
 
     // The 77 elements of a valid value; empty otherwise.
     QString BinaryBarValues() const;
