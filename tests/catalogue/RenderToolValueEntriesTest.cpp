@@ -20,8 +20,10 @@ TEST(RenderToolValueEntries, EveryValueEntryGivesOneNumberOrIsRefused)
     const QByteArray sscc = "% Symbology: GS1-128\n% SSCC-18: Yes\n";
     const Case cases[] = {
         // SSCC-18 of another first AI than (00): refused, never drawn as zeros.
-        {sscc + "% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n"
-                "% Element Display Text: (01)09501101530003\n" + kDPI,
+        {sscc +
+             "% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n"
+             "% Element Display Text: (01)09501101530003\n" +
+             kDPI,
          "Element Data Field",
          "the first element is (01), not an SSCC: with \"SSCC-18: Yes\" it takes (00) and 17 digits, or 18 with its "
          "check digit",
