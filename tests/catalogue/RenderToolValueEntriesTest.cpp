@@ -54,6 +54,13 @@ TEST(RenderToolValueEntries, EveryValueEntryGivesOneNumberOrIsRefused)
          "036000291452"},
         {"% Symbology: UPC-A\n% NDC: Yes\n% Value: 312345678906\n% Display Value: 99999\n" + kDPI, "Value",
          "\"312345678906\" is not what its \"Display Value\" \"99999\" gives: \"999990000001\"", nullptr},
+        {"% Symbology: ISMN\n% Value: 23456781\n% Value Input: abc\n" + kDPI, "Value",
+         "\"23456781\" is not what its \"Value Input\" \"abc\" gives: no value", nullptr},
+        {"% Symbology: ISMN\n% Value: 23456781\n% Value Input: 2345\n" + kDPI, "Value",
+         "\"23456781\" is not what its \"Value Input\" \"2345\" gives: \"23450000\"", nullptr},
+        // 979023456781: 9 + 21 + 9 + 0 + 2 + 9 + 4 + 15 + 6 + 21 + 8 + 3 = 107, check digit 3.
+        {"% Symbology: ISMN\n% Value: 23456781\n% Value Input: M-2345-6781\n" + kDPI, nullptr, nullptr,
+         "9790234567813"},
         {"% Symbology: ISBN\n% Value: 9780306406157\n% ISBN 13: Foo\n" + kDPI, "Value",
          "\"9780306406157\" is not what its \"ISBN 13\" \"Foo\" gives: no value", nullptr},
         {"% Symbology: ISBN\n% Value: 9780306406157\n% ISBN 13: 978-0-306-40615-7\n" + kDPI, nullptr, nullptr,

@@ -5,6 +5,8 @@
 // zxing-cpp; check digits by the GS1 rule, worked by hand.
 #include "editors/support/EditorHarness.h"
 
+#include "editor/panel/WrittenRefusal.h"
+#include "editors/books/BarcodeISMNWin.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
 #include "engine/BarcodeSettings.h"
@@ -45,6 +47,13 @@ TEST_F(RetypedRefusalTest, ARefusedDocumentsTextTypedAgainIsReadAsTyped)
         {EditorPanel::RecordOf<BarcodeITF14Win>(),
          "% Symbology: ITF-14\n% Value: 10012345678902\n% Value Input: 99999\n",
          "% Symbology: ITF-14\n% Value: 15400141288763\n", "10012345678902"},
+        // A typed text that gives no value: the field shows the value, 9790 2345678 1 and its check digit 3.
+        {EditorPanel::RecordOf<BarcodeISMNWin>(), "% Symbology: ISMN\n% Value: 23456781\n% Value Input: abc\n",
+         "% Symbology: ISMN\n% Value: 11111111\n", "9790234567813"},
+        // "12 34 56" typed with the check digit: 123456 and 5 (from the right 6x3 + 5 + 4x3 + 3 + 2x3 + 1 = 45).
+        {EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(),
+         "% Symbology: Interleaved 2 of 5\n% Value: 12345\n% Check Digit: Yes\n% Value Input: 12 34 56\n",
+         "% Symbology: Interleaved 2 of 5\n% Value: 12345670\n% Check Digit: Yes\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document.toStdString());
@@ -54,8 +63,9 @@ TEST_F(RetypedRefusalTest, ARefusedDocumentsTextTypedAgainIsReadAsTyped)
         StandardEditorWindow* editor = Open(c.record, Settings(c.document));
         clock.Advance(1000);
         EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                  "T" + tool.message.toStdString().substr(1)) << "opened in the tool's words";
-        Platform::DesktopTextField* field = editor->ValueField();
+                  EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString())
+            << "opened in the tool's words";
+        auto* field = editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
         ASSERT_NE(field, nullptr);
         const QString shown = field->Text();
         field->setFocus();
@@ -71,8 +81,10 @@ TEST_F(RetypedRefusalTest, ARefusedDocumentsTextTypedAgainIsReadAsTyped)
         // The same keys in an editor opened from a valid document.
         StandardEditorWindow* valid = Open(c.record, Settings(c.fresh));
         clock.Advance(1000);
-        valid->ValueField()->SetText(QString());
-        Type(valid->ValueField(), shown);
+        auto* validField = valid->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
+        ASSERT_NE(validField, nullptr);
+        validField->SetText(QString());
+        Type(validField, shown);
         clock.Advance(1000);
         EXPECT_EQ(retyped.toStdString(), valid->ErrorMessage().toStdString()) << "one verdict for the same keys";
         EXPECT_EQ(read.toStdString(), Drawn(valid, QStringLiteral("valid.png")).toStdString());
