@@ -196,6 +196,24 @@ inline std::optional<QString> CompletedGS1(QStringView text, qsizetype digits, Q
     return body + GS1Check(body);
 }
 
+// GS1Fault of a value its symbol's field completes: fewer than digits - 1
+// digits (one or more) are taken, as CompletedGS1 completes them.
+inline std::optional<QString> CompletedGS1Fault(QStringView value, qsizetype digits)
+{
+    if (!value.isEmpty() && value.size() < digits - 1 && std::all_of(value.begin(), value.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    return GS1Fault(value, digits);
+}
+
+// A written value of fewer than digits - 1 digits completed as its field
+// completes them (CompletedGS1); any other text as it is.
+inline QString CompletedGS1Value(const QString& value, qsizetype digits)
+{
+    if (CompletedGS1Fault(value, digits) || value.size() >= digits - 1) return value;
+    return CompletedGS1(value, digits).value_or(value);
+}
+
 // Why a value is not the one the typed text kept beside it under key gives
 // (gives: nullopt for none), in the words of every reader; nullopt when it is.
 inline std::optional<QString> TypedTextFault(QStringView value, const QString& key, QStringView typed,

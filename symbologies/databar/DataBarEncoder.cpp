@@ -54,18 +54,12 @@ DataBarEncoder::DataBarEncoder(const Kind& kind) : mKind(kind), pSymbolHeight(ki
 
 std::optional<QString> DataBarEncoder::ValueFault(QStringView value)
 {
-    if (!value.isEmpty() && value.size() < ValueDigits - 1 &&
-        std::all_of(value.begin(), value.end(), DigitValues::IsDigit)) {
-        return std::nullopt;
-    }
-    return DigitValues::GS1Fault(value, ValueDigits);
+    return DigitValues::CompletedGS1Fault(value, ValueDigits);
 }
 
 QString DataBarEncoder::CompletedValue(const QString& value)
 {
-    if (ValueFault(value) || value.size() >= ValueDigits - 1) return value;
-    const QString body = value + QString(ValueDigits - 1 - value.size(), QLatin1Char('0'));
-    return body + DigitValues::GS1Check(body);
+    return DigitValues::CompletedGS1Value(value, ValueDigits);
 }
 
 void DataBarEncoder::SetValue(const QString& value)

@@ -164,7 +164,9 @@ const ZephralITF14::KeyTable& ZephralITF14::Keys()
 {
     using C = ZephralITF14;
     static const KeyTable keys = {
-        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(
+            QStringLiteral("Value"), &C::Value,
+            [](C& c, const QString& value) { c.SetValue(DigitValues::CompletedGS1Value(value, ValueDigits)); }),
         KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
             .When([](const C& c) { return !c.DisplayValue().isEmpty(); })
             .Rule([](const C& c, const QString& text) {

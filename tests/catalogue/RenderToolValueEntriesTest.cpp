@@ -1,9 +1,9 @@
 // The render tool reads a symbol's value as its editor's field and batch rows
-// read it: fewer DataBar digits completed with zeros and their check digit, a
-// drug code of 10 digits after its number system 3, and the entries an editor
-// keeps beside the value (its typed text, its printed text, its ISBN-13)
-// giving that value or refused as not giving it, never drawn as another
-// number; a symbol with no value, one beyond its capacity and a module shape
+// read it: fewer DataBar and ITF-14 digits completed with zeros and their
+// check digit, a drug code of 10 digits after its number system 3, and the
+// entries an editor keeps beside the value (its typed text, its printed text,
+// its ISBN-13, an ISMN's typed text) giving that value or refused as not
+// giving it, never drawn as another number; a symbol with no value, one beyond its capacity and a module shape
 // the symbology is not drawn in are refused in words that say so. Each
 // refusal beside a neighbour that draws and reads (zxing-cpp) as its number;
 // check digits by the GS1 rule, worked by hand.
@@ -33,6 +33,7 @@ TEST(RenderToolValueEntries, EveryValueEntryGivesOneNumberOrIsRefused)
         // 1230000000000: 1x3 + 2x1 + 3x3 = 14, check digit 6.
         {"% Symbology: DataBar Stacked\n% Value: 123\n" + kDPI, nullptr, nullptr, "12300000000006"},
         {"% Symbology: DataBar Omnidirectional\n% Value: 12345\n" + kDPI, nullptr, nullptr, "12345000000007"},
+        {"% Symbology: ITF-14\n% Value: 123\n" + kDPI, nullptr, nullptr, "12300000000006"},
         {"% Symbology: DataBar Truncated\n% Value: 123456789012345\n" + kDPI, "Value",
          "\"123456789012345\" has 15 digits", nullptr},
         // 3 0123456789: 3x3 + 0 + 1x3 + 2 + 3x3 + 4 + 5x3 + 6 + 7x3 + 8 + 9x3 = 104, check digit 6;

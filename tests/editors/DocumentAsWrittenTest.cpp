@@ -174,9 +174,13 @@ std::vector<Row> Rows()
     const QString issn = "0317847" + Mod11Check("0317847"), ismn = WithCheck("979023067223");
     const QString bipad = WithCheck("01234567890");
     const auto digits = [](const QString& valid) { return DigitFaults(valid, WrongCheck(valid)); };
-    // DataBar's fewer digits are completed with zeros, as its field completes them.
-    std::vector<Fault> databarFaults = digits(databar);
-    std::erase_if(databarFaults, [](const Fault& f) { return std::string(f.what) == "a digit too few"; });
+    // DataBar's and ITF-14's fewer digits are completed with zeros, as their fields complete them.
+    const auto completed = [&](const QString& valid) {
+        std::vector<Fault> faults = digits(valid);
+        std::erase_if(faults, [](const Fault& f) { return std::string(f.what) == "a digit too few"; });
+        return faults;
+    };
+    const std::vector<Fault> databarFaults = completed(databar), gtinFaults = completed(gtin);
     std::vector<Row> rows = {
         {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", "Value", "ValueField", {}, ean13, ean13, digits(ean13)},
         {EditorPanel::RecordOf<BarcodeEAN13Win>(),
@@ -199,7 +203,7 @@ std::vector<Row> Rows()
          upce,
          DigitFaults(upce, WrongCheck(upce), 3)},
         {EditorPanel::RecordOf<BarcodeUPCANDCWin>(), "UPC-A NDC", "Value", "ValueField", {}, ndc, ndc, digits(ndc)},
-        {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "Value", "ValueField", {}, gtin, gtin, digits(gtin)},
+        {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "Value", "ValueField", {}, gtin, gtin, gtinFaults},
         {EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(),
          "DataBar Omnidirectional",
          "Value",
