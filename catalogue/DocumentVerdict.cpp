@@ -3,6 +3,7 @@
 #include "catalogue/Generators.h"
 #include "catalogue/RenderChecks.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/ZephralBarcodeGenerator.h"
@@ -230,6 +231,19 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
     const QString name = SymbologyName(given);
     const auto refusal = DrawingRefusal(generator);
     if (!refusal) return;
+    const QString value = LastValue(given, QStringLiteral("Value"));
+    const auto own = generator.SymbSettings();
+    const QString kept = own ? LastValue(*own, QStringLiteral("Value")) : QString();
+    const Zephral::Generators kind = KindOf(given);
+    // What the encoder takes, where that is one rule.
+    const auto* base = dynamic_cast<const BarcodeBase*>(&generator);
+    const auto option = base ? base->OptionValueRule() : std::nullopt;
+    const QString taken = option ? option->takes() : RenderChecks::ValueTaken(kind);
+    const QString takes = taken.isEmpty() ? QString() : QStringLiteral(": it takes ") + taken;
+    // A symbol without a value is refused for that, whatever the engine says of it.
+    if (value.isEmpty() && kept.isEmpty() && given.HasKey(QStringLiteral("Value"))) {
+        Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"));
+    }
     if (!refusal->isEmpty()) {
         const QString key =
             ValueError(generator) ? QStringLiteral("Value") : RefusedKey(given, [&](ZephralBarcodeGenerator& part) {
@@ -239,29 +253,19 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
         Fail(2, QStringLiteral("the %1 encoder refuses %2: %3").arg(name, Platform::QuotedInMessage(key), *refusal),
              key);
     }
-    const Zephral::Generators kind = KindOf(given);
     if (const auto oversize = RenderChecks::OversizeValue(kind, generator)) {
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(name, Platform::QuotedInMessage(oversize->key), oversize->reason),
              oversize->key);
     }
-    // What the encoder takes, where that is one rule.
-    const QString taken = RenderChecks::ValueTaken(kind);
-    const QString takes = taken.isEmpty() ? QString() : QStringLiteral(": it takes ") + taken;
-    const QString value = LastValue(given, QStringLiteral("Value"));
-    const auto own = generator.SymbSettings();
-    const QString kept = own ? LastValue(*own, QStringLiteral("Value")) : QString();
     if (!value.isEmpty() && kept.isEmpty()) {
         Fail(2,
              QStringLiteral("\"Value\": the %1 encoder does not take %2%3")
                  .arg(name, Platform::QuotedInMessage(value), takes),
              QStringLiteral("Value"));
     }
-    if (kept.isEmpty()) {
-        Fail(2, QStringLiteral("\"Value\": the %1 symbol has no value to draw%2").arg(name, takes),
-             QStringLiteral("Value"));
-    }
+    if (kept.isEmpty()) Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"));
     const QString key =
         RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
     Fail(2,

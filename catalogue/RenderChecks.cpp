@@ -456,10 +456,7 @@ std::optional<Refusal> AddOnRefusal(const BarcodeSettings& given, BarcodeBase& e
 
 // The rule of a value as written of an encoder whose value ends in a check
 // digit, its own: what it takes, and why a value is not taken as written.
-struct ValueRule {
-    QString (*takes)();
-    std::optional<QString> (*fault)(QStringView value);
-};
+using ValueRule = BarcodeBase::ValueRule;
 
 template <class Encoder>
 constexpr ValueRule RuleOf()
@@ -494,18 +491,10 @@ std::optional<ValueRule> ValueRuleOf(Generators kind)
 // digit replaced by the one its digits give: refused with the digit it
 // should be. A value the encoder does not keep is named with what it takes
 // where nothing is drawn.
-std::optional<Refusal> CheckDigitRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
+std::optional<Refusal> WrittenValueRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
 {
-    // A value the entries beside it say is another: Interleaved 2 of 5's
-    // check digit and typed text, as its editor reads them.
-    if (const auto* i2of5 = dynamic_cast<const ZephralInterleaved2of5*>(&encoder)) {
-        if (auto fault = i2of5->HeldValueFault()) return Refusal{QStringLiteral("Value"), *fault};
-    }
     auto rule = ValueRuleOf(kind);
-    // A National Drug Code symbol's value, of number system 3.
-    if (const auto* upc = dynamic_cast<const ZephralUPCA*>(&encoder); upc && upc->NDC && kind == Generators::UPCA) {
-        rule = ValueRule{&ZephralUPCA::NDCTakes, &ZephralUPCA::NDCValueFault};
-    }
+    if (auto own = encoder.OptionValueRule()) rule = own;
     if (!rule || !given.HasKey(QStringLiteral("Value"))) return std::nullopt;
     const QString value = LastValue(given, QStringLiteral("Value"));
     const auto own = encoder.SymbSettings();
@@ -517,6 +506,15 @@ std::optional<Refusal> CheckDigitRefusal(Generators kind, const BarcodeSettings&
     const auto fault = rule->fault(value);
     if (!fault) return std::nullopt;
     return Refusal{QStringLiteral("Value"), QStringLiteral("%1: it takes %2").arg(*fault, rule->takes())};
+}
+
+// The value as written, then the entries beside it that say another value,
+// as the encoder reads them.
+std::optional<Refusal> CheckDigitRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
+{
+    if (auto refusal = WrittenValueRefusal(kind, given, encoder)) return refusal;
+    if (auto fault = encoder.ValueEntriesFault()) return Refusal{fault->key, fault->reason};
+    return std::nullopt;
 }
 
 // The tallest symbol drawn, in points: 200 inches, the largest page of PDF 1.x

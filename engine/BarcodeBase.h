@@ -9,6 +9,7 @@
 #include "engine/ZephralBarcodeGenerator.h"
 
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +90,28 @@ public:
     // ..."); nothing when it draws them all, as here. The editor's value
     // field refuses such a text at entry.
     virtual std::optional<QString> ValueCharacterFault(const QString& text) const { return std::nullopt; }
+    // An entry refused, by its key, and why.
+    struct ValueRefusal {
+        QString key;
+        QString reason;
+    };
+    // Why the entries read say another value than the one the encoder draws
+    // (a check digit option, a typed text or an identifier beside the value);
+    // nullopt where they agree, and for the encoders without such entries.
+    virtual std::optional<ValueRefusal> ValueEntriesFault() const { return std::nullopt; }
+    // The rule a written "Value" is held to where the encoder's options make
+    // it another than its kind's (a drug code's digits): what it takes, and
+    // why a value is not taken as written; nullopt for the kind's own.
+    struct ValueRule {
+        QString (*takes)();
+        std::optional<QString> (*fault)(QStringView value);
+    };
+    virtual std::optional<ValueRule> OptionValueRule() const { return std::nullopt; }
+    // The refusal of a symbol of the symbology without a value, in every reader's words.
+    static QString NoValueText(const QString& symbology)
+    {
+        return QStringLiteral("\"Value\": the %1 symbol has no value to draw").arg(symbology);
+    }
 
     // Output resolution in dots per inch; a negative value is ignored.
     virtual std::int64_t DPI() const { return pDPI; }

@@ -1,6 +1,7 @@
 #include "editor/panel/FullAsciiCharset.h"
 
 #include "platform/MessageText.h"
+#include "platform/forms/DesktopTextField.h"
 #include "symbologies/common/LinearLimits.h"
 
 namespace FullAsciiCharset {
@@ -24,6 +25,22 @@ QString Filter(const QString& text, int row)
         if (NormalCharacters().contains(c)) kept += c;
     }
     return kept;
+}
+
+void ShowTypedAsDrawn(const EditorPanel::Values& values, const QString& field, const QString& menu)
+{
+    auto* text = dynamic_cast<Platform::DesktopTextField*>(values.Widget(field));
+    if (!text || !text->isModified() || values.Row(menu) == FullAscii) return;
+    QString shown = text->Text();
+    for (QChar& c : shown) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    }
+    if (shown == text->Text()) return;
+    const int cursor = text->cursorPosition();
+    text->SetText(shown);
+    text->setCursorPosition(cursor);
+    // Still the user's text, as typed.
+    text->setModified(true);
 }
 
 std::optional<QString> Fault(const QString& symbology, const QString& text, int row)

@@ -51,8 +51,14 @@ EditorPanel::Control Menu(const QString& name, const EditorPanel::Place& place, 
     return Menu(name, place, captionPlace, EditorPanel::Typed<Encoder>([](Encoder& code) { return code.Value(); }));
 }
 
+// Under "Normal", the ASCII letters the user typed into the field upper-cased
+// where they stand, so that the field shows what the symbol draws; a text
+// set by the program (a load) is left as it is.
+void ShowTypedAsDrawn(const EditorPanel::Values& values, const QString& field, const QString& menu);
+
 // The value field of at most 60 characters: its text reaches the encoder
-// (SetValue) filtered by the menu of that name; a load shows Value().
+// (SetValue) filtered by the menu of that name, and shows it
+// (ShowTypedAsDrawn); a load shows Value().
 template <class Encoder>
 EditorPanel::Control ValueField(const QString& name, const EditorPanel::Place& place, const QString& hint,
                                 const QString& menu)
@@ -65,6 +71,7 @@ EditorPanel::Control ValueField(const QString& name, const EditorPanel::Place& p
     value.apply = EditorPanel::Typed<Encoder>([name, menu](Encoder& code, const EditorPanel::Values& values) {
         code.SetValue(Filter(values.Text(name), values.Row(menu)));
     });
+    value.changed = [name, menu](const EditorPanel::Values& values) { ShowTypedAsDrawn(values, name, menu); };
     value.load = EditorPanel::Typed<Encoder>([](Encoder& code) { return QVariant(code.Value()); });
     return value;
 }

@@ -10,8 +10,9 @@ namespace EditorPanel::GS1Digits {
 
 QString Value(const QString& text, int length)
 {
-    const QString digits = StringParsing::ZeroPadRight(StringParsing::FilterDigits(text), length - 1);
-    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+    // The encoders' own completion, of the digits before a check digit.
+    const QString digits = StringParsing::FilterDigits(text).left(length - 1);
+    return DigitValues::CompletedGS1(digits, length).value_or(QString());
 }
 
 std::optional<QString> WholeFault(const QString& text, int length)

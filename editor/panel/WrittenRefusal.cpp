@@ -284,8 +284,10 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
         if (shown.field.isEmpty()) {
             return (sheet || !shown.ofSheet) && DocumentVerdict::LastValue(current, shown.key) != shown.loaded;
         }
+        // A field the user edited reads its text as typed, even where the
+        // edit gave back the text it was made to show.
         const Platform::DesktopTextField* field = FieldOf(values, shown.field);
-        return !field || field->Text() != shown.text;
+        return !field || field->Text() != shown.text || field->isModified();
     });
     if (mShown.empty()) return !hadFields && current.ToString() == *mLoaded;
     const std::optional<Verdict> judged = Judged(WithWritten(current));

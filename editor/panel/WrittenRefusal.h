@@ -65,9 +65,9 @@ public:
 
     // After the panel was applied to the layer, whose settings are current:
     // whether the refusal still holds. The first review takes the panel as
-    // loaded. A field changed from what it showed, or an entry of no field
-    // whose value in the layer changed from what it loaded, gives up its
-    // written entry; with some left, the document is judged again with them
+    // loaded. A field changed from what it showed (or edited by the user,
+    // even back to it), or an entry of no field whose value in the layer
+    // changed from what it loaded, gives up its written entry; with some left, the document is judged again with them
     // in place of the panel's; without, the refusal ends (one naming no
     // entry held here at the first change of the panel).
     // An entry of a sheet (a colour, a font, a text setting, an adjustment)

@@ -162,7 +162,9 @@ void BarcodeISMNWin::LoadOwnValueArea(BarcodeBase& encoder)
 {
     const ZephralISMN& ismn = EditorPanel::EncoderAs<ZephralISMN>(encoder);
     DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
-    field->SetText(!ismn.srValueInput.isEmpty() ? ismn.srValueInput : ismn.Value());
+    // The text as typed where it gives the value, else the value itself.
+    const bool typed = !ismn.srValueInput.isEmpty() && !ismn.ValueEntriesFault();
+    field->SetText(typed ? ismn.srValueInput : ismn.Value());
     DesktopPopupMenu* text = Control<DesktopPopupMenu>(QStringLiteral("ISMNTextMenu"));
     for (std::int64_t row = 0; row < text->RowCount(); ++row) {
         if (ParseISMNDisplayValue(field->Text(), text->RowTextAt(row)).compare(ismn.ISMNValue, Qt::CaseInsensitive) ==

@@ -118,17 +118,28 @@ QString BarcodeQRCodeWin::EncodedValue(const QString& kind, const QString& text)
     return IsKind(kind, Applications::VCard) ? WithCRLF(text) : text;
 }
 
+namespace {
+// A value beyond the largest symbol at the level, as the batch and the
+// render tool name it.
+QString OversizeText(const QString& value, ZephralQRCode::QRecLevel level)
+{
+    const std::optional<QString> fault = ZephralQRCode::OversizeFault(value, level);
+    if (!fault) return QStringLiteral("Input is too long.");
+    return fault->at(0).toUpper() + fault->mid(1) + QLatin1Char('.');
+}
+
+} // namespace
+
 QString BarcodeQRCodeWin::SymbolError(ZephralQRCode& encoder)
 {
     // The encoder takes the UTF-8 bytes up to the first NUL.
     const QByteArray bytes = encoder.Value().toUtf8();
-    if (bytes.isEmpty() || bytes.at(0) == '\0') {
-        return QStringLiteral("Input is too short.");
-    }
+    if (bytes.isEmpty()) return BarcodeBase::NoValueText(ZephralQRCode::SymbologyName);
     if (!ZephralQRCode::Carries(encoder.Value())) {
         return NULText();
     }
-    return encoder.MillimeterWidth() > 0 ? QString() : QStringLiteral("Input is too long.");
+    if (encoder.MillimeterWidth() > 0) return QString();
+    return OversizeText(encoder.Value(), encoder.ErrorCorrection());
 }
 
 EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
@@ -233,11 +244,8 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
         BatchRows::Require(ZephralQRCode::Carries(value), [] { return NULText(); });
         qr.SetValue(value);
         const std::optional<bool> held = ZephralQRCode::HeldByCount(value, qr.ErrorCorrection());
-        BatchRows::Require(held ? *held : qr.MillimeterWidth() > 0, [&] {
-            const std::optional<QString> fault = ZephralQRCode::OversizeFault(value, qr.ErrorCorrection());
-            if (!fault) return QStringLiteral("Input is too long.");
-            return fault->at(0).toUpper() + fault->mid(1) + QLatin1Char('.');
-        });
+        BatchRows::Require(held ? *held : qr.MillimeterWidth() > 0,
+                           [&] { return OversizeText(value, qr.ErrorCorrection()); });
     });
     d.batchRestore =
         Typed<ZephralQRCode>([](ZephralQRCode& qr, const QStringList& kept) { qr.SetValue(kept.value(0)); });

@@ -39,8 +39,8 @@ public:
     // value field's and a batch row's alike: a vCard with CR LF line ends,
     // any other kind's as it is.
     static QString EncodedValue(const QString& kind, const QString& text);
-    // Why the encoder draws no symbol: "Input is too short." without content,
-    // "Input is too long." beyond the symbol's capacity; empty when it draws.
+    // Why the encoder draws no symbol: no value (BarcodeBase::NoValueText),
+    // a NUL, or beyond the symbol's capacity (as the batch names it); empty when it draws.
     static QString SymbolError(ZephralQRCode& encoder);
 
     Platform::DesktopPopupMenu* ApplicationMenu() const;

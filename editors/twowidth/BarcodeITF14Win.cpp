@@ -58,8 +58,11 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     value.apply = Typed<ZephralITF14>([](ZephralITF14& code, const Values& values) {
         PutValue(code, values.Text(kValueField), values.Checked(kFormatDigitsBox));
     });
-    value.load = Typed<ZephralITF14>(
-        [](ZephralITF14& code) { return QVariant(code.srValueInput.isEmpty() ? code.Value() : code.srValueInput); });
+    // The text as typed where it gives the value, else the value itself.
+    value.load = Typed<ZephralITF14>([](ZephralITF14& code) {
+        const bool typed = !code.srValueInput.isEmpty() && !code.ValueEntriesFault();
+        return QVariant(typed ? code.srValueInput : code.Value());
+    });
 
     // The encoder's bearer bar codes: 0 a frame, 1 top and bottom, 2 none.
     EditorPanel::Control bearer =

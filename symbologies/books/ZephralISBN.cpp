@@ -126,6 +126,16 @@ std::optional<QString> ZephralISBN::DocumentFault(QStringView value)
     return ValueFault(value);
 }
 
+std::optional<BarcodeBase::ValueRefusal> ZephralISBN::ValueEntriesFault() const
+{
+    if (pValue.isEmpty() || srISBN13.isEmpty()) return std::nullopt;
+    const bool book = srISBN13.startsWith(QLatin1String("978")) || srISBN13.startsWith(QLatin1String("979"));
+    const auto gives = book ? DigitValues::CompletedGS1(srISBN13, 13, u"- ") : std::nullopt;
+    if (auto fault = DigitValues::TypedTextFault(pValue, QStringLiteral("ISBN 13"), srISBN13, gives))
+        return ValueRefusal{QStringLiteral("Value"), *fault};
+    return std::nullopt;
+}
+
 void ZephralISBN::SetValue(const QString& value)
 {
     pValue.clear();

@@ -104,6 +104,10 @@ public:
     bool LightMarginIndicator = false;
     // The ISBN-13 as typed in the editor; kept for the editor, never drawn.
     QString srISBN13;
+    // A value that its "ISBN 13" does not give: the ISBN-13's digits
+    // (978 or 979 and the book's), completed as the editor's field completes
+    // them (DigitValues::CompletedGS1).
+    std::optional<ValueRefusal> ValueEntriesFault() const override;
     bool Strippable = false;
     bool StrippableIndicator = false;
     bool StrippableIndicatorLiteral = true;

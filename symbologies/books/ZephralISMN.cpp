@@ -59,6 +59,26 @@ QString ZephralISMN::TypedRefusal()
     return QStringLiteral("ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
 }
 
+std::optional<QString> ZephralISMN::TypedValue(const QString& text)
+{
+    if (!TypedCarries(text)) return std::nullopt;
+    QString digits = StringParsing::FilterDigits(text);
+    const bool ismn13 = (digits.size() == 12 || digits.size() == 13) && digits.startsWith(QLatin1String("9790"));
+    if ((digits.size() == 9 || (digits.size() == 13 && ismn13)) && NumberFault(digits)) return std::nullopt;
+    if (ismn13) digits = digits.mid(4);
+    digits.truncate(8);
+    return digits + QString(8 - digits.size(), u'0');
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralISMN::ValueEntriesFault() const
+{
+    if (pValue.isEmpty() || srValueInput.isEmpty()) return std::nullopt;
+    if (auto fault =
+            DigitValues::TypedTextFault(pValue, QStringLiteral("Value Input"), srValueInput, TypedValue(srValueInput)))
+        return ValueRefusal{QStringLiteral("Value"), *fault};
+    return std::nullopt;
+}
+
 std::optional<QString> ZephralISMN::NumberFault(QStringView number)
 {
     // 12 or 13 digits are an ISMN-13's, which begins with 9790.

@@ -54,6 +54,13 @@ QString ZephralISSN::TypedRefusal()
 std::optional<QString> ZephralISSN::NumberFault(QStringView number)
 {
     if (number.size() >= 12 && number.startsWith(u"977")) return DigitValues::GS1Fault(number, 13);
+    // The digits of an EAN-13 that is not an ISSN's.
+    if ((number.size() == 12 || number.size() == 13) &&
+        std::all_of(number.begin(), number.end(), DigitValues::IsDigit)) {
+        return QStringLiteral("%1 has %2 digits but does not begin with 977, as an ISSN's EAN-13 does")
+            .arg(Platform::QuotedInMessage(number))
+            .arg(number.size());
+    }
     // After a check digit X, the eighth character, only a variant of two digits.
     const QStringView after = number.size() > 8 && DigitValues::IsX(number[7]) ? number.mid(8) : QStringView();
     if (!after.isEmpty() && after.size() != 2 && std::all_of(after.begin(), after.end(), DigitValues::IsDigit)) {

@@ -5,6 +5,7 @@
 #include "engine/SettingsText.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/code128/Code128Symbols.h"
 #include "symbologies/code128/GS1128Encodation.h"
 #include "symbologies/common/ElementStringSettings.h"
@@ -42,6 +43,17 @@ void ZephralGS1128::SetValue(const Elements& elements)
         copies.push_back(element->Clone(true));
     }
     ElementStrings = std::move(copies);
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralGS1128::ValueEntriesFault() const
+{
+    if (!mSSCC18 || ElementStrings.empty() || !ElementStrings.front()) return std::nullopt;
+    const QString ai = ElementStrings.front()->ApplicationIdentifier();
+    if (ai == QStringLiteral("00")) return std::nullopt;
+    return ValueRefusal{QStringLiteral("Element Data Field"),
+                        QStringLiteral("the first element is (%1), not an SSCC: with \"SSCC-18: Yes\" it takes (00) "
+                                       "and %2")
+                            .arg(Platform::ShortMessageText(ai), SSCC18Takes())};
 }
 
 std::int64_t ZephralGS1128::Checksum() const

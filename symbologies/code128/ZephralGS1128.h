@@ -47,6 +47,9 @@ public:
     // digit"), and why one is not taken as written (too few or too many
     // digits, another check digit than its own), nullopt when it is.
     static QString SSCC18Takes() { return DigitValues::CheckedTakes(SSCC18Digits); }
+    // An SSCC-18 symbol whose first element is not an SSCC (00), named by
+    // the element's data, which the editor's field shows.
+    std::optional<ValueRefusal> ValueEntriesFault() const override;
     static std::optional<QString> SSCC18Fault(QStringView digits)
     {
         return DigitValues::GS1Fault(digits, SSCC18Digits);

@@ -178,4 +178,51 @@ inline std::optional<QString> WithGS1Check(QStringView value, qsizetype digits)
     return WithCheck(value, digits, GS1Check);
 }
 
+// The value a typed text of a symbol of digits ending in its GS1 check digit
+// gives, as its editor's field completes it: its first digits - 1 digits,
+// zeros after them up to digits - 1, then their check digit; nullopt for a
+// text Carries refuses or one of all its digits ending in another check
+// digit than their own.
+inline std::optional<QString> CompletedGS1(QStringView text, qsizetype digits, QStringView separators = {})
+{
+    if (!Carries(text, digits, separators)) return std::nullopt;
+    QString body;
+    for (const QChar c : text) {
+        if (IsDigit(c)) body += c;
+    }
+    if (body.size() == digits && GS1Fault(body, digits)) return std::nullopt;
+    body.truncate(digits - 1);
+    body += QString(digits - 1 - body.size(), u'0');
+    return body + GS1Check(body);
+}
+
+// GS1Fault of a value its symbol's field completes: fewer than digits - 1
+// digits (one or more) are taken, as CompletedGS1 completes them.
+inline std::optional<QString> CompletedGS1Fault(QStringView value, qsizetype digits)
+{
+    if (!value.isEmpty() && value.size() < digits - 1 && std::all_of(value.begin(), value.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    return GS1Fault(value, digits);
+}
+
+// A written value of fewer than digits - 1 digits completed as its field
+// completes them (CompletedGS1); any other text as it is.
+inline QString CompletedGS1Value(const QString& value, qsizetype digits)
+{
+    if (CompletedGS1Fault(value, digits) || value.size() >= digits - 1) return value;
+    return CompletedGS1(value, digits).value_or(value);
+}
+
+// Why a value is not the one the typed text kept beside it under key gives
+// (gives: nullopt for none), in the words of every reader; nullopt when it is.
+inline std::optional<QString> TypedTextFault(QStringView value, const QString& key, QStringView typed,
+                                             const std::optional<QString>& gives)
+{
+    if (gives && *gives == value) return std::nullopt;
+    const QString given = gives ? Platform::QuotedInMessage(*gives) : QStringLiteral("no value");
+    return QStringLiteral("%1 is not what its \"%2\" %3 gives: %4")
+        .arg(Platform::QuotedInMessage(value), key, Platform::QuotedInMessage(typed), given);
+}
+
 } // namespace DigitValues

@@ -53,6 +53,16 @@ const DataBarEncoder::Kind DataBarEncoder::LimitedKind{.symbology = "DataBar Lim
 
 DataBarEncoder::DataBarEncoder(const Kind& kind) : mKind(kind), pSymbolHeight(kind.defaultHeight) {}
 
+std::optional<QString> DataBarEncoder::ValueFault(QStringView value)
+{
+    return DigitValues::CompletedGS1Fault(value, ValueDigits);
+}
+
+QString DataBarEncoder::CompletedValue(const QString& value)
+{
+    return DigitValues::CompletedGS1Value(value, ValueDigits);
+}
+
 void DataBarEncoder::SetValue(const QString& value)
 {
     pValue = NormalizedValue(value, mKind.indicatorZeroOrOne);

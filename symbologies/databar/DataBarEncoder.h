@@ -41,11 +41,16 @@ public:
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 14;
     // What a value as written takes ("13 digits, or 14 with its check
-    // digit"), and why one is not taken as written (too few or too many
-    // digits, another check digit than its own), nullopt when it is. SetValue
-    // replaces a check digit; the render tool asks this first.
+    // digit"), and why one is not taken as written (no digits or too many,
+    // another check digit than its own), nullopt when it is: fewer than 13
+    // digits are completed with zeros (CompletedValue), as the editor's field
+    // and its batch rows complete them. SetValue replaces a check digit; the
+    // render tool asks this first.
     static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
-    static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
+    static std::optional<QString> ValueFault(QStringView value);
+    // Fewer than 13 digits with zeros after them up to 13, then their GS1
+    // check digit; any other text as it is.
+    static QString CompletedValue(const QString& value);
 
     // Empty, or 13 digits and their GS1 check digit; see NormalizedValue.
     virtual QString Value() const { return pValue; }
@@ -54,7 +59,7 @@ public:
     std::optional<QString> ValueCharacterFault(const QString& text) const override;
     // The "Value" entry of a settings text as the encoder reads it: SetValue
     // here; a kind whose editor's field reads a value otherwise reads it so.
-    virtual void SetWrittenValue(const QString& value) { SetValue(value); }
+    virtual void SetWrittenValue(const QString& value) { SetValue(CompletedValue(value)); }
 
     // The linkage flag (a composite component goes with the symbol).
     bool LinkageFlag() const { return mLinkageFlag; }

@@ -73,12 +73,41 @@ std::optional<QString> ZephralUPCA::NDCValueFault(QStringView value)
     return ValueFault(value);
 }
 
+std::optional<BarcodeBase::ValueRule> ZephralUPCA::OptionValueRule() const
+{
+    if (!NDC) return std::nullopt;
+    return ValueRule{&NDCTakes, &NDCValueFault};
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralUPCA::ValueEntriesFault() const
+{
+    if (pValue.isEmpty() || pDisplayValue.isEmpty()) return std::nullopt;
+    const auto gives = DigitValues::CompletedGS1(pDisplayValue, ValueDigits, u" -");
+    if (auto fault = DigitValues::TypedTextFault(pValue, QStringLiteral("Display Value"), pDisplayValue, gives))
+        return ValueRefusal{QStringLiteral("Value"), *fault};
+    return std::nullopt;
+}
+
 std::optional<QString> ZephralUPCA::NDCWithCheckDigit(QStringView value)
 {
     if (value.size() == 10)
         return DigitValues::WithGS1Check(QString(QStringLiteral("3") + value.toString()), ValueDigits);
     if (!value.startsWith(u'3')) return std::nullopt;
     return DigitValues::WithGS1Check(value, ValueDigits);
+}
+
+void ZephralUPCA::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    TableSettings::SetSymbSettings(settings);
+    if (!settings || !NDC) return;
+    QString value;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        if (SettingsText::SameKey(settings->Key(i), QStringLiteral("Value"))) value = settings->Value(i);
+    }
+    if (value.size() != 10 || !StringParsing::IsDigits(value)) return;
+    const QString shown = pDisplayValue;
+    SetValue(NDCWithCheckDigit(value).value_or(QString()));
+    pDisplayValue = shown;
 }
 
 void ZephralUPCA::SetValue(const QString& value)

@@ -42,6 +42,11 @@ public:
     // code and the check digit, which NDCValueFault takes; nullopt for any
     // other text.
     static std::optional<QString> NDCWithCheckDigit(QStringView value);
+    // An NDC symbol's value is held to NDCValueFault.
+    std::optional<ValueRule> OptionValueRule() const override;
+    // A value that the text printed under its bars does not give, read as
+    // the editor's field reads a typed text (DigitValues::CompletedGS1).
+    std::optional<ValueRefusal> ValueEntriesFault() const override;
     ZephralUPCA();
 
     double MillimeterHeight() override;
@@ -62,6 +67,10 @@ public:
     // replaced by the computed one. A value stored clears the display value.
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
+    // An NDC symbol's "Value" of a drug code's 10 digits is read as the
+    // editor and the batch read one, after its number system 3, whichever
+    // entry comes first.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 
     bool BIPAD = false;
     bool LightMarginIndicator = false;

@@ -236,7 +236,8 @@ QString ZephralDataMatrix::OversizeText() const
 
 QString ZephralDataMatrix::ErrorText()
 {
-    return InputLengthErrorText();
+    if (LastError() == 5 && !ZintData().isEmpty()) return OversizeText();
+    return InputLengthErrorText(SymbologyName);
 }
 
 // Written in place of the entries of the same keys, the element strings after them.

@@ -127,7 +127,7 @@ std::int64_t ZephralPDF417::ActualRows()
 
 QString ZephralPDF417::ErrorText()
 {
-    return InputLengthErrorText();
+    return InputLengthErrorText(SymbologyName);
 }
 
 // Written in place of the entries of the same keys.

@@ -290,12 +290,12 @@ QString ZephralZint::ErrorText()
     return QStringLiteral("Unknown barcode generator error (") + QString::number(code) + QStringLiteral(").");
 }
 
-QString ZephralZint::InputLengthErrorText()
+QString ZephralZint::InputLengthErrorText(const QString& symbology)
 {
     const std::int64_t code = LastError();
     const bool empty = ZintData().isEmpty();
-    if (code == 5) return empty ? QStringLiteral("Input is too short.") : QStringLiteral("Input is too long.");
-    if (code == 6 && empty) return QStringLiteral("Input is too short.");
+    if ((code == 5 || code == 6) && empty) return NoValueText(symbology);
+    if (code == 5) return QStringLiteral("Input is too long.");
     return ZephralZint::ErrorText();
 }
 
@@ -578,7 +578,12 @@ const ZintKeys& Keys()
             QStringLiteral("Module Shape"),
             [](const C& z) { return z.DottyMode() ? QStringLiteral("Round") : QStringLiteral("Square"); },
             [](C& z, const QString& value) { z.SetDottyMode(RoundModules(value)); })
-            .Rule([](const C&, const QString& value) -> std::optional<QString> {
+            .Rule([](const C& z, const QString& value) -> std::optional<QString> {
+                // zint refuses round modules of a symbology it does not draw as dots.
+                if (RoundModules(value) && !ZintGenerator::DrawsDots(z.Symbology())) {
+                    return QStringLiteral("%1 is not a shape %2 is drawn in: it takes Square only")
+                        .arg(Platform::QuotedInMessage(value), C::SymbologyDescription(z.Symbology()));
+                }
                 if (RoundModules(value) || SettingsText::SameKey(value, QStringLiteral("Square"))) return std::nullopt;
                 return QStringLiteral("%1 is not one the editor gives: it takes Round, Dot or Dotty (round modules) "
                                       "or Square")

@@ -164,9 +164,10 @@ protected:
     // The text zint encodes, whatever the subclass shows as its value.
     const QString& ZintData() const { return mValue; }
 
-    // ErrorText with the length errors named by the text zint encodes: 5 too
-    // short (no text) or too long, 6 too short for no text.
-    QString InputLengthErrorText();
+    // ErrorText with the length errors named by the text zint encodes: no
+    // text (5 or 6) as the symbology's symbol without a value
+    // (NoValueText), 5 too long.
+    QString InputLengthErrorText(const QString& symbology);
 
     // These settings less "Library", "Symbology ID" and "Library Settings", for
     // an encoder that writes itself as a symbology of its own.

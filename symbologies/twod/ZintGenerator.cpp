@@ -29,6 +29,7 @@ struct Functions {
     decltype(&ZBarcode_Encode) Encode = nullptr;
     decltype(&ZBarcode_Buffer) Buffer = nullptr;
     decltype(&ZBarcode_Buffer_Vector) BufferVector = nullptr;
+    decltype(&ZBarcode_Cap) Cap = nullptr;
     QString Problem; // why the library is not usable; empty when it is
 };
 
@@ -41,7 +42,7 @@ const Functions& Zint()
         Functions f;
         if (!library.Resolve("ZBarcode_Create", f.Create, "ZBarcode_Delete", f.Delete, "ZBarcode_Clear", f.Clear,
                              "ZBarcode_ValidID", f.ValidID, "ZBarcode_Encode", f.Encode, "ZBarcode_Buffer", f.Buffer,
-                             "ZBarcode_Buffer_Vector", f.BufferVector)) {
+                             "ZBarcode_Buffer_Vector", f.BufferVector, "ZBarcode_Cap", f.Cap)) {
             f.Problem = library.Problem();
         }
         return f;
@@ -236,6 +237,12 @@ bool ZintGenerator::ValidSymbologyID(std::int64_t id)
     } catch (const Platform::IOException&) {
         return false; // no symbology without the library (the reason is in the log)
     }
+}
+
+bool ZintGenerator::DrawsDots(std::int64_t symbology)
+{
+    if (!ValidSymbologyID(symbology)) return false;
+    return Zint().Cap(static_cast<int>(symbology), ZINT_CAP_DOTTY) != 0;
 }
 
 double ZintGenerator::QuietZoneModules(std::int64_t symbology)

@@ -67,6 +67,9 @@ public:
 
     // Whether zint knows the symbology number.
     static bool ValidSymbologyID(std::int64_t id);
+    // Whether zint draws the symbology's modules as dots (DotModules); false
+    // for a number it does not know.
+    static bool DrawsDots(std::int64_t symbology);
     // The quiet zone a 2-D symbology asks on each side, in modules; 0 for the
     // others, whose light is their own drawing's matter.
     static double QuietZoneModules(std::int64_t symbology);

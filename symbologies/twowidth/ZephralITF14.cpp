@@ -18,6 +18,17 @@
 
 ZephralITF14::ZephralITF14() : TableSettings(Linear::Sizes{.defaultX = 1.016, .minimumBarHeight = 12.7}, 2.25, 2.5) {}
 
+std::optional<BarcodeBase::ValueRefusal> ZephralITF14::ValueEntriesFault() const
+{
+    if (pValue.isEmpty() || srValueInput.isEmpty()) return std::nullopt;
+    QString typed = srValueInput.trimmed();
+    if (typed.startsWith(QLatin1String("(01)"))) typed = typed.mid(4).trimmed();
+    const auto gives = DigitValues::CompletedGS1(typed, ValueDigits, u" ");
+    if (auto fault = DigitValues::TypedTextFault(pValue, QStringLiteral("Value Input"), srValueInput, gives))
+        return ValueRefusal{QStringLiteral("Value"), *fault};
+    return std::nullopt;
+}
+
 void ZephralITF14::SetValue(const QString& value)
 {
     pValue.clear();
@@ -154,7 +165,9 @@ const ZephralITF14::KeyTable& ZephralITF14::Keys()
 {
     using C = ZephralITF14;
     static const KeyTable keys = {
-        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(
+            QStringLiteral("Value"), &C::Value,
+            [](C& c, const QString& value) { c.SetValue(DigitValues::CompletedGS1Value(value, ValueDigits)); }),
         KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
             .When([](const C& c) { return !c.DisplayValue().isEmpty(); })
             .Rule([](const C& c, const QString& text) {

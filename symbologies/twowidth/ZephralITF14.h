@@ -19,11 +19,17 @@ public:
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 14;
     // What a value as written takes ("13 digits, or 14 with its check digit"), and why
-    // one is not taken as written (too few or too many digits, another check
-    // digit than its own), nullopt when it is. SetValue replaces a check
-    // digit; the batch rows and the render tool ask this first.
+    // one is not taken as written (no digits or too many, another check
+    // digit than its own), nullopt when it is: fewer than 13 digits are
+    // completed with zeros, as the editor's field and its batch rows complete
+    // them (DigitValues::CompletedGS1Value, the settings' "Value" read so).
+    // SetValue replaces a check digit; the batch rows and the render tool ask
+    // this first.
     static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
-    static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
+    static std::optional<QString> ValueFault(QStringView value)
+    {
+        return DigitValues::CompletedGS1Fault(value, ValueDigits);
+    }
     // Bearer bar thickness in mm, whatever the X-dimension.
     static constexpr double BearerThickness = 4.8;
     static constexpr double AutomaticBarHeight = 32;
@@ -45,6 +51,9 @@ public:
     // The editor's "Format Digits" choice and typed text, kept for the settings.
     bool srFormatDigits = false;
     QString srValueInput;
+    // A value that its "Value Input" does not give, as the editor's field
+    // reads the text (DigitValues::CompletedGS1, after a leading "(01)").
+    std::optional<ValueRefusal> ValueEntriesFault() const override;
 
     // The 77 elements of a valid value; empty otherwise.
     QString BinaryBarValues() const;

@@ -56,6 +56,12 @@ std::optional<QString> ZephralInterleaved2of5::HeldValueFault() const
         .arg(DigitValues::CheckFault(pValue, DigitValues::GS1Check(body)));
 }
 
+std::optional<BarcodeBase::ValueRefusal> ZephralInterleaved2of5::ValueEntriesFault() const
+{
+    if (auto fault = HeldValueFault()) return ValueRefusal{QStringLiteral("Value"), *fault};
+    return std::nullopt;
+}
+
 void ZephralInterleaved2of5::SetDisplayValue(const QString& text)
 {
     pDisplayValue = StringParsing::FilterCharset(text, QStringLiteral("0123456789 "));

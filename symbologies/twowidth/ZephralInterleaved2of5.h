@@ -45,6 +45,7 @@ public:
     // editor, its batch and the render tool all ask it; nullopt without a
     // value or for one that stands.
     std::optional<QString> HeldValueFault() const;
+    std::optional<ValueRefusal> ValueEntriesFault() const override;
 
     // The element string: start, interleaved pairs, stop.
     QString BinaryBarValues() const;

@@ -175,13 +175,18 @@ TEST_F(CheckDigitRowsTest, EveryRowTakesItsSymbolsCheckCharacterAndTheBatchTakes
 }
 
 // The reason Generate gives for a row as it stands, by the editor's own
-// batch rule; "it ends in its check digit already." for a row it takes.
+// batch rule; for a row it takes, "it ends in its check digit already." when
+// the row is its digits before it and their check digit, else that it is no
+// value without its check digit (a DataBar row of fewer digits, which
+// Generate completes with zeros).
 QString GenerateReason(StandardEditorWindow* editor, const QString& row)
 {
     const EditorPanel::Description& d = editor->PanelDescription();
     BarcodeBase& encoder = *editor->Barcode();
     const QStringList kept = d.batchKeep(encoder);
-    QString reason = QStringLiteral("it ends in its check digit already.");
+    const bool ends = row.size() > 1 && d.batchCheckDigit(row.chopped(1), editor->PanelValues()) == row;
+    QString reason = ends ? QStringLiteral("it ends in its check digit already.")
+                          : QStringLiteral("it is not a value without its check digit that this symbol takes.");
     try {
         d.batchApply(encoder, EditorBatch::Entry{row, {}, {}}, editor->PanelValues());
     } catch (const Platform::InvalidArgumentException& refusal) {

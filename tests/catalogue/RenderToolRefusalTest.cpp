@@ -259,8 +259,9 @@ TEST(RenderToolRefusal, ACouponBeyondWhatGS1128CarriesIsRefused)
 
 // A value the encoder does not take is refused with what it takes, and a
 // value of digits with its count of them, as the editor and the batch refuse
-// it; a value too long for the symbol with the symbol's limit, where zint
-// refuses it too.
+// it (DataBar's and ITF-14's fewer digits are completed with zeros, as the
+// field does); a value too long for the symbol with the symbol's limit, where
+// zint refuses it too.
 TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
 {
     const struct {
@@ -276,12 +277,12 @@ TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
         {"ISBN", "97803064061", "12 digits, or 13 with its check digit", true},
         {"ISMN", "M12345", "8 digits, or 9 with its check digit, after an optional \"M\"", false},
         {"ISSN", "031784", "7 digits, or 8 with its check digit", true},
-        {"ITF-14", "123", "13 digits, or 14 with its check digit", true},
+        {"ITF-14", "123456789012345", "13 digits, or 14 with its check digit", true},
         {"Interleaved 2 of 5", "123", "an even number of digits, 2 to 256", false},
-        {"DataBar Omnidirectional", "123", "13 digits, or 14 with its check digit", true},
-        {"DataBar Truncated", "123", "13 digits, or 14 with its check digit", true},
-        {"DataBar Stacked", "123", "13 digits, or 14 with its check digit", true},
-        {"DataBar Stacked Omnidirectional", "123", "13 digits, or 14 with its check digit", true},
+        {"DataBar Omnidirectional", "123456789012345", "13 digits, or 14 with its check digit", true},
+        {"DataBar Truncated", "123456789012345", "13 digits, or 14 with its check digit", true},
+        {"DataBar Stacked", "123456789012345", "13 digits, or 14 with its check digit", true},
+        {"DataBar Stacked Omnidirectional", "123456789012345", "13 digits, or 14 with its check digit", true},
         {"DataBar Limited", "123",
          "a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or 1 with their check "
          "digit",

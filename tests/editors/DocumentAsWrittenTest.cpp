@@ -174,6 +174,13 @@ std::vector<Row> Rows()
     const QString issn = "0317847" + Mod11Check("0317847"), ismn = WithCheck("979023067223");
     const QString bipad = WithCheck("01234567890");
     const auto digits = [](const QString& valid) { return DigitFaults(valid, WrongCheck(valid)); };
+    // DataBar's and ITF-14's fewer digits are completed with zeros, as their fields complete them.
+    const auto completed = [&](const QString& valid) {
+        std::vector<Fault> faults = digits(valid);
+        std::erase_if(faults, [](const Fault& f) { return std::string(f.what) == "a digit too few"; });
+        return faults;
+    };
+    const std::vector<Fault> databarFaults = completed(databar), gtinFaults = completed(gtin);
     std::vector<Row> rows = {
         {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", "Value", "ValueField", {}, ean13, ean13, digits(ean13)},
         {EditorPanel::RecordOf<BarcodeEAN13Win>(),
@@ -196,7 +203,7 @@ std::vector<Row> Rows()
          upce,
          DigitFaults(upce, WrongCheck(upce), 3)},
         {EditorPanel::RecordOf<BarcodeUPCANDCWin>(), "UPC-A NDC", "Value", "ValueField", {}, ndc, ndc, digits(ndc)},
-        {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "Value", "ValueField", {}, gtin, gtin, digits(gtin)},
+        {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "Value", "ValueField", {}, gtin, gtin, gtinFaults},
         {EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(),
          "DataBar Omnidirectional",
          "Value",
@@ -204,7 +211,7 @@ std::vector<Row> Rows()
          {},
          databar,
          databar,
-         digits(databar)},
+         databarFaults},
         {EditorPanel::RecordOf<BarcodeDataBarStackedWin>(),
          "DataBar Stacked",
          "Value",
@@ -212,7 +219,7 @@ std::vector<Row> Rows()
          {},
          databar,
          databar,
-         digits(databar)},
+         databarFaults},
         {EditorPanel::RecordOf<BarcodeDataBarStackedOmnidirectionalWin>(),
          "DataBar Stacked Omnidirectional",
          "Value",
@@ -220,7 +227,7 @@ std::vector<Row> Rows()
          {},
          databar,
          databar,
-         digits(databar)},
+         databarFaults},
         {EditorPanel::RecordOf<BarcodeDataBarTruncatedWin>(),
          "DataBar Truncated",
          "Value",
@@ -228,7 +235,7 @@ std::vector<Row> Rows()
          {},
          databar,
          databar,
-         digits(databar)},
+         databarFaults},
         // The indicator digit stands in its menu, the other 13 in the field.
         // zxing-cpp 1.4 reads no DataBar Limited: its PNG is only written.
         {EditorPanel::RecordOf<BarcodeDataBarLimitedWin>(),
@@ -352,11 +359,12 @@ std::vector<Row> Rows()
                     QStringLiteral("CODE93"),
                     {empty}});
     // The two-dimensional symbols' values are Base64 in a document.
-    const std::vector<Fault> base64 = {{"not Base64", QStringLiteral("not base64!"), {}},
-                                       {"empty", QString(), {}, QStringLiteral("Input is too short.")}};
     for (const auto& [record, name] : {std::pair{EditorPanel::RecordOf<BarcodeQRCodeWin>(), "QR Code"},
                                        std::pair{EditorPanel::RecordOf<BarcodeDataMatrixWin>(), "Data Matrix"},
                                        std::pair{EditorPanel::RecordOf<BarcodePDF417Win>(), "PDF417"}}) {
+        const std::vector<Fault> base64 = {
+            {"not Base64", QStringLiteral("not base64!"), {}},
+            {"empty", QString(), {}, QStringLiteral("\"Value\": the %1 symbol has no value to draw").arg(name)}};
         rows.push_back(
             {record, name, "Value", nullptr, {}, QStringLiteral("VGVzc2FseQ=="), QStringLiteral("Tessaly"), base64});
     }

@@ -148,6 +148,14 @@ TEST_F(DocumentVerdictTableTest, TheEditorTheToolAndTheBatchGiveOneVerdictForEve
                     editorRead = DecodePNG(png).text;
                     QFile::remove(png);
                     EXPECT_EQ(editorRead.toStdString(), toolRead.toStdString()) << "the same number drawn";
+                    // The document's own number, its check digit aside, whatever
+                    // the symbol adds around it (a prefix, an indicator).
+                    const QString number = DocumentVerdict::LastValue(*document.settings, QStringLiteral("Value"));
+                    if (!editorRead.isEmpty() && number.size() > 1 && StringParsing::IsDigits(number)) {
+                        EXPECT_TRUE(StringParsing::FilterDigits(editorRead).contains(number.chopped(1)))
+                            << "the document's number " << number.toStdString() << " drawn as "
+                            << editorRead.toStdString();
+                    }
                 }
 
                 // The field's text as a batch row, against the same text typed.
@@ -183,6 +191,15 @@ TEST_F(DocumentVerdictTableTest, TheEditorTheToolAndTheBatchGiveOneVerdictForEve
                     } else if (dialogs->Messages().size() > messages) {
                         const QString words = dialogs->Messages().back().Message.section(QStringLiteral("\n\n"), -1);
                         batchCell = "refuses: " + words.toStdString();
+                        // A row the field takes typed is taken as a row too. Still
+                        // read otherwise: the book numbers' rows, as written, where
+                        // their fields complete fewer digits and replace a check
+                        // digit.
+                        const bool books = name == "ISBN" || name == "ISMN";
+                        if (!books) {
+                            EXPECT_FALSE(typedWords.isEmpty())
+                                << "the batch refuses a row the field takes: " << words.toStdString();
+                        }
                         // Refused typed too, for the same fault. (A row is never
                         // filled with zeros, where the field completes fewer digits.)
                         if (typedWords.contains(QLatin1String(" takes ")) && words.contains(QLatin1String(": "))) {

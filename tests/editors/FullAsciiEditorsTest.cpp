@@ -122,7 +122,7 @@ TEST_F(FullAsciiEditorsTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEdit
             ASSERT_FALSE(Writer(editor)->written.empty());
             EXPECT_EQ(Writer(editor)->written.back()->Value("Value"), c.written);
             EXPECT_EQ(kind.value(*editor->Barcode()), own) << "the editor's value is back";
-            EXPECT_EQ(editor->ValueField()->Text(), "own");
+            EXPECT_EQ(editor->ValueField()->Text(), "OWN") << "typed under Normal, shown as drawn";
             EXPECT_EQ(text->MergeFields(), nullptr);
         }
         Writer(editor)->fail = true;
@@ -132,7 +132,7 @@ TEST_F(FullAsciiEditorsTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEdit
         entry.MergeFields = {{"Code", "A17"}};
         EXPECT_FALSE(BatchRow(editor, entry));
         EXPECT_EQ(kind.value(*editor->Barcode()), "OWN") << "also after a failed row";
-        EXPECT_EQ(editor->ValueField()->Text(), "own");
+        EXPECT_EQ(editor->ValueField()->Text(), "OWN") << "typed under Normal, shown as drawn";
         EXPECT_EQ(text->MergeFields(), nullptr);
         EXPECT_EQ(text->Text(), "Item [[Code]]");
         editor->close();

@@ -163,6 +163,9 @@ TEST_F(GS1DigitsFieldTest, ABatchRowsValueDropsTheIdentifierAndTheFieldsValueCom
     for (const TextCase& c : {
              TextCase{"(01)15400141288763", "15400141288763"},
              TextCase{"(01)1540014128876", "15400141288763"},
+             // Fewer digits are completed with zeros, as the field completes
+             // them (1230000000000: 1x3 + 2x1 + 3x3 = 14, check digit 6).
+             TextCase{"123", "12300000000006"},
          }) {
         const QStringList kept = d.batchKeep(bar);
         d.batchApply(bar, EditorBatch::Entry{QString::fromLatin1(c.text), {}, {}}, editor->PanelValues());
@@ -173,10 +176,10 @@ TEST_F(GS1DigitsFieldTest, ABatchRowsValueDropsTheIdentifierAndTheFieldsValueCom
     }
     // A row of more digits than the symbol has, or of characters its field
     // does not take, is refused whole, and the field's value comes back; so
-    // is a row the symbol would write as another number: fewer digits, which
-    // are not filled with zeros, or a check digit that is not its own
-    // (1540014128876 gives 3), which is not replaced.
-    for (const char* row : {"12345678901234567", "A-12", "123", "", "(01)15400141288760"}) {
+    // is a row the symbol would write as another number: a check digit that
+    // is not its own (1540014128876 gives 3), which is not replaced; and a
+    // row of no digits.
+    for (const char* row : {"12345678901234567", "A-12", "", "(01)15400141288760"}) {
         const QStringList kept = d.batchKeep(bar);
         EXPECT_THROW(d.batchApply(bar, EditorBatch::Entry{QString::fromLatin1(row), {}, {}}, editor->PanelValues()),
                      Platform::InvalidArgumentException)

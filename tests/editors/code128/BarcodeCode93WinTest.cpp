@@ -85,13 +85,13 @@ TEST_F(Code93EditorTest, TheCharacterSetRefusesWhatItDropsAndUpperCasesUnderNorm
     struct Case {
         QString typed;
         int charset;   // 0 Normal, 1 Full ASCII
-        QString field; // what the field keeps: a key or paste the set drops is refused
+        QString field; // what the field keeps and shows as drawn: a key or paste the set drops is refused
         QString encoded;
     };
     for (const Case& c :
-         {Case{"code-93 test", 0, "code-93 test", "CODE-93 TEST"},
+         {Case{"code-93 test", 0, "CODE-93 TEST", "CODE-93 TEST"},
           Case{"code-93 test", 1, "code-93 test", "code-93 test"}, Case{QStringLiteral("50\u20AC off"), 0, "", ""},
-          Case{QStringLiteral("50\u20AC off"), 1, "", ""}, Case{"ab_c#d", 0, "abcd", "ABCD"},
+          Case{QStringLiteral("50\u20AC off"), 1, "", ""}, Case{"ab_c#d", 0, "ABCD", "ABCD"},
           Case{"ab_c#d", 1, "ab_c#d", "ab_c#d"}, Case{QStringLiteral("stra\u00DFe"), 0, "", ""},
           Case{QStringLiteral("a\tb"), 1, QStringLiteral("a\tb"), QStringLiteral("a\tb")},
           Case{QStringLiteral("a\tb"), 0, "", ""}}) {
@@ -122,20 +122,20 @@ TEST_F(Code93EditorTest, TheCharacterSetRefusesWhatItDropsAndUpperCasesUnderNorm
     EXPECT_EQ(editor->Encoder()->Value(), "");
     clock.Advance(1);
     EXPECT_EQ(editor->Encoder()->Value(), "CODE-93 TEST");
-    EXPECT_EQ(editor->ValueField()->Text(), "code-93 test");
+    EXPECT_EQ(editor->ValueField()->Text(), "CODE-93 TEST") << "the field shows what the symbol draws";
     ExpectOneRenderLater(editor);
 
     // A switch of character set applies at once, and the preview follows 100 ms later.
     CharsetMenu(editor)->SetSelectedRowIndex(1);
-    EXPECT_EQ(editor->Encoder()->Value(), "code-93 test");
+    EXPECT_EQ(editor->Encoder()->Value(), "CODE-93 TEST");
     ExpectOneRenderLater(editor);
     CharsetMenu(editor)->SetSelectedRowIndex(0);
     EXPECT_EQ(editor->Encoder()->Value(), "CODE-93 TEST");
 
-    // The sixty-first character is refused.
+    // The sixty-first character is refused; under Normal the letters show upper-cased.
     editor->ValueField()->SetText(QString());
     Type(editor->ValueField(), QString(61, QLatin1Char('x')));
-    EXPECT_EQ(editor->ValueField()->Text(), QString(60, QLatin1Char('x')));
+    EXPECT_EQ(editor->ValueField()->Text(), QString(60, QLatin1Char('X')));
 }
 
 TEST_F(Code93EditorTest, TheKeyboardOrderEndsAtTheCharacterSet)

@@ -254,7 +254,6 @@ TEST_F(SSCC18EditorTest, LoadingFillsTheFieldFromTheDisplayTextOrTheDataField)
              Case{"% Element Application Identifier: 00\n% Element Data Field: 006141411234567890\n"
                   "% Element Display Text: 00 006141411234567890\n",
                   "006141411234567890"},
-             Case{"% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n", ""},
              Case{"", ""},
          }) {
         SCOPED_TRACE(c.elements.toStdString());
@@ -290,6 +289,45 @@ TEST_F(SSCC18EditorTest, LoadingFillsTheFieldFromTheDisplayTextOrTheDataField)
         EXPECT_EQ(editor->BarHeightField()->Text(), s.heightField);
         editor->close();
     }
+}
+
+// A document of another first AI than (00) is no SSCC: the editor opens it
+// refused in the render tool's words and Save writes nothing, where a
+// document of (00) beside it draws; typing an SSCC ends the refusal.
+TEST_F(SSCC18EditorTest, AnotherFirstIdentifierIsRefusedInTheToolsWordsNeverDrawnAsZeros)
+{
+    const QByteArray head = "% Symbology: GS1-128\n% SSCC-18: Yes\n";
+    const QByteArray other = head + "% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n"
+                                    "% Element Display Text: (01)09501101530003\n";
+    const ToolVerdict tool = Tool("%SETTINGS\n" + other);
+    EXPECT_EQ(tool.exitCode, 2);
+    EXPECT_EQ(tool.message.toStdString(),
+              "the GS1-128 encoder refuses \"Element Data Field\": the first element is (01), not an "
+              "SSCC: with \"SSCC-18: Yes\" it takes (00) and 17 digits, or 18 with its check digit");
+    BarcodeSSCC18Win* editor = OpenSSCC18(Settings(other));
+    clock.Advance(50);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "T" + tool.message.toStdString().substr(1));
+    EXPECT_EQ(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("other.png")), "") << "nothing written";
+    // The SSCC typed draws it.
+    Retype(editor, QStringLiteral("00614141123456789"));
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage(), "");
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("typed.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text.toStdString(), "00006141411234567890");
+    QFile::remove(png);
+    editor->close();
+
+    // The neighbour of (00) draws as the tool draws it.
+    const QByteArray own = head + "% Element Application Identifier: 00\n% Element Data Field: 006141411234567890\n";
+    const ToolVerdict drawn = Tool("%SETTINGS\n" + own);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+    EXPECT_EQ(TestSupport::DecodeOne(drawn.picture).text.toStdString(), "00006141411234567890");
+    BarcodeSSCC18Win* valid = OpenSSCC18(Settings(own));
+    clock.Advance(50);
+    EXPECT_EQ(valid->ErrorMessage(), "");
+    EXPECT_EQ(valid->ValueField()->Text(), "006141411234567890");
+    valid->close();
 }
 
 TEST_F(SSCC18EditorTest, TheAutomaticBarHeightIsThreeTenthsOfTheBarsWidth)

@@ -312,10 +312,12 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
         const char* fault = nullptr; // a value of digits is refused for its count
     };
     // 13 digits take their check digit; a wrong 14th shows as written and is
-    // no value, as typed; 12 digits and a non-digit show as written, refused.
+    // no value, as typed; fewer digits are completed with zeros, as typed; 15
+    // digits and a non-digit show as written, refused.
     const Case cases[] = {{"0950110153000", "09501101530003", nullptr},
                           {"09501101530009", "09501101530009", ""},
-                          {"095011015300", "095011015300", nullptr, true, "\"095011015300\" has 12 digits"},
+                          {"095011015300", "09501101530003", nullptr},
+                          {"095011015300031", "095011015300031", nullptr, true, "\"095011015300031\" has 15 digits"},
                           {"09501101A30003", "09501101A30003", nullptr, true}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
@@ -586,13 +588,14 @@ TEST_F(DataBarEditorsTest, BatchRowsDropALeadingApplicationIdentifier)
         const char* value;           // null: the row fails
         const char* fault = nullptr; // after what the symbol takes, when it is not the charset's
     };
-    // A row is the value as written: never filled with zeros, its check digit
-    // never replaced (0950110153000 gives 3).
+    // A row is the value as the field reads it: fewer digits completed with
+    // zeros, its check digit never replaced (0950110153000 gives 3).
     const Row rows[] = {
         {"(01)09501101530003", "09501101530003"},
         {" (01) 09501101530003", "09501101530003"},
         {"0950110153000", "09501101530003"},
-        {"123", nullptr, "\"123\" has 3 digits."},
+        // Completed with zeros, as the field completes it (1230000000000 gives 6).
+        {"123", "12300000000006"},
         {"(01)09501101530004", nullptr, "\"09501101530004\" ends in 4, but its check digit should be 3."},
         {"12345678901234567", nullptr},
         {"A-12", nullptr},

@@ -87,7 +87,7 @@ TEST_F(DataMatrixEditorTest, FirstOpenShowsAutoEmptyContentAndTheEncodersDefault
     // The encoder's 200 dpi is none of the rows.
     EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "Custom");
     EXPECT_EQ(editor->ResolutionField()->Text(), "200");
-    EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
+    EXPECT_EQ(editor->ErrorMessage(), "\"Value\": the Data Matrix symbol has no value to draw");
     EXPECT_EQ(Renders(editor), 1);
     EXPECT_EQ(editor->focusWidget(), editor->ContentField()->ContentField());
 
@@ -253,7 +253,9 @@ TEST_F(DataMatrixEditorTest, ATooSmallFixedSizeShowsZintsErrorAndEachRectangular
               ZINT_ERROR_TOO_LONG);
     ZBarcode_Delete(symbol);
     editor->SizeMenu()->SetSelectedRowIndex(3);
-    EXPECT_EQ(editor->ErrorMessage(), "Input is too long.");
+    // A 10 x 10 symbol holds 3 data codewords.
+    EXPECT_EQ(editor->ErrorMessage(),
+              "A Data Matrix of 10 x 10 modules holds 3 codewords (6 digits at most); the value needs more.");
 
     Enter(editor, QStringLiteral("Hello"));
     for (int row = 27; row <= 50; ++row) {
@@ -493,7 +495,7 @@ TEST_F(DataMatrixEditorTest, ResetGivesAutoEmptyContentAndSixHundredDpi)
     EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "3");
     EXPECT_EQ(editor->Encoder()->DPI(), 600);
     EXPECT_EQ(editor->Encoder()->Value(), "");
-    EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
+    EXPECT_EQ(editor->ErrorMessage(), "\"Value\": the Data Matrix symbol has no value to draw");
 }
 
 TEST_F(DataMatrixEditorTest, SavingRightAfterTypingWritesTheNewContent)

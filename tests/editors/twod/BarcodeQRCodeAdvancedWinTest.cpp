@@ -223,7 +223,8 @@ TEST_F(QRCodeSheetTest, ALevelTheContentDoesNotFitSaysSo)
     WithSheet<Sheet>(editor, [&](Sheet& sheet) {
         EXPECT_EQ(PreviewOf(sheet)->ErrorMessage(), "");
         for (const auto& [row, error] :
-             {std::pair{2, "Input is too long."}, std::pair{0, ""}, std::pair{3, "Input is too long."}}) {
+             {std::pair{2, "A QR Code holds at most 1,663 bytes at level Q; the value has 1,700."}, std::pair{0, ""},
+              std::pair{3, "A QR Code holds at most 1,273 bytes at level H; the value has 1,700."}}) {
             sheet.ErrorMenu()->SetSelectedRowIndex(row);
             EXPECT_EQ(sheet.ErrorMessage(), error) << row;
             EXPECT_EQ(PreviewOf(sheet)->ErrorMessage(), error) << row;
@@ -236,10 +237,11 @@ TEST_F(QRCodeSheetTest, ALevelTheContentDoesNotFitSaysSo)
         sheet.ErrorMenu()->SetSelectedRowIndex(3);
         Press(sheet, "OKBtn");
     });
-    EXPECT_EQ(editor->ErrorMessage(), "Input is too long.");
+    const char* atH = "A QR Code holds at most 1,273 bytes at level H; the value has 1,700.";
+    EXPECT_EQ(editor->ErrorMessage(), atH);
     EXPECT_EQ(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("long.eps")), "");
     ASSERT_FALSE(dialogs->Messages().empty());
-    EXPECT_EQ(dialogs->Messages().back().Message, "Input is too long.");
+    EXPECT_EQ(dialogs->Messages().back().Message, atH);
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(QRCodeEditorTest, FirstOpenShowsTextEmptyContent200DpiAndFactor3)
     EXPECT_EQ(editor->Encoder()->DPI(), 200);
     EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.762);
     EXPECT_EQ(editor->Encoder()->srApplication(), "Text");
-    EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
+    EXPECT_EQ(editor->ErrorMessage(), "\"Value\": the QR Code symbol has no value to draw");
     EXPECT_EQ(Renders(editor), 1);
     EXPECT_EQ(editor->focusWidget(), editor->ContentField());
 
@@ -395,7 +395,9 @@ TEST_F(QRCodeEditorTest, ContentBeyondTheCapacityIsRefusedLikeNoContent)
 
     for (const int length : {kCapacityM + 1, 0}) {
         SCOPED_TRACE(length);
-        const char* error = length == 0 ? "Input is too short." : "Input is too long.";
+        // Version 40 at level M holds 2,331 bytes.
+        const char* error = length == 0 ? "\"Value\": the QR Code symbol has no value to draw"
+                                        : "A QR Code holds at most 2,331 bytes at level M; the value has 2,332.";
         Enter(editor, QString(length, QLatin1Char('a')));
         EXPECT_EQ(editor->ErrorMessage(), error);
         clock.Advance(100);

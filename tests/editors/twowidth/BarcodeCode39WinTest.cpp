@@ -86,7 +86,8 @@ TEST_F(Code39EditorTest, TheCharacterSetRefusesWhatItDropsAndAppliesAtOnce)
         QString field;
     };
     for (const Case& c :
-         {Case{"Code-39 ok", "CODE-39 OK", "Code-39 ok", "Code-39 ok"}, Case{QStringLiteral("a*:@\u00E9"), "", "", ""},
+         // Pasted under Normal, the field shows what the symbol draws.
+         {Case{"Code-39 ok", "CODE-39 OK", "CODE-39 OK", "CODE-39 OK"}, Case{QStringLiteral("a*:@\u00E9"), "", "", ""},
           Case{QStringLiteral("stra\u00DFe"), "", "", ""}, Case{"$/+%. -", "$/+%. -", "$/+%. -", "$/+%. -"}}) {
         SCOPED_TRACE(c.typed.toStdString());
         CharsetMenu(editor)->SetSelectedRowIndex(0);

@@ -224,8 +224,11 @@ TEST_F(ITF14EditorTest, LoadingShowsTheTypedTextOrTheValue)
                   "1 54 00141 288763"},
              Case{"% Value: 15400141288763\n", "15400141288763", false, "15400141288763"},
              Case{"% Value: 15400141288763\n% Format Digits: Yes\n", "15400141288763", true, "1 54 00141 28876 3"},
-             // Refused as written: not drawn as zeros.
-             Case{"% Value: 1540\n% Format Digits: No\n", "1540", false, nullptr},
+             // Completed with zeros, as the field completes it (1540000000000:
+             // 1x3 + 5 + 4x3 = 20, check digit 0).
+             Case{"% Value: 1540\n% Format Digits: No\n", "15400000000000", false, "15400000000000"},
+             // Refused as written: more digits than the symbol's.
+             Case{"% Value: 154001412887631\n% Format Digits: No\n", "154001412887631", false, nullptr},
          }) {
         SCOPED_TRACE(c.lines.toStdString());
         BarcodeITF14Win* editor = OpenITF14(ITF14Settings(c.lines));
@@ -236,8 +239,8 @@ TEST_F(ITF14EditorTest, LoadingShowsTheTypedTextOrTheValue)
         } else {
             // The render tool's words for the same document.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                      "The ITF-14 encoder refuses \"Value\": \"1540\" has 4 digits: it takes 13 digits, or 14 with its "
-                      "check digit");
+                      "The ITF-14 encoder refuses \"Value\": \"154001412887631\" has 15 digits: it takes 13 digits, or "
+                      "14 with its check digit");
         }
         editor->close();
     }
@@ -330,14 +333,14 @@ TEST_F(ITF14EditorTest, BatchRowsDropALeadingIdentifierAndTheEditorsTextsComeBac
             {"1540014128876", false, "15400141288763", "15400141288763", "1540014128876"},
             {"15400141288763", false, "15400141288763", "15400141288763", "15400141288763"},
             {"1 54 00141 28876", false, "15400141288763", "15400141288763", "1540014128876"},
-            // A row is the value as written: never filled with zeros, its check
-            // digit never replaced (1540014128876 gives 3).
+            // A row is the value as the field reads it: fewer digits completed
+            // with zeros (1230000000000 gives 6), its check digit never replaced
+            // (1540014128876 gives 3).
             {"15400141288769", false, nullptr,
              "ITF-14 takes 13 digits, or 14 with its check digit: \"15400141288769\" ends in 9, but its "
              "check digit should be 3.",
              nullptr},
-            {"123", false, nullptr, "ITF-14 takes 13 digits, or 14 with its check digit: \"123\" has 3 digits.",
-             nullptr},
+            {"123", false, "12300000000006", "12300000000006", "123"},
             {"", false, nullptr, "ITF-14 takes 13 digits, or 14 with its check digit: \"\" has no digits.", nullptr},
             // The identifier is no data.
             {"(01)15400141288763", false, "15400141288763", "15400141288763", "15400141288763"},

@@ -55,6 +55,13 @@ TEST(BookNumberFaults, EachRefusalNamesTheNumberAsWrittenAndItsFault)
          "\"1234567x123\" has 3 digits after its check digit x, where a variant has 2"},
         {"ISSN row", issn, "1234567X12", "\"1234567X\" ends in \"X\", but its check digit should be 9"},
         {"ISSN row", issn, "123456791", nullptr}, // 7 digits and the variant 91
+        // An EAN-13 of another prefix than an ISSN's, named for it.
+        {"ISSN row", issn, "1234567890123",
+         "\"1234567890123\" has 13 digits but does not begin with 977, as an ISSN's EAN-13 does"},
+        {"ISSN row", issn, "123456789012",
+         "\"123456789012\" has 12 digits but does not begin with 977, as an ISSN's EAN-13 does"},
+        // 977123456700 (9 + 21 + 7 + 3 + 2 + 9 + 4 + 15 + 6 + 21 + 0 + 0 = 97: 3).
+        {"ISSN row", issn, "9771234567003", nullptr},
         {"ISSN row", issn, "2434561X01", nullptr},
         {"ISSN row", issn, "2434561x", nullptr},
         {"ISSN row", issn, "12X45679", "\"12X45679\" has an X at place 3: X is only the check digit, at place 8"},

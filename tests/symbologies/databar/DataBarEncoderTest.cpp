@@ -165,8 +165,12 @@ TEST_F(DataBarEncoders, SettingsReadBack)
     EXPECT_EQ(truncated.SymbolHeight(), 13);
     EXPECT_EQ(truncated.Value(), QStringLiteral("00012345678905")) << "absent keys leave their property";
 
-    // The later of two entries wins, even when it empties the value.
+    // The later of two entries wins, even when it empties the value; fewer
+    // than 13 digits are completed with zeros, as the editor's field does
+    // (1200000000000: 1 x 3 + 2 x 1 = 5, check digit 5).
     truncated.ApplyOwnSettings(Settings({{"Value", "0001234567890"}, {"Value", "12"}}));
+    EXPECT_EQ(truncated.Value(), QStringLiteral("12000000000005"));
+    truncated.ApplyOwnSettings(Settings({{"Value", "0001234567890"}, {"Value", "123456789012345"}}));
     EXPECT_EQ(truncated.Value(), QString());
 
     // An omnidirectional height of 50 becomes 33 on the truncated symbol; the

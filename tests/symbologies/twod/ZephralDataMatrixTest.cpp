@@ -162,17 +162,23 @@ TEST(ZephralDataMatrix, WordsTheErrorsOfItsContent)
         QString text;
     };
     const Case cases[] = {
-        {"plain, empty", [](ZephralDataMatrix& dm) { dm.SetValue({}); }, 6, QStringLiteral("Input is too short.")},
-        {"no elements", [](ZephralDataMatrix& dm) { dm.SetElements({}); }, 6, QStringLiteral("Input is too short.")},
+        // The verdict's words, never zint's bare "Input is too short.".
+        {"plain, empty", [](ZephralDataMatrix& dm) { dm.SetValue({}); }, 6,
+         QStringLiteral("\"Value\": the Data Matrix symbol has no value to draw")},
+        {"no elements", [](ZephralDataMatrix& dm) { dm.SetElements({}); }, 6,
+         QStringLiteral("\"Value\": the Data Matrix symbol has no value to draw")},
         {"too long for 10 x 10",
          [](ZephralDataMatrix& dm) {
              dm.SetValue(QStringLiteral("ABCDEFGHIJ"));
              dm.SetSizeMode(Modes::Fixed);
              dm.SetFixedSize(1);
          },
-         5, QStringLiteral("Input is too long.")},
+         5,
+         QStringLiteral(
+             "A Data Matrix of 10 x 10 modules holds 3 codewords (6 digits at most); the value needs more.")},
         {"too long for any size", [](ZephralDataMatrix& dm) { dm.SetValue(QString(4000, QLatin1Char('x'))); }, 5,
-         QStringLiteral("Input is too long.")},
+         QStringLiteral("A Data Matrix of 144 x 144 modules holds 1,558 codewords (3,116 digits at most); the value "
+                        "needs more.")},
         {"GTIN too short", [](ZephralDataMatrix& dm) { dm.SetElements({Element("01", "123")}); }, 6,
          QStringLiteral("Invalid value.")},
         {"fine", [](ZephralDataMatrix& dm) { dm.SetValue(QStringLiteral("OK")); }, 0, QString()},

@@ -162,7 +162,7 @@ TEST(ZephralPDF417, WordsInputLengthErrors)
     };
     const auto none = [](ZephralPDF417&) {};
     const Case cases[] = {
-        {QString(), none, 6, QStringLiteral("Input is too short.")},
+        {QString(), none, 6, QStringLiteral("\"Value\": the PDF417 symbol has no value to draw")},
         {QString(3000, QLatin1Char('a')), none, 5, QStringLiteral("Input is too long.")},
         {QStringLiteral("ABC"), [](ZephralPDF417& p) { p.SetOption3(2); }, 8, QStringLiteral("Invalid option.")},
         {QStringLiteral("ABC"), none, 0, QString()},
