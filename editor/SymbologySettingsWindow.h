@@ -14,6 +14,7 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ArtisticLayer;
@@ -33,7 +34,14 @@ public:
     bool HasFixedSheetSize() const { return mHasFixedSheetSize; }
     // The refusal of the editor the sheet is opened over: its previews show it
     // as the editor's does, while the sheet finds no fault of its own.
-    void SetEditorRefusal(const QString& text) { mEditorRefusal = text; }
+    void SetEditorRefusal(const QString& text)
+    {
+        mEditorRefusal = text;
+        mEditorJudge = nullptr;
+    }
+    // The same asked at each preview, of the layer with the sheet's choices
+    // in it: the editor's document drawn with them.
+    void SetEditorRefusal(std::function<QString()> judge) { mEditorJudge = std::move(judge); }
 
     // Renders the layer as it is into every preview of the sheet; a preview
     // that fails is passed over.
@@ -63,6 +71,7 @@ private:
 
     QString mErrorMessage;
     QString mEditorRefusal;
+    std::function<QString()> mEditorJudge;
     std::shared_ptr<ArtisticLayer> mFinishing;
     bool mHasFixedSheetSize = false;
 };

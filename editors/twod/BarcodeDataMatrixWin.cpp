@@ -164,6 +164,8 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     content.anchors = {true, true, false, true};
     content.tabIndex = 12;
     content.dropFailures = true;
+    // zint's input mode, which the area's input type writes.
+    content.keys = {QStringLiteral("Input Mode")};
     content.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
         const Area* area = AreaOf(values);
         if (values.ElementIntent(kContent) && area->HasError()) {
