@@ -10,6 +10,7 @@
 
 #include "editor/EditorPreview.h"
 #include "editor/EditorToolbar.h"
+#include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
 #include "editor/sheets/BarcodeTextWin.h"
@@ -17,6 +18,7 @@
 #include "editors/RegisterEditors.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
+#include "editors/books/BarcodeISSNAdvancedWin.h"
 #include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/code128/BarcodeCode93Win.h"
@@ -902,6 +904,42 @@ TEST_F(DocumentAsWrittenTest, EverySheetsPreviewShowsTheEditorsRefusal)
     for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
         EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
     }
+}
+
+// A sheet's preview draws the document with the sheet's choices: an ISSN
+// refused for its add-on spacing shows the refusal on its Advanced sheet
+// until a spacing is chosen there, which the sheet then draws; Cancel leaves
+// the editor refused as it was.
+TEST_F(DocumentAsWrittenTest, ASheetsPreviewDrawsTheDocumentWithTheSheetsChoices)
+{
+    const QString issn = "0317847" + Mod11Check("0317847");
+    const QByteArray lines = SymbologyLine(EditorPanel::RecordOf<BarcodeISSNWin>()) + "% Value: " + issn.toLatin1() +
+                             "\n% Issue: 12\n% Add-On Spacing: 15 X\n";
+    const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+    ASSERT_EQ(tool.exitCode, 2);
+    ASSERT_TRUE(tool.message.contains("\"Add-On Spacing\"")) << tool.message.toStdString();
+    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeISSNWin>(), Settings(lines));
+    clock.Advance(1000);
+    const QString refusal = editor->ErrorMessage();
+    ASSERT_FALSE(refusal.isEmpty());
+    const auto previews = [](QWidget& sheet) {
+        QStringList shown;
+        for (const auto* preview : sheet.findChildren<EditorFrame::PreviewControl*>()) shown << preview->ErrorMessage();
+        return shown;
+    };
+    QStringList opened, chosen;
+    const QPointer<BarcodeISSNAdvancedWin> seen =
+        WithSheet<BarcodeISSNAdvancedWin>(editor, [&](BarcodeISSNAdvancedWin& sheet) {
+            opened = previews(sheet);
+            sheet.Spacing()->Menu()->SetSelectedRowIndex(2);
+            chosen = previews(sheet);
+            sheet.Cancel();
+        });
+    ASSERT_FALSE(opened.isEmpty());
+    for (const QString& shown : opened) EXPECT_EQ(shown.toStdString(), refusal.toStdString()) << "as opened";
+    for (const QString& shown : chosen) EXPECT_EQ(shown.toStdString(), "") << "a spacing chosen";
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), refusal.toStdString()) << "after Cancel";
+    editor->close();
 }
 
 // An entry other than the value that the tool refuses (a colour of no
