@@ -41,7 +41,7 @@ void SymbologySettingsWindow::UpdatePreview()
     QString refusal = mEditorRefusal;
     if (mEditorJudge) {
         try {
-            refusal = mEditorJudge();
+            refusal = mEditorJudge(mChosen);
         } catch (const std::exception&) {
         }
     }
@@ -81,10 +81,16 @@ void SymbologySettingsWindow::PreviewControls()
     RestoreValues();
 }
 
+void SymbologySettingsWindow::Chose(const QString& key)
+{
+    if (!mChosen.contains(key, Qt::CaseInsensitive)) mChosen << key;
+}
+
 void SymbologySettingsWindow::Accept()
 {
     if (mFinishing) {
         ApplyControls();
+        if (mChosenHandler && !mChosen.isEmpty()) mChosenHandler(mChosen);
     }
     Close();
 }

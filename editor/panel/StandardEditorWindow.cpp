@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using Platform::DesktopLabel;
 using Platform::DesktopPopupMenu;
@@ -1395,8 +1396,13 @@ bool StandardEditorWindow::OpenAdvancedSheet()
         return false;
     }
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->SetEditorRefusal(
-        [self = QPointer<StandardEditorWindow>(this)] { return self ? self->RefusalWithSheet() : QString(); });
+    sheet->SetEditorRefusal([self = QPointer<StandardEditorWindow>(this)](const QStringList& chosen) {
+        return self ? self->RefusalWithSheet(chosen) : QString();
+    });
+    if (mWrittenRefusal) sheet->SetDocument(mWrittenRefusal->Document());
+    sheet->SetChosenHandler([self = QPointer<StandardEditorWindow>(this)](const QStringList& keys) {
+        if (self) self->mSheetChosen = keys;
+    });
     sheet->ShowModal(this);
     SheetClosed();
     if (mBarcode) {
@@ -1510,18 +1516,19 @@ void StandardEditorWindow::SheetClosed()
 {
     if (!mWrittenRefusal || !GetFinishing()) return;
     const auto current = GetFinishing()->Settings();
-    if (!current || !mWrittenRefusal->Review(*current, *mValues, true)) mWrittenRefusal.reset();
+    const QStringList chosen = std::exchange(mSheetChosen, {});
+    if (!current || !mWrittenRefusal->Review(*current, *mValues, true, chosen)) mWrittenRefusal.reset();
     if (mBarcode) ShowError(*mBarcode);
 }
 
-QString StandardEditorWindow::RefusalWithSheet() const
+QString StandardEditorWindow::RefusalWithSheet(const QStringList& chosen) const
 {
     if (!mBarcode) return ErrorMessage();
     if (mWrittenRefusal && GetFinishing()) {
         // The refusal judged as the sheet's close would judge it, left as it stands.
         EditorPanel::WrittenRefusal trial = *mWrittenRefusal;
         const auto current = GetFinishing()->Settings();
-        if (current && trial.Review(*current, *mValues, true)) return trial.Message();
+        if (current && trial.Review(*current, *mValues, true, chosen)) return trial.Message();
     }
     return InputErrorText(*mBarcode);
 }

@@ -89,7 +89,7 @@ public:
     std::vector<EditorPanel::WrittenRefusal::PanelMenu> PanelMenus() const;
 
     std::optional<QString> BatchDocumentRefusal() const override;
-    QString RefusalWithSheet() const override;
+    QString RefusalWithSheet(const QStringList& chosen = {}) const override;
     void SheetClosed() override;
 
 protected:
@@ -223,6 +223,8 @@ private:
         std::int64_t row = -1;
     };
     std::vector<DocumentRow> mDocumentRows;
+    // The entries a sheet's OK gave the rows chosen for them, until SheetClosed judges them.
+    QStringList mSheetChosen;
     // The settings being loaded, while they are.
     std::shared_ptr<BarcodeSettings> mLoading;
 };

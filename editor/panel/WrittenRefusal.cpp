@@ -277,7 +277,7 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::WithWritten(const BarcodeSettin
     return settings;
 }
 
-bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values, bool sheet)
+bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values, bool sheet, const QStringList& chosen)
 {
     if (!mLoaded) {
         mLoaded = current.ToString();
@@ -296,6 +296,7 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
         }
     }
     std::erase_if(mShown, [&](const Shown& shown) {
+        if (sheet && shown.field.isEmpty() && chosen.contains(shown.key, Qt::CaseInsensitive)) return true;
         if (!shown.menu.isEmpty()) {
             int row = -1;
             QString text;

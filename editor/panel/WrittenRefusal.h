@@ -82,7 +82,12 @@ public:
     // because the panel's sizes refit it. An entry of a panel menu gives it
     // up once the menu shows another row or its field another text than at
     // the first review.
-    bool Review(const BarcodeSettings& current, const Values& values, bool sheet = false);
+    // Entries chosen on a sheet (a row of a control that showed them as
+    // written) give them up whatever their values.
+    bool Review(const BarcodeSettings& current, const Values& values, bool sheet = false,
+                const QStringList& chosen = {});
+    // The document as written.
+    std::shared_ptr<const BarcodeSettings> Document() const { return mDocument; }
 
     // What closing the editor stores: the document while the panel is as
     // loaded, else the current settings with the written entries still shown

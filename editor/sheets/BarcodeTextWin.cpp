@@ -31,8 +31,8 @@ void BarcodeTextWin::ShowModal(const std::shared_ptr<ArtisticLayer>& layer, Desk
     auto* sheet = DesktopWindow::Create<BarcodeTextWin>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     if (auto* editor = dynamic_cast<SymbologyEditorWindow*>(parent)) {
-        sheet->SetEditorRefusal([editor = QPointer<SymbologyEditorWindow>(editor)] {
-            return editor ? editor->RefusalWithSheet() : QString();
+        sheet->SetEditorRefusal([editor = QPointer<SymbologyEditorWindow>(editor)](const QStringList& chosen) {
+            return editor ? editor->RefusalWithSheet(chosen) : QString();
         });
     }
     sheet->DesktopWindow::ShowModal(parent);

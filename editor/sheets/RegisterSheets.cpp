@@ -22,8 +22,8 @@ void ShowSheet(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindo
 {
     auto* sheet = Platform::DesktopWindow::Create<Sheet>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->SetEditorRefusal([editor = QPointer<SymbologyEditorWindow>(&editor)] {
-        return editor ? editor->RefusalWithSheet() : QString();
+    sheet->SetEditorRefusal([editor = QPointer<SymbologyEditorWindow>(&editor)](const QStringList& chosen) {
+        return editor ? editor->RefusalWithSheet(chosen) : QString();
     });
     sheet->ShowModal(&editor);
 }

@@ -907,9 +907,11 @@ TEST_F(DocumentAsWrittenTest, EverySheetsPreviewShowsTheEditorsRefusal)
 }
 
 // A sheet's preview draws the document with the sheet's choices: an ISSN
-// refused for its add-on spacing shows the refusal on its Advanced sheet
-// until a spacing is chosen there, which the sheet then draws; Cancel leaves
-// the editor refused as it was.
+// refused for its add-on spacing shows the spacing as written on its
+// Advanced sheet, and the refusal in its preview, until a spacing is chosen
+// there, which the sheet then draws. Cancel leaves the editor refused as it
+// was; OK with any row, the encoder's fallback 7.0X included, ends the
+// refusal, and closing stores the row chosen.
 TEST_F(DocumentAsWrittenTest, ASheetsPreviewDrawsTheDocumentWithTheSheetsChoices)
 {
     const QString issn = "0317847" + Mod11Check("0317847");
@@ -918,28 +920,49 @@ TEST_F(DocumentAsWrittenTest, ASheetsPreviewDrawsTheDocumentWithTheSheetsChoices
     const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
     ASSERT_EQ(tool.exitCode, 2);
     ASSERT_TRUE(tool.message.contains("\"Add-On Spacing\"")) << tool.message.toStdString();
-    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeISSNWin>(), Settings(lines));
-    clock.Advance(1000);
-    const QString refusal = editor->ErrorMessage();
-    ASSERT_FALSE(refusal.isEmpty());
     const auto previews = [](QWidget& sheet) {
         QStringList shown;
         for (const auto* preview : sheet.findChildren<EditorFrame::PreviewControl*>()) shown << preview->ErrorMessage();
         return shown;
     };
-    QStringList opened, chosen;
-    const QPointer<BarcodeISSNAdvancedWin> seen =
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeISSNWin>(), Settings(lines));
+        clock.Advance(1000);
+        const QString refusal = editor->ErrorMessage();
+        ASSERT_FALSE(refusal.isEmpty());
+        QStringList opened, chosen;
+        QString shown, chosenRow;
         WithSheet<BarcodeISSNAdvancedWin>(editor, [&](BarcodeISSNAdvancedWin& sheet) {
             opened = previews(sheet);
-            sheet.Spacing()->Menu()->SetSelectedRowIndex(2);
+            shown = sheet.Spacing()->Menu()->SelectedRowText();
+            // The first row, 7.0X, is what the encoder holds in its place.
+            sheet.Spacing()->Menu()->SetSelectedRowIndex(accept ? 0 : 2);
+            chosenRow = sheet.Spacing()->Menu()->SelectedRowText();
             chosen = previews(sheet);
-            sheet.Cancel();
+            if (accept) {
+                sheet.Accept();
+            } else {
+                sheet.Cancel();
+            }
         });
-    ASSERT_FALSE(opened.isEmpty());
-    for (const QString& shown : opened) EXPECT_EQ(shown.toStdString(), refusal.toStdString()) << "as opened";
-    for (const QString& shown : chosen) EXPECT_EQ(shown.toStdString(), "") << "a spacing chosen";
-    EXPECT_EQ(editor->ErrorMessage().toStdString(), refusal.toStdString()) << "after Cancel";
-    editor->close();
+        EXPECT_EQ(shown.toStdString(), "15 X (refused)") << "shown as written";
+        ASSERT_FALSE(opened.isEmpty());
+        for (const QString& text : opened) EXPECT_EQ(text.toStdString(), refusal.toStdString()) << "as opened";
+        for (const QString& text : chosen) EXPECT_EQ(text.toStdString(), "") << chosenRow.toStdString() << " chosen";
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), accept ? "" : refusal.toStdString());
+        editor->close();
+        StandardEditorWindow* next = Open(EditorPanel::RecordOf<BarcodeISSNWin>());
+        clock.Advance(1000);
+        EXPECT_EQ(next->ErrorMessage().toStdString(), accept ? "" : refusal.toStdString()) << "the next start";
+        if (accept) {
+            EXPECT_EQ(StandardEditorWindow::NumberIn(
+                          next->GetFinishing()->Settings()->Value(QStringLiteral("Add-On Spacing"))),
+                      7.0)
+                << "stored as chosen";
+        }
+        next->close();
+    }
 }
 
 // An entry other than the value that the tool refuses (a colour of no
