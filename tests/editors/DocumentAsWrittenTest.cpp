@@ -522,16 +522,30 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
         StandardEditorWindow* probe = Open(row.record, Settings(base));
         clock.Advance(1000);
         ASSERT_EQ(probe->ErrorMessage().toStdString(), "") << row.editor;
-        // The keys the encoder writes, each with the menu that declares it.
-        const std::shared_ptr<BarcodeSettings> read = row.record.description.newEncoder()->SymbSettings();
+        // The keys the encoder writes, each with the menu that declares it: a
+        // declared key the encoder neither writes (as the document opens, or
+        // once the menu's first row is chosen) nor judges is a declaration of
+        // nothing.
         std::vector<DeclaredMenu> menus;
         for (const DeclaredMenu& declared : DeclaredMenus(row.record.description)) {
-            DeclaredMenu m = declared;
-            m.keys.clear();
+            auto* widget = probe->findChild<Platform::DesktopPopupMenu*>(declared.menu);
+            ASSERT_NE(widget, nullptr) << row.editor << ", " << declared.menu.toStdString();
+            const std::shared_ptr<BarcodeSettings> opened = probe->Barcode()->SymbSettings();
+            const std::int64_t first = widget->RowIsSeparator(0) ? 1 : 0;
+            const std::int64_t kept = widget->SelectedRowIndex();
+            widget->SetSelectedRowIndex(first);
+            clock.Advance(1000);
+            const std::shared_ptr<BarcodeSettings> chosen = probe->Barcode()->SymbSettings();
+            widget->SetSelectedRowIndex(kept);
+            clock.Advance(1000);
             for (const QString& key : declared.keys) {
-                if (read->HasKey(key)) m.keys << key;
+                // Or one its reader judges (a bar height written only when there is one).
+                const bool judged = probe->Barcode()->EntryNotHeld(key, QStringLiteral("x")).has_value();
+                EXPECT_TRUE(opened->HasKey(key) || chosen->HasKey(key) || judged)
+                    << row.editor << ", " << declared.menu.toStdString() << " declares " << key.toStdString()
+                    << ", which its encoder does not write";
             }
-            if (!m.keys.isEmpty()) menus.push_back(m);
+            menus.push_back(declared);
         }
         // What two rows of each menu write under each of its keys.
         struct Case {
@@ -713,15 +727,19 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
                 StandardEditorWindow* next = Open(row.record);
                 clock.Advance(1000);
                 auto* nextMenu = next->findChild<Platform::DesktopPopupMenu*>(c.menu.menu);
-                // The row chosen, or one of the menu's own rows that writes the same value ("Auto" for 33X).
-                const bool sameRow = nextMenu->SelectedRowText() == chosenText ||
-                                     (c.rows.contains(nextMenu->SelectedRowText()) &&
-                                      next->Barcode()->SymbSettings()->ToString() == afterChoice);
-                stored = stored && ends(next) && sameRow && next->Barcode()->SymbSettings()->ToString() == afterChoice;
+                // The row chosen, or one of the menu's own rows the encoder
+                // draws alike ("Auto" for 33X, the automatic height).
+                const QByteArray nextSettings = next->Barcode()->SymbSettings()->ToString();
+                const bool asChosen = nextMenu->SelectedRowText() == chosenText && nextSettings == afterChoice;
+                const bool sameRow = asChosen || (c.rows.contains(nextMenu->SelectedRowText()) &&
+                                                  Tool(nextSettings).picture == Tool(afterChoice).picture &&
+                                                  !Tool(afterChoice).picture.isNull());
+                stored = stored && ends(next) && sameRow;
                 EXPECT_TRUE(ends(next)) << "the next start: " << next->ErrorMessage().toStdString();
                 EXPECT_TRUE(sameRow) << "stored as chosen: " << chosenText.toStdString() << ", shown "
-                                     << nextMenu->SelectedRowText().toStdString();
-                EXPECT_EQ(next->Barcode()->SymbSettings()->ToString().toStdString(), afterChoice.toStdString());
+                                     << nextMenu->SelectedRowText().toStdString() << "\n"
+                                     << nextSettings.toStdString() << "\nfor\n"
+                                     << afterChoice.toStdString();
                 if (chosen == rows.front()) {
                     const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("chosen.eps"));
                     EXPECT_FALSE(eps.isEmpty());
