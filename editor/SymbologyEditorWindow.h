@@ -71,6 +71,14 @@ public:
     // After a settings sheet over the artwork has closed, which may have
     // changed its settings.
     virtual void SheetClosed() {}
+    // The refusal of the editor's document drawn with a sheet's choices as
+    // they stand in the layer, while the sheet is open; its own refusal
+    // where it has no document.
+    virtual QString RefusalWithSheet(const QStringList& chosen = {}) const
+    {
+        (void)chosen;
+        return ErrorMessage();
+    }
     // The window's preview control: the last one found while it is in this
     // window and visible, else the first in the control list; null for none.
     EditorFrame::PreviewControl* GetZephralPreview();

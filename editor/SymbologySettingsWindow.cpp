@@ -38,6 +38,13 @@ void SymbologySettingsWindow::UpdatePreview()
     if (!mFinishing) {
         return;
     }
+    QString refusal = mEditorRefusal;
+    if (mEditorJudge) {
+        try {
+            refusal = mEditorJudge(mChosen);
+        } catch (const std::exception&) {
+        }
+    }
     for (std::int64_t i = 0; i < ControlCount(); ++i) {
         auto* preview = dynamic_cast<EditorFrame::PreviewControl*>(ControlAt(i));
         if (!preview) {
@@ -45,7 +52,7 @@ void SymbologySettingsWindow::UpdatePreview()
         }
         try {
             const double scale = EditorFrame::ClampedPreviewScale(BackingScaleFactor());
-            const QString error = mErrorMessage.isEmpty() ? mEditorRefusal : mErrorMessage;
+            const QString error = mErrorMessage.isEmpty() ? refusal : mErrorMessage;
             // An empty value that is not written is not drawn either.
             if (error.isEmpty() && DocumentVerdict::WritesNothing(mFinishing)) {
                 preview->SetPreviewOfNothing(mFinishing, scale);
@@ -74,10 +81,16 @@ void SymbologySettingsWindow::PreviewControls()
     RestoreValues();
 }
 
+void SymbologySettingsWindow::Chose(const QString& key)
+{
+    if (!mChosen.contains(key, Qt::CaseInsensitive)) mChosen << key;
+}
+
 void SymbologySettingsWindow::Accept()
 {
     if (mFinishing) {
         ApplyControls();
+        if (mChosenHandler && !mChosen.isEmpty()) mChosenHandler(mChosen);
     }
     Close();
 }

@@ -14,12 +14,16 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class ArtisticLayer;
 namespace Platform {
 class Graphics;
 }
+
+class BarcodeSettings;
 
 class SymbologySettingsWindow : public Platform::DesktopWindow {
     Q_OBJECT
@@ -33,7 +37,25 @@ public:
     bool HasFixedSheetSize() const { return mHasFixedSheetSize; }
     // The refusal of the editor the sheet is opened over: its previews show it
     // as the editor's does, while the sheet finds no fault of its own.
-    void SetEditorRefusal(const QString& text) { mEditorRefusal = text; }
+    void SetEditorRefusal(const QString& text)
+    {
+        mEditorRefusal = text;
+        mEditorJudge = nullptr;
+    }
+    // The same asked at each preview, of the layer with the sheet's choices
+    // in it: the editor's document drawn with them, the entries given of
+    // the rows chosen so far (Chose).
+    void SetEditorRefusal(std::function<QString(const QStringList& chosen)> judge) { mEditorJudge = std::move(judge); }
+
+    // The editor's document as written where the layer holds some entry of
+    // it otherwise (a refused one); null for none. A control shows such an
+    // entry as written, in a row of its own.
+    void SetDocument(std::shared_ptr<const BarcodeSettings> document) { mDocument = std::move(document); }
+    const BarcodeSettings* Document() const { return mDocument.get(); }
+    // A row chosen by the user of a control that showed its key's entry as
+    // written: OK gives that entry the row's value (chosen), whatever it is.
+    void Chose(const QString& key);
+    void SetChosenHandler(std::function<void(const QStringList& keys)> chosen) { mChosenHandler = std::move(chosen); }
 
     // Renders the layer as it is into every preview of the sheet; a preview
     // that fails is passed over.
@@ -63,6 +85,10 @@ private:
 
     QString mErrorMessage;
     QString mEditorRefusal;
+    std::function<QString(const QStringList& chosen)> mEditorJudge;
+    std::shared_ptr<const BarcodeSettings> mDocument;
+    QStringList mChosen;
+    std::function<void(const QStringList& keys)> mChosenHandler;
     std::shared_ptr<ArtisticLayer> mFinishing;
     bool mHasFixedSheetSize = false;
 };

@@ -47,6 +47,7 @@
     X(EditFind, Platform::MenuItem) \
     X(EditResetSettingsSeparator, Platform::MenuItem) \
     X(EditResetSettings, Platform::MenuItem) \
+    X(EditDropRefusedEntry, Platform::MenuItem) \
     X(UntitledMenu10, Platform::MenuItem) \
     X(EditSettings, Platform::DesktopPreferencesMenuItem) \
     X(SymbologiesMenu, Platform::MenuItem) \

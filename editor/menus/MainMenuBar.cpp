@@ -163,6 +163,7 @@ void MainMenuBar::EditMenu()
                   {P, "EditFind", "Find…", "Cmd+F", true},
                   {S, "EditResetSettingsSeparator", "-", nullptr, true},
                   {P, "EditResetSettings", "Reset Settings", "", true},
+                  {P, "EditDropRefusedEntry", "Drop Refused Entry", "", true},
                   {S, "UntitledMenu10", "-", nullptr, false},
                   {Kind::Preferences, "EditSettings", "Settings…", "Cmd+,", true},
               });

@@ -176,6 +176,11 @@ Platform::MenuItem* EditResetSettings()
     return ItemNamed<Platform::MenuItem>("EditResetSettings");
 }
 
+Platform::MenuItem* EditDropRefusedEntry()
+{
+    return ItemNamed<Platform::MenuItem>("EditDropRefusedEntry");
+}
+
 Platform::MenuItem* AdvancedBarcodeCamera()
 {
     return ItemNamed<Platform::MenuItem>("AdvancedBarcodeCamera");

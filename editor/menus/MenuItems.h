@@ -38,6 +38,7 @@ Platform::MenuItem* EditClear();
 Platform::MenuItem* EditSelectAll();
 Platform::MenuItem* EditFind();
 Platform::MenuItem* EditResetSettings();
+Platform::MenuItem* EditDropRefusedEntry();
 Platform::MenuItem* AdvancedBarcodeCamera();
 Platform::MenuItem* AdvancedEANPrefixes();
 Platform::MenuItem* AdvancedGTINImplementationGuide();

@@ -67,6 +67,8 @@ void ModuleSizes(Description& d, int top, int resolutionTab, int factorTab)
     d.resolution.tabIndex = resolutionTab;
 
     d.factor.kind = FactorGroup::Kinds::ModuleSize;
+    // A module size is written as its factor beside the X-dimension it gives.
+    d.factor.keys = {QStringLiteral("X-Dimension"), QStringLiteral("Factor")};
     d.factor.captionPlace = {20, top + 52, 60, 16};
     d.factor.captionName = QStringLiteral("LabelTxt");
     d.factor.captionIndex = 3;

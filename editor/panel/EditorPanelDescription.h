@@ -116,6 +116,9 @@ struct Control {
     // typed key, paste or drop with them); none for a field that keeps all.
     // The rule sees the panel's other controls as they stand.
     std::function<std::optional<QString>(const QString& text, const Values& values)> keptCharacters;
+    // A field's refused text as the settings write it, where that is not the
+    // text alone (a digit another control shows before it); none: the text.
+    std::function<QString(const QString& text, const Values& values)> typedEntry;
     // Menus: rows (a separator is "-"), their tags (none: a row is loaded by
     // its text), the row selected when the menu is made (-1 for none,
     // LastRow), and the row a load selects when no row matches (-1 to leave it).
@@ -123,6 +126,20 @@ struct Control {
     QList<QVariant> tags;
     int openingRow = 0;
     int fallbackRow = -1;
+
+    // The settings entries the control shows and writes, by key. A menu that
+    // declares them shows a document's entries as written: the row whose
+    // value they are, else a row of the document's own (writtenRow's text),
+    // which stands for the entries as written until a row is chosen.
+    QStringList keys;
+    // A one-key menu's rows' values as the document writes them, row by row
+    // ("" for a separator or a row that writes none); none: the menu is
+    // loaded through load.
+    QStringList rowValues;
+    // The text of the document's own row for the written values of keys (one
+    // each, empty for one not written); none: the values, or "key: value"
+    // for several keys, joined by ", ".
+    std::function<QString(const QStringList& written)> writtenRow;
 
     // Fields and text areas are delayed, menus, check boxes and the
     // element-string controls apply at once.
@@ -224,9 +241,12 @@ struct SizeGroup {
     Place unit;
     QString fieldMask;
     QString unitText;
+    // The settings entries the group's menu and field show and write.
+    QStringList keys;
 };
 
 struct ResolutionGroup : SizeGroup {
+    ResolutionGroup() { keys = {QStringLiteral("Output DPI")}; }
     // The rows before "Custom" (or all the rows), each beginning with its dpi number.
     QStringList rows;
     bool custom = true;
@@ -238,6 +258,7 @@ struct ResolutionGroup : SizeGroup {
 };
 
 struct FactorGroup : SizeGroup {
+    FactorGroup() { keys = {QStringLiteral("X-Dimension")}; }
     enum class Kinds {
         Percent,    // firstPercent% to lastPercent% in steps of 5 over base, then "Custom"
         ModuleSize, // "1" to "9": n times base, no custom row
@@ -259,6 +280,8 @@ struct FactorGroup : SizeGroup {
 };
 
 struct BarHeightGroup : SizeGroup {
+    // Counted in X, the group shows "Symbol Height".
+    BarHeightGroup() { keys = {QStringLiteral("Bar Height")}; }
     enum class Rules {
         Millimetres, // "Auto" (0) or a custom height in mm that the encoder may refuse
         CountedInX,  // "Auto", countedFirst X to countedLast X, "Custom": multiples of X

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using Platform::DesktopLabel;
 using Platform::DesktopPopupMenu;
@@ -155,91 +156,26 @@ bool Delayed(const EditorPanel::Control& control)
 }
 
 // The number formatted with the pattern or, where that reads back as another
-// number, with as few more digits as give it whole: a custom field shows a
-// loaded size as it is.
+// number, with as few more digits as give it back exactly: a custom field
+// shows a loaded size as the document wrote it, every digit kept.
 QString WholeNumberText(double value, const QString& pattern)
 {
-    const auto reads = [value](const QString& text) {
-        return std::abs(Platform::Val(text) - value) <= 1e-7 * std::max(1.0, std::abs(value));
-    };
+    const auto reads = [value](const QString& text) { return Platform::Val(text) == value; };
     const QString text = Platform::Format(value, pattern);
     if (reads(text)) return text;
     for (int digits = 1; digits < 17; ++digits) {
         const QString whole = QString::number(value, 'f', digits);
         if (reads(whole)) return whole;
     }
-    return QString::number(value, 'f', 17);
+    return QString::number(value, 'g', 17);
 }
+
+// Marks a document's row spelled as one of its menu's own rows.
+const QString kAsWritten = QStringLiteral(" (as written)");
 
 QString Describe(const QString& control)
 {
     return QStringLiteral("The panel has no control \"") + control + QStringLiteral("\" of that kind.");
-}
-
-// The panel's values with one menu showing another of its rows.
-class RowOverlay : public EditorPanel::Values {
-public:
-    RowOverlay(const EditorPanel::Values& panel, const DesktopPopupMenu& menu, std::int64_t row)
-        : mPanel(panel), mMenu(menu), mRow(row)
-    {
-    }
-    QString Text(const QString& control) const override { return mPanel.Text(control); }
-    int Row(const QString& control) const override
-    {
-        return Mine(control) ? static_cast<int>(mRow) : mPanel.Row(control);
-    }
-    QVariant Tag(const QString& control) const override
-    {
-        return Mine(control) ? mMenu.RowTagAt(mRow) : mPanel.Tag(control);
-    }
-    QString RowText(const QString& control) const override
-    {
-        return Mine(control) ? mMenu.RowTextAt(mRow) : mPanel.RowText(control);
-    }
-    bool Checked(const QString& control) const override { return mPanel.Checked(control); }
-    EditorPanel::ElementList Elements(const QString& control) const override { return mPanel.Elements(control); }
-    bool ElementIntent(const QString& control) const override { return mPanel.ElementIntent(control); }
-    Platform::DesktopControl* Widget(const QString& control) const override { return mPanel.Widget(control); }
-
-private:
-    bool Mine(const QString& control) const { return control.compare(mMenu.objectName(), Qt::CaseInsensitive) == 0; }
-    const EditorPanel::Values& mPanel;
-    const DesktopPopupMenu& mMenu;
-    std::int64_t mRow;
-};
-
-// The settings entries whose values differ between the fresh encoders that
-// set gives each of count choices: those the choice sets.
-QStringList VariedKeys(const EditorPanel::Description& d, std::int64_t count,
-                       const std::function<bool(BarcodeBase& encoder, std::int64_t choice)>& set)
-{
-    QStringList varied;
-    std::optional<QHash<QString, QString>> first;
-    QHash<QString, QString> names;
-    for (std::int64_t i = 0; i < count && d.newEncoder; ++i) {
-        const std::shared_ptr<BarcodeBase> encoder = d.newEncoder();
-        QHash<QString, QString> entries;
-        try {
-            if (!set(*encoder, i)) continue;
-            const std::shared_ptr<BarcodeSettings> settings = encoder->SymbSettings();
-            if (!settings) continue;
-            for (std::int64_t k = 0; k < settings->Count(); ++k) {
-                const QString key = settings->Key(k).toLower();
-                entries.insert(key, settings->Value(k));
-                names.insert(key, settings->Key(k));
-            }
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (!first) {
-            first = entries;
-            continue;
-        }
-        for (auto it = names.cbegin(); it != names.cend(); ++it) {
-            if (entries.value(it.key()) != first->value(it.key()) && !varied.contains(it.value())) varied << it.value();
-        }
-    }
-    return varied;
 }
 
 } // namespace
@@ -306,6 +242,8 @@ private:
             return &*found;
         }
         QObject* object = mWindow.ControlObject(control);
+        // A control inside one of the panel's (an element-string area's input-type menu).
+        if (!object) object = mWindow.findChild<DesktopPopupMenu*>(control);
         if (!object) {
             mFound.remove(control);
             return nullptr;
@@ -938,8 +876,29 @@ void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t
     mChosenAdjustment->leftDPI = encoder.DPI();
 }
 
+bool StandardEditorWindow::EditDropRefusedEntryAction()
+{
+    if (!mWrittenRefusal || !GetFinishing()) return false;
+    const auto current = GetFinishing()->Settings();
+    if (!current) return false;
+    if (!mWrittenRefusal->Drop(*current)) mWrittenRefusal.reset();
+    if (mBarcode) {
+        ShowError(*mBarcode);
+        PreviewRequested(*mBarcode);
+    }
+    UpdatePreview(false);
+    return true;
+}
+
 void StandardEditorWindow::ShowError(BarcodeBase& encoder)
 {
+    // Drop Refused Entry is there while the refusal names an entry it removes.
+    const QString drop = QStringLiteral("EditDropRefusedEntry");
+    if (mWrittenRefusal && mWrittenRefusal->Droppable()) {
+        if (!HasMenuHandler(drop)) AddMenuHandler(drop, [this] { return EditDropRefusedEntryAction(); });
+    } else if (HasMenuHandler(drop)) {
+        RemoveMenuHandler(drop);
+    }
     // A document the tool refuses is refused in its words while the panel
     // shows it, the window and the tool naming one fault alike; a batch row
     // stands in for the document.
@@ -964,6 +923,9 @@ QString StandardEditorWindow::InputErrorText(BarcodeBase& encoder) const
 
 void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
 {
+    if (auto* menu = dynamic_cast<DesktopPopupMenu*>(built.control); menu && LoadWrittenRow(built, *menu, encoder)) {
+        return;
+    }
     if (!built.description->load) {
         return;
     }
@@ -986,18 +948,6 @@ void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
                 found = i;
             }
         }
-        // A document's value that no row holds stands in a row of its own.
-        const EditorPanel::WrittenRefusal::PanelMenu* set = found < 0 && mLoading ? PanelMenuOf(menu->Name()) : nullptr;
-        QStringList written;
-        for (const QString& key : set ? set->keys : QStringList()) {
-            if (!mLoading->HasKey(key)) continue;
-            const QString value = DocumentVerdict::LastValue(*mLoading, key);
-            written << (set->keys.size() == 1 ? value : key + QStringLiteral(": ") + value);
-        }
-        if (!written.isEmpty()) {
-            ShowDocumentRow(menu, written.join(QStringLiteral(", ")));
-            return;
-        }
         if (found < 0) {
             found = built.description->fallbackRow;
         }
@@ -1016,6 +966,61 @@ void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
             gs1->SetText(value.toString());
         }
     }
+}
+
+bool StandardEditorWindow::LoadWrittenRow(const Built& built, DesktopPopupMenu& menu, BarcodeBase& encoder)
+{
+    const EditorPanel::Control& described = *built.description;
+    if (!mLoading || described.keys.isEmpty()) return false;
+    QStringList written;
+    bool any = false;
+    for (const QString& key : described.keys) {
+        const bool has = mLoading->HasKey(key);
+        written << (has ? DocumentVerdict::LastValue(*mLoading, key) : QString());
+        any = any || has;
+    }
+    if (!any || (described.rowValues.isEmpty() && !described.load)) return false;
+    // A one-key menu's row whose value the encoder holds as written.
+    if (described.keys.size() == 1 && !described.rowValues.isEmpty() &&
+        !encoder.EntryNotHeld(described.keys[0], written[0])) {
+        const auto own = encoder.SymbSettings();
+        const QString held = own && own->HasKey(described.keys[0]) ? own->Value(described.keys[0]) : written[0];
+        for (std::int64_t row = 0; row < menu.RowCount() && row < described.rowValues.size(); ++row) {
+            const QString& rowValue = described.rowValues[row];
+            if (!menu.RowIsSeparator(row) && !rowValue.isEmpty() && rowValue.compare(held, Qt::CaseInsensitive) == 0) {
+                menu.SetSelectedRowIndex(row);
+                return true;
+            }
+        }
+    } else if (described.rowValues.isEmpty() && described.load) {
+        // A menu loaded through its own function shows its row where the
+        // encoder holds every entry as written.
+        bool held = true;
+        for (qsizetype k = 0; k < described.keys.size() && held; ++k) {
+            held = !mLoading->HasKey(described.keys[k]) || !encoder.EntryNotHeld(described.keys[k], written[k]);
+        }
+        const QVariant value = held ? described.load(encoder) : QVariant();
+        for (std::int64_t i = 0; value.isValid() && i < menu.RowCount(); ++i) {
+            const bool tagged = !described.tags.isEmpty();
+            if (tagged ? menu.RowTagAt(i) == value : menu.RowTextAt(i) == value.toString()) {
+                menu.SetSelectedRowIndex(i);
+                return true;
+            }
+        }
+    }
+    QString text;
+    if (described.writtenRow) {
+        text = described.writtenRow(written);
+    } else {
+        QStringList parts;
+        for (qsizetype k = 0; k < described.keys.size(); ++k) {
+            if (!mLoading->HasKey(described.keys[k])) continue;
+            parts << (described.keys.size() == 1 ? written[k] : described.keys[k] + QStringLiteral(": ") + written[k]);
+        }
+        text = parts.join(QStringLiteral(", "));
+    }
+    ShowDocumentRow(&menu, text);
+    return true;
 }
 
 void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
@@ -1106,9 +1111,24 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
 
 // ---- A document's own rows and its entries held as written ----
 
-void StandardEditorWindow::ShowDocumentRow(DesktopPopupMenu* menu, const QString& text)
+QString StandardEditorWindow::RefusedRowText(const QString& text)
+{
+    return text + QStringLiteral(" (refused)");
+}
+
+void StandardEditorWindow::ShowDocumentRow(DesktopPopupMenu* menu, const QString& written)
 {
     if (!menu) return;
+    // Never a twin of one of the menu's own rows.
+    QString text = written;
+    for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+        const bool documents = std::any_of(mDocumentRows.begin(), mDocumentRows.end(),
+                                           [&](const DocumentRow& r) { return r.menu == menu && r.row == row; });
+        if (!documents && menu->RowTextAt(row).compare(text, Qt::CaseInsensitive) == 0) {
+            text += kAsWritten;
+            break;
+        }
+    }
     for (DocumentRow& row : mDocumentRows) {
         if (row.menu != menu) continue;
         if (row.row >= 0 && row.row < menu->RowCount()) menu->RemoveRowAt(row.row);
@@ -1137,90 +1157,58 @@ void StandardEditorWindow::RemoveDocumentRows()
     mDocumentRows.clear();
 }
 
-const std::vector<EditorPanel::WrittenRefusal::PanelMenu>& StandardEditorWindow::PanelMenus() const
+std::vector<EditorPanel::WrittenRefusal::PanelMenu> StandardEditorWindow::PanelMenus() const
 {
-    if (mPanelMenus) return *mPanelMenus;
-    using PanelMenu = EditorPanel::WrittenRefusal::PanelMenu;
-    std::vector<PanelMenu> menus;
-    const EditorPanel::Description& d = mDescription;
-    // Each menu's own rows, the document's row left out.
-    const auto ownRows = [this](const DesktopPopupMenu* menu) {
-        std::int64_t rows = menu->RowCount();
-        for (const DocumentRow& row : mDocumentRows) {
-            if (row.menu == menu && row.row >= 0) rows = std::min(rows, row.row);
-        }
-        return rows;
-    };
+    std::vector<EditorPanel::WrittenRefusal::PanelMenu> menus;
     for (const Built& built : mControls) {
+        if (built.description->keys.isEmpty()) continue;
         const auto* menu = dynamic_cast<const DesktopPopupMenu*>(built.control);
-        if (!menu || !built.description->apply) continue;
-        const auto& apply = built.description->apply;
-        menus.push_back({menu->Name(), {}, VariedKeys(d, ownRows(menu), [&](BarcodeBase& encoder, std::int64_t row) {
-                             if (menu->RowIsSeparator(row)) return false;
-                             apply(encoder, RowOverlay(*mValues, *menu, row));
-                             return true;
-                         })});
+        // An element-string area's keys are shown and written by its input-type menu.
+        if (const auto* area = dynamic_cast<const GS1ElementStringTextAreaDesktopControl*>(built.control)) {
+            menu = area->TypeMenu();
+        }
+        if (menu) menus.push_back({menu->Name(), {}, built.description->keys});
     }
-    if (mResolutionMenu) {
-        menus.push_back({mResolutionMenu->Name(), HasCustomResolution() ? mResolutionField->Name() : QString(),
-                         VariedKeys(d, ownRows(mResolutionMenu), [this](BarcodeBase& encoder, std::int64_t row) {
-                             const double dpi = NumberIn(mResolutionMenu->RowTextAt(row));
-                             encoder.SetDPI(ValueCalculations::TruncatedInteger(dpi > 0 ? dpi : 777));
-                             return true;
-                         })});
-    }
-    if (mBarHeightMenu) {
-        const EditorPanel::BarHeightGroup& group = d.barHeight;
-        const bool counted = group.rule == EditorPanel::BarHeightGroup::Rules::CountedInX;
-        menus.push_back({mBarHeightMenu->Name(), mBarHeightField ? mBarHeightField->Name() : QString(),
-                         VariedKeys(d, ownRows(mBarHeightMenu), [&](BarcodeBase& encoder, std::int64_t row) {
-                             const double number = NumberIn(mBarHeightMenu->RowTextAt(row));
-                             if (!counted) {
-                                 encoder.SetBarHeight(row == 0 ? 0.0 : 25.0);
-                             } else if (group.countedApply) {
-                                 group.countedApply(encoder, row == 0 ? 0.0 : number > 0 ? number : 77.0);
-                             }
-                             return true;
-                         })});
-    }
-    if (mFactorMenu) {
-        menus.push_back({mFactorMenu->Name(), HasCustomFactor() ? mFactorField->Name() : QString(),
-                         VariedKeys(d, ownRows(mFactorMenu), [this](BarcodeBase& encoder, std::int64_t row) {
-                             encoder.SetXDimension(FactorRowWidth(static_cast<int>(row)));
-                             return true;
-                         })});
-    }
-    // An entry belongs to the menu that sets the fewest besides it.
-    std::stable_sort(menus.begin(), menus.end(),
-                     [](const PanelMenu& a, const PanelMenu& b) { return a.keys.size() < b.keys.size(); });
-    std::erase_if(menus, [](const PanelMenu& menu) { return menu.keys.isEmpty(); });
-    mPanelMenus = std::move(menus);
-    return *mPanelMenus;
+    const EditorPanel::Description& d = mDescription;
+    const auto group = [&menus](const DesktopPopupMenu* menu, const DesktopTextField* field,
+                                const EditorPanel::SizeGroup& declared) {
+        if (menu && !declared.keys.isEmpty()) {
+            menus.push_back({menu->Name(), field ? field->Name() : QString(), declared.keys});
+        }
+    };
+    group(mResolutionMenu, HasCustomResolution() ? mResolutionField : nullptr, d.resolution);
+    group(mBarHeightMenu, mBarHeightField, d.barHeight);
+    group(mFactorMenu, HasCustomFactor() ? mFactorField : nullptr, d.factor);
+    return menus;
 }
 
-const EditorPanel::WrittenRefusal::PanelMenu* StandardEditorWindow::PanelMenuOf(const QString& menu) const
+std::optional<EditorPanel::WrittenRefusal::PanelMenu> StandardEditorWindow::PanelMenuOf(const QString& menu) const
 {
     for (const auto& panelMenu : PanelMenus()) {
-        if (panelMenu.menu.compare(menu, Qt::CaseInsensitive) == 0) return &panelMenu;
+        if (panelMenu.menu.compare(menu, Qt::CaseInsensitive) == 0) return panelMenu;
     }
-    return nullptr;
+    return std::nullopt;
 }
-
 void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped)
 {
     if (!mBarcode) return;
-    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(
-        document, *mBarcode, *mValues, dropped,
-        mDescription.writtenFault, [this]() -> const auto& { return PanelMenus(); });
+    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(document, *mBarcode, *mValues, dropped, mDescription.writtenFault,
+                                                      PanelMenus());
     if (!mWrittenRefusal) return;
     for (const auto& held : mWrittenRefusal->HeldInMenus()) {
-        auto* menu = dynamic_cast<DesktopPopupMenu*>(ControlObject(held.menu));
-        const EditorPanel::WrittenRefusal::PanelMenu* set = PanelMenuOf(held.menu);
+        auto* menu = findChild<DesktopPopupMenu*>(held.menu);
+        const std::optional<EditorPanel::WrittenRefusal::PanelMenu> set = PanelMenuOf(held.menu);
         auto* field =
             set && !set->field.isEmpty() ? dynamic_cast<DesktopTextField*>(ControlObject(set->field)) : nullptr;
         if (!menu) continue;
         if (!field) {
-            ShowDocumentRow(menu, held.written);
+            // Refused as it is written: its row says so.
+            // One entry as written; several in the row of their own words.
+            const EditorPanel::Control* described = mDescription.Find(menu->Name());
+            const bool several = described && described->writtenRow && DocumentRowChosen(menu);
+            QString shown = several ? menu->SelectedRowText() : held.written;
+            if (shown.endsWith(kAsWritten)) shown.chop(kAsWritten.size());
+            ShowDocumentRow(menu, RefusedRowText(shown));
             continue;
         }
         // The custom row, its field showing the entry as written.
@@ -1286,7 +1274,10 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
     if (settings && mWrittenRefusal) settings = mWrittenRefusal->Stored(*settings);
     // A typed value the editor refuses is stored as typed, not as nothing.
     if (settings && mBarcode && !InputErrorText(*mBarcode).isEmpty()) {
-        EditorPanel::WrittenRefusal::KeepTyped(*settings, *mValues);
+        EditorPanel::WrittenRefusal::KeepTyped(*settings, *mValues, [this](const QString& field, const QString& text) {
+            const EditorPanel::Control* control = mDescription.Find(field);
+            return control && control->typedEntry ? control->typedEntry(text, *mValues) : text;
+        });
     }
     if (settings && mDescription.storeExtras) {
         mDescription.storeExtras(*settings, *mValues);
@@ -1415,7 +1406,13 @@ bool StandardEditorWindow::OpenAdvancedSheet()
         return false;
     }
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->SetEditorRefusal(ErrorMessage());
+    sheet->SetEditorRefusal([self = QPointer<StandardEditorWindow>(this)](const QStringList& chosen) {
+        return self ? self->RefusalWithSheet(chosen) : QString();
+    });
+    if (mWrittenRefusal) sheet->SetDocument(mWrittenRefusal->Document());
+    sheet->SetChosenHandler([self = QPointer<StandardEditorWindow>(this)](const QStringList& keys) {
+        if (self) self->mSheetChosen = keys;
+    });
     sheet->ShowModal(this);
     SheetClosed();
     if (mBarcode) {
@@ -1529,8 +1526,21 @@ void StandardEditorWindow::SheetClosed()
 {
     if (!mWrittenRefusal || !GetFinishing()) return;
     const auto current = GetFinishing()->Settings();
-    if (!current || !mWrittenRefusal->Review(*current, *mValues, true)) mWrittenRefusal.reset();
+    const QStringList chosen = std::exchange(mSheetChosen, {});
+    if (!current || !mWrittenRefusal->Review(*current, *mValues, true, chosen)) mWrittenRefusal.reset();
     if (mBarcode) ShowError(*mBarcode);
+}
+
+QString StandardEditorWindow::RefusalWithSheet(const QStringList& chosen) const
+{
+    if (!mBarcode) return ErrorMessage();
+    if (mWrittenRefusal && GetFinishing()) {
+        // The refusal judged as the sheet's close would judge it, left as it stands.
+        EditorPanel::WrittenRefusal trial = *mWrittenRefusal;
+        const auto current = GetFinishing()->Settings();
+        if (current && trial.Review(*current, *mValues, true, chosen)) return trial.Message();
+    }
+    return InputErrorText(*mBarcode);
 }
 
 std::optional<QString> StandardEditorWindow::BatchDocumentRefusal() const

@@ -58,6 +58,10 @@ public:
     // Edit > Reset Settings: a fresh encoder and layer, the Reset steps, then
     // the whole panel applied once.
     bool EditResetSettingsAction();
+    // Edit > Drop Refused Entry: the entry a refusal names that no control of
+    // the panel shows is removed from the document, everything else left as
+    // it stands; false when there is none.
+    bool EditDropRefusedEntryAction();
     // The Advanced sheet over the window, after the pending value; false without one.
     bool OpenAdvancedSheet();
 
@@ -81,10 +85,11 @@ public:
     static double NumberIn(const QString& text);
 
     // The panel's menus with their custom fields and the settings entries
-    // each sets, found by choosing each of its rows on a fresh encoder.
-    const std::vector<EditorPanel::WrittenRefusal::PanelMenu>& PanelMenus() const;
+    // each shows and writes, as the description declares them.
+    std::vector<EditorPanel::WrittenRefusal::PanelMenu> PanelMenus() const;
 
     std::optional<QString> BatchDocumentRefusal() const override;
+    QString RefusalWithSheet(const QStringList& chosen = {}) const override;
     void SheetClosed() override;
 
 protected:
@@ -165,10 +170,15 @@ private:
     // its rows holds, or an entry held as written, in a row of the
     // document's after its own; while that row is chosen the menu leaves
     // the encoder as loaded. A load and Reset take the row away.
-    void ShowDocumentRow(Platform::DesktopPopupMenu* menu, const QString& text);
+    void ShowDocumentRow(Platform::DesktopPopupMenu* menu, const QString& written);
+    static QString RefusedRowText(const QString& text);
     bool DocumentRowChosen(const Platform::DesktopPopupMenu* menu) const;
     void RemoveDocumentRows();
-    const EditorPanel::WrittenRefusal::PanelMenu* PanelMenuOf(const QString& menu) const;
+    std::optional<EditorPanel::WrittenRefusal::PanelMenu> PanelMenuOf(const QString& menu) const;
+    // A menu that declares its keys, loading a document that writes any of
+    // them: the row of the entries as written, else the document's own row
+    // with them; false leaves the menu to its load.
+    bool LoadWrittenRow(const Built& built, Platform::DesktopPopupMenu& menu, BarcodeBase& encoder);
     // Judges the loaded document and shows the entries it holds as written
     // in their menus: the custom field, else the document's row.
     void JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped);
@@ -213,7 +223,8 @@ private:
         std::int64_t row = -1;
     };
     std::vector<DocumentRow> mDocumentRows;
+    // The entries a sheet's OK gave the rows chosen for them, until SheetClosed judges them.
+    QStringList mSheetChosen;
     // The settings being loaded, while they are.
     std::shared_ptr<BarcodeSettings> mLoading;
-    mutable std::optional<std::vector<EditorPanel::WrittenRefusal::PanelMenu>> mPanelMenus;
 };

@@ -7,7 +7,6 @@
 #include "engine/SettingsText.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
-#include "symbologies/common/DigitValues.h"
 
 #include <algorithm>
 
@@ -95,20 +94,6 @@ Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
     return dynamic_cast<Platform::DesktopTextField*>(values.Widget(name));
 }
 
-// A field's text as the settings write it: DataBar Limited's GTIN-13 after
-// its indicator digit 1, as 14 digits, where those are refused too (one in
-// ten ends in the GTIN-14's own check digit, and stands alone so that it is
-// refused as typed); under indicator 0, 13 digits are read as the same
-// GTIN-13 and stand alone.
-QString TypedValue(const Values& values, const QString& field, const QString& text)
-{
-    if (field != QLatin1String("ValueField")) return text;
-    const auto* indicator = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(QStringLiteral("IndicatorMenu")));
-    if (!indicator || indicator->SelectedRowText() != QLatin1String("1")) return text;
-    const QString written = indicator->SelectedRowText() + text;
-    return DigitValues::GS1Fault(written, written.size()) ? written : text;
-}
-
 // The row a panel menu shows and its custom field's text; false when the
 // panel has no such menu.
 template <class Entry>
@@ -139,7 +124,7 @@ std::optional<WrittenRefusal::Verdict> WrittenRefusal::Judged(const std::shared_
 
 std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                                  const Values& values, const QStringList& dropped,
-                                                 PanelFault panelFault, const PanelMenus& panelMenus)
+                                                 PanelFault panelFault, const std::vector<PanelMenu>& menus)
 {
     if (!document || document->Count() == 0) return std::nullopt;
     WrittenRefusal refusal;
@@ -175,8 +160,6 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
         refusal.mShown.push_back(shown);
     }
     // Entries of no field of their own: held as written.
-    static const std::vector<PanelMenu> none;
-    const std::vector<PanelMenu>& menus = panelMenus ? panelMenus() : none;
     QStringList held = dropped;
     if (!refusal.mKey.isEmpty()) held << refusal.mKey;
     for (const QString& key : held) {
@@ -203,7 +186,44 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
 
 QString WrittenRefusal::Message() const
 {
+    if (Droppable()) return mMessage + DropHint();
     return mMessage;
+}
+
+QString WrittenRefusal::DropHint()
+{
+    return QStringLiteral("; Drop Refused Entry in the Edit menu removes it");
+}
+
+std::optional<QString> WrittenRefusal::Droppable() const
+{
+    if (mKey.isEmpty() || RowReplaces(mKey) || !mDocument->HasKey(mKey)) return std::nullopt;
+    // An entry a control of the panel shows ends there.
+    for (const Shown& shown : mShown) {
+        if (SettingsText::SameKey(shown.key, mKey) && (!shown.field.isEmpty() || !shown.menu.isEmpty())) {
+            return std::nullopt;
+        }
+    }
+    return mKey;
+}
+
+bool WrittenRefusal::Drop(const BarcodeSettings& current)
+{
+    const std::optional<QString> key = Droppable();
+    if (!key) return true;
+    auto document = std::make_shared<BarcodeSettings>();
+    for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
+        if (!SettingsText::SameKey(mDocument->Key(i), *key)) document->Add(mDocument->Key(i), mDocument->Value(i));
+    }
+    mDocument = document;
+    std::erase_if(mShown, [&](const Shown& shown) { return SettingsText::SameKey(shown.key, *key); });
+    // The layer already holds what the encoder reads without the entry.
+    const bool unchanged = !mLoaded || current.ToString() == *mLoaded;
+    const std::optional<Verdict> judged = Judged(unchanged && mShown.empty() ? mDocument : WithWritten(current));
+    if (!judged) return false;
+    mMessage = judged->message;
+    mKey = judged->key;
+    return true;
 }
 
 std::vector<WrittenRefusal::HeldInMenu> WrittenRefusal::HeldInMenus() const
@@ -257,7 +277,7 @@ std::shared_ptr<BarcodeSettings> WrittenRefusal::WithWritten(const BarcodeSettin
     return settings;
 }
 
-bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values, bool sheet)
+bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values, bool sheet, const QStringList& chosen)
 {
     if (!mLoaded) {
         mLoaded = current.ToString();
@@ -276,6 +296,7 @@ bool WrittenRefusal::Review(const BarcodeSettings& current, const Values& values
         }
     }
     std::erase_if(mShown, [&](const Shown& shown) {
+        if (sheet && shown.field.isEmpty() && chosen.contains(shown.key, Qt::CaseInsensitive)) return true;
         if (!shown.menu.isEmpty()) {
             int row = -1;
             QString text;
@@ -311,7 +332,7 @@ QString WrittenRefusal::AsShown(QString message)
     return message;
 }
 
-void WrittenRefusal::KeepTyped(BarcodeSettings& settings, const Values& values)
+void WrittenRefusal::KeepTyped(BarcodeSettings& settings, const Values& values, const TypedEntry& typedEntry)
 {
     // A field's text goes under the entries the editor writes; field names
     // are shared across editors, so an entry the settings do not hold is
@@ -330,7 +351,7 @@ void WrittenRefusal::KeepTyped(BarcodeSettings& settings, const Values& values)
         const Platform::DesktopTextField* field = FieldOf(values, name);
         if (!field || field->Text().isEmpty() || standing.contains(name)) continue;
         if (writesAny && !settings.HasKey(key)) continue;
-        settings.SetValue(key, TypedValue(values, name, field->Text()));
+        settings.SetValue(key, typedEntry ? typedEntry(name, field->Text()) : field->Text());
     }
 }
 

@@ -42,11 +42,9 @@ public:
         QString field; // the custom field beside it; empty for none
         QStringList keys;
     };
-    // The menus are asked for only of a refused document.
-    using PanelMenus = std::function<const std::vector<PanelMenu>&()>;
     static std::optional<WrittenRefusal> Of(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                             const Values& values, const QStringList& dropped = {},
-                                            PanelFault panelFault = nullptr, const PanelMenus& panelMenus = nullptr);
+                                            PanelFault panelFault = nullptr, const std::vector<PanelMenu>& menus = {});
 
     // The entries held as written in a panel menu: the menu and the written text.
     struct HeldInMenu {
@@ -56,8 +54,17 @@ public:
     };
     std::vector<HeldInMenu> HeldInMenus() const;
 
-    // The refusal as the preview shows it.
+    // The refusal as the preview shows it; for an entry Drop removes, saying so.
     QString Message() const;
+    // The entry the refusal names where no control of the panel shows it (an
+    // entry of a sheet, or of none): Drop Refused Entry removes it from the
+    // document; nullopt for a value's entry or one a panel control shows.
+    std::optional<QString> Droppable() const;
+    // Removes that entry from the document, every other entry left as it
+    // stands, the encoder holding what it reads without it (the layer's
+    // settings, current): whether a refusal still holds, of another entry.
+    bool Drop(const BarcodeSettings& current);
+    static QString DropHint();
     // The refusal a batch of the document is given, nullopt where its rows
     // stand in for what is refused: a row replaces the value, the add-on and
     // the element strings, never another entry (a colour, a size, a font).
@@ -75,7 +82,12 @@ public:
     // because the panel's sizes refit it. An entry of a panel menu gives it
     // up once the menu shows another row or its field another text than at
     // the first review.
-    bool Review(const BarcodeSettings& current, const Values& values, bool sheet = false);
+    // Entries chosen on a sheet (a row of a control that showed them as
+    // written) give them up whatever their values.
+    bool Review(const BarcodeSettings& current, const Values& values, bool sheet = false,
+                const QStringList& chosen = {});
+    // The document as written.
+    std::shared_ptr<const BarcodeSettings> Document() const { return mDocument; }
 
     // What closing the editor stores: the document while the panel is as
     // loaded, else the current settings with the written entries still shown
@@ -86,7 +98,9 @@ public:
     // holding none for it: each entry a field of its own shows (the value,
     // the add-on) that the encoder left empty takes the field's text as
     // typed, so that the refusal is stored, and comes back, as typed.
-    static void KeepTyped(BarcodeSettings& settings, const Values& values);
+    // typedEntry gives a field's text as the settings write it (by field name).
+    using TypedEntry = std::function<QString(const QString& field, const QString& text)>;
+    static void KeepTyped(BarcodeSettings& settings, const Values& values, const TypedEntry& typedEntry = nullptr);
     // The render tool's message as the window shows it, beginning as a sentence does.
     static QString AsShown(QString message);
 

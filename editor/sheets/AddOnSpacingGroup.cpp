@@ -1,6 +1,9 @@
 #include "editor/sheets/AddOnSpacingGroup.h"
 
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/sheets/SheetControls.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
 #include "platform/Numbers.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -58,8 +61,26 @@ bool AddOnSpacingGroup::CustomSelected() const
     return mMenu->SelectedRowIndex() >= 0 && mMenu->SelectedRowIndex() == mMenu->LastRowIndex();
 }
 
+void AddOnSpacingGroup::ShowWrittenOf(const BarcodeBase& encoder)
+{
+    const QString key = QStringLiteral("Add-On Spacing");
+    const auto* sheet = dynamic_cast<SymbologySettingsWindow*>(mSheet);
+    const BarcodeSettings* document = sheet ? sheet->Document() : nullptr;
+    if (!document || !document->HasKey(key) || mMenu->RowCount() == 0) return;
+    const QString written = document->Value(key);
+    if (!encoder.EntryNotHeld(key, written)) return;
+    mWrittenRow = mMenu->LastRowIndex();
+    mMenu->AddRowAt(mWrittenRow, written + QStringLiteral(" (refused)"));
+    mMenu->SetSelectedRowIndex(mWrittenRow);
+}
+
 void AddOnSpacingGroup::SelectionChanged()
 {
+    if (mWrittenRow >= 0 && mMenu->SelectedRowIndex() != mWrittenRow) {
+        if (auto* sheet = dynamic_cast<SymbologySettingsWindow*>(mSheet)) {
+            sheet->Chose(QStringLiteral("Add-On Spacing"));
+        }
+    }
     const bool custom = CustomSelected();
     mField->SetEnabled(custom);
     mUnit->SetEnabled(custom);

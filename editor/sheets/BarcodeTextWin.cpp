@@ -14,6 +14,8 @@
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 
+#include <QPointer>
+
 using namespace Platform;
 using namespace NamedFonts;
 
@@ -28,8 +30,10 @@ void BarcodeTextWin::ShowModal(const std::shared_ptr<ArtisticLayer>& layer, Desk
     }
     auto* sheet = DesktopWindow::Create<BarcodeTextWin>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    if (const auto* editor = dynamic_cast<const SymbologyEditorWindow*>(parent)) {
-        sheet->SetEditorRefusal(editor->ErrorMessage());
+    if (auto* editor = dynamic_cast<SymbologyEditorWindow*>(parent)) {
+        sheet->SetEditorRefusal([editor = QPointer<SymbologyEditorWindow>(editor)](const QStringList& chosen) {
+            return editor ? editor->RefusalWithSheet(chosen) : QString();
+        });
     }
     sheet->DesktopWindow::ShowModal(parent);
 }

@@ -7,6 +7,8 @@
 #include "editor/sheets/BarcodeTextWin.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace EditorSheets {
@@ -20,7 +22,9 @@ void ShowSheet(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindo
 {
     auto* sheet = Platform::DesktopWindow::Create<Sheet>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->SetEditorRefusal(editor.ErrorMessage());
+    sheet->SetEditorRefusal([editor = QPointer<SymbologyEditorWindow>(&editor)](const QStringList& chosen) {
+        return editor ? editor->RefusalWithSheet(chosen) : QString();
+    });
     sheet->ShowModal(&editor);
 }
 

@@ -54,6 +54,8 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     // Last in the keyboard order, though first on screen.
     Captioned(codeSet, QStringLiteral("Code Set"), {20, 14, 80, 16}, 4, 31, 32);
     codeSet.applyOrder = -1;
+    codeSet.keys = {QStringLiteral("Code Set")};
+    codeSet.rowValues = {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     codeSet.fallbackRow = 0;
     codeSet.apply = Typed<ZephralCode128>(
         [](ZephralCode128& code, const Values& values) { code.SetCodeSet(values.Tag(kCodeSetMenu).toInt()); });

@@ -18,6 +18,7 @@ EditorPanel::Description BarcodeDataBarExpandedStackedWin::MakeDescription()
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
     d.sheet = EditorPanel::SheetOf<BarcodeDataBarExpandedStackedAdvancedWin>();
     DataBarExpandedPanel::ValueList<ZephralDataBarExpandedStacked>(d);
+    d.barHeight.keys = {QStringLiteral("Row Height")};
     d.barHeight.countedApply = Typed<ZephralDataBarExpandedStacked>(
         [](ZephralDataBarExpandedStacked& bar, double count) { bar.SetRowHeight(count); });
     d.barHeight.countedLoad =

@@ -6,6 +6,7 @@
 #include "editors/databar/DataBarPanel.h"
 #include "engine/StringParsing.h"
 #include "platform/Errors.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/databar/ZephralDataBarLimited.h"
 
 using DataBar::ZephralDataBarLimited;
@@ -76,6 +77,16 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     EditorPanel::Control value =
         GS1DigitsControl<ZephralDataBarLimited>(kValueField, {97, 32, 122, 22}, QStringLiteral("GTIN-13 Value"), 13);
     value.tabIndex = 5;
+    // Refused, the field's GTIN-13 is written after its indicator digit 1,
+    // as 14 digits, where those are refused too (one in ten ends in the
+    // GTIN-14's own check digit, and stands alone so that it is refused as
+    // typed); under indicator 0, 13 digits are read as the same GTIN-13 and
+    // stand alone.
+    value.typedEntry = [](const QString& text, const Values& values) {
+        if (values.RowText(kIndicatorMenu) != QLatin1String("1")) return text;
+        const QString written = QStringLiteral("1") + text;
+        return DigitValues::GS1Fault(written, written.size()) ? written : text;
+    };
     value.apply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const Values& values) {
         const QString typed = values.RowText(kIndicatorMenu) + values.Text(kValueField);
         bar.SetValue(TypedRefusal(values) ? QString() : GS1Digits::Value(typed, ZephralDataBarLimited::ValueDigits));

@@ -32,6 +32,7 @@ EditorPanel::Description Column(const QString& name, const QString& windowClass,
     d.barHeight.caption = heightCaption;
     EditorPanel::PlaceSizeRow(d.barHeight, 253, 100);
     d.barHeight.rule = EditorPanel::BarHeightGroup::Rules::CountedInX;
+    d.barHeight.keys = {QStringLiteral("Symbol Height")};
     d.barHeight.unitText = QStringLiteral("X");
     d.barHeight.countedFirst = 34;
     d.barHeight.countedLast = lastHeight;

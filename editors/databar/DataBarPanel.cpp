@@ -28,6 +28,7 @@ void Column(EditorPanel::Description& d, const QString& name, const QString& win
         return;
     }
     d.barHeight.rule = EditorPanel::BarHeightGroup::Rules::CountedInX;
+    d.barHeight.keys = {QStringLiteral("Symbol Height")};
     d.barHeight.unitText = QStringLiteral("X");
     d.barHeight.countedFirst = heights.first;
     d.barHeight.countedLast = heights.last;

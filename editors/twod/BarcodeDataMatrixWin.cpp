@@ -142,6 +142,8 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     EditorPanel::Control size = MenuControl(kSize, {20, 33, 140, 20}, rows, tags);
     Captioned(size, QStringLiteral("Size"), {20, 14, 100, 16}, 0, 1, 2);
     size.dropFailures = true;
+    // Its rows are loaded with the editor's own value area (LoadOwnValueArea).
+    size.keys = {QStringLiteral("Option 3"), QStringLiteral("Option 2")};
     size.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
         const int row = values.Row(kSize);
         if (row >= 0 && row <= 2) {
@@ -164,6 +166,8 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     content.anchors = {true, true, false, true};
     content.tabIndex = 12;
     content.dropFailures = true;
+    // zint's input mode, which the area's input type writes.
+    content.keys = {QStringLiteral("Input Mode")};
     content.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
         const Area* area = AreaOf(values);
         if (values.ElementIntent(kContent) && area->HasError()) {

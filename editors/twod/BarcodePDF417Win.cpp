@@ -102,6 +102,14 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     Captioned(size, QStringLiteral("Size"), {20, 14, 100, 16}, 0, 1, 2);
     // A load asking for no row's size (columns and rows at once) shows "Auto (Recommended)".
     size.fallbackRow = 0;
+    // Columns and rows at once, as the document writes them, in the rows' own words.
+    size.keys = {QStringLiteral("Option 2"), QStringLiteral("Option 3")};
+    size.writtenRow = [](const QStringList& written) {
+        QStringList parts;
+        if (!written[0].isEmpty()) parts << written[0] + QStringLiteral(" Columns");
+        if (!written[1].isEmpty()) parts << written[1] + QStringLiteral(" Rows");
+        return parts.join(QStringLiteral(", "));
+    };
     size.apply = Typed<ZephralPDF417>([](ZephralPDF417& pdf, const Values& values) {
         // No row selected leaves the size options as they are.
         if (values.Row(kSize) >= 0) ApplySize(pdf, values.Tag(kSize));

@@ -169,6 +169,9 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     }
     EditorPanel::Control application = MenuControl(kApplication, {20, 32, 130, 20}, kinds, tags);
     Captioned(application, QStringLiteral("Application"), {20, 14, 100, 16}, 4, 13, 14);
+    // A document's application no row names (the tool draws and keeps any) stands in a row of its own.
+    application.keys = {QStringLiteral("Application")};
+    application.rowValues = kinds;
     application.changed = ShowKind;
     application.apply = Typed<ZephralQRCode>(
         [](ZephralQRCode& qr, const Values& values) { qr.SetSrApplication(values.RowText(kApplication)); });

@@ -70,6 +70,8 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
                     {QStringLiteral("None"), QStringLiteral("Top and Bottom"), QStringLiteral("Complete")},
                     {QVariant(2), QVariant(1), QVariant(0)}, Control::LastRow);
     Captioned(bearer, QStringLiteral("Bearer Bar"), {20, 66, 150, 16}, -1, -1, -1, QStringLiteral("StaticText1"));
+    bearer.keys = {QStringLiteral("Bearer Bar")};
+    bearer.rowValues = {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")};
     bearer.apply = Typed<ZephralITF14>([](ZephralITF14& code, const Values& values) {
         const QVariant tag = values.Tag(kBearerBarMenu);
         if (tag.isValid()) code.BearerBar = tag.toInt();

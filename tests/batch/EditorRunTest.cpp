@@ -9,6 +9,7 @@
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/panel/EditorRecord.h"
+#include "editor/panel/WrittenRefusal.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/twod/BarcodePDF417Win.h"
 #include "engine/ArtisticTextObject.h"
@@ -534,7 +535,9 @@ TEST_F(EditorRunTest, ADocumentRefusedForAnEntryNoRowReplacesGeneratesNothing)
         ASSERT_TRUE(editor);
         editor->Show();
         if (!c.fault.isEmpty()) {
-            ASSERT_EQ(editor->ErrorMessage(), toolWords);
+            // The refused colour, which no control of the panel shows, says what removes it.
+            const bool panel = c.fault.startsWith("% Value");
+            ASSERT_EQ(editor->ErrorMessage(), panel ? toolWords : toolWords + EditorPanel::WrittenRefusal::DropHint());
         }
         const std::size_t before = dialogs->Messages().size();
         if (c.generates) dialogs->AnswerFile(dir.path());

@@ -157,6 +157,7 @@ TEST_F(MainMenuBarTest, MenusHoldTheirItemsInOrder)
              {"EditFind", "Find\u2026", "Cmd+F", true},
              {"EditResetSettingsSeparator", "-", "", true},
              {"EditResetSettings", "Reset Settings", "", true},
+             {"EditDropRefusedEntry", "Drop Refused Entry", "", true},
              {"UntitledMenu10", "-", "", false},
              {"EditSettings", "Settings\u2026", "Cmd+,", true, Cls::Preferences},
          }},

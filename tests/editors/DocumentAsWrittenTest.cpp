@@ -10,6 +10,7 @@
 
 #include "editor/EditorPreview.h"
 #include "editor/EditorToolbar.h"
+#include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
 #include "editor/sheets/BarcodeTextWin.h"
@@ -17,6 +18,7 @@
 #include "editors/RegisterEditors.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
+#include "editors/books/BarcodeISSNAdvancedWin.h"
 #include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/code128/BarcodeCode93Win.h"
@@ -470,13 +472,47 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
     }
 }
 
-// Every menu of every editor's panel (the size menus and the described
-// ones, each with the settings entries it sets) keeps a document's value that
-// none of its rows holds: it is shown, drawn by the tool as the document says
-// when saved, and stored on closing. A value the tool refuses is shown as
-// written and refused until one of the menu's rows is chosen, which ends the
-// refusal and is what closing stores. The values are the editor's own: a
-// number between those two of its rows write, and a text the tool refuses.
+// The panel's menus of an editor by the settings entries they show, as its
+// description declares them: a size group's menu and custom field, a
+// described menu, an element-string area's input-type menu.
+struct DeclaredMenu {
+    QString menu;
+    QString field; // the custom field beside it; empty for none
+    QStringList keys;
+};
+
+std::vector<DeclaredMenu> DeclaredMenus(const EditorPanel::Description& d)
+{
+    std::vector<DeclaredMenu> menus;
+    for (const EditorPanel::Control& control : d.controls) {
+        if (control.keys.isEmpty()) continue;
+        if (control.kind == EditorPanel::Control::Kinds::Menu) menus.push_back({control.name, {}, control.keys});
+        if (control.kind == EditorPanel::Control::Kinds::ElementStringText) {
+            menus.push_back({QStringLiteral("TypeMenu"), {}, control.keys});
+        }
+    }
+    const auto group = [&menus](const EditorPanel::SizeGroup& g, bool present, const char* menu, const char* field,
+                                bool custom) {
+        if (present) {
+            menus.push_back({QString::fromLatin1(menu), custom ? QString::fromLatin1(field) : QString(), g.keys});
+        }
+    };
+    group(d.resolution, d.resolution.present, "ResolutionMenu", "ResolutionField",
+          d.resolution.custom && d.resolution.field.width > 0);
+    group(d.barHeight, d.barHeight.present, "BarHeightMenu", "BarHeightField", d.barHeight.field.width > 0);
+    group(d.factor, d.factor.present, "FactorMenu", "FactorField",
+          d.factor.kind == EditorPanel::FactorGroup::Kinds::Percent && d.factor.field.width > 0);
+    return menus;
+}
+
+// Every key that an editor's encoder writes, and so reads, that a menu of
+// its panel shows (the size menus and the described ones) keeps a
+// document's value that none of its rows holds: it is shown, drawn by the
+// tool as the document says when saved, and stored on closing. A value the
+// tool refuses is shown as written, marked, and refused until a row of the
+// menu is chosen: each of its rows ends the refusal and is what closing
+// stores. The values are the editor's own: a number between those two of its
+// rows write, and a text the tool refuses.
 TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsItsRefusal)
 {
     const bool table = std::getenv("TESSALY_PANEL_MENU_TABLE") != nullptr;
@@ -494,17 +530,41 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
         StandardEditorWindow* probe = Open(row.record, Settings(base));
         clock.Advance(1000);
         ASSERT_EQ(probe->ErrorMessage().toStdString(), "") << row.editor;
-        const auto menus = probe->PanelMenus();
+        // The keys the encoder writes, each with the menu that declares it: a
+        // declared key the encoder neither writes (as the document opens, or
+        // once the menu's first row is chosen) nor judges is a declaration of
+        // nothing.
+        std::vector<DeclaredMenu> menus;
+        for (const DeclaredMenu& declared : DeclaredMenus(row.record.description)) {
+            auto* widget = probe->findChild<Platform::DesktopPopupMenu*>(declared.menu);
+            ASSERT_NE(widget, nullptr) << row.editor << ", " << declared.menu.toStdString();
+            const std::shared_ptr<BarcodeSettings> opened = probe->Barcode()->SymbSettings();
+            const std::int64_t first = widget->RowIsSeparator(0) ? 1 : 0;
+            const std::int64_t kept = widget->SelectedRowIndex();
+            widget->SetSelectedRowIndex(first);
+            clock.Advance(1000);
+            const std::shared_ptr<BarcodeSettings> chosen = probe->Barcode()->SymbSettings();
+            widget->SetSelectedRowIndex(kept);
+            clock.Advance(1000);
+            for (const QString& key : declared.keys) {
+                // Or one its reader judges (a bar height written only when there is one).
+                const bool judged = probe->Barcode()->EntryNotHeld(key, QStringLiteral("x")).has_value();
+                EXPECT_TRUE(opened->HasKey(key) || chosen->HasKey(key) || judged)
+                    << row.editor << ", " << declared.menu.toStdString() << " declares " << key.toStdString()
+                    << ", which its encoder does not write";
+            }
+            menus.push_back(declared);
+        }
         // What two rows of each menu write under each of its keys.
         struct Case {
-            EditorPanel::WrittenRefusal::PanelMenu menu;
+            DeclaredMenu menu;
             QString key;
             QStringList written; // by its first rows, each its own
             QStringList rows;    // the menu's own rows
         };
         std::vector<Case> cases;
         for (const auto& menu : menus) {
-            auto* widget = probe->Control<Platform::DesktopPopupMenu>(menu.menu);
+            auto* widget = probe->findChild<Platform::DesktopPopupMenu*>(menu.menu);
             ASSERT_NE(widget, nullptr) << menu.menu.toStdString();
             for (const QString& key : menu.keys) {
                 if (valueKeys(key)) continue;
@@ -550,7 +610,7 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
                     refusedTexts.removeAll(between);
                     StandardEditorWindow* editor = Open(row.record, Settings(doc));
                     clock.Advance(1000);
-                    auto* menu = editor->Control<Platform::DesktopPopupMenu>(c.menu.menu);
+                    auto* menu = editor->findChild<Platform::DesktopPopupMenu*>(c.menu.menu);
                     auto* field = c.menu.field.isEmpty() ? nullptr : Field(editor, c.menu.field.toLatin1().constData());
                     const bool custom = field && menu->SelectedRowIndex() == menu->LastRowIndex();
                     const QString shown = custom ? field->Text() : menu->SelectedRowText();
@@ -623,58 +683,90 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
             const QByteArray doc = base + "% " + c.key.toUtf8() + ": " + refused.toUtf8() + "\n";
             QString toolWords = tool.message;
             if (!toolWords.isEmpty()) toolWords[0] = toolWords[0].toUpper();
-            StandardEditorWindow* editor = Open(row.record, Settings(doc));
-            clock.Advance(1000);
-            auto* menu = editor->Control<Platform::DesktopPopupMenu>(c.menu.menu);
-            auto* field = c.menu.field.isEmpty() ? nullptr : Field(editor, c.menu.field.toLatin1().constData());
-            const bool custom = field && menu->SelectedRowIndex() == menu->LastRowIndex();
-            const QString shown = custom ? field->Text() : menu->SelectedRowText();
-            const bool refusedOpen = editor->ErrorMessage() == toolWords;
-            EXPECT_EQ(editor->ErrorMessage().toStdString(), toolWords.toStdString());
-            EXPECT_EQ(shown.toStdString(), refused.toStdString()) << "shown as written";
-            const std::size_t messages = dialogs->Messages().size();
-            editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
-            EXPECT_EQ(dialogs->Messages().size(), messages + 1) << "Save refuses it";
-            // Its first row other than the one shown.
-            std::int64_t chosen = -1;
-            for (std::int64_t r = 0; r < menu->RowCount() && chosen < 0; ++r) {
-                if (!menu->RowIsSeparator(r) && r != menu->SelectedRowIndex() &&
-                    !(field && r == menu->LastRowIndex())) {
-                    chosen = r;
+            // The menu's own rows, each chosen in an editor of its own.
+            std::vector<std::int64_t> rows;
+            QString shown;
+            bool refusedOpen = true, ended = true, stored = true;
+            for (std::int64_t r = 0; r < c.rows.size(); ++r) {
+                if (c.rows[r].isEmpty()) continue;
+                if (!c.menu.field.isEmpty() && r == c.rows.size() - 1) continue;
+                rows.push_back(r);
+            }
+            ASSERT_FALSE(rows.empty());
+            // A long menu (the factor's percentages) by its ends, its second row and its middle one.
+            if (rows.size() > 8) rows = {rows[0], rows[1], rows[rows.size() / 2], rows.back()};
+            for (const std::int64_t chosen : rows) {
+                StandardEditorWindow* editor = Open(row.record, Settings(doc));
+                clock.Advance(1000);
+                auto* menu = editor->findChild<Platform::DesktopPopupMenu*>(c.menu.menu);
+                auto* field = c.menu.field.isEmpty() ? nullptr : Field(editor, c.menu.field.toLatin1().constData());
+                ASSERT_NE(menu, nullptr);
+                const bool custom = field && menu->SelectedRowIndex() == menu->LastRowIndex();
+                shown = custom ? field->Text() : menu->SelectedRowText();
+                refusedOpen = refusedOpen && editor->ErrorMessage() == toolWords;
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), toolWords.toStdString());
+                // A custom field shows it as written; a row of the document's
+                // own, marked refused (in the rows' own words: "0.5 Columns").
+                if (custom) {
+                    EXPECT_EQ(shown.toStdString(), refused.toStdString()) << "shown as written";
+                } else {
+                    EXPECT_TRUE(shown.startsWith(refused) && shown.endsWith(QStringLiteral(" (refused)")))
+                        << "shown as written: " << shown.toStdString();
                 }
+                EXPECT_FALSE(!custom && c.rows.contains(shown)) << "never a twin of a row";
+                if (chosen == rows.front()) {
+                    const std::size_t messages = dialogs->Messages().size();
+                    editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
+                    EXPECT_EQ(dialogs->Messages().size(), messages + 1) << "Save refuses it";
+                }
+                const QString chosenText = menu->RowTextAt(chosen);
+                menu->SetSelectedRowIndex(chosen);
+                clock.Advance(1000);
+                // The entry's refusal ends; a row the value cannot take (a code
+                // set, element strings of a plain text) is refused for the value.
+                const auto ends = [&](StandardEditorWindow* w) {
+                    return !w->ErrorMessage().contains(QLatin1Char('"') + c.key + QLatin1Char('"'));
+                };
+                ended = ended && ends(editor);
+                EXPECT_TRUE(ends(editor))
+                    << "choosing " << chosenText.toStdString() << ": " << editor->ErrorMessage().toStdString();
+                const QByteArray afterChoice = editor->Barcode()->SymbSettings()->ToString();
+                editor->close();
+                StandardEditorWindow* next = Open(row.record);
+                clock.Advance(1000);
+                auto* nextMenu = next->findChild<Platform::DesktopPopupMenu*>(c.menu.menu);
+                // The row chosen, or one of the menu's own rows the encoder
+                // draws alike ("Auto" for 33X, the automatic height).
+                const QByteArray nextSettings = next->Barcode()->SymbSettings()->ToString();
+                const bool asChosen = nextMenu->SelectedRowText() == chosenText && nextSettings == afterChoice;
+                const bool sameRow = asChosen || (c.rows.contains(nextMenu->SelectedRowText()) &&
+                                                  Tool(nextSettings).picture == Tool(afterChoice).picture &&
+                                                  !Tool(afterChoice).picture.isNull());
+                stored = stored && ends(next) && sameRow;
+                EXPECT_TRUE(ends(next)) << "the next start: " << next->ErrorMessage().toStdString();
+                EXPECT_TRUE(sameRow) << "stored as chosen: " << chosenText.toStdString() << ", shown "
+                                     << nextMenu->SelectedRowText().toStdString() << "\n"
+                                     << nextSettings.toStdString() << "\nfor\n"
+                                     << afterChoice.toStdString();
+                if (chosen == rows.front()) {
+                    const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("chosen.eps"));
+                    EXPECT_FALSE(eps.isEmpty());
+                    if (!eps.isEmpty()) {
+                        QFile file(eps);
+                        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                        EXPECT_EQ(Tool(file.readAll()).exitCode, 0) << "the tool draws the row chosen";
+                        file.close();
+                        QFile::remove(eps);
+                    }
+                }
+                next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+                next->close();
             }
-            ASSERT_GE(chosen, 0);
-            const QString chosenText = menu->RowTextAt(chosen);
-            menu->SetSelectedRowIndex(chosen);
-            clock.Advance(1000);
-            const bool ended = editor->ErrorMessage().isEmpty();
-            EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "choosing " << chosenText.toStdString();
-            const QByteArray afterChoice = editor->Barcode()->SymbSettings()->ToString();
-            editor->close();
-            StandardEditorWindow* next = Open(row.record);
-            clock.Advance(1000);
-            auto* nextMenu = next->Control<Platform::DesktopPopupMenu>(c.menu.menu);
-            const bool stored = next->ErrorMessage().isEmpty() && nextMenu->SelectedRowText() == chosenText &&
-                                next->Barcode()->SymbSettings()->ToString() == afterChoice;
-            EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next start";
-            EXPECT_EQ(nextMenu->SelectedRowText().toStdString(), chosenText.toStdString()) << "stored as chosen";
-            EXPECT_EQ(next->Barcode()->SymbSettings()->ToString().toStdString(), afterChoice.toStdString());
-            const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("chosen.eps"));
-            EXPECT_FALSE(eps.isEmpty());
-            if (!eps.isEmpty()) {
-                QFile file(eps);
-                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-                EXPECT_EQ(Tool(file.readAll()).exitCode, 0) << "the tool draws the row chosen";
-                file.close();
-                QFile::remove(eps);
-            }
-            next->RunMenuHandler(QStringLiteral("EditResetSettings"));
-            next->close();
             if (table) {
                 std::cout << row.editor << '\t' << c.menu.menu.toStdString() << '\t' << c.key.toStdString()
                           << "\trefused \"" << refused.toStdString() << "\"\tshows \"" << shown.toStdString() << "\"\t"
                           << (refusedOpen ? "refused" : "not refused") << " opened, " << (ended ? "ended" : "kept")
-                          << " by \"" << chosenText.toStdString() << "\", "
+                          << " by each of " << rows.size() << " rows, "
                           << (stored ? "stored as chosen" : "not stored as chosen") << "\n";
             }
         }
@@ -696,7 +788,7 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
     clock.Advance(1000);
     auto* bearer = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("BearerBarMenu"));
     EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), "1234 5678 90123");
-    EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7");
+    EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7 (refused)");
     EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
     if (const char* shot = std::getenv("TESSALY_PANEL_SHOT")) editor->grab().save(QString::fromLocal8Bit(shot));
     // Closed refused, the next start is refused alike, until a row is chosen.
@@ -704,7 +796,7 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
     StandardEditorWindow* next = Open(EditorPanel::RecordOf<BarcodeITF14Win>());
     clock.Advance(1000);
     bearer = next->Control<Platform::DesktopPopupMenu>(QStringLiteral("BearerBarMenu"));
-    EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7");
+    EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7 (refused)");
     EXPECT_FALSE(next->ErrorMessage().isEmpty());
     bearer->SetSelectedRowIndex(0);
     clock.Advance(1000);
@@ -743,7 +835,9 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
     EXPECT_TRUE(blank.message.contains("\"Margin Left\": \"10 mm \" is not a number")) << blank.message.toStdString();
     StandardEditorWindow* ean = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(margin));
     clock.Advance(1000);
-    EXPECT_EQ(ean->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(blank.message).toStdString());
+    EXPECT_EQ(
+        ean->ErrorMessage().toStdString(),
+        (EditorPanel::WrittenRefusal::AsShown(blank.message) + EditorPanel::WrittenRefusal::DropHint()).toStdString());
     ean->close();
 }
 
@@ -838,6 +932,65 @@ TEST_F(DocumentAsWrittenTest, EverySheetsPreviewShowsTheEditorsRefusal)
     }
 }
 
+// A sheet's preview draws the document with the sheet's choices: an ISSN
+// refused for its add-on spacing shows the spacing as written on its
+// Advanced sheet, and the refusal in its preview, until a spacing is chosen
+// there, which the sheet then draws. Cancel leaves the editor refused as it
+// was; OK with any row, the encoder's fallback 7.0X included, ends the
+// refusal, and closing stores the row chosen.
+TEST_F(DocumentAsWrittenTest, ASheetsPreviewDrawsTheDocumentWithTheSheetsChoices)
+{
+    const QString issn = "0317847" + Mod11Check("0317847");
+    const QByteArray lines = SymbologyLine(EditorPanel::RecordOf<BarcodeISSNWin>()) + "% Value: " + issn.toLatin1() +
+                             "\n% Issue: 12\n% Add-On Spacing: 15 X\n";
+    const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+    ASSERT_EQ(tool.exitCode, 2);
+    ASSERT_TRUE(tool.message.contains("\"Add-On Spacing\"")) << tool.message.toStdString();
+    const auto previews = [](QWidget& sheet) {
+        QStringList shown;
+        for (const auto* preview : sheet.findChildren<EditorFrame::PreviewControl*>()) shown << preview->ErrorMessage();
+        return shown;
+    };
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeISSNWin>(), Settings(lines));
+        clock.Advance(1000);
+        const QString refusal = editor->ErrorMessage();
+        ASSERT_FALSE(refusal.isEmpty());
+        QStringList opened, chosen;
+        QString shown, chosenRow;
+        WithSheet<BarcodeISSNAdvancedWin>(editor, [&](BarcodeISSNAdvancedWin& sheet) {
+            opened = previews(sheet);
+            shown = sheet.Spacing()->Menu()->SelectedRowText();
+            // The first row, 7.0X, is what the encoder holds in its place.
+            sheet.Spacing()->Menu()->SetSelectedRowIndex(accept ? 0 : 2);
+            chosenRow = sheet.Spacing()->Menu()->SelectedRowText();
+            chosen = previews(sheet);
+            if (accept) {
+                sheet.Accept();
+            } else {
+                sheet.Cancel();
+            }
+        });
+        EXPECT_EQ(shown.toStdString(), "15 X (refused)") << "shown as written";
+        ASSERT_FALSE(opened.isEmpty());
+        for (const QString& text : opened) EXPECT_EQ(text.toStdString(), refusal.toStdString()) << "as opened";
+        for (const QString& text : chosen) EXPECT_EQ(text.toStdString(), "") << chosenRow.toStdString() << " chosen";
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), accept ? "" : refusal.toStdString());
+        editor->close();
+        StandardEditorWindow* next = Open(EditorPanel::RecordOf<BarcodeISSNWin>());
+        clock.Advance(1000);
+        EXPECT_EQ(next->ErrorMessage().toStdString(), accept ? "" : refusal.toStdString()) << "the next start";
+        if (accept) {
+            EXPECT_EQ(StandardEditorWindow::NumberIn(
+                          next->GetFinishing()->Settings()->Value(QStringLiteral("Add-On Spacing"))),
+                      7.0)
+                << "stored as chosen";
+        }
+        next->close();
+    }
+}
+
 // An entry other than the value that the tool refuses (a colour of no
 // colour's shape, which keeps the document from loading) refuses the
 // document in the tool's words, the value shown as written, and the next
@@ -867,8 +1020,10 @@ TEST_F(DocumentAsWrittenTest, AnotherEntryRefusedRefusesTheDocumentWithItsValueS
         const QByteArray lines = SymbologyLine(c.record) + "% Value: " + c.value + "\n% Foreground: #12\n";
         const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
         ASSERT_EQ(tool.exitCode, 2) << tool.message.toStdString();
+        // No control of the panel shows a colour: the refusal says what removes it.
         QString toolWords = tool.message;
         toolWords[0] = toolWords[0].toUpper();
+        toolWords += EditorPanel::WrittenRefusal::DropHint();
         for (const bool next : {false, true}) {
             StandardEditorWindow* editor = next ? Open(c.record) : Open(c.record, Settings(lines));
             clock.Advance(1000);

@@ -3,10 +3,13 @@
 // refusal is the render tool's, a batch of it is refused, and after a change
 // elsewhere the refusal holds and the next start shows the document's own
 // entries again, the refused one as written; a change of the refused entry
-// itself ends the refusal.
+// itself ends the refusal, and so does Edit > Drop Refused Entry, which the
+// refusal of an entry no control of the panel shows names, every other entry
+// left as it stands.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/RenderToolRun.h"
+#include "editor/panel/WrittenRefusal.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
@@ -16,6 +19,7 @@
 #include "engine/ZephralColor.h"
 #include "platform/forms/DesktopPopupMenu.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -71,6 +75,8 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
         {"Width Adjustment", "% Width Adjustment: 1000\n"},
         {"Color", "% Color: Purple\n"},
         {"Text Size Automatic", "% Text Size Automatic: Maybe\n"},
+        // A size the automatic rows of the Text sheet never write.
+        {"Text Size", "% Text Size Automatic: Yes\n% Text Size: 8.13\n", "Code 128"},
     };
     const QByteArray entries = "% X-Dimension: 0.500 mm\n% Human Readable: No\n% Output DPI: 200\n";
     for (const Editor& e : editors) {
@@ -86,9 +92,14 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             ASSERT_TRUE(refusal.contains(QStringLiteral("\"%1\"").arg(QLatin1String(f.entry))))
                 << refusal.toStdString();
 
+            // The panel's own menus end their entries' refusals; any other
+            // entry's says what removes it.
+            const bool panel = resolution || QByteArray(f.entry) == "Bar Height";
+            const QString told = panel ? refusal : refusal + EditorPanel::WrittenRefusal::DropHint();
             StandardEditorWindow* editor = Open(e.record, Settings(lines));
             clock.Advance(1000);
-            EXPECT_EQ(editor->ErrorMessage().toStdString(), refusal.toStdString());
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), told.toStdString());
+            EXPECT_EQ(editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry")), !panel);
             if (!resolution) {
                 EXPECT_EQ(editor->Barcode()->DPI(), 200);
             }
@@ -96,9 +107,9 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             EXPECT_FALSE(editor->Barcode()->HumanReadable());
             EXPECT_EQ(editor->BatchDocumentRefusal().value_or(QString()).toStdString(), refusal.toStdString())
                 << "a batch is refused";
-            const std::size_t told = dialogs->Messages().size();
+            const std::size_t messages = dialogs->Messages().size();
             EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("entries.eps")).isEmpty());
-            EXPECT_EQ(dialogs->Messages().size(), told + 1);
+            EXPECT_EQ(dialogs->Messages().size(), messages + 1);
 
             // A change elsewhere: the refusal holds, naming the same entry.
             // A change of the refused entry itself ends it.
@@ -127,8 +138,40 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             EXPECT_EQ(next->Barcode()->DPI(), 600);
             EXPECT_DOUBLE_EQ(next->Barcode()->XDimension(), 0.5);
             EXPECT_FALSE(next->Barcode()->HumanReadable());
-            EXPECT_EQ(next->ErrorMessage().toStdString(), ToolWords(changed).toStdString());
+            const QString nextWords = ToolWords(changed);
+            EXPECT_EQ(next->ErrorMessage().toStdString(),
+                      (panel || nextWords.isEmpty() ? nextWords : nextWords + EditorPanel::WrittenRefusal::DropHint())
+                          .toStdString());
+            if (panel) {
+                next->close();
+                continue;
+            }
+            // Drop Refused Entry: the refusal ends, nothing else changes, and
+            // closing stores the document without the entry.
+            const QByteArray before = next->Barcode()->SymbSettings()->ToString();
+            EXPECT_TRUE(next->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")));
+            clock.Advance(1000);
+            EXPECT_EQ(next->ErrorMessage().toStdString(), "");
+            EXPECT_FALSE(next->BatchDocumentRefusal().has_value());
+            EXPECT_FALSE(next->HasMenuHandler(QStringLiteral("EditDropRefusedEntry")));
+            EXPECT_EQ(next->Barcode()->SymbSettings()->ToString().toStdString(), before.toStdString())
+                << "the encoder holds what it held";
+            const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("dropped.eps"));
+            ASSERT_FALSE(eps.isEmpty());
+            const QByteArray saved = SettingsBlock(eps);
+            QFile::remove(eps);
+            EXPECT_TRUE(ToolWords(saved).isEmpty()) << "the tool draws what Save wrote";
+            EXPECT_FALSE(saved.contains(
+                QByteArray(f.line).right(QByteArray(f.line).size() - QByteArray(f.line).lastIndexOf("% "))))
+                << saved.toStdString();
             next->close();
+            StandardEditorWindow* dropped = Open(e.record);
+            clock.Advance(1000);
+            EXPECT_EQ(dropped->ErrorMessage().toStdString(), "") << "the next start";
+            EXPECT_EQ(dropped->Barcode()->DPI(), 600);
+            EXPECT_DOUBLE_EQ(dropped->Barcode()->XDimension(), 0.5);
+            EXPECT_FALSE(dropped->Barcode()->HumanReadable());
+            dropped->close();
         }
     }
 }

@@ -128,6 +128,7 @@ Description LinearLayout()
     codeSet.tabIndex = 32;
     codeSet.applyOrder = -1;
     codeSet.fallbackRow = 0;
+    codeSet.keys = {QStringLiteral("Code Set")};
     codeSet.apply = Typed<ZephralCode128>([](ZephralCode128& code, const Values& values) {
         code.SetCodeSet(values.Tag(QStringLiteral("CodeSetMenu")).toLongLong());
     });
@@ -150,6 +151,7 @@ Description CountedLayout()
     d.catalogueName = QStringLiteral("DataBar Omnidirectional");
     d.controls.clear();
     d.barHeight.rule = BarHeightGroup::Rules::CountedInX;
+    d.barHeight.keys = {QStringLiteral("Symbol Height")};
     d.barHeight.unitText = QStringLiteral("X");
     d.barHeight.autoCount = 33;
     d.barHeight.countedApply = Typed<DataBar::ZephralDataBarOmnidirectional>(
@@ -324,9 +326,10 @@ TEST_F(PanelDescriptionTest, ControlsApplyInTheirOrderAndTabInTheirIndexes)
     EXPECT_LT(at("ResolutionMenu"), at("CodeSetMenu"));
     EXPECT_LT(at("BarHeightMenu"), at("CodeSetMenu"));
 
-    // A stored code set outside the rows shows as written, in a row of its own.
+    // A stored code set outside the rows shows as written, in a row of its
+    // own that says the tool refuses it.
     PanelEditor* loaded = Open(LinearLayout(), Settings("% Symbology: Code 128\n% Code Set: 9\n% Value: AB\n"));
-    EXPECT_EQ(loaded->Get<DesktopPopupMenu>("CodeSetMenu")->SelectedRowText(), "9");
+    EXPECT_EQ(loaded->Get<DesktopPopupMenu>("CodeSetMenu")->SelectedRowText(), "9 (refused)");
     EXPECT_EQ(loaded->ValueField()->Text(), "AB");
 }
 

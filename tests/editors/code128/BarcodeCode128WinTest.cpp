@@ -356,9 +356,9 @@ TEST_F(Code128EditorTest, LoadingShowsWhatTheEncoderKept)
              Case{"% X-Dimension: 0.3 mm\n% Bar Height: 12.7 mm\n% Code Set: B\n",
                   "CodeSetMenu=B\nResolutionMenu=Custom\nResolutionField=200\nFactorMenu=Custom\n"
                   "FactorField=.3000\nBarHeightMenu=Custom\nBarHeightField=12.700"},
-             // A code set the tool refuses is shown as written.
+             // A code set the tool refuses is shown as written, marked.
              Case{"% X-Dimension: 0.25 mm\n% Bar Height: 4 mm\n% Code Set: X\n",
-                  "CodeSetMenu=X\nResolutionMenu=Custom\nResolutionField=200\nFactorMenu=Custom\n"
+                  "CodeSetMenu=X (refused)\nResolutionMenu=Custom\nResolutionField=200\nFactorMenu=Custom\n"
                   "FactorField=.2500\nBarHeightMenu=Auto\nBarHeightField= (off)"},
          }) {
         SCOPED_TRACE(c.lines.toStdString());

@@ -303,7 +303,7 @@ TEST_F(PDF417EditorTest, LoadingSelectsTheSizeResolutionAndFactorRows)
              Case{"% Option 2: 5\n% Output DPI: 600\n", "5 Columns", "600 dpi", "", "3"},
              Case{"% Option 3: 10\n% Output DPI: 450\n", "10 Rows", "Custom", "450", "3"},
              // Sizes no row holds stand in rows of their own.
-             Case{"% Option 2: 5\n% Option 3: 10\n", "Option 2: 5, Option 3: 10", "Custom", "200", "3"},
+             Case{"% Option 2: 5\n% Option 3: 10\n", "5 Columns, 10 Rows", "Custom", "200", "3"},
              // 0.3 mm in modules of 0.254 mm, kept.
              Case{"% Output DPI: 0\n% X-Dimension: 0.3 mm\n", "Auto (Recommended)", "300 dpi", "", "1.181"},
              Case{"% X-Dimension: 0.254 mm\n% Output DPI: 1200\n", "Auto (Recommended)", "1200 dpi", "", "1"},

@@ -276,7 +276,8 @@ TEST_F(QRCodeEditorTest, TheApplicationEntryLoadsIgnoringLetterCase)
     for (const Case& c :
          {Case{"% Application: telephone #\n", "Telephone #"}, Case{"% Application: APP STORE\n", "App Store"},
           Case{"% Application: VCARD\n", "vCard"}, Case{"% Application: url\n", "URL"},
-          Case{"% Application: Telephone\n", "Text"}, Case{"% Application:  URL\n", "Text"}, Case{"", "Text"}}) {
+          // An application no row names, which the tool draws and keeps, stands in a row of its own.
+          Case{"% Application: Telephone\n", "Telephone"}, Case{"% Application:  URL\n", " URL"}, Case{"", "Text"}}) {
         SCOPED_TRACE(c.line);
         BarcodeQRCodeWin* editor = OpenQR(Settings(QByteArray("% Symbology: QR Code\n% Value: dGVs\n") + c.line), -1);
         EXPECT_EQ(editor->ApplicationMenu()->SelectedRowText(), c.shown);

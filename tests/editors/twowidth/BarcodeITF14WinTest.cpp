@@ -145,13 +145,13 @@ TEST_F(ITF14EditorTest, TheBearerBarRowsCarryTheEncodersCodes)
         EXPECT_EQ(editor->Encoder()->BearerBar, code) << text;
     }
     // Loading selects the row of the code; a code without a row, which the
-    // tool refuses, is shown as written in a row of its own, and the encoder
-    // keeps what it read.
+    // tool refuses, is shown as written in a row of its own that says so,
+    // and the encoder keeps what it read.
     for (const auto& [stored, row, applied] : {std::tuple<const char*, const char*, int>{"2", "None", 2},
                                                {"1", "Top and Bottom", 1},
                                                {"0", "Complete", 0},
-                                               {"5", "5", 5},
-                                               {"x", "x", 0}}) {
+                                               {"5", "5 (refused)", 5},
+                                               {"x", "x (refused)", 0}}) {
         BarcodeITF14Win* loaded = OpenITF14(ITF14Settings(QByteArray("% Bearer Bar: ") + stored + "\n"));
         EXPECT_EQ(BearerBarMenu(loaded)->SelectedRowText().toStdString(), row) << stored;
         EXPECT_EQ(loaded->Encoder()->BearerBar, applied) << stored;
