@@ -8,6 +8,7 @@
 // more; the BMP is the PNG; and each picture reads wherever the symbol's own
 // picture reads. TESSALY_BORDER_TABLE=1 prints the table.
 #include "RenderToolRun.h"
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Generators.h"
 #include "catalogue/Symbology.h"
 #include "engine/ArtisticLayer.h"
@@ -15,6 +16,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/OCRFonts.h"
 #include "engine/RenderSurface.h"
+#include "platform/DataTable.h"
 #include "platform/Picture.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
@@ -25,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -100,7 +105,8 @@ bool TwoDimensional(Generators kind)
     return kind == Generators::DataMatrix || kind == Generators::PDF417 || kind == Generators::QRCode;
 }
 
-// The generator kind's sample: its first catalogue record's settings.
+// The generator kind's sample: its first catalogue record's settings, read
+// from the catalogue's own table whatever table another test loaded.
 struct Sample {
     Generators kind;
     QString name;
@@ -110,7 +116,12 @@ struct Sample {
 std::optional<Sample> SampleOf(Generators kind)
 {
     OCRFonts::Load();
-    for (const auto& record : Symbology::Symbologies()) {
+    const QJsonArray table =
+        Platform::DataTable::UnpackJson(QStringLiteral("symbologies"), QByteArray(CatalogueTables::SymbologyTable),
+                                        Platform::DataTable::OutputLimit::AtLeast(CatalogueTables::kSymbologyMinimum))
+            .array();
+    for (const QJsonValue& element : table) {
+        const auto record = Symbology::FromDictionary(element.toObject());
         if (record->Generator() == kind && !record->PreviewSettings().isEmpty()) {
             return Sample{kind, record->Name(), record->PreviewSettings()};
         }
