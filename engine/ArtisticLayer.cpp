@@ -303,16 +303,20 @@ void ArtisticLayer::LayMargins(Pass& pass, bool picture) const
     pass.marginBottom = std::max(pass.marginBottom, light.bottom - pass.textBottom);
     if (!picture) {
         // Where the symbol cannot reach whole modules from the page's left
-        // edge without moving into its quiet zone, the left margin grows to
-        // the next whole module instead.
+        // edge without moving into its quiet zone, the left margin grows until
+        // the place the drawing gives it is the next whole module. Centred
+        // between colour bars, the place moves by half the growth.
         const double x = GetBase() ? GetBase()->XDimension() : 0;
-        const double band = (mTrimMarks || mColorBars) ? std::max(0.0, mTrimMarksOffset) + TrimMarkLength : 0;
-        const double ox = band + pass.border + pass.marginLeft + pass.textLeft;
-        const double left = ox - std::floor(ox / x + 1e-9) * x;
-        if ((light.left > 0 || light.right > 0) && x > 0 && left > 1e-9 && left < x - 1e-9 &&
-            WholeModulesLeft(ox, x, Room(pass.marginLeft, pass.textLeft, light.left),
-                             Room(pass.marginRight, pass.textRight, light.right)) == ox) {
-            pass.marginLeft += x - left;
+        if (!(light.left > 0 || light.right > 0) || !(x > 0)) return;
+        for (int step = 0; step < 4; ++step) {
+            const Place place = PlaceOf(pass, false);
+            const double left = place.ox - std::floor(place.ox / x + 1e-9) * x;
+            if (left <= 1e-9 || left >= x - 1e-9 || place.sx != place.ox) return;
+            const double wanted = x - left;
+            Pass grown = pass;
+            grown.marginLeft += wanted;
+            const double moved = PlaceOf(grown, false).ox - place.ox;
+            pass.marginLeft += std::abs(moved - wanted) < 1e-12 || !(moved > 0) ? wanted : wanted * (wanted / moved);
         }
         return;
     }
@@ -326,6 +330,39 @@ void ArtisticLayer::LayMargins(Pass& pass, bool picture) const
     pass.marginRight = whole(pass.marginRight + pass.textRight) - pass.textRight;
     pass.marginTop = whole(pass.marginTop + pass.textTop) - pass.textTop;
     pass.marginBottom = whole(pass.marginBottom + pass.textBottom) - pass.textBottom;
+}
+
+ArtisticLayer::Place ArtisticLayer::PlaceOf(const Pass& pass, bool picture) const
+{
+    Place place;
+    const auto base = GetBase();
+    if (!base) return place;
+    const double Lm = pass.marginLeft, Rm = pass.marginRight, Tm = pass.marginTop, Bm = pass.marginBottom;
+    const double Lt = pass.textLeft, Rt = pass.textRight, Tt = pass.textTop, Bt = pass.textBottom;
+    const double sw = pass.symbolWidth, sh = pass.symbolHeight;
+    const double e = picture ? RasterGrowth() : 0;
+    place.width = WidthOf(pass) + e;
+    place.height = HeightOf(pass) + e;
+    const double band = (mTrimMarks || mColorBars) ? std::max(0.0, mTrimMarksOffset) + TrimMarkLength : 0;
+    const double f = band + pass.border;
+    const double cx = std::max(0.0, (place.width - (2 * f + Lm + Rm + Lt + Rt + sw)) / 2);
+    const double cy = std::max(0.0, (place.height - (2 * f + Bm + Tm + Bt + Tt + sh)) / 2);
+    place.ox = cx + f + Lm + Lt;
+    place.oy = cy + f + Bm + Bt;
+    if (FramesPicture(picture)) {
+        // The border's outer edges on the pixel boundaries nearest them, and
+        // everything inside at its whole pixels from there.
+        const double p = static_cast<double>(base->DPI()) / 25.4;
+        const double left = RenderSurface::PixelEdge(p * (cx + band));
+        const double bottom = RenderSurface::PixelEdge(p * place.height - p * (cy + band));
+        place.ox = (left + std::round(p * (pass.border + Lm + Lt))) / p;
+        place.oy = (p * place.height - (bottom - std::round(p * (pass.border + Bm + Bt)))) / p;
+    }
+    // The symbol moves only into the margin beyond the light it needs.
+    place.sx = picture ? place.ox
+                       : WholeModulesLeft(place.ox, base->XDimension(), Room(Lm, Lt, pass.light.left),
+                                          Room(Rm, Rt, pass.light.right));
+    return place;
 }
 
 bool ArtisticLayer::FramesPicture(bool picture) const
@@ -345,6 +382,8 @@ double ArtisticLayer::RasterGrowth() const
     if (!base || base->DPI() < 1) return 0;
     const double px = 25.4 / static_cast<double>(base->DPI());
     const bool anyMargin = mMargins && (mMarginLeft > 0 || mMarginRight > 0 || mMarginTop > 0 || mMarginBottom > 0);
+    // A border on a picture is its edge: nothing lies beyond it but marks or bars.
+    if (FramesPicture(true) && !mTrimMarks && !mColorBars) return 0;
     const bool grows = !base->Is2D() || anyMargin || mBorder || mTrimMarks || mColorBars;
     return grows ? std::max(0.0, px - std::max(0.0, mTrimMarksWeight)) : 0;
 }
@@ -634,38 +673,15 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type, std::opt
     if (W <= 0 || H <= 0 || sw <= 0 || sh <= 0) return nullptr;
 
     const double Bw = pass.border;
-    const double band = (mTrimMarks || mColorBars) ? mTrimMarksOffset + TrimMarkLength : 0;
-    const double f = band + Bw;
-
-    double e = 0;
     double tw = mTrimMarksWeight;
-    if (type == RenderSurface::Raster) {
-        tw = std::max(25.4 / static_cast<double>(base->DPI()), mTrimMarksWeight);
-        e = RasterGrowth();
-    }
-    const double W2 = W + e;
-    const double H2 = H + e;
-
-    const double cx = std::max(0.0, (W2 - (2 * f + Lm + Rm + Lt + Rt + sw)) / 2);
-    const double cy = std::max(0.0, (H2 - (2 * f + Bm + Tm + Bt + Tt + sh)) / 2);
-    double ox = cx + f + Lm + Lt;
-    double oy = cy + f + Bm + Bt;
-    if (FramesPicture(type == RenderSurface::Raster)) {
-        // The border's outer edges on the pixel boundaries nearest them, and
-        // everything inside at its whole pixels from there.
-        const double p = static_cast<double>(base->DPI()) / 25.4;
-        const double left = RenderSurface::PixelEdge(p * (cx + band));
-        const double bottom = RenderSurface::PixelEdge(p * H2 - p * (cy + band));
-        ox = (left + std::round(p * (Bw + Lm + Lt))) / p;
-        oy = (p * H2 - (bottom - std::round(p * (Bw + Bm + Bt)))) / p;
-    }
+    if (type == RenderSurface::Raster) tw = std::max(25.4 / static_cast<double>(base->DPI()), mTrimMarksWeight);
+    const bool framed = FramesPicture(type == RenderSurface::Raster);
+    const Place place = PlaceOf(pass, type == RenderSurface::Raster);
+    const double W2 = place.width, H2 = place.height;
+    const double ox = place.ox, oy = place.oy;
     // The symbol and the text objects placed by it; frame, background and
-    // marks stay at ox. The symbol moves only into the margin beyond the light
-    // it needs.
-    const double sx =
-        type == RenderSurface::PostScriptText
-            ? WholeModulesLeft(ox, base->XDimension(), Room(Lm, Lt, pass.light.left), Room(Rm, Rt, pass.light.right))
-            : ox;
+    // marks stay at ox.
+    const double sx = place.sx;
 
     // A raster symbol whose opaque pixels cover the whole picture leaves
     // nothing of the page and background beneath it: its picture is taken.
@@ -713,7 +729,21 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type, std::opt
     if (mColorBars) DrawColorBars(*surface, W2, H2);
 
     // A border of no weight reserves no room and is not drawn.
-    if (mBorder && Bw > 0) {
+    if (framed) {
+        // Four bands of its whole pixels, meeting without overlap.
+        const double p = static_cast<double>(base->DPI()) / 25.4;
+        const double b = std::round(p * Bw);
+        const double left = std::round(p * artwork.left), right = std::round(p * artwork.right);
+        const double bottom = std::round(p * H2 - p * artwork.bottom), top = std::round(p * H2 - p * artwork.top);
+        const auto fill = [&](double x, double y, double width, double height) {
+            surface->FillRectangle(x / p, (p * H2 - y - height) / p, width / p, height / p, false);
+        };
+        surface->SetDrawingColor(mBorderColor);
+        fill(left, top, right - left, b);
+        fill(left, bottom - b, right - left, b);
+        fill(left, top + b, b, bottom - top - 2 * b);
+        fill(right - b, top + b, b, bottom - top - 2 * b);
+    } else if (mBorder && Bw > 0) {
         surface->SetDrawingColor(mBorderColor);
         surface->SetLineWidth(Bw);
         surface->DrawRectangle(ox - Lm - Lt - Bw / 2, oy - Bm - Bt - Bw / 2, Lt + Lm + sw + Rt + Rm + Bw,

@@ -194,12 +194,24 @@ private:
     // nearest its weight and at least one, and so is the room inside it on
     // each side: the margin and the text margin together, rounded up.
     void LayMargins(Pass& pass, bool picture) const;
+    // Where the artwork lies on its surface, decided here alone for the layout
+    // and the drawing: the surface's sides, the corner of the symbol that the
+    // frame, background and marks are laid out from, and the left edge the
+    // symbol is drawn at (in PostScript moved to whole modules from the
+    // page's left edge where its margins have room).
+    struct Place {
+        double width = 0, height = 0;
+        double ox = 0, oy = 0;
+        double sx = 0;
+    };
+    Place PlaceOf(const Pass& pass, bool picture) const;
     // Whether the layer draws a border on a picture: its sizes and the
     // symbol's are then laid out in whole pixels.
     bool FramesPicture(bool picture) const;
     // The raster growth e: max(0, one pixel less the trim marks' weight) when
     // the symbol is linear or the layer draws margins, a border, trim marks or
-    // colour bars; the picture is W + e by H + e. 0 below 1 DPI.
+    // colour bars; the picture is W + e by H + e. 0 below 1 DPI, and for a
+    // picture whose border is its edge (no trim marks or colour bars).
     double RasterGrowth() const;
     // The growth of GeneratePicture's picture: RasterGrowth where the layer
     // draws it, none where the picture is the symbol's own.

@@ -108,9 +108,7 @@ double BarcodeBase::ModulesLight(double modules, double x, std::int64_t dpi, boo
 {
     if (!picture || dpi < 1 || !(modules > 0) || !(x > 0)) return modules * x;
     const double p = static_cast<double>(dpi) / 25.4;
-    const double drawn = std::max(1.0, RenderSurface::PixelEdge(x * p));
-    const double pixels = std::ceil(modules * std::max(drawn, x * p) - RenderSurface::EdgeTolerance);
-    return pixels / p;
+    return std::ceil(modules * x * p - RenderSurface::EdgeTolerance) / p;
 }
 
 double BarcodeBase::ModulesLightShort(double modules, double x, std::int64_t dpi, bool picture)

@@ -125,9 +125,10 @@ public:
     // encoders and of the layer around them.
     static std::int64_t MeasuredPixels(const std::function<double()>& measure, std::int64_t dpi);
     // The light of that many modules of x mm, in mm: on a picture at dpi the
-    // whole pixels of as many modules as drawn (each the whole pixels nearest
-    // x, at least one) and never less than the modules' own length, rounded up
-    // to a pixel; elsewhere, or below 1 DPI, modules times x.
+    // modules as drawn there, whose edges lie on the pixel boundaries nearest
+    // their places (x times the pixels per millimetre each on average),
+    // rounded up once to a whole pixel; elsewhere, or below 1 DPI, modules
+    // times x.
     static double ModulesLight(double modules, double x, std::int64_t dpi, bool picture);
     // What a drawing that holds a light of that many modules itself leaves
     // short of ModulesLight, in mm: on a picture ModulesLight less the whole

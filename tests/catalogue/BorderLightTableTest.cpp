@@ -1,15 +1,22 @@
 // Every symbology of the catalogue in a border, at resolutions from 72 to 1200
-// DPI, with its light margins on and off: between the border and the symbol
-// lies on every side at least the quiet zone its standard asks, in whole
-// modules of the picture as drawn and in the EPS as Ghostscript renders it;
-// the border's edges are whole pixels; and each picture reads wherever the
-// symbol's own picture reads. TESSALY_BORDER_TABLE=1 prints the table.
+// DPI, with its light margins on and off and borders of several weights:
+// between the border and the symbol lies on every side at least the quiet
+// zone its standard asks, in the symbol's modules as its own picture draws
+// them and in the EPS as Ghostscript renders it; the border is its whole
+// pixels, the same on every side, at the picture's edge; the picture is the
+// symbol's own with its light margins plus the border, at most a pixel a side
+// more; the BMP is the PNG; and each picture reads wherever the symbol's own
+// picture reads. TESSALY_BORDER_TABLE=1 prints the table.
+#include "RenderToolRun.h"
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Generators.h"
 #include "catalogue/Symbology.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/OCRFonts.h"
+#include "engine/RenderSurface.h"
+#include "platform/DataTable.h"
 #include "platform/Picture.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
@@ -20,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -37,7 +47,10 @@ using namespace Zephral;
 namespace {
 
 const std::int64_t Resolutions[] = {72, 96, 100, 150, 200, 203, 240, 300, 406, 600, 720, 1200};
+// The weight the EPS and the BMP are drawn with, and the others the pictures
+// are: below a pixel at most resolutions, a point, and heavier.
 constexpr double BorderWeight = 0.5;
+const double PictureWeights[] = {0.1, 25.4 / 72, BorderWeight, 1.5};
 
 bool PrintTable()
 {
@@ -72,12 +85,28 @@ std::array<double, 4> QuietZone(Generators kind)
     }
 }
 
+// A reader takes a two-width symbol's module from its narrow bars as filled.
+bool TwoWidth(Generators kind)
+{
+    return kind == Generators::Codabar || kind == Generators::Code39 || kind == Generators::Interleaved2of5 ||
+           kind == Generators::ITF14;
+}
+
+// Turns the symbol's own light margins on, where it has them.
+void LightMarginsOn(BarcodeBase& encoder)
+{
+    if (auto* linear = dynamic_cast<Linear::MarginEncoder*>(&encoder)) linear->SetQuietZones(true);
+    if (auto* zint = dynamic_cast<ZephralZint*>(&encoder)) zint->SetLightMargins(true);
+    if (auto* qr = dynamic_cast<ZephralQRCode*>(&encoder)) qr->SetLightMargins(true);
+}
+
 bool TwoDimensional(Generators kind)
 {
     return kind == Generators::DataMatrix || kind == Generators::PDF417 || kind == Generators::QRCode;
 }
 
-// The generator kind's sample: its first catalogue record's settings.
+// The generator kind's sample: its first catalogue record's settings, read
+// from the catalogue's own table whatever table another test loaded.
 struct Sample {
     Generators kind;
     QString name;
@@ -87,7 +116,12 @@ struct Sample {
 std::optional<Sample> SampleOf(Generators kind)
 {
     OCRFonts::Load();
-    for (const auto& record : Symbology::Symbologies()) {
+    const QJsonArray table =
+        Platform::DataTable::UnpackJson(QStringLiteral("symbologies"), QByteArray(CatalogueTables::SymbologyTable),
+                                        Platform::DataTable::OutputLimit::AtLeast(CatalogueTables::kSymbologyMinimum))
+            .array();
+    for (const QJsonValue& element : table) {
+        const auto record = Symbology::FromDictionary(element.toObject());
         if (record->Generator() == kind && !record->PreviewSettings().isEmpty()) {
             return Sample{kind, record->Name(), record->PreviewSettings()};
         }
@@ -102,16 +136,18 @@ std::shared_ptr<ZephralBarcodeGenerator> Made(const Sample& sample, std::int64_t
     generator->SetSymbSettings(BarcodeSettings::FromString(sample.settings.toLatin1()));
     auto* base = dynamic_cast<BarcodeBase*>(generator.get());
     base->SetDPI(dpi);
+    if (lightMargins) LightMarginsOn(*base);
     const bool off = !lightMargins && LightMarginsOff(*base);
     if (hasLightMargins) *hasLightMargins = off;
     return generator;
 }
 
-std::unique_ptr<ArtisticLayer> Bordered(const std::shared_ptr<ZephralBarcodeGenerator>& generator)
+std::unique_ptr<ArtisticLayer> Bordered(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
+                                        double weight = BorderWeight)
 {
     auto layer = std::make_unique<ArtisticLayer>(generator);
     layer->SetBorder(true);
-    layer->SetBorderWeight(BorderWeight);
+    layer->SetBorderWeight(weight);
     return layer;
 }
 
@@ -169,6 +205,70 @@ Light Measure(const QImage& drawn, bool twoD)
         sides(column, 2, 3);
     }
     return light;
+}
+
+// A picture on white: the dark frame's pixels on each side (the rows or
+// columns wholly dark from that edge: a border, with the bearer frame of an
+// ITF-14 inside it), the light inside it on each side along the middle row and
+// (2-D symbols) the middle column, -1 where not measured, the narrowest bar
+// on that row, and how many pixels of the frame are not black.
+struct Frame {
+    std::array<int, 4> border{0, 0, 0, 0};
+    std::array<int, 4> light{-1, -1, -1, -1};
+    int narrowest = 0;
+    std::int64_t notBlack = 0;
+};
+
+Frame FrameOf(const QImage& drawn, bool twoD)
+{
+    const QImage image = TestSupport::OnWhite(drawn, 0).convertToFormat(QImage::Format_RGB32);
+    const int w = image.width(), h = image.height();
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    const auto rowDark = [&](int y) {
+        for (int x = 0; x < w; ++x) {
+            if (!dark(x, y)) return false;
+        }
+        return true;
+    };
+    const auto columnDark = [&](int x) {
+        for (int y = 0; y < h; ++y) {
+            if (!dark(x, y)) return false;
+        }
+        return true;
+    };
+    Frame frame;
+    while (frame.border[2] < h && rowDark(frame.border[2])) ++frame.border[2];
+    while (frame.border[3] < h && rowDark(h - 1 - frame.border[3])) ++frame.border[3];
+    while (frame.border[0] < w && columnDark(frame.border[0])) ++frame.border[0];
+    while (frame.border[1] < w && columnDark(w - 1 - frame.border[1])) ++frame.border[1];
+    const auto lightFrom = [&](int from, int step, int count, const auto& at) {
+        int run = 0;
+        for (int i = from; i >= 0 && i < count && !at(i); i += step) ++run;
+        return run;
+    };
+    const int y = twoD ? h / 2 : h / 3;
+    frame.light[0] = lightFrom(frame.border[0], 1, w, [&](int x) { return dark(x, y); });
+    frame.light[1] = lightFrom(w - 1 - frame.border[1], -1, w, [&](int x) { return dark(x, y); });
+    for (int x = frame.border[0], run = 0; x < w - frame.border[1]; ++x) {
+        if (dark(x, y)) {
+            ++run;
+        } else if (run > 0) {
+            frame.narrowest = frame.narrowest > 0 ? std::min(frame.narrowest, run) : run;
+            run = 0;
+        }
+    }
+    if (twoD) {
+        frame.light[2] = lightFrom(frame.border[2], 1, h, [&](int r) { return dark(w / 2, r); });
+        frame.light[3] = lightFrom(h - 1 - frame.border[3], -1, h, [&](int r) { return dark(w / 2, r); });
+    }
+    for (int r = 0; r < h; ++r) {
+        for (int x = 0; x < w; ++x) {
+            const bool ring = x < frame.border[0] || w - 1 - x < frame.border[1] || r < frame.border[2] ||
+                              h - 1 - r < frame.border[3];
+            if (ring && image.pixel(x, r) != qRgb(0, 0, 0)) ++frame.notBlack;
+        }
+    }
+    return frame;
 }
 
 // Where zxing-cpp 1.4 passes over Ghostscript's smoothed rendering of the EPS
@@ -230,34 +330,95 @@ TEST_P(BorderLightTable, EveryQuietZoneWholeInsideTheBorderAndRead)
             const auto own = generator->GeneratePicture();
             ASSERT_TRUE(own) << where;
             const QString ownText = Read(sample, own->Image());
-            const auto layer = Bordered(generator);
-            const auto picture = layer->GeneratePicture();
-            ASSERT_TRUE(picture) << where;
-            EXPECT_EQ(picture->Width(), layer->PixelWidth()) << where;
-            EXPECT_EQ(picture->Height(), layer->PixelHeight()) << where;
-
-            // The module as drawn: its whole pixels, at least one.
+            // The symbol's modules as its own picture draws them, in pixels: its
+            // pixels over its modules, less the part of a pixel its last column
+            // may cover; the narrow bar of a two-width symbol, at least X.
             const double x = base->XDimension();
-            const double module = std::max(1.0, std::round(x * p));
-            const Light light = Measure(picture->Image(), twoD);
-            EXPECT_EQ(light.grey, 0) << where << ": grey pixels at the border";
-            for (int side = 0; side < 4; ++side) {
-                if (light.pixels[side] < 0) continue;
-                const double asked = std::ceil(zone[side] * std::max(module, x * p) - 1e-6);
-                EXPECT_GE(light.pixels[side], asked) << where << ", " << SideNames[side];
-                if (PrintTable()) {
-                    std::cout << "PNG\t" << name << '\t' << dpi << '\t' << (lightMargins ? "on" : "off") << '\t'
-                              << SideNames[side] << '\t' << light.pixels[side] / module << '\t' << zone[side] << '\n';
+            const Frame ownFrame = FrameOf(own->Image(), twoD);
+            const double modulesAcross = generator->MillimeterWidth() / x;
+            const double across = TwoWidth(sample.kind) ? std::max(double(ownFrame.narrowest), x * p)
+                                                        : double(own->Width() - 1) / modulesAcross;
+            const double down = double(own->Height() - 1) / (generator->MillimeterHeight() / x);
+            const std::array<double, 4> drawnModule{across, across, down, down};
+            // The light the layer adds where the symbol draws none.
+            std::array<double, 4> added{0, 0, 0, 0};
+            if (!lightMargins) {
+                for (int side = 0; side < 4; ++side) {
+                    added[side] = std::ceil(zone[side] * drawnModule[side] - 1e-6);
                 }
             }
-            const QString text = Read(sample, picture->Image());
-            if (!ownText.isEmpty()) {
-                EXPECT_EQ(text, ownText) << where;
+            for (const double weight : PictureWeights) {
+                const std::string cell = where + ", border " + std::to_string(weight) + " mm";
+                const auto layer = Bordered(generator, weight);
+                const auto picture = layer->GeneratePicture();
+                ASSERT_TRUE(picture) << cell;
+                EXPECT_EQ(picture->Width(), layer->PixelWidth()) << cell;
+                EXPECT_EQ(picture->Height(), layer->PixelHeight()) << cell;
+
+                // The border's whole pixels: the nearest its weight, at least one.
+                const int border = int(std::max(1.0, RenderSurface::PixelEdge(weight * p)));
+                const Frame frame = FrameOf(picture->Image(), twoD);
+                EXPECT_EQ(frame.notBlack, 0) << cell << ": pixels of the border not black";
+                for (int side = 0; side < 4; ++side) {
+                    // Where no light lies inside it, the symbol's own dark edge joins it.
+                    EXPECT_EQ(frame.border[side], border + (zone[side] > 0 ? 0 : ownFrame.border[side]))
+                        << cell << ", border " << SideNames[side];
+                    if (frame.light[side] < 0) continue;
+                    const double asked = std::ceil(zone[side] * drawnModule[side] - 1e-6);
+                    EXPECT_GE(frame.light[side], asked) << cell << ", light " << SideNames[side];
+                }
+                // The symbol's own picture framed, with the light it needs.
+                const std::int64_t framedWidth = own->Width() + 2 * border + std::int64_t(added[0] + added[1]);
+                const std::int64_t framedHeight = own->Height() + 2 * border + std::int64_t(added[2] + added[3]);
+                EXPECT_GE(picture->Width(), framedWidth) << cell;
+                EXPECT_LE(picture->Width(), framedWidth + 2) << cell;
+                EXPECT_GE(picture->Height(), framedHeight) << cell;
+                EXPECT_LE(picture->Height(), framedHeight + 2) << cell;
+                if (PrintTable()) {
+                    std::cout << "FRAME\t" << name << '\t' << dpi << '\t' << (lightMargins ? "on" : "off") << '\t'
+                              << weight << "\tborder";
+                    for (const int side : frame.border) std::cout << '\t' << side;
+                    std::cout << "\tlight";
+                    for (int side = 0; side < 4; ++side) {
+                        std::cout << '\t';
+                        if (frame.light[side] >= 0)
+                            std::cout << frame.light[side] / drawnModule[side] << '/' << zone[side];
+                    }
+                    std::cout << "\tpicture\t" << picture->Width() << 'x' << picture->Height() << "\tframed\t"
+                              << framedWidth << 'x' << framedHeight << "\tpage\t" << layer->MillimeterWidth() * p << 'x'
+                              << layer->MillimeterHeight() * p << '\n';
+                }
+                const QString text = Read(sample, picture->Image());
+                if (!ownText.isEmpty()) {
+                    EXPECT_EQ(text, ownText) << cell;
+                }
+                if (PrintTable()) {
+                    std::cout << "READ\tPNG\t" << name << '\t' << dpi << '\t' << (lightMargins ? "on" : "off") << '\t'
+                              << weight << '\t' << !ownText.isEmpty() << '\t' << (!ownText.isEmpty() && text == ownText)
+                              << '\n';
+                }
+                if (weight != BorderWeight) continue;
+                // The same document through the tool as a BMP: the PNG's pixels on white.
+                QFile settings(dir.filePath(QStringLiteral("settings.txt")));
+                ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+                settings.write(layer->Settings()->ToString());
+                settings.close();
+                std::map<QString, QImage> written;
+                for (const QString& format : {QStringLiteral("png"), QStringLiteral("bmp")}) {
+                    const QString out = dir.filePath(QStringLiteral("framed.") + format);
+                    const RenderToolRun::ToolRun run =
+                        RenderToolRun::Start(RenderToolRun::Tool(), {"--settings", settings.fileName(), "--out", out});
+                    ASSERT_EQ(run.exitCode, 0) << cell << ": " << run.error.toStdString();
+                    written[format] = TestSupport::OnWhite(QImage(out), 0).convertToFormat(QImage::Format_RGB32);
+                    QFile::remove(out);
+                }
+                QFile::remove(settings.fileName());
+                EXPECT_EQ(written["bmp"], written["png"]) << cell << ", BMP";
+                const Frame writtenFrame = FrameOf(written["bmp"], twoD);
+                EXPECT_EQ(writtenFrame.border, frame.border) << cell << ", BMP";
+                EXPECT_EQ(writtenFrame.notBlack, 0) << cell << ", BMP";
             }
-            if (PrintTable()) {
-                std::cout << "READ\tPNG\t" << name << '\t' << dpi << '\t' << (lightMargins ? "on" : "off") << '\t'
-                          << !ownText.isEmpty() << '\t' << (!ownText.isEmpty() && text == ownText) << '\n';
-            }
+            const auto layer = Bordered(generator);
 
             const QString eps = dir.filePath(QStringLiteral("%1-%2.eps").arg(dpi).arg(lightMargins));
             QFile file(eps);

@@ -273,23 +273,35 @@ TEST_F(OutputTest, ALayersSymbolMovesToWholeModulesWithinItsMargins)
 // Inside a border the symbol's quiet zone is not room to move into: a Data
 // Matrix of X 0.33 mm without light margins keeps its module of light from
 // the border on both sides. It moves only into what lies beyond it, and where
-// no move fits the left margin grows to the next whole module instead.
+// no move fits the left margin grows to the next whole module instead. The
+// layout grows it for the place the drawing gives the symbol: centred between
+// colour bars too, the symbol lies on whole modules from the page's left edge.
 TEST_F(OutputTest, ALayersSymbolKeepsItsQuietZoneInsideABorder)
 {
     const struct {
         double left, right;
-        double symbolLeft; // mm
+        double symbolLeft; // mm; 0 where centred between colour bars
     } cases[] = {
         {0, 0, 0.99},       // border 0.5 and one module, 2.52 modules: the margin grows to 3
         {0.35, 0.35, 0.99}, // 2.58 modules, 0.02 mm beyond the quiet zone each side: no move fits, it grows
         {0.4, 0.5, 0.99},   // 2.73 modules: 0.09 mm right, within the 0.17 mm beyond the quiet zone
         {0.6, 0, 0.99},     // 3.33 modules: 0.11 mm left, within the 0.27 mm beyond it
         {2, 2, 2.64},       // 7.58 modules: the nearer whole module, 0.14 mm right
+        {0, 0, 0},          // between colour bars: the margin grows by twice what the symbol moves
+        {0.35, 0.35, 0},    // no move fits either way
+        {0.4, 0.5, 0},      // a move into the margin beyond the quiet zone
+        {0.6, 0, 0},
     };
     static const QRegularExpression translate(QStringLiteral("^gsave\\n(-?[0-9.]+) (-?[0-9.]+) t$"),
                                               QRegularExpression::MultilineOption);
+    // The border's path, stroked last: its left and right edges' centres.
+    static const QRegularExpression frame(
+        QStringLiteral("^0.500000 setlinewidth\\n(?:0 setlinejoin 10.0 setmiterlimit\\n)?n ([0-9.]+) [0-9.]+ m [0-9.]+ "
+                       "[0-9.]+ l ([0-9.]+) [0-9.]+ l"),
+        QRegularExpression::MultilineOption);
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.left << " " << c.right);
+        const bool bars = c.symbolLeft == 0;
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.right << (bars ? " between colour bars" : ""));
         auto symbol = std::make_shared<ZephralDataMatrix>();
         symbol->SetValue(QStringLiteral("Tessaly 0042"));
         symbol->SetXDimension(0.33);
@@ -302,12 +314,20 @@ TEST_F(OutputTest, ALayersSymbolKeepsItsQuietZoneInsideABorder)
         layer->SetMarginBottom(0);
         layer->SetBorder(true);
         layer->SetBorderWeight(0.5);
-        const auto placed = translate.match(QString::fromLatin1(BarcodeOutput::GetEPSData(layer)));
+        layer->SetColorBars(bars);
+        const QString eps = QString::fromLatin1(BarcodeOutput::GetEPSData(layer));
+        const auto placed = translate.match(eps);
         ASSERT_TRUE(placed.hasMatch());
         const double left = placed.captured(1).toDouble();
-        EXPECT_NEAR(left, c.symbolLeft, 1e-5);
+        if (bars) {
+            EXPECT_NEAR(std::remainder(left, 0.33), 0, 1e-5) << left;
+        } else {
+            EXPECT_NEAR(left, c.symbolLeft, 1e-5);
+        }
         // A module of light between the symbol and the border's inner edge on both sides.
-        EXPECT_GE(left - 0.5, 0.33 - 1e-5);
-        EXPECT_GE(layer->MillimeterWidth() - 0.5 - (left + symbol->MillimeterWidth()), 0.33 - 1e-5);
+        const auto border = frame.match(eps);
+        ASSERT_TRUE(border.hasMatch());
+        EXPECT_GE(left - (border.captured(1).toDouble() + 0.25), 0.33 - 1e-5);
+        EXPECT_GE(border.captured(2).toDouble() - 0.25 - (left + symbol->MillimeterWidth()), 0.33 - 1e-5);
     }
 }
