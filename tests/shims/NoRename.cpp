@@ -60,18 +60,25 @@ Call Next(const char* name)
     return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
 }
 
+// The path of the file open at fd, in path; its length, 0 when it has none.
+ssize_t PathOf(int fd, char (&path)[PATH_MAX + 1])
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(self, path, PATH_MAX);
+    if (n <= 0) return 0;
+    path[n] = '\0';
+    return n;
+}
+
 // Whether the file open at fd is written in place under its name: outside the
 // tool's work folders, of the name the kill is asked for.
 bool WrittenInPlace(int fd, const char* name)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return false;
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     char path[PATH_MAX + 1];
-    const ssize_t n = ::readlink(self, path, PATH_MAX);
-    if (n <= 0) return false;
-    path[n] = '\0';
+    if (PathOf(fd, path) == 0) return false;
     if (std::strstr(path, "/.tessaly-render-") != nullptr) return false;
     const char* slash = std::strrchr(path, '/');
     return std::strcmp(slash ? slash + 1 : path, name) == 0;
@@ -88,28 +95,15 @@ bool KillsAt(const char* point)
 bool NamedFile(int fd)
 {
     const char* name = std::getenv("TESSALY_TEST_KILL_NAME");
-    if (!name) return false;
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    char path[PATH_MAX + 1];
-    const ssize_t n = ::readlink(self, path, PATH_MAX);
-    if (n <= 0) return false;
-    path[n] = '\0';
-    if (std::strstr(path, "/.tessaly-render-") != nullptr) return false;
-    const char* slash = std::strrchr(path, '/');
-    return std::strcmp(slash ? slash + 1 : path, name) == 0;
+    return name && WrittenInPlace(fd, name);
 }
 
 // Whether the open file is a writer's claim.
 bool ClaimFile(int fd)
 {
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     char path[PATH_MAX + 1];
-    const ssize_t n = ::readlink(self, path, PATH_MAX);
-    if (n <= 6) return false;
-    path[n] = '\0';
-    return std::strcmp(path + n - 6, ".claim") == 0;
+    const ssize_t n = PathOf(fd, path);
+    return n > 6 && std::strcmp(path + n - 6, ".claim") == 0;
 }
 
 // Kills the program where a create just made fd (with flags) is the point's.
