@@ -17,6 +17,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <sched.h>
@@ -27,6 +28,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -362,6 +364,33 @@ TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
     EXPECT_EQ(problems, "end\n");
 }
 
+namespace {
+
+// Starts this program again as the run of the test named, in a PID namespace
+// of its own through unshare, with the variables given. The run takes a
+// process number past the namespace's first ones, which live here too.
+void StartInPIDNamespace(QProcess& run, std::initializer_list<std::pair<const char*, QString>> variables,
+                         const char* test)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : variables) environment.insert(QString::fromLatin1(name), value);
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral("unshare"),
+              {"--pid", "--fork", "--mount-proc", "sh", "-c",
+               QStringLiteral("echo 29990 > /proc/sys/kernel/ns_last_pid && \"$0\" --gtest_filter=%1")
+                   .arg(QString::fromLatin1(test)),
+               QCoreApplication::applicationFilePath()});
+}
+
+// Reads the run's output into output until it holds line; whether it does.
+bool ReadUntil(QProcess& run, QByteArray& output, const QByteArray& line)
+{
+    while (!output.contains(line) && run.waitForReadyRead(60000)) output += run.readAllStandardOutput();
+    return output.contains(line);
+}
+
+} // namespace
+
 // A run in a PID namespace of its own, whose process number has no process
 // here, keeps the work folder it holds from a sweep here for as long as it
 // lives, and removes it as it ends. The run is this program started again
@@ -371,17 +400,9 @@ TEST(WorkFolders, ALiveRunInAnotherPIDNamespaceKeepsItsFolder)
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make a PID namespace to test with";
     QTemporaryDir dir;
     QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TESSALY_NAMESPACE_RUN"), dir.path());
-    run.setProcessEnvironment(environment);
-    // The run takes a process number past the namespace's first ones, which live here too.
-    run.start(QStringLiteral("unshare"),
-              {"--pid", "--fork", "--mount-proc", "sh", "-c",
-               "echo 29990 > /proc/sys/kernel/ns_last_pid && \"$0\" --gtest_filter=WorkFolders.ARunInItsNamespace",
-               QCoreApplication::applicationFilePath()});
+    StartInPIDNamespace(run, {{"TESSALY_NAMESPACE_RUN", dir.path()}}, "WorkFolders.ARunInItsNamespace");
     QByteArray output;
-    while (!output.contains("ready\n") && run.waitForReadyRead(60000)) output += run.readAllStandardOutput();
-    if (!output.contains("ready\n")) {
+    if (!ReadUntil(run, output, "ready\n")) {
         run.waitForFinished(60000);
         GTEST_SKIP() << "no run in a namespace of its own: " << output.toStdString()
                      << run.readAllStandardError().toStdString();
@@ -434,20 +455,12 @@ TEST(WorkFolders, ARunWhoseFolderASweepTookBeforeItsLockMakesAnother)
         SCOPED_TRACE(kind);
         QTemporaryDir dir;
         QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TESSALY_NAMESPACE_PAUSED_RUN"), dir.path());
-        environment.insert(QStringLiteral("TESSALY_NAMESPACE_PAUSED_KIND"), QString::fromLatin1(kind));
-        run.setProcessEnvironment(environment);
-        run.start(QStringLiteral("unshare"), {"--pid", "--fork", "--mount-proc", "sh", "-c",
-                                              "echo 29990 > /proc/sys/kernel/ns_last_pid && \"$0\" "
-                                              "--gtest_filter=WorkFolders.ARunPausedBeforeItsLock",
-                                              QCoreApplication::applicationFilePath()});
-        const auto readUntil = [&run](QByteArray& output, const QByteArray& line) {
-            while (!output.contains(line) && run.waitForReadyRead(60000)) output += run.readAllStandardOutput();
-            return output.contains(line);
-        };
+        StartInPIDNamespace(run,
+                            {{"TESSALY_NAMESPACE_PAUSED_RUN", dir.path()},
+                             {"TESSALY_NAMESPACE_PAUSED_KIND", QString::fromLatin1(kind)}},
+                            "WorkFolders.ARunPausedBeforeItsLock");
         QByteArray output;
-        if (!readUntil(output, "made\n")) {
+        if (!ReadUntil(run, output, "made\n")) {
             run.waitForFinished(60000);
             GTEST_SKIP() << "no run in a namespace of its own: " << output.toStdString()
                          << run.readAllStandardError().toStdString();
@@ -465,7 +478,7 @@ TEST(WorkFolders, ARunWhoseFolderASweepTookBeforeItsLockMakesAnother)
         BarcodeOutput::RemoveStaleWorkFolders(dir.path(), std::string(kind) == "plain" ? "pdf-" : ".tessaly-render-");
         EXPECT_EQ(Entries(dir.path()), QStringList()) << "the sweep took the folder without its lock";
         run.write("\n");
-        ASSERT_TRUE(readUntil(output, "\n.\n")) << output.toStdString();
+        ASSERT_TRUE(ReadUntil(run, output, "\n.\n")) << output.toStdString();
         EXPECT_TRUE(output.contains("valid\n")) << output.toStdString();
         const QStringList remade = Entries(dir.path());
         ASSERT_EQ(remade.size(), 1);
