@@ -29,7 +29,7 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
                           ZephralEAN8::ValueDigits),
         CompletedValue)};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d);
+    EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d, CompletedValue, EANUPCPanel::WholeValueFault<ZephralEAN8>);
     d.errorText = EANUPCPanel::WholeValueError<ZephralEAN8>();
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralEAN8>();
     return d;

@@ -4,6 +4,17 @@
 #include "engine/StringParsing.h"
 #include "symbologies/eanupc/ZephralUPCE.h"
 
+namespace {
+
+// The fault of a text typed whole, with its number system: 7 or 8 digits.
+std::optional<QString> WholeFault(QStringView text)
+{
+    if (text.size() != 7 && text.size() != ZephralUPCE::ValueDigits) return std::nullopt;
+    return ZephralUPCE::ValueFault(text);
+}
+
+} // namespace
+
 QString BarcodeUPCEWin::CompletedValue(const QString& text)
 {
     if (text.size() == 6 && StringParsing::IsDigits(text)) {
@@ -34,13 +45,11 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
     // why, in the encoder's words, and every output is refused. The encoder
     // holds a value while a batch row is written.
     d.errorText = Typed<ZephralUPCE>([](ZephralUPCE& upce, const Values& values) -> QString {
-        const QString text = values.Text(QStringLiteral("ValueField"));
-        const bool whole = text.size() == 7 || text.size() == ZephralUPCE::ValueDigits;
         return WholeValue::ErrorText(ZephralUPCE::SymbologyName, ZephralUPCE::Takes(), !upce.Value().isEmpty(),
-                                     whole ? ZephralUPCE::ValueFault(text) : std::nullopt);
+                                     WholeFault(values.Text(QStringLiteral("ValueField"))));
     });
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d);
+    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, CompletedValue, WholeFault);
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralUPCE>();
     d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCE::WithCheckDigit(row); };
     return d;

@@ -522,14 +522,15 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
     ASSERT_EQ(Mod11Check("1234567"), "9");
     ASSERT_EQ(Mod11Check("2434561"), "X");
     const Case cases[] = {
-        // The editors fill a short value with zeros while it is typed; a row is not filled.
+        // A row is read as the field reads it typed: a short one filled with
+        // zeros, one of all the symbol's digits only with its own check digit.
         {"EAN-13",
          Make<BarcodeEAN13Win>(),
-         {"590123412345", ""},
-         "590123412345.png",
-         WithCheck("590123412345"),
          {"590123", ""},
-         ean13 + "\"590123\" has 6 digits.",
+         "590123.png",
+         WithCheck("590123000000"),
+         {"4006381333932", ""},
+         ean13 + "\"4006381333932\" " + shouldBe.arg("2", WithCheck("400638133393").right(1)),
          {"400638133393", ""}},
         {"EAN-13",
          Make<BarcodeEAN13Win>(),
@@ -593,14 +594,16 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          {"0-306-40615-3", ""},
          isbn + "\"0306406153\" " + shouldBe.arg("3", Mod11Check("030640615")),
          {"0-306-40615", ""}},
-        // The check character X in either case, as the field takes it.
+        // The check character X in either case, as the field takes it; a
+        // body ending in neither the ISBN-10's check character nor the
+        // ISBN-13's (978080442957: 9+21+8+0+8+0+4+12+2+27+5+21 = 117, check 3) refused.
         {"ISBN",
          Make<BarcodeISBNWin>(),
          {"0-8044-2957-x", ""},
          "0-8044-2957-x.png",
          WithCheck("978080442957"),
-         {"0-8044-2957-3", ""},
-         isbn + "\"0804429573\" " + shouldBe.arg("3", Mod11Check("080442957")),
+         {"0-8044-2957-4", ""},
+         isbn + "\"0804429574\" " + shouldBe.arg("4", Mod11Check("080442957")),
          {"0-8044-2957-X", ""}},
         {"ISBN",
          Make<BarcodeISBNWin>(),
