@@ -21,6 +21,7 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/Oracles.h"
 #include "support/ReferenceValues.h"
@@ -533,6 +534,95 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
             }
         }
     }
+}
+
+// Every editor of the editor table whose value is a text area, with batch
+// rows: a text of letters and digits, one with a letter beyond ASCII, none,
+// and one beyond what any of their symbols holds, pasted into the area and
+// given as a batch row. The two give one verdict: the same value and symbol
+// (zxing-cpp), or both a refusal in words of ours, never the engine's; what
+// the editor writes for the text, the render tool's reader draws or refuses
+// as the editor does.
+TEST_F(DocumentVerdictTableTest, AValueTextPastedOrBatchedIntoATextAreaIsReadOneWay)
+{
+    const bool print = std::getenv("TESSALY_VALUE_TABLE") != nullptr;
+    const QStringList engineWords{QStringLiteral("Invalid option."), QStringLiteral("Input is too short."),
+                                  QStringLiteral("Input is too long."), QStringLiteral("Invalid character")};
+    QRandomGenerator random(141);
+    const QString text = TestSupport::Random(random, "abcdefghijklmnopqrstuvwxyz0123456789", 12);
+    const std::vector<ValueText> texts{{"letters and digits", text},
+                                       {"a letter beyond ASCII", text + QStringLiteral("\u00E9")},
+                                       {"no text", QString()},
+                                       {"beyond every capacity", text.repeated(300)}};
+    int areas = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!(record.description.toolbarFlags & SymbologyEditorWindow::SupportsBatch)) continue;
+        const std::string name = record.description.catalogueName.toStdString();
+        for (const ValueText& t : texts) {
+            SCOPED_TRACE(name + ", " + t.what);
+            StandardEditorWindow* editor = Open(record);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            Platform::DesktopTextArea* area = nullptr;
+            for (auto* shown : editor->findChildren<Platform::DesktopTextArea*>()) {
+                if (shown->isVisibleTo(editor) && shown->isEnabled() && !shown->isReadOnly()) area = shown;
+            }
+            if (!area) {
+                editor->close();
+                break;
+            }
+            ++areas;
+            area->SetText(QString());
+            if (!t.text.isEmpty()) Paste(area, t.text);
+            editor->ApplyPendingValue();
+            clock.Advance(1000);
+            Reading typed;
+            const bool cut = area->Text() != t.text;
+            typed.words = editor->ErrorMessage();
+            typed.refused = cut || !typed.words.isEmpty();
+            if (!typed.refused) {
+                const auto document = std::make_shared<BarcodeSettings>(*editor->GetFinishing()->Settings());
+                typed.value = DocumentVerdict::LastValue(*document, QStringLiteral("Value"));
+                const Reading tool = ToolReading(document);
+                EXPECT_FALSE(tool.refused) << "the tool refuses what the editor draws: " << CellOf(tool);
+                typed.read = tool.read;
+            } else if (typed.words.isEmpty()) {
+                typed.words = QStringLiteral("(the paste refused)");
+            }
+
+            EditorBatch::Entry entry;
+            entry.Barcode = t.text;
+            Reading row;
+            const std::size_t files = Writer(editor)->written.size();
+            const std::size_t messages = dialogs->Messages().size();
+            if (BatchRow(editor, entry) && Writer(editor)->written.size() > files) {
+                row = ToolReading(Writer(editor)->written.back());
+                if (!row.refused) row.value = DocumentVerdict::LastValue(*Writer(editor)->written.back(), "Value");
+            } else {
+                row.refused = true;
+                if (dialogs->Messages().size() > messages) {
+                    row.words = dialogs->Messages().back().Message.section(QStringLiteral("\n\n"), -1);
+                }
+            }
+            editor->close();
+            if (print) {
+                std::cout << name << '\t' << t.what << "\ttyped " << CellOf(typed) << "\trow " << CellOf(row) << '\n';
+            }
+            EXPECT_EQ(typed.refused, row.refused) << "typed: " << CellOf(typed) << "\nrow: " << CellOf(row);
+            if (!typed.refused && !row.refused) {
+                EXPECT_EQ(row.value.toStdString(), typed.value.toStdString());
+                EXPECT_EQ(row.read.toStdString(), typed.read.toStdString());
+            }
+            for (const Reading* reading : {&typed, &row}) {
+                if (!reading->refused) continue;
+                EXPECT_FALSE(reading->words.isEmpty()) << "a refusal without words";
+                for (const QString& engine : engineWords) {
+                    EXPECT_FALSE(reading->words.contains(engine)) << reading->words.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(areas, 0);
 }
 
 // Whether the preview shows a symbol: no error in its place, a size line and
