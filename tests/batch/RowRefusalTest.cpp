@@ -664,6 +664,15 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          {"12X4-5679", ""},
          issn + "\"12X45679\" has an X at place 3: X is only the check digit, at place 8.",
          {"0378-595", ""}},
+        // 13 digits are an ISSN's EAN-13 only after 977.
+        {"ISSN",
+         Make<BarcodeISSNWin>(),
+         {"977-0317-847-00-1", ""},
+         "977-0317-847-00-1.png",
+         WithCheck("977031784700"),
+         {"1234567890123", ""},
+         issn + "\"1234567890123\" has 13 digits but does not begin with 977, as an ISSN's EAN-13 does.",
+         {"0378-595", ""}},
         // A row of more than ten digits is an ISBN-13, with its own prefix.
         {"ISBN",
          Make<BarcodeISBNWin>(),
