@@ -4,27 +4,9 @@
 #include "engine/StringParsing.h"
 #include "symbologies/eanupc/ZephralUPCE.h"
 
-namespace {
-
-// The fault of a text typed whole, with its number system: 7 or 8 digits.
-std::optional<QString> WholeFault(QStringView text)
-{
-    if (text.size() != 7 && text.size() != ZephralUPCE::ValueDigits) return std::nullopt;
-    return ZephralUPCE::ValueFault(text);
-}
-
-} // namespace
-
 QString BarcodeUPCEWin::CompletedValue(const QString& text)
 {
-    if (text.size() == 6 && StringParsing::IsDigits(text)) {
-        return QLatin1Char('0') + text;
-    }
-    // A whole value is the encoder's to take or refuse: its number system is
-    // never replaced, nor a check digit that is not its own.
-    if (text.size() == ZephralUPCE::ValueDigits && ZephralUPCE::ValueFault(text)) return {};
-    if (text.size() >= 7) return text;
-    return QLatin1Char('0') + StringParsing::ZeroPadRight(text, 7).mid(1);
+    return ZephralUPCE::TypedValue(text);
 }
 
 EditorPanel::Description BarcodeUPCEWin::MakeDescription()
@@ -46,10 +28,10 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
     // holds a value while a batch row is written.
     d.errorText = Typed<ZephralUPCE>([](ZephralUPCE& upce, const Values& values) -> QString {
         return WholeValue::ErrorText(ZephralUPCE::SymbologyName, ZephralUPCE::Takes(), !upce.Value().isEmpty(),
-                                     WholeFault(values.Text(QStringLiteral("ValueField"))));
+                                     ZephralUPCE::TypedFault(values.Text(QStringLiteral("ValueField"))));
     });
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, CompletedValue, WholeFault);
+    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, ZephralUPCE::TypedValue, ZephralUPCE::TypedFault);
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralUPCE>();
     d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCE::WithCheckDigit(row); };
     return d;

@@ -94,7 +94,8 @@ concept WithAddOn = requires(Encoder& encoder)
 // whose value is its field's text completed: a row's value is its barcode's
 // digits read as the field reads them typed, completed (complete) where the
 // field completes them and refused (whole, the field's fault of a text typed
-// whole) where the field refuses them, and an encoder with an add-on takes
+// whole) where the field refuses them (the encoder's TypedValue and
+// TypedFault, which the field reads too), and an encoder with an add-on takes
 // the row's add-on as written. A row of other characters than digits, of more
 // digits than the symbol has, that whole refuses, or whose add-on is not 2 or
 // 5 digits (BatchRows::RequireAddOn), fails.
