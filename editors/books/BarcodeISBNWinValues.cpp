@@ -320,6 +320,15 @@ std::optional<QString> BarcodeISBNWin::BatchRowRefusal(const QString& row, const
     // The field's characters, an ISBN-10's check digit X among them, and at
     // most 13 digits, as written: without the menu's prefix.
     if (!ZephralISBN::TypedCarries(BatchRowText(row, QString()))) return ZephralISBN::TypedRefusal();
+    // A row without a prefix of its own, of the field's ten characters at
+    // most, is the field's text after the menu's prefix, read as the field
+    // reads it typed: fewer characters completed, ten refused where
+    // WholeBodyFault refuses them.
+    const QString body = StringParsing::FilterCharset(BatchRowText(row, QString()), ZephralISBN::NumberCharacters);
+    if (!BatchRowHasPrefix(row) && !body.isEmpty() && body.size() <= 10) {
+        return EditorPanel::BatchRows::TakenRefusal(ZephralISBN::SymbologyName, WholeBodyFault(prefix, body),
+                                                    &ZephralISBN::BookNumberTakes);
+    }
     // The book number as written: all its digits, its check character
     // computed only where it is left out.
     const QString number = StringParsing::FilterCharset(BatchRowText(row, prefix), ZephralISBN::NumberCharacters);

@@ -48,13 +48,15 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         // Digits after an optional "M", with spaces and hyphens, at most 13 digits.
         EditorPanel::BatchRows::Require(ZephralISMN::TypedCarries(entry.Barcode), &ZephralISMN::TypedRefusal);
-        // The music number as written: its "M", if any, and all its digits,
-        // its check digit computed only where it is left out.
+        // The music number as the field reads it typed: its "M", if any, and
+        // its digits, its check digit computed only where it is left out,
+        // fewer digits completed; no digits is no number.
         const QStringView number = ZephralISMN::TypedNumber(entry.Barcode);
+        const QString digits = StringParsing::FilterDigits(number.toString());
         EditorPanel::BatchRows::RequireTaken(
             ZephralISMN::SymbologyName,
-            ZephralISMN::NumberFault(entry.Barcode.first(entry.Barcode.size() - number.size()) +
-                                     StringParsing::FilterDigits(number.toString())),
+            digits.isEmpty() ? ZephralISMN::NumberFault(entry.Barcode.first(entry.Barcode.size() - number.size()))
+                             : ZephralISMN::TypedFault(entry.Barcode),
             &ZephralISMN::NumberTakes);
     };
     d.batchApply = Typed<ZephralISMN>([](ZephralISMN& ismn, const EditorBatch::Entry& entry, const Values& values) {

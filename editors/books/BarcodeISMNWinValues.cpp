@@ -37,9 +37,7 @@ QString BarcodeISMNWin::ItemPart(const QString& text)
 
 std::optional<QString> BarcodeISMNWin::WholeNumberFault(const QString& text)
 {
-    const QString digits = StringParsing::FilterDigits(text);
-    if (digits.size() != 9 && !(digits.size() == 13 && digits.startsWith(QLatin1String("9790")))) return std::nullopt;
-    return ZephralISMN::NumberFault(digits);
+    return ZephralISMN::TypedFault(text);
 }
 
 QString BarcodeISMNWin::ParseValue(const QString& text)

@@ -130,12 +130,15 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
         // Digits with spaces and hyphens, X as the ISSN's check digit, at most
         // the 13 of its EAN-13 form; an issue of 2 or 5 digits, or none.
         EditorPanel::BatchRows::Require(ZephralISSN::TypedCarries(entry.Barcode), &ZephralISSN::TypedRefusal);
-        // The serial number as written: all its digits, its check character
-        // computed only where it is left out.
-        EditorPanel::BatchRows::RequireTaken(
-            ZephralISSN::SymbologyName,
-            ZephralISSN::NumberFault(StringParsing::FilterCharset(entry.Barcode, ZephralISSN::NumberCharacters)),
-            &ZephralISSN::NumberTakes);
+        // The serial number as written, its check character computed only
+        // where it is left out; fewer digits completed with zeros, as the
+        // field completes them typed.
+        const QString number = StringParsing::FilterCharset(entry.Barcode, ZephralISSN::NumberCharacters);
+        const bool fewer = !number.isEmpty() && number.size() < 7 && StringParsing::IsDigits(number);
+        if (!fewer) {
+            EditorPanel::BatchRows::RequireTaken(ZephralISSN::SymbologyName, ZephralISSN::NumberFault(number),
+                                                 &ZephralISSN::NumberTakes);
+        }
         EditorPanel::BatchRows::RequireAddOn(entry.AddOn, QStringLiteral("The issue"));
     };
     d.batchApply = Typed<ZephralISSN>([](ZephralISSN& issn, const EditorBatch::Entry& entry, const Values&) {

@@ -139,10 +139,12 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         // row of other characters, or of more digits than the symbol's 18, fails.
         if (const std::optional<QString> refusal = Refusal(entry.Barcode))
             throw Platform::InvalidArgumentException(*refusal);
-        const QString row = WithoutIdentifier(entry.Barcode);
-        // The SSCC as written: all its digits, its check digit computed only where it is left out.
-        BatchRows::RequireTaken(QStringLiteral("SSCC-18"), ZephralGS1128::SSCC18Fault(StringParsing::FilterDigits(row)),
-                                &ZephralGS1128::SSCC18Takes);
+        // Fewer digits are completed as the field completes them; no digits is no SSCC.
+        const QString digits = StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode));
+        if (digits.isEmpty()) {
+            BatchRows::RequireTaken(QStringLiteral("SSCC-18"), ZephralGS1128::SSCC18Fault(digits),
+                                    &ZephralGS1128::SSCC18Takes);
+        }
     };
     d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
         gs1.SetSSCC18(true);

@@ -43,9 +43,14 @@ QString GTIN13Of(const QString& value)
 QString BarcodeDataBarLimitedWin::RowValue(const QString& row, const QString& indicator)
 {
     // Read as the field and the render tool read a value: 13 digits (or 12)
-    // are the GTIN-13, under the panel's indicator, 14 the GTIN-14; as
-    // written, never filled with zeros, a check digit never replaced.
+    // are the GTIN-13, under the panel's indicator, 14 the GTIN-14, a check
+    // digit never replaced; fewer are completed with zeros under the
+    // indicator, as the field completes them typed.
     const QString digits = EditorPanel::GS1Digits::RequireRow(kName, row, ZephralDataBarLimited::ValueDigits);
+    const QString shown = indicator.isEmpty() ? QStringLiteral("0") : indicator.left(1);
+    if (!digits.isEmpty() && digits.size() < ZephralDataBarLimited::GTIN13Digits - 1) {
+        return EditorPanel::GS1Digits::Value(shown + digits, ZephralDataBarLimited::ValueDigits);
+    }
     EditorPanel::BatchRows::RequireTaken(kName, ZephralDataBarLimited::ValueFault(digits),
                                          &ZephralDataBarLimited::Takes);
     if (digits.size() == ZephralDataBarLimited::ValueDigits) return digits;
@@ -114,6 +119,10 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
             return written.mid(1);
         });
 
+    // A row is refused exactly where its reading (RowValue) refuses it.
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values& values) {
+        RowValue(entry.Barcode, values.RowText(kIndicatorMenu));
+    };
     d.batchApply = Typed<ZephralDataBarLimited>(
         [](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry, const Values& values) {
             bar.SetValue(RowValue(entry.Barcode, values.RowText(kIndicatorMenu)));

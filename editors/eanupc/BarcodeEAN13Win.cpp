@@ -10,9 +10,7 @@
 
 QString BarcodeEAN13Win::CompletedValue(const QString& text)
 {
-    if (EANUPCPanel::WholeValueFault<ZephralEAN13>(text)) return {};
-    const QString digits = StringParsing::ZeroPadRight(text, 12);
-    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+    return ZephralEAN13::TypedValue(text);
 }
 
 EditorPanel::Description BarcodeEAN13Win::MakeDescription()
@@ -33,7 +31,7 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
         EANUPCPanel::AddOnControl<ZephralEAN13>(),
     };
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
-    EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d);
+    EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d, ZephralEAN13::TypedValue, ZephralEAN13::TypedFault);
     d.errorText = EANUPCPanel::WholeValueError<ZephralEAN13>();
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralEAN13>();
     return d;

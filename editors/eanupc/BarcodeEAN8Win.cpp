@@ -9,8 +9,7 @@
 
 QString BarcodeEAN8Win::CompletedValue(const QString& text)
 {
-    if (EANUPCPanel::WholeValueFault<ZephralEAN8>(text)) return {};
-    return ValueCalculations::AddGS1CheckDigit(StringParsing::ZeroPadRight(text, 7));
+    return ZephralEAN8::TypedValue(text);
 }
 
 EditorPanel::Description BarcodeEAN8Win::MakeDescription()
@@ -29,7 +28,7 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
                           ZephralEAN8::ValueDigits),
         CompletedValue)};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d);
+    EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d, ZephralEAN8::TypedValue, ZephralEAN8::TypedFault);
     d.errorText = EANUPCPanel::WholeValueError<ZephralEAN8>();
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralEAN8>();
     return d;

@@ -136,11 +136,15 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
 
     d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(QStringLiteral("UPC-A NDC"), entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
-        // A drug code, or the symbol's value as written: its number system 3
+        // Read as the field reads it typed: a drug code, fewer digits
+        // completed, or the symbol's value as written, its number system 3
         // never put in place of another digit.
-        BatchRows::RequireTaken(QStringLiteral("UPC-A NDC"),
-                                ZephralUPCA::NDCValueFault(StringParsing::FilterDigits(entry.Barcode)),
-                                &ZephralUPCA::NDCTakes);
+        const QString digits = StringParsing::FilterDigits(entry.Barcode);
+        if (digits.isEmpty()) {
+            BatchRows::RequireTaken(QStringLiteral("UPC-A NDC"), ZephralUPCA::NDCValueFault(digits),
+                                    &ZephralUPCA::NDCTakes);
+        }
+        BatchRows::RequireTaken(QStringLiteral("UPC-A NDC"), WholeFault(entry.Barcode), &ZephralUPCA::NDCTakes);
         BatchRows::RequireAddOn(entry.AddOn);
     };
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {

@@ -109,11 +109,15 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     d.batchKeep = Typed<ZephralUPCA>([](ZephralUPCA& upc) {
         return QStringList{upc.Value(), upc.AddOn(), upc.DisplayValue()};
     });
-    // A row of the field's characters, whose digits are the symbol's value
-    // as written (its check digit computed only where it is left out).
+    // A row of the field's characters, whose digits are read as the field
+    // reads them typed: completed where they are fewer, refused where the
+    // field refuses them typed whole.
     d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(ZephralUPCA::SymbologyName, entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
-        BatchRows::RequireValue<ZephralUPCA>(ZephralUPCA::SymbologyName, StringParsing::FilterDigits(entry.Barcode));
+        const QString digits = StringParsing::FilterDigits(entry.Barcode);
+        if (digits.isEmpty()) BatchRows::RequireValue<ZephralUPCA>(ZephralUPCA::SymbologyName, digits);
+        BatchRows::RequireTaken(ZephralUPCA::SymbologyName, EANUPCPanel::WholeValueFault<ZephralUPCA>(digits),
+                                &ZephralUPCA::Takes);
         BatchRows::RequireAddOn(entry.AddOn);
     };
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {

@@ -6,14 +6,7 @@
 
 QString BarcodeUPCEWin::CompletedValue(const QString& text)
 {
-    if (text.size() == 6 && StringParsing::IsDigits(text)) {
-        return QLatin1Char('0') + text;
-    }
-    // A whole value is the encoder's to take or refuse: its number system is
-    // never replaced, nor a check digit that is not its own.
-    if (text.size() == ZephralUPCE::ValueDigits && ZephralUPCE::ValueFault(text)) return {};
-    if (text.size() >= 7) return text;
-    return QLatin1Char('0') + StringParsing::ZeroPadRight(text, 7).mid(1);
+    return ZephralUPCE::TypedValue(text);
 }
 
 EditorPanel::Description BarcodeUPCEWin::MakeDescription()
@@ -34,13 +27,11 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
     // why, in the encoder's words, and every output is refused. The encoder
     // holds a value while a batch row is written.
     d.errorText = Typed<ZephralUPCE>([](ZephralUPCE& upce, const Values& values) -> QString {
-        const QString text = values.Text(QStringLiteral("ValueField"));
-        const bool whole = text.size() == 7 || text.size() == ZephralUPCE::ValueDigits;
         return WholeValue::ErrorText(ZephralUPCE::SymbologyName, ZephralUPCE::Takes(), !upce.Value().isEmpty(),
-                                     whole ? ZephralUPCE::ValueFault(text) : std::nullopt);
+                                     ZephralUPCE::TypedFault(values.Text(QStringLiteral("ValueField"))));
     });
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d);
+    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, ZephralUPCE::TypedValue, ZephralUPCE::TypedFault);
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralUPCE>();
     d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCE::WithCheckDigit(row); };
     return d;

@@ -92,13 +92,16 @@ concept WithAddOn = requires(Encoder& encoder)
 
 // The file name (the value, then any add-on) and the batch rows of an editor
 // whose value is its field's text completed: a row's value is its barcode's
-// digits as written, which the encoder's ValueFault takes (its check digit
-// computed when left out, never zeros filled in), and an encoder with an
-// add-on takes the row's add-on as written. A row of other characters than
-// digits, of more digits than the symbol has, that ValueFault refuses, or
-// whose add-on is not 2 or 5 digits (BatchRows::RequireAddOn), fails.
+// digits read as the field reads them typed, completed (complete) where the
+// field completes them and refused (whole, the field's fault of a text typed
+// whole) where the field refuses them (the encoder's TypedValue and
+// TypedFault, which the field reads too), and an encoder with an add-on takes
+// the row's add-on as written. A row of other characters than digits, of more
+// digits than the symbol has, that whole refuses, or whose add-on is not 2 or
+// 5 digits (BatchRows::RequireAddOn), fails.
 template <class Encoder>
-void CompletedValueFiles(EditorPanel::Description& d)
+void CompletedValueFiles(EditorPanel::Description& d, Completion complete,
+                         std::optional<QString> (*whole)(QStringView digits))
 {
     using namespace EditorPanel;
     d.suggestedFileName = Typed<Encoder>([](Encoder& encoder) {
@@ -113,13 +116,15 @@ void CompletedValueFiles(EditorPanel::Description& d)
         else
             return QStringList{encoder.Value()};
     });
-    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
+    d.batchRefuse = [whole](const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(Encoder::SymbologyName, entry.Barcode, Encoder::ValueDigits);
-        BatchRows::RequireValue<Encoder>(Encoder::SymbologyName, entry.Barcode);
+        // No digits is no value, as the encoder refuses it.
+        if (entry.Barcode.isEmpty()) BatchRows::RequireValue<Encoder>(Encoder::SymbologyName, entry.Barcode);
+        BatchRows::RequireTaken(Encoder::SymbologyName, whole(entry.Barcode), [] { return Encoder::Takes(); });
         if constexpr (WithAddOn<Encoder>) BatchRows::RequireAddOn(entry.AddOn);
     };
-    d.batchApply = Typed<Encoder>([](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
-        encoder.SetValue(entry.Barcode);
+    d.batchApply = Typed<Encoder>([complete](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
+        encoder.SetValue(complete(entry.Barcode));
         if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(entry.AddOn);
     });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) {

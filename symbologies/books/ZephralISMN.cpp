@@ -59,12 +59,19 @@ QString ZephralISMN::TypedRefusal()
     return QStringLiteral("ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
 }
 
+std::optional<QString> ZephralISMN::TypedFault(QStringView text)
+{
+    const QStringView typed = TypedNumber(text);
+    const QString digits = StringParsing::FilterDigits(typed.toString());
+    if (digits.size() < 8) return std::nullopt;
+    return NumberFault(text.first(text.size() - typed.size()).toString().toUpper() + digits);
+}
+
 std::optional<QString> ZephralISMN::TypedValue(const QString& text)
 {
-    if (!TypedCarries(text)) return std::nullopt;
+    if (!TypedCarries(text) || TypedFault(text)) return std::nullopt;
     QString digits = StringParsing::FilterDigits(text);
     const bool ismn13 = (digits.size() == 12 || digits.size() == 13) && digits.startsWith(QLatin1String("9790"));
-    if ((digits.size() == 9 || (digits.size() == 13 && ismn13)) && NumberFault(digits)) return std::nullopt;
     if (ismn13) digits = digits.mid(4);
     digits.truncate(8);
     return digits + QString(8 - digits.size(), u'0');

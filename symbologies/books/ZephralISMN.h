@@ -54,11 +54,14 @@ public:
     }
     static bool TypedCarries(QStringView text) { return DigitValues::Carries(TypedNumber(text), 13, u" -"); }
     static QString TypedRefusal();
+    // Why a typed text that TypedCarries takes gives no value, as the field
+    // and a batch row read it: NumberFault of its "M", if any, and its
+    // digits, where fewer than eight digits are completed with zeros.
+    static std::optional<QString> TypedFault(QStringView text);
     // The stored value a typed text gives, as the editor's field reads it:
     // the digits after an ISMN-13's 9790 (else all of them), zeros after
-    // them up to eight, cut after eight (Value's eight digits); nullopt for
-    // a text TypedCarries refuses or a number typed whole (9 digits, or 13
-    // beginning with 9790) that NumberFault refuses.
+    // them up to eight (Value's eight digits); nullopt for a text
+    // TypedCarries or TypedFault refuses.
     static std::optional<QString> TypedValue(const QString& text);
     // A value that its "Value Input" does not give (TypedValue).
     std::optional<ValueRefusal> ValueEntriesFault() const override;

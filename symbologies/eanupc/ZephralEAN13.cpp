@@ -63,6 +63,19 @@ double ZephralEAN13::ToleranceAdjustment(const QString& set, std::int64_t digit,
     return sign / 13.0;
 }
 
+std::optional<QString> ZephralEAN13::TypedFault(QStringView text)
+{
+    if (text.size() < ValueDigits) return std::nullopt;
+    return ValueFault(text);
+}
+
+QString ZephralEAN13::TypedValue(const QString& text)
+{
+    if (TypedFault(text)) return {};
+    const QString digits = StringParsing::ZeroPadRight(text, ValueDigits - 1);
+    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
 void ZephralEAN13::SetValue(const QString& value)
 {
     pValue = EANUPC::WithCheckDigit(value, ValueDigits);

@@ -29,6 +29,19 @@ constexpr std::int64_t MeasuringDPI = 600;
 
 ZephralEAN8::ZephralEAN8() = default;
 
+std::optional<QString> ZephralEAN8::TypedFault(QStringView text)
+{
+    if (text.size() < ValueDigits) return std::nullopt;
+    return ValueFault(text);
+}
+
+QString ZephralEAN8::TypedValue(const QString& text)
+{
+    if (TypedFault(text)) return {};
+    const QString digits = StringParsing::ZeroPadRight(text, ValueDigits - 1);
+    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
 void ZephralEAN8::SetValue(const QString& value)
 {
     pValue = EANUPC::WithCheckDigit(value, ValueDigits);

@@ -73,6 +73,22 @@ std::optional<QString> ZephralUPCE::WithCheckDigit(QStringView value)
     return DigitValues::WithCheck(value, ValueDigits, UPCECheck);
 }
 
+std::optional<QString> ZephralUPCE::TypedFault(QStringView text)
+{
+    if (text.size() != ValueDigits - 1 && text.size() != ValueDigits) return std::nullopt;
+    return ValueFault(text);
+}
+
+QString ZephralUPCE::TypedValue(const QString& text)
+{
+    if (text.size() == 6 && StringParsing::IsDigits(text)) return QLatin1Char('0') + text;
+    // A whole value is the encoder's to take or refuse: its number system is
+    // never replaced, nor a check digit that is not its own.
+    if (text.size() == ValueDigits && ValueFault(text)) return {};
+    if (text.size() >= ValueDigits - 1) return text;
+    return QLatin1Char('0') + StringParsing::ZeroPadRight(text, ValueDigits - 1).mid(1);
+}
+
 void ZephralUPCE::SetValue(const QString& value)
 {
     pValue.clear();

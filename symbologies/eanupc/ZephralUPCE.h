@@ -25,6 +25,13 @@ public:
     // and the render tool ask this.
     static QString Takes();
     static std::optional<QString> ValueFault(QStringView value);
+    // A text of digits typed into the editor's field or given as a batch
+    // row, as both read it: 6 digits the number system 0 and its digits,
+    // fewer completed with zeros after the number system 0 (which takes the
+    // first digit's place), 7 or 8 only as ValueFault takes them, TypedFault
+    // saying why not, which gives no value.
+    static std::optional<QString> TypedFault(QStringView text);
+    static QString TypedValue(const QString& text);
     // The part of ValueFault about the number system: 7 or 8 characters, the
     // first seven digits, of which the first is not 0.
     static std::optional<QString> NumberSystemFault(QStringView value);

@@ -125,8 +125,15 @@ std::int64_t ZephralPDF417::ActualRows()
     return Rows();
 }
 
+QString ZephralPDF417::OversizeText()
+{
+    return QStringLiteral("A PDF417 symbol holds at most 925 data codewords (2,710 digits, 1,850 text characters or "
+                          "1,108 bytes), fewer with more error correction or a size chosen; the value needs more.");
+}
+
 QString ZephralPDF417::ErrorText()
 {
+    if (LastError() == 5 && !ZintData().isEmpty()) return OversizeText();
     return InputLengthErrorText(SymbologyName);
 }
 

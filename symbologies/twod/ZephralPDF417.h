@@ -30,6 +30,9 @@ public:
     ZephralPDF417();
 
     bool Is2D() const override { return true; }
+    // The refusal of a value beyond what the symbol holds, in place of zint's
+    // "Input is too long.": the most a symbol holds, whatever its options.
+    static QString OversizeText();
     QString ErrorText() override;
 
     // Data columns 1 to 30, 0 automatic; other numbers are ignored.

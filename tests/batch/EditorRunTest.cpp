@@ -608,8 +608,8 @@ TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the failed value";
     EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value " +
-                                                  Platform::QuotedInMessage(rows[1][0]) +
-                                                  " at line 2.\n\nInput is too long.");
+                                                  Platform::QuotedInMessage(rows[1][0]) + " at line 2.\n\n" +
+                                                  ZephralPDF417::OversizeText());
     EXPECT_EQ(Files(), QStringList{"First.png"}) << "nothing written for it, and no later value requested";
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(pdf->Encoder()->Value(), "Own");

@@ -522,14 +522,15 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
     ASSERT_EQ(Mod11Check("1234567"), "9");
     ASSERT_EQ(Mod11Check("2434561"), "X");
     const Case cases[] = {
-        // The editors fill a short value with zeros while it is typed; a row is not filled.
+        // A row is read as the field reads it typed: a short one filled with
+        // zeros, one of all the symbol's digits only with its own check digit.
         {"EAN-13",
          Make<BarcodeEAN13Win>(),
-         {"590123412345", ""},
-         "590123412345.png",
-         WithCheck("590123412345"),
          {"590123", ""},
-         ean13 + "\"590123\" has 6 digits.",
+         "590123.png",
+         WithCheck("590123000000"),
+         {"4006381333932", ""},
+         ean13 + "\"4006381333932\" " + shouldBe.arg("2", WithCheck("400638133393").right(1)),
          {"400638133393", ""}},
         {"EAN-13",
          Make<BarcodeEAN13Win>(),
@@ -593,14 +594,16 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          {"0-306-40615-3", ""},
          isbn + "\"0306406153\" " + shouldBe.arg("3", Mod11Check("030640615")),
          {"0-306-40615", ""}},
-        // The check character X in either case, as the field takes it.
+        // The check character X in either case, as the field takes it; a
+        // body ending in neither the ISBN-10's check character nor the
+        // ISBN-13's (978080442957: 9+21+8+0+8+0+4+12+2+27+5+21 = 117, check 3) refused.
         {"ISBN",
          Make<BarcodeISBNWin>(),
          {"0-8044-2957-x", ""},
          "0-8044-2957-x.png",
          WithCheck("978080442957"),
-         {"0-8044-2957-3", ""},
-         isbn + "\"0804429573\" " + shouldBe.arg("3", Mod11Check("080442957")),
+         {"0-8044-2957-4", ""},
+         isbn + "\"0804429574\" " + shouldBe.arg("4", Mod11Check("080442957")),
          {"0-8044-2957-X", ""}},
         {"ISBN",
          Make<BarcodeISBNWin>(),
@@ -660,6 +663,15 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          WithCheck("977123456700"),
          {"12X4-5679", ""},
          issn + "\"12X45679\" has an X at place 3: X is only the check digit, at place 8.",
+         {"0378-595", ""}},
+        // 13 digits are an ISSN's EAN-13 only after 977.
+        {"ISSN",
+         Make<BarcodeISSNWin>(),
+         {"977-0317-847-00-1", ""},
+         "977-0317-847-00-1.png",
+         WithCheck("977031784700"),
+         {"1234567890123", ""},
+         issn + "\"1234567890123\" has 13 digits but does not begin with 977, as an ISSN's EAN-13 does.",
          {"0378-595", ""}},
         // A row of more than ten digits is an ISBN-13, with its own prefix.
         {"ISBN",

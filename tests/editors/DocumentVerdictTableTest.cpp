@@ -14,17 +14,22 @@
 #include "editor/preview/ZephralPreview.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "platform/Picture.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/Oracles.h"
 #include "support/ReferenceValues.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
 
 #include <cstdlib>
 #include <iostream>
@@ -53,6 +58,88 @@ QString FaultOf(const QString& message)
     QString fault = message.mid(colon + 2);
     if (fault.endsWith(u'.')) fault.chop(1);
     return fault;
+}
+
+// The value texts of a valid value's field text: the text, and where it is
+// digits (with separators, if any) its digits alone, their last left out (a
+// check digit to add), their first three (digits to complete), in groups with
+// a separator the field takes, another last digit; where it is a text, in
+// lower case and with a character beyond ASCII.
+struct ValueText {
+    std::string what;
+    QString text;
+};
+std::vector<ValueText> ValueTexts(const QString& shown, const QString& separator)
+{
+    std::vector<ValueText> texts;
+    texts.reserve(6);
+    texts.push_back({"its own text", shown});
+    const QString digits = StringParsing::FilterDigits(shown);
+    if (digits.size() > 2 && StringParsing::FilterCharset(shown, QStringLiteral("0123456789 -")) == shown) {
+        if (digits != shown) texts.push_back({"its digits alone", digits});
+        texts.push_back({"its last digit left out", digits.chopped(1)});
+        texts.push_back({"its first three digits", digits.left(3)});
+        if (!separator.isEmpty()) {
+            QString grouped;
+            for (qsizetype i = 0; i < digits.size(); ++i) {
+                if (i > 0 && i % 4 == 0) grouped += separator;
+                grouped += digits[i];
+            }
+            texts.push_back({"in groups with '" + separator.toStdString() + "'", grouped});
+        }
+        const int last = digits.back().digitValue();
+        texts.push_back({"another last digit", digits.chopped(1) + QString::number((last + 1) % 10)});
+    } else if (!shown.isEmpty()) {
+        if (shown.toLower() != shown) texts.push_back({"in lower case", shown.toLower()});
+        texts.push_back({"with a character beyond ASCII", shown + QStringLiteral("\u00E9")});
+    }
+    return texts;
+}
+
+// A reader's verdict on a text: its words where it refuses, else the value
+// it holds and what its symbol reads as (zxing-cpp; empty where it does not
+// decode).
+struct Reading {
+    bool refused = false;
+    QString words;
+    QString value;
+    QString read;
+};
+
+std::string CellOf(const Reading& reading)
+{
+    if (reading.refused) return "refuses: " + reading.words.toStdString();
+    return "draws " + reading.value.toStdString() +
+           (reading.read.isEmpty() ? std::string() : " (reads " + reading.read.toStdString() + ")");
+}
+
+// The render tool's reader in-process on a document: its refusal as the
+// editor shows it, or the value its encoder holds and the picture it draws.
+Reading ToolReading(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    Reading reading;
+    if (const auto refusal = DocumentVerdict::Refusal(settings)) {
+        reading.refused = true;
+        reading.words = EditorPanel::WrittenRefusal::AsShown(*refusal);
+        return reading;
+    }
+    const auto layer = DocumentVerdict::Applied(settings);
+    reading.value = DocumentVerdict::LastValue(*layer->GetBase()->SymbSettings(), QStringLiteral("Value"));
+    if (const auto picture = layer->GeneratePicture()) {
+        reading.read = TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 20)).text;
+    }
+    return reading;
+}
+
+// The document of a value as written: the editor's settings with that
+// "Value", less the typed and printed texts kept beside it.
+std::shared_ptr<BarcodeSettings> WithValue(const BarcodeSettings& written, const QString& value)
+{
+    auto settings = std::make_shared<BarcodeSettings>(written);
+    settings->SetValue(QStringLiteral("Value"), value);
+    settings->Remove(QStringLiteral("Display Value"));
+    settings->Remove(QStringLiteral("Value Input"));
+    return settings;
 }
 
 class DocumentVerdictTableTest : public EditorHarness::Harness {
@@ -218,6 +305,324 @@ TEST_F(DocumentVerdictTableTest, TheEditorTheToolAndTheBatchGiveOneVerdictForEve
             }
         }
     }
+}
+
+// Every editor of the editor table with a value field and batch rows, fresh
+// and with each of its check boxes ticked: each text of ValueTexts typed into
+// its field, given as a batch row, written as a document's "Value" that the
+// editor opens and the render tool's reader reads. The typed text and the row
+// give one value, one symbol (zxing-cpp) and one fault; the opened document
+// and the tool one verdict, in the same words; a document the editor opens
+// refused shows its value as written, one it draws shows the text that, typed,
+// draws it again; and the document of the value the typed text gives draws
+// the typed symbol in the editor and the tool. A refusal names what it
+// refuses in words of ours, never the engine's.
+TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOneWay)
+{
+    const bool print = std::getenv("TESSALY_VALUE_TABLE") != nullptr;
+    // Key presses, a character beyond ASCII as a key's text.
+    const auto typeInto = [](Platform::DesktopTextField* field, const QString& text) {
+        field->setFocus();
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                Type(field, QString(c));
+            } else {
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
+    };
+    // An editor's reading of what it shows: its error, else its value and symbol.
+    const auto editorReading = [this](StandardEditorWindow* editor) {
+        Reading reading;
+        reading.words = editor->ErrorMessage();
+        reading.refused = !reading.words.isEmpty();
+        if (reading.refused) return reading;
+        reading.value = DocumentVerdict::LastValue(*editor->GetFinishing()->Settings(), QStringLiteral("Value"));
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("value.png"));
+        if (png.isEmpty()) {
+            reading.refused = true;
+            reading.words = dialogs->Messages().empty() ? QString() : dialogs->Messages().back().Message;
+            return reading;
+        }
+        reading.read = DecodePNG(png).text;
+        QFile::remove(png);
+        return reading;
+    };
+    // The engine's own words, which no refusal gives as its reason.
+    const QStringList engineWords{QStringLiteral("Invalid option."), QStringLiteral("Input is too short."),
+                                  QStringLiteral("Input is too long."), QStringLiteral("Invalid character")};
+    const auto expectOurWords = [&](const Reading& reading, const char* reader) {
+        if (!reading.refused) return;
+        EXPECT_FALSE(reading.words.isEmpty()) << reader << " refuses without words";
+        for (const QString& engine : engineWords) {
+            EXPECT_FALSE(reading.words.contains(engine)) << reader << ": " << reading.words.toStdString();
+        }
+    };
+
+    QRandomGenerator random(141);
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!(record.description.toolbarFlags & SymbologyEditorWindow::SupportsBatch)) continue;
+        const std::string name = record.description.catalogueName.toStdString();
+        for (const auto& [flag, written] : Written(record)) {
+            // A valid value of the editor: a text typed into its field that it
+            // draws, the digits of its own value changed or, for an empty one,
+            // letters and digits or digits alone; shown as its document shows it.
+            StandardEditorWindow* probe = Open(record, written);
+            ASSERT_NE(probe, nullptr);
+            Platform::DesktopTextField* field = ValueField(probe);
+            if (!field) {
+                probe->close();
+                break;
+            }
+            const QString own = field->Text();
+            QString separator;
+            for (const QString& sep : {QStringLiteral(" "), QStringLiteral("-")}) {
+                field->SetText(QString());
+                typeInto(field, "1" + sep + "2");
+                if (field->Text() == "1" + sep + "2") {
+                    separator = sep;
+                    break;
+                }
+            }
+            std::vector<QString> candidates;
+            if (!StringParsing::FilterDigits(own).isEmpty()) {
+                QString changed = own;
+                for (qsizetype i = 1; i < changed.size(); ++i) {
+                    if (changed[i].isDigit()) changed[i] = QChar(u'0' + random.bounded(10));
+                }
+                candidates = {changed.chopped(1), changed};
+            } else {
+                candidates = {TestSupport::Random(random, "abcdefghijklmnopqrstuvwxyz", 3) + QStringLiteral("-") +
+                                  TestSupport::Digits(random, 3),
+                              TestSupport::Digits(random, 8)};
+            }
+            QString value;
+            for (const QString& candidate : candidates) {
+                field->SetText(QString());
+                typeInto(field, candidate);
+                clock.Advance(1000);
+                if (probe->ErrorMessage().isEmpty() && field->Text().size() == candidate.size()) {
+                    value = candidate;
+                    break;
+                }
+            }
+            const auto valid = std::make_shared<BarcodeSettings>(*probe->GetFinishing()->Settings());
+            probe->close();
+            ASSERT_FALSE(value.isEmpty()) << name << ": no text of " << own.toStdString() << " drawn";
+            // An editor whose document keeps its value in other entries (element
+            // strings) is given each text's document as it writes it.
+            const bool valueEntry = valid->HasKey(QStringLiteral("Value"));
+            QString shown = value;
+            if (valueEntry) {
+                StandardEditorWindow* shownBy =
+                    Open(record, WithValue(*valid, DocumentVerdict::LastValue(*valid, QStringLiteral("Value"))));
+                clock.Advance(1000);
+                shown = ValueField(shownBy)->Text();
+                shownBy->close();
+            }
+
+            for (const auto& [what, text] : ValueTexts(shown, separator)) {
+                SCOPED_TRACE(name + ", " + flag + ", " + what + ": \"" + text.toStdString() + "\"");
+
+                // Typed into the field of the editor of the valid document.
+                StandardEditorWindow* typed = Open(record, valid);
+                ASSERT_NE(typed, nullptr);
+                ValueField(typed)->SetText(QString());
+                typeInto(ValueField(typed), text);
+                clock.Advance(1000);
+                const QString typedShown = ValueField(typed)->Text();
+                // A key the field refuses leaves the text shorter.
+                const bool keysRefused = typedShown.size() < text.size();
+                Reading typedReading = editorReading(typed);
+                if (keysRefused && !typedReading.refused) {
+                    typedReading.refused = true;
+                    typedReading.words = QStringLiteral("(a key refused)");
+                }
+                expectOurWords(typedReading, "typed");
+                const auto typedDocument = std::make_shared<BarcodeSettings>(*typed->GetFinishing()->Settings());
+
+                // The same text as a batch row of the same editor.
+                Reading rowReading;
+                {
+                    EditorBatch::Entry entry;
+                    entry.Barcode = text;
+                    const std::size_t files = Writer(typed)->written.size();
+                    const std::size_t messages = dialogs->Messages().size();
+                    const bool taken = BatchRow(typed, entry);
+                    if (taken && Writer(typed)->written.size() > files) {
+                        const auto rowDocument = Writer(typed)->written.back();
+                        rowReading = ToolReading(rowDocument);
+                        if (!rowReading.refused) {
+                            rowReading.value = DocumentVerdict::LastValue(*rowDocument, QStringLiteral("Value"));
+                        }
+                    } else {
+                        rowReading.refused = true;
+                        if (dialogs->Messages().size() > messages) {
+                            rowReading.words = dialogs->Messages().back().Message.section(QStringLiteral("\n\n"), -1);
+                        }
+                    }
+                }
+                typed->close();
+                expectOurWords(rowReading, "row");
+
+                // The text as a document's value, opened and read by the tool's reader.
+                const auto document = valueEntry ? WithValue(*valid, text) : typedDocument;
+                const Reading toolReading = ToolReading(document);
+                StandardEditorWindow* opened = Open(record, document);
+                ASSERT_NE(opened, nullptr);
+                clock.Advance(1000);
+                const QString openedShown = ValueField(opened)->Text();
+                const Reading openedReading = editorReading(opened);
+                expectOurWords(toolReading, "tool");
+
+                if (print) {
+                    std::cout << name << '\t' << flag << '\t' << what << '\t' << text.toStdString() << "\ttyped "
+                              << CellOf(typedReading) << "\topened [" << openedShown.toStdString() << "] "
+                              << CellOf(openedReading) << "\trow " << CellOf(rowReading) << "\ttool "
+                              << CellOf(toolReading) << '\n';
+                }
+
+                // Typed and row: one value, one symbol, one fault.
+                if (!keysRefused) {
+                    EXPECT_EQ(typedReading.refused, rowReading.refused)
+                        << "typed: " << CellOf(typedReading) << "\nrow: " << CellOf(rowReading);
+                    if (!typedReading.refused && !rowReading.refused) {
+                        EXPECT_EQ(rowReading.value.toStdString(), typedReading.value.toStdString());
+                        EXPECT_EQ(rowReading.read.toStdString(), typedReading.read.toStdString());
+                    } else if (typedReading.refused && rowReading.refused) {
+                        EXPECT_TRUE(typedReading.words.contains(FaultOf(rowReading.words)))
+                            << "typed: " << typedReading.words.toStdString()
+                            << "\nrow: " << rowReading.words.toStdString();
+                    }
+                } else {
+                    EXPECT_TRUE(rowReading.refused) << "a row of a key the field refuses: " << CellOf(rowReading);
+                }
+
+                // Opened and tool: one verdict in one set of words.
+                EXPECT_EQ(openedReading.refused, toolReading.refused)
+                    << "opened: " << CellOf(openedReading) << "\ntool: " << CellOf(toolReading);
+                if (openedReading.refused && toolReading.refused) {
+                    EXPECT_EQ(openedReading.words.toStdString(), toolReading.words.toStdString());
+                    // As written: its characters, with any separators the
+                    // field's own form puts between them.
+                    const auto bare = [](QString shownText) { return shownText.remove(u' ').remove(u'-'); };
+                    EXPECT_EQ(bare(openedShown).toStdString(), bare(text).toStdString())
+                        << "a refused value shown as written: " << openedShown.toStdString();
+                } else if (!openedReading.refused && !toolReading.refused) {
+                    EXPECT_EQ(openedReading.value.toStdString(), toolReading.value.toStdString());
+                    EXPECT_EQ(openedReading.read.toStdString(), toolReading.read.toStdString());
+                    // What the field shows, typed again, draws the same symbol.
+                    ValueField(opened)->SetText(QString());
+                    typeInto(ValueField(opened), openedShown);
+                    clock.Advance(1000);
+                    EXPECT_EQ(CellOf(editorReading(opened)), CellOf(openedReading))
+                        << "the field's text [" << openedShown.toStdString() << "] typed again";
+                }
+                opened->close();
+
+                // The document of what the typed text gives draws it everywhere.
+                if (!typedReading.refused && valueEntry) {
+                    const auto typedValue = WithValue(*typedDocument, typedReading.value);
+                    const Reading fromTool = ToolReading(typedValue);
+                    EXPECT_EQ(CellOf(fromTool), CellOf(typedReading)) << "the typed value's document in the tool";
+                    StandardEditorWindow* reopened = Open(record, typedValue);
+                    clock.Advance(1000);
+                    EXPECT_EQ(CellOf(editorReading(reopened)), CellOf(typedReading))
+                        << "the typed value's document opened";
+                    reopened->close();
+                }
+            }
+        }
+    }
+}
+
+// Every editor of the editor table whose value is a text area, with batch
+// rows: a text of letters and digits, one with a letter beyond ASCII, none,
+// and one beyond what any of their symbols holds, pasted into the area and
+// given as a batch row. The two give one verdict: the same value and symbol
+// (zxing-cpp), or both a refusal in words of ours, never the engine's; what
+// the editor writes for the text, the render tool's reader draws or refuses
+// as the editor does.
+TEST_F(DocumentVerdictTableTest, AValueTextPastedOrBatchedIntoATextAreaIsReadOneWay)
+{
+    const bool print = std::getenv("TESSALY_VALUE_TABLE") != nullptr;
+    const QStringList engineWords{QStringLiteral("Invalid option."), QStringLiteral("Input is too short."),
+                                  QStringLiteral("Input is too long."), QStringLiteral("Invalid character")};
+    QRandomGenerator random(141);
+    const QString text = TestSupport::Random(random, "abcdefghijklmnopqrstuvwxyz0123456789", 12);
+    const std::vector<ValueText> texts{{"letters and digits", text},
+                                       {"a letter beyond ASCII", text + QStringLiteral("\u00E9")},
+                                       {"no text", QString()},
+                                       {"beyond every capacity", text.repeated(300)}};
+    int areas = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!(record.description.toolbarFlags & SymbologyEditorWindow::SupportsBatch)) continue;
+        const std::string name = record.description.catalogueName.toStdString();
+        for (const ValueText& t : texts) {
+            SCOPED_TRACE(name + ", " + t.what);
+            StandardEditorWindow* editor = Open(record);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            Platform::DesktopTextArea* area = nullptr;
+            for (auto* shown : editor->findChildren<Platform::DesktopTextArea*>()) {
+                if (shown->isVisibleTo(editor) && shown->isEnabled() && !shown->isReadOnly()) area = shown;
+            }
+            if (!area) {
+                editor->close();
+                break;
+            }
+            ++areas;
+            area->SetText(QString());
+            if (!t.text.isEmpty()) Paste(area, t.text);
+            editor->ApplyPendingValue();
+            clock.Advance(1000);
+            Reading typed;
+            const bool cut = area->Text() != t.text;
+            typed.words = editor->ErrorMessage();
+            typed.refused = cut || !typed.words.isEmpty();
+            if (!typed.refused) {
+                const auto document = std::make_shared<BarcodeSettings>(*editor->GetFinishing()->Settings());
+                typed.value = DocumentVerdict::LastValue(*document, QStringLiteral("Value"));
+                const Reading tool = ToolReading(document);
+                EXPECT_FALSE(tool.refused) << "the tool refuses what the editor draws: " << CellOf(tool);
+                typed.read = tool.read;
+            } else if (typed.words.isEmpty()) {
+                typed.words = QStringLiteral("(the paste refused)");
+            }
+
+            EditorBatch::Entry entry;
+            entry.Barcode = t.text;
+            Reading row;
+            const std::size_t files = Writer(editor)->written.size();
+            const std::size_t messages = dialogs->Messages().size();
+            if (BatchRow(editor, entry) && Writer(editor)->written.size() > files) {
+                row = ToolReading(Writer(editor)->written.back());
+                if (!row.refused) row.value = DocumentVerdict::LastValue(*Writer(editor)->written.back(), "Value");
+            } else {
+                row.refused = true;
+                if (dialogs->Messages().size() > messages) {
+                    row.words = dialogs->Messages().back().Message.section(QStringLiteral("\n\n"), -1);
+                }
+            }
+            editor->close();
+            if (print) {
+                std::cout << name << '\t' << t.what << "\ttyped " << CellOf(typed) << "\trow " << CellOf(row) << '\n';
+            }
+            EXPECT_EQ(typed.refused, row.refused) << "typed: " << CellOf(typed) << "\nrow: " << CellOf(row);
+            if (!typed.refused && !row.refused) {
+                EXPECT_EQ(row.value.toStdString(), typed.value.toStdString());
+                EXPECT_EQ(row.read.toStdString(), typed.read.toStdString());
+            }
+            for (const Reading* reading : {&typed, &row}) {
+                if (!reading->refused) continue;
+                EXPECT_FALSE(reading->words.isEmpty()) << "a refusal without words";
+                for (const QString& engine : engineWords) {
+                    EXPECT_FALSE(reading->words.contains(engine)) << reading->words.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(areas, 0);
 }
 
 // Whether the preview shows a symbol: no error in its place, a size line and

@@ -135,11 +135,12 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
                   "digit",
                   "0306406153", Mod11Check("030640615")),
          "0-8044-2957-" + Mod11Check("080442957"), WithCheck("978080442957")},
-        // The encoder keeps an ISMN's eight digits; its check digit is its ISMN-13's.
+        // The encoder keeps an ISMN's eight digits; its check digit is its
+        // ISMN-13's; the number quoted with its "M", as a batch row quotes it.
         {EditorPanel::RecordOf<BarcodeISMNWin>(), "ISMN", "M-2306", "23060000", "M-2306-7223-4",
          ShouldBe("ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
                   "digits beginning with 9790, or 13 with its check digit",
-                  "230672234", WithCheck("979023067223").right(1)),
+                  "M230672234", WithCheck("979023067223").right(1)),
          "M-2306-7223-" + WithCheck("979023067223").right(1), WithCheck("979023067223")},
     };
     for (const Case& c : cases) {

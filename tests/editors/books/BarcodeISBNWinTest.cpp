@@ -474,8 +474,10 @@ TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
                          "ISBN takes digits, spaces and hyphens only, and X as the check digit of an ISBN-10, at most "
                          "13 digits.");
     }
-    // A book number written otherwise than whole: too few digits, or a check
-    // digit that is not its own (after 979 the ISBN-13's: 979030640615 gives 6).
+    // A book number written whole with a check digit that is not its own
+    // (after 979 the ISBN-13's: 979030640615 gives 6), or of more digits than
+    // the field holds after the prefix but not an ISBN-13's; fewer digits are
+    // completed as the field completes them typed.
     const QString takes = "ISBN takes 9 digits after the prefix, or 10 with the ISBN-10 check digit after 978 or the "
                           "ISBN-13 check digit after 979, or an ISBN-13 of 12 digits beginning with 978 or 979, or 13 "
                           "with its check digit: ";
@@ -484,7 +486,6 @@ TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
                                      "should be 7."),
           std::pair("0306406152", "\"0306406152\" ends in 2, but its check digit should be "
                                   "6."),
-          std::pair("03064061", "\"03064061\" has 8 digits."),
           std::pair("97803064061", "\"97803064061\" has 11 digits."), std::pair("", "\"\" has no digits.")}) {
         ExpectRowRefused(editor, {QString::fromLatin1(row), {}, {}}, takes + QString::fromLatin1(fault));
     }
@@ -493,6 +494,8 @@ TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
              Row{"0306406156", "51299", "9790306406156", "9790306406156", "51299", "ISBN 979-0306406156"},
              // 979978030640: 9+21+9+27+7+24+0+9+0+18+4+0 = 128, check 2.
              Row{"978030640", "12", "9799780306402", "979978030640", "12", "ISBN 979-9780306402"},
+             // 979030640610: 9+21+9+0+3+0+6+12+0+18+1+0 = 79, check 1.
+             Row{"03064061", "", "9790306406101", "97903064061", "", "ISBN 979-0306406101"},
              Row{" 9780306406157", "", "9780306406157", "9780306406157", "", "ISBN 978-0306406157"},
              Row{"ISBN 978-0-306-40615-7", "19.95", "9780306406157", "978-0-306-40615-7", "51995",
                  "ISBN 978-0-306-40615-7"},

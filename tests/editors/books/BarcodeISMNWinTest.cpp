@@ -229,8 +229,10 @@ TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
         ExpectRowRefused(editor, {row, {}, {}},
                          "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
     }
-    // A music number written otherwise than whole: too few digits, or a check
-    // digit that is not its own (9790 1234 5678 gives 5), quoted with its "M".
+    // A music number with a check digit that is not its own (9790 1234 5678
+    // gives 5), quoted with its "M"; fewer digits are completed, as the field
+    // completes them typed (9790 1234 5670: 9+21+9+0+1+6+3+12+5+18+7+0 = 91,
+    // check digit 9).
     const QString takes =
         "ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
         "digits beginning with 9790, or 13 with its check digit: ";
@@ -238,7 +240,7 @@ TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
          {std::pair("M-1234-5678-4", "\"M123456784\" ends in 4, but its check digit should be 5."),
           std::pair("979-0-1234-5678-4", "\"9790123456784\" ends in 4, but its check digit "
                                          "should be 5."),
-          std::pair("M-1234-567", "\"M1234567\" has 7 digits."), std::pair("", "\"\" has no digits."),
+          std::pair("", "\"\" has no digits."),
           // 13 digits are an ISMN-13's, which begins with 9790.
           std::pair("979-1-0906-3607-1", "\"9791090636071\" does not begin with 9790.")}) {
         ExpectRowRefused(editor, {QString::fromLatin1(row), {}, {}}, takes + QString::fromLatin1(fault));
@@ -247,6 +249,7 @@ TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
              Row{"1234-5678", "12345678", "1234-5678", "ISMN 979-0-1234-56785"},
              Row{"M-1234-5678-5", "12345678", "-1234-5678-5", "ISMN 979-0-1234-5678-5"},
              Row{"979-0-2306-7223-8", "23067223", "979-0-2306-7223-8", "ISMN 979-0-2306-7223-8"},
+             Row{"M-1234-567", "12345670", "-1234-567", "ISMN 979-0-1234-56709"},
          }) {
         SCOPED_TRACE(r.barcode);
         ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), {}, {}}));

@@ -171,19 +171,21 @@ TEST_F(SSCC18EditorTest, AnApplicationIdentifierTypedWithTheValueIsNotData)
         const char* barcode;
         const char* data;
     };
-    // A row of fewer digits than 17, or of a check digit that is not its own
-    // (10614141123456789 gives 7), is refused, not filled in or replaced.
+    // A row of a check digit that is not its own (10614141123456789 gives 7)
+    // is refused, not replaced; fewer digits than 17 are filled with zeros, as
+    // the field fills them (123 and 14 zeros: 3+2+9 = 14, check digit 6).
     const QString takes = "SSCC-18 takes 17 digits, or 18 with its check digit: ";
     for (const auto& [row, fault] :
          {std::pair("106141411234567890", "\"106141411234567890\" ends in 0, but its check digit should be 7."),
-          std::pair("(00)123", "\"123\" has 3 digits."), std::pair("", "\"\" has no digits.")}) {
+          std::pair("", "\"\" has no digits.")}) {
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(row);
         ExpectRowRefused(editor, entry, takes + QString::fromLatin1(fault));
     }
     for (const Row& r :
          {Row{"(00)006141411234567890", "006141411234567890"}, Row{"(00) 106141411234567897", "106141411234567897"},
-          Row{"00106141411234567897", "106141411234567897"}, Row{"10614141123456789", "106141411234567897"}}) {
+          Row{"00106141411234567897", "106141411234567897"}, Row{"10614141123456789", "106141411234567897"},
+          Row{"(00)123", "123000000000000006"}}) {
         SCOPED_TRACE(r.barcode);
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(r.barcode);

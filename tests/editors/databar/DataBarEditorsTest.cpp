@@ -659,8 +659,10 @@ TEST_F(DataBarEditorsTest, LimitedsBatchKeepsTheProductOfAGTIN13)
                          Row{"04006381333931", "04006381333931"}, Row{"400638133393", "04006381333931"},
                          // A GTIN-13 beginning with 0, never an indicator before 12 digits.
                          Row{"0400638133393", "", gtin13Fault.c_str()},
-                         // Never filled with zeros, nor a check digit replaced.
-                         Row{"123", ""}, Row{"", ""},
+                         // Fewer digits filled with zeros under the indicator, as the field
+                         // fills them (0123 000000000: 0+1+6+3 = 10, check digit 0); a
+                         // check digit never replaced.
+                         Row{"123", "01230000000000"}, Row{"", ""},
                          // Quoted as written, without the 0 the symbol puts before it.
                          Row{"4006381333939", "", quoted.c_str()}, Row{"(01)14006381333930", ""},
                          Row{"24006381333937", ""}, Row{"(01)24006381333937", ""}, Row{"4006381333931X", ""},

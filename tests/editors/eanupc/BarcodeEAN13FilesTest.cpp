@@ -188,18 +188,18 @@ TEST_F(EAN13HarnessTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
     const QByteArray six = (addOnTakes + "\"123456\" has 6 digits.").toUtf8();
     const QByteArray other = (addOnTakes + "\"1-2\" holds other characters than digits.").toUtf8();
     // 400638133393: 4+0+0+18+3+8+1+9+3+9+3+27 = 89, check digit 1. A row is
-    // the value as written: never filled with zeros, its check digit never
-    // replaced.
+    // read as the field reads it typed: its check digit never replaced, fewer
+    // digits filled with zeros (400638133300: 4+0+0+18+3+24+1+9+3+9+0+0 = 71,
+    // check digit 9).
     const QString takes = "EAN-13 takes 12 digits, or 13 with its check digit: ";
     const QByteArray wrong = (takes + "\"4006381333939\" ends in 9, but its check digit should be 1.").toUtf8();
-    const QByteArray shorter = (takes + "\"4006381333\" has 10 digits.").toUtf8();
     for (const Case& c :
          {Case{"4006381333931", "12", "4006381333931 12"}, Case{"400638133393", "12345", "4006381333931 12345"},
           Case{"400638133393", "", "4006381333931 "}, Case{"4006381333931", "1234", four.constData(), true},
           Case{"400638133393", "1", one.constData(), true}, Case{"40-0638 1333", "12345", digits, true},
           Case{"40063813339391", "12", digits, true}, Case{"400638133393", "123456", six.constData(), true},
           Case{"400638133393", "1-2", other.constData(), true}, Case{"abc", "1", digits, true},
-          Case{"4006381333939", "12", wrong.constData(), true}, Case{"4006381333", "12", shorter.constData(), true}}) {
+          Case{"4006381333939", "12", wrong.constData(), true}, Case{"4006381333", "12", "4006381333009 12"}}) {
         if (c.refused) {
             ExpectRowRefused(editor, {c.barcode, c.addOn, {}}, c.written);
             EXPECT_EQ(ean()->Value(), "5901234123457");

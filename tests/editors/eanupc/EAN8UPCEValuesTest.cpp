@@ -151,13 +151,13 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleOrFailAndPutTheEditorsValueB
         std::vector<Case> cases;
         Case failed; // a row whose writing fails
     };
-    // A row is the value as written: shorter rows are not filled with zeros,
-    // a check digit is not replaced, a number system is not made 0.
-    // 1234567: 21+6+15+4+9+2+3 = 60, check digit 0.
+    // A row is read as the field reads it typed: a check digit is not
+    // replaced, a number system is not made 0, a shorter row is filled with
+    // zeros. 1234567: 21+6+15+4+9+2+3 = 60, check digit 0; 1234560:
+    // 0+6+15+4+9+2+3 = 39, check digit 1.
     const char* const ean8 = "EAN-8 takes 7 digits, or 8 with its check digit: ";
     const char* const upce = "UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0: ";
     const auto refused = [](const char* takes, const char* fault) { return std::string(takes) + fault; };
-    const std::string ean8Short = refused(ean8, "\"123456\" has 6 digits.");
     const std::string ean8Empty = refused(ean8, "\"\" has no digits.");
     const std::string ean8Check = refused(ean8, "\"12345671\" ends in 1, but its check digit should be 0.");
     const std::string upceOne = refused(upce, "\"1234567\" begins with 1.");
@@ -170,10 +170,10 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleOrFailAndPutTheEditorsValueB
                          "96385074",
                          "12",
                          "EAN-8 takes digits only, at most 8 of them.",
-                         {Case{"1234567", "12345670"}, Case{"1234-567", nullptr},
-                          Case{"123456", nullptr, ean8Short.c_str()}, Case{"", nullptr, ean8Empty.c_str()},
-                          Case{"1 2 3 4 5 6 7", nullptr}, Case{"12345671", nullptr, ean8Check.c_str()},
-                          Case{"12345670", "12345670"}, Case{"123456789", nullptr}, Case{"abc", nullptr}},
+                         {Case{"1234567", "12345670"}, Case{"1234-567", nullptr}, Case{"123456", "12345601"},
+                          Case{"", nullptr, ean8Empty.c_str()}, Case{"1 2 3 4 5 6 7", nullptr},
+                          Case{"12345671", nullptr, ean8Check.c_str()}, Case{"12345670", "12345670"},
+                          Case{"123456789", nullptr}, Case{"abc", nullptr}},
                          Case{"5512345", "55123457"}},
              EditorCases{UPCE(),
                          "0654321",

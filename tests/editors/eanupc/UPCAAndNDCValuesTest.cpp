@@ -80,18 +80,18 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
     const std::string addOnBlank = addOn + "\"9 99\" holds other characters than digits.";
     const std::string addOnHyphen = addOn + "\"5-2\" holds other characters than digits.";
     const std::string addOnNDC = addOn + "\"12-345\" holds other characters than digits.";
-    // A row is the value as written: never filled with zeros, its check digit
-    // never replaced, its number system never made 3.
+    // A row is read as the field reads it typed: its check digit never
+    // replaced, a value of 11 digits or more never given the number system 3,
+    // fewer digits completed as the field completes them (12345 000000 weighs
+    // 33, check 7; 3 12345678 00 weighs 75, check 5).
     const std::string upca = "UPC-A takes 11 digits, or 12 with its check digit: ";
     const std::string ndc =
         "UPC-A NDC takes a drug code of 10 digits, or 11 digits beginning with 3, or 12 with its check digit: ";
     const std::string upcaCheck = upca + "\"036000291459\" ends in 9, but its check digit should be 2.";
-    const std::string upcaShort = upca + "\"12345\" has 5 digits.";
     const std::string upcaEmpty = upca + "\"\" has no digits.";
     // 3 1234567890 weighs 84 (check 6).
     const std::string ndcCheck = ndc + "\"312345678901\" ends in 1, but its check digit should be 6.";
     const std::string ndcSystem = ndc + "\"01234567890\" begins with 0.";
-    const std::string ndcShort = ndc + "\"012345678\" has 9 digits.";
     const std::string ndcEmpty = ndc + "\"\" has no digits.";
     struct Editor {
         EditorPanel::EditorRecord record;
@@ -125,9 +125,9 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
                         Row{"0-36000-29145", "12", "036000291452", "0-36000-291452", "12"},
                         Row{"0-36000-29145", "123", nullptr, addOn3.c_str(), ""},
                         Row{"0 36000 29145 2", "1", nullptr, kUPCA, ""},
-                        Row{"12345", "99", nullptr, upcaShort.c_str(), ""},
+                        Row{"12345", "99", "123450000007", "123450000007", "99"},
                         Row{"03600029145", "9 99", nullptr, addOnBlank.c_str(), ""},
-                        Row{"123-45", "52", nullptr, upcaShort.c_str(), ""},
+                        Row{"123-45", "52", "123450000007", "123-450000007", "52"},
                         Row{"036-00029145", "5-2", nullptr, addOnHyphen.c_str(), ""},
                         Row{"0360002914521", "", nullptr, kUPCA, ""},
                         Row{"", "", nullptr, upcaEmpty.c_str(), ""},
@@ -151,7 +151,7 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
                         Row{"0 1234 5678 9", "", "301234567896", "30 1234 5678 96", ""},
                         Row{"312345678901", "1", nullptr, ndcCheck.c_str(), ""},
                         Row{"01234567890", "", nullptr, ndcSystem.c_str(), ""},
-                        Row{"0-1234-5678", "", nullptr, ndcShort.c_str(), ""},
+                        Row{"0-1234-5678", "", "312345678005", "3-1234-5678005", ""},
                         Row{"", "12345", nullptr, ndcEmpty.c_str(), ""},
                         Row{"0-1234-5678-9", "12-345", nullptr, addOnNDC.c_str(), ""},
                         Row{"NDC", "12345", nullptr, kNDC, ""},

@@ -483,7 +483,7 @@ TEST_F(PDF417EditorTest, BatchRowsTakeTheChosenSizeAndAnUnencodableRowFails)
                       QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value %1.\n\n%2")
                           .arg(Platform::QuotedInMessage(r.barcode),
                                r.barcode.isEmpty() ? QStringLiteral("\"Value\": the PDF417 symbol has no value to draw")
-                                                   : QStringLiteral("Input is too long.")));
+                                                   : ZephralPDF417::OversizeText()));
         }
         EXPECT_EQ(editor->Encoder()->Value(), "Own") << "the content is put back";
         EXPECT_EQ(editor->ContentField()->Text(), "Own");
