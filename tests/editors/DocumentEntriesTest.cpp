@@ -59,6 +59,7 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
         const char* entry;
         const char* line;
         const char* editors = nullptr; // the editors whose entry it is; null: every one
+        bool textSheet = false;        // an entry the Text sheet's font menu shows
     };
     // A colour of no colour's shape, a face not installed, a size beyond the
     // symbol's, a text size beyond the layer's, a resolution not written as
@@ -67,16 +68,16 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
     const Fault faults[] = {
         {"Foreground", "% Foreground: #12\n"},
         {"Background", "% Background: #12\n"},
-        {"Text Font", "% Text Font: No Such Face Here\n"},
+        {"Text Font", "% Text Font: No Such Face Here\n", nullptr, true},
         {"Bar Height", "% Bar Height: 1000000000 mm\n"},
-        {"Text Size", "% Text Size: 5000\n"},
+        {"Text Size", "% Text Size: 5000\n", nullptr, true},
         {"Output DPI", "% Output DPI: 1,200\n"},
         {"W/N Ratio", "% W/N Ratio: 9\n", "Code 39"},
         {"Width Adjustment", "% Width Adjustment: 1000\n"},
         {"Color", "% Color: Purple\n"},
-        {"Text Size Automatic", "% Text Size Automatic: Maybe\n"},
+        {"Text Size Automatic", "% Text Size Automatic: Maybe\n", nullptr, true},
         // A size the automatic rows of the Text sheet never write.
-        {"Text Size", "% Text Size Automatic: Yes\n% Text Size: 8.13\n", "Code 128"},
+        {"Text Size", "% Text Size Automatic: Yes\n% Text Size: 8.13\n", "Code 128", true},
     };
     const QByteArray entries = "% X-Dimension: 0.500 mm\n% Human Readable: No\n% Output DPI: 200\n";
     for (const Editor& e : editors) {
@@ -93,9 +94,14 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
                 << refusal.toStdString();
 
             // The panel's own menus end their entries' refusals; any other
-            // entry's says what removes it.
+            // entry's says what removes it, and the sheet's control that
+            // shows it where there is one.
             const bool panel = resolution || QByteArray(f.entry) == "Bar Height";
-            const QString told = panel ? refusal : refusal + EditorPanel::WrittenRefusal::DropHint();
+            const QString hint = f.textSheet ? QStringLiteral("; a row of the Text sheet's \"Human Readable Font\" "
+                                                              "menu ends it, or Drop Refused Entry in the Edit menu "
+                                                              "removes it")
+                                             : EditorPanel::WrittenRefusal::DropHint();
+            const QString told = panel ? refusal : refusal + hint;
             StandardEditorWindow* editor = Open(e.record, Settings(lines));
             clock.Advance(1000);
             EXPECT_EQ(editor->ErrorMessage().toStdString(), told.toStdString());
@@ -140,8 +146,7 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             EXPECT_FALSE(next->Barcode()->HumanReadable());
             const QString nextWords = ToolWords(changed);
             EXPECT_EQ(next->ErrorMessage().toStdString(),
-                      (panel || nextWords.isEmpty() ? nextWords : nextWords + EditorPanel::WrittenRefusal::DropHint())
-                          .toStdString());
+                      (panel || nextWords.isEmpty() ? nextWords : nextWords + hint).toStdString());
             if (panel) {
                 next->close();
                 continue;
