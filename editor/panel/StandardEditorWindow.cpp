@@ -879,6 +879,18 @@ void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t
 bool StandardEditorWindow::EditDropRefusedEntryAction()
 {
     if (!mWrittenRefusal || !GetFinishing()) return false;
+    // Without the entry the encoder reads what a new one holds of it, not
+    // what it made of the refused text (a number of no number's shape read as 0).
+    const std::optional<QString> key = mWrittenRefusal->Droppable();
+    if (key && mBarcode && mDescription.newEncoder) {
+        const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder();
+        const std::shared_ptr<BarcodeSettings> own = mBarcode->SymbSettings();
+        const std::optional<QString> fresh = made ? made->WrittenEntry(*key) : std::nullopt;
+        if (own && fresh && own->HasKey(*key) && own->Value(*key) != *fresh) {
+            own->SetValue(*key, *fresh);
+            mBarcode->SetSymbSettings(own);
+        }
+    }
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
     if (!mWrittenRefusal->Drop(*current)) mWrittenRefusal.reset();

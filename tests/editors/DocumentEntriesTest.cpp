@@ -10,6 +10,7 @@
 
 #include "catalogue/RenderToolRun.h"
 #include "editor/panel/WrittenRefusal.h"
+#include "editors/RegisterEditors.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
@@ -153,14 +154,19 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             }
             // Drop Refused Entry: the refusal ends, nothing else changes, and
             // closing stores the document without the entry.
-            const QByteArray before = next->Barcode()->SymbSettings()->ToString();
+            // Every entry but the one dropped, which the encoder then holds as a new one does.
+            const auto others = [&](StandardEditorWindow* w) {
+                const auto settings = w->Barcode()->SymbSettings();
+                settings->Remove(QString::fromLatin1(f.entry));
+                return settings->ToString();
+            };
+            const QByteArray before = others(next);
             EXPECT_TRUE(next->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")));
             clock.Advance(1000);
             EXPECT_EQ(next->ErrorMessage().toStdString(), "");
             EXPECT_FALSE(next->BatchDocumentRefusal().has_value());
             EXPECT_FALSE(next->HasMenuHandler(QStringLiteral("EditDropRefusedEntry")));
-            EXPECT_EQ(next->Barcode()->SymbSettings()->ToString().toStdString(), before.toStdString())
-                << "the encoder holds what it held";
+            EXPECT_EQ(others(next).toStdString(), before.toStdString()) << "the encoder holds what it held";
             const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("dropped.eps"));
             ASSERT_FALSE(eps.isEmpty());
             const QByteArray saved = SettingsBlock(eps);
@@ -179,6 +185,134 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             dropped->close();
         }
     }
+}
+
+// Every entry an editor's encoder reads that no control of the editor shows
+// (its table's kept rows), in every editor of the editor table: a value the
+// tool draws other than the fresh editor's is kept as written through a
+// change of the panel, Save As and closing; a value the tool refuses is
+// refused in the tool's words with what ends it, through a change and the
+// next start, and Drop Refused Entry ends it, every other entry as it stood.
+TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRefusal)
+{
+    const QStringList valid = {"Yes", "No", "1", "2", "0", "Round", "Square"};
+    const QStringList refused = {"Maybe", "7", "x", "Round"};
+    // Another row of the resolution menu than the one shown: a change of the panel.
+    const auto changeResolution = [&](StandardEditorWindow* editor) {
+        Platform::DesktopPopupMenu* menu = editor->ResolutionMenu();
+        if (!menu) return false;
+        for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+            if (r == menu->SelectedRowIndex() || menu->RowIsSeparator(r)) continue;
+            if (menu->RowTextAt(r).startsWith(QLatin1String("Custom"))) continue;
+            menu->SetSelectedRowIndex(r);
+            clock.Advance(1000);
+            return true;
+        }
+        return false;
+    };
+    int cases = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const std::shared_ptr<BarcodeBase> made = record.description.newEncoder();
+        const QStringList keys = made->KeptKeys();
+        if (keys.isEmpty()) continue;
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        StandardEditorWindow* fresh = Open(record);
+        clock.Advance(1000);
+        BarcodeSettings neighbour = *fresh->GetFinishing()->Settings();
+        fresh->close();
+        // A fresh editor without a value is given one its symbol draws: a
+        // two-dimensional symbol's Base64 text, a GTIN, a GTIN's element string.
+        for (const char* value : {"VGVzc2FseQ==", "09501101530003"}) {
+            if (Tool(neighbour.ToString()).exitCode == 0) break;
+            neighbour.SetValue(QStringLiteral("Value"), QString::fromLatin1(value));
+        }
+        if (Tool(neighbour.ToString()).exitCode != 0) {
+            neighbour.Remove(QStringLiteral("Value"));
+            neighbour.Add(QStringLiteral("Element Application Identifier"), QStringLiteral("01"));
+            neighbour.Add(QStringLiteral("Element Data Field"), QStringLiteral("09501101530003"));
+        }
+        const ToolVerdict drawn = Tool(neighbour.ToString());
+        ASSERT_EQ(drawn.exitCode, 0) << "the fresh editor's document draws: " << drawn.message.toStdString();
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            const QString own = neighbour.Value(key);
+            const auto with = [&](const QString& value) {
+                auto document = std::make_shared<BarcodeSettings>(neighbour);
+                document->SetValue(key, value);
+                return document;
+            };
+            for (const QString& v : valid) {
+                if (v.compare(own, Qt::CaseInsensitive) == 0 || Tool(with(v)->ToString()).exitCode != 0) continue;
+                ++cases;
+                StandardEditorWindow* editor = Open(record, with(v));
+                clock.Advance(1000);
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                ASSERT_TRUE(changeResolution(editor));
+                const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("kept.eps"));
+                ASSERT_FALSE(eps.isEmpty());
+                const QByteArray saved = SettingsBlock(eps);
+                QFile::remove(eps);
+                EXPECT_TRUE(saved.contains("% " + key.toLatin1() + ": " + v.toLatin1() + "\n")) << saved.toStdString();
+                EXPECT_EQ(Tool("%SETTINGS\n" + saved).exitCode, 0);
+                editor->close();
+                StandardEditorWindow* next = Open(record);
+                clock.Advance(1000);
+                EXPECT_EQ(next->GetFinishing()->Settings()->Value(key).toStdString(), v.toStdString())
+                    << "closing stores it";
+                next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+                next->close();
+                break;
+            }
+            for (const QString& r : refused) {
+                const ToolVerdict tool = Tool(with(r)->ToString());
+                if (tool.exitCode != 2 || !tool.message.contains(QLatin1Char('"') + key + QLatin1Char('"'))) continue;
+                ++cases;
+                const QString words =
+                    EditorPanel::WrittenRefusal::AsShown(tool.message) + EditorPanel::WrittenRefusal::DropHint();
+                StandardEditorWindow* editor = Open(record, with(r));
+                clock.Advance(1000);
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), words.toStdString());
+                EXPECT_TRUE(editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry")));
+                ASSERT_TRUE(changeResolution(editor));
+                const std::int64_t dpi = editor->Barcode()->DPI();
+                EXPECT_TRUE(editor->ErrorMessage().contains(QLatin1Char('"') + key + QLatin1Char('"')))
+                    << "a change elsewhere: " << editor->ErrorMessage().toStdString();
+                editor->close();
+                StandardEditorWindow* next = Open(record);
+                clock.Advance(1000);
+                EXPECT_EQ(next->Barcode()->DPI(), dpi);
+                EXPECT_TRUE(next->ErrorMessage().endsWith(EditorPanel::WrittenRefusal::DropHint()) &&
+                            next->ErrorMessage().contains(QLatin1Char('"') + key + QLatin1Char('"')))
+                    << "the next start: " << next->ErrorMessage().toStdString();
+                const auto others = [&](StandardEditorWindow* w) {
+                    const auto settings = w->Barcode()->SymbSettings();
+                    settings->Remove(key);
+                    return settings->ToString();
+                };
+                const QByteArray before = others(next);
+                EXPECT_TRUE(next->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")));
+                clock.Advance(1000);
+                EXPECT_EQ(next->ErrorMessage().toStdString(), "");
+                EXPECT_EQ(others(next).toStdString(), before.toStdString()) << "nothing else changes";
+                EXPECT_EQ(next->Barcode()->SymbSettings()->Value(key).toStdString(),
+                          made->SymbSettings()->Value(key).toStdString())
+                    << "the entry as a new encoder holds it";
+                const std::size_t messages = dialogs->Messages().size();
+                const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("dropped.eps"));
+                ASSERT_FALSE(eps.isEmpty())
+                    << (dialogs->Messages().size() > messages ? dialogs->Messages().back().Message.toStdString()
+                                                              : std::string());
+                const QByteArray saved = SettingsBlock(eps);
+                QFile::remove(eps);
+                EXPECT_FALSE(saved.contains("% " + key.toLatin1() + ": " + r.toLatin1() + "\n")) << saved.toStdString();
+                EXPECT_EQ(Tool("%SETTINGS\n" + saved).exitCode, 0) << "the tool draws what Save wrote";
+                next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+                next->close();
+                break;
+            }
+        }
+    }
+    EXPECT_GT(cases, 0);
 }
 
 // The refused colour changed where it is set (its sheet) ends the refusal,
