@@ -24,15 +24,14 @@ using EditorHarness::Harness;
 const std::map<QString, QStringList>& NotYetDeclared()
 {
     static const std::map<QString, QStringList> keys = {
-        {"BarcodeEAN13Win", {"Value", "Add-On", "Add-On Spacing", "Light Margin Indicator"}},
-        {"BarcodeEAN8Win", {"Value", "Light Margin Indicators"}},
+        {"BarcodeEAN13Win", {"Add-On Spacing", "Light Margin Indicator"}},
+        {"BarcodeEAN8Win", {"Light Margin Indicators"}},
         {"BarcodeUPCAWin",
-         {"Value", "Display Value", "Add-On", "Add-On Spacing", "Light Margin Indicator", "BIPAD", "NDC",
-          "Text Under Guard Bars", "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
+         {"Value", "Display Value", "Add-On Spacing", "Light Margin Indicator", "BIPAD", "NDC", "Text Under Guard Bars",
+          "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
         {"BarcodeUPCANDCWin",
-         {"Value", "Display Value", "Add-On", "Add-On Spacing", "Light Margin Indicator", "BIPAD", "NDC",
-          "Text Under Guard Bars", "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
-        {"BarcodeUPCEWin", {"Value"}},
+         {"Value", "Display Value", "Add-On Spacing", "Light Margin Indicator", "BIPAD", "NDC", "Text Under Guard Bars",
+          "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
         {"BarcodeBIPADWin",
          {"Value", "Display Value", "Add-On", "Add-On Spacing", "Light Margin Indicator", "BIPAD", "NDC",
           "Text Under Guard Bars", "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
