@@ -4,6 +4,7 @@
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
 #include "editor/SymbologyEditorViewMenu.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/panel/WrittenRefusal.h"
 #include "engine/ArtisticLayer.h"
@@ -310,6 +311,13 @@ bool SymbologyEditorWindow::ToolbarPressedHandler(const QString& itemName)
 }
 
 // ---- Preview ----
+
+void SymbologyEditorWindow::ConnectSheet(SymbologySettingsWindow& sheet)
+{
+    sheet.SetEditorRefusal([self = QPointer<SymbologyEditorWindow>(this)](const QStringList& chosen) {
+        return self ? self->RefusalWithSheet(chosen) : QString();
+    });
+}
 
 double SymbologyEditorWindow::BackingScaleFactor() const
 {

@@ -24,6 +24,7 @@
 
 class ArtisticLayer;
 class EditorToolbar;
+class SymbologySettingsWindow;
 class SymbologyEditorViewMenu;
 namespace PhysicalPreview {
 class Scene;
@@ -79,6 +80,11 @@ public:
         (void)chosen;
         return ErrorMessage();
     }
+    // Ties a sheet opened over the editor to it before it is shown: its
+    // previews judged as RefusalWithSheet judges them, and where the editor
+    // holds a refused document, the document and the rows chosen for its
+    // entries, which SheetClosed then takes.
+    virtual void ConnectSheet(SymbologySettingsWindow& sheet);
     // The window's preview control: the last one found while it is in this
     // window and visible, else the first in the control list; null for none.
     EditorFrame::PreviewControl* GetZephralPreview();

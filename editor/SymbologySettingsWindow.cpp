@@ -86,6 +86,11 @@ void SymbologySettingsWindow::Chose(const QString& key)
     if (!mChosen.contains(key, Qt::CaseInsensitive)) mChosen << key;
 }
 
+void SymbologySettingsWindow::Unchose(const QString& key)
+{
+    mChosen.removeIf([&](const QString& chosen) { return chosen.compare(key, Qt::CaseInsensitive) == 0; });
+}
+
 void SymbologySettingsWindow::Accept()
 {
     if (mFinishing) {

@@ -55,6 +55,8 @@ public:
     // A row chosen by the user of a control that showed its key's entry as
     // written: OK gives that entry the row's value (chosen), whatever it is.
     void Chose(const QString& key);
+    // The control's entry shown as written again: OK leaves it as written.
+    void Unchose(const QString& key);
     void SetChosenHandler(std::function<void(const QStringList& keys)> chosen) { mChosenHandler = std::move(chosen); }
 
     // Renders the layer as it is into every preview of the sheet; a preview

@@ -329,6 +329,15 @@ std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QStri
     return row->rule(*this, value);
 }
 
+QStringList BarcodeBase::ReadKeys() const
+{
+    QStringList keys;
+    for (const CommonKey& row : CommonKeys()) {
+        if (row.read) keys << row.key;
+    }
+    return keys;
+}
+
 void BarcodeBase::ReadTextFont(const QString& value)
 {
     try {

@@ -9,6 +9,7 @@
 #include "engine/ZephralBarcodeGenerator.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <functional>
 #include <memory>
@@ -84,6 +85,12 @@ public:
     // Here the common numbers, yes-or-no keys, colour model and text font;
     // an encoder adds its own entries.
     virtual std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const;
+    // The keys SetSymbSettings reads, the render tool's reader: here the
+    // common keys; an encoder adds its own table's.
+    virtual QStringList ReadKeys() const;
+    // Those of them that no control of the symbology's editor shows, which
+    // the editor carries as written; none here.
+    virtual QStringList KeptKeys() const { return {}; }
 
     // The words refusing a value text holding a character the symbol does
     // not draw in its current mode ("... does not draw: Code Set A takes

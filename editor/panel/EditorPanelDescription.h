@@ -130,7 +130,8 @@ struct Control {
     // The settings entries the control shows and writes, by key. A menu that
     // declares them shows a document's entries as written: the row whose
     // value they are, else a row of the document's own (writtenRow's text),
-    // which stands for the entries as written until a row is chosen.
+    // which stands for the entries as written until a row is chosen. A
+    // field, check box or list declares what it shows and writes, no more.
     QStringList keys;
     // A one-key menu's rows' values as the document writes them, row by row
     // ("" for a separator or a row that writes none); none: the menu is

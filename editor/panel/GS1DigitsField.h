@@ -103,6 +103,7 @@ Control GS1DigitsControl(const QString& name, const Place& place, const QString&
     Control c = DigitFieldControl(name, place, hint, maxLength);
     if (spaces) c.charset += QLatin1Char(' ');
     c.droppedPrefix = QLatin1String(GS1Digits::GTINIdentifier);
+    c.keys = {QStringLiteral("Value")};
     c.apply = Typed<Encoder>([name, length, separators = c.charset](Encoder& encoder, const Values& values) {
         const QString text = values.Text(name);
         const bool refused = GS1Digits::Refusal({}, text, length, separators).has_value();

@@ -879,6 +879,18 @@ void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t
 bool StandardEditorWindow::EditDropRefusedEntryAction()
 {
     if (!mWrittenRefusal || !GetFinishing()) return false;
+    // Without the entry the encoder reads what a new one holds of it, not
+    // what it made of the refused text (a number of no number's shape read as 0).
+    const std::optional<QString> key = mWrittenRefusal->Droppable();
+    if (key && mBarcode && mDescription.newEncoder) {
+        const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder();
+        const std::shared_ptr<BarcodeSettings> own = mBarcode->SymbSettings();
+        const std::optional<QString> fresh = made ? made->WrittenEntry(*key) : std::nullopt;
+        if (own && fresh && own->HasKey(*key) && own->Value(*key) != *fresh) {
+            own->SetValue(*key, *fresh);
+            mBarcode->SetSymbSettings(own);
+        }
+    }
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
     if (!mWrittenRefusal->Drop(*current)) mWrittenRefusal.reset();
@@ -1113,7 +1125,7 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
 
 QString StandardEditorWindow::RefusedRowText(const QString& text)
 {
-    return text + QStringLiteral(" (refused)");
+    return text + EditorPanel::WrittenRefusal::RefusedMark();
 }
 
 void StandardEditorWindow::ShowDocumentRow(DesktopPopupMenu* menu, const QString& written)
@@ -1135,6 +1147,7 @@ void StandardEditorWindow::ShowDocumentRow(DesktopPopupMenu* menu, const QString
         row.row = -1;
     }
     std::erase_if(mDocumentRows, [](const DocumentRow& row) { return !row.menu || row.row < 0; });
+    menu->SetKeptEnding(EditorPanel::WrittenRefusal::RefusedMark());
     menu->AddRow(text);
     mDocumentRows.push_back({menu, menu->LastRowIndex()});
     menu->SetSelectedRowIndex(menu->LastRowIndex());
@@ -1406,13 +1419,7 @@ bool StandardEditorWindow::OpenAdvancedSheet()
         return false;
     }
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->SetEditorRefusal([self = QPointer<StandardEditorWindow>(this)](const QStringList& chosen) {
-        return self ? self->RefusalWithSheet(chosen) : QString();
-    });
-    if (mWrittenRefusal) sheet->SetDocument(mWrittenRefusal->Document());
-    sheet->SetChosenHandler([self = QPointer<StandardEditorWindow>(this)](const QStringList& keys) {
-        if (self) self->mSheetChosen = keys;
-    });
+    ConnectSheet(*sheet);
     sheet->ShowModal(this);
     SheetClosed();
     if (mBarcode) {
@@ -1529,6 +1536,15 @@ void StandardEditorWindow::SheetClosed()
     const QStringList chosen = std::exchange(mSheetChosen, {});
     if (!current || !mWrittenRefusal->Review(*current, *mValues, true, chosen)) mWrittenRefusal.reset();
     if (mBarcode) ShowError(*mBarcode);
+}
+
+void StandardEditorWindow::ConnectSheet(SymbologySettingsWindow& sheet)
+{
+    SymbologyEditorWindow::ConnectSheet(sheet);
+    if (mWrittenRefusal) sheet.SetDocument(mWrittenRefusal->Document());
+    sheet.SetChosenHandler([self = QPointer<StandardEditorWindow>(this)](const QStringList& keys) {
+        if (self) self->mSheetChosen = keys;
+    });
 }
 
 QString StandardEditorWindow::RefusalWithSheet(const QStringList& chosen) const

@@ -90,6 +90,7 @@ public:
 
     std::optional<QString> BatchDocumentRefusal() const override;
     QString RefusalWithSheet(const QStringList& chosen = {}) const override;
+    void ConnectSheet(SymbologySettingsWindow& sheet) override;
     void SheetClosed() override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "editor/panel/WrittenRefusal.h"
 
 #include "catalogue/DocumentVerdict.h"
+#include "editor/SheetKeys.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -186,13 +187,21 @@ std::optional<WrittenRefusal> WrittenRefusal::Of(const std::shared_ptr<BarcodeSe
 
 QString WrittenRefusal::Message() const
 {
-    if (Droppable()) return mMessage + DropHint();
+    if (const std::optional<QString> key = Droppable()) return mMessage + DropHint(*key);
     return mMessage;
 }
 
-QString WrittenRefusal::DropHint()
+QString WrittenRefusal::DropHint(const QString& key)
 {
+    if (const SheetKeys::Control* control = key.isEmpty() ? nullptr : SheetKeys::Showing(key)) {
+        return QStringLiteral("; %1 ends it, or Drop Refused Entry in the Edit menu removes it").arg(control->words);
+    }
     return QStringLiteral("; Drop Refused Entry in the Edit menu removes it");
+}
+
+QString WrittenRefusal::RefusedMark()
+{
+    return QStringLiteral(" (refused)");
 }
 
 std::optional<QString> WrittenRefusal::Droppable() const

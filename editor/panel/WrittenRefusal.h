@@ -64,7 +64,11 @@ public:
     // stands, the encoder holding what it reads without it (the layer's
     // settings, current): whether a refusal still holds, of another entry.
     bool Drop(const BarcodeSettings& current);
-    static QString DropHint();
+    // What the refusal of such an entry says ends it: Drop Refused Entry, and
+    // first the sheet's control that shows the key, where one does.
+    static QString DropHint(const QString& key = {});
+    // The mark of a control's row that shows an entry as written and refused.
+    static QString RefusedMark();
     // The refusal a batch of the document is given, nullopt where its rows
     // stand in for what is refused: a row replaces the value, the add-on and
     // the element strings, never another entry (a colour, a size, a font).

@@ -1,6 +1,7 @@
 #include "editor/sheets/AddOnSpacingGroup.h"
 
 #include "editor/SymbologySettingsWindow.h"
+#include "editor/panel/WrittenRefusal.h"
 #include "editor/sheets/SheetControls.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -70,7 +71,8 @@ void AddOnSpacingGroup::ShowWrittenOf(const BarcodeBase& encoder)
     const QString written = document->Value(key);
     if (!encoder.EntryNotHeld(key, written)) return;
     mWrittenRow = mMenu->LastRowIndex();
-    mMenu->AddRowAt(mWrittenRow, written + QStringLiteral(" (refused)"));
+    mMenu->SetKeptEnding(EditorPanel::WrittenRefusal::RefusedMark());
+    mMenu->AddRowAt(mWrittenRow, written + EditorPanel::WrittenRefusal::RefusedMark());
     mMenu->SetSelectedRowIndex(mWrittenRow);
 }
 

@@ -1,11 +1,15 @@
 #include "editor/sheets/BarcodeTextWin.h"
 
+#include "catalogue/DocumentVerdict.h"
+#include "editor/SheetKeys.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/fonts/FontSelectorWindow.h"
+#include "editor/panel/WrittenRefusal.h"
 #include "editor/sheets/NamedFonts.h"
 #include "editor/sheets/TextSheetTags.h"
 #include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "platform/Timer.h"
@@ -13,8 +17,6 @@
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
-
-#include <QPointer>
 
 using namespace Platform;
 using namespace NamedFonts;
@@ -30,11 +32,7 @@ void BarcodeTextWin::ShowModal(const std::shared_ptr<ArtisticLayer>& layer, Desk
     }
     auto* sheet = DesktopWindow::Create<BarcodeTextWin>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto* editor = dynamic_cast<SymbologyEditorWindow*>(parent)) {
-        sheet->SetEditorRefusal([editor = QPointer<SymbologyEditorWindow>(editor)](const QStringList& chosen) {
-            return editor ? editor->RefusalWithSheet(chosen) : QString();
-        });
-    }
+    if (auto* editor = dynamic_cast<SymbologyEditorWindow*>(parent)) editor->ConnectSheet(*sheet);
     sheet->DesktopWindow::ShowModal(parent);
 }
 
@@ -58,6 +56,7 @@ void BarcodeTextWin::SheetOpening()
             HumanReadableFontMenu()->SetSelectedRowIndex(kAutomaticRow);
             HumanReadableFontMenu()->SetEnabled(false);
         }
+        ShowWrittenFont(*encoder);
     }
     mDoNotUpdatePreview = false;
     UpdatePreview();
@@ -118,6 +117,31 @@ void BarcodeTextWin::LoadHumanReadable()
     mHumanFontSize = encoder->TextSize();
 }
 
+void BarcodeTextWin::ShowWrittenFont(const BarcodeBase& encoder)
+{
+    const BarcodeSettings* document = Document();
+    if (!document) return;
+    QStringList refused;
+    for (const QString& key : SheetKeys::TextFontMenu().keys) {
+        if (!document->HasKey(key)) continue;
+        const QString written = DocumentVerdict::LastValue(*document, key);
+        if (encoder.EntryNotHeld(key, written)) refused << key + QStringLiteral(": ") + written;
+    }
+    if (refused.isEmpty()) return;
+    DesktopPopupMenu* menu = HumanReadableFontMenu();
+    mWrittenFontRow = menu->LastRowIndex();
+    menu->SetKeptEnding(EditorPanel::WrittenRefusal::RefusedMark());
+    menu->AddRowAt(mWrittenFontRow, refused.join(QStringLiteral(", ")) + EditorPanel::WrittenRefusal::RefusedMark());
+    menu->SetSelectedRowIndex(mWrittenFontRow);
+    // A two-dimensional symbol draws no text, but its refused entries end here.
+    menu->SetEnabled(true);
+}
+
+bool BarcodeTextWin::WrittenFontShown() const
+{
+    return mWrittenFontRow >= 0 && HumanReadableFontMenu()->SelectedRowIndex() == mWrittenFontRow;
+}
+
 void BarcodeTextWin::UpdateObject()
 {
     const std::shared_ptr<BarcodeBase> encoder = Encoder();
@@ -127,7 +151,9 @@ void BarcodeTextWin::UpdateObject()
     encoder->SetHumanReadable(ShowHumanReadableTextBox()->Value());
     DesktopPopupMenu* menu = HumanReadableFontMenu();
     const std::int64_t row = menu->SelectedRowIndex();
-    if (row < 1) {
+    if (WrittenFontShown()) {
+        // The entries stay as written.
+    } else if (row < 1) {
         encoder->SetTextFontAutomaticOption(1);
         encoder->SetTextSizeAutomatic(true);
     } else if (row == kOCRBRow) {
@@ -141,10 +167,13 @@ void BarcodeTextWin::UpdateObject()
         encoder->SetTextFont(font);
         encoder->SetTextSizeAutomatic(true);
     } else {
+        // Before a face is chosen, the face and size the encoder draws.
+        const ZephralFont::Ptr face = mHumanFont ? mHumanFont : encoder->TextFont();
+        const double size = mHumanFontSize > 0 ? mHumanFontSize : encoder->TextSize();
         encoder->SetTextFontAutomaticOption(0);
-        encoder->SetTextFont(mHumanFont);
+        encoder->SetTextFont(face);
         encoder->SetTextSizeAutomatic(false);
-        encoder->SetTextSize(mHumanFontSize);
+        encoder->SetTextSize(size);
     }
     encoder->SetTextMetricKerning(AutomaticPostScriptKerningBox()->Value());
     ArtisticLayer::TextObjectList& objects = Finishing()->TextObjects();
@@ -198,6 +227,15 @@ void BarcodeTextWin::HumanReadableFontMenu_SelectionChanged()
 {
     DesktopPopupMenu* menu = HumanReadableFontMenu();
     FontBtn()->SetEnabled(menu->SelectedRowIndex() == menu->LastRowIndex());
+    if (mWrittenFontRow >= 0) {
+        for (const QString& key : SheetKeys::TextFontMenu().keys) {
+            if (WrittenFontShown()) {
+                Unchose(key);
+            } else {
+                Chose(key);
+            }
+        }
+    }
     UpdatePreview();
 }
 

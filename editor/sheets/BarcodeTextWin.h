@@ -142,12 +142,20 @@ private:
     void CreateControls1();
 
     void LoadHumanReadable();
+    // The entries of the font menu's keys that the editor's document holds
+    // and the encoder does not (refused): shown as written in a row of their
+    // own before "Custom…", selected. While it is, the sheet writes none of
+    // them; any other row chosen writes that row's and tells the sheet they
+    // are chosen anew.
+    void ShowWrittenFont(const BarcodeBase& encoder);
+    bool WrittenFontShown() const;
     void CustomTextClear();
     void CustomTextLoad();
     void CustomTextUpdate();
     void SetCustomTextEnabled(bool enabled);
 
     bool mForcingCustomFields = false;
+    std::int64_t mWrittenFontRow = -1;
     std::shared_ptr<ZephralFont> mHumanFont;
     double mHumanFontSize = 0;
     std::shared_ptr<ArtisticTextObject> mCustomTextObject;

@@ -14,8 +14,7 @@ void EncoderSheet::UpdatePreview()
 
 void EncoderSheet::OKBtn_Pressed()
 {
-    UpdateObject();
-    Close();
+    Accept();
 }
 
 void EncoderSheet::CancelBtn_Pressed()

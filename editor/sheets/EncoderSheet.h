@@ -27,7 +27,7 @@ public:
     // The controls' trial preview; nothing while held off or without an encoder.
     void UpdatePreview();
 
-    // Writes the controls and closes.
+    // Writes the controls and closes, as Accept does.
     virtual void OKBtn_Pressed();
     void CancelBtn_Pressed();
 

@@ -7,8 +7,6 @@
 #include "editor/sheets/BarcodeTextWin.h"
 #include "platform/forms/DesktopWindow.h"
 
-#include <QPointer>
-
 #include <memory>
 
 namespace EditorSheets {
@@ -22,9 +20,7 @@ void ShowSheet(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindo
 {
     auto* sheet = Platform::DesktopWindow::Create<Sheet>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->SetEditorRefusal([editor = QPointer<SymbologyEditorWindow>(&editor)](const QStringList& chosen) {
-        return editor ? editor->RefusalWithSheet(chosen) : QString();
-    });
+    editor.ConnectSheet(*sheet);
     sheet->ShowModal(&editor);
 }
 

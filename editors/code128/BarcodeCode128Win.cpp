@@ -41,6 +41,7 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     d.valueCaptionPlace = {112, 14, 100, 16};
     EditorPanel::Control value = FieldControl(kValueField, {112, 32, 157, 22}, QStringLiteral("Code 128 Value"));
     value.maxLength = 60;
+    value.keys = {QStringLiteral("Value")};
     value.apply = Typed<ZephralCode128>([](ZephralCode128& code, const Values& values) {
         code.SetValue(FilterValue(values.Text(kValueField), values.Tag(kCodeSetMenu)));
     });

@@ -54,6 +54,8 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
 
     EditorPanel::Control list = ElementStringListControl(kValueList, {20, 32, 312, 90});
     list.tabIndex = 1;
+    list.keys = {QStringLiteral("Element Application Identifier"), QStringLiteral("Element Data Field"),
+                 QStringLiteral("Element Display Text")};
     // A list beyond the symbol's capacity leaves the encoder as it was; the
     // preview then shows why instead of the old symbol.
     list.dropFailures = true;

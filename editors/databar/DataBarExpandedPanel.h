@@ -42,6 +42,8 @@ void ValueList(EditorPanel::Description& d)
     EditorPanel::Control list = ElementStringListControl(name, {20, 32, 312, 90});
     list.tabIndex = 1;
     list.charset = ValueCharacters;
+    list.keys = {QStringLiteral("Element Application Identifier"), QStringLiteral("Element Data Field"),
+                 QStringLiteral("Element Display Text")};
     list.apply =
         Typed<Encoder>([name](Encoder& bar, const Values& values) { bar.ElementStrings = values.Elements(name); });
     list.load = Typed<Encoder>([](Encoder& bar) { return QVariant::fromValue(ElementList(bar.ElementStrings)); });

@@ -34,6 +34,7 @@ EditorPanel::Control AddOnControl()
     using namespace EditorPanel;
     Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"),
                                  QString(Encoder::AddOnDigits, QLatin1Char('#')));
+    addOn.keys = {QStringLiteral("Add-On")};
     addOn.apply = Typed<Encoder>([](Encoder& encoder, const Values& values) {
         encoder.SetAddOn(CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
     });
@@ -46,6 +47,7 @@ template <class Encoder>
 EditorPanel::Control CompletedValueControl(EditorPanel::Control field, Completion complete)
 {
     using namespace EditorPanel;
+    field.keys = {QStringLiteral("Value")};
     field.apply = Typed<Encoder>([complete](Encoder& encoder, const Values& values) {
         encoder.SetValue(complete(values.Text(QStringLiteral("ValueField"))));
     });

@@ -187,6 +187,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     EditorPanel::Control content = TextAreaControl(kValue, {20, 82, 265, 279});
     content.anchors = {true, true, false, true};
     content.tabIndex = 33;
+    content.keys = {QStringLiteral("Value")};
     content.apply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const Values& values) {
         qr.SetValue(EncodedValue(values.RowText(kApplication), values.Text(kValue)));
     });

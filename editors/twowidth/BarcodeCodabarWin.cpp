@@ -68,6 +68,7 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
     EditorPanel::Control value = FieldControl(kValueField, {82, 32, 126, 22}, QStringLiteral("Codabar Value"));
     value.maxLength = 60;
     value.tabIndex = 14;
+    value.keys = {QStringLiteral("Value")};
     // Only the menus choose start and stop: the encoder's rule refuses a
     // letter in the field.
     value.apply = Typed<ZephralCodabar>(

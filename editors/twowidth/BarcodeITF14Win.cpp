@@ -80,6 +80,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
 
     EditorPanel::Control format =
         CheckBoxControl(kFormatDigitsBox, {180, 84, 105, 20}, QStringLiteral("Format Digits"));
+    format.keys = {QStringLiteral("Format Digits")};
     format.apply = Typed<ZephralITF14>(
         [](ZephralITF14& code, const Values& values) { code.srFormatDigits = values.Checked(kFormatDigitsBox); });
     format.load = Typed<ZephralITF14>([](ZephralITF14& code) { return QVariant(code.srFormatDigits); });

@@ -81,6 +81,7 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
         FieldControl(kValueField, {20, 32, 163, 22}, QStringLiteral("Interleaved 2 of 5 Value"));
     value.charset = kValueCharset;
     value.maxLength = 60;
+    value.keys = {QStringLiteral("Value"), QStringLiteral("Display Value"), QStringLiteral("Value Input")};
     value.apply = Typed<I2of5>([](I2of5& code, const Values& values) {
         const QString text = values.Text(kValueField);
         const bool check = values.Checked(kCheckDigitBox);
@@ -91,6 +92,7 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
     value.load = Typed<I2of5>([](I2of5& code) { return QVariant(LoadedFieldText(code)); });
 
     EditorPanel::Control check = CheckBoxControl(kCheckDigitBox, {195, 35, 90, 16}, QStringLiteral("Check Digit"));
+    check.keys = {QStringLiteral("Check Digit")};
     check.apply =
         Typed<I2of5>([](I2of5& code, const Values& values) { code.srCheckDigit = values.Checked(kCheckDigitBox); });
     check.load = Typed<I2of5>([](I2of5& code) { return QVariant(code.srCheckDigit); });

@@ -3,6 +3,8 @@
 #include "platform/Errors.h"
 
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace Platform {
 
@@ -161,6 +163,47 @@ void DesktopPopupMenu::SelectRowWithText(const QString& text)
         }
     }
     throw InvalidArgumentException(QStringLiteral("No row reads %1.").arg(text));
+}
+
+void DesktopPopupMenu::SetKeptEnding(const QString& ending)
+{
+    mKeptEnding = ending;
+    update();
+}
+
+QString DesktopPopupMenu::DisplayedText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QString text = option.currentText;
+    // The style draws the label a point inside each end of its field.
+    const int width =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+    const QFontMetrics metrics = fontMetrics();
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    if (mKeptEnding.isEmpty() || !text.endsWith(mKeptEnding) || text.size() == mKeptEnding.size()) {
+        return metrics.elidedText(text, Qt::ElideRight, width);
+    }
+    const QString before = text.left(text.size() - mKeptEnding.size());
+    const int room = width - metrics.horizontalAdvance(mKeptEnding);
+    if (room <= metrics.horizontalAdvance(QChar(0x2026))) return metrics.elidedText(mKeptEnding, Qt::ElideLeft, width);
+    return metrics.elidedText(before, Qt::ElideRight, room) + mKeptEnding;
+}
+
+void DesktopPopupMenu::paintEvent(QPaintEvent* event)
+{
+    if (mKeptEnding.isEmpty()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As QComboBox paints itself, with the text as it fits.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = DisplayedText();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 } // namespace Platform

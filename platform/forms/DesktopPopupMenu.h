@@ -42,17 +42,27 @@ public:
     // Selects the first row with that text (ignoring case); no such row is an invalid argument.
     void SelectRowWithText(const QString& text);
 
+    // A row text ending in this (a mark) keeps it whole where the menu is too
+    // narrow for the text: what comes before it is cut instead. Empty: cut at
+    // the end, as any row.
+    void SetKeptEnding(const QString& ending);
+    // The selected row's text as the menu draws it in its width.
+    QString DisplayedText() const;
+
 signals:
     void Opening();
     void SelectionChanged(const Platform::DesktopMenuItem& item);
 
 protected:
     void RaiseOpening() override { emit Opening(); }
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CheckIndex(std::int64_t index) const;
     void InsertQuietly(int index, const QString& text, const QVariant& tag, bool separator);
     DesktopMenuItem ItemAt(int index) const;
+
+    QString mKeptEnding;
 };
 
 } // namespace Platform

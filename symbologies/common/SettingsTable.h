@@ -18,6 +18,7 @@
 #include "symbologies/common/ElementStringSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -61,6 +62,9 @@ public:
         std::function<QString(const T&)> takes = {};
         // The entry is held only as the encoder writes it back (a choice).
         bool choice = false;
+        // No control of the symbology's editor shows the entry: the editor
+        // carries it as written.
+        bool kept = false;
         // The lowest and highest number the editor gives; a number outside
         // is refused whatever the encoder holds of it.
         std::optional<std::pair<double, double>> within = {};
@@ -105,6 +109,12 @@ public:
         Row Rule(std::function<std::optional<QString>(const T&, const QString&)> judged) &&
         {
             rule = std::move(judged);
+            return std::move(*this);
+        }
+        // Shown by no control of the editor, which carries it as written.
+        Row KeptAsWritten() &&
+        {
+            kept = true;
             return std::move(*this);
         }
         // Read by another table's row of the key (a generator's beneath the
@@ -190,7 +200,8 @@ public:
     std::optional<QString> NotHeld(const QString& key, const QString& value, const T& object) const
     {
         for (const Row& row : mRows) {
-            if (!row.read || !SameKey(key, row.key)) continue;
+            // A kept row of another table's key is judged by that table.
+            if (!row.read || (row.kept && !row.write) || !SameKey(key, row.key)) continue;
             const QString quoted = Platform::QuotedInMessage(value);
             if (row.rule) {
                 if (auto fault = row.rule(object, value)) return fault;
@@ -255,11 +266,43 @@ public:
 
     // The rows in table order.
     const std::vector<Row>& AllRows() const { return mRows; }
+    // The keys of the rows the editor carries as written (KeptAsWritten).
+    QStringList KeptKeys() const
+    {
+        QStringList keys;
+        for (const Row& row : mRows) {
+            if (row.kept) keys << row.key;
+        }
+        return keys;
+    }
+    // The keys the table reads, in table order: each reading row's, and an
+    // element-strings row's three element keys.
+    QStringList ReadKeys() const
+    {
+        QStringList keys;
+        for (const Row& row : mRows) {
+            if (row.elements) {
+                keys << QStringLiteral("Element Application Identifier") << QStringLiteral("Element Data Field")
+                     << QStringLiteral("Element Display Text");
+            } else if (row.read) {
+                keys << row.key;
+            }
+        }
+        return keys;
+    }
 
     // Row kinds. A getter is a const member function, a data member or a
     // callable taking the object; a setter a member function, a data member or
     // a callable taking the object and the value.
 
+    // Read by another table's row of the key and shown by no control of the
+    // editor, which carries it as written: here neither written nor judged.
+    static Row Kept(const QString& key)
+    {
+        Row row{key, {}, [](T&, const QString&) {}, {}, {}, {}};
+        row.kept = true;
+        return row;
+    }
     // Written as given and never read ("Symbology").
     static Row Fixed(const QString& key, const QString& text)
     {

@@ -68,6 +68,9 @@ public:
         return Base::EntryNotHeld(key, value);
     }
 
+    QStringList ReadKeys() const override { return Base::ReadKeys() + Encoder::Keys().ReadKeys(); }
+    QStringList KeptKeys() const override { return Base::KeptKeys() + Encoder::Keys().KeptKeys(); }
+
 protected:
     using Base::Base;
 };

@@ -194,7 +194,7 @@ const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
                     return QStringLiteral("%1 X only").arg(e.mKind.minimumHeight);
                 return QStringLiteral("%1 to %2 X").arg(e.mKind.minimumHeight).arg(most);
             }),
-        DataBarKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
+        DataBarKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag).KeptAsWritten(),
     };
     return keys;
 }

@@ -105,7 +105,7 @@ const ZephralDataBarExpanded::KeyTable& ZephralDataBarExpanded::Keys()
         }),
         KeyTable::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight, HeightInX)
             .Takes([](const C&) { return QStringLiteral("34 to %1 X").arg(kMaxHeightInX); }),
-        KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
+        KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag).KeptAsWritten(),
     };
     return keys;
 }

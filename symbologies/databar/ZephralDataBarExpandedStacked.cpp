@@ -188,7 +188,7 @@ const ZephralDataBarExpandedStacked::KeyTable& ZephralDataBarExpandedStacked::Ke
         KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
             return DataBar::XDimensionTakes();
         }),
-        KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
+        KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag).KeptAsWritten(),
         KeyTable::Custom(
             QStringLiteral("Segments Per Row"), [](const C& c) { return QString::number(c.SegmentsPerRow()); },
             [](C& c, const QString& value) {

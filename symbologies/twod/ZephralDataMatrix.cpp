@@ -267,6 +267,8 @@ const ZephralDataMatrix::KeyTable& ZephralDataMatrix::Keys()
             .ReadElsewhere(),
         SettingsText::AsMadeKeys<C>({"Bar Height", "Border Width", "ECI", "Guard Descent", "Option 1", "Output Options",
                                      "Warn Level", "Whitespace Height", "Whitespace Width"}),
+        // The generator's dot size, which the editor shows nowhere.
+        KeyTable::Kept(QStringLiteral("Dot Size")),
         // A number that names no size is drawn at the automatic size.
         KeyTable::Integer(QStringLiteral("Option 2"), &C::FixedSize, &C::SetOption2).Takes([](const C&) {
             return QStringLiteral("0 (automatic) or the number of one of the sizes the editor lists");

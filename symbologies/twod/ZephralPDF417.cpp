@@ -162,6 +162,8 @@ const ZephralPDF417::KeyTable& ZephralPDF417::Keys()
             .ReadElsewhere(),
         SettingsText::AsMadeKeys<C>({"Bar Height", "Border Width", "Dot Size", "ECI", "Guard Descent", "Input Mode",
                                      "Output Options", "Warn Level", "Whitespace Height", "Whitespace Width"}),
+        // The generator's module shape, which the editor shows nowhere.
+        KeyTable::Kept(QStringLiteral("Module Shape")),
     };
     return keys;
 }

@@ -644,6 +644,11 @@ std::optional<QString> ZephralZint::EntryNotHeld(const QString& key, const QStri
     return BarcodeBase::EntryNotHeld(key, value);
 }
 
+QStringList ZephralZint::ReadKeys() const
+{
+    return BarcodeBase::ReadKeys() + Keys().ReadKeys();
+}
+
 std::shared_ptr<BarcodeSettings> ZephralZint::SettingsWithoutLibraryKeys()
 {
     std::shared_ptr<BarcodeSettings> s = ZephralZint::SymbSettings();

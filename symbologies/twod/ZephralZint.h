@@ -50,6 +50,7 @@ public:
     std::shared_ptr<BarcodeSettings> SymbSettings() override;
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const override;
+    QStringList ReadKeys() const override;
     // The generator's rows, each key's form and range or choices.
     static const SettingsText::SettingsTable<ZephralZint>& GeneratorKeys();
     double XDimension() const override { return mXDimension; }
@@ -260,6 +261,9 @@ public:
         if (auto reason = Encoder::Keys().NotHeld(key, value, static_cast<const Encoder&>(*this))) return reason;
         return ZephralZint::EntryNotHeld(key, value);
     }
+
+    QStringList ReadKeys() const override { return ZephralZint::ReadKeys() + Encoder::Keys().ReadKeys(); }
+    QStringList KeptKeys() const override { return ZephralZint::KeptKeys() + Encoder::Keys().KeptKeys(); }
 };
 
 // "X-Dimension" of a symbology that writes a "Factor" after it, which the
@@ -285,7 +289,8 @@ typename SettingsTable<Encoder>::Row XDimensionBesideFactor()
 
 // The generator's number rows of the keys, for a symbology whose editor leaves
 // them as its encoder is made: each writes as the generator's row does, which
-// reads it, and takes the made encoder's number only.
+// reads it, and takes the made encoder's number only; the editor carries
+// them as written.
 template <class Encoder>
 std::vector<typename SettingsTable<Encoder>::Row> AsMadeKeys(std::initializer_list<const char*> keys)
 {
@@ -307,7 +312,7 @@ std::vector<typename SettingsTable<Encoder>::Row> AsMadeKeys(std::initializer_li
             row.takes = [text](const Encoder&) {
                 return QStringLiteral("%1 only, which the editor leaves as it is").arg(text);
             };
-            rows.push_back(std::move(row).ReadElsewhere());
+            rows.push_back(std::move(row).ReadElsewhere().KeptAsWritten());
         }
     }
     return rows;

@@ -10,10 +10,12 @@
 
 #include "editor/EditorPreview.h"
 #include "editor/EditorToolbar.h"
+#include "editor/panel/WrittenRefusal.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
 #include "editor/sheets/BarcodeTextWin.h"
+#include "editor/sheets/NamedFonts.h"
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "editors/books/BarcodeISBNWin.h"
@@ -52,6 +54,7 @@
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "platform/ResourceLocator.h"
+#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ReferenceValues.h"
@@ -841,6 +844,30 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
     ean->close();
 }
 
+// A refused entry shown as written in a row of its own keeps its mark where
+// the panel's menu is too narrow for the row: PDF417's columns and rows as
+// the document writes them, in the size menu's own width.
+TEST_F(DocumentAsWrittenTest, ARefusedRowKeepsItsMarkInANarrowMenu)
+{
+    const QByteArray pdf = SymbologyLine(EditorPanel::RecordOf<BarcodePDF417Win>()) +
+                           "% Value: VGVzc2FseQ==\n% Option 2: 123456789012\n% Option 3: 10\n";
+    const ToolVerdict tool = Tool("%SETTINGS\n" + pdf);
+    ASSERT_EQ(tool.exitCode, 2);
+    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodePDF417Win>(), Settings(pdf));
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+    auto* size = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("SizeMenu"));
+    const QString row = size->SelectedRowText();
+    EXPECT_EQ(row.toStdString(), "123456789012 Columns, 10 Rows (refused)");
+    const QString shown = size->DisplayedText();
+    EXPECT_NE(shown, row) << "the menu is narrower than its row";
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("1234"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" (refused)"))) << shown.toStdString();
+    EXPECT_LT(size->fontMetrics().horizontalAdvance(shown), size->width());
+    if (const char* shot = std::getenv("TESSALY_NARROW_SHOT")) editor->grab().save(QString::fromLocal8Bit(shot));
+    editor->close();
+}
+
 // Nothing the application writes is refused by the render tool: every
 // editor, fresh and after Reset, either refuses Save before a file is asked
 // for, in the tool's words or its own preview's, or writes an EPS the tool
@@ -989,6 +1016,141 @@ TEST_F(DocumentAsWrittenTest, ASheetsPreviewDrawsTheDocumentWithTheSheetsChoices
         }
         next->close();
     }
+}
+
+// A refused text size (8.13 points beside "Text Size Automatic: Yes", which
+// no automatic row of the Text sheet writes) in every editor of the editor
+// table: the refusal says what ends it; the Text sheet's font menu shows the
+// entry as written, marked, in a row of its own; Cancel leaves it refused;
+// each row of the menu chosen, the encoder's fallback "Automatic" included,
+// and OK end the refusal, and the editor, Save and the next start hold that
+// row's entries, which the tool draws. The valid neighbour draws and reads.
+TEST_F(DocumentAsWrittenTest, EveryRowOfTheTextSheetsFontMenuEndsARefusedTextSize)
+{
+    LoadApplicationFaces();
+    EditorSheets::RegisterSettingsSheets();
+    const QString hint = QStringLiteral("; a row of the Text sheet's \"Human Readable Font\" menu ends it, or Drop "
+                                        "Refused Entry in the Edit menu removes it");
+    const QByteArray refusedLines = "% Text Size Automatic: Yes\n% Text Size: 8.13\n";
+    const std::vector<Row> rows = Rows();
+    int editors = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const QString editorClass = record.description.windowClass;
+        SCOPED_TRACE(editorClass.toStdString());
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const Row& r) { return r.record.description.windowClass == editorClass; });
+        ASSERT_NE(row, rows.end()) << "a valid document of the editor";
+        const QByteArray base =
+            SymbologyLine(record) + row->lines + "% " + row->key + ": " + row->valid.toUtf8() + "\n";
+        ASSERT_EQ(Tool("%SETTINGS\n" + base).exitCode, 0) << "the valid neighbour draws";
+        const ToolVerdict tool = Tool("%SETTINGS\n" + base + refusedLines);
+        ASSERT_EQ(tool.exitCode, 2) << tool.message.toStdString();
+        ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Text Size\""))) << tool.message.toStdString();
+        const QString words = EditorPanel::WrittenRefusal::AsShown(tool.message) + hint;
+
+        // The menu's rows as the sheet first shows them.
+        QStringList menuRows;
+        QString shown;
+        bool enabled = false;
+        StandardEditorWindow* probe = Open(record, Settings(base + refusedLines));
+        clock.Advance(1000);
+        if (!probe->Toolbar()->Item(QStringLiteral("TextButton"))) {
+            probe->close();
+            continue;
+        }
+        ++editors;
+        EXPECT_EQ(probe->ErrorMessage().toStdString(), words.toStdString());
+        ActOnceShown<BarcodeTextWin>([&](BarcodeTextWin& sheet) {
+            Platform::DesktopPopupMenu* menu = sheet.HumanReadableFontMenu();
+            shown = menu->SelectedRowText();
+            enabled = menu->isEnabled();
+            for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+                menuRows << (menu->RowIsSeparator(r) || r == menu->SelectedRowIndex() ? QString() : menu->RowTextAt(r));
+            }
+            menu->SetSelectedRowIndex(0);
+            sheet.CancelBtn()->click();
+        });
+        ASSERT_TRUE(probe->Toolbar()->Press(QStringLiteral("TextButton")));
+        EXPECT_EQ(shown.toStdString(), "Text Size: 8.13 (refused)") << "shown as written";
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(probe->ErrorMessage().toStdString(), words.toStdString()) << "Cancel leaves it refused";
+        probe->close();
+        ASSERT_GE(menuRows.size(), 4);
+
+        for (qsizetype chosen = 0; chosen < menuRows.size(); ++chosen) {
+            const QString rowText = menuRows[chosen];
+            if (rowText.isEmpty()) continue;
+            SCOPED_TRACE(rowText.toStdString());
+            StandardEditorWindow* editor = Open(record, Settings(base + refusedLines));
+            clock.Advance(1000);
+            QStringList previews;
+            ActOnceShown<BarcodeTextWin>([&](BarcodeTextWin& sheet) {
+                sheet.HumanReadableFontMenu()->SetSelectedRowIndex(chosen);
+                for (const auto* preview : sheet.findChildren<EditorFrame::PreviewControl*>()) {
+                    previews << preview->ErrorMessage();
+                }
+                sheet.OKBtn()->click();
+            });
+            ASSERT_TRUE(editor->Toolbar()->Press(QStringLiteral("TextButton")));
+            clock.Advance(1000);
+            for (const QString& text : previews) EXPECT_EQ(text.toStdString(), "") << "the sheet draws the row";
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "the row ends the refusal";
+            EXPECT_FALSE(editor->BatchDocumentRefusal().has_value());
+
+            // The row's entries: its option, a size automatic or not, its face.
+            const auto entries = [&](const BarcodeSettings& settings) {
+                const QString option = settings.Value(QStringLiteral("Text Font Automatic Option"));
+                const QString automatic = settings.Value(QStringLiteral("Text Size Automatic"));
+                ZephralFont::Ptr face;
+                try {
+                    face = ZephralFont::FromSettingsName(settings.Value(QStringLiteral("Text Font")));
+                } catch (const std::exception&) {
+                }
+                if (rowText == QLatin1String("Automatic")) return option == "1" && automatic == "Yes";
+                if (rowText == QLatin1String("OCR-B")) return option == "3" && automatic == "Yes";
+                if (rowText == QLatin1String("OCR-A")) return option == "2" && automatic == "Yes";
+                if (rowText.startsWith(QLatin1String("Custom"))) {
+                    return option == "0" && automatic == "No" &&
+                           StandardEditorWindow::NumberIn(settings.Value(QStringLiteral("Text Size"))) > 0;
+                }
+                for (const NamedFonts::NamedFont& named : NamedFonts::kNamedFonts) {
+                    if (rowText == QLatin1String(named.Row)) {
+                        return option == "0" && automatic == "Yes" && face &&
+                               face->PostScriptName() == QLatin1String(named.PostScriptName);
+                    }
+                }
+                ADD_FAILURE() << "a row of no known kind";
+                return false;
+            };
+            const auto held = editor->GetFinishing()->Settings();
+            EXPECT_TRUE(entries(*held)) << held->ToString().toStdString();
+            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("text.eps"));
+            ASSERT_FALSE(eps.isEmpty()) << "Save writes the row chosen";
+            const QByteArray saved = SettingsBlock(eps);
+            QFile::remove(eps);
+            const ToolVerdict drawn = Tool("%SETTINGS\n" + saved);
+            EXPECT_EQ(drawn.exitCode, 0) << "the tool draws what Save wrote: " << drawn.message.toStdString();
+            EXPECT_TRUE(entries(*Settings(saved))) << saved.toStdString();
+            if (chosen == 0 && !row->read.isEmpty()) {
+                const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("text.png"));
+                ASSERT_FALSE(png.isEmpty());
+                EXPECT_EQ(DecodePNG(png).text.toStdString(), row->read.toStdString());
+                QFile::remove(png);
+            }
+            editor->close();
+            StandardEditorWindow* next = Open(record);
+            clock.Advance(1000);
+            EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next start";
+            const auto stored = next->GetFinishing()->Settings();
+            EXPECT_TRUE(entries(*stored)) << "stored as chosen: " << stored->ToString().toStdString();
+            next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+            next->close();
+        }
+    }
+    EXPECT_GT(editors, 0);
+    EditorToolbar::SetSheetOpener(QStringLiteral("TextButton"), nullptr);
+    EditorToolbar::SetSheetOpener(QStringLiteral("ColorButton"), nullptr);
+    EditorToolbar::SetSheetOpener(QStringLiteral("FinishingButton"), nullptr);
 }
 
 // An entry other than the value that the tool refuses (a colour of no

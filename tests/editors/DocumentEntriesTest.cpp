@@ -10,6 +10,7 @@
 
 #include "catalogue/RenderToolRun.h"
 #include "editor/panel/WrittenRefusal.h"
+#include "editors/RegisterEditors.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
@@ -59,6 +60,7 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
         const char* entry;
         const char* line;
         const char* editors = nullptr; // the editors whose entry it is; null: every one
+        bool textSheet = false;        // an entry the Text sheet's font menu shows
     };
     // A colour of no colour's shape, a face not installed, a size beyond the
     // symbol's, a text size beyond the layer's, a resolution not written as
@@ -67,16 +69,16 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
     const Fault faults[] = {
         {"Foreground", "% Foreground: #12\n"},
         {"Background", "% Background: #12\n"},
-        {"Text Font", "% Text Font: No Such Face Here\n"},
+        {"Text Font", "% Text Font: No Such Face Here\n", nullptr, true},
         {"Bar Height", "% Bar Height: 1000000000 mm\n"},
-        {"Text Size", "% Text Size: 5000\n"},
+        {"Text Size", "% Text Size: 5000\n", nullptr, true},
         {"Output DPI", "% Output DPI: 1,200\n"},
         {"W/N Ratio", "% W/N Ratio: 9\n", "Code 39"},
         {"Width Adjustment", "% Width Adjustment: 1000\n"},
         {"Color", "% Color: Purple\n"},
-        {"Text Size Automatic", "% Text Size Automatic: Maybe\n"},
+        {"Text Size Automatic", "% Text Size Automatic: Maybe\n", nullptr, true},
         // A size the automatic rows of the Text sheet never write.
-        {"Text Size", "% Text Size Automatic: Yes\n% Text Size: 8.13\n", "Code 128"},
+        {"Text Size", "% Text Size Automatic: Yes\n% Text Size: 8.13\n", "Code 128", true},
     };
     const QByteArray entries = "% X-Dimension: 0.500 mm\n% Human Readable: No\n% Output DPI: 200\n";
     for (const Editor& e : editors) {
@@ -93,9 +95,14 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
                 << refusal.toStdString();
 
             // The panel's own menus end their entries' refusals; any other
-            // entry's says what removes it.
+            // entry's says what removes it, and the sheet's control that
+            // shows it where there is one.
             const bool panel = resolution || QByteArray(f.entry) == "Bar Height";
-            const QString told = panel ? refusal : refusal + EditorPanel::WrittenRefusal::DropHint();
+            const QString hint = f.textSheet ? QStringLiteral("; a row of the Text sheet's \"Human Readable Font\" "
+                                                              "menu ends it, or Drop Refused Entry in the Edit menu "
+                                                              "removes it")
+                                             : EditorPanel::WrittenRefusal::DropHint();
+            const QString told = panel ? refusal : refusal + hint;
             StandardEditorWindow* editor = Open(e.record, Settings(lines));
             clock.Advance(1000);
             EXPECT_EQ(editor->ErrorMessage().toStdString(), told.toStdString());
@@ -140,22 +147,26 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             EXPECT_FALSE(next->Barcode()->HumanReadable());
             const QString nextWords = ToolWords(changed);
             EXPECT_EQ(next->ErrorMessage().toStdString(),
-                      (panel || nextWords.isEmpty() ? nextWords : nextWords + EditorPanel::WrittenRefusal::DropHint())
-                          .toStdString());
+                      (panel || nextWords.isEmpty() ? nextWords : nextWords + hint).toStdString());
             if (panel) {
                 next->close();
                 continue;
             }
             // Drop Refused Entry: the refusal ends, nothing else changes, and
             // closing stores the document without the entry.
-            const QByteArray before = next->Barcode()->SymbSettings()->ToString();
+            // Every entry but the one dropped, which the encoder then holds as a new one does.
+            const auto others = [&](StandardEditorWindow* w) {
+                const auto settings = w->Barcode()->SymbSettings();
+                settings->Remove(QString::fromLatin1(f.entry));
+                return settings->ToString();
+            };
+            const QByteArray before = others(next);
             EXPECT_TRUE(next->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")));
             clock.Advance(1000);
             EXPECT_EQ(next->ErrorMessage().toStdString(), "");
             EXPECT_FALSE(next->BatchDocumentRefusal().has_value());
             EXPECT_FALSE(next->HasMenuHandler(QStringLiteral("EditDropRefusedEntry")));
-            EXPECT_EQ(next->Barcode()->SymbSettings()->ToString().toStdString(), before.toStdString())
-                << "the encoder holds what it held";
+            EXPECT_EQ(others(next).toStdString(), before.toStdString()) << "the encoder holds what it held";
             const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("dropped.eps"));
             ASSERT_FALSE(eps.isEmpty());
             const QByteArray saved = SettingsBlock(eps);
@@ -174,6 +185,134 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             dropped->close();
         }
     }
+}
+
+// Every entry an editor's encoder reads that no control of the editor shows
+// (its table's kept rows), in every editor of the editor table: a value the
+// tool draws other than the fresh editor's is kept as written through a
+// change of the panel, Save As and closing; a value the tool refuses is
+// refused in the tool's words with what ends it, through a change and the
+// next start, and Drop Refused Entry ends it, every other entry as it stood.
+TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRefusal)
+{
+    const QStringList valid = {"Yes", "No", "1", "2", "0", "Round", "Square"};
+    const QStringList refused = {"Maybe", "7", "x", "Round"};
+    // Another row of the resolution menu than the one shown: a change of the panel.
+    const auto changeResolution = [&](StandardEditorWindow* editor) {
+        Platform::DesktopPopupMenu* menu = editor->ResolutionMenu();
+        if (!menu) return false;
+        for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+            if (r == menu->SelectedRowIndex() || menu->RowIsSeparator(r)) continue;
+            if (menu->RowTextAt(r).startsWith(QLatin1String("Custom"))) continue;
+            menu->SetSelectedRowIndex(r);
+            clock.Advance(1000);
+            return true;
+        }
+        return false;
+    };
+    int cases = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const std::shared_ptr<BarcodeBase> made = record.description.newEncoder();
+        const QStringList keys = made->KeptKeys();
+        if (keys.isEmpty()) continue;
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        StandardEditorWindow* fresh = Open(record);
+        clock.Advance(1000);
+        BarcodeSettings neighbour = *fresh->GetFinishing()->Settings();
+        fresh->close();
+        // A fresh editor without a value is given one its symbol draws: a
+        // two-dimensional symbol's Base64 text, a GTIN, a GTIN's element string.
+        for (const char* value : {"VGVzc2FseQ==", "09501101530003"}) {
+            if (Tool(neighbour.ToString()).exitCode == 0) break;
+            neighbour.SetValue(QStringLiteral("Value"), QString::fromLatin1(value));
+        }
+        if (Tool(neighbour.ToString()).exitCode != 0) {
+            neighbour.Remove(QStringLiteral("Value"));
+            neighbour.Add(QStringLiteral("Element Application Identifier"), QStringLiteral("01"));
+            neighbour.Add(QStringLiteral("Element Data Field"), QStringLiteral("09501101530003"));
+        }
+        const ToolVerdict drawn = Tool(neighbour.ToString());
+        ASSERT_EQ(drawn.exitCode, 0) << "the fresh editor's document draws: " << drawn.message.toStdString();
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            const QString own = neighbour.Value(key);
+            const auto with = [&](const QString& value) {
+                auto document = std::make_shared<BarcodeSettings>(neighbour);
+                document->SetValue(key, value);
+                return document;
+            };
+            for (const QString& v : valid) {
+                if (v.compare(own, Qt::CaseInsensitive) == 0 || Tool(with(v)->ToString()).exitCode != 0) continue;
+                ++cases;
+                StandardEditorWindow* editor = Open(record, with(v));
+                clock.Advance(1000);
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                ASSERT_TRUE(changeResolution(editor));
+                const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("kept.eps"));
+                ASSERT_FALSE(eps.isEmpty());
+                const QByteArray saved = SettingsBlock(eps);
+                QFile::remove(eps);
+                EXPECT_TRUE(saved.contains("% " + key.toLatin1() + ": " + v.toLatin1() + "\n")) << saved.toStdString();
+                EXPECT_EQ(Tool("%SETTINGS\n" + saved).exitCode, 0);
+                editor->close();
+                StandardEditorWindow* next = Open(record);
+                clock.Advance(1000);
+                EXPECT_EQ(next->GetFinishing()->Settings()->Value(key).toStdString(), v.toStdString())
+                    << "closing stores it";
+                next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+                next->close();
+                break;
+            }
+            for (const QString& r : refused) {
+                const ToolVerdict tool = Tool(with(r)->ToString());
+                if (tool.exitCode != 2 || !tool.message.contains(QLatin1Char('"') + key + QLatin1Char('"'))) continue;
+                ++cases;
+                const QString words =
+                    EditorPanel::WrittenRefusal::AsShown(tool.message) + EditorPanel::WrittenRefusal::DropHint();
+                StandardEditorWindow* editor = Open(record, with(r));
+                clock.Advance(1000);
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), words.toStdString());
+                EXPECT_TRUE(editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry")));
+                ASSERT_TRUE(changeResolution(editor));
+                const std::int64_t dpi = editor->Barcode()->DPI();
+                EXPECT_TRUE(editor->ErrorMessage().contains(QLatin1Char('"') + key + QLatin1Char('"')))
+                    << "a change elsewhere: " << editor->ErrorMessage().toStdString();
+                editor->close();
+                StandardEditorWindow* next = Open(record);
+                clock.Advance(1000);
+                EXPECT_EQ(next->Barcode()->DPI(), dpi);
+                EXPECT_TRUE(next->ErrorMessage().endsWith(EditorPanel::WrittenRefusal::DropHint()) &&
+                            next->ErrorMessage().contains(QLatin1Char('"') + key + QLatin1Char('"')))
+                    << "the next start: " << next->ErrorMessage().toStdString();
+                const auto others = [&](StandardEditorWindow* w) {
+                    const auto settings = w->Barcode()->SymbSettings();
+                    settings->Remove(key);
+                    return settings->ToString();
+                };
+                const QByteArray before = others(next);
+                EXPECT_TRUE(next->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")));
+                clock.Advance(1000);
+                EXPECT_EQ(next->ErrorMessage().toStdString(), "");
+                EXPECT_EQ(others(next).toStdString(), before.toStdString()) << "nothing else changes";
+                EXPECT_EQ(next->Barcode()->SymbSettings()->Value(key).toStdString(),
+                          made->SymbSettings()->Value(key).toStdString())
+                    << "the entry as a new encoder holds it";
+                const std::size_t messages = dialogs->Messages().size();
+                const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("dropped.eps"));
+                ASSERT_FALSE(eps.isEmpty())
+                    << (dialogs->Messages().size() > messages ? dialogs->Messages().back().Message.toStdString()
+                                                              : std::string());
+                const QByteArray saved = SettingsBlock(eps);
+                QFile::remove(eps);
+                EXPECT_FALSE(saved.contains("% " + key.toLatin1() + ": " + r.toLatin1() + "\n")) << saved.toStdString();
+                EXPECT_EQ(Tool("%SETTINGS\n" + saved).exitCode, 0) << "the tool draws what Save wrote";
+                next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+                next->close();
+                break;
+            }
+        }
+    }
+    EXPECT_GT(cases, 0);
 }
 
 // The refused colour changed where it is set (its sheet) ends the refusal,

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace Platform;
 
@@ -130,6 +131,52 @@ const MaskCase kMaskCases[] = {
     {"9.9999", "3.141592", "3.1415"}, {"99.999", "12.3456", "12.345"}, {"99.999", "1x2", "12"},
     {"####", "600", "600"},           {"", "any text", "any text"},
 };
+
+// A row ending in the menu's kept ending (a mark) keeps it whole where the
+// menu is too narrow for the row: the text before it is cut, and the menu
+// draws just what a menu holding that cut text draws. Wide enough, the row
+// stands whole; another row is cut at its end as before.
+TEST(DesktopPopupMenu, ANarrowMenuCutsTheTextBeforeItsKeptEnding)
+{
+    const QString mark = QStringLiteral(" (refused)");
+    const QString row = QStringLiteral("Option 2: 5, Option 3: 10") + mark;
+    const auto made = [](const QString& text, int width) {
+        auto menu = std::make_unique<DesktopPopupMenu>();
+        menu->AddRow(text);
+        menu->SetSelectedRowIndex(0);
+        menu->resize(width, 22);
+        return menu;
+    };
+    struct Case {
+        int width;
+        bool whole;
+    };
+    // Widths for the whole row, and for the mark with a little or more before it.
+    const auto probe = made(row, 100);
+    const int fits = probe->fontMetrics().horizontalAdvance(row) + 80;
+    const int marked = probe->fontMetrics().horizontalAdvance(mark) + 60;
+    for (const Case& c : {Case{fits, true}, Case{marked + 40, false}, Case{marked, false}}) {
+        SCOPED_TRACE(c.width);
+        const auto menu = made(row, c.width);
+        menu->SetKeptEnding(mark);
+        const QString shown = menu->DisplayedText();
+        if (c.whole) {
+            EXPECT_EQ(shown, row);
+            continue;
+        }
+        EXPECT_TRUE(shown.endsWith(mark)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QLatin1Char('O'))) << shown.toStdString();
+        EXPECT_NE(shown, row);
+        EXPECT_LT(menu->fontMetrics().horizontalAdvance(shown), c.width);
+        // Drawn as a menu of the cut text is drawn.
+        const auto plain = made(shown, c.width);
+        EXPECT_EQ(menu->grab().toImage(), plain->grab().toImage());
+        // Without the ending the row is cut at its end, the mark with it.
+        const auto unmarked = made(row, c.width);
+        EXPECT_FALSE(unmarked->DisplayedText().endsWith(mark)) << unmarked->DisplayedText().toStdString();
+        EXPECT_NE(unmarked->grab().toImage(), menu->grab().toImage());
+    }
+}
 
 TEST(DesktopTextField, MasksLimitWhatIsTyped)
 {

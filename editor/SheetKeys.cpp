@@ -1,0 +1,48 @@
+#include "editor/SheetKeys.h"
+
+#include "engine/SettingsText.h"
+
+#include <utility>
+
+namespace SheetKeys {
+
+const Control& TextFontMenu()
+{
+    static const Control menu{QStringLiteral("TextButton"),
+                              QStringLiteral("HumanReadableFontMenu"),
+                              {QStringLiteral("Text Font"), QStringLiteral("Text Font Automatic Option"),
+                               QStringLiteral("Text Size"), QStringLiteral("Text Size Automatic")},
+                              QStringLiteral("a row of the Text sheet's \"Human Readable Font\" menu")};
+    return menu;
+}
+
+const std::vector<Control>& ToolbarSheetControls()
+{
+    const auto control = [](const char* sheet, const char* name, QStringList keys) {
+        return Control{QString::fromLatin1(sheet), QString::fromLatin1(name), std::move(keys), {}};
+    };
+    static const std::vector<Control> controls{
+        control("ColorButton", "BarcodeColorPicker", {QStringLiteral("Foreground")}),
+        control("ColorButton", "BackgroundColorPicker", {QStringLiteral("Background")}),
+        control("ColorButton", "ColorModeMenu", {QStringLiteral("Color")}),
+        control("ColorButton", "TransparentBox", {QStringLiteral("Transparent")}),
+        control("TextButton", "ShowHumanReadableTextBox", {QStringLiteral("Human Readable")}),
+        TextFontMenu(),
+        control("TextButton", "AutomaticPostScriptKerningBox", {QStringLiteral("Text Metric Kerning")}),
+        control("FinishingButton", "BarWidthAdjustmentMenu", {QStringLiteral("Width Adjustment")}),
+    };
+    return controls;
+}
+
+const Control* Showing(const QString& key)
+{
+    for (const Control& control : ToolbarSheetControls()) {
+        if (control.words.isEmpty()) continue;
+        for (const QString& shown : control.keys) {
+            if (SettingsText::SameKey(shown, key)) return &control;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace SheetKeys
