@@ -3,11 +3,12 @@
 #include <QThread>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace BarcodeVantrel {
 
-EntryDrawing::EntryDrawing(OutputFormats format, int threads)
-    : mFormat(format), mMostInFlight(std::size_t(std::max(1, threads)) * 4)
+EntryDrawing::EntryDrawing(OutputFormats format, int threads, std::shared_ptr<const RunFolder> folder)
+    : mFormat(format), mFolder(std::move(folder)), mMostInFlight(std::size_t(std::max(1, threads)) * 4)
 {
     mPool.setMaxThreadCount(std::max(1, threads));
 }
@@ -39,6 +40,7 @@ void EntryDrawing::Draw(const std::shared_ptr<Drawn>& drawn)
 {
     LayerDrawing drawing;
     QByteArray bytes;
+    UnnamedBytes file;
     bool failed = false;
     if (mAbandoned) {
         failed = true;
@@ -46,6 +48,8 @@ void EntryDrawing::Draw(const std::shared_ptr<Drawn>& drawn)
         try {
             drawing = DrawingOf(*drawn->copy);
             bytes = FileBytes(drawn->copy, mFormat);
+            // A PDF's bytes are converted before they are written.
+            if (mFolder && mFormat != OutputFormats::PDF) file = WriteUnnamed(*mFolder, bytes);
         } catch (...) {
             // Drawn again by the writer, which meets the failure in its turn.
             failed = true;
@@ -54,6 +58,7 @@ void EntryDrawing::Draw(const std::shared_ptr<Drawn>& drawn)
     const std::lock_guard<std::mutex> lock(mMutex);
     drawn->drawing = std::move(drawing);
     drawn->bytes = std::move(bytes);
+    drawn->file = std::move(file);
     drawn->failed = failed;
     drawn->done = true;
     mDone.notify_all();

@@ -1,10 +1,11 @@
 #pragma once
 // The drawing threads of a batch run: each entry's file is drawn and encoded
 // on a copy of the owner's artwork of its own, a few entries ahead of the
-// main thread, which writes the files in entry order. A drawing touches only
-// its copy: it makes no file and calls no handler, so an entry that is never
-// written leaves nothing behind. The written files' icons are drawn from the
-// same copies, beside the run.
+// main thread, which names the files in entry order. A drawing touches only
+// its copy and, where the run's folder takes unnamed files, an unnamed file
+// of its own there that holds its bytes: it names no file and calls no
+// handler, so an entry that is never written leaves nothing behind. The
+// written files' icons are drawn from the same copies, beside the run.
 
 #include "batch/LayerCopy.h"
 #include "batch/VantrelValue.h"
@@ -28,12 +29,15 @@ public:
         std::shared_ptr<ArtisticLayer> copy; // none when the entry could not be set up
         LayerDrawing drawing;                // what the copy draws
         QByteArray bytes;                    // the file's content; empty when it gives none or failed
+        UnnamedBytes file;                   // the content written ahead, when it could be
         bool failed = false;                 // the drawing raised a failure
         bool done = false;
     };
 
-    // threads: how many draw at most; the entries in flight are a few per thread.
-    EntryDrawing(OutputFormats format, int threads);
+    // threads: how many draw at most; the entries in flight are a few per
+    // thread. The bytes of a format written as they are drawn go ahead into
+    // the folder, when given (see UnnamedBytes); it outlives the drawings.
+    EntryDrawing(OutputFormats format, int threads, std::shared_ptr<const RunFolder> folder = nullptr);
     // Drops the drawings not started and waits for every job.
     ~EntryDrawing();
     EntryDrawing(const EntryDrawing&) = delete;
@@ -62,6 +66,7 @@ private:
     void Draw(const std::shared_ptr<Drawn>& drawn);
 
     OutputFormats mFormat;
+    std::shared_ptr<const RunFolder> mFolder;
     std::size_t mMostInFlight;
     QThreadPool mPool;
     // Main thread only.

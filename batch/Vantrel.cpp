@@ -325,7 +325,7 @@ void Vantrel::HandleStep(const Step& step)
         mStateRunning = true;
         const OutputFormats format = FormatOf(mOutputFormat);
         if (Artwork.layer && Artwork.apply && format != OutputFormats::None) {
-            mDrawing = std::make_unique<EntryDrawing>(format, EntryDrawing::ThreadsToUse());
+            mDrawing = std::make_unique<EntryDrawing>(format, EntryDrawing::ThreadsToUse(), mRunFolder);
         }
         mDeferredIcons = std::make_unique<BarcodeOutput::DeferredDocumentIcons>();
         if (Started) Started(*this);
@@ -465,7 +465,7 @@ bool Vantrel::WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QStr
     } else if (target) {
         QString path;
         try {
-            path = WriteNewFile(*target, fileName, FileExtension(format), drawn->bytes);
+            path = WriteNewFile(*target, fileName, FileExtension(format), drawn->bytes, std::move(drawn->file));
         } catch (const Platform::IOException& error) {
             failure.reason = error.Message();
             failure.endsRun = EndsRun(error.ErrorNumber());

@@ -93,9 +93,11 @@ public:
     // the owner's BarcodeRequested hands to WriteFile, and how it sets that
     // layer up for an entry (merge fields aside, which the worker sets). Apply
     // runs on the main thread, on a copy of the layer of its own; the copy is
-    // then drawn and encoded on the drawing threads, and WriteFile writes those
-    // bytes when the layer it is given draws as the copy did, else draws the
-    // layer itself. Without it each entry is drawn in WriteFile.
+    // then drawn and encoded on the drawing threads, which write the bytes
+    // into an unnamed file of the run's folder where it takes one, and
+    // WriteFile names that file (or writes those bytes) when the layer it is
+    // given draws as the copy did, else draws the layer itself. Without it
+    // each entry is drawn in WriteFile.
     struct EntryArtwork {
         std::shared_ptr<ArtisticLayer> layer;
         std::function<void(ArtisticLayer& copy, const VantrelValue& entry)> apply;

@@ -33,6 +33,7 @@
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
+#include <utility>
 
 namespace BarcodeVantrel {
 
@@ -84,7 +85,8 @@ struct NewFile {
     QString path; // the free name when the file was begun, for the messages
     int fd = -1;  // open for reading too, so that its bytes can be copied
     int folder = -1;
-    QByteArray part; // the hidden name; empty for an unnamed file
+    QByteArray part;    // the hidden name; empty for an unnamed file
+    bool whole = false; // the bytes were in it when it was begun
 };
 
 Platform::IOException CreateFailure(const QString& path, int error)
@@ -132,17 +134,30 @@ int OpenPart(NewFile& file)
     return error;
 }
 
+// The unnamed file of the folder, open for reading too: the descriptor, or -1
+// with errno set.
+int OpenUnnamed(int folder)
+{
+    return ::openat(folder, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+}
+
 // Raises Platform::IOException when the file cannot be begun: no file can be
 // made in the folder, every name is taken, or the system refuses the create.
-NewFile BeginNewFile(const RunFolder& folder, const QString& name, const QString& extension)
+// The unnamed file written ahead, when it is one of the folder's, is the one
+// the create makes.
+NewFile BeginNewFile(const RunFolder& folder, const QString& name, const QString& extension,
+                     UnnamedBytes* written = nullptr)
 {
     NewFile file;
     file.path = GetFile(folder, name, extension, NameProbe());
     file.folder = folder.Descriptor();
     if (const int injected = Injected(file.path, true)) throw CreateFailure(file.path, injected);
-    file.fd = SystemCall(NamingCall::UnnamedFile,
-                         [&] { return ::openat(file.folder, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666); });
-    if (file.fd >= 0) return file;
+    const bool ahead = written && written->Folder() == &folder;
+    file.fd = SystemCall(NamingCall::UnnamedFile, [&] { return ahead ? written->Take() : OpenUnnamed(file.folder); });
+    if (file.fd >= 0) {
+        file.whole = ahead;
+        return file;
+    }
     // No unnamed files there (or the reason shows again as the named one is made).
     if (const int error = OpenPart(file)) throw CreateFailure(file.path, error);
     return file;
@@ -519,12 +534,73 @@ QString FormatExtension(const QString& format)
     return format.left(3).toLower();
 }
 
+UnnamedBytes::~UnnamedBytes()
+{
+    Close();
+}
+
+UnnamedBytes::UnnamedBytes(UnnamedBytes&& other) noexcept
+    : mFolder(std::exchange(other.mFolder, nullptr)), mFd(std::exchange(other.mFd, -1))
+{
+}
+
+UnnamedBytes& UnnamedBytes::operator=(UnnamedBytes&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        mFolder = std::exchange(other.mFolder, nullptr);
+        mFd = std::exchange(other.mFd, -1);
+    }
+    return *this;
+}
+
+int UnnamedBytes::Take()
+{
+    mFolder = nullptr;
+    return std::exchange(mFd, -1);
+}
+
+void UnnamedBytes::Close()
+{
+    if (mFd >= 0) ::close(mFd);
+    mFd = -1;
+    mFolder = nullptr;
+}
+
+UnnamedBytes WriteUnnamed(const RunFolder& folder, const QByteArray& bytes)
+{
+    UnnamedBytes written;
+    if (folder.Descriptor() < 0 || bytes.isEmpty()) return written;
+    const int fd = OpenUnnamed(folder.Descriptor());
+    if (fd < 0) return written;
+    written.mFd = fd;
+    if (BarcodeOutput::Support::WriteAll(fd, bytes) != 0 || Flushed(fd) != 0) {
+        written.Close();
+        return written;
+    }
+    // Its writeback begun now, beside the run, rather than all of it in the
+    // sync at the run's end, which still waits for it (SyncFolder).
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    written.mFolder = &folder;
+    return written;
+}
+
 QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes)
 {
-    NewFile file = BeginNewFile(folder, name, extension);
+    return WriteNewFile(folder, name, extension, bytes, UnnamedBytes());
+}
+
+QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes,
+                     UnnamedBytes written)
+{
+    NewFile file = BeginNewFile(folder, name, extension, &written);
     const char* data = bytes.constData();
-    qsizetype left = bytes.size();
+    qsizetype left = file.whole ? 0 : bytes.size();
     const int injected = Injected(file.path, false);
+    if (file.whole && injected != 0) {
+        Discard(file);
+        throw WriteFailureOf(file.path, injected);
+    }
     while (left > 0) {
         const ssize_t n = injected != 0 ? (errno = injected, -1) : ::write(file.fd, data, size_t(left));
         if (n < 0 && errno == EINTR) continue;
@@ -536,7 +612,7 @@ QString WriteNewFile(const RunFolder& folder, const QString& name, const QString
         data += n;
         left -= n;
     }
-    if (const int code = Flushed(file.fd)) {
+    if (const int code = file.whole ? 0 : Flushed(file.fd)) {
         Discard(file);
         throw WriteFailureOf(file.path, code);
     }

@@ -51,6 +51,41 @@ QString FormatExtension(const QString& format);
 // (nothing is left of it then).
 QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes);
 
+// A file's bytes written ahead of its naming, off the thread that names it:
+// an unnamed file of the folder a run opened (WriteUnnamed), closed with this
+// object, so that one never named leaves nothing behind. Move only.
+class UnnamedBytes {
+public:
+    UnnamedBytes() = default;
+    ~UnnamedBytes();
+    UnnamedBytes(UnnamedBytes&& other) noexcept;
+    UnnamedBytes& operator=(UnnamedBytes&& other) noexcept;
+    UnnamedBytes(const UnnamedBytes&) = delete;
+    UnnamedBytes& operator=(const UnnamedBytes&) = delete;
+
+    // The folder it was made in; null for none.
+    const RunFolder* Folder() const { return mFolder; }
+    // Gives up the descriptor, which is then the caller's to close.
+    int Take();
+
+private:
+    friend UnnamedBytes WriteUnnamed(const RunFolder& folder, const QByteArray& bytes);
+    void Close();
+    const RunFolder* mFolder = nullptr;
+    int mFd = -1;
+};
+// Writes the bytes whole into a new unnamed file of the folder, the system
+// having taken every one, and begins its writeback (the run's sync still
+// waits for it); none where the file system makes no unnamed file or any
+// call fails (the writer that names the file then meets the failure itself).
+// Touches no name, so it may run on any thread.
+UnnamedBytes WriteUnnamed(const RunFolder& folder, const QByteArray& bytes);
+// WriteNewFile with the bytes already in written, when it holds a file of
+// this folder: that file in place of the one the writer would make and fill,
+// after the same free-name search and with the same failures as it.
+QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes,
+                     UnnamedBytes written);
+
 // Flushes the new files of a run to the disk, once for the whole run: the
 // file system that holds the folder the run opened is synced (syncfs),
 // reached through the folder itself wherever its path now leads. False when

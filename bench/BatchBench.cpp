@@ -1,6 +1,6 @@
 // Batch runs as the user waits for them: the worker posting its steps, the
-// entries drawn ahead on the drawing threads, the main thread writing one
-// EAN-13 file per entry (with its document icons), and the completion at the
+// entries drawn and written ahead on the drawing threads, the main thread
+// naming one EAN-13 file per entry (with its document icons), and the completion at the
 // end. The EAN-13 editor's own run, from its batch button to the completion
 // message (its handler, each entry applied to its artwork and its value put
 // back); the same run through a bare handler of the worker's; each beside

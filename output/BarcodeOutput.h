@@ -151,8 +151,8 @@ bool DocumentIconsDeferred();
 
 // While one lives, SetDocumentIcon checks the file and removes its old
 // thumbnails at once but leaves encoding and storing the new ones to
-// background threads, and gives true once they are queued; at most a few wait
-// at a time. Its end waits for all of them. A batch of files holds one for its
+// background threads, and gives true once they are queued; up to sixteen a
+// thread wait at a time. Its end waits for all of them. A batch of files holds one for its
 // run. Made and ended on the thread that sets the icons; one at a time.
 class DeferredDocumentIcons {
 public:

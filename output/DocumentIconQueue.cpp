@@ -22,7 +22,9 @@ public:
     Queue()
     {
         const int threads = std::clamp(QThread::idealThreadCount() - 4, 1, 8);
-        mMostWaiting = std::size_t(threads) * 2;
+        // Room for a batch to write on while its icons are drawn behind it,
+        // rather than waiting at each file for a thread to take the last.
+        mMostWaiting = std::size_t(threads) * 16;
         for (int i = 0; i < threads; ++i) mThreads.emplace_back([this] { Work(); });
     }
 

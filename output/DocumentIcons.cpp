@@ -163,8 +163,11 @@ bool LinkNewThumbnail(const QByteArray& folder, const QByteArray& target, const 
     const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    bool linked = Support::WriteAll(fd, bytes) == 0 &&
-                  ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
+    bool linked = Support::WriteAll(fd, bytes) == 0;
+    // Not synced, but on its way to the disk: a sync of its file system (a
+    // batch's at its end) does not write it then.
+    if (linked) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    linked = linked && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
     if (::close(fd) != 0 && linked) {
         ::unlink(target.constData());
         linked = false;

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -887,6 +888,7 @@ TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
             } else {
                 EXPECT_TRUE(ReadBytes(a) == ReadBytes(b)) << name.toStdString();
             }
+            EXPECT_EQ(QFileInfo(b).permissions(), QFileInfo(a).permissions()) << name.toStdString();
         }
         EXPECT_EQ(DecodeFile(QDir(aheadOut.path()).filePath(names[0])), values[0].first + " 12");
     }
@@ -894,9 +896,24 @@ TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
     if (!pdfRun) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
+// What the descriptors of this process open on files of the folder lead to.
+QStringList OpenFilesIn(const QString& folder)
+{
+    const QByteArray prefix = QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + '/';
+    QStringList open;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(descriptors.filePath(fd)).constData(), target, sizeof target);
+        if (n > 0 && QByteArray(target, int(n)).startsWith(prefix)) open << QString::fromLocal8Bit(target, int(n));
+    }
+    return open;
+}
+
 // Drawing ahead shows nothing of the entries not yet written: no file, no
 // request, and the owner's layer as the owner left it; a run ended by a
-// cancel or a failed entry leaves only the files of the entries it wrote.
+// cancel or a failed entry leaves only the files of the entries it wrote,
+// and no file of the others open.
 TEST_F(VantrelTest, EntriesDrawnAheadLeaveNoTraceUntilWritten)
 {
     const auto layer = EAN13Layer("4006381333931");
@@ -942,6 +959,7 @@ TEST_F(VantrelTest, EntriesDrawnAheadLeaveNoTraceUntilWritten)
         // The cancel is noticed at the next entry, which is not requested.
         EXPECT_EQ(requested, c.cancelAfter > 0 ? c.requested.mid(0, c.cancelAfter) : c.requested);
         EXPECT_EQ(Files(), written.mid(0, c.cancelAfter > 0 ? c.cancelAfter : 2));
+        EXPECT_EQ(OpenFilesIn(dir.path()), QStringList()) << "the unnamed files of entries not written closed";
         EXPECT_EQ(vantrel->FilesDrawnAhead(), int(Files().size()));
         for (const QString& state : ownStateAtRequest) EXPECT_EQ(state, "4006381333931");
         EXPECT_EQ(layer->GeneratePicture()->Image(), before);

@@ -13,6 +13,7 @@
 #include "output/PNGEncoder.h"
 #include "output/PostScriptToPDF.h"
 #include "output/TIFFEncoder.h"
+#include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
 #include "support/ReferenceValues.h"
 
@@ -649,6 +650,92 @@ TEST_F(BatchWritersTest, AFileWhoseCloseFailsIsAFailedWriteAndLeavesNothing)
             // The same file where closes succeed.
             EXPECT_EQ(DecodeFile(WriteInto(layer, out.path(), "C", format)), value);
         }
+}
+
+// Bytes written ahead into an unnamed file of the run's folder are named as
+// a file written in place is: the same bytes and the mode of a new file under
+// the first free name, with the same failure where the create or the write
+// is refused, where the file system makes no unnamed file or links none in,
+// and where they were written into another run's folder. Nothing else is left
+// in either folder, nor of bytes written ahead and never named.
+TEST_F(BatchWritersTest, BytesWrittenAheadAreNamedAsAFileWrittenInPlace)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const QByteArray bytes = FileBytes(EAN13Layer(value), OutputFormats::PNG);
+    ASSERT_FALSE(bytes.isEmpty());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const struct {
+        const char* what;
+        MissingCalls missing;
+        int createError; // the system's answer to the create, 0 for its own
+        int writeError;  // and to the write
+        bool elsewhere;  // written ahead into another run's folder
+    } cases[] = {
+        {"every call", {}, 0, 0, false},
+        {"no unnamed files", {.unnamedFile = EOPNOTSUPP}, 0, 0, false},
+        {"unnamed files not linked in", {.linkUnnamed = EPERM}, 0, 0, false},
+        {"no links of any kind", {.linkUnnamed = EPERM, .refusingRename = EINVAL, .link = EPERM}, 0, 0, false},
+        {"written ahead elsewhere", {}, 0, 0, true},
+        {"a full disk at the create", {}, ENOSPC, 0, false},
+        {"a full disk at the write", {}, 0, ENOSPC, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ShortTemporaryDir out;
+        TestSupport::ShortTemporaryDir other;
+        const QDir folder(out.path());
+        {
+            QFile taken(folder.filePath("A.png"));
+            ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+            taken.write("old");
+        }
+        QString written;
+        QString reason;
+        {
+            const RunFolder run(out.path());
+            const RunFolder otherRun(other.path());
+            UnnamedBytes ahead = WriteUnnamed(c.elsewhere ? otherRun : run, bytes);
+            ASSERT_NE(ahead.Folder(), nullptr);
+            Lack(c.missing);
+            SetFailureProbe([&c](const QString&, bool creating) { return creating ? c.createError : c.writeError; });
+            try {
+                written = WriteNewFile(run, "A", "png", bytes, std::move(ahead));
+            } catch (const Platform::IOException& error) {
+                reason = error.Message();
+            }
+            SetFailureProbe(nullptr);
+            SetNamingProbe(nullptr);
+        }
+        const QString path = folder.filePath("A 2.png");
+        EXPECT_EQ(ReadBytes(folder.filePath("A.png")), "old");
+        EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        if (c.createError != 0 || c.writeError != 0) {
+            EXPECT_EQ(written, QString());
+            EXPECT_EQ(reason.toStdString(), QStringLiteral("Cannot %1 \"%2\": %3")
+                                                .arg(c.createError != 0 ? "create" : "write", path,
+                                                     QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                                                .toStdString());
+            EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"A.png"});
+            continue;
+        }
+        EXPECT_EQ(written, path);
+        EXPECT_TRUE(ReadBytes(path) == bytes);
+        EXPECT_EQ(DecodeFile(path), value);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                  (QStringList{"A 2.png", "A.png"}));
+    }
+    TestSupport::ShortTemporaryDir out;
+    {
+        const RunFolder run(out.path());
+        const UnnamedBytes ahead = WriteUnnamed(run, bytes);
+        EXPECT_EQ(ahead.Folder(), &run);
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 } // namespace
