@@ -524,10 +524,17 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
                     << "opened: " << CellOf(openedReading) << "\ntool: " << CellOf(toolReading);
                 if (openedReading.refused && toolReading.refused) {
                     EXPECT_EQ(openedReading.words.toStdString(), toolReading.words.toStdString());
-                    // As written: its characters, with any separators the
-                    // field's own form puts between them.
+                    // As written: its characters, its own separators among
+                    // them, with any separators the field's own form puts
+                    // between them.
                     EXPECT_EQ(bare(openedShown).toStdString(), bare(text).toStdString())
                         << "a refused value shown as written: " << openedShown.toStdString();
+                    qsizetype at = 0;
+                    for (const QChar c : openedShown) {
+                        if (at < text.size() && c == text[at]) ++at;
+                    }
+                    EXPECT_EQ(at, text.size())
+                        << "a refused value shown with its own separators: " << openedShown.toStdString();
                 } else if (!openedReading.refused && !toolReading.refused) {
                     EXPECT_EQ(openedReading.value.toStdString(), toolReading.value.toStdString());
                     EXPECT_EQ(openedReading.read.toStdString(), toolReading.read.toStdString());
