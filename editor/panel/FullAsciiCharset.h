@@ -12,7 +12,6 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorPanelDescription.h"
-#include "platform/Errors.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,28 +76,21 @@ EditorPanel::Control ValueField(const QString& name, const EditorPanel::Place& p
     return value;
 }
 
-// The suggested file name is the encoder's value; a batch row is read as the
-// value field reads it typed under the menu of that name: a row with a
-// character the symbol does not carry (above 127) fails, under "Normal" one
-// with a character Normal drops too (Fault), and its letters are drawn as
-// Normal draws them; the editor's value comes back after it.
+// The suggested file name is the encoder's value; a batch row is taken as
+// Full ASCII whatever the menu shows, a row with a character the symbol does
+// not carry (above 127) fails, and the editor's value comes back after it.
 template <class Encoder>
-void ValueAndBatch(EditorPanel::Description& d, const QString& menu)
+void ValueAndBatch(EditorPanel::Description& d)
 {
     using EditorPanel::Typed;
     d.suggestedFileName = Typed<Encoder>([](Encoder& code) { return code.Value(); });
     d.batchKeep = Typed<Encoder>([](Encoder& code) { return QStringList{code.Value()}; });
-    d.batchApply =
-        Typed<Encoder>([menu](Encoder& code, const EditorBatch::Entry& entry, const EditorPanel::Values& values) {
-            EditorPanel::BatchRows::Require(Encoder::Carries(entry.Barcode), [] {
-                return QStringLiteral("%1 takes %2.").arg(Encoder::SymbologyName, Encoder::Takes());
-            });
-            const int row = values.Row(menu);
-            if (const std::optional<QString> fault = Fault(Encoder::SymbologyName, entry.Barcode, row)) {
-                throw Platform::InvalidArgumentException(*fault);
-            }
-            code.SetValue(Filter(entry.Barcode, row));
+    d.batchApply = Typed<Encoder>([](Encoder& code, const EditorBatch::Entry& entry, const EditorPanel::Values&) {
+        EditorPanel::BatchRows::Require(Encoder::Carries(entry.Barcode), [] {
+            return QStringLiteral("%1 takes %2.").arg(Encoder::SymbologyName, Encoder::Takes());
         });
+        code.SetValue(entry.Barcode);
+    });
     d.batchRestore = Typed<Encoder>([](Encoder& code, const QStringList& kept) { code.SetValue(kept.value(0)); });
 }
 

@@ -106,7 +106,9 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     // A document whose value the encoder took corrected (an ISBN-13 with
     // another check digit than its own) or dropped (an ISBN-10), without the
     // ISBN-13 text written beside it, shows it as written: its prefix in the
-    // menu and the rest in the field.
+    // menu and the rest in the field. An ISBN-10 written with spaces or
+    // hyphens, which no reader of the value takes, shows as written whatever
+    // the ISBN-13 text says.
     d.loadWritten = [](const BarcodeSettings& settings, const Values& values) {
         // An add-on the encoder did not take shows as written, in the price
         // controls that hold its text as it stands.
@@ -119,8 +121,11 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
             priceType->SelectRowWithTag(QVariant::fromValue<qint64>(shown.type));
             price->ShowText(shown.text);
         }
-        if (!settings.Value(QStringLiteral("ISBN 13")).isEmpty()) return;
         const QString written = WholeValue::WrittenValue(settings);
+        const QString number = StringParsing::FilterCharset(written, ZephralISBN::NumberCharacters);
+        const bool isbn10 =
+            number.size() == 10 && StringParsing::FilterCharset(written, ZephralISBN::FieldCharacters) == written;
+        if (!settings.Value(QStringLiteral("ISBN 13")).isEmpty() && !(isbn10 && number != written)) return;
         QString prefix;
         QString body;
         const bool bookPrefix = written.startsWith(QLatin1String("978")) || written.startsWith(QLatin1String("979"));
@@ -128,8 +133,7 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
             ZephralISBN::ValueFault(written)) {
             prefix = written.left(3);
             body = written.mid(3);
-        } else if (written.size() == 10 &&
-                   StringParsing::FilterCharset(written, ZephralISBN::NumberCharacters).size() == 10) {
+        } else if (isbn10) {
             prefix = QStringLiteral("978");
             body = written;
         } else {

@@ -37,6 +37,6 @@ EditorPanel::Description BarcodeCode93Win::MakeDescription()
     d.reset = WithSizeResets({ResetStep::Row(kCharsetMenu, 0), ResetStep::Text(kValueField)}, FactorRow(0));
     d.openingFocus = kValueField;
 
-    FullAsciiCharset::ValueAndBatch<ZephralCode93>(d, kCharsetMenu);
+    FullAsciiCharset::ValueAndBatch<ZephralCode93>(d);
     return d;
 }

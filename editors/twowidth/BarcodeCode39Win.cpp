@@ -41,6 +41,6 @@ EditorPanel::Description BarcodeCode39Win::MakeDescription()
     d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::Row(kCharsetMenu, 0)}, FactorRow(0));
     d.openingFocus = kValueField;
 
-    FullAsciiCharset::ValueAndBatch<ZephralCode39>(d, kCharsetMenu);
+    FullAsciiCharset::ValueAndBatch<ZephralCode39>(d);
     return d;
 }

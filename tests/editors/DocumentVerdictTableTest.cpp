@@ -311,7 +311,9 @@ TEST_F(DocumentVerdictTableTest, TheEditorTheToolAndTheBatchGiveOneVerdictForEve
 // and with each of its check boxes ticked: each text of ValueTexts typed into
 // its field, given as a batch row, written as a document's "Value" that the
 // editor opens and the render tool's reader reads. The typed text and the row
-// give one value, one symbol (zxing-cpp) and one fault; the opened document
+// give one value, one symbol (zxing-cpp) and one fault, except where the
+// field shows another text than the one typed: there the row gives what the
+// document of the same text gives, opened and in the tool; the opened document
 // and the tool one verdict, in the same words; a document the editor opens
 // refused shows its value as written, one it draws shows the text that, typed,
 // draws it again; and the document of the value the typed text gives draws
@@ -476,14 +478,33 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
                 expectOurWords(toolReading, "tool");
 
                 if (print) {
-                    std::cout << name << '\t' << flag << '\t' << what << '\t' << text.toStdString() << "\ttyped "
-                              << CellOf(typedReading) << "\topened [" << openedShown.toStdString() << "] "
-                              << CellOf(openedReading) << "\trow " << CellOf(rowReading) << "\ttool "
-                              << CellOf(toolReading) << '\n';
+                    std::cout << name << '\t' << flag << '\t' << what << '\t' << text.toStdString() << "\ttyped ["
+                              << typedShown.toStdString() << "] " << CellOf(typedReading) << "\topened ["
+                              << openedShown.toStdString() << "] " << CellOf(openedReading) << "\trow "
+                              << CellOf(rowReading) << "\ttool " << CellOf(toolReading) << '\n';
                 }
 
-                // Typed and row: one value, one symbol, one fault.
-                if (!keysRefused) {
+                // Typed and row: one value, one symbol, one fault. Where the
+                // field shows another text than the one typed (it changed it
+                // at entry, beyond the separators of its own form), the row is
+                // data, drawn or refused as the document of that same text is,
+                // opened and by the tool.
+                const auto bare = [](QString shownText) { return shownText.remove(u' ').remove(u'-'); };
+                const bool changedAtEntry = !keysRefused && bare(typedShown) != bare(text);
+                if (changedAtEntry) {
+                    EXPECT_EQ(rowReading.refused, toolReading.refused)
+                        << "row: " << CellOf(rowReading) << "\ntool: " << CellOf(toolReading);
+                    EXPECT_EQ(rowReading.refused, openedReading.refused)
+                        << "row: " << CellOf(rowReading) << "\nopened: " << CellOf(openedReading);
+                    if (!rowReading.refused && !toolReading.refused) {
+                        EXPECT_EQ(rowReading.value.toStdString(), toolReading.value.toStdString());
+                        EXPECT_EQ(rowReading.read.toStdString(), toolReading.read.toStdString());
+                    } else if (rowReading.refused && toolReading.refused) {
+                        EXPECT_TRUE(toolReading.words.contains(FaultOf(rowReading.words)))
+                            << "tool: " << toolReading.words.toStdString()
+                            << "\nrow: " << rowReading.words.toStdString();
+                    }
+                } else if (!keysRefused) {
                     EXPECT_EQ(typedReading.refused, rowReading.refused)
                         << "typed: " << CellOf(typedReading) << "\nrow: " << CellOf(rowReading);
                     if (!typedReading.refused && !rowReading.refused) {
@@ -503,11 +524,17 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
                     << "opened: " << CellOf(openedReading) << "\ntool: " << CellOf(toolReading);
                 if (openedReading.refused && toolReading.refused) {
                     EXPECT_EQ(openedReading.words.toStdString(), toolReading.words.toStdString());
-                    // As written: its characters, with any separators the
-                    // field's own form puts between them.
-                    const auto bare = [](QString shownText) { return shownText.remove(u' ').remove(u'-'); };
+                    // As written: its characters, its own separators among
+                    // them, with any separators the field's own form puts
+                    // between them.
                     EXPECT_EQ(bare(openedShown).toStdString(), bare(text).toStdString())
                         << "a refused value shown as written: " << openedShown.toStdString();
+                    qsizetype at = 0;
+                    for (const QChar c : openedShown) {
+                        if (at < text.size() && c == text[at]) ++at;
+                    }
+                    EXPECT_EQ(at, text.size())
+                        << "a refused value shown with its own separators: " << openedShown.toStdString();
                 } else if (!openedReading.refused && !toolReading.refused) {
                     EXPECT_EQ(openedReading.value.toStdString(), toolReading.value.toStdString());
                     EXPECT_EQ(openedReading.read.toStdString(), toolReading.read.toStdString());

@@ -1,20 +1,20 @@
 // What the Code 93 and Code 39 editors share through their character-set
 // menu: a loaded value opens in Full ASCII exactly when Normal cannot carry
-// it, batch rows are read as the field reads them typed under the menu (a
-// row with a character above 127 fails, under Normal one with a character
-// Normal does not carry, in the field's words, and letters are drawn as
-// Normal draws them) and the editor comes back after every row, a failed one
-// included; and a Full ASCII value
+// it, batch rows are taken as Full ASCII whatever the menu shows (a row with
+// a character above 127 fails) and the editor comes back after every row, a
+// failed one included, and what a row writes the render tool's reader draws
+// as the row (zxing-cpp, Full ASCII); and a Full ASCII value
 // with the characters PostScript strings escape and a tab renders in
 // Ghostscript from the saved EPS and re-opens unchanged.
 #include "editors/support/EditorHarness.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "editors/code128/BarcodeCode93Win.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeSettings.h"
-#include "platform/MessageText.h"
+#include "platform/Picture.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/TestSupport.h"
@@ -85,21 +85,14 @@ TEST_F(FullAsciiEditorsTest, LoadingChoosesFullASCIIForAValueThatNormalCannotCar
     }
 }
 
-TEST_F(FullAsciiEditorsTest, BatchRowsAreReadAsTheFieldReadsThemUnderTheMenuAndTheEditorComesBack)
+TEST_F(FullAsciiEditorsTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEditorComesBack)
 {
     struct Case {
         int charset;
         QString row;
         QString written;
-        bool refused = false; // the symbol, or the menu's row, does not carry the row
-        const char* reason{}; // where the menu's row refuses it
+        bool refused = false; // the symbol does not carry the row
     };
-    const std::string normal = "which the Character Set \"Normal\" does not carry: it takes digits, letters, space "
-                               "and - . $ / + %; \"Full ASCII\" takes ASCII characters only (codes 0 to 127).";
-    const std::string asterisk = "\"a*:@\" holds \"*\", " + normal;
-    // A tab is quoted as messages quote hidden characters.
-    const std::string tab =
-        Platform::QuotedInMessage(QStringLiteral("a\tb")).toStdString() + " holds U+0009, " + normal;
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.windowClass);
         StandardEditorWindow* editor = Open(kind.record());
@@ -110,12 +103,10 @@ TEST_F(FullAsciiEditorsTest, BatchRowsAreReadAsTheFieldReadsThemUnderTheMenuAndT
         clock.Advance(50);
         ASSERT_EQ(kind.value(*editor->Barcode()), "OWN");
         for (const Case& c :
-             {Case{0, "abc-12", "ABC-12"}, Case{1, "abc-12", "abc-12"}, Case{1, "a*:@", "a*:@"},
-              Case{0, "a*:@", {}, true, asterisk.c_str()}, Case{0, QStringLiteral("a*:@\u00E9"), {}, true},
-              Case{0, QStringLiteral("K\u00F6ln \u00DF!"), {}, true},
-              Case{1, QStringLiteral("a\tb"), QStringLiteral("a\tb")},
-              Case{0, QStringLiteral("a\tb"), {}, true, tab.c_str()}, Case{0, QStringLiteral("\u00F6\u00DF"), {}, true},
-              Case{1, QStringLiteral("\u00E9\u00DF"), {}, true}}) {
+             {Case{0, "abc-12", "abc-12"}, Case{1, "abc-12", "abc-12"}, Case{0, "a*:@", "a*:@"},
+              Case{0, QStringLiteral("a*:@\u00E9"), {}, true}, Case{0, QStringLiteral("K\u00F6ln \u00DF!"), {}, true},
+              Case{0, QStringLiteral("a\tb"), QStringLiteral("a\tb")},
+              Case{0, QStringLiteral("\u00F6\u00DF"), {}, true}, Case{1, QStringLiteral("\u00E9\u00DF"), {}, true}}) {
             SCOPED_TRACE(c.row.toStdString() + " in row " + std::to_string(c.charset));
             CharsetMenu(editor)->SetSelectedRowIndex(c.charset);
             const QString own = kind.value(*editor->Barcode());
@@ -124,16 +115,24 @@ TEST_F(FullAsciiEditorsTest, BatchRowsAreReadAsTheFieldReadsThemUnderTheMenuAndT
             entry.MergeFields = {{"Code", "A17"}};
             if (c.refused) {
                 ExpectRowRefused(editor, entry,
-                                 c.reason ? QString::fromStdString(c.reason)
-                                          : QString::fromLatin1(kind.symbology) +
-                                                " takes ASCII characters only (codes 0 to 127).");
+                                 QString::fromLatin1(kind.symbology) +
+                                     " takes ASCII characters only (codes 0 to 127).");
                 EXPECT_EQ(kind.value(*editor->Barcode()), own);
                 EXPECT_EQ(text->MergeFields(), nullptr);
                 continue;
             }
             ASSERT_TRUE(BatchRow(editor, entry));
             ASSERT_FALSE(Writer(editor)->written.empty());
-            EXPECT_EQ(Writer(editor)->written.back()->Value("Value"), c.written);
+            const std::shared_ptr<BarcodeSettings> written = Writer(editor)->written.back();
+            EXPECT_EQ(written->Value("Value"), c.written);
+            // The row's document drawn by the render tool's reader reads as the row.
+            ASSERT_FALSE(DocumentVerdict::Refusal(written).has_value()) << written->ToString().toStdString();
+            const auto picture = DocumentVerdict::Applied(written)->GeneratePicture();
+            ASSERT_NE(picture, nullptr);
+            const TestSupport::Decoded read =
+                TestSupport::DecodeOneWith(TestSupport::OnWhite(picture->Image(), 20), kind.read);
+            EXPECT_EQ(read.format, kind.format);
+            EXPECT_EQ(read.text.toStdString(), c.written.toStdString());
             EXPECT_EQ(kind.value(*editor->Barcode()), own) << "the editor's value is back";
             EXPECT_EQ(editor->ValueField()->Text(), "OWN") << "typed under Normal, shown as drawn";
             EXPECT_EQ(text->MergeFields(), nullptr);

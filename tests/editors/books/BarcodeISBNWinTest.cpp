@@ -5,6 +5,7 @@
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
+#include "editor/panel/WrittenRefusal.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
@@ -542,6 +543,45 @@ TEST_F(ISBNEditorTest, ALowerCaseXIsShownAsTheCheckCharacterXAndDrawsItsBook)
         Retype(field, QString::fromLatin1(typed));
         EXPECT_EQ(field->Text(), "0-8044-2957-");
     }
+}
+
+// A refused ISBN-10 written with spaces or hyphens shows in the field as
+// written, with or without an ISBN-13 text beside it, in the render tool's
+// words; its neighbour written without them, with the same ISBN-13 text,
+// draws its book. 0-400-14735: 0*10+4*9+0+0+1*6+4*5+7*4+3*3+5*2 = 109, check
+// 1, so a written 2 is refused.
+TEST_F(ISBNEditorTest, ARefusedISBN10WrittenWithSeparatorsIsShownAsWritten)
+{
+    struct Case {
+        QByteArray value;
+        QByteArray isbn13;
+    };
+    for (const Case& c : {Case{"0400 1473 52", ""}, Case{"0400 1473 52", "978-0-400-14735-2"},
+                          Case{"0400 1473 52", "978-0400147352"}, Case{"0-400-14735-2", "978-0-400-14735-2"},
+                          Case{"0 306 40615 2", "978-0-306-40615-7"}, Case{"0400147352", ""}}) {
+        SCOPED_TRACE(c.value.toStdString() + " beside \"" + c.isbn13.toStdString() + "\"");
+        const QByteArray lines = "% Symbology: ISBN\n% Value: " + c.value + "\n" +
+                                 (c.isbn13.isEmpty() ? QByteArray() : "% ISBN 13: " + c.isbn13 + "\n");
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        ASSERT_EQ(tool.exitCode, 2) << tool.message.toStdString();
+        BarcodeISBNWin* editor = OpenISBN(Settings(lines));
+        clock.Advance(50);
+        EXPECT_EQ(Menu(editor, "PrefixMenu")->SelectedRowText(), "978");
+        EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), c.value.toStdString());
+        EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                  EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+        editor->close();
+    }
+    const QByteArray lines = "% Symbology: ISBN\n% Value: 0306406152\n% ISBN 13: 978-0-306-40615-7\n";
+    EXPECT_EQ(Tool("%SETTINGS\n" + lines).exitCode, 0);
+    BarcodeISBNWin* editor = OpenISBN(Settings(lines));
+    clock.Advance(50);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), "0-306-40615-7");
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("isbn.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "9780306406157");
+    editor->close();
 }
 
 TEST_F(ISBNEditorTest, ThePNGReadsAsTheBookAndItsPrice)
