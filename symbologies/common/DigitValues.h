@@ -8,6 +8,7 @@
 // all its digits, its check digit computed when it is left out or else its
 // own.
 
+#include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "platform/MessageText.h"
 
@@ -223,6 +224,14 @@ inline std::optional<QString> TypedTextFault(QStringView value, const QString& k
     const QString given = gives ? Platform::QuotedInMessage(*gives) : QStringLiteral("no value");
     return QStringLiteral("%1 is not what its \"%2\" %3 gives: %4")
         .arg(Platform::QuotedInMessage(value), key, Platform::QuotedInMessage(typed), given);
+}
+
+// A typed text of fewer digits than digits, completed as the editors complete
+// it: zeros to its last place but one, then its check digit.
+inline QString Completed(const QString& text, qsizetype digits)
+{
+    const QString body = StringParsing::ZeroPadRight(text, digits - 1);
+    return body + QString::number(ValueCalculations::GS1CheckDigit(body));
 }
 
 } // namespace DigitValues

@@ -7,6 +7,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/ValueCharacters.h"
@@ -38,8 +39,7 @@ std::optional<QString> ZephralEAN8::TypedFault(QStringView text)
 QString ZephralEAN8::TypedValue(const QString& text)
 {
     if (TypedFault(text)) return {};
-    const QString digits = StringParsing::ZeroPadRight(text, ValueDigits - 1);
-    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+    return DigitValues::Completed(text, ValueDigits);
 }
 
 void ZephralEAN8::SetValue(const QString& value)
