@@ -389,6 +389,18 @@ bool ReadUntil(QProcess& run, QByteArray& output, const QByteArray& line)
     return output.contains(line);
 }
 
+// Ends the run's input and waits for it: it ends well, having held its folder
+// to the end, and leaves the folder empty.
+void EndRun(QProcess& run, QByteArray& output, const QString& folder)
+{
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(60000));
+    output += run.readAllStandardOutput();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("held\n")) << output.toStdString();
+    EXPECT_EQ(Entries(folder), QStringList());
+}
+
 } // namespace
 
 // A run in a PID namespace of its own, whose process number has no process
@@ -418,12 +430,7 @@ TEST(WorkFolders, ALiveRunInAnotherPIDNamespaceKeepsItsFolder)
     }
     BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
     EXPECT_EQ(Entries(dir.path()), made);
-    run.closeWriteChannel();
-    ASSERT_TRUE(run.waitForFinished(60000));
-    output += run.readAllStandardOutput();
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("held\n")) << output.toStdString();
-    EXPECT_EQ(Entries(dir.path()), QStringList());
+    EndRun(run, output, dir.path());
 }
 
 // The run of the test above, in its namespace: makes its work folder, says
@@ -484,12 +491,7 @@ TEST(WorkFolders, ARunWhoseFolderASweepTookBeforeItsLockMakesAnother)
         ASSERT_EQ(remade.size(), 1);
         EXPECT_NE(remade, made);
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(remade.first() + "/" + BarcodeOutput::WorkFolderLock)));
-        run.closeWriteChannel();
-        ASSERT_TRUE(run.waitForFinished(60000));
-        output += run.readAllStandardOutput();
-        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("held\n")) << output.toStdString();
-        EXPECT_EQ(Entries(dir.path()), QStringList());
+        EndRun(run, output, dir.path());
     }
 }
 
