@@ -55,6 +55,13 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.valueCaption.clear();
     d.openingFocus = QStringLiteral("ValueField");
     d.sheet = EditorPanel::SheetOf<BarcodeISBNAdvancedWin>();
+    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
+                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
+                       SheetKeys::AdvancedTitleFont(QStringLiteral("ISBN")),
+                       SheetKeys::Advanced("TextAutoWidthBox", {QStringLiteral("ISBN Text Auto Width")}),
+                       SheetKeys::Advanced("TextAutoWidthMenu", {QStringLiteral("ISBN Text Auto Width")})};
+    const std::vector<SheetKeys::Control> strippable = SheetKeys::AdvancedStrippableIndicator();
+    d.sheetControls.insert(d.sheetControls.end(), strippable.begin(), strippable.end());
 
     StandardSizes(d, FactorFamily::EANUPC, 182, 324);
     d.resolution.tabIndex = 26;

@@ -46,6 +46,8 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
         DescriptionOf<ZephralUPCA>(QStringLiteral("BIPAD"), QStringLiteral("BarcodeBIPADWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("BIPAD Settings"));
     d.sheet = EditorPanel::SheetOf<BarcodeBIPADAdvancedWin>();
+    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
+                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")})};
     EANUPCPanel::Column(d);
 
     // Three fields under their own captions instead of one "Content" caption.

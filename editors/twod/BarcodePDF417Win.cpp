@@ -87,6 +87,8 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.separatorTab = 6;
     d.valueCaption.clear();
     d.sheet = EditorPanel::SheetOf<BarcodePDF417AdvancedWin>();
+    d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
+                       SheetKeys::Advanced("CodewordsMenu", {QStringLiteral("Option 1")})};
 
     QStringList rows = {QStringLiteral("Auto (Recommended)")};
     QList<QVariant> tags = {QPoint(0, 0)};
