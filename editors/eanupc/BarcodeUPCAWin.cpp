@@ -61,6 +61,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     value.charset = kValueCharset;
     // Room for the hyphens of the text under the bars; the digits are the symbol's.
     value.maxLength = 20;
+    value.keys = {QStringLiteral("Value"), QStringLiteral("Display Value")};
     value.keptCharacters = [](const QString& text, const Values&) -> std::optional<QString> {
         const qsizetype digits = StringParsing::FilterDigits(text).size();
         if (digits <= ZephralUPCA::ValueDigits) return std::nullopt;

@@ -26,13 +26,11 @@ using EditorHarness::Harness;
 const std::map<QString, QStringList>& NotYetDeclared()
 {
     static const std::map<QString, QStringList> keys = {
-        {"BarcodeUPCAWin", {"Value", "Display Value", "BIPAD", "NDC"}},
-        {"BarcodeUPCANDCWin",
-         {"Value", "Display Value", "BIPAD", "NDC", "Strippable Indicator", "Strippable",
-          "Strippable Indicator Literal"}},
+        {"BarcodeUPCAWin", {"BIPAD", "NDC"}},
+        {"BarcodeUPCANDCWin", {"BIPAD", "NDC", "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
         {"BarcodeBIPADWin",
-         {"Value", "Display Value", "Add-On", "BIPAD", "NDC", "Text Under Guard Bars", "Strippable Indicator",
-          "Strippable", "Strippable Indicator Literal"}},
+         {"Display Value", "BIPAD", "NDC", "Text Under Guard Bars", "Strippable Indicator", "Strippable",
+          "Strippable Indicator Literal"}},
         {"BarcodeSSCC18Win",
          {"SSCC-18", "Element Application Identifier", "Element Data Field", "Element Display Text"}},
         {"BarcodeISBNWin", {"Value", "ISBN 13", "Add-On", "ISBN Line 1", "ISBN Line 2"}},
@@ -43,10 +41,6 @@ const std::map<QString, QStringList>& NotYetDeclared()
          {"Symbology", "Symbology ID", "Value", "Element Application Identifier", "Element Data Field",
           "Element Display Text"}},
         {"BarcodeISMNWin", {"Value", "Value Input", "ISMN Value"}},
-        {"BarcodeISSNWin", {"Value", "Variant", "Issue"}},
-        {"BarcodeCode93Win", {"Value"}},
-        {"BarcodeCode39Win", {"Value"}},
-        {"BarcodeITF14Win", {"Display Value", "Value Input"}},
         {"BarcodePDF417Win", {"Symbology", "Symbology ID", "Value"}},
         {"BarcodeDataBarStackedWin", {"Symbol Height"}},
     };
