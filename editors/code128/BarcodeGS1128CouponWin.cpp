@@ -207,6 +207,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     EditorPanel::Control upc =
         FieldControl(kUPCAField, {20, 83, 110, 22}, QStringLiteral("UPC-A Value"), QStringLiteral("999999999999"));
     Captioned(upc, QStringLiteral("UPC-A Value"), {20, 65, 100, 16}, -1, 29, 28, QStringLiteral("StaticText1"));
+    upc.keys = {QStringLiteral("Value")};
     // Twelve digits ending in another check digit than their own are no value.
     const auto wholeFault = [](const Values& values) {
         return WholeValue::FaultOf(values.Text(kUPCAField), ZephralUPCA::ValueDigits, &ZephralUPCA::ValueFault);
