@@ -1,10 +1,10 @@
 // Every key an editor's encoder reads (the render tool's reader, walked from
 // the encoder's own tables) in every editor of the editor table is shown by
-// a control that declares it, a control of the panel, of a toolbar sheet or
-// of the editor's Advanced sheet, or is one the encoder's table names as
-// carried as written. The keys whose controls do not declare them yet stand
-// in a table of their own, which may only shrink: a key leaves it once a
-// control declares it.
+// a control that declares it, a control of the panel (its own value area
+// too), of a toolbar sheet or of the editor's Advanced sheet, or is one the
+// encoder's table names as carried as written. The keys whose controls do
+// not declare them yet stand in a table of their own, which may only
+// shrink: a key leaves it once a control declares it.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
@@ -32,14 +32,12 @@ const std::map<QString, QStringList>& NotYetDeclared()
          {"Display Value", "BIPAD", "NDC", "Text Under Guard Bars", "Strippable Indicator", "Strippable",
           "Strippable Indicator Literal"}},
         {"BarcodeSSCC18Win", {"SSCC-18"}},
-        {"BarcodeISBNWin", {"Value", "ISBN 13", "Add-On", "ISBN Line 1", "ISBN Line 2"}},
         {"BarcodeGS1128Win", {"SSCC-18"}},
         {"BarcodeGS1128CouponWin",
          {"Element Application Identifier", "Element Data Field", "Element Display Text", "Add-On Spacing"}},
         {"BarcodeDataMatrixWin",
          {"Symbology", "Symbology ID", "Value", "Element Application Identifier", "Element Data Field",
           "Element Display Text"}},
-        {"BarcodeISMNWin", {"Value", "Value Input", "ISMN Value"}},
         {"BarcodePDF417Win", {"Symbology", "Symbology ID"}},
         {"BarcodeDataBarStackedWin", {"Symbol Height"}},
     };
@@ -57,6 +55,7 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         SCOPED_TRACE(d.windowClass.toStdString());
         const std::shared_ptr<BarcodeBase> encoder = d.newEncoder();
         ASSERT_TRUE(encoder);
+        const QStringList readKeys = encoder->ReadKeys();
         // Where each key is declared.
         std::map<QString, QString> declared;
         const auto declare = [&](const QStringList& shown, const QString& where) {
@@ -67,12 +66,22 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         if (d.factor.present) declare(d.factor.keys, QStringLiteral("FactorMenu"));
         if (d.barHeight.present) declare(d.barHeight.keys, QStringLiteral("BarHeightMenu"));
         StandardEditorWindow* editor = Open(record);
+        // The own value area's controls, each a control of the window.
+        for (const EditorPanel::Description::OwnControl& control : d.ownValueArea) {
+            EXPECT_TRUE(editor->ControlObject(control.control))
+                << control.control.toStdString() << " is not a control of the window";
+            for (const QString& key : control.keys) {
+                EXPECT_TRUE(readKeys.contains(key, Qt::CaseInsensitive))
+                    << control.control.toStdString() << " declares " << key.toStdString()
+                    << ", which the encoder does not read";
+            }
+            declare(control.keys, control.control);
+        }
         for (const SheetKeys::Control& control : SheetKeys::ToolbarSheetControls()) {
             if (editor->Toolbar()->Item(control.sheet)) declare(control.keys, control.sheet + "/" + control.control);
         }
         // The Advanced sheet's controls, each a control of the sheet that
         // shows keys the encoder reads.
-        const QStringList readKeys = encoder->ReadKeys();
         if (!d.sheetControls.empty()) {
             EXPECT_TRUE(editor->Toolbar()->Item(QStringLiteral("AdvancedButton")));
             ASSERT_TRUE(d.sheet);
