@@ -45,4 +45,39 @@ const Control* Showing(const QString& key)
     return nullptr;
 }
 
+Control Advanced(const char* control, QStringList keys)
+{
+    return Control{QStringLiteral("AdvancedButton"), QString::fromLatin1(control), std::move(keys), {}};
+}
+
+std::vector<Control> AdvancedLightMargins()
+{
+    return {Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
+            Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicators")})};
+}
+
+Control AdvancedAddOnSpacing()
+{
+    return Advanced("AddOnSpacingMenu", {QStringLiteral("Add-On Spacing")});
+}
+
+Control AdvancedRatio()
+{
+    return Advanced("WNRatioMenu", {QStringLiteral("W/N Ratio")});
+}
+
+std::vector<Control> AdvancedStrippableIndicator()
+{
+    return {Advanced("StrippableIndicatorBox", {QStringLiteral("Strippable Indicator")}),
+            Advanced("StrippableBox", {QStringLiteral("Strippable")}),
+            Advanced("StrippableIndicatorLiteralBox", {QStringLiteral("Strippable Indicator Literal")})};
+}
+
+Control AdvancedTitleFont(const QString& prefix)
+{
+    return Advanced("HumanReadableFontMenu",
+                    {prefix + QStringLiteral(" Text Font"), prefix + QStringLiteral(" Text Font Automatic Option"),
+                     prefix + QStringLiteral(" Text Size"), prefix + QStringLiteral(" Text Size Automatic")});
+}
+
 } // namespace SheetKeys

@@ -28,4 +28,18 @@ const std::vector<Control>& ToolbarSheetControls();
 // The one showing the key (in any letter case) whose rows end its refusal; null for none.
 const Control* Showing(const QString& key);
 
+// A control of an editor's Advanced sheet, by name, and the keys it shows
+// and writes; each editor's description lists its sheet's (sheetControls).
+Control Advanced(const char* control, QStringList keys);
+// The Advanced sheets' shared groups: the "Include Light Margins" and
+// "Light Margin Indicators" boxes (LightMarginsSection), the add-on's
+// distance (AddOnSpacingGroup), the wide-to-narrow ratio (RatioMenu), the
+// strippable indicator's three boxes (StrippableIndicatorGroup) and the
+// title font menu of the entries named after prefix (TitleFontGroup).
+std::vector<Control> AdvancedLightMargins();
+Control AdvancedAddOnSpacing();
+Control AdvancedRatio();
+std::vector<Control> AdvancedStrippableIndicator();
+Control AdvancedTitleFont(const QString& prefix);
+
 } // namespace SheetKeys

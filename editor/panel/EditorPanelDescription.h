@@ -8,6 +8,7 @@
 // encoder type through Typed<Encoder>, which checks the cast once.
 
 #include "editor/EditorBatch.h"
+#include "editor/SheetKeys.h"
 #include "platform/Errors.h"
 
 #include <QList>
@@ -366,6 +367,17 @@ struct Description {
 
     // The Advanced sheet on the editor's layer; none without one.
     std::function<SymbologySettingsWindow*(std::shared_ptr<ArtisticLayer> layer)> sheet;
+    // The Advanced sheet's controls that show entries, and the keys each
+    // shows and writes (SheetKeys::Advanced).
+    std::vector<SheetKeys::Control> sheetControls;
+    // The controls of the editor's own value area (CreateOwnValueArea), by
+    // name, and the keys each shows and writes; the area loads and applies
+    // them itself, so the declaration changes nothing of how they do.
+    struct OwnControl {
+        QString control;
+        QStringList keys;
+    };
+    std::vector<OwnControl> ownValueArea;
     // The text the preview shows instead of the symbol, and that refuses
     // every output, while the encoder cannot draw; empty when it can.
     std::function<QString(BarcodeBase& encoder, const Values& values)> errorText;

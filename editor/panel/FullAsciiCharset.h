@@ -65,6 +65,7 @@ EditorPanel::Control ValueField(const QString& name, const EditorPanel::Place& p
 {
     EditorPanel::Control value = EditorPanel::FieldControl(name, place, hint);
     value.maxLength = 60;
+    value.keys = {QStringLiteral("Value")};
     value.keptCharacters = [menu](const QString& text, const EditorPanel::Values& values) {
         return Fault(Encoder::SymbologyName, text, values.Row(menu));
     };

@@ -57,6 +57,10 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     d.separatorTab = 19;
     d.openingFocus = QStringLiteral("ValueField");
     d.sheet = EditorPanel::SheetOf<BarcodeISSNAdvancedWin>();
+    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
+                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
+                       SheetKeys::Advanced("ShowISSNBox", {QStringLiteral("Show ISSN")}),
+                       SheetKeys::AdvancedTitleFont(QStringLiteral("ISSN"))};
 
     d.valueCaption.clear();
     const auto field = [](const char* name, const EditorPanel::Place& place, const char* captionName,
@@ -71,6 +75,7 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     // the check character is computed from the first seven.
     EditorPanel::Control value = field("ValueField", {20, 32, 85, 22}, "StaticText2", "Value");
     value.hint = QStringLiteral("ISSN Value");
+    value.keys = {QStringLiteral("Value")};
     value.mask = QStringLiteral("####-####");
     value.maskLiteralsShown = true;
     // Eight digits ending in another check character than their own are no value.
@@ -96,6 +101,7 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     EditorPanel::Control variant = field("VariantField", {117, 32, 45, 22}, "StaticText1", "Variant");
     variant.mask = QStringLiteral("99");
     variant.maxLength = 2;
+    variant.keys = {QStringLiteral("Variant")};
     variant.apply = Typed<ZephralISSN>([](ZephralISSN& issn, const Values& values) {
         if (const std::optional<QString> v = ParseVariant(values.Text(QStringLiteral("VariantField")))) {
             issn.SetVariant(*v);
@@ -105,6 +111,7 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     EditorPanel::Control issue = field("IssueField", {174, 32, 50, 22}, "StaticText3", "Issue");
     issue.mask = QStringLiteral("#####");
     issue.maxLength = 5;
+    issue.keys = {QStringLiteral("Issue")};
     issue.apply = Typed<ZephralISSN>([](ZephralISSN& issn, const Values& values) {
         issn.SetIssue(ParseIssue(values.Text(QStringLiteral("IssueField"))));
     });

@@ -196,6 +196,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     d.minimumWidth = 690;
     d.minimumHeight = 352;
     Code128FamilyPanel::Column<BarcodeGS1128CouponAdvancedWin>(d, 232, 272);
+    d.sheetControls = {SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")})};
     Code128FamilyPanel::SizesBelow(d, EditorPanel::FactorFamily::EANUPC, 169, 232);
     // The size controls come first in the keyboard order, though they stand below.
     d.resolution.tabIndex = 12;
@@ -206,6 +207,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     EditorPanel::Control upc =
         FieldControl(kUPCAField, {20, 83, 110, 22}, QStringLiteral("UPC-A Value"), QStringLiteral("999999999999"));
     Captioned(upc, QStringLiteral("UPC-A Value"), {20, 65, 100, 16}, -1, 29, 28, QStringLiteral("StaticText1"));
+    upc.keys = {QStringLiteral("Value")};
     // Twelve digits ending in another check digit than their own are no value.
     const auto wholeFault = [](const Values& values) {
         return WholeValue::FaultOf(values.Text(kUPCAField), ZephralUPCA::ValueDigits, &ZephralUPCA::ValueFault);

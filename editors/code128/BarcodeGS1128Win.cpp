@@ -39,6 +39,7 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     d.minimumWidth = 737;
     d.minimumHeight = 320;
     Code128FamilyPanel::Column<BarcodeGS1128AdvancedWin>(d, 312, 352);
+    d.sheetControls = SheetKeys::AdvancedLightMargins();
     // The size groups under the list; the factor caption is 150 wide like the resolution caption.
     Code128FamilyPanel::SizesBelow(d, EditorPanel::FactorFamily::Linear, 134, 312);
     d.factor.captionPlace.width = 150;

@@ -88,12 +88,15 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
                                      SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                      QStringLiteral("SSCC-18 Settings"));
     Code128FamilyPanel::Column<BarcodeSSCC18AdvancedWin>(d, 199, 239);
+    d.sheetControls = SheetKeys::AdvancedLightMargins();
     d.barHeight.captionPlace.top = 185;
 
     d.valueCaptionPlace = {20, 14, 100, 16};
     EditorPanel::Control value = FieldControl(kValueField, {20, 32, 199, 22}, QStringLiteral("SSCC-18 Value"));
     value.charset = kValueCharset;
     value.maxLength = 60;
+    value.keys = {QStringLiteral("Element Application Identifier"), QStringLiteral("Element Data Field"),
+                  QStringLiteral("Element Display Text")};
     // "(00)" pasted or typed before the value goes, as the value's own reading drops it.
     value.droppedPrefix = QStringLiteral("(00)");
     value.apply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {

@@ -46,6 +46,8 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
         DescriptionOf<ZephralUPCA>(QStringLiteral("BIPAD"), QStringLiteral("BarcodeBIPADWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("BIPAD Settings"));
     d.sheet = EditorPanel::SheetOf<BarcodeBIPADAdvancedWin>();
+    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
+                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")})};
     EANUPCPanel::Column(d);
 
     // Three fields under their own captions instead of one "Content" caption.
@@ -63,6 +65,10 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     EditorPanel::Control vendor = field("VendorField", {20, 32, 78, 22}, "Vendor ID", 6, "StaticText1", "Vendor ID");
     EditorPanel::Control bipad = field("BipadField", {110, 32, 65, 22}, "BIPAD", 5, "StaticText2", "BIPAD");
     EditorPanel::Control issue = field("IssueField", {187, 32, 45, 22}, "Issue", kIssueTyped, "StaticText3", "Issue");
+    // The vendor and BIPAD fields show and write the value, the issue field the add-on.
+    vendor.keys = {QStringLiteral("Value")};
+    bipad.keys = {QStringLiteral("Value")};
+    issue.keys = {QStringLiteral("Add-On")};
     // Every apply marks the symbol BIPAD, a fresh encoder after a load or Reset too.
     vendor.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
         upc.BIPAD = true;

@@ -101,6 +101,9 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     d.height = 248;
     d.preview = {252, 0, 438, 248};
     d.sheet = EditorPanel::SheetOf<BarcodeUPCANDCAdvancedWin>();
+    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
+                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
+                       SheetKeys::Advanced("TextUnderGuardBarsBox", {QStringLiteral("Text Under Guard Bars")})};
     // Its printed text holds the number system 3 the field puts before a drug code.
     d.storeExtras = nullptr;
 

@@ -49,6 +49,11 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                    QStringLiteral("UPC-A Settings"));
     d.sheet = EditorPanel::SheetOf<BarcodeUPCAAdvancedWin>();
+    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
+                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
+                       SheetKeys::Advanced("TextUnderGuardBarsBox", {QStringLiteral("Text Under Guard Bars")})};
+    const std::vector<SheetKeys::Control> strippable = SheetKeys::AdvancedStrippableIndicator();
+    d.sheetControls.insert(d.sheetControls.end(), strippable.begin(), strippable.end());
     EANUPCPanel::Column(d);
 
     EditorPanel::Control value =
@@ -56,6 +61,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     value.charset = kValueCharset;
     // Room for the hyphens of the text under the bars; the digits are the symbol's.
     value.maxLength = 20;
+    value.keys = {QStringLiteral("Value"), QStringLiteral("Display Value")};
     value.keptCharacters = [](const QString& text, const Values&) -> std::optional<QString> {
         const qsizetype digits = StringParsing::FilterDigits(text).size();
         if (digits <= ZephralUPCA::ValueDigits) return std::nullopt;

@@ -87,6 +87,8 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.separatorTab = 6;
     d.valueCaption.clear();
     d.sheet = EditorPanel::SheetOf<BarcodePDF417AdvancedWin>();
+    d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
+                       SheetKeys::Advanced("CodewordsMenu", {QStringLiteral("Option 1")})};
 
     QStringList rows = {QStringLiteral("Auto (Recommended)")};
     QList<QVariant> tags = {QPoint(0, 0)};
@@ -120,6 +122,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     });
 
     EditorPanel::Control content = TextAreaControl(kContent, {20, 83, 265, 91});
+    content.keys = {QStringLiteral("Value")};
     Captioned(content, QStringLiteral("Content"), {20, 65, 100, 16}, 1, 4, 5);
     content.maxLength = ContentLimit;
     // Written exactly as typed: no filter, no trimming, no line-end change.

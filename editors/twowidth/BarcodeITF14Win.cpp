@@ -40,6 +40,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
                                     QStringLiteral("ITF-14 Settings"));
     d.minimumHeight = 296;
     d.sheet = EditorPanel::SheetOf<BarcodeITF14AdvancedWin>();
+    d.sheetControls = {SheetKeys::AdvancedRatio()};
     d.preview = {305, 0, 595, 500};
     d.previewTab = 33;
     d.separator = {20, 117, 265, 4};
@@ -55,6 +56,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
 
     EditorPanel::Control value =
         GS1DigitsControl<ZephralITF14>(kValueField, {20, 32, 265, 22}, QStringLiteral("ITF14 Value"), 60, true);
+    value.keys = {QStringLiteral("Value"), QStringLiteral("Display Value"), QStringLiteral("Value Input")};
     value.apply = Typed<ZephralITF14>([](ZephralITF14& code, const Values& values) {
         PutValue(code, values.Text(kValueField), values.Checked(kFormatDigitsBox));
     });

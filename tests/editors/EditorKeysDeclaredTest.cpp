@@ -1,13 +1,15 @@
 // Every key an editor's encoder reads (the render tool's reader, walked from
 // the encoder's own tables) in every editor of the editor table is shown by
-// a control that declares it, a control of the panel or of a toolbar sheet,
-// or is one the encoder's table names as carried as written. The keys whose
-// controls do not declare them yet stand in a table of their own, which may
-// only shrink: a key leaves it once a control declares it.
+// a control that declares it, a control of the panel (its own value area
+// too), of a toolbar sheet or of the editor's Advanced sheet, or is one the
+// encoder's table names as carried as written. The keys whose controls do
+// not declare them yet stand in a table of their own, which may only
+// shrink: a key leaves it once a control declares it.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
 #include "editor/SheetKeys.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editors/RegisterEditors.h"
 #include "engine/BarcodeBase.h"
 
@@ -24,49 +26,20 @@ using EditorHarness::Harness;
 const std::map<QString, QStringList>& NotYetDeclared()
 {
     static const std::map<QString, QStringList> keys = {
-        {"BarcodeEAN13Win", {"Add-On Spacing", "Light Margin Indicator"}},
-        {"BarcodeEAN8Win", {"Light Margin Indicators"}},
-        {"BarcodeUPCAWin",
-         {"Value", "Display Value", "Add-On Spacing", "Light Margin Indicator", "BIPAD", "NDC", "Text Under Guard Bars",
-          "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
-        {"BarcodeUPCANDCWin",
-         {"Value", "Display Value", "Add-On Spacing", "Light Margin Indicator", "BIPAD", "NDC", "Text Under Guard Bars",
-          "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
+        {"BarcodeUPCAWin", {"BIPAD", "NDC"}},
+        {"BarcodeUPCANDCWin", {"BIPAD", "NDC", "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
         {"BarcodeBIPADWin",
-         {"Value", "Display Value", "Add-On", "Add-On Spacing", "Light Margin Indicator", "BIPAD", "NDC",
-          "Text Under Guard Bars", "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
-        {"BarcodeCode128Win", {"Light Margins", "Light Margin Indicators"}},
-        {"BarcodeSSCC18Win",
-         {"SSCC-18", "Element Application Identifier", "Element Data Field", "Element Display Text", "Light Margins",
-          "Light Margin Indicators"}},
-        {"BarcodeISBNWin",
-         {"Value", "ISBN 13", "Add-On", "Add-On Spacing", "ISBN Line 1", "ISBN Line 2", "ISBN Text Font",
-          "ISBN Text Font Automatic Option", "ISBN Text Auto Width", "ISBN Text Size", "ISBN Text Size Automatic",
-          "Light Margin Indicator", "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
-        {"BarcodeGS1128Win", {"SSCC-18", "Light Margins", "Light Margin Indicators"}},
+         {"Display Value", "BIPAD", "NDC", "Text Under Guard Bars", "Strippable Indicator", "Strippable",
+          "Strippable Indicator Literal"}},
+        {"BarcodeSSCC18Win", {"SSCC-18"}},
+        {"BarcodeGS1128Win", {"SSCC-18"}},
         {"BarcodeGS1128CouponWin",
-         {"Value", "Element Application Identifier", "Element Data Field", "Element Display Text", "Add-On Spacing",
-          "Light Margin Indicator"}},
+         {"Element Application Identifier", "Element Data Field", "Element Display Text", "Add-On Spacing"}},
         {"BarcodeDataMatrixWin",
-         {"Symbology", "Symbology ID", "Value", "Light Margins", "Module Shape", "Element Application Identifier",
-          "Element Data Field", "Element Display Text"}},
-        {"BarcodeISMNWin",
-         {"Value", "Value Input", "ISMN Value", "ISMN Text Font", "ISMN Text Font Automatic Option", "ISMN Text Size",
-          "ISMN Text Size Automatic", "Light Margin Indicator"}},
-        {"BarcodeISSNWin",
-         {"Value", "Variant", "Issue", "Add-On Spacing", "Show ISSN", "ISSN Text Font",
-          "ISSN Text Font Automatic Option", "ISSN Text Size", "ISSN Text Size Automatic", "Light Margin Indicator"}},
-        {"BarcodeCode93Win", {"Value", "Light Margins", "Light Margin Indicators"}},
-        {"BarcodeCode39Win",
-         {"Value", "Symbol Check Character", "W/N Ratio", "Light Margins", "Light Margin Indicators",
-          "Show Start Stop Characters"}},
-        {"BarcodeCodabarWin", {"W/N Ratio", "Light Margins", "Light Margin Indicators", "Show Start Stop"}},
-        {"BarcodeInterleaved2of5Win", {"W/N Ratio", "Light Margins", "Light Margin Indicators"}},
-        {"BarcodeITF14Win", {"Display Value", "Value Input", "W/N Ratio"}},
-        {"BarcodePDF417Win", {"Symbology", "Symbology ID", "Value", "Light Margins", "Option 1"}},
+         {"Symbology", "Symbology ID", "Value", "Element Application Identifier", "Element Data Field",
+          "Element Display Text"}},
+        {"BarcodePDF417Win", {"Symbology", "Symbology ID"}},
         {"BarcodeDataBarStackedWin", {"Symbol Height"}},
-        {"BarcodeDataBarExpandedStackedWin", {"Segments Per Row"}},
-        {"BarcodeQRCodeWin", {"Light Margins", "Error Correction"}},
     };
     return keys;
 }
@@ -82,6 +55,7 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         SCOPED_TRACE(d.windowClass.toStdString());
         const std::shared_ptr<BarcodeBase> encoder = d.newEncoder();
         ASSERT_TRUE(encoder);
+        const QStringList readKeys = encoder->ReadKeys();
         // Where each key is declared.
         std::map<QString, QString> declared;
         const auto declare = [&](const QStringList& shown, const QString& where) {
@@ -92,15 +66,46 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         if (d.factor.present) declare(d.factor.keys, QStringLiteral("FactorMenu"));
         if (d.barHeight.present) declare(d.barHeight.keys, QStringLiteral("BarHeightMenu"));
         StandardEditorWindow* editor = Open(record);
+        // The own value area's controls, each a control of the window.
+        for (const EditorPanel::Description::OwnControl& control : d.ownValueArea) {
+            EXPECT_TRUE(editor->ControlObject(control.control))
+                << control.control.toStdString() << " is not a control of the window";
+            for (const QString& key : control.keys) {
+                EXPECT_TRUE(readKeys.contains(key, Qt::CaseInsensitive))
+                    << control.control.toStdString() << " declares " << key.toStdString()
+                    << ", which the encoder does not read";
+            }
+            declare(control.keys, control.control);
+        }
         for (const SheetKeys::Control& control : SheetKeys::ToolbarSheetControls()) {
             if (editor->Toolbar()->Item(control.sheet)) declare(control.keys, control.sheet + "/" + control.control);
+        }
+        // The Advanced sheet's controls, each a control of the sheet that
+        // shows keys the encoder reads.
+        if (!d.sheetControls.empty()) {
+            EXPECT_TRUE(editor->Toolbar()->Item(QStringLiteral("AdvancedButton")));
+            ASSERT_TRUE(d.sheet);
+            SymbologySettingsWindow* sheet = d.sheet(editor->GetFinishing());
+            ASSERT_TRUE(sheet);
+            for (const SheetKeys::Control& control : d.sheetControls) {
+                EXPECT_EQ(control.sheet, QStringLiteral("AdvancedButton"));
+                EXPECT_TRUE(sheet->ControlObject(control.control))
+                    << control.control.toStdString() << " is not a control of the Advanced sheet";
+                for (const QString& key : control.keys) {
+                    EXPECT_TRUE(readKeys.contains(key, Qt::CaseInsensitive))
+                        << control.control.toStdString() << " declares " << key.toStdString()
+                        << ", which the encoder does not read";
+                }
+                declare(control.keys, control.sheet + "/" + control.control);
+            }
+            delete sheet;
         }
         editor->close();
         const QStringList kept = encoder->KeptKeys();
         const auto gap = NotYetDeclared().find(d.windowClass);
         const QStringList notYet = gap == NotYetDeclared().end() ? QStringList() : gap->second;
         QStringList undeclared, read;
-        for (const QString& key : encoder->ReadKeys()) {
+        for (const QString& key : readKeys) {
             if (read.contains(key, Qt::CaseInsensitive)) continue;
             read << key;
             ++keys;
