@@ -300,7 +300,12 @@ std::optional<QString> BarcodeISBNWin::WholeBodyFault(const QString& prefix, con
     if (number.size() != 10) return std::nullopt;
     // The field also holds an ISBN-13 whose prefix it moved to the menu: its
     // body ends in the ISBN-13's check digit.
-    if (IsBookPrefix(prefix) && !ZephralISBN::ValueFault(QString(prefix + number))) return std::nullopt;
+    // (Asked without the fault's words, which a list's every row would build.)
+    const QString whole = prefix + number;
+    if (IsBookPrefix(prefix) && std::all_of(whole.begin(), whole.end(), DigitValues::IsDigit) &&
+        whole.back() == DigitValues::GS1Check(QStringView(whole).first(whole.size() - 1))) {
+        return std::nullopt;
+    }
     return ZephralISBN::BookNumberFault(prefix + number, false);
 }
 
