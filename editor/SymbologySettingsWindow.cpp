@@ -38,7 +38,7 @@ void SymbologySettingsWindow::UpdatePreview()
     if (!mFinishing) {
         return;
     }
-    QString refusal = mEditorRefusal;
+    QString refusal;
     if (mEditorJudge) {
         try {
             refusal = mEditorJudge(mChosen);

@@ -35,16 +35,11 @@ public:
     std::shared_ptr<ArtisticLayer> Finishing() const { return mFinishing; }
     QString ErrorMessage() const { return mErrorMessage; }
     bool HasFixedSheetSize() const { return mHasFixedSheetSize; }
-    // The refusal of the editor the sheet is opened over: its previews show it
-    // as the editor's does, while the sheet finds no fault of its own.
-    void SetEditorRefusal(const QString& text)
-    {
-        mEditorRefusal = text;
-        mEditorJudge = nullptr;
-    }
-    // The same asked at each preview, of the layer with the sheet's choices
-    // in it: the editor's document drawn with them, the entries given of
-    // the rows chosen so far (Chose).
+    // The refusal of the editor the sheet is opened over, asked at each
+    // preview of the layer with the sheet's choices in it: the editor's
+    // document drawn with them, the entries given of the rows chosen so far
+    // (Chose). Its previews show it as the editor's does, while the sheet
+    // finds no fault of its own.
     void SetEditorRefusal(std::function<QString(const QStringList& chosen)> judge) { mEditorJudge = std::move(judge); }
 
     // The editor's document as written where the layer holds some entry of
@@ -86,7 +81,6 @@ private:
     void FixSheetSize();
 
     QString mErrorMessage;
-    QString mEditorRefusal;
     std::function<QString(const QStringList& chosen)> mEditorJudge;
     std::shared_ptr<const BarcodeSettings> mDocument;
     QStringList mChosen;
