@@ -179,6 +179,14 @@ inline std::optional<QString> WithGS1Check(QStringView value, qsizetype digits)
     return WithCheck(value, digits, GS1Check);
 }
 
+// A typed text of fewer digits than digits, completed as the editors complete
+// it: zeros to its last place but one, then its check digit.
+inline QString Completed(const QString& text, qsizetype digits)
+{
+    const QString body = StringParsing::ZeroPadRight(text, digits - 1);
+    return body + QString::number(ValueCalculations::GS1CheckDigit(body));
+}
+
 // The value a typed text of a symbol of digits ending in its GS1 check digit
 // gives, as its editor's field completes it: its first digits - 1 digits,
 // zeros after them up to digits - 1, then their check digit; nullopt for a
@@ -193,8 +201,7 @@ inline std::optional<QString> CompletedGS1(QStringView text, qsizetype digits, Q
     }
     if (body.size() == digits && GS1Fault(body, digits)) return std::nullopt;
     body.truncate(digits - 1);
-    body += QString(digits - 1 - body.size(), u'0');
-    return body + GS1Check(body);
+    return Completed(body, digits);
 }
 
 // GS1Fault of a value its symbol's field completes: fewer than digits - 1
@@ -224,14 +231,6 @@ inline std::optional<QString> TypedTextFault(QStringView value, const QString& k
     const QString given = gives ? Platform::QuotedInMessage(*gives) : QStringLiteral("no value");
     return QStringLiteral("%1 is not what its \"%2\" %3 gives: %4")
         .arg(Platform::QuotedInMessage(value), key, Platform::QuotedInMessage(typed), given);
-}
-
-// A typed text of fewer digits than digits, completed as the editors complete
-// it: zeros to its last place but one, then its check digit.
-inline QString Completed(const QString& text, qsizetype digits)
-{
-    const QString body = StringParsing::ZeroPadRight(text, digits - 1);
-    return body + QString::number(ValueCalculations::GS1CheckDigit(body));
 }
 
 } // namespace DigitValues
