@@ -1195,24 +1195,21 @@ std::vector<EditorPanel::WrittenRefusal::PanelMenu> StandardEditorWindow::PanelM
     return menus;
 }
 
-std::optional<EditorPanel::WrittenRefusal::PanelMenu> StandardEditorWindow::PanelMenuOf(const QString& menu) const
-{
-    for (const auto& panelMenu : PanelMenus()) {
-        if (panelMenu.menu.compare(menu, Qt::CaseInsensitive) == 0) return panelMenu;
-    }
-    return std::nullopt;
-}
 void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped)
 {
     if (!mBarcode) return;
-    mWrittenRefusal = EditorPanel::WrittenRefusal::Of(document, *mBarcode, *mValues, dropped, mDescription.writtenFault,
-                                                      PanelMenus());
+    const std::vector<EditorPanel::WrittenRefusal::PanelMenu> menus = PanelMenus();
+    mWrittenRefusal =
+        EditorPanel::WrittenRefusal::Of(document, *mBarcode, *mValues, dropped, mDescription.writtenFault, menus);
     if (!mWrittenRefusal) return;
     for (const auto& held : mWrittenRefusal->HeldInMenus()) {
         auto* menu = findChild<DesktopPopupMenu*>(held.menu);
-        const std::optional<EditorPanel::WrittenRefusal::PanelMenu> set = PanelMenuOf(held.menu);
-        auto* field =
-            set && !set->field.isEmpty() ? dynamic_cast<DesktopTextField*>(ControlObject(set->field)) : nullptr;
+        const auto set = std::find_if(menus.begin(), menus.end(), [&](const auto& panelMenu) {
+            return panelMenu.menu.compare(held.menu, Qt::CaseInsensitive) == 0;
+        });
+        auto* field = set != menus.end() && !set->field.isEmpty()
+                          ? dynamic_cast<DesktopTextField*>(ControlObject(set->field))
+                          : nullptr;
         if (!menu) continue;
         if (!field) {
             // Refused as it is written: its row says so.

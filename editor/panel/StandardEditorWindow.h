@@ -175,7 +175,6 @@ private:
     static QString RefusedRowText(const QString& text);
     bool DocumentRowChosen(const Platform::DesktopPopupMenu* menu) const;
     void RemoveDocumentRows();
-    std::optional<EditorPanel::WrittenRefusal::PanelMenu> PanelMenuOf(const QString& menu) const;
     // A menu that declares its keys, loading a document that writes any of
     // them: the row of the entries as written, else the document's own row
     // with them; false leaves the menu to its load.
