@@ -6,7 +6,7 @@
 #include "editor/SymbologyEditorViewMenu.h"
 #include "editor/SymbologySettingsWindow.h"
 #include "editor/menus/MainMenuBar.h"
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
 #include "output/LocalApplication.h"
@@ -419,7 +419,7 @@ bool SymbologyEditorWindow::RefuseOutput()
         // What the render tool would refuse is not written either (an empty
         // value): the tool's words, beginning as a sentence does.
         message =
-            EditorPanel::WrittenRefusal::AsShown(DocumentVerdict::Refusal(mFinishing->Settings()).value_or(QString()));
+            EditorPanel::EditorDocument::AsShown(DocumentVerdict::Refusal(mFinishing->Settings()).value_or(QString()));
     }
     if (message.isEmpty()) {
         return false;

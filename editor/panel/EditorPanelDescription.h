@@ -132,7 +132,8 @@ struct Control {
     // declares them shows a document's entries as written: the row whose
     // value they are, else a row of the document's own (writtenRow's text),
     // which stands for the entries as written until a row is chosen. A
-    // field, check box or list declares what it shows and writes, no more.
+    // field, check box or list declares what it shows and writes, no more; a
+    // field shows the entry of its first key.
     QStringList keys;
     // A one-key menu's rows' values as the document writes them, row by row
     // ("" for a separator or a row that writes none); none: the menu is
@@ -394,7 +395,7 @@ struct Description {
     // tool draws it (a check digit the panel would derive again): the
     // refusal the preview gives and the key of the entry it names; nullopt
     // where the panel holds the document. The document then opens refused
-    // as written (WrittenRefusal).
+    // as written (EditorDocument).
     std::function<std::optional<std::pair<QString, QString>>(const BarcodeSettings& document)> writtenFault;
     // The settings the layer and its encoder read in place of those loaded,
     // when the encoder would refuse some of them that the panel still shows

@@ -9,6 +9,7 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
 #include "engine/ValueCalculations.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
@@ -811,10 +812,10 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         }
     }
     ApplySizes(encoder);
-    if (mWrittenRefusal && GetFinishing()) {
-        const auto current = GetFinishing()->Settings();
-        if (!current || !mWrittenRefusal->Review(*current, *mValues)) mWrittenRefusal.reset();
-    }
+    // A refused document is judged at every change; else the document takes
+    // the panel's changes when it is next asked for.
+    mDocumentBehind = true;
+    if (mDocument && (mDocument->Refused() || mDocument->FirstReview())) ReviewDocument();
     ShowError(encoder);
     if (updatePreview) {
         PreviewRequested(encoder);
@@ -878,10 +879,10 @@ void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t
 
 bool StandardEditorWindow::EditDropRefusedEntryAction()
 {
-    if (!mWrittenRefusal || !GetFinishing()) return false;
+    if (!Refused() || !GetFinishing()) return false;
     // Without the entry the encoder reads what a new one holds of it, not
     // what it made of the refused text (a number of no number's shape read as 0).
-    const std::optional<QString> key = mWrittenRefusal->Droppable();
+    const std::optional<QString> key = mDocument->Droppable();
     if (key && mBarcode && mDescription.newEncoder) {
         const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder();
         const std::shared_ptr<BarcodeSettings> own = mBarcode->SymbSettings();
@@ -893,7 +894,7 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
     }
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
-    if (!mWrittenRefusal->Drop(*current)) mWrittenRefusal.reset();
+    mDocument->Drop(*current);
     if (mBarcode) {
         ShowError(*mBarcode);
         PreviewRequested(*mBarcode);
@@ -906,7 +907,7 @@ void StandardEditorWindow::ShowError(BarcodeBase& encoder)
 {
     // Drop Refused Entry is there while the refusal names an entry it removes.
     const QString drop = QStringLiteral("EditDropRefusedEntry");
-    if (mWrittenRefusal && mWrittenRefusal->Droppable()) {
+    if (mDocument && mDocument->Droppable()) {
         if (!HasMenuHandler(drop)) AddMenuHandler(drop, [this] { return EditDropRefusedEntryAction(); });
     } else if (HasMenuHandler(drop)) {
         RemoveMenuHandler(drop);
@@ -914,8 +915,8 @@ void StandardEditorWindow::ShowError(BarcodeBase& encoder)
     // A document the tool refuses is refused in its words while the panel
     // shows it, the window and the tool naming one fault alike; a batch row
     // stands in for the document.
-    if (mWrittenRefusal && !mInBatchEntry) {
-        SetErrorMessage(mWrittenRefusal->Message());
+    if (Refused() && !mInBatchEntry) {
+        SetErrorMessage(mDocument->Message());
         return;
     }
     SetErrorMessage(InputErrorText(encoder));
@@ -1125,7 +1126,7 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
 
 QString StandardEditorWindow::RefusedRowText(const QString& text)
 {
-    return text + EditorPanel::WrittenRefusal::RefusedMark();
+    return text + EditorPanel::EditorDocument::RefusedMark();
 }
 
 void StandardEditorWindow::ShowDocumentRow(DesktopPopupMenu* menu, const QString& written)
@@ -1147,7 +1148,7 @@ void StandardEditorWindow::ShowDocumentRow(DesktopPopupMenu* menu, const QString
         row.row = -1;
     }
     std::erase_if(mDocumentRows, [](const DocumentRow& row) { return !row.menu || row.row < 0; });
-    menu->SetKeptEnding(EditorPanel::WrittenRefusal::RefusedMark());
+    menu->SetKeptEnding(EditorPanel::EditorDocument::RefusedMark());
     menu->AddRow(text);
     mDocumentRows.push_back({menu, menu->LastRowIndex()});
     menu->SetSelectedRowIndex(menu->LastRowIndex());
@@ -1170,9 +1171,9 @@ void StandardEditorWindow::RemoveDocumentRows()
     mDocumentRows.clear();
 }
 
-std::vector<EditorPanel::WrittenRefusal::PanelMenu> StandardEditorWindow::PanelMenus() const
+std::vector<EditorPanel::EditorDocument::PanelMenu> StandardEditorWindow::PanelMenus() const
 {
-    std::vector<EditorPanel::WrittenRefusal::PanelMenu> menus;
+    std::vector<EditorPanel::EditorDocument::PanelMenu> menus;
     for (const Built& built : mControls) {
         if (built.description->keys.isEmpty()) continue;
         const auto* menu = dynamic_cast<const DesktopPopupMenu*>(built.control);
@@ -1195,14 +1196,52 @@ std::vector<EditorPanel::WrittenRefusal::PanelMenu> StandardEditorWindow::PanelM
     return menus;
 }
 
+std::vector<EditorPanel::EditorDocument::Field> StandardEditorWindow::DocumentFields() const
+{
+    std::vector<EditorPanel::EditorDocument::Field> fields;
+    for (const Built& built : mControls) {
+        if (!built.description->keys.isEmpty() && dynamic_cast<const DesktopTextField*>(built.control)) {
+            fields.push_back({built.description->name, built.description->keys});
+        }
+    }
+    for (const EditorPanel::Description::OwnControl& own : mDescription.ownValueArea) {
+        if (!own.keys.isEmpty() && dynamic_cast<const DesktopTextField*>(ControlObject(own.control))) {
+            fields.push_back({own.control, own.keys});
+        }
+    }
+    for (EditorPanel::EditorDocument::Field& field : fields) {
+        field.shows = std::count_if(fields.begin(), fields.end(), [&](const auto& other) {
+                          return SettingsText::SameKey(other.keys.front(), field.keys.front());
+                      }) == 1;
+    }
+    return fields;
+}
+
+void StandardEditorWindow::OpenFreshDocument()
+{
+    if (!mBarcode) return;
+    mDocument =
+        EditorPanel::EditorDocument::Opened(nullptr, *mBarcode, *mValues, DocumentFields(), {}, nullptr, PanelMenus());
+    mDocumentBehind = false;
+}
+
+void StandardEditorWindow::ReviewDocument(bool sheet, const QStringList& chosen)
+{
+    if (!mDocument || !GetFinishing()) return;
+    const auto current = GetFinishing()->Settings();
+    if (!current) return;
+    mDocument->Review(*current, *mValues, sheet, chosen);
+    mDocumentBehind = false;
+}
+
 void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped)
 {
     if (!mBarcode) return;
-    const std::vector<EditorPanel::WrittenRefusal::PanelMenu> menus = PanelMenus();
-    mWrittenRefusal =
-        EditorPanel::WrittenRefusal::Of(document, *mBarcode, *mValues, dropped, mDescription.writtenFault, menus);
-    if (!mWrittenRefusal) return;
-    for (const auto& held : mWrittenRefusal->HeldInMenus()) {
+    const std::vector<EditorPanel::EditorDocument::PanelMenu> menus = PanelMenus();
+    mDocument = EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, DocumentFields(), dropped,
+                                                    mDescription.writtenFault, menus);
+    mDocumentBehind = false;
+    for (const auto& held : mDocument->HeldInMenus()) {
         auto* menu = findChild<DesktopPopupMenu*>(held.menu);
         const auto set = std::find_if(menus.begin(), menus.end(), [&](const auto& panelMenu) {
             return panelMenu.menu.compare(held.menu, Qt::CaseInsensitive) == 0;
@@ -1281,13 +1320,18 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
 {
     std::shared_ptr<BarcodeSettings> settings = GetFinishing() ? GetFinishing()->Settings() : nullptr;
-    if (settings && mWrittenRefusal) settings = mWrittenRefusal->Stored(*settings);
+    if (settings && mDocument) {
+        if (mDocumentBehind) mDocument->Review(*settings, *mValues);
+        mDocumentBehind = false;
+        settings = mDocument->Stored(*settings);
+    }
     // A typed value the editor refuses is stored as typed, not as nothing.
     if (settings && mBarcode && !InputErrorText(*mBarcode).isEmpty()) {
-        EditorPanel::WrittenRefusal::KeepTyped(*settings, *mValues, [this](const QString& field, const QString& text) {
-            const EditorPanel::Control* control = mDescription.Find(field);
-            return control && control->typedEntry ? control->typedEntry(text, *mValues) : text;
-        });
+        EditorPanel::EditorDocument::KeepTyped(
+            *settings, *mValues, DocumentFields(), [this](const QString& field, const QString& text) {
+                const EditorPanel::Control* control = mDescription.Find(field);
+                return control && control->typedEntry ? control->typedEntry(text, *mValues) : text;
+            });
     }
     if (settings && mDescription.storeExtras) {
         mDescription.storeExtras(*settings, *mValues);
@@ -1348,6 +1392,7 @@ void StandardEditorWindow::EditorOpening()
             // The window opens with what it loaded.
         }
     }
+    if (!mDocument) OpenFreshDocument();
     mDoNotUpdateSettings = false;
     ApplyPanelOnce(*this);
     // The described control, else the first that takes text.
@@ -1476,8 +1521,8 @@ void StandardEditorWindow::RunResetStep(const EditorPanel::ResetStep& step)
 
 bool StandardEditorWindow::EditResetSettingsAction()
 {
-    mWrittenRefusal.reset();
     ReplaceEncoder();
+    OpenFreshDocument();
     {
         const Platform::FlagScope resetting(mDoNotUpdateSettings);
         RemoveDocumentRows();
@@ -1528,17 +1573,16 @@ EditorBatch::CheckDigitRule StandardEditorWindow::BatchCheckDigit()
 
 void StandardEditorWindow::SheetClosed()
 {
-    if (!mWrittenRefusal || !GetFinishing()) return;
-    const auto current = GetFinishing()->Settings();
     const QStringList chosen = std::exchange(mSheetChosen, {});
-    if (!current || !mWrittenRefusal->Review(*current, *mValues, true, chosen)) mWrittenRefusal.reset();
+    if (!mDocument || !GetFinishing()) return;
+    ReviewDocument(true, chosen);
     if (mBarcode) ShowError(*mBarcode);
 }
 
 void StandardEditorWindow::ConnectSheet(SymbologySettingsWindow& sheet)
 {
     SymbologyEditorWindow::ConnectSheet(sheet);
-    if (mWrittenRefusal) sheet.SetDocument(mWrittenRefusal->Document());
+    if (Refused()) sheet.SetDocument(mDocument->Document());
     sheet.SetChosenHandler([self = QPointer<StandardEditorWindow>(this)](const QStringList& keys) {
         if (self) self->mSheetChosen = keys;
     });
@@ -1547,19 +1591,20 @@ void StandardEditorWindow::ConnectSheet(SymbologySettingsWindow& sheet)
 QString StandardEditorWindow::RefusalWithSheet(const QStringList& chosen) const
 {
     if (!mBarcode) return ErrorMessage();
-    if (mWrittenRefusal && GetFinishing()) {
+    if (Refused() && GetFinishing()) {
         // The refusal judged as the sheet's close would judge it, left as it stands.
-        EditorPanel::WrittenRefusal trial = *mWrittenRefusal;
+        EditorPanel::EditorDocument trial = *mDocument;
         const auto current = GetFinishing()->Settings();
-        if (current && trial.Review(*current, *mValues, true, chosen)) return trial.Message();
+        if (current) trial.Review(*current, *mValues, true, chosen);
+        if (current && trial.Refused()) return trial.Message();
     }
     return InputErrorText(*mBarcode);
 }
 
 std::optional<QString> StandardEditorWindow::BatchDocumentRefusal() const
 {
-    if (!mWrittenRefusal) return std::nullopt;
-    return mWrittenRefusal->BatchRefusal();
+    if (!mDocument) return std::nullopt;
+    return mDocument->BatchRefusal();
 }
 
 EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()

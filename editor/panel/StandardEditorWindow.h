@@ -9,8 +9,8 @@
 // own value area through the hooks below.
 
 #include "editor/SymbologyEditorWindow.h"
+#include "editor/panel/EditorDocument.h"
 #include "editor/panel/EditorPanelDescription.h"
-#include "editor/panel/WrittenRefusal.h"
 
 #include <QPointer>
 
@@ -86,7 +86,7 @@ public:
 
     // The panel's menus with their custom fields and the settings entries
     // each shows and writes, as the description declares them.
-    std::vector<EditorPanel::WrittenRefusal::PanelMenu> PanelMenus() const;
+    std::vector<EditorPanel::EditorDocument::PanelMenu> PanelMenus() const;
 
     std::optional<QString> BatchDocumentRefusal() const override;
     QString RefusalWithSheet(const QStringList& chosen = {}) const override;
@@ -182,6 +182,14 @@ private:
     // Judges the loaded document and shows the entries it holds as written
     // in their menus: the custom field, else the document's row.
     void JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped);
+    // The fields that declare keys, the panel's and the own value area's.
+    std::vector<EditorPanel::EditorDocument::Field> DocumentFields() const;
+    // A document of what the panel applies first (no document loaded, Reset).
+    void OpenFreshDocument();
+    // The document takes the layer's settings as they stand.
+    void ReviewDocument(bool sheet = false, const QStringList& chosen = {});
+    // Whether the tool's refusal of the opened document stands.
+    bool Refused() const { return mDocument && mDocument->Refused(); }
 
     EditorPanel::Description mDescription;
     std::shared_ptr<BarcodeBase> mBarcode;
@@ -214,8 +222,10 @@ private:
         std::int64_t leftDPI = 0;
     };
     std::optional<ChosenAdjustment> mChosenAdjustment;
-    // A loaded document the render tool refuses, while the panel shows it.
-    std::optional<EditorPanel::WrittenRefusal> mWrittenRefusal;
+    // The document the editor shows; behind while the panel's changes since
+    // the last review are not taken yet.
+    mutable std::optional<EditorPanel::EditorDocument> mDocument;
+    mutable bool mDocumentBehind = false;
     // Set while a batch row stands in the encoder: the row is judged, not the document.
     bool mInBatchEntry = false;
     struct DocumentRow {

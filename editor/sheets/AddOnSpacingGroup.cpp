@@ -1,7 +1,7 @@
 #include "editor/sheets/AddOnSpacingGroup.h"
 
 #include "editor/SymbologySettingsWindow.h"
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "editor/sheets/SheetControls.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -71,8 +71,8 @@ void AddOnSpacingGroup::ShowWrittenOf(const BarcodeBase& encoder)
     const QString written = document->Value(key);
     if (!encoder.EntryNotHeld(key, written)) return;
     mWrittenRow = mMenu->LastRowIndex();
-    mMenu->SetKeptEnding(EditorPanel::WrittenRefusal::RefusedMark());
-    mMenu->AddRowAt(mWrittenRow, written + EditorPanel::WrittenRefusal::RefusedMark());
+    mMenu->SetKeptEnding(EditorPanel::EditorDocument::RefusedMark());
+    mMenu->AddRowAt(mWrittenRow, written + EditorPanel::EditorDocument::RefusedMark());
     mMenu->SetSelectedRowIndex(mWrittenRow);
 }
 

@@ -4,7 +4,7 @@
 #include "editor/SheetKeys.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/fonts/FontSelectorWindow.h"
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "editor/sheets/NamedFonts.h"
 #include "editor/sheets/TextSheetTags.h"
 #include "engine/ArtisticTextObject.h"
@@ -130,8 +130,8 @@ void BarcodeTextWin::ShowWrittenFont(const BarcodeBase& encoder)
     if (refused.isEmpty()) return;
     DesktopPopupMenu* menu = HumanReadableFontMenu();
     mWrittenFontRow = menu->LastRowIndex();
-    menu->SetKeptEnding(EditorPanel::WrittenRefusal::RefusedMark());
-    menu->AddRowAt(mWrittenFontRow, refused.join(QStringLiteral(", ")) + EditorPanel::WrittenRefusal::RefusedMark());
+    menu->SetKeptEnding(EditorPanel::EditorDocument::RefusedMark());
+    menu->AddRowAt(mWrittenFontRow, refused.join(QStringLiteral(", ")) + EditorPanel::EditorDocument::RefusedMark());
     menu->SetSelectedRowIndex(mWrittenFontRow);
     // A two-dimensional symbol draws no text, but its refused entries end here.
     menu->SetEnabled(true);

@@ -95,7 +95,7 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     EditorPanel::Control value = FieldControl(kValueField, {20, 32, 199, 22}, QStringLiteral("SSCC-18 Value"));
     value.charset = kValueCharset;
     value.maxLength = 60;
-    value.keys = {QStringLiteral("Element Application Identifier"), QStringLiteral("Element Data Field"),
+    value.keys = {QStringLiteral("Element Data Field"), QStringLiteral("Element Application Identifier"),
                   QStringLiteral("Element Display Text")};
     // "(00)" pasted or typed before the value goes, as the value's own reading drops it.
     value.droppedPrefix = QStringLiteral("(00)");

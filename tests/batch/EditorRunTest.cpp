@@ -8,8 +8,8 @@
 #include "controls/ProgressWindow.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
+#include "editor/panel/EditorDocument.h"
 #include "editor/panel/EditorRecord.h"
-#include "editor/panel/WrittenRefusal.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/twod/BarcodePDF417Win.h"
 #include "engine/ArtisticTextObject.h"
@@ -537,7 +537,7 @@ TEST_F(EditorRunTest, ADocumentRefusedForAnEntryNoRowReplacesGeneratesNothing)
         if (!c.fault.isEmpty()) {
             // The refused colour, which no control of the panel shows, says what removes it.
             const bool panel = c.fault.startsWith("% Value");
-            ASSERT_EQ(editor->ErrorMessage(), panel ? toolWords : toolWords + EditorPanel::WrittenRefusal::DropHint());
+            ASSERT_EQ(editor->ErrorMessage(), panel ? toolWords : toolWords + EditorPanel::EditorDocument::DropHint());
         }
         const std::size_t before = dialogs->Messages().size();
         if (c.generates) dialogs->AnswerFile(dir.path());

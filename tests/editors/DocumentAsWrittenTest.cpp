@@ -10,7 +10,7 @@
 
 #include "editor/EditorPreview.h"
 #include "editor/EditorToolbar.h"
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
@@ -792,7 +792,7 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
     auto* bearer = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("BearerBarMenu"));
     EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), "1234 5678 90123");
     EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7 (refused)");
-    EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
     if (const char* shot = std::getenv("TESSALY_PANEL_SHOT")) editor->grab().save(QString::fromLocal8Bit(shot));
     // Closed refused, the next start is refused alike, until a row is chosen.
     editor->close();
@@ -827,7 +827,7 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
         book->Control<Platform::DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"))->SelectedRowText().toStdString(),
         "Custom");
     EXPECT_EQ(Field(book, "PriceField")->Text().toStdString(), "59998 ");
-    EXPECT_EQ(book->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(refused.message).toStdString());
+    EXPECT_EQ(book->ErrorMessage().toStdString(), EditorPanel::EditorDocument::AsShown(refused.message).toStdString());
     book->close();
 
     // A refusal quotes the text it refuses with the blank that makes it so.
@@ -840,7 +840,7 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
     clock.Advance(1000);
     EXPECT_EQ(
         ean->ErrorMessage().toStdString(),
-        (EditorPanel::WrittenRefusal::AsShown(blank.message) + EditorPanel::WrittenRefusal::DropHint()).toStdString());
+        (EditorPanel::EditorDocument::AsShown(blank.message) + EditorPanel::EditorDocument::DropHint()).toStdString());
     ean->close();
 }
 
@@ -855,7 +855,7 @@ TEST_F(DocumentAsWrittenTest, ARefusedRowKeepsItsMarkInANarrowMenu)
     ASSERT_EQ(tool.exitCode, 2);
     StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodePDF417Win>(), Settings(pdf));
     clock.Advance(1000);
-    EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
     auto* size = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("SizeMenu"));
     const QString row = size->SelectedRowText();
     EXPECT_EQ(row.toStdString(), "123456789012 Columns, 10 Rows (refused)");
@@ -1046,7 +1046,7 @@ TEST_F(DocumentAsWrittenTest, EveryRowOfTheTextSheetsFontMenuEndsARefusedTextSiz
         const ToolVerdict tool = Tool("%SETTINGS\n" + base + refusedLines);
         ASSERT_EQ(tool.exitCode, 2) << tool.message.toStdString();
         ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Text Size\""))) << tool.message.toStdString();
-        const QString words = EditorPanel::WrittenRefusal::AsShown(tool.message) + hint;
+        const QString words = EditorPanel::EditorDocument::AsShown(tool.message) + hint;
 
         // The menu's rows as the sheet first shows them.
         QStringList menuRows;
@@ -1185,7 +1185,7 @@ TEST_F(DocumentAsWrittenTest, AnotherEntryRefusedRefusesTheDocumentWithItsValueS
         // No control of the panel shows a colour: the refusal says what removes it.
         QString toolWords = tool.message;
         toolWords[0] = toolWords[0].toUpper();
-        toolWords += EditorPanel::WrittenRefusal::DropHint();
+        toolWords += EditorPanel::EditorDocument::DropHint();
         for (const bool next : {false, true}) {
             StandardEditorWindow* editor = next ? Open(c.record) : Open(c.record, Settings(lines));
             clock.Advance(1000);

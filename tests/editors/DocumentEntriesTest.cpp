@@ -9,7 +9,7 @@
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/RenderToolRun.h"
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "editors/RegisterEditors.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
@@ -101,7 +101,7 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             const QString hint = f.textSheet ? QStringLiteral("; a row of the Text sheet's \"Human Readable Font\" "
                                                               "menu ends it, or Drop Refused Entry in the Edit menu "
                                                               "removes it")
-                                             : EditorPanel::WrittenRefusal::DropHint();
+                                             : EditorPanel::EditorDocument::DropHint();
             const QString told = panel ? refusal : refusal + hint;
             StandardEditorWindow* editor = Open(e.record, Settings(lines));
             clock.Advance(1000);
@@ -268,7 +268,7 @@ TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRe
                 if (tool.exitCode != 2 || !tool.message.contains(QLatin1Char('"') + key + QLatin1Char('"'))) continue;
                 ++cases;
                 const QString words =
-                    EditorPanel::WrittenRefusal::AsShown(tool.message) + EditorPanel::WrittenRefusal::DropHint();
+                    EditorPanel::EditorDocument::AsShown(tool.message) + EditorPanel::EditorDocument::DropHint();
                 StandardEditorWindow* editor = Open(record, with(r));
                 clock.Advance(1000);
                 EXPECT_EQ(editor->ErrorMessage().toStdString(), words.toStdString());
@@ -281,7 +281,7 @@ TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRe
                 StandardEditorWindow* next = Open(record);
                 clock.Advance(1000);
                 EXPECT_EQ(next->Barcode()->DPI(), dpi);
-                EXPECT_TRUE(next->ErrorMessage().endsWith(EditorPanel::WrittenRefusal::DropHint()) &&
+                EXPECT_TRUE(next->ErrorMessage().endsWith(EditorPanel::EditorDocument::DropHint()) &&
                             next->ErrorMessage().contains(QLatin1Char('"') + key + QLatin1Char('"')))
                     << "the next start: " << next->ErrorMessage().toStdString();
                 const auto others = [&](StandardEditorWindow* w) {

@@ -10,7 +10,7 @@
 
 #include "catalogue/DocumentVerdict.h"
 #include "editor/SymbologySettingsWindow.h"
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "editor/preview/ZephralPreview.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ArtisticLayer.h"
@@ -120,7 +120,7 @@ Reading ToolReading(const std::shared_ptr<BarcodeSettings>& settings)
     Reading reading;
     if (const auto refusal = DocumentVerdict::Refusal(settings)) {
         reading.refused = true;
-        reading.words = EditorPanel::WrittenRefusal::AsShown(*refusal);
+        reading.words = EditorPanel::EditorDocument::AsShown(*refusal);
         return reading;
     }
     const auto layer = DocumentVerdict::Applied(settings);
@@ -211,7 +211,7 @@ TEST_F(DocumentVerdictTableTest, TheEditorTheToolAndTheBatchGiveOneVerdictForEve
                 const ToolVerdict tool = Tool(document.settings->ToString());
                 ASSERT_TRUE(tool.exitCode == 0 || tool.exitCode == 2) << tool.message.toStdString();
                 const bool toolRefuses = tool.exitCode == 2;
-                const QString toolWords = EditorPanel::WrittenRefusal::AsShown(tool.message);
+                const QString toolWords = EditorPanel::EditorDocument::AsShown(tool.message);
                 const QString toolRead = toolRefuses ? QString() : TestSupport::DecodeOne(tool.picture).text;
 
                 StandardEditorWindow* editor = Open(record, document.settings);
@@ -698,7 +698,7 @@ TEST_F(DocumentVerdictTableTest, AnEmptyValueIsDrawnExactlyWhereItIsWritten)
             const QString refusal =
                 !editor->ErrorMessage().isEmpty()
                     ? editor->ErrorMessage()
-                    : EditorPanel::WrittenRefusal::AsShown(
+                    : EditorPanel::EditorDocument::AsShown(
                           DocumentVerdict::Refusal(editor->GetFinishing()->Settings()).value_or(QString()));
 
             // The previews of the editor's settings sheet draw as its own does.

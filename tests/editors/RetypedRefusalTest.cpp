@@ -5,7 +5,7 @@
 // zxing-cpp; check digits by the GS1 rule, worked by hand.
 #include "editors/support/EditorHarness.h"
 
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
@@ -63,7 +63,7 @@ TEST_F(RetypedRefusalTest, ARefusedDocumentsTextTypedAgainIsReadAsTyped)
         StandardEditorWindow* editor = Open(c.record, Settings(c.document));
         clock.Advance(1000);
         EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                  EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString())
+                  EditorPanel::EditorDocument::AsShown(tool.message).toStdString())
             << "opened in the tool's words";
         auto* field = editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
         ASSERT_NE(field, nullptr);

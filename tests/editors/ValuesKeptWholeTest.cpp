@@ -8,7 +8,7 @@
 // PNGs are read by zxing-cpp.
 #include "editors/support/EditorHarness.h"
 
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 
 #include "catalogue/DocumentVerdict.h"
 #include "editors/RegisterEditors.h"
@@ -499,7 +499,7 @@ TEST_F(ValuesKeptWholeTest, ADocumentsCheckDigitIsKeptNeverDerivedAgain)
     const ToolVerdict tool =
         Tool("%SETTINGS\n" + SymbologyLine(record) + ("% Check Digit: Yes\n% Value: " + wrong + "\n").toLatin1());
     EXPECT_EQ(tool.exitCode, 2);
-    EXPECT_EQ(EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString(), refusal.toStdString())
+    EXPECT_EQ(EditorPanel::EditorDocument::AsShown(tool.message).toStdString(), refusal.toStdString())
         << "the tool refuses it alike";
 
     StandardEditorWindow* editor = Open(record, Settings(("% Check Digit: Yes\n% Value: " + wrong + "\n").toLatin1()));

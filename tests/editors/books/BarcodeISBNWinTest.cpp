@@ -5,7 +5,7 @@
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
@@ -569,7 +569,7 @@ TEST_F(ISBNEditorTest, ARefusedISBN10WrittenWithSeparatorsIsShownAsWritten)
         EXPECT_EQ(Menu(editor, "PrefixMenu")->SelectedRowText(), "978");
         EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), c.value.toStdString());
         EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                  EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+                  EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
         editor->close();
     }
     const QByteArray lines = "% Symbology: ISBN\n% Value: 0306406152\n% ISBN 13: 978-0-306-40615-7\n";

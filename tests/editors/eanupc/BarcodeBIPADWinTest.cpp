@@ -96,7 +96,8 @@ TEST_F(BIPADEditorTest, LoadingSplitsTheValueAndKeepsAFiveDigitAddOn)
     for (const Case& c : {Case{"% Value: 012345678905\n% Add-On: 05\n", "012345", "67890", "05", "05"},
                           Case{"% Value: 01234567890\n", "012345", "67890", "", ""},
                           Case{"% Value: 012345678900\n% Add-On: 12345\n", "012345", "67890", "12345", "12345"},
-                          Case{"% Value: 12345\n% Add-On: 123\n", "", "", "", ""}}) {
+                          // Refused: the value is shown in no part, the add-on as written.
+                          Case{"% Value: 12345\n% Add-On: 123\n", "", "", "123", ""}}) {
         SCOPED_TRACE(c.lines.toStdString());
         StandardEditorWindow* editor = OpenBIPAD(Settings("% Symbology: UPC-A\n% BIPAD: Yes\n" + c.lines));
         EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), c.vendor);

@@ -209,7 +209,8 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleOrFailAndPutTheEditorsValueB
         EXPECT_EQ(writer->written.back()->Value("Value"), e.failed.written);
         EXPECT_EQ(e.editor.value(*editor), e.value) << "a failed row is put back too";
         editor->close();
-        EXPECT_EQ(e.editor.stored()->Value("Value"), e.value);
+        // No row and no key changed the document's value: it is stored as written.
+        EXPECT_EQ(e.editor.stored()->Value("Value"), e.stored);
     }
 }
 

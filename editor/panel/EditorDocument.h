@@ -1,0 +1,166 @@
+#pragma once
+// The document an editor shows: the settings entries as written, in order.
+// A change of the panel or of a sheet writes what the encoder then holds of
+// the keys that change touched (a control the user changed writes every key
+// it declares), and nothing else: every other entry stays as written, and a
+// key no control shows is carried as it stands. Closing stores it, and a
+// sheet's preview draws it with the sheet's choices.
+//
+// A document the render tool refuses (DocumentVerdict) is refused in the
+// tool's words until the entries it was opened with are changed where they
+// are shown. Its value and add-on stand in their fields as written, never
+// emptied, cut or corrected; the preview, Save and Copy give the refusal.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class BarcodeBase;
+class BarcodeSettings;
+
+namespace EditorPanel {
+
+class Values;
+
+class EditorDocument {
+public:
+    // The panel's own fault (the description's writtenFault) refuses a
+    // document the tool draws: its words and the key it names.
+    using PanelFault = std::function<std::optional<std::pair<QString, QString>>(const BarcodeSettings& document)>;
+    // A panel menu, its custom field (empty for none) and the keys it shows and writes.
+    struct PanelMenu {
+        QString menu;
+        QString field;
+        QStringList keys;
+    };
+    // A field and the keys it declares: it writes them all, and shows the
+    // first unless another field declares it too (each then shows a part).
+    struct Field {
+        QString field;
+        QStringList keys;
+        bool shows = true;
+    };
+
+    // The document as opened, the encoder's symbology first where it names
+    // none; a null or empty one: the panel's settings at the first review (a
+    // fresh editor). Refused, each field shows its key's entry as written.
+    // The entries the layer could not take (dropped) and the entry the
+    // refusal names stand as opened until they are changed where they are
+    // shown: a field, a menu of the panel, or else a sheet.
+    static EditorDocument Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
+                                 const Values& values, const std::vector<Field>& fields,
+                                 const QStringList& dropped = {}, PanelFault panelFault = nullptr,
+                                 const std::vector<PanelMenu>& menus = {});
+
+    // Whether the tool's refusal of the document as opened still stands.
+    bool Refused() const { return mRefused; }
+    // The refusal as the preview shows it; for an entry Drop removes, saying so.
+    QString Message() const;
+    // The entry the refusal names where no control of the panel shows it (an
+    // entry of a sheet, or of none): Drop Refused Entry removes it from the
+    // document; nullopt for a value's entry or one a panel control shows.
+    std::optional<QString> Droppable() const;
+    // Removes that entry from the document, every other entry left as it
+    // stands, the layer's settings current: whether a refusal still holds.
+    bool Drop(const BarcodeSettings& current);
+    // What the refusal of such an entry says ends it: Drop Refused Entry, and
+    // first the sheet's control that shows the key, where one does.
+    static QString DropHint(const QString& key = {});
+    // The mark of a control's row that shows an entry as written and refused.
+    static QString RefusedMark();
+    // The refusal a batch of the document is given, nullopt where its rows
+    // stand in for what is refused: a row replaces the value, the add-on and
+    // the element strings, never another entry (a colour, a size, a font).
+    std::optional<QString> BatchRefusal() const;
+
+    // The refused entries a panel menu shows as written: the menu, the key, the text.
+    struct HeldInMenu {
+        QString menu;
+        QString key;
+        QString written;
+    };
+    std::vector<HeldInMenu> HeldInMenus() const;
+
+    // After the panel was applied to the layer, whose settings are current:
+    // the document takes the changes. The first review takes the panel as
+    // opened. A field edited by the user (even back to its text) or a menu
+    // showing another row or custom text than at the first review writes
+    // the keys it declares; a key whose value in the layer changed is
+    // written too, except an entry refused as opened: that one changes only
+    // where it is shown (a sheet's entry only by a sheet, sheet true, never
+    // because the panel's sizes refit it). Keys chosen on a sheet (a row of
+    // a control that showed them as written) are written whatever their
+    // values. A refusal ends once no entry stands as opened, or the tool
+    // draws the document.
+    void Review(const BarcodeSettings& current, const Values& values, bool sheet = false,
+                const QStringList& chosen = {});
+    // Whether the next review is the first, which takes the panel as opened.
+    bool FirstReview() const { return !mBaseline; }
+    // The document as it stands.
+    std::shared_ptr<const BarcodeSettings> Document() const { return mDocument; }
+    // What closing stores: the document as opened while nothing changed,
+    // else the document with the layer's entries of keys it does not hold.
+    std::shared_ptr<BarcodeSettings> Stored(const BarcodeSettings& current) const;
+
+    // Settings of a panel whose typed value the editor refuses, the encoder
+    // holding none for it: each field's first key the settings leave empty
+    // takes the field's text as typed, so that the refusal is stored, and
+    // comes back, as typed. typedEntry gives a field's text as the settings
+    // write it (by field name).
+    using TypedEntry = std::function<QString(const QString& field, const QString& text)>;
+    static void KeepTyped(BarcodeSettings& settings, const Values& values, const std::vector<Field>& fields,
+                          const TypedEntry& typedEntry = nullptr);
+    // The render tool's message as the window shows it, beginning as a sentence does.
+    static QString AsShown(QString message);
+
+private:
+    // A key that stands as opened while the document is refused, and where it is shown.
+    struct Held {
+        QString key;
+        QString field;        // the field that shows it; empty for none
+        QString text;         // the field's text as it was made to show
+        bool ofSheet = false; // set on a sheet, not in the panel
+        QString menu;         // the panel menu that sets it, and its custom field
+        QString menuField;
+    };
+    // A control's state at the first review, to know when the user changed it.
+    struct Watched {
+        QStringList keys;
+        QString field; // a field, else a menu and its custom field
+        QString text;
+        QString menu;
+        QString menuField;
+        int row = -1;
+    };
+
+    // The tool's judgement of the settings, else the panel's own fault.
+    struct Verdict {
+        QString message;
+        QString key;
+    };
+    std::optional<Verdict> Judged(const std::shared_ptr<BarcodeSettings>& settings) const;
+    // The document with the layer's entries of the keys it lacks.
+    std::shared_ptr<BarcodeSettings> Completed(const BarcodeSettings& current) const;
+    // Writes the layer's entries of the keys (lower case) into the document,
+    // a copy of it: a trial's copy of this document leaves this one alone.
+    void Write(const BarcodeSettings& current, QSet<QString> keys);
+
+    std::shared_ptr<BarcodeSettings> mDocument;
+    std::shared_ptr<const BarcodeSettings> mBaseline; // the layer at the last review
+    std::optional<QByteArray> mOpened;                // the layer at the first review
+    bool mChanged = false;
+    std::vector<Watched> mWatched;
+    std::vector<Held> mHeld;
+    bool mRefused = false;
+    QString mMessage;
+    QString mKey; // the entry the refusal names, empty for none
+    PanelFault mPanelFault;
+};
+
+} // namespace EditorPanel
