@@ -849,6 +849,21 @@ void ArtisticLayer::DrawColorBars(RenderSurface& surface, double width, double h
 
 // ---- Settings ----
 
+std::shared_ptr<BarcodeSettings> ArtisticLayer::SavedSettings()
+{
+    std::shared_ptr<BarcodeSettings> settings = Settings();
+    if (mShownDocument && settings && settings->ToString() == mShownStamp) {
+        return std::make_shared<BarcodeSettings>(*mShownDocument);
+    }
+    return settings;
+}
+
+void ArtisticLayer::SetShownDocument(std::shared_ptr<const BarcodeSettings> document, QByteArray stamp)
+{
+    mShownDocument = std::move(document);
+    mShownStamp = std::move(stamp);
+}
+
 std::shared_ptr<BarcodeSettings> ArtisticLayer::Settings()
 {
     std::shared_ptr<BarcodeSettings> settings;

@@ -69,6 +69,11 @@ public:
     // The encoder's settings followed by the finishing that is on and one group
     // of entries per text object with text.
     virtual std::shared_ptr<BarcodeSettings> Settings();
+    // The settings a saved file carries: the document an editor shows, as
+    // written, while the layer's Settings() are those it was given for
+    // (stamp, their text form); else Settings().
+    std::shared_ptr<BarcodeSettings> SavedSettings();
+    void SetShownDocument(std::shared_ptr<const BarcodeSettings> document, QByteArray stamp);
     // Hands the list to the encoder, then reads the layer's own keys; text
     // objects read are appended. No list raises NilObjectException.
     virtual void SetSettings(const std::shared_ptr<BarcodeSettings>& settings);
@@ -237,6 +242,8 @@ private:
     void DrawColorBars(RenderSurface& surface, double width, double height) const;
 
     std::shared_ptr<ZephralBarcodeGenerator> mBarcode;
+    std::shared_ptr<const BarcodeSettings> mShownDocument;
+    QByteArray mShownStamp;
     bool mBorder = false;
     std::shared_ptr<ZephralColor> mBorderColor;
     double mBorderWeight = 25.4 / 72;

@@ -46,7 +46,7 @@ QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool 
     text += "%%LanguageLevel: 2\n";
     text += "%%EndComments\n";
     if (includeSettings) {
-        if (const auto settings = layer->Settings()) {
+        if (const auto settings = layer->SavedSettings()) {
             text += '\n';
             // The text form escapes the characters that end a comment line, so
             // every value is kept as it is and nothing of it can run.

@@ -148,8 +148,15 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     }
     for (std::int64_t i = 0; i < document->Count(); ++i) opened.mDocument->Add(document->Key(i), document->Value(i));
     const std::optional<Verdict> judged = opened.Judged(opened.mDocument);
-    // An empty value opens empty, as a fresh editor does; output still refuses it.
-    if (!judged || EmptyValue(*document, judged->key, fields)) {
+    if (!judged) {
+        watch();
+        return opened;
+    }
+    // An empty value opens empty, as a fresh editor does: the value's entries
+    // are what the panel first applies.
+    if (EmptyValue(*document, judged->key, fields)) {
+        opened.mFirstWrites << judged->key;
+        for (const Field& field : fields) opened.mFirstWrites << field.keys;
         watch();
         return opened;
     }
@@ -343,6 +350,12 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
         if (!mDocument) mDocument = std::make_shared<BarcodeSettings>(current);
         for (Watched& watched : mWatched) {
             if (!watched.menu.isEmpty()) MenuState(values, watched, watched.row, watched.text);
+        }
+        if (!mFirstWrites.isEmpty()) {
+            QSet<QString> keys;
+            for (const QString& key : std::exchange(mFirstWrites, {})) keys.insert(key.toLower());
+            Write(current, keys);
+            mChanged = true;
         }
         return;
     }

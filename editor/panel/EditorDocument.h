@@ -155,6 +155,8 @@ private:
     std::shared_ptr<const BarcodeSettings> mBaseline; // the layer at the last review
     std::optional<QByteArray> mOpened;                // the layer at the first review
     bool mChanged = false;
+    // Keys the first review writes as the panel applies them (a value left empty).
+    QStringList mFirstWrites;
     std::vector<Watched> mWatched;
     std::vector<Held> mHeld;
     bool mRefused = false;

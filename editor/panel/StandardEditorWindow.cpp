@@ -895,6 +895,7 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
     mDocument->Drop(*current);
+    ShareDocument(*current);
     if (mBarcode) {
         ShowError(*mBarcode);
         PreviewRequested(*mBarcode);
@@ -1232,6 +1233,13 @@ void StandardEditorWindow::ReviewDocument(bool sheet, const QStringList& chosen)
     if (!current) return;
     mDocument->Review(*current, *mValues, sheet, chosen);
     mDocumentBehind = false;
+    ShareDocument(*current);
+}
+
+void StandardEditorWindow::ShareDocument(const BarcodeSettings& current) const
+{
+    // A file saved now carries the document as it stands.
+    if (mDocument && GetFinishing()) GetFinishing()->SetShownDocument(mDocument->Stored(current), current.ToString());
 }
 
 void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped)
@@ -1323,6 +1331,7 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
     if (settings && mDocument) {
         if (mDocumentBehind) mDocument->Review(*settings, *mValues);
         mDocumentBehind = false;
+        ShareDocument(*settings);
         settings = mDocument->Stored(*settings);
     }
     // A typed value the editor refuses is stored as typed, not as nothing.
@@ -1431,6 +1440,8 @@ void StandardEditorWindow::ApplyPendingValue()
         }
     }
     SymbologyEditorWindow::ApplyPendingValue();
+    // What is saved, printed or copied next carries the document.
+    if (mDocument && mDocumentBehind) ReviewDocument();
 }
 
 bool StandardEditorWindow::EditorCancelClosing(bool)

@@ -188,6 +188,8 @@ private:
     void OpenFreshDocument();
     // The document takes the layer's settings as they stand.
     void ReviewDocument(bool sheet = false, const QStringList& chosen = {});
+    // Gives the layer the document for what it saves, the layer's settings current.
+    void ShareDocument(const BarcodeSettings& current) const;
     // Whether the tool's refusal of the opened document stands.
     bool Refused() const { return mDocument && mDocument->Refused(); }
 

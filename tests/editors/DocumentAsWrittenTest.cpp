@@ -1200,7 +1200,7 @@ TEST_F(DocumentAsWrittenTest, AnotherEntryRefusedRefusesTheDocumentWithItsValueS
 
 // A document's flags and fixed texts in other letter cases open as the same
 // texts as the application writes them: no refusal, the picture the written
-// text draws, and a save that writes "Yes" and "No".
+// text draws, and a save that keeps them as the document wrote them.
 TEST_F(DocumentAsWrittenTest, FlagsInAnyLetterCaseOpenAndSaveAsWritten)
 {
     const struct {
@@ -1240,15 +1240,18 @@ TEST_F(DocumentAsWrittenTest, FlagsInAnyLetterCaseOpenAndSaveAsWritten)
             EXPECT_FALSE(written.read.isEmpty()) << "the symbol reads";
         }
         EXPECT_EQ(mixed.read.toStdString(), written.read.toStdString());
-        EXPECT_TRUE(mixed.block.contains(c.saved)) << mixed.block.toStdString();
-        EXPECT_EQ(mixed.block.toStdString(), written.block.toStdString());
+        for (const QByteArray& line : c.mixed.split('\n')) {
+            if (line.isEmpty()) continue;
+            EXPECT_TRUE(mixed.block.contains(line + '\n')) << mixed.block.toStdString();
+        }
+        EXPECT_TRUE(written.block.contains(c.saved)) << written.block.toStdString();
     }
 }
 
 // A design's text objects open as the artwork layer reads them, in every
-// editor alike: a face not installed draws in OCR-B and is saved as written, a
-// length without a unit is millimetres, a side is truncated, a tab in a text
-// is dropped. The picture is the one its neighbour written as the
+// editor alike: a face not installed draws in OCR-B, a length without a unit
+// is millimetres, a side is truncated, a tab in a text is dropped; each is
+// saved as written. The picture is the one its neighbour written as the
 // application writes it draws.
 TEST_F(DocumentAsWrittenTest, TextObjectsOpenAsTheLayerReadsThemAndKeepTheirFace)
 {
@@ -1266,10 +1269,10 @@ TEST_F(DocumentAsWrittenTest, TextObjectsOpenAsTheLayerReadsThemAndKeepTheirFace
         EXPECT_FALSE(opened.picture.isNull());
         EXPECT_TRUE(opened.picture == neighbour.picture) << "drawn as OCR-B, 10 mm, side 2, Lot7";
         EXPECT_FALSE(neighbour.read.isEmpty()) << "the symbol reads";
-        for (const QByteArray& entry :
-             {"% Text Object Text Font: " + face + "\n", QByteArray("% Margin Left: 10.00000000 mm\n"),
-              QByteArray("% Text Object Side: 2\n"), QByteArray("% Text Object Text: Lot7\n")}) {
-            EXPECT_TRUE(opened.block.contains(entry)) << entry.toStdString() << " in " << opened.block.toStdString();
+        for (const QByteArray& entry : read.split('\n')) {
+            if (entry.isEmpty()) continue;
+            EXPECT_TRUE(opened.block.contains(entry + '\n'))
+                << entry.toStdString() << " in " << opened.block.toStdString();
         }
         EXPECT_TRUE(neighbour.block.contains("% Text Object Text Font: OCR-B\n"));
     }
