@@ -10,6 +10,7 @@
 #include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "platform/Timer.h"
@@ -17,9 +18,16 @@
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopSeparator.h"
+
+#include <algorithm>
 
 using namespace Platform;
 using namespace NamedFonts;
+
+namespace {
+const QString kTextSizeKey = QStringLiteral("Text Size");
+}
 
 BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing)) {}
 
@@ -125,7 +133,10 @@ void BarcodeTextWin::ShowWrittenFont(const BarcodeBase& encoder)
     for (const QString& key : SheetKeys::TextFontMenu().keys) {
         if (!document->HasKey(key)) continue;
         const QString written = DocumentVerdict::LastValue(*document, key);
-        if (encoder.EntryNotHeld(key, written)) refused << key + QStringLiteral(": ") + written;
+        if (!encoder.EntryNotHeld(key, written)) continue;
+        // Among the font rows a size says what it is by its unit.
+        refused << (SettingsText::SameKey(key, kTextSizeKey) ? written + QStringLiteral(" pt")
+                                                             : key + QStringLiteral(": ") + written);
     }
     if (refused.isEmpty()) return;
     DesktopPopupMenu* menu = HumanReadableFontMenu();
@@ -135,6 +146,22 @@ void BarcodeTextWin::ShowWrittenFont(const BarcodeBase& encoder)
     menu->SetSelectedRowIndex(mWrittenFontRow);
     // A two-dimensional symbol draws no text, but its refused entries end here.
     menu->SetEnabled(true);
+    FitFontMenu(menu->RowTextAt(mWrittenFontRow));
+}
+
+void BarcodeTextWin::FitFontMenu(const QString& row)
+{
+    // The menu widens to show the row whole, as far as the font button can
+    // move right beside it within the column the separator spans.
+    DesktopPopupMenu* menu = HumanReadableFontMenu();
+    DesktopButton* button = FontBtn();
+    const std::int64_t gap = button->Left() - (menu->Left() + menu->Width());
+    const DesktopSeparator* column = Separator1();
+    const std::int64_t room = column->Left() + column->Width() - button->Width() - gap - menu->Left();
+    const std::int64_t width = std::min<std::int64_t>(menu->WidthShowing(row), room);
+    if (width <= menu->Width()) return;
+    button->SetLeft(button->Left() + width - menu->Width());
+    menu->SetWidth(width);
 }
 
 bool BarcodeTextWin::WrittenFontShown() const

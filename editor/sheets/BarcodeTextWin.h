@@ -149,6 +149,7 @@ private:
     // are chosen anew.
     void ShowWrittenFont(const BarcodeBase& encoder);
     bool WrittenFontShown() const;
+    void FitFontMenu(const QString& row);
     void CustomTextClear();
     void CustomTextLoad();
     void CustomTextUpdate();

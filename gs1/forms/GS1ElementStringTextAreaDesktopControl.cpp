@@ -351,6 +351,15 @@ void GS1ElementStringTextAreaDesktopControl::Update()
 
 void GS1ElementStringTextAreaDesktopControl::CheckType()
 {
+    // A row its owner added (a document's entry shown as written) is none of
+    // the types, so it never passes.
+    const std::int64_t row = mTypeMenu->SelectedRowIndex();
+    if (row >= 0 && !IsTypeTag(mTypeMenu->RowTagAt(row))) {
+        mTypeWarningIndicator->SetVisualState(WarningIndicator::Fail);
+        mTypeWarningIndicator->SetMessage(QString());
+        mTypeWarningIndicator->SetExplanation(QString());
+        return;
+    }
     try {
         switch (mType) {
         case Types::Auto:
@@ -519,6 +528,19 @@ bool GS1ElementStringTextAreaDesktopControl::StringContainsNumberInParentheses(c
 {
     static const QRegularExpression pattern(QStringLiteral("\\([ 0-9]+\\)"));
     return pattern.match(text).hasMatch();
+}
+
+bool GS1ElementStringTextAreaDesktopControl::IsTypeTag(const QVariant& tag)
+{
+    bool ok = false;
+    const std::int64_t value = tag.isValid() ? tag.toLongLong(&ok) : 0;
+    if (!ok) return false;
+    try {
+        TypeFromInteger(value);
+    } catch (const Platform::InvalidArgumentException&) {
+        return false;
+    }
+    return true;
 }
 
 GS1ElementStringTextAreaDesktopControl::Types GS1ElementStringTextAreaDesktopControl::TypeFromInteger(

@@ -5,7 +5,8 @@
 // describes the content's warning. 200 ms after the last change of the text,
 // and at once on a choice in the menu, the control checks the content against
 // the type, marks the first faulty stretch in red and underlined, fills the
-// warnings and raises ValueChanged.
+// warnings and raises ValueChanged. A row its owner adds to the menu, untagged,
+// is none of the types: selected, the type's indicator fails.
 //
 // The marking is drawn over the text (the field's extra selections), not
 // written into it: it never enters the undo history, raises no text change and
@@ -18,6 +19,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,6 +76,8 @@ public:
 
     static bool StringContainsNumberInParentheses(const QString& text);
     static Types TypeFromInteger(std::int64_t value);
+    // Whether a menu row's tag is one of the types' integers.
+    static bool IsTypeTag(const QVariant& tag);
     static Types TypeFromString(const QString& text);
     static std::int64_t TypeToInteger(Types type) { return static_cast<std::int64_t>(type); }
     static QString TypeToString(Types type);

@@ -2,9 +2,12 @@
 
 #include "platform/Errors.h"
 
+#include <QFontMetrics>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -171,16 +174,33 @@ void DesktopPopupMenu::SetKeptEnding(const QString& ending)
     update();
 }
 
+int DesktopPopupMenu::LabelWidth() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The style draws the label a point inside each end of its field.
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+}
+
+int DesktopPopupMenu::WidthShowing(const QString& text) const
+{
+    // The field grows with the menu; the arrow and the frame keep their size.
+    // The font cuts a text a little wider than its advance: the least width
+    // it keeps whole.
+    const QFontMetrics metrics = fontMetrics();
+    int whole = std::max(0, metrics.horizontalAdvance(text) - 2);
+    while (metrics.elidedText(text, Qt::ElideRight, whole) != text) ++whole;
+    return width() - LabelWidth() + whole;
+}
+
 QString DesktopPopupMenu::DisplayedText() const
 {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QString text = option.currentText;
-    // The style draws the label a point inside each end of its field.
-    const int width =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+    const int width = LabelWidth();
     const QFontMetrics metrics = fontMetrics();
-    if (metrics.horizontalAdvance(text) <= width) return text;
+    if (metrics.elidedText(text, Qt::ElideRight, width) == text) return text;
     if (mKeptEnding.isEmpty() || !text.endsWith(mKeptEnding) || text.size() == mKeptEnding.size()) {
         return metrics.elidedText(text, Qt::ElideRight, width);
     }

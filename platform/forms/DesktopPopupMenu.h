@@ -48,6 +48,8 @@ public:
     void SetKeptEnding(const QString& ending);
     // The selected row's text as the menu draws it in its width.
     QString DisplayedText() const;
+    // The width at which the menu draws text whole, in its font and style.
+    int WidthShowing(const QString& text) const;
 
 signals:
     void Opening();
@@ -61,6 +63,8 @@ private:
     void CheckIndex(std::int64_t index) const;
     void InsertQuietly(int index, const QString& text, const QVariant& tag, bool separator);
     DesktopMenuItem ItemAt(int index) const;
+    // The room the label's text has in the menu's present width.
+    int LabelWidth() const;
 
     QString mKeptEnding;
 };

@@ -56,7 +56,9 @@
 #include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopTextField.h"
+#include "support/DarkAppearance.h"
 #include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
 
@@ -67,10 +69,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -1071,7 +1077,7 @@ TEST_F(DocumentAsWrittenTest, EveryRowOfTheTextSheetsFontMenuEndsARefusedTextSiz
             sheet.CancelBtn()->click();
         });
         ASSERT_TRUE(probe->Toolbar()->Press(QStringLiteral("TextButton")));
-        EXPECT_EQ(shown.toStdString(), "Text Size: 8.13 (refused)") << "shown as written";
+        EXPECT_EQ(shown.toStdString(), "8.13 pt (refused)") << "shown as written";
         EXPECT_TRUE(enabled);
         EXPECT_EQ(probe->ErrorMessage().toStdString(), words.toStdString()) << "Cancel leaves it refused";
         probe->close();
@@ -1145,6 +1151,125 @@ TEST_F(DocumentAsWrittenTest, EveryRowOfTheTextSheetsFontMenuEndsARefusedTextSiz
             EXPECT_TRUE(entries(*stored)) << "stored as chosen: " << stored->ToString().toStdString();
             next->RunMenuHandler(QStringLiteral("EditResetSettings"));
             next->close();
+        }
+    }
+    EXPECT_GT(editors, 0);
+    EditorToolbar::SetSheetOpener(QStringLiteral("TextButton"), nullptr);
+    EditorToolbar::SetSheetOpener(QStringLiteral("ColorButton"), nullptr);
+    EditorToolbar::SetSheetOpener(QStringLiteral("FinishingButton"), nullptr);
+}
+
+// The Text sheet's font menu, closed, shows a refused text size whole, its
+// number, its unit and its mark, in every editor that has the sheet, in each
+// style this Qt has, light and dark, for a short size and one written with
+// eight decimals as the application writes sizes: the text as the menu's own
+// font lays it in its field, and as the menu draws it. The menu stays beside
+// the font button, both within the sheet's column, overlapping no other
+// control. The valid neighbour (the document without the size) shows its
+// encoder's own row in the menu as the form places it.
+TEST_F(DocumentAsWrittenTest, TheTextSheetShowsARefusedSizeWhole)
+{
+    LoadApplicationFaces();
+    EditorSheets::RegisterSettingsSheets();
+    const QString mark = EditorPanel::WrittenRefusal::RefusedMark();
+    const std::vector<Row> rows = Rows();
+    const QString formStyle = QApplication::style()->name();
+    struct RestoreStyle {
+        QString name;
+        ~RestoreStyle() { QApplication::setStyle(QStyleFactory::create(name)); }
+    } restore{formStyle};
+    // The text the menu's font lays in the field its style gives it, cut at
+    // its end where it does not fit.
+    const auto laid = [](const Platform::DesktopPopupMenu& menu, const QString& text) {
+        QStyleOptionComboBox option;
+        option.initFrom(&menu);
+        option.editable = false;
+        option.frame = true;
+        option.currentText = text;
+        const QRect field =
+            menu.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &menu);
+        return QFontMetrics(menu.font()).elidedText(text, Qt::ElideRight, field.adjusted(1, 0, -1, 0).width());
+    };
+    struct Shown {
+        QString row, laid, drawn;
+        QRect menu, button, column;
+        QStringList overlapped;
+    };
+    const auto shownIn = [&](StandardEditorWindow* editor) {
+        Shown shown;
+        ActOnceShown<BarcodeTextWin>([&](BarcodeTextWin& sheet) {
+            Platform::DesktopPopupMenu* menu = sheet.HumanReadableFontMenu();
+            shown.row = menu->SelectedRowText();
+            shown.laid = laid(*menu, shown.row);
+            shown.drawn = menu->DisplayedText();
+            shown.menu = menu->geometry();
+            shown.button = sheet.FontBtn()->geometry();
+            shown.column = sheet.Separator1()->geometry();
+            for (QWidget* other : menu->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other == menu || !other->isVisible()) continue;
+                for (const QRect& placed : {shown.menu, shown.button}) {
+                    if (other != sheet.FontBtn() && placed.intersects(other->geometry())) {
+                        shown.overlapped << other->objectName();
+                    }
+                }
+            }
+            sheet.CancelBtn()->click();
+        });
+        EXPECT_TRUE(editor->Toolbar()->Press(QStringLiteral("TextButton")));
+        return shown;
+    };
+    int editors = 0;
+    for (const QString& styleName : QStyleFactory::keys()) {
+        QApplication::setStyle(QStyleFactory::create(styleName));
+        for (const bool dark : {false, true}) {
+            std::optional<DarkAppearance::Scope> appearance;
+            if (dark) appearance.emplace();
+            for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+                const QString editorClass = record.description.windowClass;
+                SCOPED_TRACE(editorClass.toStdString() + ", " + styleName.toStdString() + (dark ? ", dark" : ""));
+                const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+                    return r.record.description.windowClass == editorClass;
+                });
+                ASSERT_NE(row, rows.end()) << "a valid document of the editor";
+                const QByteArray base =
+                    SymbologyLine(record) + row->lines + "% " + row->key + ": " + row->valid.toUtf8() + "\n";
+
+                StandardEditorWindow* valid = Open(record, Settings(base));
+                clock.Advance(1000);
+                if (!valid->Toolbar()->Item(QStringLiteral("TextButton"))) {
+                    valid->close();
+                    continue;
+                }
+                ++editors;
+                const Shown ordinary = shownIn(valid);
+                valid->close();
+                EXPECT_FALSE(ordinary.row.isEmpty());
+                EXPECT_FALSE(ordinary.row.endsWith(mark)) << ordinary.row.toStdString();
+                EXPECT_EQ(ordinary.menu, QRect(52, 111, 170, 20)) << "as the form places it";
+                EXPECT_EQ(ordinary.button, QRect(234, 111, 115, 20));
+
+                for (const char* size : {"8.13", "12.34567891"}) {
+                    SCOPED_TRACE(size);
+                    const QByteArray document =
+                        base + "% Text Size Automatic: Yes\n% Text Size: " + QByteArray(size) + "\n";
+                    const ToolVerdict tool = Tool("%SETTINGS\n" + document);
+                    ASSERT_EQ(tool.exitCode, 2) << "the tool refuses the size";
+                    ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Text Size\""))) << tool.message.toStdString();
+                    StandardEditorWindow* editor = Open(record, Settings(document));
+                    clock.Advance(1000);
+                    const Shown refused = shownIn(editor);
+                    editor->close();
+                    const QString whole = QString::fromLatin1(size) + QStringLiteral(" pt") + mark;
+                    EXPECT_EQ(refused.row.toStdString(), whole.toStdString());
+                    EXPECT_EQ(refused.laid.toStdString(), whole.toStdString()) << "laid whole in the field";
+                    EXPECT_EQ(refused.drawn.toStdString(), whole.toStdString()) << "drawn whole";
+                    EXPECT_EQ(refused.menu.left(), 52);
+                    EXPECT_GE(refused.menu.width(), 170);
+                    EXPECT_EQ(refused.button.left() - refused.menu.right(), 234 - 221) << "the button beside it";
+                    EXPECT_LE(refused.button.right(), refused.column.right()) << "within the column";
+                    EXPECT_EQ(refused.overlapped.join(QStringLiteral(", ")).toStdString(), "");
+                }
+            }
         }
     }
     EXPECT_GT(editors, 0);

@@ -5,6 +5,7 @@
 // refusal of output while element strings were dropped, and its batch rows.
 #include "editors/support/EditorHarness.h"
 
+#include "controls/WarningIndicator.h"
 #include "editor/EditorToolbar.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
 #include "engine/ArtisticLayer.h"
@@ -22,6 +23,7 @@
 #include "symbologies/twod/ZephralDataMatrix.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -441,6 +443,68 @@ TEST_F(DataMatrixEditorTest, AFileWithoutTheInputTypeOpensAsAutoUnlessAutoReadsI
         EXPECT_EQ(Writer(reopened)->written.back()->Value(QStringLiteral("Input Mode")),
                   c.shown == Area::Types::PlainText ? "0" : "2");
         reopened->close();
+    }
+}
+
+// The input type's indicator beside a document's "Input Mode" as opened in
+// the window: a mode the tool refuses, shown in a row of its own, fails (no
+// tick while the refusal stands) until a type of the menu is chosen; a mode
+// the tool draws passes as before, text and element strings alike.
+TEST_F(DataMatrixEditorTest, TheInputTypesTickPassesNoRefusedInputMode)
+{
+    struct Case {
+        const char* mode; // the document's "Input Mode"
+        bool elements;    // the encoder wrote element strings, else text
+        bool refused;
+    };
+    const QStringList typeRows = {QStringLiteral("Auto (Recommended)"), QStringLiteral("GS1 Element Strings"),
+                                  QStringLiteral("Plain Text")};
+    std::optional<QImage> passing;
+    for (const Case& c : {Case{"0", false, false}, Case{"2", true, false}, Case{"7", false, true}}) {
+        SCOPED_TRACE(c.mode);
+        // The encoder's own document, its input mode written over.
+        ZephralDataMatrix dm;
+        if (c.elements) {
+            dm.SetElements({std::make_shared<GS1ElementString>("01", "09501101530003")});
+        } else {
+            dm.SetValue(QStringLiteral("Hello"));
+        }
+        QByteArray lines = dm.SymbSettings()->ToString();
+        const QRegularExpression written(QStringLiteral("Input Mode: \\d+\n"));
+        ASSERT_TRUE(QString::fromUtf8(lines).contains(written)) << lines.toStdString();
+        lines = QString::fromUtf8(lines)
+                    .replace(written, QStringLiteral("Input Mode: ") + QLatin1String(c.mode) + QLatin1Char('\n'))
+                    .toUtf8();
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        ASSERT_EQ(tool.exitCode, c.refused ? 2 : 0) << tool.message.toStdString();
+        BarcodeDataMatrixWin* editor = OpenDataMatrix(Settings(lines));
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        Area* area = editor->ContentField();
+        Controls::WarningIndicator* tick = area->TypeWarningIndicator();
+        EXPECT_TRUE(tick->isVisible());
+        const QString row = area->TypeMenu()->SelectedRowText();
+        if (!c.refused) {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            EXPECT_TRUE(typeRows.contains(row)) << row.toStdString();
+            EXPECT_TRUE(tick->IsPass()) << "the tick as before";
+            passing = tick->grab().toImage();
+            editor->close();
+            continue;
+        }
+        EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "refused";
+        EXPECT_EQ(row.toStdString(), std::string(c.mode) + " (refused)");
+        EXPECT_EQ(tick->VisualState(), Controls::WarningIndicator::Fail) << "no tick while refused";
+        const QImage failing = tick->grab().toImage();
+        // A type of the menu chosen ends the refusal, and the tick is back.
+        area->TypeMenu()->SelectRowWithText(typeRows.front());
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        EXPECT_TRUE(tick->IsPass());
+        ASSERT_TRUE(passing);
+        EXPECT_NE(failing, *passing) << "the refused mode's indicator is drawn otherwise than the tick";
+        EXPECT_EQ(tick->grab().toImage(), *passing) << "drawn as the valid mode's tick";
+        editor->close();
     }
 }
 

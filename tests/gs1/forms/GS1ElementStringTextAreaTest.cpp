@@ -277,6 +277,34 @@ TEST(GS1TextArea, TypeIndicatorAdvisesAgainstPlainText)
     EXPECT_TRUE(indicator->Message().isEmpty());
 }
 
+// A row the owner adds to the type menu, untagged, is none of the types:
+// selected, from any type, the type's indicator fails with no words of its
+// own; each type's row chosen after it shows that type's state again.
+TEST(GS1TextArea, ARowOfTheOwnersFailsTheTypeIndicator)
+{
+    ManualTimerClock clock;
+    struct Case {
+        std::int64_t typeRow;
+        std::int64_t state; // of the type's row, chosen after the owner's
+    };
+    for (const Case& c :
+         {Case{0, WarningIndicator::Pass}, Case{1, WarningIndicator::Pass}, Case{2, WarningIndicator::Warning}}) {
+        SCOPED_TRACE(c.typeRow);
+        Host host;
+        host.Open();
+        Platform::DesktopPopupMenu* menu = host.area->TypeMenu();
+        const WarningIndicator* indicator = host.area->TypeWarningIndicator();
+        menu->SetSelectedRowIndex(c.typeRow);
+        menu->AddRow(QStringLiteral("7 (refused)"));
+        menu->SetSelectedRowIndex(menu->LastRowIndex());
+        EXPECT_EQ(indicator->VisualState(), WarningIndicator::Fail);
+        EXPECT_TRUE(indicator->Visible());
+        EXPECT_FALSE(indicator->HasWarningMessage());
+        menu->SetSelectedRowIndex(c.typeRow);
+        EXPECT_EQ(indicator->VisualState(), c.state);
+    }
+}
+
 TEST(GS1TextArea, ChoosingOrSettingATypeChecksAtOnce)
 {
     ManualTimerClock clock;

@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -175,6 +177,47 @@ TEST(DesktopPopupMenu, ANarrowMenuCutsTheTextBeforeItsKeptEnding)
         const auto unmarked = made(row, c.width);
         EXPECT_FALSE(unmarked->DisplayedText().endsWith(mark)) << unmarked->DisplayedText().toStdString();
         EXPECT_NE(unmarked->grab().toImage(), menu->grab().toImage());
+    }
+}
+
+// The width a menu gives for a text shows it whole, in each style this Qt
+// has: the field its style gives the label at that width holds the text as
+// the menu's font lays it, and a pixel less cuts it; the kept ending stays.
+TEST(DesktopPopupMenu, TheWidthShowingATextHoldsItWhole)
+{
+    const QString mark = QStringLiteral(" (refused)");
+    const auto field = [](const DesktopPopupMenu& menu) {
+        QStyleOptionComboBox option;
+        option.initFrom(&menu);
+        option.editable = false;
+        option.frame = true;
+        return menu.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &menu);
+    };
+    for (const QString& styleName : QStyleFactory::keys()) {
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        for (const QString& row : {QStringLiteral("8.13 pt") + mark, QStringLiteral("12.34567891 pt") + mark,
+                                   QStringLiteral("Automatic"), QStringLiteral("OCR-B")}) {
+            SCOPED_TRACE(styleName.toStdString() + ": " + row.toStdString());
+            DesktopPopupMenu menu;
+            menu.setStyle(style.get());
+            menu.AddRow(row);
+            menu.SetSelectedRowIndex(0);
+            menu.SetKeptEnding(mark);
+            menu.resize(60, 22);
+            const int width = menu.WidthShowing(row);
+            for (const int w : {width, width - 1}) {
+                menu.resize(w, 22);
+                const QString laid = QFontMetrics(menu.font())
+                                         .elidedText(row, Qt::ElideRight, field(menu).adjusted(1, 0, -1, 0).width());
+                EXPECT_EQ(laid == row, w == width) << w << ": " << laid.toStdString();
+                if (w == width) {
+                    EXPECT_EQ(menu.DisplayedText().toStdString(), row.toStdString());
+                }
+                if (row.endsWith(mark)) {
+                    EXPECT_TRUE(menu.DisplayedText().endsWith(mark)) << menu.DisplayedText().toStdString();
+                }
+            }
+        }
     }
 }
 
