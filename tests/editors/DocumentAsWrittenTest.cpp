@@ -1171,7 +1171,7 @@ TEST_F(DocumentAsWrittenTest, TheTextSheetShowsARefusedSizeWhole)
 {
     LoadApplicationFaces();
     EditorSheets::RegisterSettingsSheets();
-    const QString mark = EditorPanel::WrittenRefusal::RefusedMark();
+    const QString mark = EditorPanel::EditorDocument::RefusedMark();
     const std::vector<Row> rows = Rows();
     const QString formStyle = QApplication::style()->name();
     struct RestoreStyle {

@@ -216,21 +216,7 @@ TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRe
         const QStringList keys = made->KeptKeys();
         if (keys.isEmpty()) continue;
         SCOPED_TRACE(record.description.windowClass.toStdString());
-        StandardEditorWindow* fresh = Open(record);
-        clock.Advance(1000);
-        BarcodeSettings neighbour = *fresh->GetFinishing()->Settings();
-        fresh->close();
-        // A fresh editor without a value is given one its symbol draws: a
-        // two-dimensional symbol's Base64 text, a GTIN, a GTIN's element string.
-        for (const char* value : {"VGVzc2FseQ==", "09501101530003"}) {
-            if (Tool(neighbour.ToString()).exitCode == 0) break;
-            neighbour.SetValue(QStringLiteral("Value"), QString::fromLatin1(value));
-        }
-        if (Tool(neighbour.ToString()).exitCode != 0) {
-            neighbour.Remove(QStringLiteral("Value"));
-            neighbour.Add(QStringLiteral("Element Application Identifier"), QStringLiteral("01"));
-            neighbour.Add(QStringLiteral("Element Data Field"), QStringLiteral("09501101530003"));
-        }
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
         const ToolVerdict drawn = Tool(neighbour.ToString());
         ASSERT_EQ(drawn.exitCode, 0) << "the fresh editor's document draws: " << drawn.message.toStdString();
         for (const QString& key : keys) {

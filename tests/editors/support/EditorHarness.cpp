@@ -240,6 +240,25 @@ Harness::ToolVerdict Harness::Tool(const QByteArray& settings)
     return verdict;
 }
 
+BarcodeSettings Harness::DrawnFreshDocument(const EditorPanel::EditorRecord& record)
+{
+    StandardEditorWindow* fresh = Open(record);
+    clock.Advance(1000);
+    BarcodeSettings document = *fresh->GetFinishing()->Settings();
+    fresh->close();
+    if (Tool(document.ToString()).exitCode == 0) return document;
+    for (const char* value : {"VGVzc2FseQ==", "09501101530003", "A40156B"}) {
+        document.SetValue(QStringLiteral("Value"), QString::fromLatin1(value));
+        if (Tool(document.ToString()).exitCode == 0) return document;
+    }
+    {
+        document.Remove(QStringLiteral("Value"));
+        document.Add(QStringLiteral("Element Application Identifier"), QStringLiteral("01"));
+        document.Add(QStringLiteral("Element Data Field"), QStringLiteral("09501101530003"));
+    }
+    return document;
+}
+
 QByteArray Harness::SymbologyLine(const EditorPanel::EditorRecord& record)
 {
     StandardEditorWindow* editor = Open(record);

@@ -130,6 +130,10 @@ protected:
         QImage picture;
     };
     ToolVerdict Tool(const QByteArray& settings);
+    // The fresh editor's settings, given a value its symbol draws where it
+    // has none: a two-dimensional symbol's Base64 text, a GTIN, a GTIN's
+    // element string, a Codabar text.
+    BarcodeSettings DrawnFreshDocument(const EditorPanel::EditorRecord& record);
     // The symbology entry ("% Symbology: ...\n") the editor's own encoder writes.
     QByteArray SymbologyLine(const EditorPanel::EditorRecord& record);
     // The symbol of a saved PNG as zxing-cpp reads it.
