@@ -45,6 +45,13 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     EditorPanel::Description d =
         DescriptionOf<ZephralUPCA>(QStringLiteral("BIPAD"), QStringLiteral("BarcodeBIPADWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("BIPAD Settings"));
+    // Its symbol marked BIPAD from the start: whose document it is.
+    d.newEncoder = [] {
+        auto upc = std::make_shared<ZephralUPCA>();
+        upc->BIPAD = true;
+        return upc;
+    };
+    d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("Yes")}, {QStringLiteral("NDC"), QStringLiteral("No")}};
     d.sheet = EditorPanel::SheetOf<BarcodeBIPADAdvancedWin>();
     d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
                        SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")})};
