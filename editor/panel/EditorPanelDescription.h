@@ -133,8 +133,13 @@ struct Control {
     // value they are, else a row of the document's own (writtenRow's text),
     // which stands for the entries as written until a row is chosen. A
     // field, check box or list declares what it shows and writes, no more; a
-    // field shows the entry of its first key.
+    // field shows the entry of its first key. An element-string text area's
+    // keys are those of its input-type menu.
     QStringList keys;
+    // An element-string text area's text: the entries it shows and writes
+    // (a plain value, the element strings), which no row of its input-type
+    // menu stands for.
+    QStringList textKeys;
     // A one-key menu's rows' values as the document writes them, row by row
     // ("" for a separator or a row that writes none); none: the menu is
     // loaded through load.
@@ -379,6 +384,16 @@ struct Description {
         QStringList keys;
     };
     std::vector<OwnControl> ownValueArea;
+    // The entries the editor writes itself and no control shows, which say
+    // whose document it is (its symbology, a UPC-A's BIPAD or NDC mark, a
+    // GS1-128's SSCC-18 mark), each with the value this editor's documents
+    // hold; an entry the encoder writes only when it is on ("Yes") is
+    // written "No" here where the editor leaves it off.
+    struct EditorEntry {
+        QString key;
+        QString value;
+    };
+    std::vector<EditorEntry> editorEntries;
     // The text the preview shows instead of the symbol, and that refuses
     // every output, while the encoder cannot draw; empty when it can.
     std::function<QString(BarcodeBase& encoder, const Values& values)> errorText;

@@ -230,6 +230,9 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
                     {QVariant(0), QVariant(1), QVariant(2), QVariant(3), QVariant(4)});
     Captioned(format, QStringLiteral("Coupon Format"), {20, 14, 100, 16}, -1, 31, 30, QStringLiteral("StaticText2"));
     format.changed = ShowFormat;
+    // The element strings' identifiers, which the format's row shows, and
+    // their display texts, which it writes from the data fields' texts.
+    format.keys = {QStringLiteral("Element Application Identifier"), QStringLiteral("Element Display Text")};
     format.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
         coupon.SetGS1128Value(
             CouponElements(values.Row(kFormatMenu), values.Text(kField1), values.Text(kField2), coupon.ElementStrings));
@@ -244,6 +247,8 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     field1.captionName = kLabel1;
     field1.captionTabIndex = 33;
     field1.tabIndex = 32;
+    // Each shows an element's data field, which the format menu writes.
+    field1.keys = {QStringLiteral("Element Data Field")};
     field1.load =
         Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon).field1); });
     EditorPanel::Control field2 = DigitFieldControl(kField2, {142, 135, 110, 22}, QString(), kSerialLength);
@@ -252,6 +257,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     field2.captionName = kLabel2;
     field2.captionTabIndex = 35;
     field2.tabIndex = 34;
+    field2.keys = {QStringLiteral("Element Data Field")};
     field2.load = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return LoadedFrom(coupon).field2; });
     // Loaded in this order: the format's row before the fields it shows.
     d.controls = {upc, format, field1, field2};

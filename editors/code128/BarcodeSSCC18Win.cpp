@@ -89,6 +89,7 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
                                      QStringLiteral("SSCC-18 Settings"));
     Code128FamilyPanel::Column<BarcodeSSCC18AdvancedWin>(d, 199, 239);
     d.sheetControls = SheetKeys::AdvancedLightMargins();
+    d.editorEntries = {{QStringLiteral("SSCC-18"), QStringLiteral("Yes")}};
     d.barHeight.captionPlace.top = 185;
 
     d.valueCaptionPlace = {20, 14, 100, 16};

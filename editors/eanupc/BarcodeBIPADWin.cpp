@@ -45,6 +45,13 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     EditorPanel::Description d =
         DescriptionOf<ZephralUPCA>(QStringLiteral("BIPAD"), QStringLiteral("BarcodeBIPADWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("BIPAD Settings"));
+    // Its symbol marked BIPAD from the start: whose document it is.
+    d.newEncoder = [] {
+        auto upc = std::make_shared<ZephralUPCA>();
+        upc->BIPAD = true;
+        return upc;
+    };
+    d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("Yes")}, {QStringLiteral("NDC"), QStringLiteral("No")}};
     d.sheet = EditorPanel::SheetOf<BarcodeBIPADAdvancedWin>();
     d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
                        SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")})};
@@ -69,11 +76,17 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     vendor.keys = {QStringLiteral("Value")};
     bipad.keys = {QStringLiteral("Value")};
     issue.keys = {QStringLiteral("Add-On")};
-    // Every apply marks the symbol BIPAD, a fresh encoder after a load or Reset too.
+    // Every apply marks the symbol BIPAD, a fresh encoder after a load or
+    // Reset too. A document's text under the bars, which no control shows,
+    // stays as written while the value is the one it was written with; a
+    // new value is printed as its digits.
     vendor.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
         upc.BIPAD = true;
-        upc.SetValue(
-            CompletedValue(values.Text(QStringLiteral("VendorField")), values.Text(QStringLiteral("BipadField"))));
+        const QString value =
+            CompletedValue(values.Text(QStringLiteral("VendorField")), values.Text(QStringLiteral("BipadField")));
+        const QString shown = upc.Value() == value ? upc.DisplayValue() : QString();
+        upc.SetValue(value);
+        upc.SetDisplayValue(shown);
     });
     vendor.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.Value().left(6)); });
     bipad.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.Value().mid(6, 5)); });

@@ -100,6 +100,13 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     d.width = 690;
     d.height = 248;
     d.preview = {252, 0, 438, 248};
+    // Its symbol marked NDC from the start: whose document it is.
+    d.newEncoder = [] {
+        auto upc = std::make_shared<ZephralUPCA>();
+        upc->NDC = true;
+        return upc;
+    };
+    d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("No")}, {QStringLiteral("NDC"), QStringLiteral("Yes")}};
     d.sheet = EditorPanel::SheetOf<BarcodeUPCANDCAdvancedWin>();
     d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
                        SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),

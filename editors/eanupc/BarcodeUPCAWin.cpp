@@ -55,6 +55,8 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     const std::vector<SheetKeys::Control> strippable = SheetKeys::AdvancedStrippableIndicator();
     d.sheetControls.insert(d.sheetControls.end(), strippable.begin(), strippable.end());
     EANUPCPanel::Column(d);
+    // Neither mark: the NDC and BIPAD editors open the documents marked so.
+    d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("No")}, {QStringLiteral("NDC"), QStringLiteral("No")}};
 
     EditorPanel::Control value =
         FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22}, QStringLiteral("UPC-A Value"));

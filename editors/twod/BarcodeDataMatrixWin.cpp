@@ -130,6 +130,8 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.separatorAnchors = {true, false, false, true};
     d.separatorTab = 5;
     d.valueCaption.clear();
+    d.editorEntries = {{QStringLiteral("Symbology"), ZephralDataMatrix::SymbologyName},
+                       {QStringLiteral("Symbology ID"), QString::number(ZephralDataMatrix::DataMatrixSymbology)}};
     d.sheet = EditorPanel::SheetOf<BarcodeDataMatrixAdvancedWin>();
     d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
                        SheetKeys::Advanced("ShapeMenu", {QStringLiteral("Module Shape")})};
@@ -168,8 +170,11 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     content.anchors = {true, true, false, true};
     content.tabIndex = 12;
     content.dropFailures = true;
-    // zint's input mode, which the area's input type writes.
+    // zint's input mode, which the area's input type writes, and the plain
+    // value or the element strings, which its text shows and writes.
     content.keys = {QStringLiteral("Input Mode")};
+    content.textKeys = {QStringLiteral("Value"), QStringLiteral("Element Application Identifier"),
+                        QStringLiteral("Element Data Field"), QStringLiteral("Element Display Text")};
     content.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
         const Area* area = AreaOf(values);
         if (values.ElementIntent(kContent) && area->HasError()) {

@@ -231,9 +231,11 @@ const SettingsText::SettingsTable<GS1128CouponBase>& GS1128CouponBase::Keys()
                             c.ElementStrings = std::move(read);
                         }),
         Linear::SizeKeys<C>(),
+        // The editor sets no gap: it travels in the settings only.
         Table::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
                       [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); })
-            .Takes([](const C& c) { return c.AddOnSpacingTakes(); }),
+            .Takes([](const C& c) { return c.AddOnSpacingTakes(); })
+            .KeptAsWritten(),
         Table::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;

@@ -63,8 +63,10 @@ public:
         // The entry is held only as the encoder writes it back (a choice).
         bool choice = false;
         // No control of the symbology's editor shows the entry: the editor
-        // carries it as written.
+        // carries it as written; only while keptWhen holds, where the
+        // encoder's state says which editor is its (a mark, a kind).
         bool kept = false;
+        std::function<bool(const T&)> keptWhen = {};
         // The lowest and highest number the editor gives; a number outside
         // is refused whatever the encoder holds of it.
         std::optional<std::pair<double, double>> within = {};
@@ -115,6 +117,14 @@ public:
         Row KeptAsWritten() &&
         {
             kept = true;
+            return std::move(*this);
+        }
+        // The same for the encoders of which the condition holds: another
+        // editor of the same encoder shows the entry.
+        Row KeptAsWrittenWhen(std::function<bool(const T&)> condition) &&
+        {
+            kept = true;
+            keptWhen = std::move(condition);
             return std::move(*this);
         }
         // Read by another table's row of the key (a generator's beneath the
@@ -266,12 +276,13 @@ public:
 
     // The rows in table order.
     const std::vector<Row>& AllRows() const { return mRows; }
-    // The keys of the rows the editor carries as written (KeptAsWritten).
-    QStringList KeptKeys() const
+    // The keys of the rows the object's editor carries as written
+    // (KeptAsWritten, KeptAsWrittenWhen).
+    QStringList KeptKeys(const T& object) const
     {
         QStringList keys;
         for (const Row& row : mRows) {
-            if (row.kept) keys << row.key;
+            if (row.kept && (!row.keptWhen || row.keptWhen(object))) keys << row.key;
         }
         return keys;
     }

@@ -69,7 +69,10 @@ public:
     }
 
     QStringList ReadKeys() const override { return Base::ReadKeys() + Encoder::Keys().ReadKeys(); }
-    QStringList KeptKeys() const override { return Base::KeptKeys() + Encoder::Keys().KeptKeys(); }
+    QStringList KeptKeys() const override
+    {
+        return Base::KeptKeys() + Encoder::Keys().KeptKeys(static_cast<const Encoder&>(*this));
+    }
 
 protected:
     using Base::Base;

@@ -185,7 +185,9 @@ const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
         DataBarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
             return XDimensionTakes();
         }),
-        // Written by the kinds that have the height; read by the classes that take it.
+        // Written by the kinds that have the height; read by the classes that
+        // take it. A kind without one takes its one height only and writes
+        // none; its editor shows none, and carries a refused entry as written.
         DataBarKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeightInX, &C::SetSymbolHeight, HeightInX)
             .When([](const C& e) { return e.mKind.hasSymbolHeight; })
             .Takes([](const C& e) {
@@ -193,7 +195,8 @@ const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
                 if (!e.mKind.hasSymbolHeight || e.mKind.minimumHeight == most)
                     return QStringLiteral("%1 X only").arg(e.mKind.minimumHeight);
                 return QStringLiteral("%1 to %2 X").arg(e.mKind.minimumHeight).arg(most);
-            }),
+            })
+            .KeptAsWrittenWhen([](const C& e) { return !e.mKind.hasSymbolHeight; }),
         DataBarKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag).KeptAsWritten(),
     };
     return keys;

@@ -393,6 +393,11 @@ void ZephralUPCA::DrawIndicatorWord(EANUPC::TextPen& text, const ZephralFont::Pt
 const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
 {
     using C = ZephralUPCA;
+    // The editor a symbol's marks make it the document of, as the catalogue
+    // opens it: NDC's, else BIPAD's, else UPC-A's. The NDC and BIPAD editors
+    // show no strippable indicator, BIPAD's no text under the guard bars.
+    const auto ndcOrBIPAD = [](const C& c) { return c.NDC || c.BIPAD; };
+    const auto bipad = [](const C& c) { return c.BIPAD && !c.NDC; };
     static const KeyTable keys = {
         KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         // Held only as written: a text the encoder filters is not the one printed.
@@ -411,7 +416,8 @@ const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
                         .arg(quoted);
                 }
                 return QStringLiteral("%1 is not printed: the \"Value\" entry after it clears it").arg(quoted);
-            }),
+            })
+            .KeptAsWrittenWhen(bipad),
         KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
         KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules)
@@ -419,13 +425,18 @@ const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
         KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
         KeyTable::YesNo(QStringLiteral("BIPAD"), &C::BIPAD).When(&C::BIPAD),
         KeyTable::YesNo(QStringLiteral("NDC"), &C::NDC).When(&C::NDC),
-        KeyTable::YesNo(QStringLiteral("Text Under Guard Bars"), &C::TextUnderGuardBars).When(&C::TextUnderGuardBars),
-        KeyTable::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
+        KeyTable::YesNo(QStringLiteral("Text Under Guard Bars"), &C::TextUnderGuardBars)
+            .When(&C::TextUnderGuardBars)
+            .KeptAsWrittenWhen(bipad),
+        KeyTable::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator)
+            .When(&C::StrippableIndicator)
+            .KeptAsWrittenWhen(ndcOrBIPAD),
         // Written when either is on.
-        KeyTable::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
-            return c.Strippable || c.StrippableIndicator;
-        }),
-        KeyTable::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
+        KeyTable::YesNo(QStringLiteral("Strippable"), &C::Strippable)
+            .When([](const C& c) { return c.Strippable || c.StrippableIndicator; })
+            .KeptAsWrittenWhen(ndcOrBIPAD),
+        KeyTable::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral)
+            .KeptAsWrittenWhen(ndcOrBIPAD),
     };
     return keys;
 }

@@ -10,8 +10,6 @@ const QString ZephralPDF417::SymbologyName = QStringLiteral("PDF417");
 
 namespace {
 
-constexpr std::int64_t PDF417Symbology = 55;
-
 // A width may miss a whole number of columns by 1.1 modules.
 double ColumnTolerance()
 {

@@ -28,6 +28,8 @@ public:
     static const QString LibraryName;
     // zint's number of Data Matrix.
     static constexpr std::int64_t DataMatrixSymbology = 71;
+    // zint's number of PDF417.
+    static constexpr std::int64_t PDF417Symbology = 55;
 
     ZephralZint();
     ~ZephralZint() override;
@@ -263,7 +265,10 @@ public:
     }
 
     QStringList ReadKeys() const override { return ZephralZint::ReadKeys() + Encoder::Keys().ReadKeys(); }
-    QStringList KeptKeys() const override { return ZephralZint::KeptKeys() + Encoder::Keys().KeptKeys(); }
+    QStringList KeptKeys() const override
+    {
+        return ZephralZint::KeptKeys() + Encoder::Keys().KeptKeys(static_cast<const Encoder&>(*this));
+    }
 };
 
 // "X-Dimension" of a symbology that writes a "Factor" after it, which the

@@ -193,6 +193,7 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
 // change of the panel, Save As and closing; a value the tool refuses is
 // refused in the tool's words with what ends it, through a change and the
 // next start, and Drop Refused Entry ends it, every other entry as it stood.
+// Each kept entry is tried with one value or the other.
 TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRefusal)
 {
     const QStringList valid = {"Yes", "No", "1", "2", "0", "Round", "Square"};
@@ -211,6 +212,7 @@ TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRe
         return false;
     };
     int cases = 0;
+    QStringList untried;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const std::shared_ptr<BarcodeBase> made = record.description.newEncoder();
         const QStringList keys = made->KeptKeys();
@@ -221,6 +223,7 @@ TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRe
         ASSERT_EQ(drawn.exitCode, 0) << "the fresh editor's document draws: " << drawn.message.toStdString();
         for (const QString& key : keys) {
             SCOPED_TRACE(key.toStdString());
+            const int tried = cases;
             const QString own = neighbour.Value(key);
             const auto with = [&](const QString& value) {
                 auto document = std::make_shared<BarcodeSettings>(neighbour);
@@ -296,9 +299,11 @@ TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRe
                 next->close();
                 break;
             }
+            if (cases == tried) untried << record.description.windowClass + QStringLiteral(": ") + key;
         }
     }
     EXPECT_GT(cases, 0);
+    EXPECT_TRUE(untried.isEmpty()) << "no value tried: " << untried.join(QStringLiteral(", ")).toStdString();
 }
 
 // The refused colour changed where it is set (its sheet) ends the refusal,

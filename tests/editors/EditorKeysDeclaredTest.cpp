@@ -2,9 +2,8 @@
 // the encoder's own tables) in every editor of the editor table is shown by
 // a control that declares it, a control of the panel (its own value area
 // too), of a toolbar sheet or of the editor's Advanced sheet, or is one the
-// encoder's table names as carried as written. The keys whose controls do
-// not declare them yet stand in a table of their own, which may only
-// shrink: a key leaves it once a control declares it.
+// editor writes itself (whose document it is), or one the encoder's table
+// names as carried as written.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
@@ -12,6 +11,7 @@
 #include "editor/SymbologySettingsWindow.h"
 #include "editors/RegisterEditors.h"
 #include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -20,29 +20,6 @@
 namespace {
 
 using EditorHarness::Harness;
-
-// The keys, by editor, that the panel's and sheets' controls showing them do
-// not declare yet.
-const std::map<QString, QStringList>& NotYetDeclared()
-{
-    static const std::map<QString, QStringList> keys = {
-        {"BarcodeUPCAWin", {"BIPAD", "NDC"}},
-        {"BarcodeUPCANDCWin", {"BIPAD", "NDC", "Strippable Indicator", "Strippable", "Strippable Indicator Literal"}},
-        {"BarcodeBIPADWin",
-         {"Display Value", "BIPAD", "NDC", "Text Under Guard Bars", "Strippable Indicator", "Strippable",
-          "Strippable Indicator Literal"}},
-        {"BarcodeSSCC18Win", {"SSCC-18"}},
-        {"BarcodeGS1128Win", {"SSCC-18"}},
-        {"BarcodeGS1128CouponWin",
-         {"Element Application Identifier", "Element Data Field", "Element Display Text", "Add-On Spacing"}},
-        {"BarcodeDataMatrixWin",
-         {"Symbology", "Symbology ID", "Value", "Element Application Identifier", "Element Data Field",
-          "Element Display Text"}},
-        {"BarcodePDF417Win", {"Symbology", "Symbology ID"}},
-        {"BarcodeDataBarStackedWin", {"Symbol Height"}},
-    };
-    return keys;
-}
 
 class EditorKeysDeclaredTest : public Harness {};
 
@@ -61,7 +38,12 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         const auto declare = [&](const QStringList& shown, const QString& where) {
             for (const QString& key : shown) declared.emplace(key.toLower(), where);
         };
-        for (const EditorPanel::Control& control : d.controls) declare(control.keys, control.name);
+        for (const EditorPanel::Control& control : d.controls) {
+            declare(control.keys, control.name);
+            EXPECT_TRUE(control.textKeys.isEmpty() || control.kind == EditorPanel::Control::Kinds::ElementStringText)
+                << control.name.toStdString() << " declares the keys of a text area's text, and is none";
+            declare(control.textKeys, control.name);
+        }
         if (d.resolution.present) declare(d.resolution.keys, QStringLiteral("ResolutionMenu"));
         if (d.factor.present) declare(d.factor.keys, QStringLiteral("FactorMenu"));
         if (d.barHeight.present) declare(d.barHeight.keys, QStringLiteral("BarHeightMenu"));
@@ -100,10 +82,29 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
             }
             delete sheet;
         }
+        // The entries the editor writes itself: its document holds each as
+        // declared, a new encoder reading it with the entry put in writing
+        // the same document.
+        const std::shared_ptr<BarcodeSettings> document = editor->Barcode()->SymbSettings();
+        ASSERT_TRUE(document);
+        for (const EditorPanel::Description::EditorEntry& entry : d.editorEntries) {
+            EXPECT_TRUE(readKeys.contains(entry.key, Qt::CaseInsensitive))
+                << "the editor writes " << entry.key.toStdString() << ", which the encoder does not read";
+            auto with = std::make_shared<BarcodeSettings>(*document);
+            with->SetValue(entry.key, entry.value);
+            const std::shared_ptr<BarcodeBase> reread = d.newEncoder();
+            reread->SetSymbSettings(with);
+            EXPECT_EQ(reread->SymbSettings()->ToString().toStdString(), document->ToString().toStdString())
+                << entry.key.toStdString() << ": " << entry.value.toStdString()
+                << " is not what the editor's document holds";
+            if (declared.contains(entry.key.toLower())) {
+                ADD_FAILURE() << entry.key.toStdString() << " is written by the editor, yet "
+                              << declared[entry.key.toLower()].toStdString() << " declares it";
+            }
+            declared.emplace(entry.key.toLower(), QStringLiteral("written by the editor"));
+        }
         editor->close();
         const QStringList kept = encoder->KeptKeys();
-        const auto gap = NotYetDeclared().find(d.windowClass);
-        const QStringList notYet = gap == NotYetDeclared().end() ? QStringList() : gap->second;
         QStringList undeclared, read;
         for (const QString& key : readKeys) {
             if (read.contains(key, Qt::CaseInsensitive)) continue;
@@ -124,11 +125,7 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
             }
         }
         for (const QString& key : undeclared) {
-            EXPECT_TRUE(notYet.contains(key)) << key.toStdString() << " is read, and no control declares it";
-        }
-        for (const QString& key : notYet) {
-            EXPECT_TRUE(undeclared.contains(key)) << key.toStdString() << " is declared or no longer read: "
-                                                  << "it leaves the table of keys not yet declared";
+            ADD_FAILURE() << key.toStdString() << " is read, and no control declares it";
         }
         for (const QString& key : kept) {
             EXPECT_TRUE(read.contains(key, Qt::CaseInsensitive)) << key.toStdString() << " is kept, but not read";

@@ -6,6 +6,7 @@
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
+#include "editor/panel/WrittenRefusal.h"
 #include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "engine/ArtisticLayer.h"
@@ -275,6 +276,43 @@ TEST_F(CouponEditorTest, AFormatRoundTripKeepsTheDataFieldWhole)
     EXPECT_EQ(field->Text(), "123456");
     EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
     editor->close();
+}
+
+// An element of an identifier the coupon does not take is refused in the
+// tool's words and shown as written in the format menu, which shows the
+// identifiers, marked, never as one of its formats; each format row ends
+// the refusal, and what is saved then draws.
+TEST_F(CouponEditorTest, AnIdentifierNoFormatHasIsShownInTheFormatMenuAndEachFormatEndsIt)
+{
+    const QByteArray lines = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n"
+                             "% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n";
+    const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+    ASSERT_EQ(tool.exitCode, 2);
+    ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Element Application Identifier\"")))
+        << tool.message.toStdString();
+    const QStringList formats = {"Format 1", "Format 2", "Format 3", "Format 4", "Format 5"};
+    for (int row = 0; row < formats.size(); ++row) {
+        SCOPED_TRACE(formats[row].toStdString());
+        BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                  EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+        Platform::DesktopPopupMenu* menu = Format(editor);
+        EXPECT_EQ(menu->SelectedRowText(), QStringLiteral("01") + EditorPanel::WrittenRefusal::RefusedMark());
+        EXPECT_FALSE(formats.contains(menu->SelectedRowText()));
+        menu->SetSelectedRowIndex(row);
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("format.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        const QByteArray saved = SettingsBlock(eps);
+        QFile::remove(eps);
+        EXPECT_FALSE(saved.contains("% Element Application Identifier: 01\n")) << saved.toStdString();
+        const ToolVerdict drawn = Tool("%SETTINGS\n" + saved);
+        EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+        editor->close();
+    }
 }
 
 TEST_F(CouponEditorTest, LoadingChoosesTheFormatByTheAIsSeen)

@@ -9,6 +9,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "settings/Preferences.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace UPCAFamilyTests;
@@ -143,6 +144,45 @@ TEST_F(BIPADEditorTest, ALoadedFiveDigitIssueCutShortIsRefusedUntilTwoAreLeft)
     const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("bipad.png"));
     ASSERT_FALSE(png.isEmpty());
     EXPECT_EQ(DecodePNG(png).text, "012345678905 12");
+}
+
+// A document's text under the bars, which no control of the editor shows,
+// is saved as written through a change of another field, and the tool draws
+// what was saved as it draws the document so changed; a new value is printed
+// as its digits, and the saved file draws again.
+TEST_F(BIPADEditorTest, TheTextUnderTheBarsIsKeptAsWrittenUntilTheValueChanges)
+{
+    const QByteArray lines = "% Symbology: UPC-A\n% BIPAD: Yes\n% Output DPI: 300\n% Value: 012345678905\n"
+                             "% Display Value: 0-12345-67890-5\n% Text Under Guard Bars: Yes\n";
+    StandardEditorWindow* editor = OpenBIPAD(Settings(lines));
+    clock.Advance(50);
+    Type(FieldOf(editor, "IssueField"), QStringLiteral("07"));
+    clock.Advance(50);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    const auto saved = [&](const char* name) {
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QString::fromLatin1(name));
+        EXPECT_FALSE(eps.isEmpty());
+        const QByteArray block = SettingsBlock(eps);
+        QFile::remove(eps);
+        return block;
+    };
+    const QByteArray kept = saved("kept.eps");
+    EXPECT_TRUE(kept.contains("% Display Value: 0-12345-67890-5\n")) << kept.toStdString();
+    const ToolVerdict document = Tool("%SETTINGS\n" + lines + "% Add-On: 07\n");
+    ASSERT_EQ(document.exitCode, 0) << document.message.toStdString();
+    const ToolVerdict keptDrawn = Tool("%SETTINGS\n" + kept);
+    ASSERT_EQ(keptDrawn.exitCode, 0) << keptDrawn.message.toStdString();
+    EXPECT_EQ(keptDrawn.picture, document.picture);
+
+    FieldOf(editor, "VendorField")->SetText(QString());
+    Type(FieldOf(editor, "VendorField"), QStringLiteral("012346"));
+    clock.Advance(50);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    const QByteArray changed = saved("changed.eps");
+    EXPECT_FALSE(changed.contains("% Display Value:")) << changed.toStdString();
+    EXPECT_TRUE(changed.contains("% Value: 012346678904\n")) << changed.toStdString();
+    EXPECT_EQ(Tool("%SETTINGS\n" + changed).exitCode, 0);
+    editor->close();
 }
 
 TEST_F(BIPADEditorTest, ResetAndClosingKeepTheMarkAndTheDefaults)
