@@ -125,10 +125,11 @@ std::optional<EditorDocument::Verdict> EditorDocument::Judged(const std::shared_
 EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                       const Values& values, const std::vector<Field>& fields,
                                       const QStringList& dropped, PanelFault panelFault,
-                                      const std::vector<PanelMenu>& menus)
+                                      const std::vector<PanelMenu>& menus, const QStringList& panelKeys)
 {
     EditorDocument opened;
     opened.mPanelFault = std::move(panelFault);
+    opened.mPanelKeys = panelKeys;
     const auto own = encoder.SymbSettings();
     const auto watch = [&] {
         for (const Field& field : fields) {
@@ -191,7 +192,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
             entry.menu = menu->menu;
             entry.menuField = menu->field;
         } else {
-            entry.ofSheet = !RowReplaces(key);
+            entry.ofSheet = !panelKeys.contains(key, Qt::CaseInsensitive);
         }
         opened.mHeld.push_back(entry);
     }
@@ -220,7 +221,8 @@ QString EditorDocument::RefusedMark()
 
 std::optional<QString> EditorDocument::Droppable() const
 {
-    if (!mRefused || mKey.isEmpty() || RowReplaces(mKey) || !mDocument || !mDocument->HasKey(mKey)) {
+    if (!mRefused || mKey.isEmpty() || mPanelKeys.contains(mKey, Qt::CaseInsensitive) || !mDocument ||
+        !mDocument->HasKey(mKey)) {
         return std::nullopt;
     }
     // An entry a control of the panel shows ends there.

@@ -52,11 +52,12 @@ public:
     // fresh editor). Refused, each field shows its key's entry as written.
     // The entries the layer could not take (dropped) and the entry the
     // refusal names stand as opened until they are changed where they are
-    // shown: a field, a menu of the panel, or else a sheet.
+    // shown: a field, a menu of the panel, or else a sheet. panelKeys: every
+    // key a control of the panel declares.
     static EditorDocument Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                  const Values& values, const std::vector<Field>& fields,
                                  const QStringList& dropped = {}, PanelFault panelFault = nullptr,
-                                 const std::vector<PanelMenu>& menus = {});
+                                 const std::vector<PanelMenu>& menus = {}, const QStringList& panelKeys = {});
 
     // Whether the tool's refusal of the document as opened still stands.
     bool Refused() const { return mRefused; }
@@ -163,6 +164,7 @@ private:
     QString mMessage;
     QString mKey; // the entry the refusal names, empty for none
     PanelFault mPanelFault;
+    QStringList mPanelKeys;
 };
 
 } // namespace EditorPanel

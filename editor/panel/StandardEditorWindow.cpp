@@ -1218,6 +1218,19 @@ std::vector<EditorPanel::EditorDocument::Field> StandardEditorWindow::DocumentFi
     return fields;
 }
 
+QStringList StandardEditorWindow::PanelKeys() const
+{
+    QStringList keys;
+    for (const EditorPanel::Control& control : mDescription.controls) keys << control.keys << control.textKeys;
+    for (const EditorPanel::Description::OwnControl& own : mDescription.ownValueArea) keys << own.keys;
+    for (const EditorPanel::SizeGroup* group : {static_cast<const EditorPanel::SizeGroup*>(&mDescription.resolution),
+                                                static_cast<const EditorPanel::SizeGroup*>(&mDescription.factor),
+                                                static_cast<const EditorPanel::SizeGroup*>(&mDescription.barHeight)}) {
+        if (group->present) keys << group->keys;
+    }
+    return keys;
+}
+
 void StandardEditorWindow::OpenFreshDocument()
 {
     if (!mBarcode) return;
@@ -1247,7 +1260,7 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
     if (!mBarcode) return;
     const std::vector<EditorPanel::EditorDocument::PanelMenu> menus = PanelMenus();
     mDocument = EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, DocumentFields(), dropped,
-                                                    mDescription.writtenFault, menus);
+                                                    mDescription.writtenFault, menus, PanelKeys());
     mDocumentBehind = false;
     for (const auto& held : mDocument->HeldInMenus()) {
         auto* menu = findChild<DesktopPopupMenu*>(held.menu);

@@ -184,6 +184,8 @@ private:
     void JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped);
     // The fields that declare keys, the panel's and the own value area's.
     std::vector<EditorPanel::EditorDocument::Field> DocumentFields() const;
+    // Every key a control of the panel declares.
+    QStringList PanelKeys() const;
     // A document of what the panel applies first (no document loaded, Reset).
     void OpenFreshDocument();
     // The document takes the layer's settings as they stand.

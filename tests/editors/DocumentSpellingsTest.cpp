@@ -106,8 +106,7 @@ TEST_F(DocumentSpellingsTest, EveryKeyWrittenInASpellingOfItsOwnIsKeptAsWritten)
                 const auto current = editor->GetFinishing()->Settings();
                 const QString now = DocumentVerdict::LastValue(*current, key);
                 // The change gave the entry another value: the encoder's.
-                const QByteArray expected =
-                    now == held ? entry : QStringLiteral("% %1: %2\n").arg(key, now).toUtf8();
+                const QByteArray expected = now == held ? entry : QStringLiteral("% %1: %2\n").arg(key, now).toUtf8();
 
                 const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("spelling.eps"));
                 ASSERT_FALSE(eps.isEmpty());
@@ -119,15 +118,15 @@ TEST_F(DocumentSpellingsTest, EveryKeyWrittenInASpellingOfItsOwnIsKeptAsWritten)
                 EXPECT_EQ(Read(*savedSettings).toStdString(), current->ToString().toStdString())
                     << "the tool reads what Save wrote as the editor holds it";
                 editor->close();
-                const auto stored = BarcodeSettings::FromBase64(
-                    Preferences::Prefs()->StringValue(d.preferenceKey).toLatin1());
+                const auto stored =
+                    BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(d.preferenceKey).toLatin1());
                 ASSERT_TRUE(stored);
                 EXPECT_TRUE(stored->ToString().contains(expected)) << "closing: " << stored->ToString().toStdString();
                 kept += saved.contains(expected);
                 if (table) {
                     std::cout << d.windowClass.toStdString() << '\t' << key.toStdString() << "\t\""
-                              << spelling.toStdString() << "\"\t"
-                              << (saved.contains(expected) ? "kept" : "rewritten") << '\n';
+                              << spelling.toStdString() << "\"\t" << (saved.contains(expected) ? "kept" : "rewritten")
+                              << '\n';
                 }
             }
         }

@@ -6,7 +6,7 @@
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
-#include "editor/panel/WrittenRefusal.h"
+#include "editor/panel/EditorDocument.h"
 #include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "engine/ArtisticLayer.h"
@@ -297,9 +297,9 @@ TEST_F(CouponEditorTest, AnIdentifierNoFormatHasIsShownInTheFormatMenuAndEachFor
         ASSERT_NE(editor, nullptr);
         clock.Advance(1000);
         EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                  EditorPanel::WrittenRefusal::AsShown(tool.message).toStdString());
+                  EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
         Platform::DesktopPopupMenu* menu = Format(editor);
-        EXPECT_EQ(menu->SelectedRowText(), QStringLiteral("01") + EditorPanel::WrittenRefusal::RefusedMark());
+        EXPECT_EQ(menu->SelectedRowText(), QStringLiteral("01") + EditorPanel::EditorDocument::RefusedMark());
         EXPECT_FALSE(formats.contains(menu->SelectedRowText()));
         menu->SetSelectedRowIndex(row);
         clock.Advance(1000);
