@@ -65,6 +65,9 @@ public:
     static std::optional<QString> TypedValue(const QString& text);
     // A value that its "Value Input" does not give (TypedValue).
     std::optional<ValueRefusal> ValueEntriesFault() const override;
+    // A written "Value" is held to NumberFault: the music number or its
+    // ISMN-13, as the editor reads one.
+    std::optional<ValueRule> WrittenValueRule() const override { return ValueRule{&NumberTakes, &NumberFault}; }
 
     double MillimeterHeight() override;
     double MillimeterWidth() override;

@@ -25,6 +25,8 @@ public:
     // and the render tool ask this.
     static QString Takes();
     static std::optional<QString> ValueFault(QStringView value);
+    // A written "Value" is held to ValueFault.
+    std::optional<ValueRule> WrittenValueRule() const override { return RuleOf<ZephralUPCE>(); }
     // A text of digits typed into the editor's field or given as a batch
     // row, as both read it: 6 digits the number system 0 and its digits,
     // fewer completed with zeros after the number system 0 (which takes the
