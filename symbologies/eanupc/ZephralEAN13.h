@@ -34,6 +34,8 @@ public:
     // gives no value.
     static std::optional<QString> TypedFault(QStringView text);
     static QString TypedValue(const QString& text);
+    // TypedValue of a text TypedFault takes, not judged again.
+    static QString TakenValue(const QString& text);
     ZephralEAN13();
 
     // Element widths ("3211" ...) of a digit in set A/C or, for any other set,

@@ -33,6 +33,8 @@ public:
     // gives no value.
     static std::optional<QString> TypedFault(QStringView text);
     static QString TypedValue(const QString& text);
+    // TypedValue of a text TypedFault takes, not judged again.
+    static QString TakenValue(const QString& text);
     ZephralEAN8();
 
     double MillimeterHeight() override;

@@ -34,6 +34,8 @@ public:
     // saying why not, which gives no value.
     static std::optional<QString> TypedFault(QStringView text);
     static QString TypedValue(const QString& text);
+    // TypedValue of a text TypedFault takes, not judged again.
+    static QString TakenValue(const QString& text);
     // The part of ValueFault about the number system: 7 or 8 characters, the
     // first seven digits, of which the first is not 0.
     static std::optional<QString> NumberSystemFault(QStringView value);
