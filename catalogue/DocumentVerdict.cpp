@@ -10,7 +10,6 @@
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/common/WrittenEntries.h"
-#include "symbologies/twod/ZephralZint.h"
 
 #include <functional>
 #include <vector>
@@ -152,11 +151,8 @@ std::optional<QString> DrawingRefusal(ZephralBarcodeGenerator& generator)
     } catch (const Platform::RuntimeException& e) {
         return e.Message();
     }
-    if (auto* zint = dynamic_cast<ZephralZint*>(&generator)) {
-        try {
-            if (zint->HasError()) return zint->ErrorText();
-        } catch (const Platform::RuntimeException&) {
-        }
+    if (auto* base = dynamic_cast<BarcodeBase*>(&generator)) {
+        if (auto fault = base->DrawingFault()) return fault;
     }
     return QString();
 }
@@ -165,13 +161,8 @@ std::optional<QString> DrawingRefusal(ZephralBarcodeGenerator& generator)
 // characters, its check digit).
 bool ValueError(ZephralBarcodeGenerator& generator)
 {
-    auto* zint = dynamic_cast<ZephralZint*>(&generator);
-    try {
-        const std::int64_t code = zint ? zint->LastError() : 0;
-        return code >= 5 && code <= 7;
-    } catch (const Platform::RuntimeException&) {
-        return false;
-    }
+    auto* base = dynamic_cast<BarcodeBase*>(&generator);
+    return base && base->DrawingFaultOfValue();
 }
 
 // The key of the entry that keeps the settings from drawing, for a refusal

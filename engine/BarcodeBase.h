@@ -143,6 +143,12 @@ public:
     // size (a QR Code value beyond its level's bytes, element strings beyond
     // the symbol's characters); nullopt otherwise, as here.
     virtual std::optional<ValueRefusal> ValueSizeFault() { return std::nullopt; }
+    // The words of the engine the encoder draws through for a drawing that
+    // gave nothing, and whether they are about the value itself (its length,
+    // its characters, its check digit); nullopt and false where it gives
+    // none, as here.
+    virtual std::optional<QString> DrawingFault() { return std::nullopt; }
+    virtual bool DrawingFaultOfValue() { return false; }
     // The refusal of a symbol of the symbology without a value, in every reader's words.
     static QString NoValueText(const QString& symbology)
     {

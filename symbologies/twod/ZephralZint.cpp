@@ -983,3 +983,22 @@ std::optional<BarcodeBase::ValueRefusal> ZephralZint::WrittenEntriesFault(const 
     if (!mismatch) return std::nullopt;
     return ValueRefusal{mismatch->key, mismatch->reason};
 }
+
+std::optional<QString> ZephralZint::DrawingFault()
+{
+    try {
+        if (HasError()) return ErrorText();
+    } catch (const Platform::RuntimeException&) {
+    }
+    return std::nullopt;
+}
+
+bool ZephralZint::DrawingFaultOfValue()
+{
+    try {
+        const std::int64_t code = LastError();
+        return code >= 5 && code <= 7;
+    } catch (const Platform::RuntimeException&) {
+        return false;
+    }
+}

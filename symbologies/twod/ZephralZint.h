@@ -156,6 +156,10 @@ public:
     // A value not in Base64 as the encoder keeps it, then the generic
     // generator's SettingsMismatch.
     std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
+    // ErrorText while zint reports an error; LastError 5 to 7 (the data's
+    // length, characters or check digit) is about the value.
+    std::optional<QString> DrawingFault() override;
+    bool DrawingFaultOfValue() override;
 
 protected:
     // A value given that is not in Base64 as the encoder keeps it.
