@@ -9,7 +9,7 @@
 #include "engine/ZephralBarcodeGenerator.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
-#include "symbologies/twod/ZephralZint.h"
+#include "symbologies/common/WrittenEntries.h"
 
 #include <functional>
 #include <vector>
@@ -53,11 +53,7 @@ QString SymbologyName(const BarcodeSettings& settings)
 // The value of the last entry with the key, as the encoders apply them.
 QString LastValue(const BarcodeSettings& settings, const QString& key)
 {
-    QString value;
-    for (std::int64_t i = 0; i < settings.Count(); ++i) {
-        if (settings.Key(i).compare(key, Qt::CaseInsensitive) == 0) value = settings.Value(i);
-    }
-    return value;
+    return WrittenEntries::LastValue(settings, key);
 }
 
 } // namespace DocumentVerdict
@@ -155,11 +151,8 @@ std::optional<QString> DrawingRefusal(ZephralBarcodeGenerator& generator)
     } catch (const Platform::RuntimeException& e) {
         return e.Message();
     }
-    if (auto* zint = dynamic_cast<ZephralZint*>(&generator)) {
-        try {
-            if (zint->HasError()) return zint->ErrorText();
-        } catch (const Platform::RuntimeException&) {
-        }
+    if (auto* base = dynamic_cast<BarcodeBase*>(&generator)) {
+        if (auto fault = base->DrawingFault()) return fault;
     }
     return QString();
 }
@@ -168,13 +161,8 @@ std::optional<QString> DrawingRefusal(ZephralBarcodeGenerator& generator)
 // characters, its check digit).
 bool ValueError(ZephralBarcodeGenerator& generator)
 {
-    auto* zint = dynamic_cast<ZephralZint*>(&generator);
-    try {
-        const std::int64_t code = zint ? zint->LastError() : 0;
-        return code >= 5 && code <= 7;
-    } catch (const Platform::RuntimeException&) {
-        return false;
-    }
+    auto* base = dynamic_cast<BarcodeBase*>(&generator);
+    return base && base->DrawingFaultOfValue();
 }
 
 // The key of the entry that keeps the settings from drawing, for a refusal
@@ -234,11 +222,9 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
     const QString value = LastValue(given, QStringLiteral("Value"));
     const auto own = generator.SymbSettings();
     const QString kept = own ? LastValue(*own, QStringLiteral("Value")) : QString();
-    const Zephral::Generators kind = KindOf(given);
     // What the encoder takes, where that is one rule.
-    const auto* base = dynamic_cast<const BarcodeBase*>(&generator);
-    const auto option = base ? base->OptionValueRule() : std::nullopt;
-    const QString taken = option ? option->takes() : RenderChecks::ValueTaken(kind);
+    auto* base = dynamic_cast<BarcodeBase*>(&generator);
+    const QString taken = base ? base->ValueTakes() : QString();
     const QString takes = taken.isEmpty() ? QString() : QStringLiteral(": it takes ") + taken;
     // A symbol without a value is refused for that, whatever the engine says of it.
     if (value.isEmpty() && kept.isEmpty() && given.HasKey(QStringLiteral("Value"))) {
@@ -253,7 +239,7 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
         Fail(2, QStringLiteral("the %1 encoder refuses %2: %3").arg(name, Platform::QuotedInMessage(key), *refusal),
              key);
     }
-    if (const auto oversize = RenderChecks::OversizeValue(kind, generator)) {
+    if (const auto oversize = base ? base->ValueSizeFault() : std::nullopt) {
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(name, Platform::QuotedInMessage(oversize->key), oversize->reason),

@@ -1,8 +1,7 @@
 #pragma once
 // What tessaly-render refuses that the encoders' setters take silently (a
 // resolution beyond what the writers draw, element strings GS1 does not
-// define, an add-on the encoder drops), and the words that say what an
-// encoder takes when it draws nothing.
+// define, an add-on the encoder drops).
 
 #include "catalogue/Generators.h"
 
@@ -14,7 +13,6 @@
 class ArtisticLayer;
 class BarcodeBase;
 class BarcodeSettings;
-class ZephralBarcodeGenerator;
 
 namespace RenderChecks {
 
@@ -44,18 +42,11 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 // whatever their order, and as the encoder that draws holds it), a bar width
 // adjustment the editor would not give (a text that is not a whole number, or
 // more dots either way than BarcodeBase::WidthAdjustmentSteps), an element
-// string that fails GS1 validation (for the symbologies whose editors
-// validate them) or that the encoder would drop (no AI, no data, a character
-// beyond plain ASCII), a coupon element of an AI the coupon does not take, a
-// Code 128 value its code set cannot carry, a symbol without data, a Code 39,
-// Code 93 or Codabar value with characters the encoder would drop, a value
-// kept in Base64 that is not Base64 as the encoders write it, a generator's
-// symbology number, value or option that zint would draw otherwise (as the
-// generator says), a coupon without element strings, a row height that makes
-// a symbol taller than the largest page of PDF 1.x, an add-on (or an ISSN's
-// issue) other than the 2 or 5 digits the encoder carries as written, a value
-// the encoder keeps of a check digit other than its own (which it would
-// replace); nullopt when there is none.
+// entry its symbology would draw otherwise than written, as the encoder says
+// (BarcodeBase::WrittenEntriesFault), a value the encoder keeps of a check
+// digit other than its own (which it would replace) or that the entries
+// beside it say is another, an add-on (or an ISSN's issue) other than the 2
+// or 5 digits the encoder carries as written; nullopt when there is none.
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
 
 // The first entry of the artwork's own keys (ArtisticLayer::Keys) not drawn
@@ -64,15 +55,5 @@ std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSe
 // there is none. Each text object reads its own entries, so every entry is
 // judged.
 std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer);
-
-// What an encoder of a fixed-length value takes ("12 digits, or 13 with its
-// check digit"), in the encoder's own words where it has them; empty for the
-// others.
-QString ValueTaken(Zephral::Generators kind);
-
-// Why a value the encoder holds gives no symbol, when the reason is its size
-// (a QR Code value beyond its level's bytes, DataBar Expanded element strings
-// beyond the symbol's characters); nullopt otherwise.
-std::optional<Refusal> OversizeValue(Zephral::Generators kind, ZephralBarcodeGenerator& encoder);
 
 } // namespace RenderChecks

@@ -106,14 +106,49 @@ public:
     // (a check digit option, a typed text or an identifier beside the value);
     // nullopt where they agree, and for the encoders without such entries.
     virtual std::optional<ValueRefusal> ValueEntriesFault() const { return std::nullopt; }
-    // The rule a written "Value" is held to where the encoder's options make
-    // it another than its kind's (a drug code's digits): what it takes, and
-    // why a value is not taken as written; nullopt for the kind's own.
+    // The rule a written "Value" of an encoder whose value ends in a check
+    // digit is held to, as its options make it (a drug code's digits): what
+    // it takes, and why a value is not taken as written; nullopt for the
+    // encoders of other values.
     struct ValueRule {
         QString (*takes)();
         std::optional<QString> (*fault)(QStringView value);
     };
-    virtual std::optional<ValueRule> OptionValueRule() const { return std::nullopt; }
+    virtual std::optional<ValueRule> WrittenValueRule() const { return std::nullopt; }
+    // The rule of an encoder class's own Takes and ValueFault.
+    template <class Encoder>
+    static ValueRule RuleOf()
+    {
+        return {&Encoder::Takes, &Encoder::ValueFault};
+    }
+    // What the encoder takes as its value, in its own words, for the words
+    // refusing a value it keeps nothing of; empty where that is no one rule.
+    // Here the written value's rule.
+    virtual QString ValueTakes() const
+    {
+        const auto rule = WrittenValueRule();
+        return rule ? rule->takes() : QString();
+    }
+    // The key of the add-on the encoder carries as written, 2 or 5 digits
+    // ("Add-On", an ISSN's "Issue"); empty for an encoder without one.
+    virtual QString AddOnKey() const { return {}; }
+    // The first entry of the settings given, read into this encoder, that its
+    // symbology would draw otherwise than written (element strings it does
+    // not take, characters or a code set it drops, a value it keeps in
+    // Base64 that is not, no data, a symbol beyond the largest page), beyond
+    // the common keys' rules and the written value's; nullopt when there is
+    // none, as here.
+    virtual std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) { return std::nullopt; }
+    // Why the value the encoder holds gives no symbol when the reason is its
+    // size (a QR Code value beyond its level's bytes, element strings beyond
+    // the symbol's characters); nullopt otherwise, as here.
+    virtual std::optional<ValueRefusal> ValueSizeFault() { return std::nullopt; }
+    // The words of the engine the encoder draws through for a drawing that
+    // gave nothing, and whether they are about the value itself (its length,
+    // its characters, its check digit); nullopt and false where it gives
+    // none, as here.
+    virtual std::optional<QString> DrawingFault() { return std::nullopt; }
+    virtual bool DrawingFaultOfValue() { return false; }
     // The refusal of a symbol of the symbology without a value, in every reader's words.
     static QString NoValueText(const QString& symbology)
     {

@@ -55,13 +55,8 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
         // The music number as the field reads it typed: its "M", if any, and
         // its digits, its check digit computed only where it is left out,
         // fewer digits completed; no digits is no number.
-        const QStringView number = ZephralISMN::TypedNumber(entry.Barcode);
-        const QString digits = StringParsing::FilterDigits(number.toString());
-        EditorPanel::BatchRows::RequireTaken(
-            ZephralISMN::SymbologyName,
-            digits.isEmpty() ? ZephralISMN::NumberFault(entry.Barcode.first(entry.Barcode.size() - number.size()))
-                             : ZephralISMN::TypedFault(entry.Barcode),
-            &ZephralISMN::NumberTakes);
+        EditorPanel::BatchRows::RequireTaken(ZephralISMN::SymbologyName, ZephralISMN::RowFault(entry.Barcode),
+                                             &ZephralISMN::NumberTakes);
     };
     d.batchApply = Typed<ZephralISMN>([](ZephralISMN& ismn, const EditorBatch::Entry& entry, const Values& values) {
         const QString row = BatchRowText(entry.Barcode);

@@ -38,24 +38,40 @@ QString GTIN13Of(const QString& value)
     return twelve + DigitValues::GS1Check(twelve);
 }
 
-} // namespace
-
-QString BarcodeDataBarLimitedWin::RowValue(const QString& row, const QString& indicator)
+// Whether a row's digits are fewer than a GTIN-13's without its check digit,
+// which are completed rather than judged.
+bool Completed(const QString& digits)
 {
-    // Read as the field and the render tool read a value: 13 digits (or 12)
-    // are the GTIN-13, under the panel's indicator, 14 the GTIN-14, a check
-    // digit never replaced; fewer are completed with zeros under the
-    // indicator, as the field completes them typed.
-    const QString digits = EditorPanel::GS1Digits::RequireRow(kName, row, ZephralDataBarLimited::ValueDigits);
-    const QString shown = indicator.isEmpty() ? QStringLiteral("0") : indicator.left(1);
-    if (!digits.isEmpty() && digits.size() < ZephralDataBarLimited::GTIN13Digits - 1) {
-        return EditorPanel::GS1Digits::Value(shown + digits, ZephralDataBarLimited::ValueDigits);
-    }
-    EditorPanel::BatchRows::RequireTaken(kName, ZephralDataBarLimited::ValueFault(digits),
-                                         &ZephralDataBarLimited::Takes);
-    if (digits.size() == ZephralDataBarLimited::ValueDigits) return digits;
-    return ZephralDataBarLimited::ValueOf(digits, indicator.isEmpty() ? QLatin1Char('0') : indicator.front());
+    return !digits.isEmpty() && digits.size() < ZephralDataBarLimited::GTIN13Digits - 1;
 }
+
+// A batch row's digits, read after a leading "(01)" as the field and the
+// render tool read a value: 13 digits (or 12) are the GTIN-13, under the
+// panel's indicator, 14 the GTIN-14 beginning with 0 or 1, a check digit
+// never replaced (ZephralDataBarLimited::ValueFault); fewer are completed
+// with zeros under the indicator, as the field completes them typed. A row
+// that GS1Digits::RequireRow or the value's rule refuses is refused (an
+// InvalidArgumentException).
+QString TakenDigits(const QString& row)
+{
+    const QString digits = EditorPanel::GS1Digits::RequireRow(kName, row, ZephralDataBarLimited::ValueDigits);
+    if (!Completed(digits)) {
+        EditorPanel::BatchRows::RequireTaken(kName, ZephralDataBarLimited::ValueFault(digits),
+                                             &ZephralDataBarLimited::Takes);
+    }
+    return digits;
+}
+
+// The value of a row's digits that TakenDigits takes, under the indicator given.
+QString TakenValue(const QString& digits, const QString& indicator)
+{
+    const QString shown = indicator.isEmpty() ? QStringLiteral("0") : indicator.left(1);
+    if (Completed(digits)) return EditorPanel::GS1Digits::Value(shown + digits, ZephralDataBarLimited::ValueDigits);
+    if (digits.size() == ZephralDataBarLimited::ValueDigits) return digits;
+    return ZephralDataBarLimited::ValueOf(digits, shown.front());
+}
+
+} // namespace
 
 EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
 {
@@ -119,13 +135,12 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
             return written.mid(1);
         });
 
-    // A row is refused exactly where its reading (RowValue) refuses it.
-    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values& values) {
-        RowValue(entry.Barcode, values.RowText(kIndicatorMenu));
-    };
+    // A row is refused where its digits are not taken (TakenDigits); a row
+    // put in has met that first, and only its digits are taken again.
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) { TakenDigits(entry.Barcode); };
     d.batchApply = Typed<ZephralDataBarLimited>(
         [](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry, const Values& values) {
-            bar.SetValue(RowValue(entry.Barcode, values.RowText(kIndicatorMenu)));
+            bar.SetValue(TakenValue(GS1Digits::RowDigits(entry.Barcode), values.RowText(kIndicatorMenu)));
         });
     // A GTIN-13 of 12 digits takes its own check digit, as the field reads it.
     d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {

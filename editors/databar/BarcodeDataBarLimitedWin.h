@@ -15,11 +15,4 @@ public:
     using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
-    // A batch row's 14 digits, read after a leading "(01)" as the field and
-    // the render tool read a value: 12 or 13 digits are a GTIN-13 under the
-    // indicator given (the panel's), 14 a GTIN-14 beginning with 0 or 1; its
-    // check digit its own (ZephralDataBarLimited::ValueFault). Any other row,
-    // and a row that GS1Digits::RequireRow refuses, is refused (an
-    // InvalidArgumentException).
-    static QString RowValue(const QString& row, const QString& indicator = QStringLiteral("0"));
 };

@@ -33,7 +33,7 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
         EANUPCPanel::AddOnControl<ZephralEAN13>(),
     };
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
-    EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d, ZephralEAN13::TypedValue, ZephralEAN13::TypedFault);
+    EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d, ZephralEAN13::TakenValue, ZephralEAN13::TypedFault);
     d.errorText = EANUPCPanel::WholeValueError<ZephralEAN13>();
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralEAN13>();
     return d;

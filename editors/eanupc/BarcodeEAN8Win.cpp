@@ -29,7 +29,7 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
                           ZephralEAN8::ValueDigits),
         CompletedValue)};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d, ZephralEAN8::TypedValue, ZephralEAN8::TypedFault);
+    EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d, ZephralEAN8::TakenValue, ZephralEAN8::TypedFault);
     d.errorText = EANUPCPanel::WholeValueError<ZephralEAN8>();
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralEAN8>();
     return d;

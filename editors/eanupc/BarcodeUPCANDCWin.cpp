@@ -32,10 +32,14 @@ bool IsSeparator(QChar c)
 // The fault of a text of the symbol's digits, by the NDC rule: 11 digits or
 // more are its value as written, whose number system 3 the field never puts
 // in place of another digit, as the batch rows and the render tool read it.
+std::optional<QString> WholeDigitsFault(const QString& digits)
+{
+    return EditorPanel::WholeValue::WholeFaultOf(digits, ZephralUPCA::ValueDigits - 1, &ZephralUPCA::NDCValueFault);
+}
+
 std::optional<QString> WholeFault(const QString& text)
 {
-    return EditorPanel::WholeValue::WholeFaultOf(StringParsing::FilterDigits(text), ZephralUPCA::ValueDigits - 1,
-                                                 &ZephralUPCA::NDCValueFault);
+    return WholeDigitsFault(StringParsing::FilterDigits(text));
 }
 
 } // namespace
@@ -154,7 +158,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
             BatchRows::RequireTaken(QStringLiteral("UPC-A NDC"), ZephralUPCA::NDCValueFault(digits),
                                     &ZephralUPCA::NDCTakes);
         }
-        BatchRows::RequireTaken(QStringLiteral("UPC-A NDC"), WholeFault(entry.Barcode), &ZephralUPCA::NDCTakes);
+        BatchRows::RequireTaken(QStringLiteral("UPC-A NDC"), WholeDigitsFault(digits), &ZephralUPCA::NDCTakes);
         BatchRows::RequireAddOn(entry.AddOn);
     };
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {

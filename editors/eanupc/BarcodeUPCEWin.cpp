@@ -31,7 +31,7 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
                                      ZephralUPCE::TypedFault(values.Text(QStringLiteral("ValueField"))));
     });
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, ZephralUPCE::TypedValue, ZephralUPCE::TypedFault);
+    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, ZephralUPCE::TakenValue, ZephralUPCE::TypedFault);
     d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralUPCE>();
     d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCE::WithCheckDigit(row); };
     return d;

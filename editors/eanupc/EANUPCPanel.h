@@ -94,10 +94,12 @@ concept WithAddOn = requires(Encoder& encoder)
 
 // The file name (the value, then any add-on) and the batch rows of an editor
 // whose value is its field's text completed: a row's value is its barcode's
-// digits read as the field reads them typed, completed (complete) where the
-// field completes them and refused (whole, the field's fault of a text typed
-// whole) where the field refuses them (the encoder's TypedValue and
-// TypedFault, which the field reads too), and an encoder with an add-on takes
+// digits read as the field reads them typed, refused (whole, the field's
+// fault of a text typed whole) where the field refuses them and completed
+// (complete) where the field completes them (the encoder's TypedFault and
+// TypedValue, which the field reads too; a row put in has met whole first,
+// so complete, the encoder's TakenValue, does not judge it again), and an
+// encoder with an add-on takes
 // the row's add-on as written. A row of other characters than digits, of more
 // digits than the symbol has, that whole refuses, or whose add-on is not 2 or
 // 5 digits (BatchRows::RequireAddOn), fails.

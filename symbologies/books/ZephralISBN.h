@@ -108,6 +108,8 @@ public:
     // (978 or 979 and the book's), completed as the editor's field completes
     // them (DigitValues::CompletedGS1).
     std::optional<ValueRefusal> ValueEntriesFault() const override;
+    // A written "Value" is held to DocumentFault.
+    std::optional<ValueRule> WrittenValueRule() const override { return ValueRule{&DocumentTakes, &DocumentFault}; }
     bool Strippable = false;
     bool StrippableIndicator = false;
     bool StrippableIndicatorLiteral = true;

@@ -59,12 +59,29 @@ QString ZephralISMN::TypedRefusal()
     return QStringLiteral("ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
 }
 
+namespace {
+
+// TypedFault, and where noDigits holds NumberFault of a text without digits.
+std::optional<QString> NumberTypedFault(QStringView text, bool noDigits)
+{
+    const QStringView typed = ZephralISMN::TypedNumber(text);
+    const QString digits = StringParsing::FilterDigits(typed.toString());
+    const QStringView mark = text.first(text.size() - typed.size());
+    if (digits.isEmpty() && noDigits) return ZephralISMN::NumberFault(mark);
+    if (digits.size() < 8) return std::nullopt;
+    return ZephralISMN::NumberFault(mark.toString().toUpper() + digits);
+}
+
+} // namespace
+
 std::optional<QString> ZephralISMN::TypedFault(QStringView text)
 {
-    const QStringView typed = TypedNumber(text);
-    const QString digits = StringParsing::FilterDigits(typed.toString());
-    if (digits.size() < 8) return std::nullopt;
-    return NumberFault(text.first(text.size() - typed.size()).toString().toUpper() + digits);
+    return NumberTypedFault(text, false);
+}
+
+std::optional<QString> ZephralISMN::RowFault(QStringView text)
+{
+    return NumberTypedFault(text, true);
 }
 
 std::optional<QString> ZephralISMN::TypedValue(const QString& text)

@@ -58,6 +58,9 @@ public:
     // and a batch row read it: NumberFault of its "M", if any, and its
     // digits, where fewer than eight digits are completed with zeros.
     static std::optional<QString> TypedFault(QStringView text);
+    // TypedFault of a batch row, and for one of no digits NumberFault of
+    // what it holds (its "M"): no digits is no number.
+    static std::optional<QString> RowFault(QStringView text);
     // The stored value a typed text gives, as the editor's field reads it:
     // the digits after an ISMN-13's 9790 (else all of them), zeros after
     // them up to eight (Value's eight digits); nullopt for a text
@@ -65,6 +68,9 @@ public:
     static std::optional<QString> TypedValue(const QString& text);
     // A value that its "Value Input" does not give (TypedValue).
     std::optional<ValueRefusal> ValueEntriesFault() const override;
+    // A written "Value" is held to NumberFault: the music number or its
+    // ISMN-13, as the editor reads one.
+    std::optional<ValueRule> WrittenValueRule() const override { return ValueRule{&NumberTakes, &NumberFault}; }
 
     double MillimeterHeight() override;
     double MillimeterWidth() override;

@@ -29,6 +29,10 @@ public:
     // an eighth character.
     static QString Takes() { return DigitValues::CheckedTakes(8); }
     static std::optional<QString> ValueFault(QStringView value);
+    // A written "Value" is held to ValueFault.
+    std::optional<ValueRule> WrittenValueRule() const override { return RuleOf<ZephralISSN>(); }
+    // The issue is its add-on.
+    QString AddOnKey() const override { return QStringLiteral("Issue"); }
     // The same of a serial number as written, its digits and X without
     // separators: ValueFault's value, then any 2-digit variant (after a check
     // digit X, other digits than two are a variant of another length); or an

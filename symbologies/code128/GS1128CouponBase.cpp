@@ -17,6 +17,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
+#include "symbologies/common/WrittenEntries.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
@@ -239,4 +240,15 @@ const SettingsText::SettingsTable<GS1128CouponBase>& GS1128CouponBase::Keys()
         Table::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
+}
+
+std::optional<BarcodeBase::ValueRefusal> GS1128CouponBase::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    if (auto fault = WrittenEntries::ElementStringsFault(given, &CouponElementFault)) return fault;
+    if (!ElementStrings.empty()) return std::nullopt;
+    const auto own = SymbSettings();
+    if (!own || WrittenEntries::LastValue(*own, QStringLiteral("Value")).isEmpty()) return std::nullopt;
+    return ValueRefusal{QStringLiteral("Element Application Identifier"),
+                        QStringLiteral("the coupon's GS1-128 part has no element string: it takes 8100, 8101, 8102, "
+                                       "8110 and 21")};
 }

@@ -40,6 +40,14 @@ public:
     // How many digits an offer code takes (8100: 6, 8101: 10, 8102: 2); 0 for another AI.
     static qsizetype OfferCodeDigits(const QString& applicationIdentifier);
 
+    // Element strings the coupon's part does not take (CouponElementFault) or
+    // that would not reach the symbol whole, then a coupon whose value draws
+    // without element strings: a GS1-128 symbol of its start, FNC1, check
+    // and stop characters only.
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
+    // A coupon's value and element strings are no one rule.
+    QString ValueTakes() const override { return {}; }
+
     // The coupon data, in symbol order.
     Elements ElementStrings;
     // ">" flush with the right edge.

@@ -10,6 +10,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
+#include "symbologies/common/WrittenEntries.h"
 
 #include <algorithm>
 
@@ -315,4 +316,23 @@ void ZephralCode128::SymbolRepresentationCodeSet(std::vector<std::int64_t>& valu
         break;
     default: break;
     }
+}
+
+// A value its code set, the one in force when the symbol is drawn, cannot
+// carry whole: the encoder would leave characters out. The encoder keeps of a
+// value what the code set in force where the value is given carries, so a
+// value after a code set that cannot carry it, given another one later, is
+// held otherwise than written too. Then a value it keeps none of.
+std::optional<BarcodeBase::ValueRefusal> ZephralCode128::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    const QString value = WrittenEntries::LastValue(given, QStringLiteral("Value"));
+    if (!CodeSetCarries(CodeSet(), value)) return ValueRefusal{QStringLiteral("Value"), CodeSetRefusal(CodeSet())};
+    const QString held = Value();
+    if (held != value) {
+        const QString kept =
+            held.isEmpty() ? QStringLiteral("none") : QStringLiteral("only ") + Platform::QuotedInMessage(held);
+        return ValueRefusal{QStringLiteral("Value"), QStringLiteral("%1 comes after a code set that keeps %2 of it")
+                                                         .arg(Platform::QuotedInMessage(value), kept)};
+    }
+    return WrittenEntries::NoDataFault(given, held);
 }

@@ -53,6 +53,7 @@ public:
     // A character the chosen code set does not carry; an odd digit of C is
     // the value's to judge whole.
     std::optional<QString> ValueCharacterFault(const QString& text) const override;
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
 
     static QString ElementPattern(std::int64_t value) { return Code128Symbols::ElementPattern(value); }
     static std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code)

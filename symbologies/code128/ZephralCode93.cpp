@@ -10,6 +10,7 @@
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/ValueCharacters.h"
 #include "symbologies/common/WidthsString.h"
+#include "symbologies/common/WrittenEntries.h"
 
 #include <algorithm>
 #include <array>
@@ -204,4 +205,16 @@ std::optional<QString> ZephralCode93::ValueCharacterFault(const QString& text) c
 {
     return ValueCharacters::Fault(
         SymbologyName, text, [](const QString& c) { return Carries(c); }, Takes());
+}
+
+// A value the encoder keeps none of, then one it would draw without some of
+// its characters: it keeps only those it carries.
+std::optional<BarcodeBase::ValueRefusal> ZephralCode93::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    if (auto fault = WrittenEntries::NoDataFault(given, Value())) return fault;
+    const QString uncarried =
+        WrittenEntries::Uncarried(WrittenEntries::LastValue(given, QStringLiteral("Value")), &Carries);
+    if (uncarried.isEmpty()) return std::nullopt;
+    return ValueRefusal{QStringLiteral("Value"),
+                        QStringLiteral("%1 does not carry %2: it takes %3").arg(SymbologyName, uncarried, Takes())};
 }

@@ -15,6 +15,7 @@ public:
     static const QString SymbologyName;
     // The value text's first character the symbol does not draw, in words.
     std::optional<QString> ValueCharacterFault(const QString& text) const override;
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
 
     ZephralCode93();
 

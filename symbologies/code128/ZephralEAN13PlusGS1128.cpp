@@ -4,6 +4,7 @@
 #include "engine/TextMeasurement.h"
 #include "symbologies/code128/CouponDigits.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
 
 using PictureFunctions::PaddingSides;
 
@@ -54,4 +55,9 @@ std::shared_ptr<RenderSurface> ZephralEAN13PlusGS1128::Render(std::int64_t type)
 
     if (!DrawCouponPart(*surface, f, (106 + pAddOnSpacing) * x)) return nullptr;
     return surface;
+}
+
+std::optional<BarcodeBase::ValueRule> ZephralEAN13PlusGS1128::WrittenValueRule() const
+{
+    return RuleOf<ZephralEAN13>();
 }

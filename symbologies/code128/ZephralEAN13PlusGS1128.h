@@ -10,6 +10,8 @@ public:
     ZephralEAN13PlusGS1128();
 
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    // The value's rule is the leading symbol's.
+    std::optional<ValueRule> WrittenValueRule() const override;
     QString ReportTitle() override { return QStringLiteral("GS1-128 Coupon 99 Barcode Report"); }
 
     // Empty, or 12 digits and their check digit; a thirteenth character given is dropped

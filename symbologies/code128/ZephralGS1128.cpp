@@ -14,6 +14,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
+#include "symbologies/common/WrittenEntries.h"
 
 #include <algorithm>
 
@@ -176,4 +177,9 @@ const ZephralGS1128::KeyTable& ZephralGS1128::Keys()
         Linear::MarginKeys<C>(),
     };
     return keys;
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralGS1128::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    return WrittenEntries::GS1ElementStringsFault(given);
 }

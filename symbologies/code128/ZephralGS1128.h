@@ -50,6 +50,9 @@ public:
     // An SSCC-18 symbol whose first element is not an SSCC (00), named by
     // the element's data, which the editor's field shows.
     std::optional<ValueRefusal> ValueEntriesFault() const override;
+    // Element strings GS1 does not validate or that would not reach the
+    // symbol whole.
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
     static std::optional<QString> SSCC18Fault(QStringView digits)
     {
         return DigitValues::GS1Fault(digits, SSCC18Digits);

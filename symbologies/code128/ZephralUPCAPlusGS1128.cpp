@@ -4,6 +4,7 @@
 #include "engine/TextMeasurement.h"
 #include "symbologies/code128/CouponDigits.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
 
 using PictureFunctions::PaddingSides;
 
@@ -57,4 +58,9 @@ std::shared_ptr<RenderSurface> ZephralUPCAPlusGS1128::Render(std::int64_t type)
 
     if (!DrawCouponPart(*surface, f, (104 + pAddOnSpacing) * x)) return nullptr;
     return surface;
+}
+
+std::optional<BarcodeBase::ValueRule> ZephralUPCAPlusGS1128::WrittenValueRule() const
+{
+    return RuleOf<ZephralUPCA>();
 }

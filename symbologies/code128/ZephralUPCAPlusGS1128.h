@@ -10,6 +10,8 @@ public:
     ZephralUPCAPlusGS1128();
 
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    // The value's rule is the leading symbol's.
+    std::optional<ValueRule> WrittenValueRule() const override;
     QString ReportTitle() override { return QStringLiteral("GS1-128 Coupon Barcode Report"); }
 
     // Empty, or 11 digits and their check digit; a twelfth character given is dropped

@@ -48,6 +48,8 @@ public:
     // render tool asks this first.
     static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
     static std::optional<QString> ValueFault(QStringView value);
+    // A written "Value" is held to ValueFault.
+    std::optional<ValueRule> WrittenValueRule() const override { return RuleOf<DataBarEncoder>(); }
     // Fewer than 13 digits with zeros after them up to 13, then their GS1
     // check digit; any other text as it is.
     static QString CompletedValue(const QString& value);

@@ -6,6 +6,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/ElementStringSettings.h"
+#include "symbologies/common/WrittenEntries.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 namespace DataBar {
@@ -83,6 +84,41 @@ double ExpandedEncoder::TextBand(const QString& text) const
     const double points = TextPoints();
     return XDimension() + PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
            PictureFunctions::TextPaddingMeasurement(text, font, points, PictureFunctions::PaddingSides::Bottom, 600);
+}
+
+std::optional<BarcodeBase::ValueRefusal> ExpandedEncoder::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    if (auto fault = WrittenEntries::GS1ElementStringsFault(given)) return fault;
+    if (!InputTooShort()) return std::nullopt;
+    if (ElementStrings.empty()) {
+        return ValueRefusal{QStringLiteral("Element Application Identifier"),
+                            QStringLiteral("Input is too short: the symbol has no element strings")};
+    }
+    return ValueRefusal{QStringLiteral("Element Data Field"),
+                        QStringLiteral("Input is too short: the element strings are fewer than 4 characters")};
+}
+
+std::optional<BarcodeBase::ValueRefusal> ExpandedEncoder::ValueSizeFault()
+{
+    if (ElementStrings.empty()) {
+        return ValueRefusal{QStringLiteral("Element Application Identifier"),
+                            QStringLiteral("Input is too short: the symbol has no element strings")};
+    }
+    if (InputTooShort()) {
+        return ValueRefusal{QStringLiteral("Element Data Field"),
+                            QStringLiteral("Input is too short: the element strings are fewer than 4 characters")};
+    }
+    if (InputTooLong()) {
+        return ValueRefusal{QStringLiteral("Element Data Field"),
+                            QStringLiteral("Input is too long: the symbol carries at most 74 digits or 41 letters "
+                                           "of AIs and data, fewer when they are mixed")};
+    }
+    return std::nullopt;
+}
+
+QString ExpandedEncoder::ValueTakes() const
+{
+    return QStringLiteral("element strings (\"Element Application Identifier\" and \"Element Data Field\")");
 }
 
 } // namespace DataBar

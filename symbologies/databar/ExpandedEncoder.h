@@ -37,6 +37,14 @@ public:
     // True when the display text has fewer than 4 characters.
     virtual bool InputTooShort() const;
 
+    // Element strings GS1 does not validate or that would not reach the
+    // symbol whole, then element strings too short to draw.
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
+    // Element strings too short or too long to draw.
+    std::optional<ValueRefusal> ValueSizeFault() override;
+    // Element strings, in the words of a symbol without them.
+    QString ValueTakes() const override;
+
     // The display texts of the element strings as encoded run together.
     QString ParseElementStringsToDisplayText() const;
 

@@ -2,8 +2,10 @@
 
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
+#include "platform/MessageText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/WrittenEntries.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>
@@ -211,6 +213,22 @@ const ZephralDataBarExpandedStacked::KeyTable& ZephralDataBarExpandedStacked::Ke
         }),
     };
     return keys;
+}
+
+// The tallest symbol drawn, in points: 200 inches, the largest page of PDF 1.x
+// (its implementation limits give a page at most 14,400 units of user space a
+// side, one point each), which the PDF writer makes of the artwork. Ghostscript,
+// which writes the PDF and draws the EPS, takes no page above 524,288 points.
+std::optional<BarcodeBase::ValueRefusal> ZephralDataBarExpandedStacked::WrittenEntriesFault(
+    const BarcodeSettings& given)
+{
+    constexpr double kMaximumSymbolPoints = 14400;
+    if (auto fault = ExpandedEncoder::WrittenEntriesFault(given)) return fault;
+    if (!(MillimeterHeight() * 72 / 25.4 > kMaximumSymbolPoints)) return std::nullopt;
+    return ValueRefusal{
+        QStringLiteral("Row Height"),
+        QStringLiteral("%1 makes the symbol taller than 14,400 points (200 inches), the largest page of PDF 1.x")
+            .arg(Platform::ShortMessageText(WrittenEntries::LastValue(given, QStringLiteral("Row Height"))))};
 }
 
 } // namespace DataBar

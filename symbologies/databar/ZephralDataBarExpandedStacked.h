@@ -20,6 +20,9 @@ public:
     double PictureMillimeterWidth() override;
     // The rows, their separator bands and the text band.
     double MillimeterHeight() override;
+    // The expanded encoder's, then a row height that makes the symbol taller
+    // than the largest page of PDF 1.x: the one length read as written.
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
     // Background, rows, separators and display text on a new surface of type 1
     // (raster at DPI) or 2 (PostScript); none when nothing can be drawn.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

@@ -26,6 +26,8 @@ public:
     // than its own, a GTIN-14 of another than its own, too few or too many
     // digits; nullopt when it is.
     static std::optional<QString> ValueFault(QStringView value);
+    // A written "Value" is held to ValueFault.
+    std::optional<ValueRule> WrittenValueRule() const override { return RuleOf<ZephralDataBarLimited>(); }
     // The symbol's value of a GTIN-13 (12 digits, or 13 with a check digit,
     // which is not checked here) under the indicator digit: the indicator,
     // the first 12 digits and the check digit of the 13; empty for other text.

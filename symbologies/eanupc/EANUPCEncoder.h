@@ -88,6 +88,7 @@ public:
     // Empty, or 2 or 5 digits.
     virtual QString AddOn() const { return pAddOn; }
     virtual void SetAddOn(const QString& value) { pAddOn = AddOnOrEmpty(value); }
+    QString AddOnKey() const override { return QStringLiteral("Add-On"); }
 
 protected:
     using GapEncoder::GapEncoder;

@@ -73,6 +73,11 @@ std::optional<QString> ZephralEAN13::TypedFault(QStringView text)
 QString ZephralEAN13::TypedValue(const QString& text)
 {
     if (TypedFault(text)) return {};
+    return TakenValue(text);
+}
+
+QString ZephralEAN13::TakenValue(const QString& text)
+{
     return DigitValues::Completed(text, ValueDigits);
 }
 

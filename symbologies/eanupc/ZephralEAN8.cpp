@@ -39,6 +39,11 @@ std::optional<QString> ZephralEAN8::TypedFault(QStringView text)
 QString ZephralEAN8::TypedValue(const QString& text)
 {
     if (TypedFault(text)) return {};
+    return TakenValue(text);
+}
+
+QString ZephralEAN8::TakenValue(const QString& text)
+{
     return DigitValues::Completed(text, ValueDigits);
 }
 

@@ -24,6 +24,8 @@ public:
     // digit; the batch rows and the render tool ask this first.
     static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
     static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
+    // A written "Value" is held to ValueFault.
+    std::optional<ValueRule> WrittenValueRule() const override { return RuleOf<ZephralEAN8>(); }
     // A text of digits typed into the editor's field or given as a batch
     // row, as both read it: fewer than all the symbol's digits completed
     // with zeros to all but one, then their check digit; all of them (or
@@ -31,6 +33,8 @@ public:
     // gives no value.
     static std::optional<QString> TypedFault(QStringView text);
     static QString TypedValue(const QString& text);
+    // TypedValue of a text TypedFault takes, not judged again.
+    static QString TakenValue(const QString& text);
     ZephralEAN8();
 
     double MillimeterHeight() override;

@@ -73,9 +73,9 @@ std::optional<QString> ZephralUPCA::NDCValueFault(QStringView value)
     return ValueFault(value);
 }
 
-std::optional<BarcodeBase::ValueRule> ZephralUPCA::OptionValueRule() const
+std::optional<BarcodeBase::ValueRule> ZephralUPCA::WrittenValueRule() const
 {
-    if (!NDC) return std::nullopt;
+    if (!NDC) return RuleOf<ZephralUPCA>();
     return ValueRule{&NDCTakes, &NDCValueFault};
 }
 

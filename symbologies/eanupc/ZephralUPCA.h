@@ -42,8 +42,8 @@ public:
     // code and the check digit, which NDCValueFault takes; nullopt for any
     // other text.
     static std::optional<QString> NDCWithCheckDigit(QStringView value);
-    // An NDC symbol's value is held to NDCValueFault.
-    std::optional<ValueRule> OptionValueRule() const override;
+    // A written "Value" is held to ValueFault, an NDC symbol's to NDCValueFault.
+    std::optional<ValueRule> WrittenValueRule() const override;
     // A value that the text printed under its bars does not give, read as
     // the editor's field reads a typed text (DigitValues::CompletedGS1).
     std::optional<ValueRefusal> ValueEntriesFault() const override;

@@ -81,10 +81,15 @@ std::optional<QString> ZephralUPCE::TypedFault(QStringView text)
 
 QString ZephralUPCE::TypedValue(const QString& text)
 {
-    if (text.size() == 6 && StringParsing::IsDigits(text)) return QLatin1Char('0') + text;
     // A whole value is the encoder's to take or refuse: its number system is
     // never replaced, nor a check digit that is not its own.
     if (text.size() == ValueDigits && ValueFault(text)) return {};
+    return TakenValue(text);
+}
+
+QString ZephralUPCE::TakenValue(const QString& text)
+{
+    if (text.size() == 6 && StringParsing::IsDigits(text)) return QLatin1Char('0') + text;
     if (text.size() >= ValueDigits - 1) return text;
     return QLatin1Char('0') + StringParsing::ZeroPadRight(text, ValueDigits - 1).mid(1);
 }

@@ -25,6 +25,8 @@ public:
     // and the render tool ask this.
     static QString Takes();
     static std::optional<QString> ValueFault(QStringView value);
+    // A written "Value" is held to ValueFault.
+    std::optional<ValueRule> WrittenValueRule() const override { return RuleOf<ZephralUPCE>(); }
     // A text of digits typed into the editor's field or given as a batch
     // row, as both read it: 6 digits the number system 0 and its digits,
     // fewer completed with zeros after the number system 0 (which takes the
@@ -32,6 +34,8 @@ public:
     // saying why not, which gives no value.
     static std::optional<QString> TypedFault(QStringView text);
     static QString TypedValue(const QString& text);
+    // TypedValue of a text TypedFault takes, not judged again.
+    static QString TakenValue(const QString& text);
     // The part of ValueFault about the number system: 7 or 8 characters, the
     // first seven digits, of which the first is not 0.
     static std::optional<QString> NumberSystemFault(QStringView value);

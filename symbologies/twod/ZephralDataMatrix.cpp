@@ -7,6 +7,7 @@
 #include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/WrittenEntries.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 
 #include <algorithm>
@@ -279,4 +280,10 @@ const ZephralDataMatrix::KeyTable& ZephralDataMatrix::Keys()
                            }),
     };
     return keys;
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralDataMatrix::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    if (auto fault = WrittenEntries::GS1ElementStringsFault(given)) return fault;
+    return KeptValueFault(given);
 }

@@ -25,6 +25,9 @@ public:
 
     // Plain content; empty while the content is GS1 element strings.
     QString Value() const override;
+    // Element strings GS1 does not validate or that would not reach the
+    // symbol whole, then the value as kept in Base64.
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
     // Leaves GS1 mode and empties the element list.
     void SetValue(const QString& value) override;
 

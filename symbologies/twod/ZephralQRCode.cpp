@@ -8,6 +8,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolEncodings.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/WrittenEntries.h"
 
 #include <qrencode.h>
 
@@ -288,4 +289,21 @@ const ZephralQRCode::KeyTable& ZephralQRCode::Keys()
             .Choice([](const C&) { return QStringLiteral("L, M, Q or H"); }),
     };
     return keys;
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralQRCode::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    const QString value = WrittenEntries::LastValue(given, QStringLiteral("Value"));
+    return WrittenEntries::Base64Fault(given, [&value](const QString& decoded) -> std::optional<QString> {
+        if (Carries(decoded)) return std::nullopt;
+        return QStringLiteral("%1 holds a NUL byte, where a QR Code's value ends")
+            .arg(Platform::QuotedInMessage(value));
+    });
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralQRCode::ValueSizeFault()
+{
+    const auto fault = OversizeFault(Value(), ErrorCorrection());
+    if (!fault) return std::nullopt;
+    return ValueRefusal{QStringLiteral("Value"), *fault};
 }

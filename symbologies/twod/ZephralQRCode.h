@@ -63,6 +63,11 @@ public:
     // the symbol's, is not; nullopt for a mix between, and for a level
     // outside L to H, where only encoding tells.
     static std::optional<bool> HeldByCount(const QString& value, QRecLevel level);
+    // A value not in Base64 as the encoder keeps it, or holding a NUL byte,
+    // where a QR Code's value ends.
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
+    // The value beyond its level's largest symbol.
+    std::optional<ValueRefusal> ValueSizeFault() override;
 
 private:
     friend SettingsText::TableSettings<ZephralQRCode>;

@@ -13,6 +13,7 @@
 #include "platform/MessageText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/WrittenEntries.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 #include "symbologies/twod/ZintGenerator.h"
 
@@ -968,4 +969,36 @@ QString ZephralZint::SymbologyDescription(std::int64_t symbology)
     for (const Name& name : names)
         if (name.number == symbology) return QString::fromLatin1(name.text);
     return QStringLiteral("Unknown");
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralZint::KeptValueFault(const BarcodeSettings& given)
+{
+    return WrittenEntries::Base64Fault(given);
+}
+
+std::optional<BarcodeBase::ValueRefusal> ZephralZint::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    if (auto fault = KeptValueFault(given)) return fault;
+    const auto mismatch = SettingsMismatch(given);
+    if (!mismatch) return std::nullopt;
+    return ValueRefusal{mismatch->key, mismatch->reason};
+}
+
+std::optional<QString> ZephralZint::DrawingFault()
+{
+    try {
+        if (HasError()) return ErrorText();
+    } catch (const Platform::RuntimeException&) {
+    }
+    return std::nullopt;
+}
+
+bool ZephralZint::DrawingFaultOfValue()
+{
+    try {
+        const std::int64_t code = LastError();
+        return code >= 5 && code <= 7;
+    } catch (const Platform::RuntimeException&) {
+        return false;
+    }
 }

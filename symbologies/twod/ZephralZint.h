@@ -155,8 +155,17 @@ public:
     // whose default takes the warning away; nullopt when the symbol is what
     // they ask, and when zint refuses it (its error says why).
     std::optional<Mismatch> SettingsMismatch(const BarcodeSettings& given);
+    // A value not in Base64 as the encoder keeps it, then the generic
+    // generator's SettingsMismatch.
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
+    // ErrorText while zint reports an error; LastError 5 to 7 (the data's
+    // length, characters or check digit) is about the value.
+    std::optional<QString> DrawingFault() override;
+    bool DrawingFaultOfValue() override;
 
 protected:
+    // A value given that is not in Base64 as the encoder keeps it.
+    static std::optional<ValueRefusal> KeptValueFault(const BarcodeSettings& given);
     virtual std::int64_t BitmapHeight();
     virtual std::int64_t BitmapWidth();
     // The encoded symbol in modules; 0 when no zint symbol could be made.
@@ -268,6 +277,12 @@ public:
     QStringList KeptKeys() const override
     {
         return ZephralZint::KeptKeys() + Encoder::Keys().KeptKeys(static_cast<const Encoder&>(*this));
+    }
+
+    // The value as kept in Base64; the generator's own settings are not asked.
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override
+    {
+        return KeptValueFault(given);
     }
 };
 

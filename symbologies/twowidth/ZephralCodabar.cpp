@@ -12,6 +12,7 @@
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/WrittenEntries.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -154,4 +155,40 @@ std::optional<QString> ZephralCodabar::ValueCharacterFault(const QString& text) 
             .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), Takes());
     }
     return std::nullopt;
+}
+
+// The value is written as the start character, the data and the stop
+// character; the encoder keeps the first and the last only when they are
+// start and stop characters (A to D in either case), and of the data only the
+// characters Codabar carries.
+std::optional<BarcodeBase::ValueRefusal> ZephralCodabar::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    const QString value = WrittenEntries::LastValue(given, QStringLiteral("Value"));
+    if (value.size() >= 2) {
+        ZephralCodabar probe;
+        const auto startStop = [&probe](const QString& character) {
+            probe.SetStartChar(character);
+            return probe.StartChar() == character;
+        };
+        const QString ends = QStringLiteral("a Codabar value begins and ends with A, B, C or D");
+        if (!startStop(value.left(1))) {
+            return ValueRefusal{QStringLiteral("Value"),
+                                QStringLiteral("%1 is no start character: %2")
+                                    .arg(Platform::CharacterInMessage(value.front().unicode()), ends)};
+        }
+        if (!startStop(value.right(1))) {
+            return ValueRefusal{QStringLiteral("Value"),
+                                QStringLiteral("%1 is no stop character: %2")
+                                    .arg(Platform::CharacterInMessage(value.back().unicode()), ends)};
+        }
+        const QString uncarried = WrittenEntries::Uncarried(value.mid(1, value.size() - 2), &Carries);
+        if (!uncarried.isEmpty()) {
+            return ValueRefusal{
+                QStringLiteral("Value"),
+                QStringLiteral("Codabar does not carry %1 between its start and stop characters: it takes %2 there")
+                    .arg(uncarried, Takes())};
+        }
+    }
+    return WrittenEntries::NoDataFault(given, Value(),
+                                       QStringLiteral("the symbol has no data between its start and stop characters"));
 }

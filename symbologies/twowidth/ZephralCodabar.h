@@ -11,6 +11,7 @@ public:
     static inline const QString SymbologyName = QStringLiteral("Codabar");
     // The value text's first character the symbol does not draw, in words.
     std::optional<QString> ValueCharacterFault(const QString& text) const override;
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
     ZephralCodabar();
 
     // X-dimension 0.191 to 1.016 mm, else 0.254; bar height 0 (automatic) or

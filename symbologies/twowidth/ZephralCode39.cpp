@@ -11,6 +11,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/ValueCharacters.h"
+#include "symbologies/common/WrittenEntries.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <QHash>
@@ -305,4 +306,16 @@ std::optional<QString> ZephralCode39::ValueCharacterFault(const QString& text) c
 {
     return ValueCharacters::Fault(
         SymbologyName, text, [](const QString& c) { return Carries(c); }, Takes());
+}
+
+// A value the encoder keeps none of, then one it would draw without some of
+// its characters: it keeps only those it carries.
+std::optional<BarcodeBase::ValueRefusal> ZephralCode39::WrittenEntriesFault(const BarcodeSettings& given)
+{
+    if (auto fault = WrittenEntries::NoDataFault(given, Value())) return fault;
+    const QString uncarried =
+        WrittenEntries::Uncarried(WrittenEntries::LastValue(given, QStringLiteral("Value")), &Carries);
+    if (uncarried.isEmpty()) return std::nullopt;
+    return ValueRefusal{QStringLiteral("Value"),
+                        QStringLiteral("%1 does not carry %2: it takes %3").arg(SymbologyName, uncarried, Takes())};
 }

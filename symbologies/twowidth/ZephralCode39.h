@@ -15,6 +15,7 @@ public:
     static inline const QString SymbologyName = QStringLiteral("Code 39");
     // The value text's first character the symbol does not draw, in words.
     std::optional<QString> ValueCharacterFault(const QString& text) const override;
+    std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
     ZephralCode39();
 
     // X-dimension 0.25 to 1.016 mm, else 0.254; bar height 0 (automatic) or

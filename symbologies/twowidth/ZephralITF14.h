@@ -54,6 +54,8 @@ public:
     // A value that its "Value Input" does not give, as the editor's field
     // reads the text (DigitValues::CompletedGS1, after a leading "(01)").
     std::optional<ValueRefusal> ValueEntriesFault() const override;
+    // A written "Value" is held to ValueFault.
+    std::optional<ValueRule> WrittenValueRule() const override { return RuleOf<ZephralITF14>(); }
 
     // The 77 elements of a valid value; empty otherwise.
     QString BinaryBarValues() const;

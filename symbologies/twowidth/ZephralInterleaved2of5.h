@@ -46,6 +46,7 @@ public:
     // value or for one that stands.
     std::optional<QString> HeldValueFault() const;
     std::optional<ValueRefusal> ValueEntriesFault() const override;
+    QString ValueTakes() const override { return Takes(); }
 
     // The element string: start, interleaved pairs, stop.
     QString BinaryBarValues() const;

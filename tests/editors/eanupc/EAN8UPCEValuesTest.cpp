@@ -183,7 +183,9 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleOrFailAndPutTheEditorsValueB
                          {Case{"0123456", "01234565"}, Case{"01234565", "01234565"}, Case{"123456", "01234565"},
                           Case{"12-34-56", nullptr}, Case{"1234567", nullptr, upceOne.c_str()},
                           Case{"2123456", nullptr, upceTwo.c_str()}, Case{"01234560", nullptr, upceCheck.c_str()},
-                          Case{"A1-2", nullptr}, Case{"012345650", nullptr}, Case{"", nullptr, upceEmpty.c_str()}},
+                          Case{"A1-2", nullptr}, Case{"012345650", nullptr}, Case{"", nullptr, upceEmpty.c_str()},
+                          // Fewer digits, as typed: 0123 padded to 0123000, 9 to 9000000, the first the 0.
+                          Case{"0123", "01230004"}, Case{"9", "00000000"}},
                          Case{"0123456", "01234565"}},
          }) {
         SCOPED_TRACE(e.editor.symbology);
