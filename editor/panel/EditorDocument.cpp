@@ -27,13 +27,12 @@ bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
                 const std::vector<EditorDocument::Field>& fields)
 {
     if (!RowReplaces(refusedKey) || !DocumentVerdict::LastValue(document, refusedKey).isEmpty()) return false;
-    for (const EditorDocument::Field& field : fields) {
-        if (!field.shows) continue;
-        const QString& key = field.keys.front();
-        if (SettingsText::SameKey(refusedKey, key)) return true;
-        if (!DocumentVerdict::LastValue(document, key).isEmpty()) return false;
-    }
-    return true;
+    const auto shown = [&](const auto& test) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const EditorDocument::Field& field) { return field.shows && test(field.keys.front()); });
+    };
+    if (shown([&](const QString& key) { return SettingsText::SameKey(refusedKey, key); })) return true;
+    return !shown([&](const QString& key) { return !DocumentVerdict::LastValue(document, key).isEmpty(); });
 }
 
 // Letters and digits only: a field's mask adds its literals, a prefix menu
@@ -200,6 +199,11 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     return opened;
 }
 
+void EditorDocument::WriteAtFirstReview(const QStringList& keys)
+{
+    if (!mBaseline) mFirstWrites << keys;
+}
+
 QString EditorDocument::Message() const
 {
     if (const std::optional<QString> key = Droppable()) return mMessage + DropHint(*key);
@@ -244,7 +248,10 @@ bool EditorDocument::Drop(const BarcodeSettings& current)
     std::erase_if(mHeld, [&](const Held& held) { return SettingsText::SameKey(held.key, *key); });
     const std::optional<Verdict> judged = Judged(mChanged ? Completed(current) : mDocument);
     mRefused = judged.has_value();
-    if (!judged) return false;
+    if (!judged) {
+        mHeld.clear();
+        return false;
+    }
     mMessage = judged->message;
     mKey = judged->key;
     return true;
@@ -277,26 +284,59 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Completed(const BarcodeSettings
     return settings;
 }
 
-void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys)
+void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, const QSet<QString>& kept)
 {
-    // Keys repeated in the document or the layer (an element string's AI,
-    // data and text) are written together, in the layer's order.
     QHash<QString, int> counts, currentCounts;
     for (std::int64_t i = 0; i < mDocument->Count(); ++i) ++counts[mDocument->Key(i).toLower()];
     for (std::int64_t i = 0; i < current.Count(); ++i) ++currentCounts[current.Key(i).toLower()];
-    QSet<QString> repeated;
-    for (auto it = counts.begin(); it != counts.end(); ++it) {
-        if (it.value() > 1) repeated.insert(it.key());
+    // A repeated key touched (an element string's, a text object's) writes
+    // the block it stands in whole, in the layer's order: every key the layer
+    // holds between the first and the last entry of the block's keys, in the
+    // document and in the layer, until the block takes no other key.
+    QSet<QString> touched;
+    for (const QString& key : keys) {
+        if (counts.value(key) > 1 || currentCounts.value(key) > 1) touched.insert(key);
     }
-    for (auto it = currentCounts.begin(); it != currentCounts.end(); ++it) {
-        if (it.value() > 1) repeated.insert(it.key());
+    QSet<QString> repeated = touched;
+    const auto span = [&](const BarcodeSettings& settings) {
+        std::int64_t first = -1, last = -1;
+        for (std::int64_t i = 0; i < settings.Count(); ++i) {
+            if (!repeated.contains(settings.Key(i).toLower())) continue;
+            if (first < 0) first = i;
+            last = i;
+        }
+        bool grew = false;
+        for (std::int64_t i = first; first >= 0 && i <= last; ++i) {
+            const QString lower = settings.Key(i).toLower();
+            if (currentCounts.contains(lower) && !repeated.contains(lower)) {
+                repeated.insert(lower);
+                grew = true;
+            }
+        }
+        return grew;
+    };
+    while (!touched.isEmpty() && (span(*mDocument) | span(current))) {
     }
-    const bool group = keys.intersects(repeated);
-    if (group) keys.unite(repeated);
+    const bool group = !touched.isEmpty();
+    keys.unite(repeated);
+    // An entry kept as written (refused, not changed where it is shown) keeps
+    // its value wherever the layer holds as many entries of its key.
+    const auto value = [&](const QString& key, int index, const QString& layer) {
+        const QString lower = key.toLower();
+        if (!kept.contains(lower) || counts.value(lower) != currentCounts.value(lower)) return layer;
+        int seen = 0;
+        for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
+            if (mDocument->Key(i).toLower() == lower && seen++ == index) return mDocument->Value(i);
+        }
+        return layer;
+    };
     std::vector<std::pair<QString, QString>> entries;
     const auto layerEntries = [&](const auto& takes) {
+        QHash<QString, int> index;
         for (std::int64_t i = 0; i < current.Count(); ++i) {
-            if (takes(current.Key(i).toLower())) entries.emplace_back(current.Key(i), current.Value(i));
+            const QString lower = current.Key(i).toLower();
+            if (!takes(lower)) continue;
+            entries.emplace_back(current.Key(i), value(current.Key(i), index[lower]++, current.Value(i)));
         }
     };
     bool groupPlaced = false;
@@ -316,7 +356,8 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys)
         // As many entries in both: each in its place, the document's key as written.
         const QStringList layer = ValuesOf(current, key);
         if (layer.size() == counts.value(lower)) {
-            entries.emplace_back(key, layer[seen[lower]++]);
+            const int index = seen[lower]++;
+            entries.emplace_back(key, value(key, index, layer[index]));
         } else if (!placed.contains(lower)) {
             layerEntries([&](const QString& k) { return k == lower; });
         }
@@ -356,7 +397,7 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
         if (!mFirstWrites.isEmpty()) {
             QSet<QString> keys;
             for (const QString& key : std::exchange(mFirstWrites, {})) keys.insert(key.toLower());
-            Write(current, keys);
+            Write(current, keys, {});
             mChanged = true;
         }
         return;
@@ -399,7 +440,11 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     }
     mBaseline = std::make_shared<BarcodeSettings>(current);
     if (!keys.isEmpty()) {
-        Write(current, keys);
+        QSet<QString> kept;
+        for (const Held& held : mHeld) {
+            if (!keys.contains(held.key.toLower())) kept.insert(held.key.toLower());
+        }
+        Write(current, keys, kept);
         mChanged = true;
     }
     if (!mRefused) return;
@@ -411,7 +456,10 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     }
     const std::optional<Verdict> judged = Judged(Completed(current));
     mRefused = judged.has_value();
-    if (!judged) return;
+    if (!judged) {
+        mHeld.clear();
+        return;
+    }
     mMessage = judged->message;
     mKey = judged->key;
 }

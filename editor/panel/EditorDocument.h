@@ -59,6 +59,9 @@ public:
                                  const QStringList& dropped = {}, PanelFault panelFault = nullptr,
                                  const std::vector<PanelMenu>& menus = {}, const QStringList& panelKeys = {});
 
+    // Keys the first review writes as the panel then holds them: what the
+    // window changed after the document was opened (a catalogue's preset).
+    void WriteAtFirstReview(const QStringList& keys);
     // Whether the tool's refusal of the document as opened still stands.
     bool Refused() const { return mRefused; }
     // The refusal as the preview shows it; for an entry Drop removes, saying so.
@@ -150,7 +153,8 @@ private:
     std::shared_ptr<BarcodeSettings> Completed(const BarcodeSettings& current) const;
     // Writes the layer's entries of the keys (lower case) into the document,
     // a copy of it: a trial's copy of this document leaves this one alone.
-    void Write(const BarcodeSettings& current, QSet<QString> keys);
+    // The kept keys' entries stay as written where a block takes them along.
+    void Write(const BarcodeSettings& current, QSet<QString> keys, const QSet<QString>& kept);
 
     std::shared_ptr<BarcodeSettings> mDocument;
     std::shared_ptr<const BarcodeSettings> mBaseline; // the layer at the last review

@@ -1406,9 +1406,22 @@ void StandardEditorWindow::EditorOpening()
     if (mContentKind >= 0 && mDescription.contentKind && mBarcode) {
         try {
             const Platform::FlagScope presetting(mDoNotUpdateSettings);
+            const auto opened = GetFinishing()->Settings();
             mDescription.contentKind(*mBarcode, mContentKind);
             for (const Built& built : mControls) {
                 LoadControl(built, *mBarcode);
+            }
+            // What the preset changed is the document's from the first review on.
+            const auto preset = GetFinishing()->Settings();
+            if (mDocument && opened && preset) {
+                QStringList changed;
+                for (std::int64_t i = 0; i < preset->Count(); ++i) {
+                    if (DocumentVerdict::LastValue(*opened, preset->Key(i)) != preset->Value(i) ||
+                        !opened->HasKey(preset->Key(i))) {
+                        changed << preset->Key(i);
+                    }
+                }
+                mDocument->WriteAtFirstReview(changed);
             }
         } catch (const std::exception&) {
             // The window opens with what it loaded.
@@ -1546,7 +1559,6 @@ void StandardEditorWindow::RunResetStep(const EditorPanel::ResetStep& step)
 bool StandardEditorWindow::EditResetSettingsAction()
 {
     ReplaceEncoder();
-    OpenFreshDocument();
     {
         const Platform::FlagScope resetting(mDoNotUpdateSettings);
         RemoveDocumentRows();
@@ -1554,6 +1566,7 @@ bool StandardEditorWindow::EditResetSettingsAction()
             RunResetStep(step);
         }
     }
+    OpenFreshDocument();
     ApplyPanelOnce(*this);
     return false;
 }
@@ -1662,6 +1675,10 @@ void StandardEditorWindow::WithBatchEntry(const EditorBatch::Entry& entry,
     const QStringList kept = mDescription.batchKeep ? mDescription.batchKeep(*encoder) : QStringList();
     const QString keptError = ErrorMessage();
     const Platform::FlagScope row(mInBatchEntry);
+    // What is written of the row carries the row, not the document; the
+    // document takes what the row leaves at its next review.
+    GetFinishing()->SetShownDocument(nullptr, {});
+    mDocumentBehind = true;
     // The editor's own texts come back on every path, a failed row included.
     struct Restore {
         StandardEditorWindow& window;

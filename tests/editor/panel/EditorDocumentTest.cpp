@@ -1,0 +1,130 @@
+// The document an editor keeps, reviewed against the layer's settings as the
+// window reviews it: a change of one entry of a repeated block (a text
+// object's, an element string's) writes the block as the layer holds it, so
+// that the document reads as the layer does, every other object's entries
+// with their own; an entry refused as opened stays as written while another
+// entry of its block changes, and the refusal stands.
+#include "catalogue/DocumentVerdict.h"
+#include "editor/panel/EditorDocument.h"
+#include "editor/panel/EditorPanelDescription.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "symbologies/code128/ZephralGS1128.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using EditorPanel::EditorDocument;
+
+// A panel with no controls: every change comes from the layer.
+class NoControls : public EditorPanel::Values {
+public:
+    QString Text(const QString&) const override { return {}; }
+    int Row(const QString&) const override { return -1; }
+    QVariant Tag(const QString&) const override { return {}; }
+    QString RowText(const QString&) const override { return {}; }
+    bool Checked(const QString&) const override { return false; }
+    EditorPanel::ElementList Elements(const QString&) const override { return {}; }
+    bool ElementIntent(const QString&) const override { return false; }
+    Platform::DesktopControl* Widget(const QString&) const override { return nullptr; }
+};
+
+std::shared_ptr<BarcodeSettings> Lines(const QByteArray& lines)
+{
+    return BarcodeSettings::FromString("%SETTINGS\n" + lines);
+}
+
+// The layer's settings as the render tool reads the document.
+QByteArray Read(const BarcodeSettings& document)
+{
+    try {
+        return DocumentVerdict::Applied(std::make_shared<BarcodeSettings>(document))->Settings()->ToString();
+    } catch (const DocumentVerdict::Refused& refused) {
+        ADD_FAILURE() << "refused: " << refused.message.toStdString() << " in " << document.ToString().toStdString();
+        return {};
+    }
+}
+
+// The settings with the n-th entry of the key given another value.
+std::shared_ptr<BarcodeSettings> With(const QByteArray& settings, const QString& key, int n, const QString& value)
+{
+    auto changed = std::make_shared<BarcodeSettings>();
+    const auto read = BarcodeSettings::FromString(settings);
+    int seen = 0;
+    for (std::int64_t i = 0; i < read->Count(); ++i) {
+        const bool hit = read->Key(i) == key && seen++ == n;
+        changed->Add(read->Key(i), hit ? value : read->Value(i));
+    }
+    return changed;
+}
+
+TEST(EditorDocument, AChangeInARepeatedBlockKeepsEveryObjectWithItsOwnEntries)
+{
+    const QByteArray objects = "% Text Object Offset: 3\n% Text Object Text: Lot A\n"
+                               "% Text Object Offset: 4\n% Text Object Flip: Yes\n% Text Object Text: Lot B\n";
+    const struct {
+        const char* what;
+        QByteArray lines;
+        QString key; // the entry changed, the n-th of its key
+        int n;
+        QString value;
+    } cases[] = {
+        {"a text object's size", "% Symbology: EAN-13\n% Value: 5901234123457\n" + objects,
+         QStringLiteral("Text Object Offset"), 0, QStringLiteral("7.00000000")},
+        {"an element string beside text objects",
+         "% Symbology: GS1-128\n% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n"
+         "% Element Application Identifier: 10\n% Element Data Field: ABC123\n" +
+             objects,
+         QStringLiteral("Element Data Field"), 1, QStringLiteral("XYZ789")},
+    };
+    NoControls values;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = Lines(c.lines);
+        const QByteArray opened = Read(*document);
+        const auto current = With(opened, c.key, c.n, c.value);
+        ASSERT_NE(Read(*current), opened) << "the change reads as a change: " << current->ToString().toStdString();
+        ZephralEAN13 encoder;
+        EditorDocument shown = EditorDocument::Opened(document, encoder, values, {});
+        ASSERT_FALSE(shown.Refused());
+        shown.Review(*BarcodeSettings::FromString(opened), values);
+        shown.Review(*current, values, true);
+        EXPECT_EQ(Read(*shown.Document()).toStdString(), Read(*current).toStdString())
+            << shown.Document()->ToString().toStdString();
+        // Neighbour: no change leaves the document as written.
+        EditorDocument unchanged = EditorDocument::Opened(document, encoder, values, {});
+        unchanged.Review(*BarcodeSettings::FromString(opened), values);
+        unchanged.Review(*BarcodeSettings::FromString(opened), values, true);
+        EXPECT_EQ(unchanged.Document()->ToString().toStdString(), document->ToString().toStdString());
+    }
+}
+
+TEST(EditorDocument, ARefusedEntryOfABlockStaysAsWrittenWhileAnotherOfItsEntriesChanges)
+{
+    const QByteArray head = "% Symbology: EAN-13\n% Value: 5901234123457\n";
+    const auto document = Lines(head + "% Text Object Side: 9\n% Text Object Text: Lot A\n"
+                                       "% Text Object Side: 2\n% Text Object Text: Lot B\n");
+    const auto refusal = DocumentVerdict::Judged(document);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->key, QStringLiteral("Text Object Side"));
+    // The layer as the editor holds it: the refused side as one it draws.
+    const QByteArray opened = Read(*Lines(head + "% Text Object Side: 1\n% Text Object Text: Lot A\n"
+                                                 "% Text Object Side: 2\n% Text Object Text: Lot B\n"));
+    const auto moved = With(opened, QStringLiteral("Text Object Offset"), 1, QStringLiteral("2.00000000"));
+    ASSERT_NE(Read(*moved), opened);
+    NoControls values;
+    ZephralEAN13 encoder;
+    EditorDocument shown = EditorDocument::Opened(document, encoder, values, {});
+    ASSERT_TRUE(shown.Refused());
+    shown.Review(*BarcodeSettings::FromString(opened), values);
+    shown.Review(*moved, values, true);
+    EXPECT_TRUE(shown.Refused()) << "the refused side was not changed";
+    EXPECT_EQ(shown.Message(), EditorDocument::AsShown(refusal->message) + EditorDocument::DropHint(refusal->key));
+    const QByteArray written = shown.Document()->ToString();
+    EXPECT_TRUE(written.contains("% Text Object Side: 9\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("% Text Object Offset: 2.00000000\n")) << written.toStdString();
+}
+
+} // namespace
