@@ -261,6 +261,12 @@ TEST_F(QRCodeEditorTest, TheFiveCatalogueNamesOpenOnTheirKindsWithTheStoredValue
         // The stored value keeps its line ends under every kind.
         EXPECT_EQ(editor->ContentField()->Text(), "BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD");
         EXPECT_EQ(editor->Encoder()->Value(), "BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD");
+        // Saved as the name preset it, not as the stored kind.
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("kind.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        EXPECT_TRUE(SettingsBlock(eps).contains(QByteArray("% Application: ") + c.kind + "\n"))
+            << SettingsBlock(eps).toStdString();
+        QFile::remove(eps);
         // Closed without a change: the next name starts from the same stored vCard kind.
         editor->ApplicationMenu()->SetSelectedRowIndex(static_cast<std::int64_t>(Applications::VCard));
         editor->close();
