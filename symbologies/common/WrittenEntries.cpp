@@ -167,4 +167,14 @@ std::optional<Fault> Base64Fault(const BarcodeSettings& given,
     return std::nullopt;
 }
 
+std::optional<Fault> CarriedValueFault(const BarcodeSettings& given, const QString& held, const QString& symbology,
+                                       const std::function<bool(const QString&)>& carries, const QString& takes)
+{
+    if (auto fault = NoDataFault(given, held)) return fault;
+    const QString uncarried = Uncarried(LastValue(given, QStringLiteral("Value")), carries);
+    if (uncarried.isEmpty()) return std::nullopt;
+    return Fault{QStringLiteral("Value"),
+                 QStringLiteral("%1 does not carry %2: it takes %3").arg(symbology, uncarried, takes)};
+}
+
 } // namespace WrittenEntries

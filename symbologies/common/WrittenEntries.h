@@ -46,6 +46,12 @@ std::optional<Fault> GS1ElementStringsFault(const BarcodeSettings& given);
 // default that the value holds no character the symbol carries).
 std::optional<Fault> NoDataFault(const BarcodeSettings& given, const QString& held, const QString& keptNone = {});
 
+// A symbol of characters: one its encoder holds no data of (NoDataFault),
+// then a value it would draw without some of its characters, which carries()
+// refuses; the symbology's name and the characters it takes name them.
+std::optional<Fault> CarriedValueFault(const BarcodeSettings& given, const QString& held, const QString& symbology,
+                                       const std::function<bool(const QString&)>& carries, const QString& takes);
+
 // A value given to an encoder that keeps it in Base64 that is not Base64 as
 // it writes it: the UTF-8 bytes of the value in standard Base64 with its "="
 // padding, on one line. The reading is lenient (it skips what is no Base64

@@ -312,10 +312,5 @@ std::optional<QString> ZephralCode39::ValueCharacterFault(const QString& text) c
 // its characters: it keeps only those it carries.
 std::optional<BarcodeBase::ValueRefusal> ZephralCode39::WrittenEntriesFault(const BarcodeSettings& given)
 {
-    if (auto fault = WrittenEntries::NoDataFault(given, Value())) return fault;
-    const QString uncarried =
-        WrittenEntries::Uncarried(WrittenEntries::LastValue(given, QStringLiteral("Value")), &Carries);
-    if (uncarried.isEmpty()) return std::nullopt;
-    return ValueRefusal{QStringLiteral("Value"),
-                        QStringLiteral("%1 does not carry %2: it takes %3").arg(SymbologyName, uncarried, Takes())};
+    return WrittenEntries::CarriedValueFault(given, Value(), SymbologyName, &Carries, Takes());
 }
