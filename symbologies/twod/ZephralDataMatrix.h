@@ -72,12 +72,13 @@ public:
     // A nil element raises NilObjectException.
     static QString ElementStringsToZintArgument(const Elements_t& elements);
     // The elements of such a text, each "[" AI digits "]" and the data field
-    // up to the next "["; nullopt for a text of another form.
+    // up to the next "["; nullopt for a text of another form or with a data
+    // character beyond printable ASCII, which no element string holds as written.
     static std::optional<Elements_t> ElementsOfZintArgument(const QString& text);
     // Why such a text does not read as valid element strings, beginning with
-    // it quoted: not of that form, an element without data or with a
-    // character the content area would read otherwise, or one that GS1
-    // validation refuses; nullopt when it reads.
+    // it quoted: not of that form, an element without data, with a character
+    // beyond printable ASCII or one the content area would read otherwise
+    // ("("), or one that GS1 validation refuses; nullopt when it reads.
     static std::optional<QString> ZintArgumentFault(const QString& text);
 
 private:
