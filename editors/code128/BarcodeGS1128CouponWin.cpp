@@ -11,6 +11,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 
 namespace {
@@ -50,13 +51,13 @@ struct Loaded {
     QString field1;
     QVariant field2;
 };
-Loaded LoadedFrom(const ZephralUPCAPlusGS1128& coupon)
+Loaded LoadedFrom(const GS1128CouponBase::Elements& elements)
 {
     const QString ais[] = {QStringLiteral("21"), QStringLiteral("8100"), QStringLiteral("8101"),
                            QStringLiteral("8102")};
     bool seen[4] = {};
     QString data[4];
-    for (const auto& element : coupon.ElementStrings) {
+    for (const auto& element : elements) {
         if (!element) continue;
         for (int i = 0; i < 4; ++i) {
             if (element->ApplicationIdentifier().compare(ais[i], Qt::CaseInsensitive) == 0) {
@@ -74,6 +75,31 @@ Loaded LoadedFrom(const ZephralUPCAPlusGS1128& coupon)
 }
 
 // The labels, the first field's limit and the second pair's visibility of a format row.
+void ShowFormat(const EditorPanel::Values& values);
+
+// A document's element strings as written, where the coupon did not take
+// them (a data field of another length than its AI's, which it leaves out):
+// the format's row and the data fields show them, refused as the document is
+// until the user changes them.
+void ShowWrittenElements(const BarcodeSettings& settings, const EditorPanel::Values& values)
+{
+    const Loaded written = LoadedFrom(SettingsText::ReadElementStrings(settings));
+    auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kFormatMenu));
+    auto* field1 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField1));
+    auto* field2 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField2));
+    if (!menu || !field1 || !field2) return;
+    // The serial number's field only for the formats that have one.
+    const bool serial = written.field2.isValid();
+    if (menu->SelectedRowIndex() == written.row && field1->Text() == written.field1 &&
+        (!serial || field2->Text() == written.field2.toString())) {
+        return;
+    }
+    menu->SetSelectedRowIndex(written.row);
+    ShowFormat(values);
+    field1->ShowText(written.field1);
+    if (serial) field2->ShowText(written.field2.toString());
+}
+
 void ShowFormat(const EditorPanel::Values& values)
 {
     const int row = values.Row(kFormatMenu);
@@ -237,8 +263,8 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
         coupon.SetGS1128Value(
             CouponElements(values.Row(kFormatMenu), values.Text(kField1), values.Text(kField2), coupon.ElementStrings));
     });
-    format.load =
-        Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon).row); });
+    format.load = Typed<ZephralUPCAPlusGS1128>(
+        [](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon.ElementStrings).row); });
 
     // The data fields: digits only; their limits follow the format.
     EditorPanel::Control field1 = DigitFieldControl(kField1, {20, 135, 110, 22}, QString(), 6);
@@ -249,8 +275,8 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     field1.tabIndex = 32;
     // Each shows an element's data field, which the format menu writes.
     field1.keys = {QStringLiteral("Element Data Field")};
-    field1.load =
-        Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon).field1); });
+    field1.load = Typed<ZephralUPCAPlusGS1128>(
+        [](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon.ElementStrings).field1); });
     EditorPanel::Control field2 = DigitFieldControl(kField2, {142, 135, 110, 22}, QString(), kSerialLength);
     field2.caption = QStringLiteral("Data Field");
     field2.captionPlace = {142, 117, 110, 16};
@@ -258,9 +284,11 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     field2.captionTabIndex = 35;
     field2.tabIndex = 34;
     field2.keys = {QStringLiteral("Element Data Field")};
-    field2.load = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return LoadedFrom(coupon).field2; });
+    field2.load = Typed<ZephralUPCAPlusGS1128>(
+        [](ZephralUPCAPlusGS1128& coupon) { return LoadedFrom(coupon.ElementStrings).field2; });
     // Loaded in this order: the format's row before the fields it shows.
     d.controls = {upc, format, field1, field2};
+    d.loadWritten = ShowWrittenElements;
 
     d.reset = WithSizeResets({ResetStep::Row(kFormatMenu, 0), ResetStep::Text(kUPCAField), ResetStep::Text(kField1),
                               ResetStep::Text(kField2)},

@@ -66,6 +66,15 @@ QString FormattedElements(const ZephralDataMatrix::Elements_t& elements)
     return text;
 }
 
+// The area's text of the encoder's content: its element strings as
+// "(AI)data", else zint's text, the value as written where it reads as no
+// element strings.
+QString ShownContent(const ZephralDataMatrix& dm)
+{
+    const ZephralDataMatrix::Elements_t elements = dm.Elements();
+    return elements.empty() ? dm.ZephralZint::Value() : FormattedElements(elements);
+}
+
 // Whether a batch row's text is element strings, as the content area judges typed text.
 bool RowIsElementStrings(Area::Types type, const QString& text)
 {
@@ -86,6 +95,14 @@ bool RowIsElementStrings(Area::Types type, const QString& text)
     if (!bracket) return GS1ElementStringValidator::StringIsValidRaw(text);
     return GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(text) ||
            GS1ElementStringValidator::StringIsValid(text);
+}
+
+// Whether the area's text is element strings it refuses, judged afresh: its
+// own check runs after its update delay, after a loaded text's first apply.
+bool RefusedElements(const Area& area, bool intent)
+{
+    const QString text = area.Text();
+    return intent && !text.isEmpty() && !GS1ElementStringValidator::StringIsValidFormatted(text);
 }
 
 // The plain content the settings give the encoder; empty for element strings.
@@ -177,7 +194,9 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
                         QStringLiteral("Element Data Field"), QStringLiteral("Element Display Text")};
     content.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
         const Area* area = AreaOf(values);
-        if (values.ElementIntent(kContent) && area->HasError()) {
+        // The value's own element strings, as the area shows them, stay the value's.
+        if (dm.ElementsOfValue() && area->Type() != Area::Types::PlainText && area->Text() == ShownContent(dm)) return;
+        if (RefusedElements(*area, values.ElementIntent(kContent))) {
             // Refused element strings are held whole, the faulty ones with the
             // others (or as the text typed where they do not read as
             // elements), so that they are stored and come back as typed.
@@ -196,7 +215,7 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     content.load = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) {
         const ZephralDataMatrix::Elements_t elements = dm.Elements();
         if (!elements.empty()) return QVariant::fromValue(EditorPanel::ElementList(elements));
-        return QVariant(dm.Value());
+        return QVariant(ShownContent(dm));
     });
     d.controls = {size, content};
     d.openingFocus = kContent;
@@ -213,7 +232,7 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     // that merely looks like them is written as typed, with the area's warning.
     d.errorText = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
         const Area* area = AreaOf(values);
-        if (area->HasError() && area->ElementStringIntent()) return ContentInputError();
+        if (RefusedElements(*area, area->ElementStringIntent())) return ContentInputError();
         return dm.LastError() != 0 ? dm.ErrorText() : QString();
     });
 
@@ -248,9 +267,11 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     // writers offer their own name.
     d.suggestedFileName = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) { return dm.Value(); });
     // What the encoder held: "E" and each element string's identifier and
-    // data field, or "V" and its value. Put back as they were, refused ones
-    // too, with no reading again.
+    // data field, "V" and its value, or "B" and zint's bracketed text where
+    // the element strings are the value's. Put back as they were, refused
+    // ones too.
     d.batchKeep = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) {
+        if (dm.ElementsOfValue()) return QStringList{QStringLiteral("B"), dm.ZephralZint::Value()};
         const ZephralDataMatrix::Elements_t elements = dm.Elements();
         if (elements.empty()) return QStringList{QStringLiteral("V"), dm.Value()};
         QStringList kept{QStringLiteral("E")};
@@ -271,6 +292,10 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
             BatchRows::Require(held ? *held : dm.LastError() != TooLong, [&] { return dm.OversizeText(); });
         });
     d.batchRestore = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const QStringList& kept) {
+        if (kept.value(0) == QLatin1String("B")) {
+            dm.SetZintArgument(kept.value(1));
+            return;
+        }
         if (kept.value(0) != QLatin1String("E")) {
             dm.SetValue(kept.value(1));
             return;

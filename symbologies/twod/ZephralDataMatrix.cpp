@@ -3,6 +3,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
+#include "gs1/ValidatorErrorDescription.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
@@ -49,6 +50,7 @@ QString ZephralDataMatrix::Value() const
 void ZephralDataMatrix::SetValue(const QString& value)
 {
     mElements.clear();
+    mElementsOfValue = false;
     SetInputMode(PlainInput);
     ZephralZint::SetValue(value);
 }
@@ -64,12 +66,22 @@ ZephralDataMatrix::Elements_t ZephralDataMatrix::Elements() const
 void ZephralDataMatrix::SetElements(const Elements_t& elements)
 {
     mElements.clear();
+    mElementsOfValue = false;
     for (const auto& element : elements) {
         if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
         mElements.push_back(element->Clone(true));
     }
     SetInputMode(GS1Input);
     ZephralZint::SetValue(ElementStringsToZintArgument(elements));
+}
+
+void ZephralDataMatrix::SetZintArgument(const QString& text)
+{
+    mElements.clear();
+    if (const std::optional<Elements_t> elements = ElementsOfZintArgument(text)) mElements = *elements;
+    SetInputMode(GS1Input);
+    ZephralZint::SetValue(text);
+    mElementsOfValue = true;
 }
 
 QString ZephralDataMatrix::ElementStringsToZintArgument(const Elements_t& elements)
@@ -80,6 +92,94 @@ QString ZephralDataMatrix::ElementStringsToZintArgument(const Elements_t& elemen
         text += QLatin1Char('[') + element->ApplicationIdentifier() + QLatin1Char(']') + element->DataField();
     }
     return text;
+}
+
+namespace {
+
+// An element of zint's bracketed text: its AI and data field as written.
+struct Bracketed {
+    QString ai;
+    QString data;
+};
+
+// The elements of the text, each "[" AI digits "]" and the data up to the
+// next "["; nullopt for a text of another form.
+std::optional<std::vector<Bracketed>> BracketedElements(const QString& text)
+{
+    std::vector<Bracketed> elements;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.at(at) != u'[') return std::nullopt;
+        const qsizetype close = text.indexOf(u']', at + 1);
+        if (close < 0) return std::nullopt;
+        const QString ai = text.mid(at + 1, close - at - 1);
+        if (ai.isEmpty() || !std::all_of(ai.cbegin(), ai.cend(), [](QChar c) { return IsDigit(c.toLatin1()); })) {
+            return std::nullopt;
+        }
+        qsizetype next = text.indexOf(u'[', close + 1);
+        if (next < 0) next = text.size();
+        elements.push_back({ai, text.mid(close + 1, next - close - 1)});
+        at = next;
+    }
+    if (elements.empty()) return std::nullopt;
+    return elements;
+}
+
+// A character an element string holds as written: printable ASCII.
+bool Printable(QChar c)
+{
+    return c.unicode() >= 32 && c.unicode() <= 126;
+}
+
+} // namespace
+
+std::optional<ZephralDataMatrix::Elements_t> ZephralDataMatrix::ElementsOfZintArgument(const QString& text)
+{
+    const std::optional<std::vector<Bracketed>> read = BracketedElements(text);
+    if (!read) return std::nullopt;
+    Elements_t elements;
+    for (const Bracketed& element : *read) {
+        // An element string would not hold it as written.
+        if (!std::all_of(element.data.cbegin(), element.data.cend(), Printable)) return std::nullopt;
+        elements.push_back(std::make_shared<GS1ElementString>(element.ai, element.data, QString()));
+    }
+    return elements;
+}
+
+std::optional<QString> ZephralDataMatrix::ZintArgumentFault(const QString& text)
+{
+    const QString head = QStringLiteral("%1 does not read as element strings: ").arg(Platform::QuotedInMessage(text));
+    const std::optional<std::vector<Bracketed>> read = BracketedElements(text);
+    if (!read) {
+        return head + QStringLiteral("it takes each application identifier's digits in brackets, then its data "
+                                     "field, as \"[01]09501101530003\"");
+    }
+    for (const Bracketed& element : *read) {
+        const QString named = QLatin1Char('(') + element.ai + QLatin1Char(')');
+        if (element.data.isEmpty()) return head + named + QStringLiteral(" has no data");
+        const QString& data = element.data;
+        for (qsizetype i = 0; i < data.size(); ++i) {
+            const QChar c = data.at(i);
+            if (!Printable(c)) {
+                const char32_t code = c.isHighSurrogate() && i + 1 < data.size() && data.at(i + 1).isLowSurrogate()
+                                          ? QChar::surrogateToUcs4(c, data.at(i + 1))
+                                          : c.unicode();
+                return head + QStringLiteral("%1 data holds %2, a character outside the AI's character set")
+                                  .arg(named, Platform::CharacterInMessage(code));
+            }
+            // The content area would read it as the start of another element.
+            if (c == u'(') {
+                return head +
+                       QStringLiteral("%1 data holds \"(\", which opens the next element in the element-string text")
+                           .arg(named);
+            }
+        }
+    }
+    if (const auto fault =
+            GS1ElementStringMessages::ElementStringsFault(ElementsOfZintArgument(text).value_or(Elements_t{}))) {
+        return head + *fault;
+    }
+    return std::nullopt;
 }
 
 std::int64_t ZephralDataMatrix::Factor() const
@@ -274,9 +374,21 @@ const ZephralDataMatrix::KeyTable& ZephralDataMatrix::Keys()
         KeyTable::Integer(QStringLiteral("Option 2"), &C::FixedSize, &C::SetOption2).Takes([](const C&) {
             return QStringLiteral("0 (automatic) or the number of one of the sizes the editor lists");
         }),
-        KeyTable::Elements([](const C& c) { return c.Elements(); },
+        // Read by the generator's row; in GS1 mode without element entries
+        // it is read as its element strings, and refused where they are none.
+        KeyTable::Custom(QStringLiteral("Value"), {}, {})
+            .ReadElsewhere()
+            .Rule([](const C& c, const QString&) -> std::optional<QString> {
+                if (!c.mElementsOfValue) return std::nullopt;
+                return ZintArgumentFault(c.ZintData());
+            }),
+        KeyTable::Elements([](const C& c) { return c.mElementsOfValue ? Elements_t{} : c.Elements(); },
                            [](C& c, Elements_t read) {
-                               if (!read.empty()) c.SetElements(read);
+                               if (!read.empty()) {
+                                   c.SetElements(read);
+                               } else if (c.InputMode() == GS1Input && c.mElements.empty() && !c.ZintData().isEmpty()) {
+                                   c.SetZintArgument(c.ZintData());
+                               }
                            }),
     };
     return keys;

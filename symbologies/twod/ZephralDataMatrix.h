@@ -36,6 +36,13 @@ public:
     // Enters GS1 mode with copies of the elements. A nil element raises
     // NilObjectException and leaves the mode and the zint data unchanged.
     virtual void SetElements(const Elements_t& elements);
+    // Enters GS1 mode with zint's bracketed text as the value, its elements
+    // those it reads as (ElementsOfZintArgument), faulty ones too, or none:
+    // the reading of settings in GS1 mode whose value no element entries
+    // replace. Written back so, the value without element entries.
+    void SetZintArgument(const QString& text);
+    // Whether the element strings are the value's so read.
+    bool ElementsOfValue() const { return mElementsOfValue; }
 
     // Module size in steps of 0.254 mm, 1 to 9; values outside are held to the range.
     std::int64_t Factor() const;
@@ -67,10 +74,21 @@ public:
     // zint's bracketed GS1 input: "[" AI "]" data field for each element.
     // A nil element raises NilObjectException.
     static QString ElementStringsToZintArgument(const Elements_t& elements);
+    // The elements of such a text, each "[" AI digits "]" and the data field
+    // up to the next "["; nullopt for a text of another form or with a data
+    // character beyond printable ASCII, which no element string holds as written.
+    static std::optional<Elements_t> ElementsOfZintArgument(const QString& text);
+    // Why such a text does not read as valid element strings, beginning with
+    // it quoted: not of that form, an element without data, with a character
+    // beyond printable ASCII or one the content area would read otherwise
+    // ("("), or one that GS1 validation refuses; nullopt when it reads.
+    static std::optional<QString> ZintArgumentFault(const QString& text);
 
 private:
     friend SettingsText::TableSettings<ZephralDataMatrix, ZephralZint>;
     static const KeyTable& Keys();
 
     Elements_t mElements;
+    // The value is zint's bracketed text, read as the element strings.
+    bool mElementsOfValue = false;
 };

@@ -554,4 +554,84 @@ TEST_F(CouponEditorTest, TheAdvancedSheetActsOnTheCouponsIndicator)
     EXPECT_FALSE(second->Encoder()->LightMarginIndicator);
 }
 
+// A document whose offer code has more digits than its identifier takes,
+// which the coupon leaves out, opens with its data fields as written, refused
+// in the tool's words; typing a data field of the format's length, or
+// choosing a format row that takes the digits, ends the refusal, and what is
+// saved then draws. A valid neighbour opens drawn.
+TEST_F(CouponEditorTest, AnOfferCodeOfAnotherLengthStandsInItsFieldAsWrittenUntilChanged)
+{
+    const auto element = [](const char* ai, const char* data) {
+        return QByteArray("% Element Application Identifier: ") + ai + "\n% Element Data Field: " + data + "\n";
+    };
+    struct Case {
+        QByteArray elements;
+        const char *format, *field1, *field2;
+        const char* typed; // into the first field, ending the refusal; null: the document draws
+        const char* saved; // the first element's data saved after the typing
+        int row;           // a format row that ends it, and the data it saves
+        const char* savedByRow;
+    };
+    const Case cases[] = {
+        {element("8100", "1234567"), "Format 1", "1234567", "", "654321", "654321", 1, "1234567000"},
+        {element("8101", "12345678901"), "Format 2", "12345678901", "", "1234567890", "1234567890", 4, "00"},
+        {element("8100", "1234567") + element("21", "12345678"), "Format 3", "1234567", "12345678", "654321", "654321",
+         3, "1234567000"},
+        {element("8100", "123456"), "Format 1", "123456", "", nullptr, nullptr, -1, nullptr},
+    };
+    // The first element's data field of a saved document, and the tool's verdict of it.
+    const auto savedData = [this](StandardEditorWindow* editor) {
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("coupon.eps"));
+        EXPECT_FALSE(eps.isEmpty());
+        if (eps.isEmpty()) return QString();
+        const QByteArray saved = SettingsBlock(eps);
+        QFile::remove(eps);
+        const ToolVerdict drawn = Tool("%SETTINGS\n" + saved);
+        EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+        const auto block = BarcodeSettings::FromString(saved);
+        return block ? block->Value(QStringLiteral("Element Data Field")) : QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elements.toStdString());
+        const QByteArray lines =
+            "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n" + c.elements;
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        // Typing, then a format row, each from the document as opened.
+        for (const bool typing : {true, false}) {
+            BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            EXPECT_EQ(Format(editor)->SelectedRowText().toStdString(), c.format);
+            Platform::DesktopTextField* field = FieldOf(editor, "GS1128Field1");
+            EXPECT_EQ(field->Text().toStdString(), c.field1);
+            EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text().toStdString(), c.field2);
+            if (!c.typed) {
+                EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                EXPECT_EQ(savedData(editor).toStdString(), c.field1);
+                editor->close();
+                break;
+            }
+            EXPECT_EQ(tool.exitCode, 2);
+            EXPECT_TRUE(tool.message.startsWith(
+                QStringLiteral("the UPC-A Plus GS1-128 encoder refuses \"Element Data Field\": ")))
+                << tool.message.toStdString();
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
+            EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("refused.eps")).isEmpty());
+            if (typing) {
+                field->setFocus();
+                field->selectAll();
+                Type(field, QString::fromLatin1(c.typed));
+            } else {
+                Format(editor)->SetSelectedRowIndex(c.row);
+            }
+            clock.Advance(1000);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            EXPECT_EQ(savedData(editor).toStdString(), typing ? c.saved : c.savedByRow);
+            editor->close();
+        }
+    }
+}
+
 } // namespace

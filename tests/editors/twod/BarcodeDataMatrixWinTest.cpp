@@ -7,6 +7,7 @@
 
 #include "controls/WarningIndicator.h"
 #include "editor/EditorToolbar.h"
+#include "editor/panel/EditorDocument.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
@@ -823,6 +824,96 @@ TEST_F(DataMatrixEditorTest, TheEditorsRefusedElementStringsComeBackAfterEachBat
         BatchRow(editor, entry);
         EXPECT_EQ(Formatted(*editor->Encoder()).toStdString(), refused.toStdString()) << "after the row";
         EXPECT_EQ(editor->ContentField()->Text(), refused);
+    }
+}
+
+// A document in element-string mode whose value is zint's bracketed text and
+// which has no element entries, as the render tool reads it: the content
+// area shows its element strings, the window draws what the tool draws and
+// saves the value as written; a bracketed text that reads as no valid
+// element strings is refused in the tool's words, shown as written, until
+// the content is typed again.
+TEST_F(DataMatrixEditorTest, ABracketedValueInElementStringModeShowsAsItsElementStrings)
+{
+    struct Case {
+        const char* value;   // zint's text, written in Base64
+        const char* shown;   // the content area's text
+        const char* refusal; // the tool's words; null where it draws
+    };
+    const Case cases[] = {
+        {"[01]09501101530003", "(01)09501101530003", nullptr},
+        {"[01]09501101530003[10]ABC123", "(01)09501101530003(10)ABC123", nullptr},
+        {"[01]0950110153000", "(01)0950110153000",
+         "the Data Matrix encoder refuses \"Value\": \"[01]0950110153000\" does not read as element strings: (01) "
+         "Data field must be 14 characters."},
+        // 0x3 + 9 + 5x3 + 0 + 1x3 + 1 + 0x3 + 1 + 5x3 + 3 + 0 + 0 + 0x3 = 47: check digit 3, not 4.
+        {"[01]09501101530004", "(01)09501101530004",
+         "the Data Matrix encoder refuses \"Value\": \"[01]09501101530004\" does not read as element strings: (01) "
+         "Incorrect GS1 check digit for application identifier (01): expected 3 instead of 4."},
+        {"[10]AB(1)", "(10)AB(1)",
+         "the Data Matrix encoder refuses \"Value\": \"[10]AB(1)\" does not read as element strings: (10) data holds "
+         "\"(\", which opens the next element in the element-string text"},
+        {"[99", "[99",
+         "the Data Matrix encoder refuses \"Value\": \"[99\" does not read as element strings: it takes each "
+         "application identifier's digits in brackets, then its data field, as \"[01]09501101530003\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray value = QByteArray(c.value).toBase64();
+        const QByteArray lines = "% Symbology: Data Matrix\n% Value: " + value + "\n% Input Mode: 2\n";
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        BarcodeDataMatrixWin* editor = OpenDataMatrix(Settings(lines));
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ContentField()->Text().toStdString(), c.shown);
+        if (c.refusal) {
+            EXPECT_EQ(tool.exitCode, 2);
+            EXPECT_EQ(tool.message.toStdString(), c.refusal);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
+            EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("refused.png")).isEmpty());
+            // The content typed again ends it.
+            Enter(editor, QStringLiteral("(01)09501101530003(10)ABC123"));
+            clock.Advance(1000);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("typed.png"));
+            ASSERT_FALSE(png.isEmpty());
+            EXPECT_EQ(DecodePNG(png).text.toStdString(), "010950110153000310ABC123");
+            editor->close();
+            continue;
+        }
+        ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+        ASSERT_FALSE(tool.picture.isNull());
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        EXPECT_EQ(Formatted(*editor->Encoder()).toStdString(), c.shown);
+        const QString toolPNG = dir.filePath(QStringLiteral("tool-drawn.png"));
+        ASSERT_TRUE(tool.picture.save(toolPNG));
+        const TestSupport::Decoded drawn = DecodePNG(toolPNG);
+        QFile::remove(toolPNG);
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("dm.png"));
+        ASSERT_FALSE(png.isEmpty());
+        const TestSupport::Decoded read = DecodePNG(png);
+        EXPECT_FALSE(read.text.isEmpty());
+        EXPECT_EQ(read.text, drawn.text);
+        EXPECT_EQ(read.symbologyIdentifier, "]d2") << "element strings, with FNC1";
+        EXPECT_EQ(read.symbologyIdentifier, drawn.symbologyIdentifier);
+        // Saved with its value as written and no element entries of the window's.
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("dm.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        const QByteArray block = SettingsBlock(eps);
+        EXPECT_TRUE(block.contains("% Value: " + value + "\n")) << block.toStdString();
+        EXPECT_FALSE(block.contains("Element Application Identifier")) << block.toStdString();
+        // A batch row stands in for it and the window's element strings come back.
+        editor->VantrelStart();
+        EditorBatch::Entry entry;
+        entry.Barcode = QStringLiteral("(01)09501101020917");
+        ASSERT_TRUE(BatchRow(editor, entry));
+        ZephralDataMatrix row;
+        row.SetSymbSettings(Writer(editor)->written.back());
+        EXPECT_EQ(Formatted(row), "(01)09501101020917");
+        EXPECT_EQ(editor->ContentField()->Text().toStdString(), c.shown);
+        EXPECT_EQ(Formatted(*editor->Encoder()).toStdString(), c.shown);
+        editor->close();
     }
 }
 

@@ -534,3 +534,100 @@ TEST(ZephralDataMatrix, CountingTellsWhatTheSizeHoldsAsLibzintDoes)
     gs1.SetElements({Element("01", "09501101530003"), Element("10", "ABC123")});
     EXPECT_EQ(gs1.HeldByCount(), std::optional<bool>(true));
 }
+
+namespace {
+
+// Settings in element-string mode with zint's bracketed text as the value and
+// no element entries read as its element strings, faulty ones too, and are
+// written back so; a text that reads as no valid element strings is refused
+// under "Value" in words that quote it. Element entries beside such a value
+// replace it; in text mode it is the text.
+TEST(ZephralDataMatrix, ABracketedValueWithoutElementEntriesReadsAsItsElementStrings)
+{
+    const auto pairsOf = [](const Elements& elements) {
+        QStringList out;
+        for (const auto& e : elements) out << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField();
+        return out;
+    };
+    const QString form = QStringLiteral("it takes each application identifier's digits in brackets, then its data "
+                                        "field, as \"[01]09501101530003\"");
+    struct Case {
+        const char* text;
+        QStringList elements;
+        QString fault; // after the quoted text and " does not read as element strings: "; empty: read
+    };
+    const Case cases[] = {
+        {"[01]09501101530003", {"01|09501101530003"}, {}},
+        {"[10]ABC[17]991231", {"10|ABC", "17|991231"}, {}},
+        {"[01]0950110153000", {"01|0950110153000"}, QStringLiteral("(01) Data field must be 14 characters.")},
+        {"[01]09501101530003[10]", {"01|09501101530003", "10|"}, QStringLiteral("(10) has no data")},
+        // Neither the content area nor an element string holds it: the text as written.
+        {"[10]A\u00E9",
+         {},
+         QStringLiteral("(10) data holds %1, a character outside the AI's character set")
+             .arg(Platform::CharacterInMessage(0xE9))},
+        {"[99", {}, form},
+        {"[]12", {}, form},
+        {"[A1]12", {}, form},
+        {"(01)09501101530003", {}, form},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const QString value = QString::fromLatin1(text.toUtf8().toBase64());
+        ZephralDataMatrix dm;
+        dm.SetSymbSettings(
+            TwoDChecks::SettingsOf({{QStringLiteral("Value"), value}, {QStringLiteral("Input Mode"), "2"}}));
+        EXPECT_EQ(dm.InputMode(), 2);
+        EXPECT_TRUE(dm.ElementsOfValue());
+        EXPECT_EQ(dm.ZephralZint::Value(), text);
+        EXPECT_EQ(pairsOf(dm.Elements()), c.elements);
+        const std::optional<QString> refused = dm.EntryNotHeld(QStringLiteral("Value"), value);
+        if (c.fault.isEmpty()) {
+            EXPECT_FALSE(refused) << refused.value_or(QString()).toStdString();
+            EXPECT_EQ(dm.LastError(), 0) << "zint draws it";
+        } else {
+            EXPECT_EQ(
+                refused.value_or(QString()).toStdString(),
+                (Platform::QuotedInMessage(text) + QStringLiteral(" does not read as element strings: ") + c.fault)
+                    .toStdString());
+        }
+        // Written back as read: the value, no element entries.
+        const auto written = dm.SymbSettings();
+        EXPECT_EQ(written->Value(QStringLiteral("Value")), value);
+        EXPECT_FALSE(written->HasKey(QStringLiteral("Element Application Identifier")));
+        ZephralDataMatrix again;
+        again.SetSymbSettings(written);
+        EXPECT_TRUE(again.ElementsOfValue());
+        EXPECT_EQ(pairsOf(again.Elements()), c.elements);
+    }
+
+    // Element entries beside the value replace it.
+    ZephralDataMatrix entries;
+    entries.SetSymbSettings(TwoDChecks::SettingsOf({{QStringLiteral("Value"), QStringLiteral("Wzk5")},
+                                                    {QStringLiteral("Input Mode"), "2"},
+                                                    {QStringLiteral("Element Application Identifier"), "10"},
+                                                    {QStringLiteral("Element Data Field"), "AB"}}));
+    EXPECT_FALSE(entries.ElementsOfValue());
+    EXPECT_EQ(pairsOf(entries.Elements()), QStringList{"10|AB"});
+    EXPECT_FALSE(entries.EntryNotHeld(QStringLiteral("Value"), QStringLiteral("Wzk5")));
+    EXPECT_TRUE(entries.SymbSettings()->HasKey(QStringLiteral("Element Application Identifier")));
+
+    // In text mode the brackets are text.
+    ZephralDataMatrix plain;
+    plain.SetSymbSettings(TwoDChecks::SettingsOf(
+        {{QStringLiteral("Value"), QStringLiteral("WzAxXTA5NTAxMTAxNTMwMDAz")}, {QStringLiteral("Input Mode"), "0"}}));
+    EXPECT_FALSE(plain.ElementsOfValue());
+    EXPECT_EQ(plain.Value(), QStringLiteral("[01]09501101530003"));
+    EXPECT_TRUE(plain.Elements().empty());
+
+    // Element strings set are written as element entries again.
+    ZephralDataMatrix set;
+    set.SetZintArgument(QStringLiteral("[10]AB"));
+    EXPECT_EQ(pairsOf(set.Elements()), QStringList{"10|AB"});
+    set.SetElements(set.Elements());
+    EXPECT_FALSE(set.ElementsOfValue());
+    EXPECT_TRUE(set.SymbSettings()->HasKey(QStringLiteral("Element Application Identifier")));
+}
+
+} // namespace
