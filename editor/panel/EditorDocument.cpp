@@ -109,6 +109,36 @@ QStringList ValuesOf(const BarcodeSettings& settings, const QString& key)
     return values;
 }
 
+using Entries = std::vector<std::pair<QString, QString>>;
+
+// Puts the layer's entries that takes() names into entries, each after the
+// entry the layer has before it (the same one of its key where there are as
+// many), in the layer's order: a reader takes entries in order (an element
+// string's three, a text object's lines before its text).
+template <class Takes>
+void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const Takes& takes)
+{
+    QHash<QString, int> seen;
+    for (std::int64_t i = 0; i < current.Count(); ++i) {
+        const QString lower = current.Key(i).toLower();
+        ++seen[lower];
+        if (!takes(lower)) continue;
+        auto at = entries.end();
+        if (i > 0) {
+            const QString before = current.Key(i - 1);
+            const int wanted = seen.value(before.toLower()) - 1;
+            int held = 0, index = 0;
+            for (const auto& entry : entries) held += SettingsText::SameKey(entry.first, before);
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (!SettingsText::SameKey(it->first, before)) continue;
+                at = it + 1;
+                if (held > wanted && index++ == wanted) break;
+            }
+        }
+        entries.insert(at, {current.Key(i), current.Value(i)});
+    }
+}
+
 } // namespace
 
 std::optional<EditorDocument::Verdict> EditorDocument::Judged(const std::shared_ptr<BarcodeSettings>& settings) const
@@ -277,10 +307,11 @@ std::optional<QString> EditorDocument::BatchRefusal() const
 
 std::shared_ptr<BarcodeSettings> EditorDocument::Completed(const BarcodeSettings& current) const
 {
-    auto settings = std::make_shared<BarcodeSettings>(*mDocument);
-    for (std::int64_t i = 0; i < current.Count(); ++i) {
-        if (!mDocument->HasKey(current.Key(i))) settings->Add(current.Key(i), current.Value(i));
-    }
+    Entries entries;
+    for (std::int64_t i = 0; i < mDocument->Count(); ++i) entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
+    InsertInLayerOrder(entries, current, [&](const QString& key) { return !mDocument->HasKey(key); });
+    auto settings = std::make_shared<BarcodeSettings>();
+    for (const auto& [key, value] : entries) settings->Add(key, value);
     return settings;
 }
 
@@ -330,7 +361,7 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
         }
         return layer;
     };
-    std::vector<std::pair<QString, QString>> entries;
+    Entries entries;
     const auto layerEntries = [&](const auto& takes) {
         QHash<QString, int> index;
         for (std::int64_t i = 0; i < current.Count(); ++i) {
@@ -366,19 +397,9 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
     // Entries of keys the document did not hold: each after the entry the
     // layer has before it, in the layer's order (a reader may take entries
     // in order: an element string's three, an input type after them).
-    for (std::int64_t i = 0; i < current.Count(); ++i) {
-        const QString lower = current.Key(i).toLower();
-        const bool placedGroup = group && repeated.contains(lower) && groupPlaced;
-        if (!keys.contains(lower) || counts.contains(lower) || placedGroup) continue;
-        auto at = entries.end();
-        if (i > 0) {
-            const QString before = current.Key(i - 1);
-            for (auto it = entries.begin(); it != entries.end(); ++it) {
-                if (SettingsText::SameKey(it->first, before)) at = it + 1;
-            }
-        }
-        entries.insert(at, {current.Key(i), current.Value(i)});
-    }
+    InsertInLayerOrder(entries, current, [&](const QString& lower) {
+        return keys.contains(lower) && !counts.contains(lower) && !(group && repeated.contains(lower) && groupPlaced);
+    });
     auto document = std::make_shared<BarcodeSettings>();
     for (const auto& [key, value] : entries) document->Add(key, value);
     mDocument = document;

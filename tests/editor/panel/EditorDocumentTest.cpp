@@ -2,8 +2,9 @@
 // window reviews it: a change of one entry of a repeated block (a text
 // object's, an element string's) writes the block as the layer holds it, so
 // that the document reads as the layer does, every other object's entries
-// with their own; an entry refused as opened stays as written while another
-// entry of its block changes, and the refusal stands.
+// with their own, and what closing stores gains the layer's entries it lacks
+// each in its place; an entry refused as opened stays as written while
+// another entry of its block changes, and the refusal stands.
 #include "catalogue/DocumentVerdict.h"
 #include "editor/panel/EditorDocument.h"
 #include "editor/panel/EditorPanelDescription.h"
@@ -78,6 +79,10 @@ TEST(EditorDocument, AChangeInARepeatedBlockKeepsEveryObjectWithItsOwnEntries)
          "% Element Application Identifier: 10\n% Element Data Field: ABC123\n" +
              objects,
          QStringLiteral("Element Data Field"), 1, QStringLiteral("XYZ789")},
+        {"element strings written without their display texts",
+         "% Symbology: GS1-128\n% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n"
+         "% Element Application Identifier: 10\n% Element Data Field: ABC123\n",
+         QStringLiteral("Element Data Field"), 1, QStringLiteral("XYZ789")},
     };
     NoControls values;
     for (const auto& c : cases) {
@@ -98,6 +103,8 @@ TEST(EditorDocument, AChangeInARepeatedBlockKeepsEveryObjectWithItsOwnEntries)
         unchanged.Review(*BarcodeSettings::FromString(opened), values);
         unchanged.Review(*BarcodeSettings::FromString(opened), values, true);
         EXPECT_EQ(unchanged.Document()->ToString().toStdString(), document->ToString().toStdString());
+        // What closing stores gains the layer's entries the document lacks, each in its place.
+        EXPECT_EQ(Read(*unchanged.Stored(*BarcodeSettings::FromString(opened))).toStdString(), opened.toStdString());
     }
 }
 
