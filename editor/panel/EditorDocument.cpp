@@ -6,7 +6,6 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
-#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 
 #include <QHash>
@@ -18,7 +17,14 @@ namespace EditorPanel {
 namespace {
 
 // The entries a batch row puts in the document's place.
-bool RowReplaces(const QString& key);
+bool RowReplaces(const QString& key)
+{
+    for (const char* replaced : {"Value", "Add-On", "Display Value", "Element Application Identifier",
+                                 "Element Data Field", "Element Display Text"}) {
+        if (SettingsText::SameKey(key, QString::fromLatin1(replaced))) return true;
+    }
+    return false;
+}
 
 // Whether the refused entry is a value left empty: a field's entry written
 // empty, or a value of no field while no field holds one. Refused for it, the
@@ -68,16 +74,6 @@ bool ShowsWritten(const QString& text, const QString& written, bool kept, const 
     return wanted.endsWith(shown) || (kept && wanted.size() > 2 && wanted.mid(1, wanted.size() - 2) == shown);
 }
 
-// The entries a batch row puts in the document's place.
-bool RowReplaces(const QString& key)
-{
-    for (const char* replaced : {"Value", "Add-On", "Display Value", "Element Application Identifier",
-                                 "Element Data Field", "Element Display Text"}) {
-        if (SettingsText::SameKey(key, QString::fromLatin1(replaced))) return true;
-    }
-    return false;
-}
-
 Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
 {
     return dynamic_cast<Platform::DesktopTextField*>(values.Widget(name));
@@ -110,6 +106,20 @@ QStringList ValuesOf(const BarcodeSettings& settings, const QString& key)
 }
 
 using Entries = std::vector<std::pair<QString, QString>>;
+
+Entries EntriesOf(const BarcodeSettings& settings)
+{
+    Entries entries;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) entries.emplace_back(settings.Key(i), settings.Value(i));
+    return entries;
+}
+
+std::shared_ptr<BarcodeSettings> SettingsOf(const Entries& entries)
+{
+    auto settings = std::make_shared<BarcodeSettings>();
+    for (const auto& [key, value] : entries) settings->Add(key, value);
+    return settings;
+}
 
 // Puts the layer's entries that takes() names into entries, each after the
 // entry the layer has before it (the same one of its key where there are as
@@ -307,12 +317,9 @@ std::optional<QString> EditorDocument::BatchRefusal() const
 
 std::shared_ptr<BarcodeSettings> EditorDocument::Completed(const BarcodeSettings& current) const
 {
-    Entries entries;
-    for (std::int64_t i = 0; i < mDocument->Count(); ++i) entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
+    Entries entries = EntriesOf(*mDocument);
     InsertInLayerOrder(entries, current, [&](const QString& key) { return !mDocument->HasKey(key); });
-    auto settings = std::make_shared<BarcodeSettings>();
-    for (const auto& [key, value] : entries) settings->Add(key, value);
-    return settings;
+    return SettingsOf(entries);
 }
 
 void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, const QSet<QString>& kept)
@@ -328,6 +335,7 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
     for (const QString& key : keys) {
         if (counts.value(key) > 1 || currentCounts.value(key) > 1) touched.insert(key);
     }
+    // The block's keys: none where no repeated key was touched.
     QSet<QString> repeated = touched;
     const auto span = [&](const BarcodeSettings& settings) {
         std::int64_t first = -1, last = -1;
@@ -346,9 +354,8 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
         }
         return grew;
     };
-    while (!touched.isEmpty() && (span(*mDocument) | span(current))) {
+    while (span(*mDocument) | span(current)) {
     }
-    const bool group = !touched.isEmpty();
     keys.unite(repeated);
     // An entry kept as written (refused, not changed where it is shown) keeps
     // its value wherever the layer holds as many entries of its key.
@@ -379,7 +386,7 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
             entries.emplace_back(key, mDocument->Value(i));
             continue;
         }
-        if (group && repeated.contains(lower)) {
+        if (repeated.contains(lower)) {
             if (!groupPlaced) layerEntries([&](const QString& k) { return repeated.contains(k); });
             groupPlaced = true;
             continue;
@@ -398,11 +405,9 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
     // layer has before it, in the layer's order (a reader may take entries
     // in order: an element string's three, an input type after them).
     InsertInLayerOrder(entries, current, [&](const QString& lower) {
-        return keys.contains(lower) && !counts.contains(lower) && !(group && repeated.contains(lower) && groupPlaced);
+        return keys.contains(lower) && !counts.contains(lower) && !(repeated.contains(lower) && groupPlaced);
     });
-    auto document = std::make_shared<BarcodeSettings>();
-    for (const auto& [key, value] : entries) document->Add(key, value);
-    mDocument = document;
+    mDocument = SettingsOf(entries);
 }
 
 void EditorDocument::Review(const BarcodeSettings& current, const Values& values, bool sheet, const QStringList& chosen)
