@@ -47,16 +47,20 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         if (d.resolution.present) declare(d.resolution.keys, QStringLiteral("ResolutionMenu"));
         if (d.factor.present) declare(d.factor.keys, QStringLiteral("FactorMenu"));
         if (d.barHeight.present) declare(d.barHeight.keys, QStringLiteral("BarHeightMenu"));
+        // A control's declared keys, each one the encoder reads.
+        const auto expectRead = [&](const QString& control, const QStringList& keys) {
+            for (const QString& key : keys) {
+                EXPECT_TRUE(readKeys.contains(key, Qt::CaseInsensitive))
+                    << control.toStdString() << " declares " << key.toStdString()
+                    << ", which the encoder does not read";
+            }
+        };
         StandardEditorWindow* editor = Open(record);
         // The own value area's controls, each a control of the window.
         for (const EditorPanel::Description::OwnControl& control : d.ownValueArea) {
             EXPECT_TRUE(editor->ControlObject(control.control))
                 << control.control.toStdString() << " is not a control of the window";
-            for (const QString& key : control.keys) {
-                EXPECT_TRUE(readKeys.contains(key, Qt::CaseInsensitive))
-                    << control.control.toStdString() << " declares " << key.toStdString()
-                    << ", which the encoder does not read";
-            }
+            expectRead(control.control, control.keys);
             declare(control.keys, control.control);
         }
         for (const SheetKeys::Control& control : SheetKeys::ToolbarSheetControls()) {
@@ -73,11 +77,7 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
                 EXPECT_EQ(control.sheet, QStringLiteral("AdvancedButton"));
                 EXPECT_TRUE(sheet->ControlObject(control.control))
                     << control.control.toStdString() << " is not a control of the Advanced sheet";
-                for (const QString& key : control.keys) {
-                    EXPECT_TRUE(readKeys.contains(key, Qt::CaseInsensitive))
-                        << control.control.toStdString() << " declares " << key.toStdString()
-                        << ", which the encoder does not read";
-                }
+                expectRead(control.control, control.keys);
                 declare(control.keys, control.sheet + "/" + control.control);
             }
             delete sheet;
