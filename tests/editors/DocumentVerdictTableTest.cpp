@@ -491,30 +491,26 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
                 // opened and by the tool.
                 const auto bare = [](QString shownText) { return shownText.remove(u' ').remove(u'-'); };
                 const bool changedAtEntry = !keysRefused && bare(typedShown) != bare(text);
+                // The row and another reading of the same text: refused alike,
+                // and the same value and symbol, or the row's fault in its words.
+                const auto expectRowReadAs = [&](const Reading& other, const char* otherName) {
+                    EXPECT_EQ(rowReading.refused, other.refused) << "row: " << CellOf(rowReading) << '\n'
+                                                                 << otherName << ": " << CellOf(other);
+                    if (!rowReading.refused && !other.refused) {
+                        EXPECT_EQ(rowReading.value.toStdString(), other.value.toStdString());
+                        EXPECT_EQ(rowReading.read.toStdString(), other.read.toStdString());
+                    } else if (rowReading.refused && other.refused) {
+                        EXPECT_TRUE(other.words.contains(FaultOf(rowReading.words)))
+                            << otherName << ": " << other.words.toStdString()
+                            << "\nrow: " << rowReading.words.toStdString();
+                    }
+                };
                 if (changedAtEntry) {
-                    EXPECT_EQ(rowReading.refused, toolReading.refused)
-                        << "row: " << CellOf(rowReading) << "\ntool: " << CellOf(toolReading);
+                    expectRowReadAs(toolReading, "tool");
                     EXPECT_EQ(rowReading.refused, openedReading.refused)
                         << "row: " << CellOf(rowReading) << "\nopened: " << CellOf(openedReading);
-                    if (!rowReading.refused && !toolReading.refused) {
-                        EXPECT_EQ(rowReading.value.toStdString(), toolReading.value.toStdString());
-                        EXPECT_EQ(rowReading.read.toStdString(), toolReading.read.toStdString());
-                    } else if (rowReading.refused && toolReading.refused) {
-                        EXPECT_TRUE(toolReading.words.contains(FaultOf(rowReading.words)))
-                            << "tool: " << toolReading.words.toStdString()
-                            << "\nrow: " << rowReading.words.toStdString();
-                    }
                 } else if (!keysRefused) {
-                    EXPECT_EQ(typedReading.refused, rowReading.refused)
-                        << "typed: " << CellOf(typedReading) << "\nrow: " << CellOf(rowReading);
-                    if (!typedReading.refused && !rowReading.refused) {
-                        EXPECT_EQ(rowReading.value.toStdString(), typedReading.value.toStdString());
-                        EXPECT_EQ(rowReading.read.toStdString(), typedReading.read.toStdString());
-                    } else if (typedReading.refused && rowReading.refused) {
-                        EXPECT_TRUE(typedReading.words.contains(FaultOf(rowReading.words)))
-                            << "typed: " << typedReading.words.toStdString()
-                            << "\nrow: " << rowReading.words.toStdString();
-                    }
+                    expectRowReadAs(typedReading, "typed");
                 } else {
                     EXPECT_TRUE(rowReading.refused) << "a row of a key the field refuses: " << CellOf(rowReading);
                 }
