@@ -3,10 +3,13 @@
 #include "settings/CopyFrom.h"
 #include "settings/NSUserDefaults.h"
 #include "settings/xml/XMLDefaults.h"
+#include "settings/xml/XMLDictionary.h"
 
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Timer.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -326,6 +329,14 @@ void CheckMigration()
         }
         const FolderItemRef file = LegacyPreferencesFile();
         if (!file || !file->Exists()) {
+            return;
+        }
+        // A file larger than the import reads would be taken as nothing: it is
+        // named, and looked at again at the next start.
+        if (const QString refusal = Defaults::XMLDictionary::SizeRefusal(QFileInfo(file->NativePath()).size());
+            !refusal.isEmpty()) {
+            qCWarning(lcPreferences, "The legacy preferences file %s is not imported: %s",
+                      qUtf8Printable(Platform::NameInMessage(file->NativePath())), qUtf8Printable(refusal));
             return;
         }
         try {

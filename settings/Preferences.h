@@ -40,7 +40,9 @@ struct LoadNotice {
 };
 std::optional<LoadNotice> TakeLoadNotice();
 void CheckDefaults();
-// The one-time import of the legacy preferences file.
+// The one-time import of the legacy preferences file. A file larger than
+// settings files are read up to is named in a warning and left unmarked, to
+// be tried again at the next start.
 void CheckMigration();
 // "Tessaly.xml" in "Wendrith, Inc." or "Wendrith, Inc" of the user's
 // configuration folder; nil when there is none.

@@ -20,7 +20,9 @@ public:
     // Replaces the values with the file's entries; a missing file leaves them.
     void Load() override;
     // Writes the values (not the registered defaults) through a temporary file
-    // that takes the file's place; on failure the file stays as it was.
+    // that takes the file's place; on failure the file stays as it was. A text
+    // larger than the file is read up to is refused with an IOException that
+    // says so, before anything is written.
     void Save() override;
 
     float SingleValue(const QString& key) override;

@@ -340,12 +340,25 @@ QString ExportXMLString(const DictionaryRef& dictionary, bool propertyList)
     return out;
 }
 
+QString SizeRefusal(std::int64_t bytes)
+{
+    if (bytes <= kMaxFileBytes) {
+        return {};
+    }
+    return QStringLiteral("its text of %1 bytes is more than the %2 bytes a settings file may hold")
+        .arg(Platform::CountInMessage(bytes), Platform::CountInMessage(kMaxFileBytes));
+}
+
 bool SaveXML(const DictionaryRef& dictionary, const FolderItemRef& file, bool propertyList)
 {
     if (!file) {
         throw NilObjectException(QStringLiteral("No file to write."));
     }
     const QByteArray bytes = ExportXMLString(dictionary, propertyList).toUtf8();
+    // What could not be read back is not written.
+    if (const QString refusal = SizeRefusal(bytes.size()); !refusal.isEmpty()) {
+        throw IOException(QStringLiteral("Unable to save XML defaults file: ") + refusal + QLatin1Char('.'));
+    }
     QSaveFile out(file->NativePath());
     if (!out.open(QIODevice::WriteOnly)) {
         return false;

@@ -21,9 +21,12 @@ namespace Defaults::XMLDictionary {
 
 // Deepest element nesting that is read, the root element counting 1.
 inline constexpr int kMaxDepth = 256;
-// Largest settings file that is read: some hundred times a real preferences
-// file, and small enough that its import stays fast.
+// Largest settings file that is written and read: some hundred times a real
+// preferences file, and small enough that its import stays fast.
 inline constexpr std::int64_t kMaxFileBytes = 2 * 1024 * 1024;
+// Why a settings text of that many bytes is neither written nor read ("its
+// text of N bytes is more than ..."); empty within kMaxFileBytes.
+QString SizeRefusal(std::int64_t bytes);
 
 // The xmldict document type line: "<!DOCTYPE xmldict PUBLIC "-//<owner>//DTD
 // XMLDICT 1.1//EN" "<system identifier>">".
@@ -58,7 +61,9 @@ QString ExportXMLString(const DictionaryRef& dictionary, bool propertyList);
 
 // Writes the document as UTF-8 through a temporary file that replaces the file
 // only once the whole text is written. False when the file cannot be created;
-// IOException when writing or replacing fails; the old file then stays as it was.
+// IOException when writing or replacing fails, and for a text beyond
+// kMaxFileBytes (SizeRefusal's words), which is refused before anything is
+// written; the old file then stays as it was.
 bool SaveXML(const DictionaryRef& dictionary, const FolderItemRef& file, bool propertyList);
 
 // The "real" element text, pattern "-#.0##############".

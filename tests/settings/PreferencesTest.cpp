@@ -5,11 +5,13 @@
 
 #include "settings/Preferences.h"
 
+#include "platform/NameBytes.h"
 #include "platform/Timer.h"
 #include "settings/xml/XMLDictionary.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QScopeGuard>
 
 using namespace Defaults;
@@ -450,32 +452,86 @@ TEST_F(PreferencesTest, TheLegacyImport)
     EXPECT_TRUE(P::Subscribe());
 }
 
-// Real legacy files are a few kilobytes: one of 5 MB is not imported (it would
-// stay in the preferences for good), one at the cap is imported fast.
+namespace {
+
+// A valid legacy file of exactly the bytes asked for: "Subscribe" on, then
+// numbered entries and a text that fills it up.
+QByteArray LegacyOfSize(qint64 bytes)
+{
+    const QByteArray open = "\t<key>Padding</key>\n\t<string>";
+    const QByteArray close = "</string>\n";
+    const qint64 frame = Legacy("").size() + open.size() + close.size();
+    QByteArray entries = "\t<key>Subscribe</key>\n\t<true/>\n";
+    for (int i = 0; frame + entries.size() + 64 < bytes; ++i) {
+        entries +=
+            "\t<key>Key " + QByteArray::number(i) + "</key>\n\t<string>Value " + QByteArray::number(i) + "</string>\n";
+    }
+    return Legacy((entries + open + QByteArray(bytes - frame - entries.size(), 'p') + close).constData());
+}
+
+} // namespace
+
+// Real legacy files are a few kilobytes. One the import reads is imported and
+// the import marked done; one larger than settings files are read up to is
+// named in one line and left for the next start, never marked done with
+// nothing taken.
+TEST_F(PreferencesTest, TheLegacyImportTakesWhatItReadsAndNamesWhatItCannot)
+{
+    const qint64 limit = Defaults::XMLDictionary::kMaxFileBytes;
+    const struct {
+        const char* name;
+        qint64 bytes;
+        bool imported;
+    } cases[] = {
+        {"a small file", 4000, true},
+        {"a file at the limit", limit, true},
+        {"a file one byte over the limit", limit + 1, false},
+        {"a file of 2.88 MB", 2880000, false},
+        {"a file of 5 MB", 5000000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryConfig local;
+        const QString file = local.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml");
+        const QByteArray content = LegacyOfSize(c.bytes);
+        ASSERT_EQ(content.size(), c.bytes);
+        WriteFile(file, content);
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            StartRun();
+            SettingsTest::LogCapture log;
+            P::Load();
+            EXPECT_EQ(P::XMLMigration(), c.imported);
+            EXPECT_EQ(P::Subscribe(), c.imported);
+            EXPECT_EQ(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")), c.imported);
+            if (c.imported) {
+                EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join('\n').toStdString();
+            } else {
+                ASSERT_EQ(log.warnings.size(), 1);
+                EXPECT_EQ(log.warnings[0],
+                          QStringLiteral("The legacy preferences file %1 is not imported: its text of %2 bytes is "
+                                         "more than the 2,097,152 bytes a settings file may hold")
+                              .arg(Platform::NameInMessage(file),
+                                   QLocale(QLocale::English, QLocale::UnitedStates).toString(c.bytes)));
+                // Nothing of it reaches the preferences' own file.
+                P::Save();
+                EXPECT_LT(FileContent().size(), 100000);
+            }
+            P::Save();
+            P::SetStoreFactoryForTesting(nullptr);
+        }
+        // The file is left as it was found.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == content);
+    }
+}
+
+// One at the cap is imported fast.
 TEST_F(PreferencesTest, TheLegacyImportReadsAFileUpToItsCapAndFast)
 {
-    const auto entries = [](qint64 bytes) {
-        QByteArray text;
-        for (int i = 0; text.size() < bytes; ++i) {
-            text += "\t<key>Key " + QByteArray::number(i) + "</key>\n\t<string>Value " + QByteArray::number(i) +
-                    "</string>\n";
-        }
-        return text;
-    };
     const QString file = config.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml");
-
-    WriteFile(file, Legacy(("\t<key>Subscribe</key>\n\t<true/>\n" + entries(5 * 1000 * 1000)).constData()));
-    P::Load();
-    EXPECT_TRUE(P::XMLMigration());
-    EXPECT_FALSE(P::Subscribe());
-    EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")));
-    P::Save();
-    EXPECT_LT(FileContent().size(), 100000);
-
-    QFile::remove(config.StoreFile());
-    const QByteArray atCap = Legacy(
-        ("\t<key>Subscribe</key>\n\t<true/>\n" + entries(Defaults::XMLDictionary::kMaxFileBytes - 2000)).constData());
-    ASSERT_LE(atCap.size(), Defaults::XMLDictionary::kMaxFileBytes);
+    const QByteArray atCap = LegacyOfSize(Defaults::XMLDictionary::kMaxFileBytes - 2000);
     WriteFile(file, atCap);
     StartRun();
     const double start = TestSupport::ThreadCpuMilliseconds();

@@ -82,6 +82,8 @@ struct Hostile {
     const char* name;
     // Puts the hostile file at the path; the folder is the test's own.
     std::function<void(const QString& path, const QString& folder)> make;
+    // Larger than settings files are read up to.
+    bool beyondTheLimit = false;
 };
 
 std::vector<Hostile> HostileFiles()
@@ -109,12 +111,12 @@ std::vector<Hostile> HostileFiles()
                              QFile::encodeName(fifo) + "\">]>\n<xmldict><key>a</key><string>&e;</string></xmldict>\n");
          }},
         {"an undeclared entity", bytes(Document("<key>a</key><string>&e;</string>"))},
-        {"100,000 nested dictionaries", bytes(Nested(100000, "<dict>", "</dict>", true))},
+        {"100,000 nested dictionaries", bytes(Nested(100000, "<dict>", "</dict>", true)), true},
         {"100,000 nested arrays", bytes(Nested(100000, "<array>", "</array>", false))},
         {"100,000 elements nested in a string", bytes(NestedInString(100000))},
         {"dictionaries at depth 257", bytes(Nested(257, "<dict>", "</dict>", true))},
         {"elements in a string at depth 257", bytes(NestedInString(257))},
-        {"one byte above the size cap", bytes(atCap)},
+        {"one byte above the size cap", bytes(atCap), true},
         {"a FIFO", [](const QString& path,
                       const QString&) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
         {"a link to /dev/zero",
@@ -225,7 +227,9 @@ TEST(HostileXML, OddValuesHaveADefinedResult)
 
 // ---------------------------------------------------------------- the legacy import at start-up
 
-TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsNotTriedAgain)
+// A file the import reads and refuses is not tried again; one larger than it
+// reads is named and tried again at the next start.
+TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyondTheLimit)
 {
     for (const auto& h : HostileFiles()) {
         SCOPED_TRACE(h.name);
@@ -242,14 +246,19 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsNotTriedAgain)
         });
         QElapsedTimer timer;
         timer.start();
-        P::Load();
+        {
+            SettingsTest::LogCapture log;
+            P::Load();
+            EXPECT_EQ(log.warnings.size(), h.beyondTheLimit ? 1 : 0);
+        }
         EXPECT_LT(timer.elapsed(), 1000);
-        EXPECT_TRUE(P::XMLMigration());
+        EXPECT_EQ(P::XMLMigration(), !h.beyondTheLimit);
         EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")));
         P::Save();
         P::SetStoreFactoryForTesting(nullptr);
 
-        // The file is left as it was, and a second start does not read it.
+        // The file is left as it was, and a second start reads it again only
+        // when it was beyond the limit.
         const QFileInfo after(path);
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
         EXPECT_EQ(after.isFile(), before.isFile());
@@ -260,7 +269,8 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsNotTriedAgain)
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing));
         });
         P::Load();
-        EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")));
+        EXPECT_EQ(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")), h.beyondTheLimit);
+        EXPECT_TRUE(P::XMLMigration());
         P::SetStoreFactoryForTesting(nullptr);
     }
 }

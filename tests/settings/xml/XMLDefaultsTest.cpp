@@ -1,12 +1,16 @@
-// The settings store kept in an XML file: opening, loading, saving and its lists.
+// The settings store kept in an XML file: opening, loading, saving, its lists
+// and the size it is written and read up to.
 #include "settings/SettingsTestSupport.h"
 #include "settings/xml/XMLTreeSupport.h"
 
 #include "settings/xml/SettingsFiles.h"
 #include "settings/xml/XMLDefaults.h"
+#include "settings/xml/XMLDictionary.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <functional>
@@ -401,4 +405,240 @@ TEST(XMLDefaults, ListGettersHandBackTheirOwnArrayAndSettersCopy)
     EXPECT_THROW(store->SetDateArrayValue(QStringLiteral("d"), MakeArray<DateRef>({nullptr})),
                  Platform::NilObjectException);
     EXPECT_EQ(store->StringValue(QStringLiteral("d")), QStringLiteral("before"));
+}
+
+// ---------------------------------------------------------------- the size limit
+
+namespace {
+
+QDateTime MomentAt(int i)
+{
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 3607);
+}
+
+// The i-th element of a list of each kind: values that every form of the file
+// carries exactly.
+template <class T>
+T ElementOf(int i, const QString& folder);
+template <>
+bool ElementOf<bool>(int i, const QString&)
+{
+    return i % 3 == 0;
+}
+template <>
+Color ElementOf<Color>(int i, const QString&)
+{
+    return Color{std::uint32_t(i) * 2654435761u};
+}
+template <>
+Currency ElementOf<Currency>(int i, const QString&)
+{
+    return Currency{std::int64_t(i) * 12345 - 50000000};
+}
+template <>
+DateRef ElementOf<DateRef>(int i, const QString&)
+{
+    auto d = std::make_shared<Date>();
+    d->SetSQLDateTime(MomentAt(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return d;
+}
+template <>
+DateTimeRef ElementOf<DateTimeRef>(int i, const QString&)
+{
+    return DateTime::FromString(MomentAt(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+template <>
+double ElementOf<double>(int i, const QString&)
+{
+    return i * 0.25 - 1000;
+}
+template <>
+FolderItemRef ElementOf<FolderItemRef>(int i, const QString& folder)
+{
+    return Item(folder + QStringLiteral("/file %1").arg(i));
+}
+template <>
+std::int32_t ElementOf<std::int32_t>(int i, const QString&)
+{
+    return i % 2 ? 2147483647 - i : -i * 7919;
+}
+template <>
+std::int64_t ElementOf<std::int64_t>(int i, const QString&)
+{
+    return i % 2 ? 9007199254740993 + i : -std::int64_t(i) * 104729;
+}
+template <>
+float ElementOf<float>(int i, const QString&)
+{
+    return float(i) * 0.5f - 3.0f;
+}
+template <>
+QString ElementOf<QString>(int i, const QString&)
+{
+    return QStringLiteral("text <%1> & \u00e9").arg(i);
+}
+template <>
+std::uint32_t ElementOf<std::uint32_t>(int i, const QString&)
+{
+    return 4294967295u - std::uint32_t(i);
+}
+template <>
+std::uint64_t ElementOf<std::uint64_t>(int i, const QString&)
+{
+    return 18446744073709551615ull - std::uint64_t(i);
+}
+template <>
+Variant ElementOf<Variant>(int i, const QString& folder)
+{
+    switch (i % 4) {
+    case 0: return Variant(std::int64_t(i));
+    case 1: return Variant(ElementOf<QString>(i, folder));
+    case 2: return Variant(i % 8 == 2);
+    default: return Variant(ElementOf<double>(i, folder));
+    }
+}
+
+template <class T>
+bool SameElement(const T& a, const T& b)
+{
+    if constexpr (std::is_same_v<T, DateRef> || std::is_same_v<T, DateTimeRef>) {
+        return a && b && a->SQLDateTime() == b->SQLDateTime();
+    } else if constexpr (std::is_same_v<T, FolderItemRef>) {
+        return a && b && a->NativePath() == b->NativePath();
+    } else if constexpr (std::is_same_v<T, Variant>) {
+        return a.Type() == b.Type() && a.ToString() == b.ToString();
+    } else {
+        return a == b;
+    }
+}
+
+// The elements of a list of the kind: each file is looked up in the file
+// system, and each date in the local time zone's file, as it is written and
+// read, so that their lists are kept short.
+template <class T>
+int CountOf(int count)
+{
+    constexpr bool looked =
+        std::is_same_v<T, FolderItemRef> || std::is_same_v<T, DateRef> || std::is_same_v<T, DateTimeRef>;
+    return looked ? std::min(count, 1000) : count;
+}
+
+// One list of every kind the store keeps.
+struct KindList {
+    const char* name;
+    std::function<void(const Store&, int count)> set;
+    // The first element read back otherwise than set (the count for a list of
+    // another length), or -1 when all are as set.
+    std::function<int(const Store&, int count)> firstDifferent;
+};
+
+std::vector<KindList> KindLists(const QString& folder)
+{
+    std::vector<KindList> lists;
+#define TESSALY_KIND_LIST(Name, Type) \
+    lists.push_back({#Name, \
+                     [folder](const Store& s, int count) { \
+                         auto a = std::make_shared<Array<Type>>(); \
+                         for (int i = 0; i < CountOf<Type>(count); ++i) { \
+                             a->push_back(ElementOf<Type>(i, folder)); \
+                         } \
+                         s->Set##Name##Value(QStringLiteral(#Name), a); \
+                     }, \
+                     [folder](const Store& s, int count) { \
+                         const auto a = s->Name##Value(QStringLiteral(#Name)); \
+                         for (int i = 0; i < CountOf<Type>(count); ++i) { \
+                             if (!a || std::size_t(i) >= a->size() || \
+                                 !SameElement<Type>((*a)[std::size_t(i)], ElementOf<Type>(i, folder))) { \
+                                 return i; \
+                             } \
+                         } \
+                         return a && a->size() == std::size_t(CountOf<Type>(count)) ? -1 : count; \
+                     }});
+    TESSALY_DEFAULTS_ARRAY_KINDS(TESSALY_KIND_LIST)
+#undef TESSALY_KIND_LIST
+    return lists;
+}
+
+// The text's size in the file, as the writer would make it.
+qint64 TextBytes(const Store& store)
+{
+    return XMLDictionary::ExportXMLString(store->DictionaryRepresentation(), false).toUtf8().size();
+}
+
+// Fills the store with lists of every kind and a text that brings its file to
+// exactly the bytes asked for; the number of elements in each list.
+int FillTo(const Store& store, const std::vector<KindList>& lists, qint64 bytes)
+{
+    const auto fill = [&](int count) {
+        for (const auto& l : lists) {
+            l.set(store, count);
+        }
+        store->SetStringValue(QStringLiteral("padding"), QString());
+        return TextBytes(store);
+    };
+    const qint64 empty = fill(0);
+    // Later elements write more digits: the estimate is made again from the
+    // lists as long as they come out too long.
+    int count = 100;
+    qint64 filled = fill(count);
+    for (int tries = 0; tries < 8; ++tries) {
+        const qint64 perElement = (filled - empty) / count + 1;
+        count = int((bytes - empty - 4096) / perElement);
+        filled = fill(count);
+        if (filled <= bytes) break;
+    }
+    store->SetStringValue(QStringLiteral("padding"), QString(bytes - filled, QLatin1Char('p')));
+    return count;
+}
+
+QString Thousands(qint64 n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n);
+}
+
+} // namespace
+
+// A store is saved only when it opens again: within the limit every value
+// reads back as set, of its kind; beyond it the save is refused in words and
+// the file it would replace stays as it was.
+TEST(XMLDefaults, WhatIsSavedOpensAndWhatWouldNotIsNotSaved)
+{
+    const qint64 limit = XMLDictionary::kMaxFileBytes;
+    ASSERT_EQ(limit, 2 * 1024 * 1024);
+    const struct {
+        const char* name;
+        qint64 bytes;
+    } cases[] = {
+        {"1 MB", 1000 * 1000},       {"just under the limit", limit - 1},
+        {"at the limit", limit},     {"just over the limit", limit + 1},
+        {"14 MB", 14 * 1000 * 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/s.xml");
+        WriteBytes(path, kOneEntry);
+        const auto lists = KindLists(dir.path());
+        auto store = XMLDefaults::Open(Item(path));
+        const int count = FillTo(store, lists, c.bytes);
+        ASSERT_EQ(TextBytes(store), c.bytes);
+        const QString failure = FailureOf([&] { store->Save(); });
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("s.xml")});
+        if (c.bytes > limit) {
+            EXPECT_EQ(failure, QStringLiteral("Unable to save XML defaults file: its text of %1 bytes is more than "
+                                              "the 2,097,152 bytes a settings file may hold.")
+                                   .arg(Thousands(c.bytes)));
+            EXPECT_TRUE(ReadBytes(path) == kOneEntry);
+            continue;
+        }
+        EXPECT_EQ(failure, QStringLiteral("no failure"));
+        EXPECT_EQ(QFileInfo(path).size(), c.bytes);
+        std::shared_ptr<XMLDefaults> again;
+        EXPECT_EQ(FailureOf([&] { again = XMLDefaults::Open(Item(path)); }), QStringLiteral("no failure"));
+        if (!again) continue;
+        for (const auto& l : lists) {
+            EXPECT_EQ(l.firstDifferent(again, count), -1) << l.name << " of " << count;
+        }
+        EXPECT_EQ(again->StringValue(QStringLiteral("padding")), store->StringValue(QStringLiteral("padding")));
+    }
 }
