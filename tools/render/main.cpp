@@ -8,10 +8,12 @@
 // "Library" entry, else the "Symbology" entry, selects the encoder; every
 // entry is applied to it and to its artwork layer; "Output DPI" sets the
 // resolution of pictures. The format comes from --format or the extension of
-// the output file. Exit 0 when written; 2 with a one-line message on stderr
-// for bad input (a value the encoder refuses, a symbol with nothing to draw,
-// a picture too large to make), 1 when writing failed or a library the run
-// needs cannot be loaded; nothing is written in either case.
+// the output file. Each option is given at most once: one given again, like an
+// unknown one, is refused with the usage. Exit 0 when written; 2 with a
+// one-line message on stderr for bad input (a value the encoder refuses, a
+// symbol with nothing to draw, a picture too large to make, arguments the
+// usage does not allow), 1 when writing failed or a library the run needs
+// cannot be loaded; nothing is written in either case.
 
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/Generators.h"
@@ -62,14 +64,8 @@ struct Failure {
 
 const char kUsage[] = "usage: tessaly-render --settings FILE --out FILE [--format eps|pdf|png|tiff|bmp]";
 
-const char kHelp[] = "Draws the barcode that a settings text describes and writes it as an artwork file.\n"
-                     "\n"
-                     "  --settings FILE   a text holding a \"%SETTINGS\" block, or an EPS file saved by Tessaly\n"
-                     "  --out FILE        the file to write; its extension gives the format unless --format does\n"
-                     "  --format NAME     eps, pdf, png, tiff (or tif) or bmp\n"
-                     "  --help            this text\n"
-                     "\n"
-                     "Exit status: 0 written; 2 bad input (the message names the key); 1 writing failed.\n";
+const char kHelpIntroduction[] = "Draws the barcode that a settings text describes and writes it as an artwork file.\n";
+const char kHelpExit[] = "Exit status: 0 written; 2 bad input (the message names the key); 1 writing failed.\n";
 
 // The most characters of one line the tool prints.
 constexpr qsizetype kMostInLine = 400;
@@ -138,25 +134,58 @@ struct Options {
     bool help = false;
 };
 
+// Every option the tool takes, in the order the help lists them.
+struct Option {
+    const char* name;
+    const char* alias;       // another spelling, or null
+    const char* value;       // what follows it, as the help names it; null for none
+    const char* explanation; // its line in the help
+    QString Options::*text;  // where its value goes; null for --help
+};
+const Option kOptions[] = {
+    {"--settings", nullptr, "FILE", "a text holding a \"%SETTINGS\" block, or an EPS file saved by Tessaly",
+     &Options::settings},
+    {"--out", nullptr, "FILE", "the file to write; its extension gives the format unless --format does", &Options::out},
+    {"--format", nullptr, "NAME", "eps, pdf, png, tiff (or tif) or bmp", &Options::format},
+    {"--help", "-h", nullptr, "this text", nullptr},
+};
+
+QString HelpText()
+{
+    QString text = QString::fromLatin1(kUsage) + QStringLiteral("\n\n") + QString::fromLatin1(kHelpIntroduction) +
+                   QLatin1Char('\n');
+    for (const Option& option : kOptions) {
+        QString named = QStringLiteral("  ") + QString::fromLatin1(option.name);
+        if (option.value) named += QLatin1Char(' ') + QString::fromLatin1(option.value);
+        text += named.leftJustified(19) + QLatin1Char(' ') + QString::fromUtf8(option.explanation) + QLatin1Char('\n');
+    }
+    return text + QLatin1Char('\n') + QString::fromLatin1(kHelpExit);
+}
+
+// The options given, each at most once: an unknown one, one given again, one
+// without its value and a run without a settings file or an output file are
+// refused with the usage.
 Options ParseArguments(const QStringList& args)
 {
     Options options;
+    std::vector<bool> given(std::size(kOptions), false);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+        const auto option = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const Option& o) {
+            return arg == QLatin1String(o.name) || (o.alias && arg == QLatin1String(o.alias));
+        });
+        if (option == std::end(kOptions)) Fail(2, QString::fromLatin1(kUsage));
+        const auto seen = given.begin() + (option - std::begin(kOptions));
+        if (*seen) Fail(2, QString::fromLatin1(kUsage));
+        *seen = true;
+        if (!option->text) {
             options.help = true;
-            return options;
+            continue;
         }
-        QString* target = arg == QLatin1String("--settings") ? &options.settings
-                          : arg == QLatin1String("--out")    ? &options.out
-                          : arg == QLatin1String("--format") ? &options.format
-                                                             : nullptr;
-        if (!target || i + 1 >= args.size()) {
-            Fail(2, QString::fromLatin1(kUsage));
-        }
-        *target = args[++i];
+        if (i + 1 >= args.size()) Fail(2, QString::fromLatin1(kUsage));
+        options.*(option->text) = args[++i];
     }
-    if (options.settings.isEmpty() || options.out.isEmpty()) {
+    if (!options.help && (options.settings.isEmpty() || options.out.isEmpty())) {
         Fail(2, QString::fromLatin1(kUsage));
     }
     return options;
@@ -252,24 +281,13 @@ QByteArray ReadSettingsFile(const QString& path)
 // fully understand keep the GUI application.
 bool NeedsNoGuiApplication(int argc, char** argv)
 {
-    if (argc < 1 || argc % 2 == 0) return false;
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::optional<QString> named = Platform::ExactName(argv[i]);
-        const std::optional<QString> given = Platform::ExactName(argv[i + 1]);
-        if (!named || !given) return false;
-        const QString& arg = *named;
-        const QString& value = *given;
-        QString* target = arg == QLatin1String("--settings") ? &options.settings
-                          : arg == QLatin1String("--out")    ? &options.out
-                          : arg == QLatin1String("--format") ? &options.format
-                                                             : nullptr;
-        if (!target || !target->isEmpty() || value.isEmpty()) return false;
-        *target = value;
+    try {
+        options = ParseArguments(Arguments(argc, argv));
+    } catch (const Failure&) {
+        return false; // the run refuses them
     }
-    if (options.settings.isEmpty() || options.out.isEmpty() || FormatOf(options) != QLatin1String("eps")) {
-        return false;
-    }
+    if (options.help || FormatOf(options) != QLatin1String("eps")) return false;
     const auto in = Platform::RegularFile::Read(options.settings, kMaxSettingsFileBytes);
     if (!in.Ok()) return false;
     gEarlyRead = EarlyRead{options.settings, in.bytes};
@@ -425,7 +443,8 @@ int main(int argc, char** argv)
     try {
         const Options options = ParseArguments(Arguments(argc, argv));
         if (options.help) {
-            std::fprintf(stdout, "%s\n\n%s", kUsage, kHelp);
+            const QByteArray help = HelpText().toUtf8();
+            std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
             return 0;
         }
         Run(options);
