@@ -147,8 +147,7 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.separatorAnchors = {true, false, false, true};
     d.separatorTab = 5;
     d.valueCaption.clear();
-    d.editorEntries = {{QStringLiteral("Symbology"), ZephralDataMatrix::SymbologyName},
-                       {QStringLiteral("Symbology ID"), QString::number(ZephralDataMatrix::DataMatrixSymbology)}};
+    d.editorEntries = {{QStringLiteral("Symbology"), ZephralDataMatrix::SymbologyName}};
     d.sheet = EditorPanel::SheetOf<BarcodeDataMatrixAdvancedWin>();
     d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
                        SheetKeys::Advanced("ShapeMenu", {QStringLiteral("Module Shape")})};

@@ -86,8 +86,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.separator = {20, 186, 265, 4};
     d.separatorTab = 6;
     d.valueCaption.clear();
-    d.editorEntries = {{QStringLiteral("Symbology"), ZephralPDF417::SymbologyName},
-                       {QStringLiteral("Symbology ID"), QString::number(ZephralPDF417::PDF417Symbology)}};
+    d.editorEntries = {{QStringLiteral("Symbology"), ZephralPDF417::SymbologyName}};
     d.sheet = EditorPanel::SheetOf<BarcodePDF417AdvancedWin>();
     d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
                        SheetKeys::Advanced("CodewordsMenu", {QStringLiteral("Option 1")})};

@@ -21,7 +21,6 @@
 #include <bit>
 #include <cmath>
 #include <exception>
-#include <typeinfo>
 
 const QString ZephralZint::LibraryName = QStringLiteral("Barcode Generator");
 
@@ -554,16 +553,22 @@ const ZintKeys& Keys()
             [](C&, const QString&) {})
             .Rule([](const C& z, const QString& value) -> std::optional<QString> {
                 const QString drawn = C::SymbologyDescription(z.Symbology());
-                if (typeid(z) != typeid(C) || SettingsText::SameKey(value, drawn)) return std::nullopt;
+                if (!z.ReadsSymbologyNumber() || SettingsText::SameKey(value, drawn)) return std::nullopt;
                 return QStringLiteral("%1 is not the symbology \"Symbology ID\" %2 draws: it draws %3")
                     .arg(Platform::QuotedInMessage(value))
                     .arg(z.Symbology())
                     .arg(Platform::QuotedInMessage(drawn));
             }),
-        ZintKeys::Integer(QStringLiteral("Symbology ID"), &C::Symbology, &C::SetSymbology)
+        // An encoder of a symbology of its own reads no number: it is judged
+        // against the encoder's own.
+        ZintKeys::Integer(QStringLiteral("Symbology ID"), &C::Symbology,
+                          [](C& z, std::int64_t number) {
+                              if (z.ReadsSymbologyNumber()) z.SetSymbology(number);
+                          })
             .Rule([](const C& z, const QString& value) {
                 if (auto fault = SettingsText::NumberNotWritten(value, SettingsText::NumberForm{true, {}}))
                     return fault;
+                if (!z.ReadsSymbologyNumber()) return z.OwnSymbologyNumberFault(value);
                 return C::SymbologyNumberFault(value, z.Symbology());
             }),
         ZintKeys::Custom(
@@ -647,7 +652,9 @@ std::optional<QString> ZephralZint::EntryNotHeld(const QString& key, const QStri
 
 QStringList ZephralZint::ReadKeys() const
 {
-    return BarcodeBase::ReadKeys() + Keys().ReadKeys();
+    QStringList keys = BarcodeBase::ReadKeys() + Keys().ReadKeys();
+    if (!ReadsSymbologyNumber()) keys.removeAll(QStringLiteral("Symbology ID"));
+    return keys;
 }
 
 std::shared_ptr<BarcodeSettings> ZephralZint::SettingsWithoutLibraryKeys()
@@ -815,6 +822,18 @@ std::optional<QString> ZephralZint::SymbologyNumberFault(const QString& number, 
     const QString reason = symbology == held ? QStringLiteral("it does not have zint's symbology %1").arg(symbology)
                                              : QStringLiteral("it would draw %1").arg(SymbologyDescription(held));
     return QStringLiteral("%1 is no symbology of the generator: %2").arg(Platform::QuotedInMessage(number), reason);
+}
+
+std::optional<QString> ZephralZint::OwnSymbologyNumberFault(const QString& number) const
+{
+    const std::int64_t symbology = SettingsText::LeadingInteger(number);
+    if (symbology == mSymbology) return std::nullopt;
+    const QString own = SymbologyDescription(mSymbology);
+    const QString named = HasSymbology(symbology) ? QStringLiteral("names %1").arg(SymbologyDescription(symbology))
+                                                  : QStringLiteral("names no symbology");
+    return QStringLiteral("%1 %2, not %3: it takes %4, zint's number of %3, or no \"Symbology ID\" entry")
+        .arg(Platform::QuotedInMessage(number), named, own)
+        .arg(mSymbology);
 }
 
 std::optional<ZephralZint::Mismatch> ZephralZint::SettingsMismatch(const BarcodeSettings& given)

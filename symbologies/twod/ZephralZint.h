@@ -143,6 +143,14 @@ public:
     // passes over such a number); nullopt when it names one.
     static std::optional<QString> SymbologyNumberFault(const QString& number, std::int64_t held);
 
+    // Whether "Symbology ID" sets the zint symbology: the generic generator's
+    // does; an encoder that writes itself as a symbology of its own draws
+    // only the one it was made with.
+    virtual bool ReadsSymbologyNumber() const { return true; }
+    // For such an encoder, why a "Symbology ID" number is not the symbology
+    // it draws, naming the one the number names; nullopt for its own.
+    std::optional<QString> OwnSymbologyNumberFault(const QString& number) const;
+
     // An entry of the settings that keeps the symbol from being what they ask, and why.
     struct Mismatch {
         QString key;
@@ -245,8 +253,8 @@ namespace SettingsText {
 
 // The settings functions of an encoder that writes itself as a symbology of
 // its own on zint: the table's entries in place over these settings without
-// the library's keys; the library's entries read before the table's. No
-// settings are ignored.
+// the library's keys; the library's entries read before the table's, all but
+// "Symbology ID", which names no other symbology.
 template <class Encoder>
 class TableSettings<Encoder, ZephralZint> : public ZephralZint {
 public:
@@ -274,6 +282,8 @@ public:
     }
 
     QStringList ReadKeys() const override { return ZephralZint::ReadKeys() + Encoder::Keys().ReadKeys(); }
+    // "Symbology ID" is judged against the symbology it was made with, never read.
+    bool ReadsSymbologyNumber() const override { return false; }
     QStringList KeptKeys() const override
     {
         return ZephralZint::KeptKeys() + Encoder::Keys().KeptKeys(static_cast<const Encoder&>(*this));

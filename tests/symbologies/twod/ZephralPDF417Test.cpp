@@ -234,7 +234,8 @@ TEST(ZephralPDF417, SettingsReadBackRestoreEveryProperty)
         pdf.SetSymbSettings(TwoDChecks::SettingsOf(c.pairs));
         EXPECT_NEAR(pdf.XDimension(), c.x, 1e-12);
     }
+    // A "Symbology ID" names no other symbology: it stays PDF417.
     ZephralPDF417 other;
     other.SetSymbSettings(TwoDChecks::SettingsOf({{QStringLiteral("Symbology ID"), QStringLiteral("71")}}));
-    EXPECT_EQ(other.Symbology(), 71);
+    EXPECT_EQ(other.Symbology(), 55);
 }
