@@ -144,12 +144,16 @@ WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing, Le
                  O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (makeMissing ? O_CREAT : 0), 0600);
     if (fd < 0) return WriterState::Kept;
     LeftFile own;
-    const bool regular = ::fstat(fd, &own.info) == 0 && S_ISREG(own.info.st_mode);
-    const int locked = regular ? LockWriter(fd) : EWOULDBLOCK;
-    WriterState state = locked == 0 ? WriterState::Gone : WriterState::Kept;
-    // Held by another, or interrupted: a live writer's. Any other failure
-    // shows only that no lock is taken there.
-    if (locked != 0 && locked != EWOULDBLOCK && locked != EINTR) state = WriterState::Untold;
+    if (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode)) {
+        ::close(fd);
+        return WriterState::Kept;
+    }
+    // Taken: the writer is gone; held by another: a live writer's. Any other
+    // failure shows only that no lock is taken there.
+    const int locked = LockWriter(fd);
+    WriterState state = locked == 0             ? WriterState::Gone
+                        : locked == EWOULDBLOCK ? WriterState::Kept
+                                                : WriterState::Untold;
     if (state != WriterState::Kept && left) {
         QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
         ssize_t n = -1;

@@ -77,7 +77,7 @@ int RemoveLeft(int folder, const QByteArray& name);
 // set (EEXIST where the name is taken, or where a sweep reached the file
 // first: its lock held by another, its mark in it, or the name no longer
 // leading to it). Where the file system takes no lock, the sweeps cannot
-// take one either and keep the file.
+// take one either: they keep the file, and name it (JudgeWriter's untold).
 int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666);
 
 // Whether the writer that made the file name in the open folder is gone: the
