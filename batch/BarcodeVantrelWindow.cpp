@@ -10,6 +10,7 @@
 #include "controls/WindowExtensions.h"
 #include "editors/RegisterEditors.h"
 #include "output/BarcodeOutput.h"
+#include "output/OutputSupport.h"
 #include "platform/Errors.h"
 #include "platform/MicrosecondClock.h"
 #include "platform/Picture.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <QTreeWidgetItem>
@@ -818,10 +818,12 @@ void BarcodeVantrelWindow::Export()
     // into an empty list with its first row kept.
     const QStringList header = list->ColumnCount() > FixedColumns() ? ColumnHeaders() : QStringList();
     const QByteArray bytes = BarcodeVantrel::ValueFiles::Write(header, rows);
-    // Written whole or not at all: an earlier file stays as it was on failure.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    // Written whole or not at all, as every save is: an earlier file stays as
+    // it was on failure, and a killed export leaves only what the next
+    // writer's sweep removes.
+    try {
+        BarcodeOutput::Support::WriteReplacing(path, bytes);
+    } catch (const Platform::IOException&) {
         Tell(QStringLiteral("Could not create output file."), this);
     }
 }

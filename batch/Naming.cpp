@@ -71,7 +71,6 @@ QString CleanBaseName(const QString& name, const QString& extension)
 
 namespace {
 
-constexpr char kPartStart[] = ".tessaly-";
 constexpr char kPartEnd[] = ".part";
 constexpr char kClaimEnd[] = ".claim";
 
@@ -79,8 +78,7 @@ constexpr char kClaimEnd[] = ".claim";
 
 QByteArray PartName(unsigned number, quint32 random)
 {
-    return kPartStart + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(number) + '-' +
-           QByteArray::number(random, 36) + kPartEnd;
+    return BarcodeOutput::PartName(number, random);
 }
 
 QByteArray ClaimName(const QByteArray& part)
@@ -125,7 +123,7 @@ RunFolder::RunFolder(const QString& path) : mPath(path)
     }
     mDevice = info.st_dev;
     mInode = info.st_ino;
-    BarcodeOutput::RemoveLeftovers(mDescriptor);
+    BarcodeOutput::RemoveLeftovers(mDescriptor, mPath);
 }
 
 RunFolder::~RunFolder()

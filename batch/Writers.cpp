@@ -20,10 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -113,11 +111,10 @@ int MakeLocked(int folder, const QByteArray& name)
     return BarcodeOutput::MakeLocked(folder, name);
 }
 
-// A new hidden name of this process's.
+// A new hidden name of this process's, counted with the saves' own.
 QByteArray NewPartName()
 {
-    static std::atomic<unsigned> counter{0};
-    return PartName(++counter, QRandomGenerator::global()->generate());
+    return BarcodeOutput::NewPartName();
 }
 
 // Makes the hidden file (MakeLocked): 0, or the error of the create.

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
@@ -43,24 +42,11 @@ Platform::IOException SystemFailure(const char* message, const QString& path, in
                                  error);
 }
 
-// Six letters or digits for a new file's name.
-QByteArray RandomLetters()
-{
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray letters(6, '0');
-    for (char& c : letters) c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-    return letters;
-}
-
-// A temporary name beside the file at target: "<name>.XXXXXX", the name cut
-// (between characters, where it is UTF-8) so that the whole is a name the
-// file system takes wherever the name itself is one.
+// A new hidden name beside the file at target (PartName's form, which the
+// one sweep judges by its lock).
 QByteArray TemporaryBeside(const QByteArray& target)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray name = target.mid(slash + 1);
-    const QByteArray suffix = '.' + RandomLetters();
-    return target.left(slash + 1) + FittedName(name, suffix.size()) + suffix;
+    return target.left(target.lastIndexOf('/') + 1) + NewPartName();
 }
 
 QString KindOf(mode_t mode)
@@ -158,15 +144,17 @@ QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target)
 // from its first moment. Meanwhile a claim names it, for the sweep of a run
 // killed in between: claim where the run has a work folder beside target,
 // else one made for this save (whose making first removes what killed
-// writers left there). A file there is not replaced:
-// refused with what the file system lacks. Raises Platform::IOException
-// naming path, nothing of the new file left.
+// writers left there, unless the save swept the folder already). A file
+// there is not replaced: refused with what the file system lacks. Raises
+// Platform::IOException naming path, nothing of the new file left.
 void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFill& fill, mode_t mode, QByteArray claim,
-                  int renameError)
+                  int renameError, bool swept)
 {
     std::optional<DescribedWorkFolder> save;
     if (claim.isEmpty()) {
-        save.emplace(QFile::decodeName(FolderOf(target)), SaveFolderPrefix);
+        FolderMaking making;
+        making.swept = swept;
+        save.emplace(QFile::decodeName(FolderOf(target)), SaveFolderPrefix, making);
         if (!save->isValid()) {
             throw Platform::IOException(
                 QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), save->errorString()));
@@ -283,40 +271,55 @@ QByteArray ReplacedFile(const QString& path)
 void WriteReplacing(const QString& path, const QByteArray& bytes)
 {
     const QByteArray target = ReplacedFile(path);
-    QByteArray temporary;
+    const QByteArray folderPath = FolderOf(target);
+    const Descriptor folder(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
+    // What killed writers left there goes first: the one sweep.
+    RemoveLeftovers(folder.Get(), QFile::decodeName(folderPath));
+    // A hidden name, locked from its first moment (MakeLocked), so that the
+    // sweep removes the file only once this save is gone.
+    QByteArray part;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryBeside(target);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        part = NewPartName();
+        fd = MakeLocked(folder.Get(), part);
         if (fd < 0 && errno != EEXIST) throw SystemFailure("Cannot create %1: %2", path, errno);
     }
     if (fd < 0) throw SystemFailure("Cannot create %1: %2", path, EEXIST);
-    // The temporary file goes at the first failure; the old file stays as it was.
-    const auto fail = [&](int error, bool open) {
-        if (open) ::close(fd);
+    QByteArray temporary = folderPath + '/' + part;
+    // The temporary file goes at the first failure, closed first; the old file stays as it was.
+    const auto fail = [&](int error) {
+        ::close(fd);
         ::unlink(temporary.constData());
         throw SystemFailure("Cannot write %1: %2", path, error);
     };
     // A new file's mode, which a file written in place takes: only where no
     // file is there is one written in place.
     struct stat created {};
-    if (::fstat(fd, &created) != 0) fail(errno, true);
+    if (::fstat(fd, &created) != 0) fail(errno);
     if (const int mode = ReplacedMode(target); mode >= 0) {
-        if (const int error = ChangeMode(fd, mode_t(mode))) fail(error, true);
+        if (const int error = ChangeMode(fd, mode_t(mode))) fail(error);
     }
-    if (const int error = WriteAll(fd, bytes)) fail(error, true);
+    if (const int error = WriteAll(fd, bytes)) fail(error);
     // A file system that cannot sync says so; anything else is a failed write.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno, true);
-    if (::close(fd) != 0 && errno != EINTR) fail(errno, false);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno);
+    // A file system that writes back on close says so at the close of a
+    // copy: the file itself stays open, its lock held, until it has its name.
+    const int copy = ::dup(fd);
+    if (copy < 0) fail(errno);
+    if (::close(copy) != 0 && errno != EINTR) fail(errno);
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
-        if (!RenamesNothing(temporary, error)) fail(error, false);
+        if (!RenamesNothing(temporary, error)) fail(error);
         // The bytes are at hand: the temporary file goes before the file is
         // written in place, so that a save killed meanwhile leaves none.
+        ::close(fd);
         ::unlink(temporary.constData());
         WriteInPlace(
-            target, path, [&bytes](int out) { return WriteAll(out, bytes); }, created.st_mode & 07777, {}, error);
+            target, path, [&bytes](int out) { return WriteAll(out, bytes); }, created.st_mode & 07777, {}, error, true);
+        return;
     }
+    ::close(fd);
 }
 
 void MoveReplacing(const QString& finished, const QString& path)
@@ -347,7 +350,7 @@ void MoveReplacing(const QString& finished, const QString& path)
         if (in.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, openError);
         WriteInPlace(
             target, path, [&in](int out) { return CopyBytes(in.Get(), out); }, FinishedMode(own, path),
-            ClaimBeside(own, target), error);
+            ClaimBeside(own, target), error, false);
     }
 }
 

@@ -30,8 +30,9 @@ namespace BarcodeOutput::Support {
 // or its folder cannot be read, and (with EACCES) for a link not followed.
 QByteArray ReplacedFile(const QString& path);
 // Writes bytes to the ReplacedFile of path through a temporary file in the
-// same folder ("<name>.XXXXXX", its name cut to stay within 255 bytes) that
-// is renamed into place only when complete; the new file
+// same folder, made after the folder's one sweep (RemoveLeftovers) under a
+// hidden name of its own (BarcodeOutput::PartName) and locked while it lives,
+// that is renamed into place only when complete; the new file
 // takes the mode of the regular file it replaces there, never of a file a
 // link put there meanwhile leads to. Raises Platform::IOException with the
 // system's reason and its error number, the old file kept and the temporary

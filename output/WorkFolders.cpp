@@ -1,10 +1,12 @@
 #include "output/WorkFolders.h"
 
 #include "output/Descriptor.h"
+#include "platform/MessageText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -28,6 +30,10 @@
 #endif
 
 namespace BarcodeOutput {
+
+namespace {
+Q_LOGGING_CATEGORY(lcLeftovers, "tessaly.output.leftovers")
+} // namespace
 
 qint64 WorkFolderProcess(std::string_view name, std::string_view prefix)
 {
@@ -135,43 +141,51 @@ QByteArray FirstBytes(int fd)
     return bytes;
 }
 
-// Removes the file in parent that the claim (its bytes, of status claimInfo)
-// names while it is what the writer made (IsClaimedFile of owner).
-void RemoveClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
+// The file in parent that the claim (its bytes, of status claimInfo) names,
+// where it is what the writer made (IsClaimedFile of owner); empty for none.
+QByteArray ClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
 {
     const std::optional<Claimed> claimed = ReadClaim(bytes);
     struct stat named {};
     if (claimed && ::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         IsClaimedFile(named, owner, *claimed, claimInfo)) {
-        RemoveLeft(parent, claimed->name);
+        return claimed->name;
     }
+    return {};
 }
 
-// Removes the file in parent that the claim in the stale work folder names,
-// while it is what the run made (IsClaimedFile of the folder's owner).
-void RemoveClaimed(int parent, int stale, uid_t owner)
+// Removes the file in parent that the claim names while it is what the
+// writer made (ClaimedBy).
+void RemoveClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
+{
+    if (const QByteArray name = ClaimedBy(parent, bytes, claimInfo, owner); !name.isEmpty()) RemoveLeft(parent, name);
+}
+
+// The file in parent that the claim in the work folder names, while it is
+// what the run made (ClaimedBy, of the folder's owner); empty for none.
+QByteArray ClaimedByFolder(int parent, int stale, uid_t owner)
 {
     const Descriptor claim(::openat(stale, WorkFolderClaim, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner) {
-        return;
+        return {};
     }
-    RemoveClaimedBy(parent, FirstBytes(claim.Get()), info, owner);
+    return ClaimedBy(parent, FirstBytes(claim.Get()), info, owner);
 }
 
-// Whether the run of the open work folder, named by process pid, is gone: its
-// lock taken. A folder without one is a run's that has yet to make it while
-// its process lives here (a process of another user answers EPERM: it lives);
-// else the lock is made here, so that a run elsewhere that has yet to make it
-// finds it taken and makes another folder.
-bool RunGone(int folder, pid_t pid)
+// What the sweep tells of the run of the open work folder, named by process
+// pid: gone where its lock is taken. A folder without one is a run's that
+// has yet to make it while its process lives here (a process of another user
+// answers EPERM: it lives); else the lock is made here, so that a run
+// elsewhere that has yet to make it finds it taken and makes another folder.
+WriterState RunState(int folder, pid_t pid, int* lockError)
 {
     struct stat lock {};
     if (::fstatat(folder, WorkFolderLock, &lock, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
         (::kill(pid, 0) == 0 || errno != ESRCH)) {
-        return false;
+        return WriterState::Kept;
     }
-    return WriterGone(folder, WorkFolderLock, true);
+    return JudgeWriter(folder, WorkFolderLock, true, nullptr, lockError);
 }
 
 // The lock of the work folder just made in parent (MakeLocked): its
@@ -186,22 +200,39 @@ int LockNewFolder(int folder)
 
 namespace {
 
+// A leftover the sweep could not judge, its writer untold (see
+// JudgeWriter): its name in the folder swept, the file its claim names where
+// that is the writer's, and the lock call's error.
+struct Untold {
+    QByteArray name;
+    QByteArray claimed;
+    int error = 0;
+};
+
 // Removes the work folder name in parent (on the mount top), of process
-// pid, where its run is gone (see RemoveStaleWorkFolders).
-void RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid)
+// pid, where its run is gone (see RemoveStaleWorkFolders); one whose run
+// cannot be told is given back.
+std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid)
 {
-    if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) return;
+    if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) return {};
     // Only a folder itself, not a link to one, and only one of this user's.
     const Descriptor stale(::openat(parent, name.c_str(), kOpenFolder));
     struct stat info {};
     if (stale.Get() < 0 || ::fstat(stale.Get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        return;
+        return {};
     }
     // A folder mounted there is not the one this process made.
     const std::optional<Mount> mount = MountOf(stale.Get());
-    if (!mount || !top || !OnMount(stale.Get(), *top)) return;
-    if (!RunGone(stale.Get(), static_cast<pid_t>(pid))) return;
-    RemoveClaimed(parent, stale.Get(), info.st_uid);
+    if (!mount || !top || !OnMount(stale.Get(), *top)) return {};
+    int error = 0;
+    const WriterState run = RunState(stale.Get(), static_cast<pid_t>(pid), &error);
+    if (run == WriterState::Untold) {
+        return Untold{QByteArray::fromStdString(name), ClaimedByFolder(parent, stale.Get(), info.st_uid), error};
+    }
+    if (run != WriterState::Gone) return {};
+    if (const QByteArray claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid); !claimed.isEmpty()) {
+        RemoveLeft(parent, claimed);
+    }
     RemoveContents(stale.Get(), *mount, 1);
     // The name is removed only while it still names the folder that was emptied.
     struct stat named {};
@@ -209,29 +240,45 @@ void RemoveIfStale(int parent, const std::optional<Mount>& top, const std::strin
         named.st_ino == info.st_ino) {
         ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
     }
+    return {};
 }
 
-// Removes the batch's hidden file name from parent where its writer is gone
-// (see RemoveLeftovers).
-void RemoveLeftPart(int parent, const QByteArray& name)
+// Removes the hidden file name from parent where its writer is gone (see
+// RemoveLeftovers); one whose writer cannot be told is given back.
+std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name)
 {
     LeftFile file;
+    int error = 0;
     // Only a lock taken shows that the writer is gone: one elsewhere holds
     // it, or this system cannot tell.
-    if (!WriterGone(parent, name, false, &file)) return;
-    if (name.endsWith(".claim")) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid);
+    const WriterState writer = JudgeWriter(parent, name, false, &file, &error);
+    const bool claim = name.endsWith(".claim");
+    if (writer == WriterState::Untold) {
+        return Untold{name, claim ? ClaimedBy(parent, file.bytes, file.info, file.info.st_uid) : QByteArray(), error};
+    }
+    if (writer != WriterState::Gone) return {};
+    if (claim) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid);
     RemoveLeft(parent, name);
+    return {};
 }
 
-BeforeLockProbe& BeforeLock()
+// Names the leftover of the folder at path that the sweep kept untold, in
+// one line: the file its claim names first, where there is one.
+void NameUntold(const QString& path, const Untold& left)
 {
-    static BeforeLockProbe probe;
-    return probe;
-}
-
-void CallBeforeLock()
-{
-    if (BeforeLock()) BeforeLock()();
+    const auto quoted = [&path](const QByteArray& name) {
+        return Platform::QuotedInMessage(QDir(path).filePath(QFile::decodeName(name)));
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(left.error));
+    const QString line =
+        left.claimed.isEmpty()
+            ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but locks fail there (%2), so "
+                             "whether its writer is gone cannot be told.")
+                  .arg(quoted(left.name), reason)
+            : QStringLiteral("Kept %1 and %2: a killed writer may have left them unfinished, but locks fail there "
+                             "(%3), so whether its writer is gone cannot be told.")
+                  .arg(quoted(left.claimed), quoted(left.name), reason);
+    qCWarning(lcLeftovers).noquote() << line;
 }
 
 } // namespace
@@ -274,33 +321,32 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
     }
 }
 
-void RemoveLeftovers(int folder)
+void RemoveLeftovers(int folder, const QString& path)
 {
     const Descriptor parent(::openat(folder, ".", kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) return;
     const std::optional<Mount> top = MountOf(parent.Get());
     for (const std::string& name : EntryNames(parent.Get())) {
         const QByteArray bytes = QByteArray::fromStdString(name);
+        std::optional<Untold> untold;
         // This process's own are its writers' (a lock emulated by a
         // byte-range lock is no bar to its own process).
         if (const pid_t owner = LeftPartOwner(bytes); owner > 0) {
-            if (owner != ::getpid()) RemoveLeftPart(parent.Get(), bytes);
-            continue;
+            if (owner != ::getpid()) untold = RemoveLeftPart(parent.Get(), bytes);
+        } else {
+            for (const std::string_view prefix :
+                 {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)}) {
+                if (!untold) untold = RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix));
+            }
         }
-        for (const std::string_view prefix : {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)})
-            RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix));
+        if (untold) NameUntold(path, *untold);
     }
 }
 
 void RemoveLeftovers(const QString& folder)
 {
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
-    if (parent.Get() >= 0) RemoveLeftovers(parent.Get());
-}
-
-void SetBeforeLockProbe(BeforeLockProbe probe)
-{
-    BeforeLock() = std::move(probe);
+    if (parent.Get() >= 0) RemoveLeftovers(parent.Get(), folder);
 }
 
 WorkFolder::~WorkFolder()
@@ -331,21 +377,30 @@ bool BesideUsersFiles(std::string_view prefix)
     return prefix == RenderFolderPrefix || prefix == SaveFolderPrefix;
 }
 
-} // namespace
-
-WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix)
+// The sweep a new work folder's making runs first, unless the write it is
+// made for ran it: the one sweep beside a user's files, else the stale
+// folders of its prefix.
+void SweepFirst(const QString& folder, std::string_view prefix, const FolderMaking& making)
 {
+    if (making.swept) return;
     if (BesideUsersFiles(prefix)) {
         RemoveLeftovers(folder);
     } else {
         RemoveStaleWorkFolders(folder, prefix);
     }
+}
+
+} // namespace
+
+WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making)
+{
+    SweepFirst(folder, prefix, making);
     const QString name = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())) +
                          QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
     for (int attempt = 0;; ++attempt) {
         QTemporaryDir made(QDir(folder).filePath(name));
         if (!made.isValid()) return WorkFolder(std::move(made), -1);
-        CallBeforeLock();
+        if (making.beforeLock) making.beforeLock();
         const Descriptor opened(::open(QFile::encodeName(made.path()).constData(), kOpenFolder));
         const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get());
         if (lock >= 0) return WorkFolder(std::move(made), lock);
@@ -365,13 +420,9 @@ WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix)
     }
 }
 
-DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view prefix)
+DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making)
 {
-    if (BesideUsersFiles(prefix)) {
-        RemoveLeftovers(folder);
-    } else {
-        RemoveStaleWorkFolders(folder, prefix);
-    }
+    SweepFirst(folder, prefix, making);
     mParent = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (mParent < 0) {
         mError = QString::fromLocal8Bit(std::strerror(errno));
@@ -387,7 +438,7 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
         // A name taken; else the folder the run is in is gone, and stays so.
         if (error == EEXIST) continue;
         if (error != 0) break;
-        CallBeforeLock();
+        if (making.beforeLock) making.beforeLock();
         mFolder = ::openat(mParent, mName.c_str(), kOpenFolder);
         if (mFolder < 0) {
             error = errno;

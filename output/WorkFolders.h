@@ -28,9 +28,10 @@ inline constexpr char WorkFolderClaim[] = ".claim";
 // the render tool's, and the application's saves written in place.
 inline constexpr char RenderFolderPrefix[] = ".tessaly-render-";
 inline constexpr char SaveFolderPrefix[] = ".tessaly-save-";
-// The process a batch's hidden file was made by: ".tessaly-<process>-
-// <number>-<random>" ending in ".part" (a file being written) or ".claim"
-// (the claim of a file it writes in place); 0 for any other name.
+// The process a writer's hidden file was made by (the batch's, or a save's
+// temporary file: PartName): ".tessaly-<process>-<number>-<random>" ending
+// in ".part" (a file being written) or ".claim" (the claim of a file it
+// writes in place); 0 for any other name.
 pid_t LeftPartOwner(const QByteArray& name);
 
 // The process id in a work folder's name: prefix, 1 to 10 digits, "-" and six
@@ -54,11 +55,15 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
 // into one runs first: whatever any of them left there when it was killed
 // goes, each judged by its lock. The work folders of RenderFolderPrefix and
 // SaveFolderPrefix go as RemoveStaleWorkFolders removes them, with the files
-// their claims name; the batch's hidden files of LeftPartOwner's form go
+// their claims name; the hidden files of LeftPartOwner's form go
 // where they are regular files of no process of this one's and WriterGone
 // takes their lock, a claim with the file it names (IsClaimedFile of the
-// claim's owner). Each file is closed before it is removed.
-void RemoveLeftovers(int folder);
+// claim's owner). Each file is closed before it is removed. A leftover whose
+// writer cannot be told (JudgeWriter's untold: locks fail there) is kept
+// and named in one line of the log ("tessaly.output.leftovers"), with the
+// file its claim names where that is the writer's; path names the folder
+// there.
+void RemoveLeftovers(int folder, const QString& path);
 void RemoveLeftovers(const QString& folder);
 // A work folder of this process's as a QTemporaryDir, holding its lock while
 // it lives; removed with the object. See isValid().
@@ -86,17 +91,22 @@ private:
     int mLock = -1;
     QString mError;
 };
+// How a new work folder is made, beyond its folder and prefix.
+struct FolderMaking {
+    // Called where the folder is made and has yet to be locked (a test
+    // pauses a run there, or sweeps it from elsewhere); null calls nothing.
+    std::function<void()> beforeLock;
+    // The write the folder is made for ran the folder's sweep already: it
+    // is not run again, and names nothing twice.
+    bool swept = false;
+};
 // A new work folder of this process in folder, made after the stale ones of
 // its prefix are removed (the folder's RemoveLeftovers where prefix is one
 // of a writer's beside a user's files), and handed out only with its lock
 // held: one that a sweep elsewhere took before its lock was made is left to
 // that sweep and another made; one whose lock cannot be made is removed and
 // refused with the system's reason.
-WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix);
-// Called where a new work folder is made and has yet to be locked (tests
-// pause a run there, or sweep it from elsewhere); null calls nothing.
-using BeforeLockProbe = std::function<void()>;
-void SetBeforeLockProbe(BeforeLockProbe probe);
+WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making = {});
 
 // A new work folder of this process in folder as NewWorkFolder makes one,
 // but made and reached through descriptors, so that a file in it is written
@@ -107,7 +117,7 @@ void SetBeforeLockProbe(BeforeLockProbe probe);
 // object ends.
 class DescribedWorkFolder {
 public:
-    DescribedWorkFolder(const QString& folder, std::string_view prefix);
+    DescribedWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making = {});
     ~DescribedWorkFolder();
     DescribedWorkFolder(const DescribedWorkFolder&) = delete;
     DescribedWorkFolder& operator=(const DescribedWorkFolder&) = delete;

@@ -3,6 +3,9 @@
 #include "engine/StringParsing.h"
 #include "output/OutputSupport.h"
 
+#include <QRandomGenerator>
+
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -134,15 +137,24 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode)
     return -1;
 }
 
-bool WriterGone(int folder, const QByteArray& name, bool makeMissing, LeftFile* left)
+WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing, LeftFile* left, int* lockError)
 {
     const int fd =
         ::openat(folder, name.constData(),
                  O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (makeMissing ? O_CREAT : 0), 0600);
-    if (fd < 0) return false;
+    if (fd < 0) return WriterState::Kept;
     LeftFile own;
-    bool gone = ::fstat(fd, &own.info) == 0 && S_ISREG(own.info.st_mode) && LockWriter(fd) == 0;
-    if (gone && left) {
+    if (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode)) {
+        ::close(fd);
+        return WriterState::Kept;
+    }
+    // Taken: the writer is gone; held by another: a live writer's. Any other
+    // failure shows only that no lock is taken there.
+    const int locked = LockWriter(fd);
+    WriterState state = locked == 0             ? WriterState::Gone
+                        : locked == EWOULDBLOCK ? WriterState::Kept
+                                                : WriterState::Untold;
+    if (state != WriterState::Kept && left) {
         QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
         ssize_t n = -1;
         do {
@@ -152,10 +164,28 @@ bool WriterGone(int folder, const QByteArray& name, bool makeMissing, LeftFile* 
         own.bytes = bytes;
     }
     // The mark a writer that locks after this sweep finds in its new file.
-    if (gone && own.info.st_size == 0 && ::ftruncate(fd, 1) != 0) gone = false;
+    if (state == WriterState::Gone && own.info.st_size == 0 && ::ftruncate(fd, 1) != 0) state = WriterState::Kept;
     ::close(fd);
-    if (gone && left) *left = own;
-    return gone;
+    if (state != WriterState::Kept && left) *left = own;
+    if (state == WriterState::Untold && lockError) *lockError = locked;
+    return state;
+}
+
+bool WriterGone(int folder, const QByteArray& name, bool makeMissing, LeftFile* left)
+{
+    return JudgeWriter(folder, name, makeMissing, left) == WriterState::Gone;
+}
+
+QByteArray PartName(unsigned number, quint32 random)
+{
+    return ".tessaly-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(number) + '-' +
+           QByteArray::number(random, 36) + ".part";
+}
+
+QByteArray NewPartName()
+{
+    static std::atomic<unsigned> counter{0};
+    return PartName(++counter, QRandomGenerator::global()->generate());
 }
 
 int CopyBytes(int from, int to)

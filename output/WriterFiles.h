@@ -77,7 +77,7 @@ int RemoveLeft(int folder, const QByteArray& name);
 // set (EEXIST where the name is taken, or where a sweep reached the file
 // first: its lock held by another, its mark in it, or the name no longer
 // leading to it). Where the file system takes no lock, the sweeps cannot
-// take one either and keep the file.
+// take one either: they keep the file, and name it (JudgeWriter's untold).
 int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666);
 
 // Whether the writer that made the file name in the open folder is gone: the
@@ -94,6 +94,24 @@ struct LeftFile {
     QByteArray bytes;
 };
 bool WriterGone(int folder, const QByteArray& name, bool makeMissing = false, LeftFile* left = nullptr);
+// What a sweep tells of the writer of a file as WriterGone asks: gone (its
+// lock taken), kept (its lock another's, or no regular file to lock), or
+// untold: the lock call failed otherwise (ENOLCK, where the file system
+// takes no lock), so that the file can neither be removed nor known to be a
+// live writer's. Where asked, the lock call's error of an untold one is
+// given, and left is filled for it as for a gone one.
+enum class WriterState { Gone, Kept, Untold };
+WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing = false, LeftFile* left = nullptr,
+                        int* lockError = nullptr);
+
+// The hidden name of a file a writer makes beside the user's while it writes
+// it, locked as it is made (MakeLocked): ".tessaly-<process>-<number>-
+// <random>.part", the process this one, the number decimal, the random
+// number in base 36 (the form LeftPartOwner reads, which the one sweep
+// judges by its lock).
+QByteArray PartName(unsigned number, quint32 random);
+// A new one: numbered by a count of this process's names.
+QByteArray NewPartName();
 
 // Copies every byte of the file from onto the end of to, a buffer at a time:
 // 0, or the error.

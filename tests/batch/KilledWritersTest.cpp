@@ -1,13 +1,18 @@
 // Every writer of the application killed at each point of a write on each
 // mount, stood in for by the preloaded file system: the batch, the render
-// tool and a save, each in a child of its own, then the next run of another
-// writer into the same folder. After it only whole files are left, each with
-// a new file's mode: the one sweep of every writer removes what another left.
+// tool and the saves, each in a child of its own, then the next run of
+// another writer into the same folder. After it only whole files are left,
+// each with a new file's mode: the one sweep of every writer removes what
+// another left. Where locks fail, what the sweep cannot judge is kept and
+// named by that run in one line.
 
 #include "BatchTestSupport.h"
+#include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "support/PreloadedMounts.h"
+#include "support/ReferenceValues.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -27,9 +32,13 @@ using TestSupport::Entries;
 using TestSupport::FreshMode;
 using TestSupport::kMounts;
 
-// The writers, each writing a file of its own name.
-enum class Writer { Batch, Tool, Save };
+// The writers, each writing a file of its own name: the batch, the tool, a
+// save of bytes, and the application's save of each format.
+enum class Writer { Batch, Tool, Save, EPS, PDF, PNG, TIFF, BMP };
 constexpr Writer kWriters[] = {Writer::Batch, Writer::Tool, Writer::Save};
+// Every path that saves a file the user named through a temporary file of its own.
+constexpr Writer kSavers[] = {Writer::EPS, Writer::PDF,  Writer::PNG,  Writer::TIFF,
+                              Writer::BMP, Writer::Tool, Writer::Batch};
 
 const char* NameOf(Writer writer)
 {
@@ -37,6 +46,12 @@ const char* NameOf(Writer writer)
     case Writer::Batch: return "R.png"; // the batch's child names its file "R"
     case Writer::Tool: return "tool.png";
     case Writer::Save: return "saved.eps";
+    // The saves' child names its file "k".
+    case Writer::EPS: return "k.eps";
+    case Writer::PDF: return "k.pdf";
+    case Writer::PNG: return "k.png";
+    case Writer::TIFF: return "k.tif";
+    case Writer::BMP: return "k.bmp";
     }
     return "";
 }
@@ -47,8 +62,26 @@ const char* WhatOf(Writer writer)
     case Writer::Batch: return "batch";
     case Writer::Tool: return "tool";
     case Writer::Save: return "save";
+    case Writer::EPS: return "EPS save";
+    case Writer::PDF: return "PDF save";
+    case Writer::PNG: return "PNG save";
+    case Writer::TIFF: return "TIFF save";
+    case Writer::BMP: return "BMP save";
     }
     return "";
+}
+
+// The format a save of the application's writes.
+const char* FormatOf(Writer writer)
+{
+    switch (writer) {
+    case Writer::EPS: return "EPS";
+    case Writer::PDF: return "PDF";
+    case Writer::PNG: return "PNG";
+    case Writer::TIFF: return "TIFF";
+    case Writer::BMP: return "BMP";
+    default: return nullptr;
+    }
 }
 
 // The points the preloaded file system kills a writer at, in the order of a
@@ -57,6 +90,7 @@ const char* const kPoints[] = {"claim", "created", "filling", "synced", "whole",
 
 const QString kBatchValue = QStringLiteral("4006381333931");
 const QString kToolValue = QStringLiteral("5901234123457");
+const QString kSaveValue = TestSupport::WithCheck(QStringLiteral("978020137962"));
 
 // The bytes a save writes: more than one buffer of the in-place copy.
 QByteArray SavedBytes()
@@ -66,14 +100,16 @@ QByteArray SavedBytes()
     return bytes + "%%EOF\n";
 }
 
-// Runs the writer into folder on the mount, killed at the point where given.
+// Runs the writer into folder on the mount, killed at the point where given;
+// what it said in output where asked.
 QProcess::ExitStatus RunWriter(Writer writer, const QString& folder, const char* mount, const QString& settings,
-                               const char* point = nullptr)
+                               const char* point = nullptr, QString* output = nullptr)
 {
     QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
     if (point) {
         environment.insert(QStringLiteral("TESSALY_TEST_KILL_AT"), QString::fromLatin1(point));
         environment.insert(QStringLiteral("TESSALY_TEST_KILL_NAME"), QString::fromLatin1(NameOf(writer)));
+        environment.insert(QStringLiteral("TESSALY_TEST_KILL_UNDER"), QFileInfo(folder).canonicalFilePath());
     }
     const QString path = QDir(folder).filePath(NameOf(writer));
     QProcess child;
@@ -93,6 +129,11 @@ QProcess::ExitStatus RunWriter(Writer writer, const QString& folder, const char*
         environment.insert(QStringLiteral("TESSALY_KILLED_WRITERS_SAVE"), path);
         arguments = {QStringLiteral("--gtest_filter=KilledWriters.OneSave")};
         break;
+    default:
+        environment.insert(QStringLiteral("TESSALY_KILLED_WRITERS_SAVE"), folder);
+        environment.insert(QStringLiteral("TESSALY_KILLED_WRITERS_FORMAT"), QString::fromLatin1(FormatOf(writer)));
+        arguments = {QStringLiteral("--gtest_filter=KilledWriters.OneSave")};
+        break;
     }
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -102,6 +143,7 @@ QProcess::ExitStatus RunWriter(Writer writer, const QString& folder, const char*
         child.waitForFinished();
         return QProcess::CrashExit;
     }
+    if (output) *output = QString::fromUtf8(child.readAll());
     return child.exitStatus();
 }
 
@@ -112,8 +154,32 @@ bool Whole(Writer writer, const QString& path)
     case Writer::Batch: return DecodeFile(path) == kBatchValue;
     case Writer::Tool: return DecodeFile(path) == kToolValue;
     case Writer::Save: return ReadBytes(path) == SavedBytes();
+    default: return DecodeFile(path) == kSaveValue;
     }
-    return false;
+}
+
+// The line a run names a leftover by that its sweep kept, locks failing:
+// the file alone, or the file a claim names with that claim (a hidden file,
+// or a work folder holding it).
+QString KeptLine(const QString& kept, const QString& claim = {})
+{
+    const QString tail = QStringLiteral(
+        "unfinished, but locks fail there (No locks available), so whether its writer is gone cannot be told.");
+    if (claim.isEmpty())
+        return "Kept " + Platform::QuotedInMessage(kept) + ": a killed writer may have left it " + tail;
+    return "Kept " + Platform::QuotedInMessage(kept) + " and " + Platform::QuotedInMessage(claim) +
+           ": a killed writer may have left them " + tail;
+}
+
+// The lines of a run's output, each without the name of the log it went to
+// where the log shows one (the tool's shows none).
+QStringList LinesOf(const QString& output)
+{
+    QStringList lines = output.split(u'\n');
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1String("tessaly.output.leftovers: "))) line.remove(0, 26);
+    }
+    return lines;
 }
 
 } // namespace
@@ -168,13 +234,150 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
     EXPECT_EQ(problems, "");
 }
 
-// The save of the test above, in its child; skipped when not started by it.
+// The kill table of the temporary files: each path that saves a file the
+// user named, on a mount that renames and one that renames nothing (neither
+// taking unnamed files, so that the batch too has a named one), killed
+// before a byte goes into its temporary file, midway through it and as it is
+// renamed, with locks working or failing; then the next run of another
+// writer into the folder. With locks working, only that run's file is left,
+// whole: no file under a name the user did not choose. With locks failing,
+// that run's file is whole too, and every other entry is a hidden one, kept,
+// that the run names in one line. Every cell that does not hold is named.
+TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWhereLocksFail)
+{
+    QTemporaryDir input;
+    ASSERT_TRUE(input.isValid());
+    const QString settings = input.filePath("in.txt");
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%SETTINGS\n% Symbology: EAN-13\n% Value: " + kToolValue.toLatin1() + "\n");
+    }
+    const struct {
+        const char* point;
+        const char* what;
+    } points[] = {{"begun", "before its write"}, {"midway", "mid write"}, {"renaming", "before its rename"}};
+    std::string problems;
+    for (const char* mount : {"tmpfile", "rename,tmpfile"})
+        for (const bool locksFail : {false, true})
+            for (std::size_t i = 0; i < std::size(kSavers); ++i)
+                for (const auto& point : points) {
+                    const Writer killed = kSavers[i];
+                    const Writer next = kSavers[(i + 1) % std::size(kSavers)];
+                    const std::string on = std::string(mount) + (locksFail ? ",locks" : "");
+                    const std::string cell = std::string(WhatOf(killed)) + " on " + on + " killed " + point.what +
+                                             ", then the " + WhatOf(next) + ": ";
+                    TestSupport::ShortTemporaryDir out;
+                    if (RunWriter(killed, out.path(), on.c_str(), settings, point.point) != QProcess::CrashExit)
+                        problems += cell + "never killed\n";
+                    const QStringList left = Entries(out.path());
+                    QString said;
+                    if (RunWriter(next, out.path(), on.c_str(), settings, nullptr, &said) != QProcess::NormalExit)
+                        problems += cell + "crashed\n";
+                    const QString nextPath = QDir(out.path()).filePath(NameOf(next));
+                    if (!Whole(next, nextPath)) problems += cell + "the next writer's file is not whole\n";
+                    const QStringList lines = LinesOf(said);
+                    for (const QString& name : Entries(out.path())) {
+                        if (name == NameOf(next)) continue;
+                        if (!locksFail || !name.startsWith(".tessaly-")) {
+                            problems += cell + "left " + name.toStdString() + "\n";
+                            continue;
+                        }
+                        if (!left.contains(name)) problems += cell + "kept " + name.toStdString() + " of its own\n";
+                        if (!lines.contains(KeptLine(QDir(out.path()).filePath(name))))
+                            problems += cell + "kept " + name.toStdString() + " unsaid\n";
+                    }
+                    if (locksFail && said.count(QStringLiteral("Kept ")) != Entries(out.path()).size() - 1)
+                        problems += cell + "said otherwise: " + said.toStdString() + "\n";
+                }
+    EXPECT_EQ(problems, "");
+}
+
+// Where locks fail and nothing is renamed, a writer killed as it writes a
+// file in place under the user's name leaves it beside its claim: the next
+// run of another writer keeps both, never removing blindly what it cannot
+// judge, writes its own file whole and names each thing kept in one line, a
+// file the claim names with that claim.
+TEST(KilledWriters, WhereLocksFailAFileKilledInPlaceIsKeptAndNamedByTheNextRun)
+{
+    QTemporaryDir input;
+    ASSERT_TRUE(input.isValid());
+    const QString settings = input.filePath("in.txt");
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%SETTINGS\n% Symbology: EAN-13\n% Value: " + kToolValue.toLatin1() + "\n");
+    }
+    const char* mount = "rename,locks";
+    std::string problems;
+    for (const Writer killed : kWriters)
+        for (const char* point : kPoints) {
+            const Writer next = killed == Writer::Batch  ? Writer::Tool
+                                : killed == Writer::Tool ? Writer::Save
+                                                         : Writer::Batch;
+            const std::string cell =
+                std::string(WhatOf(killed)) + " killed at " + point + ", then the " + WhatOf(next) + ": ";
+            TestSupport::ShortTemporaryDir out;
+            if (RunWriter(killed, out.path(), mount, settings, point) != QProcess::CrashExit)
+                problems += cell + "never killed\n";
+            const QStringList left = Entries(out.path());
+            QString said;
+            if (RunWriter(next, out.path(), mount, settings, nullptr, &said) != QProcess::NormalExit)
+                problems += cell + "crashed\n";
+            if (!Whole(next, QDir(out.path()).filePath(NameOf(next))))
+                problems += cell + "the next writer's file is not whole\n";
+            const QStringList lines = LinesOf(said);
+            const QString torn = QDir(out.path()).filePath(NameOf(killed));
+            const bool tornLeft = QFileInfo::exists(torn) && !Whole(killed, torn);
+            bool tornNamed = false;
+            int kept = 0;
+            for (const QString& name : Entries(out.path())) {
+                if (name == NameOf(next) || name == NameOf(killed)) continue;
+                const QString path = QDir(out.path()).filePath(name);
+                if (!name.startsWith(".tessaly-") || !left.contains(name)) {
+                    problems += cell + "left " + name.toStdString() + "\n";
+                    continue;
+                }
+                ++kept;
+                const bool withTorn = lines.contains(KeptLine(torn, path));
+                tornNamed = tornNamed || withTorn;
+                if (!withTorn && !lines.contains(KeptLine(path)))
+                    problems += cell + "kept " + name.toStdString() + " unsaid\n";
+            }
+            if (tornLeft && !tornNamed) problems += cell + "left " + NameOf(killed) + " torn, unsaid\n";
+            if (said.count(QStringLiteral("Kept ")) != kept)
+                problems += cell + "said otherwise: " + said.toStdString() + "\n";
+        }
+    EXPECT_EQ(problems, "");
+}
+
+// The save of the tests above, in its child: bytes written to the path
+// given, or the format's save of the application's into the folder given.
+// Skipped when not started by them.
 TEST(KilledWriters, OneSave)
 {
     const QString path = qEnvironmentVariable("TESSALY_KILLED_WRITERS_SAVE");
     if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of AfterTheNextRunOfAnotherWriter...";
+    const QString format = qEnvironmentVariable("TESSALY_KILLED_WRITERS_FORMAT");
+    BarcodeOutput::SetDocumentIconsWritten(false);
     try {
-        BarcodeOutput::Support::WriteReplacing(path, SavedBytes());
+        const auto layer = EAN13Layer(kSaveValue);
+        const QString name = QStringLiteral("k");
+        bool saved = true;
+        if (format.isEmpty()) {
+            BarcodeOutput::Support::WriteReplacing(path, SavedBytes());
+        } else if (format == QLatin1String("EPS")) {
+            saved = BarcodeOutput::SaveEPS(layer, name, path);
+        } else if (format == QLatin1String("PDF")) {
+            saved = BarcodeOutput::SavePDF(layer, name, path);
+        } else if (format == QLatin1String("PNG")) {
+            saved = BarcodeOutput::SavePNG(layer, name, path);
+        } else if (format == QLatin1String("TIFF")) {
+            saved = BarcodeOutput::SaveTIFF(layer, name, path);
+        } else if (format == QLatin1String("BMP")) {
+            saved = BarcodeOutput::SaveBMP(layer, name, path);
+        }
+        if (!saved) std::printf("error: not saved\n");
     } catch (const Platform::IOException& e) {
         std::printf("error: %s\n", e.Message().toUtf8().constData());
     }

@@ -3,11 +3,17 @@
 
 #include "BatchTestSupport.h"
 #include "batch/Naming.h"
+#include "output/OutputSupport.h"
 #include "output/WorkFolders.h"
+#include "platform/MessageText.h"
 #include "support/PreloadedMounts.h"
 
+#include <QScopeGuard>
+
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,37 +55,117 @@ void LeaveKilledWriters(const QString& folder, qint64 ended)
     Write(QDir(folder).filePath("user.png"), "user");
 }
 
+// Each writer's first step in a folder: the batch opening its run's folder,
+// the tool and a save written in place making their work folders, a save
+// writing its file (the one it leaves there, if any).
+const struct {
+    const char* writer;
+    std::function<void(const QString&)> begin;
+    const char* made;
+} kWriters[] = {
+    {"the batch", [](const QString& folder) { const RunFolder run(folder); }, nullptr},
+    {"the tool",
+     [](const QString& folder) {
+         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::RenderFolderPrefix);
+         EXPECT_TRUE(work.isValid());
+     },
+     nullptr},
+    {"a save in place",
+     [](const QString& folder) {
+         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::SaveFolderPrefix);
+         EXPECT_TRUE(work.isValid());
+     },
+     nullptr},
+    {"a save", [](const QString& folder) { BarcodeOutput::Support::WriteReplacing(folder + "/k.eps", "%!PS\n"); },
+     "k.eps"},
+};
+
+QStringList gWarnings;
+
+void Catch(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    gWarnings << message;
+}
+
+// The lock call as a file system gives it whose lock of the files named by
+// process ended is held by another (EWOULDBLOCK), or where no lock is taken
+// (ENOLCK, every file's).
+BarcodeOutput::WriterLockProbe LocksAnswering(int error, qint64 ended)
+{
+    const QByteArray named = '-' + QByteArray::number(ended) + '-';
+    return [error, named](int fd) {
+        const QByteArray path = QFile::encodeName(QFileInfo("/proc/self/fd/" + QString::number(fd)).symLinkTarget());
+        if (error == ENOLCK || path.contains(named)) return error;
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    };
+}
+
 } // namespace
 
-// Each writer's first step in a folder (the batch opening its run's folder,
-// the tool and a save written in place making their work folders) removes
-// what every writer left there, its own and the others', and nothing else.
+// Each writer's first step in a folder removes what every writer left there,
+// its own and the others', and nothing else.
 TEST(OneSweep, EachWriterRemovesWhatAnyKilledWriterLeft)
 {
     const qint64 ended = TestSupport::EndedProcessId();
     ASSERT_GT(ended, 0);
-    const struct {
-        const char* writer;
-        std::function<void(const QString&)> begin;
-    } writers[] = {
-        {"the batch", [](const QString& folder) { const RunFolder run(folder); }},
-        {"the tool",
-         [](const QString& folder) {
-             const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::RenderFolderPrefix);
-             EXPECT_TRUE(work.isValid());
-         }},
-        {"a save in place",
-         [](const QString& folder) {
-             const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::SaveFolderPrefix);
-             EXPECT_TRUE(work.isValid());
-         }},
-    };
-    for (const auto& w : writers) {
+    for (const auto& w : kWriters) {
         SCOPED_TRACE(w.writer);
         TestSupport::ShortTemporaryDir dir;
         LeaveKilledWriters(dir.path(), ended);
         w.begin(dir.path());
-        EXPECT_EQ(TestSupport::Entries(dir.path()), QStringList{"user.png"});
+        QStringList expected{"user.png"};
+        if (w.made) expected.prepend(w.made);
+        EXPECT_EQ(TestSupport::Entries(dir.path()), expected);
         EXPECT_EQ(TestSupport::Read(dir.filePath("user.png")), "user");
     }
+}
+
+// Where locks fail, each writer's sweep keeps what killed writers left, since
+// it cannot tell whether their writers are gone, and names each in one line
+// of the log: a hidden file, or the file a claim names with that claim (a
+// hidden file, or a work folder holding it). A lock another holds keeps them
+// too, but as a live writer's, unsaid. Either way the writer goes on.
+TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOneLine)
+{
+    const qint64 ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const auto reset = qScopeGuard([] { BarcodeOutput::SetWriterLockProbe(nullptr); });
+    for (const int error : {ENOLCK, EWOULDBLOCK})
+        for (const auto& w : kWriters) {
+            SCOPED_TRACE(std::string(w.writer) + (error == ENOLCK ? ", locks failing" : ", locks held by another"));
+            TestSupport::ShortTemporaryDir dir;
+            LeaveKilledWriters(dir.path(), ended);
+            const QStringList left = TestSupport::Entries(dir.path());
+            BarcodeOutput::SetWriterLockProbe(LocksAnswering(error, ended));
+            gWarnings.clear();
+            const QtMessageHandler previous = qInstallMessageHandler(Catch);
+            w.begin(dir.path());
+            qInstallMessageHandler(previous);
+            BarcodeOutput::SetWriterLockProbe(nullptr);
+            QStringList expected = left;
+            if (w.made) expected << w.made;
+            QStringList entries = TestSupport::Entries(dir.path());
+            expected.sort();
+            entries.sort();
+            EXPECT_EQ(entries, expected);
+            const auto quoted = [&dir](const QString& name) { return Platform::QuotedInMessage(dir.filePath(name)); };
+            const QString pid = QString::number(ended);
+            const QString them = QStringLiteral(": a killed writer may have left them unfinished, but locks fail "
+                                                "there (No locks available), so whether its writer is gone cannot "
+                                                "be told.");
+            QStringList lines;
+            if (error == ENOLCK) {
+                lines << "Kept " + quoted(".tessaly-" + pid + "-1-k3f9.part") +
+                             ": a killed writer may have left it unfinished, but locks fail there (No locks "
+                             "available), so whether its writer is gone cannot be told."
+                      << "Kept " + quoted("R.png") + " and " + quoted(".tessaly-" + pid + "-1-k3f9.claim") + them
+                      << "Kept " + quoted("tool.png") + " and " +
+                             quoted(BarcodeOutput::RenderFolderPrefix + pid + "-Ab12Cd") + them
+                      << "Kept " + quoted("saved.eps") + " and " +
+                             quoted(BarcodeOutput::SaveFolderPrefix + pid + "-Ab12Cd") + them;
+            }
+            lines.sort();
+            gWarnings.sort();
+            EXPECT_EQ(gWarnings, lines);
+        }
 }

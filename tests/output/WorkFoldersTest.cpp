@@ -504,7 +504,8 @@ TEST(WorkFolders, ARunPausedBeforeItsLock)
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the child of ARunWhoseFolderASweepTookBeforeItsLockMakesAnother";
     bool paused = false;
-    BarcodeOutput::SetBeforeLockProbe([&paused] {
+    BarcodeOutput::FolderMaking making;
+    making.beforeLock = [&paused] {
         if (paused) return;
         paused = true;
         std::printf("made\n");
@@ -512,15 +513,14 @@ TEST(WorkFolders, ARunPausedBeforeItsLock)
         char c = 0;
         while (::read(STDIN_FILENO, &c, 1) > 0 && c != '\n') {
         }
-    });
+    };
     std::optional<BarcodeOutput::DescribedWorkFolder> described;
     std::optional<BarcodeOutput::WorkFolder> plain;
     if (qEnvironmentVariable("TESSALY_NAMESPACE_PAUSED_KIND") == "plain") {
-        plain.emplace(BarcodeOutput::NewWorkFolder(folder, "pdf-"));
+        plain.emplace(BarcodeOutput::NewWorkFolder(folder, "pdf-", making));
     } else {
-        described.emplace(folder, ".tessaly-render-");
+        described.emplace(folder, ".tessaly-render-", making);
     }
-    BarcodeOutput::SetBeforeLockProbe(nullptr);
     const bool valid = plain ? plain->isValid() : described->isValid();
     const QString error = plain ? plain->errorString() : described->errorString();
     std::printf("%s\n.\n", valid ? "valid" : ("refused: " + error.toStdString()).c_str());

@@ -6,7 +6,9 @@
 // (modes: every change of one refused, as a file system that keeps no modes
 // answers, and every new file given a new file's mode, whatever its create
 // asks), "mode-change" (every change of a mode refused, the mode a create
-// asks for kept), or a list of them ("rename,chmod"). With
+// asks for kept), "locks" (every flock failing with ENOLCK, as a mount
+// without a lock service answers), "tmpfile" (no unnamed files: O_TMPFILE
+// refused with EOPNOTSUPP), or a list of them ("rename,chmod"). With
 // TESSALY_TEST_KILL_AT set to a point of a write in place of the file
 // TESSALY_TEST_KILL_NAME names (outside the tool's work folders), the
 // program is killed there: "claim" as a claim is made, still empty;
@@ -18,7 +20,11 @@
 // TESSALY_TEST_KILL_AT_SYNC set, when it syncs any file; with
 // TESSALY_TEST_KILL_AFTER_FILL set, just after it closes a file of that name
 // with bytes in it outside the work folders: a run ended as the file it wrote
-// in place is whole.
+// in place is whole. With TESSALY_TEST_KILL_UNDER set to a folder (its
+// canonical path), TESSALY_TEST_KILL_AT chooses a point of a writer's own
+// file in it or in a folder below, a claim aside: "begun" before the first
+// byte goes into it, "midway" once half the bytes of its first write went
+// in, "renaming" as it is renamed or linked under a name in that folder.
 
 #include <cerrno>
 #include <climits>
@@ -106,6 +112,41 @@ bool ClaimFile(int fd)
     return n > 6 && std::strcmp(path + n - 6, ".claim") == 0;
 }
 
+// Whether the path lies in the folder TESSALY_TEST_KILL_UNDER names, or below it.
+bool Under(const char* path)
+{
+    const char* under = std::getenv("TESSALY_TEST_KILL_UNDER");
+    if (!under || !*under) return false;
+    const std::size_t n = std::strlen(under);
+    return std::strncmp(path, under, n) == 0 && path[n] == '/';
+}
+
+// Whether the open file is a writer's own file under the kill's folder, still
+// empty: a regular file, no claim.
+bool EmptyFileUnder(int fd)
+{
+    struct stat info {};
+    char path[PATH_MAX + 1];
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && PathOf(fd, path) > 0 &&
+           Under(path) && !ClaimFile(fd);
+}
+
+// Kills the program where a rename or link to the name in the folder (open
+// at folder, or AT_FDCWD) is the point's.
+void KillAtRename(int folder, const char* name)
+{
+    if (!KillsAt("renaming") || !name) return;
+    char path[2 * PATH_MAX + 2];
+    if (name[0] == '/') {
+        std::snprintf(path, sizeof path, "%s", name);
+    } else {
+        char base[PATH_MAX + 1];
+        if (folder == AT_FDCWD ? ::getcwd(base, sizeof base) == nullptr : PathOf(folder, base) == 0) return;
+        std::snprintf(path, sizeof path, "%s/%s", base, name);
+    }
+    if (Under(path)) ::raise(SIGKILL);
+}
+
 // Kills the program where a create just made fd (with flags) is the point's.
 void KillAfterCreate(int fd, int flags)
 {
@@ -120,18 +161,21 @@ extern "C" {
 int rename(const char* from, const char* to)
 {
     static const auto system = Next<int (*)(const char*, const char*)>("rename");
+    KillAtRename(AT_FDCWD, to);
     return Lacks("rename") ? Refused() : system(from, to);
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
     static const auto system = Next<int (*)(int, const char*, int, const char*)>("renameat");
+    KillAtRename(toFolder, to);
     return Lacks("rename") ? Refused() : system(fromFolder, from, toFolder, to);
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
 {
     static const auto system = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    KillAtRename(toFolder, to);
     if (!Lacks("rename")) return system(fromFolder, from, toFolder, to, flags);
     // A FUSE file system without rename takes no rename flags either.
     if (flags != 0) {
@@ -144,12 +188,14 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 int link(const char* from, const char* to)
 {
     static const auto system = Next<int (*)(const char*, const char*)>("link");
+    KillAtRename(AT_FDCWD, to);
     return Lacks("rename") || Lacks("link") ? Refused() : system(from, to);
 }
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
     static const auto system = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    KillAtRename(toFolder, to);
     return Lacks("rename") || Lacks("link") ? Refused() : system(fromFolder, from, toFolder, to, flags);
 }
 
@@ -162,6 +208,14 @@ static mode_t CreatedMode(int flags, va_list args)
     return creates && Lacks("chmod") ? 0666 : mode;
 }
 
+// Whether the open asks for an unnamed file the file system makes none of.
+static bool RefusedUnnamed(int flags)
+{
+    if ((flags & O_TMPFILE) != O_TMPFILE || !Lacks("tmpfile")) return false;
+    errno = EOPNOTSUPP;
+    return true;
+}
+
 #define TESSALY_SHIM_OPEN(name) \
     int name(const char* path, int flags, ...) \
     { \
@@ -170,6 +224,7 @@ static mode_t CreatedMode(int flags, va_list args)
         va_start(args, flags); \
         const mode_t mode = CreatedMode(flags, args); \
         va_end(args); \
+        if (RefusedUnnamed(flags)) return -1; \
         const int fd = system(path, flags, mode); \
         KillAfterCreate(fd, flags); \
         return fd; \
@@ -182,6 +237,7 @@ static mode_t CreatedMode(int flags, va_list args)
         va_start(args, flags); \
         const mode_t mode = CreatedMode(flags, args); \
         va_end(args); \
+        if (RefusedUnnamed(flags)) return -1; \
         const int fd = system(folder, path, flags, mode); \
         KillAfterCreate(fd, flags); \
         return fd; \
@@ -230,7 +286,19 @@ ssize_t write(int fd, const void* bytes, size_t size)
     if (KillsAt("filling") && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && NamedFile(fd))
         ::raise(SIGKILL);
     if (Lacks("claim-write") && ClaimFile(fd)) return 0;
+    if ((KillsAt("begun") || KillsAt("midway")) && size > 1 && EmptyFileUnder(fd)) {
+        if (KillsAt("midway")) system(fd, bytes, size / 2);
+        ::raise(SIGKILL);
+    }
     return system(fd, bytes, size);
+}
+
+int flock(int fd, int operation)
+{
+    static const auto system = Next<int (*)(int, int)>("flock");
+    if (!Lacks("locks")) return system(fd, operation);
+    errno = ENOLCK;
+    return -1;
 }
 
 int ftruncate(int fd, off_t length)
