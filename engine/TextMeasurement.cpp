@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -156,7 +157,7 @@ struct Metrics {
           Reader(Font, &Context(operation))
     {
     }
-    double Width(const QString& text) const { return Reader.horizontalAdvance(text) * Scale; }
+    double Width(const QString& text) const;
     double Ascent() const { return Reader.ascent() * Scale; }
     double LineHeight() const { return Reader.lineSpacing() * Scale; }
 
@@ -164,6 +165,41 @@ struct Metrics {
     QFont Font;
     QFontMetricsF Reader;
 };
+
+// Qt adds a line's advances in 26.6 fixed point of 32 bits, which wraps past
+// 2^25 pixels: at the reference size, a line of some twenty thousand
+// characters. A longer text is measured in pieces of whole graphemes, short
+// enough that none wraps, and summed here. Each piece is measured with the
+// grapheme after it, less that grapheme alone, so that kerning and shaping
+// across a cut count once.
+constexpr qsizetype kPieceCharacters = 1024;
+
+double Metrics::Width(const QString& text) const
+{
+    if (text.size() <= kPieceCharacters) return Reader.horizontalAdvance(text) * Scale;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const auto boundaryFrom = [&](qsizetype position) {
+        if (position >= text.size()) return text.size();
+        graphemes.setPosition(position);
+        if (graphemes.isAtBoundary()) return position;
+        const qsizetype next = graphemes.toNextBoundary();
+        return next < 0 ? text.size() : next;
+    };
+    double width = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype end = boundaryFrom(start + kPieceCharacters);
+        if (end >= text.size()) {
+            width += Reader.horizontalAdvance(text.sliced(start));
+            break;
+        }
+        const qsizetype joint = boundaryFrom(end + 1);
+        width += Reader.horizontalAdvance(text.sliced(start, joint - start)) -
+                 Reader.horizontalAdvance(text.sliced(end, joint - end));
+        start = end;
+    }
+    return width * Scale;
+}
 
 double ToMillimetres(double pixels, std::int64_t dpi)
 {

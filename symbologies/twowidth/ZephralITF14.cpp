@@ -74,9 +74,17 @@ double ZephralITF14::PictureMillimeterWidth()
     return DPI() >= 1 ? Placed(true).width : MillimeterWidth();
 }
 
-double ZephralITF14::Height(double bearer) const
+double ZephralITF14::DrawnBarHeight(bool picture) const
 {
-    double height = pBarHeight > 0 ? pBarHeight : AutomaticBarHeight;
+    const double height = pBarHeight > 0 ? pBarHeight : AutomaticBarHeight;
+    if (!picture || DPI() < 1) return height;
+    const double p = static_cast<double>(DPI()) / 25.4;
+    return std::max(1.0, std::ceil(height * p - RenderSurface::EdgeTolerance)) / p;
+}
+
+double ZephralITF14::Height(double bearer, bool picture) const
+{
+    double height = DrawnBarHeight(picture);
     if (HasBearers()) height += 2 * bearer;
     if (HumanReadable()) {
         height += pXDimension +
@@ -87,12 +95,12 @@ double ZephralITF14::Height(double bearer) const
 
 double ZephralITF14::MillimeterHeight()
 {
-    return Height(BearerThickness);
+    return Height(BearerThickness, false);
 }
 
 double ZephralITF14::PictureMillimeterHeight()
 {
-    return Height(TwoWidth::BearerDrawn(BearerThickness, DPI(), DPI() >= 1));
+    return Height(TwoWidth::BearerDrawn(BearerThickness, DPI(), DPI() >= 1), DPI() >= 1);
 }
 
 std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
@@ -110,9 +118,9 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
         HumanReadable() ? PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789>"), font, points, 600) : 0;
     const TwoWidth::Placement place = Placed(picture);
     const double width = picture ? place.width : MillimeterWidth();
-    const double height = Height(t);
+    const double height = Height(t, picture);
     if (width <= 0 || height <= 0) return nullptr;
-    const double barHeight = pBarHeight > 0 ? pBarHeight : AutomaticBarHeight;
+    const double barHeight = DrawnBarHeight(picture);
     double barBottom, baseline;
     if (HasBearers()) {
         barBottom = height - t - barHeight;

@@ -78,8 +78,12 @@ private:
     bool HasBearers() const { return BearerBar == 0 || BearerBar == 1; }
     // The bars across the drawing, on a picture or not.
     TwoWidth::Placement Placed(bool picture) const;
-    // The symbol's height with bearers that thick (mm) as drawn.
-    double Height(double bearer) const;
+    // The bars' height as drawn (mm): on a picture its whole pixels, the
+    // fraction of a pixel rounded up, so that with the bearers' whole pixels
+    // the symbol ends on a pixel boundary and its last row is drawn whole.
+    double DrawnBarHeight(bool picture) const;
+    // The symbol's height with bearers that thick (mm) and the bars as drawn.
+    double Height(double bearer, bool picture) const;
     // The frame's left and right bearers beside the bars placed so, on a
     // symbol width mm wide, its top and bottom bearers t mm thick.
     void DrawSideBearers(RenderSurface& surface, const TwoWidth::Placement& place, double width, double barBottom,

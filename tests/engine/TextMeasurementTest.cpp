@@ -439,3 +439,54 @@ TEST_F(TextMeasurementTest, GlyphByGlyphInkIsTheInkOfTheWholeLine)
     // size (8 to 9.53 pt at 600 dpi).
     EXPECT_GT(GlyphByGlyphDrawings() - before, cases / 2);
 }
+
+// A line's width is the sum of its characters' advances at every length, also
+// where the sum of the advances at the measuring size passes 2^31 / 64 pixels:
+// the monospaced built-in faces, their advance from their own tables.
+TEST_F(TextMeasurementTest, LongLinesAreMeasuredWhole)
+{
+    const double size = 12;
+    const std::int64_t dpi = 600;
+    for (const OCRFonts::Face face : {OCRFonts::Face::A, OCRFonts::Face::B}) {
+        const ZephralFont::Ptr font = face == OCRFonts::Face::A ? ZephralFont::OCRA() : ZephralFont::OCRB();
+        ASSERT_TRUE(font);
+        const double em = OCRFonts::Advance(face) / 1000;
+        // The count whose advances at 2048 pixels pass 2^25 pixels, and counts
+        // on both sides of it.
+        const auto wraps = static_cast<qsizetype>(std::ceil(33554432 / (2048 * em)));
+        const qsizetype counts[] = {1, 1000, 22000, 23000, 50000, 100000, wraps - 1, wraps, wraps + 1, 3 * wraps};
+        for (const qsizetype count : counts) {
+            SCOPED_TRACE(QString("%1 x %2").arg(font->PostScriptName()).arg(count).toStdString());
+            const double width = StringWidthAsMeasurement(QString(count, u'A'), font, size, dpi);
+            const double expected = double(count) * em * size * 25.4 / 72;
+            EXPECT_NEAR(width, expected, expected * 1e-5);
+        }
+    }
+}
+
+// Kerning and shaping count across every piece a long line is measured in: a
+// repeated unit of text grows by the same width for each repetition, the
+// growth measured on short lines Qt measures whole.
+TEST_F(TextMeasurementTest, LongLinesGrowByEachRepetitionOfTheirText)
+{
+    ASSERT_TRUE(mSans);
+    const double size = 12;
+    const std::int64_t dpi = 600;
+    // The face kerns: two of a pair are not twice one.
+    const double av = StringWidthAsMeasurement("AV", mSans, size, dpi);
+    ASSERT_GT(std::abs(StringWidthAsMeasurement("AVAV", mSans, size, dpi) - 2 * av), 1e-3);
+    // Units of odd lengths too, so that the pieces' ends fall everywhere in
+    // them, inside a grapheme (a combining accent, a surrogate pair) too.
+    const QString units[] = {"A", "AV", QString::fromUtf8("VAe\u0301"), QString::fromUtf8("T\U0001D400o")};
+    for (const QString& unit : units) {
+        SCOPED_TRACE(unit.toStdString());
+        const double one = StringWidthAsMeasurement(unit, mSans, size, dpi);
+        const double growth = StringWidthAsMeasurement(unit.repeated(2), mSans, size, dpi) - one;
+        ASSERT_GT(growth, 0);
+        for (const qsizetype count : {7, 5000, 23000, 40000}) {
+            SCOPED_TRACE(count);
+            const double width = StringWidthAsMeasurement(unit.repeated(count), mSans, size, dpi);
+            EXPECT_NEAR(width, one + double(count - 1) * growth, (one + double(count) * growth) * 1e-9);
+        }
+    }
+}

@@ -369,4 +369,143 @@ TEST(TwoWidthPictureArtwork, TheArtworkLiesAroundTheSymbolsPicture)
     }
 }
 
+// Dark and light runs along a line of pixels from its start: their lengths,
+// the first one dark (0 where the line begins light).
+std::vector<int> RunsFrom(const std::function<bool(int)>& dark, int count)
+{
+    std::vector<int> runs{0};
+    bool current = true;
+    for (int i = 0; i < count; ++i) {
+        const bool d = dark(i);
+        if (d != current) {
+            runs.push_back(0);
+            current = d;
+        }
+        ++runs.back();
+    }
+    return runs;
+}
+
+// From a picture's edge in a border border pixels thick: the light between the
+// border and the dark that follows it, and that dark run (the bearer, or the
+// bar), in pixels.
+struct Inside {
+    int light = -1, dark = -1;
+};
+Inside InsideBorder(const std::vector<int>& runs, int border)
+{
+    if (runs.empty() || runs[0] < border) return {};
+    if (runs[0] > border) return {0, runs[0] - border};
+    if (runs.size() < 3) return {};
+    return {runs[1], runs[2]};
+}
+
+// ITF-14 with each bearer kind, on a picture at resolutions of the menus and
+// typed ones, in a border with and without margins, its text on and off: the
+// frame is its whole pixels on every side and touches the border (or the
+// margins' light, the same on every side) all round; bearers above and below
+// alone or none at all meet the border above and below, with light margins
+// alike on both sides; the symbol's own picture ends in the bottom bearer's
+// (or the bars') last row; every picture reads.
+TEST(TwoWidthPictureITF14, TheFrameIsEvenOnEverySideAtEveryResolution)
+{
+    TestSupport::LoadApplicationFonts();
+    const std::int64_t resolutions[] = {71, 72, 96, 157, 203, 240, 300, 333, 600, 1199};
+    for (const Form& form : Forms()) {
+        if (form.bearers < 0) continue;
+        for (const std::int64_t dpi : resolutions) {
+            const double p = double(dpi) / 25.4;
+            for (const double x : {form.smallestX, 0.495, form.defaultX}) {
+                for (const bool text : {false, true}) {
+                    for (const double margin : {0.0, 2.01}) {
+                        std::ostringstream stream;
+                        stream << form.name << " at " << dpi << " DPI, X " << x << " mm, text " << (text ? "on" : "off")
+                               << ", margins " << margin << " mm";
+                        const std::string where = stream.str();
+                        std::shared_ptr<ZephralBarcodeGenerator> symbol = form.make(2.5);
+                        auto* base = dynamic_cast<BarcodeBase*>(symbol.get());
+                        base->SetXDimension(x);
+                        base->SetDPI(dpi);
+                        base->SetHumanReadable(text);
+                        const Expected rule = Rule(x, 2.5, form.leastRatio, dpi);
+                        const int bearer = form.bearers == 2 ? 0 : rule.bearer;
+
+                        // The symbol alone: its last row is the bottom bearer's, or the bars'.
+                        const QImage alone = base->GeneratePicture()->Image();
+                        if (!text) {
+                            const int row = alone.height() - 1;
+                            const std::vector<int> runs = Runs(alone, row);
+                            if (form.bearers == 2) {
+                                EXPECT_EQ(Runs(alone, 0), runs) << where << ": the bars' last row";
+                            } else {
+                                EXPECT_EQ(runs.size(), 1u) << where << ": the bottom bearer's last row";
+                                EXPECT_TRUE(Dark(alone.pixel(0, row)) || form.bearers == 1) << where;
+                            }
+                        }
+
+                        ArtisticLayer layer(symbol);
+                        layer.SetBorder(true);
+                        layer.SetBorderWeight(0.5);
+                        layer.SetMargins(margin > 0);
+                        layer.SetMarginLeft(margin);
+                        layer.SetMarginRight(margin);
+                        layer.SetMarginTop(margin);
+                        layer.SetMarginBottom(margin);
+                        const auto picture = layer.GeneratePicture();
+                        ASSERT_TRUE(picture) << where;
+                        const QImage image = TestSupport::OnWhite(picture->Image(), 0);
+                        const int w = image.width(), h = image.height();
+                        const int border = std::max(1, int(std::floor(0.5 * p + 0.5)));
+                        // The margins' light inside a border: their whole pixels, a
+                        // fraction rounded up.
+                        const int light = int(std::ceil(margin * p - 1e-6));
+                        const auto at = [&](int px, int py) { return Dark(image.pixel(px, py)); };
+
+                        // The bar row, a third of the way down the bars.
+                        const int row = border + light + bearer + (alone.height() - 2 * bearer) / 3;
+                        const std::vector<int> across = RunsFrom([&](int i) { return at(i, row); }, w);
+                        const std::vector<int> back = RunsFrom([&](int i) { return at(w - 1 - i, row); }, w);
+                        const Inside left = InsideBorder(across, border), right = InsideBorder(back, border);
+                        // A column through the left light margin inside the frame,
+                        // or through the first bar where no bearer runs above it.
+                        int column = border + light + (form.bearers == 0 ? bearer : 0) + 2;
+                        if (form.bearers == 2 && left.light >= 0) column = border + left.light;
+                        const Inside top = InsideBorder(RunsFrom([&](int i) { return at(column, i); }, h), border);
+                        const Inside bottom =
+                            InsideBorder(RunsFrom([&](int i) { return at(column, h - 1 - i); }, h), border);
+
+                        EXPECT_EQ(top.light, light) << where << ", light above";
+                        if (form.bearers != 2) {
+                            EXPECT_EQ(top.dark, bearer) << where << ", top bearer";
+                        }
+                        if (!text) {
+                            EXPECT_EQ(bottom.light, light) << where << ", light below";
+                            if (form.bearers != 2) {
+                                EXPECT_EQ(bottom.dark, bearer) << where << ", bottom bearer";
+                            }
+                        }
+                        if (form.bearers == 0) {
+                            EXPECT_EQ(left.light, light) << where << ", light left";
+                            EXPECT_EQ(right.light, light) << where << ", light right";
+                            EXPECT_EQ(left.dark, bearer) << where << ", left bearer";
+                            EXPECT_EQ(right.dark, bearer) << where << ", right bearer";
+                        } else {
+                            EXPECT_GE(left.light, light + rule.quiet) << where << ", light left";
+                            EXPECT_EQ(right.light, left.light) << where << ", light right";
+                        }
+                        if (PrintTable()) {
+                            std::cout << "ITF14FRAME\t" << form.name << '\t' << dpi << '\t' << x << '\t'
+                                      << (text ? "text" : "no text") << '\t' << margin << "\tlight\t" << top.light
+                                      << '\t' << bottom.light << '\t' << left.light << '\t' << right.light
+                                      << "\tbearers\t" << top.dark << '\t' << bottom.dark << '\t' << left.dark << '\t'
+                                      << right.dark << '\n';
+                        }
+                        EXPECT_EQ(TestSupport::DecodeOneWith(Band(image, row), form.options).text, form.read) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
