@@ -543,6 +543,57 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Stored(const BarcodeSettings& c
     return Completed(current);
 }
 
+std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings& current,
+                                                          const BarcodeSettings& fresh) const
+{
+    std::shared_ptr<BarcodeSettings> stored = Stored(current);
+    // A refusal of the panel's own making (a value typed) is stored as made.
+    if (!mRefused) return stored;
+    // The entries of those keys (lower case) from the source: each in its
+    // place where both hold as many, else the source's in its order.
+    const auto replace = [&](const QSet<QString>& keys, const BarcodeSettings& source) {
+        Entries entries;
+        QSet<QString> moved;
+        QHash<QString, int> index;
+        for (const QString& key : keys) {
+            if (ValuesOf(source, key).size() != ValuesOf(*stored, key).size()) moved.insert(key);
+        }
+        for (std::int64_t i = 0; i < stored->Count(); ++i) {
+            const QString lower = stored->Key(i).toLower();
+            if (!keys.contains(lower)) {
+                entries.emplace_back(stored->Key(i), stored->Value(i));
+            } else if (!moved.contains(lower)) {
+                entries.emplace_back(stored->Key(i), ValuesOf(source, lower)[index[lower]++]);
+            }
+        }
+        InsertInLayerOrder(entries, source, [&](const QString& key) { return moved.contains(key); });
+        stored = SettingsOf(entries);
+    };
+    // A refused key takes what the layer holds of it; where the tool refuses
+    // that too, what a new encoder holds, a value's entries together.
+    QSet<QString> fromLayer, fromFresh;
+    while (const std::optional<Verdict> judged = Judged(stored)) {
+        const QString lower = judged->key.toLower();
+        if (lower.isEmpty() || fromFresh.contains(lower)) break;
+        if (!fromLayer.contains(lower)) {
+            fromLayer.insert(lower);
+            replace({lower}, current);
+            continue;
+        }
+        QSet<QString> keys{lower};
+        if (RowReplaces(lower)) {
+            for (const BarcodeSettings* settings : {static_cast<const BarcodeSettings*>(stored.get()), &fresh}) {
+                for (std::int64_t i = 0; i < settings->Count(); ++i) {
+                    if (RowReplaces(settings->Key(i))) keys.insert(settings->Key(i).toLower());
+                }
+            }
+        }
+        fromFresh.unite(keys);
+        replace(keys, fresh);
+    }
+    return stored;
+}
+
 QString EditorDocument::AsShown(QString message)
 {
     if (!message.isEmpty()) message[0] = message[0].toUpper();
