@@ -149,6 +149,54 @@ void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const 
     }
 }
 
+// The entries with the block's entries (the layer's) in the place of the
+// document's (marks), object by object, an object beginning at each entry of
+// the block's first key. What stands between the document's block entries
+// stays between the objects: after the object of the block entry before it
+// (the same one of its key in the layer, or of the one before that).
+Entries PlaceBlock(const Entries& entries, const std::vector<std::size_t>& marks, const Entries& block)
+{
+    // The object of each of the layer's block entries, by "key\ncount".
+    QHash<QString, int> objectOf, occurrence;
+    int object = -1;
+    for (const auto& [key, value] : block) {
+        const QString lower = key.toLower();
+        if (object < 0 || SettingsText::SameKey(key, block.front().first)) ++object;
+        objectOf.insert(lower + QLatin1Char('\n') + QString::number(occurrence[lower]++), object);
+    }
+    occurrence.clear();
+    // What stands between the document's block entries, by the object it follows.
+    std::vector<Entries> after(std::size_t(object + 2));
+    int anchor = -1;
+    for (std::size_t p = marks.front(), m = 0; p <= marks.back(); ++p) {
+        if (m < marks.size() && marks[m] == p) {
+            const QString lower = entries[p].first.toLower();
+            anchor = std::max(anchor,
+                              objectOf.value(lower + QLatin1Char('\n') + QString::number(occurrence[lower]++), anchor));
+            ++m;
+            continue;
+        }
+        after[std::size_t(anchor + 1)].push_back(entries[p]);
+    }
+    Entries placed(entries.begin(), entries.begin() + std::ptrdiff_t(marks.front()));
+    placed.insert(placed.end(), after[0].begin(), after[0].end());
+    object = -1;
+    for (std::size_t j = 0; j < block.size(); ++j) {
+        if (object < 0 || SettingsText::SameKey(block[j].first, block.front().first)) {
+            if (object >= 0)
+                placed.insert(placed.end(), after[std::size_t(object + 1)].begin(),
+                              after[std::size_t(object + 1)].end());
+            ++object;
+        }
+        placed.push_back(block[j]);
+    }
+    for (std::size_t o = std::size_t(std::max(object, 0)) + 1; o < after.size(); ++o) {
+        placed.insert(placed.end(), after[o].begin(), after[o].end());
+    }
+    placed.insert(placed.end(), entries.begin() + std::ptrdiff_t(marks.back()) + 1, entries.end());
+    return placed;
+}
+
 } // namespace
 
 std::optional<EditorDocument::Verdict> EditorDocument::Judged(const std::shared_ptr<BarcodeSettings>& settings) const
@@ -328,33 +376,23 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
     for (std::int64_t i = 0; i < mDocument->Count(); ++i) ++counts[mDocument->Key(i).toLower()];
     for (std::int64_t i = 0; i < current.Count(); ++i) ++currentCounts[current.Key(i).toLower()];
     // A repeated key touched (an element string's, a text object's) writes
-    // the block it stands in whole, in the layer's order: every key the layer
-    // holds between the first and the last entry of the block's keys, in the
-    // document and in the layer, until the block takes no other key.
-    QSet<QString> touched;
+    // the block it stands in whole: every key the layer holds between the
+    // first and the last entry of the block's keys, until the block takes no
+    // other key, in the layer, which writes a block's entries together. What
+    // a document holds between them is no entry of the block.
+    QSet<QString> repeated;
     for (const QString& key : keys) {
-        if (counts.value(key) > 1 || currentCounts.value(key) > 1) touched.insert(key);
+        if (counts.value(key) > 1 || currentCounts.value(key) > 1) repeated.insert(key);
     }
-    // The block's keys: none where no repeated key was touched.
-    QSet<QString> repeated = touched;
-    const auto span = [&](const BarcodeSettings& settings) {
+    for (qsizetype taken = -1; taken != repeated.size();) {
+        taken = repeated.size();
         std::int64_t first = -1, last = -1;
-        for (std::int64_t i = 0; i < settings.Count(); ++i) {
-            if (!repeated.contains(settings.Key(i).toLower())) continue;
+        for (std::int64_t i = 0; i < current.Count(); ++i) {
+            if (!repeated.contains(current.Key(i).toLower())) continue;
             if (first < 0) first = i;
             last = i;
         }
-        bool grew = false;
-        for (std::int64_t i = first; first >= 0 && i <= last; ++i) {
-            const QString lower = settings.Key(i).toLower();
-            if (currentCounts.contains(lower) && !repeated.contains(lower)) {
-                repeated.insert(lower);
-                grew = true;
-            }
-        }
-        return grew;
-    };
-    while (span(*mDocument) | span(current)) {
+        for (std::int64_t i = first; first >= 0 && i <= last; ++i) repeated.insert(current.Key(i).toLower());
     }
     keys.unite(repeated);
     // An entry kept as written (refused, not changed where it is shown) keeps
@@ -369,15 +407,16 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
         return layer;
     };
     Entries entries;
-    const auto layerEntries = [&](const auto& takes) {
+    const auto layerEntries = [&](const auto& takes, Entries& into) {
         QHash<QString, int> index;
         for (std::int64_t i = 0; i < current.Count(); ++i) {
             const QString lower = current.Key(i).toLower();
             if (!takes(lower)) continue;
-            entries.emplace_back(current.Key(i), value(current.Key(i), index[lower]++, current.Value(i)));
+            into.emplace_back(current.Key(i), value(current.Key(i), index[lower]++, current.Value(i)));
         }
     };
-    bool groupPlaced = false;
+    // The places of the document's block entries in entries.
+    std::vector<std::size_t> marks;
     QSet<QString> placed;
     QHash<QString, int> seen;
     for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
@@ -387,8 +426,8 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
             continue;
         }
         if (repeated.contains(lower)) {
-            if (!groupPlaced) layerEntries([&](const QString& k) { return repeated.contains(k); });
-            groupPlaced = true;
+            marks.push_back(entries.size());
+            entries.emplace_back(key, mDocument->Value(i));
             continue;
         }
         // As many entries in both: each in its place, the document's key as written.
@@ -397,9 +436,15 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
             const int index = seen[lower]++;
             entries.emplace_back(key, value(key, index, layer[index]));
         } else if (!placed.contains(lower)) {
-            layerEntries([&](const QString& k) { return k == lower; });
+            layerEntries([&](const QString& k) { return k == lower; }, entries);
         }
         placed.insert(lower);
+    }
+    const bool groupPlaced = !marks.empty();
+    if (groupPlaced) {
+        Entries block;
+        layerEntries([&](const QString& k) { return repeated.contains(k); }, block);
+        entries = PlaceBlock(entries, marks, block);
     }
     // Entries of keys the document did not hold: each after the entry the
     // layer has before it, in the layer's order (a reader may take entries
@@ -496,6 +541,57 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Stored(const BarcodeSettings& c
     // A refused document unchanged since it was opened is stored as opened.
     if (!mChanged && mRefused) return std::make_shared<BarcodeSettings>(*mDocument);
     return Completed(current);
+}
+
+std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings& current,
+                                                          const BarcodeSettings& fresh) const
+{
+    std::shared_ptr<BarcodeSettings> stored = Stored(current);
+    // A refusal of the panel's own making (a value typed) is stored as made.
+    if (!mRefused) return stored;
+    // The entries of those keys (lower case) from the source: each in its
+    // place where both hold as many, else the source's in its order.
+    const auto replace = [&](const QSet<QString>& keys, const BarcodeSettings& source) {
+        Entries entries;
+        QSet<QString> moved;
+        QHash<QString, int> index;
+        for (const QString& key : keys) {
+            if (ValuesOf(source, key).size() != ValuesOf(*stored, key).size()) moved.insert(key);
+        }
+        for (std::int64_t i = 0; i < stored->Count(); ++i) {
+            const QString lower = stored->Key(i).toLower();
+            if (!keys.contains(lower)) {
+                entries.emplace_back(stored->Key(i), stored->Value(i));
+            } else if (!moved.contains(lower)) {
+                entries.emplace_back(stored->Key(i), ValuesOf(source, lower)[index[lower]++]);
+            }
+        }
+        InsertInLayerOrder(entries, source, [&](const QString& key) { return moved.contains(key); });
+        stored = SettingsOf(entries);
+    };
+    // A refused key takes what the layer holds of it; where the tool refuses
+    // that too, what a new encoder holds, a value's entries together.
+    QSet<QString> fromLayer, fromFresh;
+    while (const std::optional<Verdict> judged = Judged(stored)) {
+        const QString lower = judged->key.toLower();
+        if (lower.isEmpty() || fromFresh.contains(lower)) break;
+        if (!fromLayer.contains(lower)) {
+            fromLayer.insert(lower);
+            replace({lower}, current);
+            continue;
+        }
+        QSet<QString> keys{lower};
+        if (RowReplaces(lower)) {
+            for (const BarcodeSettings* settings : {static_cast<const BarcodeSettings*>(stored.get()), &fresh}) {
+                for (std::int64_t i = 0; i < settings->Count(); ++i) {
+                    if (RowReplaces(settings->Key(i))) keys.insert(settings->Key(i).toLower());
+                }
+            }
+        }
+        fromFresh.unite(keys);
+        replace(keys, fresh);
+    }
+    return stored;
 }
 
 QString EditorDocument::AsShown(QString message)

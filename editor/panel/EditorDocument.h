@@ -111,6 +111,13 @@ public:
     // What closing stores: the document as opened while nothing changed,
     // else the document with the layer's entries of keys it does not hold.
     std::shared_ptr<BarcodeSettings> Stored(const BarcodeSettings& current) const;
+    // What closing stores as the editor's defaults: that document, and while
+    // the refusal of the document as opened stands, with the layer's entries
+    // of each key the tool refuses in it (none where the layer
+    // holds none), or where the tool refuses those too a new encoder's (fresh),
+    // every other entry as written, so that a fresh editor opens a document
+    // the tool draws.
+    std::shared_ptr<BarcodeSettings> Defaults(const BarcodeSettings& current, const BarcodeSettings& fresh) const;
 
     // Settings of a panel whose typed value the editor refuses, the encoder
     // holding none for it: each field's first key the settings leave empty

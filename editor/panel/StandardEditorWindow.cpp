@@ -1345,10 +1345,13 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
         if (mDocumentBehind) mDocument->Review(*settings, *mValues);
         mDocumentBehind = false;
         ShareDocument(*settings);
-        settings = mDocument->Stored(*settings);
+        const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
+        const std::shared_ptr<BarcodeSettings> fresh = made ? made->SymbSettings() : nullptr;
+        settings = mDocument->Defaults(*settings, fresh ? *fresh : BarcodeSettings());
     }
-    // A typed value the editor refuses is stored as typed, not as nothing.
-    if (settings && mBarcode && !InputErrorText(*mBarcode).isEmpty()) {
+    // A typed value the editor refuses is stored as typed, not as nothing; a
+    // document's refused value as opened is not.
+    if (settings && mBarcode && !InputErrorText(*mBarcode).isEmpty() && !(mDocument && mDocument->Refused())) {
         EditorPanel::EditorDocument::KeepTyped(
             *settings, *mValues, DocumentFields(), [this](const QString& field, const QString& text) {
                 const EditorPanel::Control* control = mDescription.Find(field);

@@ -1,7 +1,7 @@
 // A document opens as written in every editor: a field the render tool
 // refuses stands in its field as written (never emptied, cut, corrected or
 // replaced by a default), the preview refuses it, Save writes nothing, and
-// closing the editor stores it, so the next start shows it again; an empty
+// closing the editor stores no refused entry, so the next start draws; an empty
 // value opens empty, with no error, and Save refuses it in the tool's words. The
 // editor's verdict is the tool's on the same settings text: the tool itself
 // is run on it. Each editor's valid neighbour draws, and its PNG reads as
@@ -455,13 +455,11 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
             const QString refusal = editor->ErrorMessage();
             editor->close();
 
-            // The next start shows what closing stored, refused alike.
+            // The next start holds no refused entry: the value the encoder
+            // held, or a new encoder's where the tool refuses that too.
             StandardEditorWindow* next = Open(row.record);
             clock.Advance(1000);
-            if (row.field) {
-                EXPECT_EQ(Field(next, row.field)->Text().toStdString(), shown.toStdString()) << "the next start";
-            }
-            EXPECT_EQ(next->ErrorMessage().toStdString(), refusal.toStdString()) << "the next start";
+            EXPECT_NE(next->ErrorMessage().toStdString(), refusal.toStdString()) << "the next start";
             next->close();
         }
 
@@ -800,9 +798,18 @@ TEST_F(DocumentAsWrittenTest, ARefusedDocumentsPanelEntriesShowAsWritten)
     EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7 (refused)");
     EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
     if (const char* shot = std::getenv("TESSALY_PANEL_SHOT")) editor->grab().save(QString::fromLocal8Bit(shot));
-    // Closed refused, the next start is refused alike, until a row is chosen.
+    // Closed refused, the next start holds no refused entry: the bearer bar
+    // the encoder held.
     editor->close();
-    StandardEditorWindow* next = Open(EditorPanel::RecordOf<BarcodeITF14Win>());
+    StandardEditorWindow* restarted = Open(EditorPanel::RecordOf<BarcodeITF14Win>());
+    clock.Advance(1000);
+    EXPECT_EQ(restarted->ErrorMessage().toStdString(), "") << "the next start";
+    EXPECT_FALSE(restarted->Control<Platform::DesktopPopupMenu>(QStringLiteral("BearerBarMenu"))
+                     ->SelectedRowText()
+                     .endsWith(EditorPanel::EditorDocument::RefusedMark()));
+    restarted->close();
+    // Opened again, refused until a row is chosen.
+    StandardEditorWindow* next = Open(EditorPanel::RecordOf<BarcodeITF14Win>(), Settings(itf));
     clock.Advance(1000);
     bearer = next->Control<Platform::DesktopPopupMenu>(QStringLiteral("BearerBarMenu"));
     EXPECT_EQ(bearer->SelectedRowText().toStdString(), "7 (refused)");
@@ -1013,7 +1020,8 @@ TEST_F(DocumentAsWrittenTest, ASheetsPreviewDrawsTheDocumentWithTheSheetsChoices
         editor->close();
         StandardEditorWindow* next = Open(EditorPanel::RecordOf<BarcodeISSNWin>());
         clock.Advance(1000);
-        EXPECT_EQ(next->ErrorMessage().toStdString(), accept ? "" : refusal.toStdString()) << "the next start";
+        // Closed refused, the next start holds no refused entry.
+        EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next start";
         if (accept) {
             EXPECT_EQ(StandardEditorWindow::NumberIn(
                           next->GetFinishing()->Settings()->Value(QStringLiteral("Add-On Spacing"))),
@@ -1280,8 +1288,8 @@ TEST_F(DocumentAsWrittenTest, TheTextSheetShowsARefusedSizeWhole)
 
 // An entry other than the value that the tool refuses (a colour of no
 // colour's shape, which keeps the document from loading) refuses the
-// document in the tool's words, the value shown as written, and the next
-// start shows it again.
+// document in the tool's words, the value shown as written; the next start
+// shows the value with the colour the encoder held, unrefused.
 TEST_F(DocumentAsWrittenTest, AnotherEntryRefusedRefusesTheDocumentWithItsValueShown)
 {
     const struct {
@@ -1315,7 +1323,7 @@ TEST_F(DocumentAsWrittenTest, AnotherEntryRefusedRefusesTheDocumentWithItsValueS
             StandardEditorWindow* editor = next ? Open(c.record) : Open(c.record, Settings(lines));
             clock.Advance(1000);
             EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), c.value.toStdString()) << next;
-            EXPECT_EQ(editor->ErrorMessage().toStdString(), toolWords.toStdString()) << next;
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), next ? std::string() : toolWords.toStdString()) << next;
             editor->close();
         }
     }

@@ -1,8 +1,9 @@
 // A document refused for one entry loads every other entry as written: the
 // panel shows the document's resolution, X-dimension and text setting, the
 // refusal is the render tool's, a batch of it is refused, and after a change
-// elsewhere the refusal holds and the next start shows the document's own
-// entries again, the refused one as written; a change of the refused entry
+// elsewhere the refusal holds; the next start shows the document's own
+// entries again, the refused one as the encoder held it, unrefused, and the
+// changed document opened again is refused alike; a change of the refused entry
 // itself ends the refusal, and so does Edit > Drop Refused Entry, which the
 // refusal of an entry no control of the panel shows names, every other entry
 // left as it stands.
@@ -139,19 +140,22 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             }
             editor->close();
 
-            // The next start: the document's entries, the change, the refused entry as written.
-            StandardEditorWindow* next = Open(e.record);
+            // The next start: the document's entries, the change, the refused
+            // entry as the encoder held it, unrefused.
+            StandardEditorWindow* restarted = Open(e.record);
             clock.Advance(1000);
-            EXPECT_EQ(next->Barcode()->DPI(), 600);
-            EXPECT_DOUBLE_EQ(next->Barcode()->XDimension(), 0.5);
-            EXPECT_FALSE(next->Barcode()->HumanReadable());
+            EXPECT_EQ(restarted->Barcode()->DPI(), 600);
+            EXPECT_DOUBLE_EQ(restarted->Barcode()->XDimension(), 0.5);
+            EXPECT_FALSE(restarted->Barcode()->HumanReadable());
+            EXPECT_EQ(restarted->ErrorMessage().toStdString(), "") << "the next start";
+            restarted->close();
+            if (panel) continue;
+            // The changed document opened again: refused alike.
+            StandardEditorWindow* next = Open(e.record, Settings(changed));
+            clock.Advance(1000);
             const QString nextWords = ToolWords(changed);
             EXPECT_EQ(next->ErrorMessage().toStdString(),
-                      (panel || nextWords.isEmpty() ? nextWords : nextWords + hint).toStdString());
-            if (panel) {
-                next->close();
-                continue;
-            }
+                      (nextWords.isEmpty() ? nextWords : nextWords + hint).toStdString());
             // Drop Refused Entry: the refusal ends, nothing else changes, and
             // closing stores the document without the entry.
             // Every entry but the one dropped, which the encoder then holds as a new one does.
@@ -191,9 +195,9 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
 // (its table's kept rows), in every editor of the editor table: a value the
 // tool draws other than the fresh editor's is kept as written through a
 // change of the panel, Save As and closing; a value the tool refuses is
-// refused in the tool's words with what ends it, through a change and the
-// next start, and Drop Refused Entry ends it, every other entry as it stood.
-// Each kept entry is tried with one value or the other.
+// refused in the tool's words with what ends it, through a change; the next
+// start holds the entry as the encoder held it, unrefused; opened again, Drop
+// Refused Entry ends its refusal, every other entry as it stood. Each kept entry is tried with one value or the other.
 TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRefusal)
 {
     const QStringList valid = {"Yes", "No", "1", "2", "0", "Round", "Square"};
@@ -267,12 +271,17 @@ TEST_F(DocumentEntriesTest, AnEntryNoControlShowsIsKeptAsWrittenAndDropEndsItsRe
                 EXPECT_TRUE(editor->ErrorMessage().contains(QLatin1Char('"') + key + QLatin1Char('"')))
                     << "a change elsewhere: " << editor->ErrorMessage().toStdString();
                 editor->close();
-                StandardEditorWindow* next = Open(record);
+                // The next start: the change, and the entry as the encoder held it.
+                StandardEditorWindow* restarted = Open(record);
                 clock.Advance(1000);
-                EXPECT_EQ(next->Barcode()->DPI(), dpi);
+                EXPECT_EQ(restarted->Barcode()->DPI(), dpi);
+                EXPECT_EQ(restarted->ErrorMessage().toStdString(), "") << "the next start";
+                restarted->close();
+                StandardEditorWindow* next = Open(record, with(r));
+                clock.Advance(1000);
                 EXPECT_TRUE(next->ErrorMessage().endsWith(EditorPanel::EditorDocument::DropHint()) &&
                             next->ErrorMessage().contains(QLatin1Char('"') + key + QLatin1Char('"')))
-                    << "the next start: " << next->ErrorMessage().toStdString();
+                    << "opened again: " << next->ErrorMessage().toStdString();
                 const auto others = [&](StandardEditorWindow* w) {
                     const auto settings = w->Barcode()->SymbSettings();
                     settings->Remove(key);

@@ -167,8 +167,8 @@ std::vector<Loaded> LoadedRows()
 
 // Every limited field of every editor the application registers has a case;
 // each case's field shows the entry whole, and the editor draws and saves it
-// as written or refuses it as written, saving nothing; closing stores it and
-// the next start shows it whole again.
+// as written or refuses it as written, saving nothing; closing stores one the
+// tool draws, and the next start shows it whole again, and never one refused.
 TEST_F(ValuesKeptWholeTest, ALoadedValueLongerThanItsFieldIsShownAndKeptWhole)
 {
     const std::vector<Loaded> rows = LoadedRows();
@@ -224,14 +224,24 @@ TEST_F(ValuesKeptWholeTest, ALoadedValueLongerThanItsFieldIsShownAndKeptWhole)
             EXPECT_TRUE(eps.isEmpty());
             EXPECT_TRUE(SavedFiles().isEmpty());
         }
+        const QString refusal = editor->ErrorMessage();
         editor->close();
-        EXPECT_EQ(DocumentVerdict::LastValue(*Stored(*record), QString::fromLatin1(row.key)).toStdString(),
-                  row.written.toStdString());
+        // Closing stores a value the tool draws as written, a refused one never.
+        const QString stored = DocumentVerdict::LastValue(*Stored(*record), QString::fromLatin1(row.key));
+        if (row.drawn) {
+            EXPECT_EQ(stored.toStdString(), row.written.toStdString());
+        } else {
+            EXPECT_NE(stored.toStdString(), row.written.toStdString());
+        }
 
         StandardEditorWindow* next = Open(*record);
         clock.Advance(1000);
-        EXPECT_EQ(Field(next, field)->Text().toStdString(), shown.toStdString()) << "the next start";
-        EXPECT_EQ(next->ErrorMessage().isEmpty(), row.drawn) << "the next start";
+        if (row.drawn) {
+            EXPECT_EQ(Field(next, field)->Text().toStdString(), shown.toStdString()) << "the next start";
+            EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next start";
+        } else {
+            EXPECT_NE(next->ErrorMessage().toStdString(), refusal.toStdString()) << "the next start";
+        }
         next->close();
     }
 }
@@ -259,7 +269,8 @@ TEST_F(ValuesKeptWholeTest, EditingALoadedValueLongerThanItsFieldNeverCutsIt)
 }
 
 // A typed value the editor refuses is stored as typed, and the next window
-// shows it as typed, refused.
+// shows it as typed, refused; closed unchanged, that refused document is not
+// stored again.
 TEST_F(ValuesKeptWholeTest, ATypedValueTheEditorRefusesIsStoredAndComesBackAsTyped)
 {
     const struct {
@@ -323,12 +334,13 @@ TEST_F(ValuesKeptWholeTest, ATypedValueTheEditorRefusesIsStoredAndComesBackAsTyp
             EXPECT_TRUE(next->ErrorMessage().contains(fault)) << "for the same fault: " << fault.toStdString()
                                                               << "\nreopened: " << next->ErrorMessage().toStdString();
         }
+        const QString reopened = next->ErrorMessage();
         next->close();
-        // And after another close, still.
+        // Closed again unchanged, a refused document as it came back: no
+        // refused entry is stored.
         StandardEditorWindow* third = Open(c.record);
         clock.Advance(1000);
-        EXPECT_EQ(Field(third, QStringLiteral("ValueField"))->Text().toStdString(), shown.toStdString());
-        EXPECT_FALSE(third->ErrorMessage().isEmpty());
+        EXPECT_NE(third->ErrorMessage().toStdString(), reopened.toStdString());
         third->close();
     }
 }
@@ -485,7 +497,7 @@ TEST_F(ValuesKeptWholeTest, MoreDigitsThanTheSymbolHasAreRefused)
 // A document's value with "Check Digit: Yes" is kept: one ending in its own
 // check digit opens as its digits before it and draws as written; one ending
 // in another stands whole, refused with its reason, and nothing is saved; the
-// next start shows it so again.
+// next start holds no refused entry.
 TEST_F(ValuesKeptWholeTest, ADocumentsCheckDigitIsKeptNeverDerivedAgain)
 {
     const auto record = EditorPanel::RecordOf<BarcodeInterleaved2of5Win>();
@@ -513,10 +525,11 @@ TEST_F(ValuesKeptWholeTest, ADocumentsCheckDigitIsKeptNeverDerivedAgain)
     EXPECT_TRUE(SavedFiles().isEmpty());
     editor->close();
 
+    // The next start holds no refused entry.
     StandardEditorWindow* next = Open(record);
     clock.Advance(1000);
-    EXPECT_EQ(next->ValueField()->Text().toStdString(), wrong.toStdString()) << "the next start";
-    EXPECT_EQ(next->ErrorMessage().toStdString(), refusal.toStdString()) << "the next start";
+    EXPECT_NE(next->ValueField()->Text().toStdString(), wrong.toStdString()) << "the next start";
+    EXPECT_NE(next->ErrorMessage().toStdString(), refusal.toStdString()) << "the next start";
     next->close();
 
     StandardEditorWindow* neighbour =

@@ -10,6 +10,7 @@
 #include "editor/panel/EditorPanelDescription.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "platform/Picture.h"
 #include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
@@ -135,3 +136,91 @@ TEST(EditorDocument, ARefusedEntryOfABlockStaysAsWrittenWhileAnotherOfItsEntries
 }
 
 } // namespace
+
+// Entries standing before, between and after a block's objects (text
+// objects, element strings), in spellings of their own: a change inside the
+// block writes the block's entries as the layer holds them, each object in
+// its place, and every other entry as written where it stands; the document
+// reads, and draws, as the layer does.
+TEST(EditorDocument, EntriesBesideARepeatedBlockStayAsWrittenThroughAChangeInsideIt)
+{
+    struct Kind {
+        const char* what;
+        QString prefix; // of the block's keys
+        QByteArray head;
+        std::vector<QByteArray> objects;
+        QString key; // the entry changed, the n-th of its key
+        int n;
+        QString value;
+    };
+    const Kind kinds[] = {
+        {"text objects",
+         QStringLiteral("Text Object "),
+         "% Symbology: EAN-13\n% Value: 5901234123457\n",
+         {"% Text Object Offset: 3\n% Text Object Text: Lot A\n",
+          "% Text Object Offset: 4\n% Text Object Flip: Yes\n% Text Object Text: Lot B\n"},
+         QStringLiteral("Text Object Offset"),
+         0,
+         QStringLiteral("7.00000000")},
+        {"element strings",
+         QStringLiteral("Element "),
+         "% Symbology: GS1-128\n",
+         {"% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n",
+          "% Element Application Identifier: 10\n% Element Data Field: ABC123\n"},
+         QStringLiteral("Element Data Field"),
+         1,
+         QStringLiteral("XYZ789")},
+    };
+    // Entries the reader takes in spellings the layer writes otherwise.
+    const QByteArray beside = "% X-Dimension: .3123456789 mm\n% Human Readable: yes\n";
+    enum Where { Before, Between, After };
+    NoControls values;
+    for (const Kind& kind : kinds) {
+        for (const Where where : {Before, Between, After}) {
+            SCOPED_TRACE(std::string(kind.what) + (where == Before    ? ", before"
+                                                   : where == Between ? ", between"
+                                                                      : ", after"));
+            const QByteArray lines = kind.head + (where == Before ? beside : QByteArray()) + kind.objects[0] +
+                                     (where == Between ? beside : QByteArray()) + kind.objects[1] +
+                                     (where == After ? beside : QByteArray());
+            const auto document = Lines(lines);
+            const QByteArray opened = Read(*document);
+            const auto current = With(opened, kind.key, kind.n, kind.value);
+            ASSERT_NE(Read(*current), opened) << "the change reads as a change";
+            ZephralEAN13 encoder;
+            EditorDocument shown = EditorDocument::Opened(document, encoder, values, {});
+            ASSERT_FALSE(shown.Refused());
+            shown.Review(*BarcodeSettings::FromString(opened), values);
+            shown.Review(*current, values, true);
+
+            // The layer's block: its entries from the first to the last of the
+            // block's keys, an object beginning at each entry of its first key.
+            std::int64_t first = -1, last = -1;
+            for (std::int64_t i = 0; i < current->Count(); ++i) {
+                const QString k = current->Key(i);
+                if (k.startsWith(kind.prefix, Qt::CaseInsensitive)) {
+                    if (first < 0) first = i;
+                    last = i;
+                }
+            }
+            ASSERT_GE(first, 0);
+            std::vector<QByteArray> objects;
+            for (std::int64_t i = first; i <= last; ++i) {
+                if (current->Key(i) == current->Key(first)) objects.emplace_back();
+                objects.back() += "% " + current->Key(i).toUtf8() + ": " + current->Value(i).toUtf8() + "\n";
+            }
+            ASSERT_EQ(objects.size(), 2u);
+            const QByteArray expected = "%SETTINGS\n" + kind.head + (where == Before ? beside : QByteArray()) +
+                                        objects[0] + (where == Between ? beside : QByteArray()) + objects[1] +
+                                        (where == After ? beside : QByteArray());
+            EXPECT_EQ(shown.Document()->ToString().toStdString(), expected.toStdString());
+            EXPECT_EQ(Read(*shown.Document()).toStdString(), Read(*current).toStdString());
+            // Drawn as the layer draws.
+            const auto drawn = DocumentVerdict::Applied(std::make_shared<BarcodeSettings>(*shown.Document()));
+            const auto layer = DocumentVerdict::Applied(current);
+            const auto picture = drawn->GeneratePicture(), wanted = layer->GeneratePicture();
+            ASSERT_TRUE(picture && wanted);
+            EXPECT_EQ(picture->Image(), wanted->Image());
+        }
+    }
+}

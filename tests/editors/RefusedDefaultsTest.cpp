@@ -1,0 +1,211 @@
+// Every key an editor's encoder reads (the render tool's reader, walked from
+// the encoder's own tables), in every editor of the editor table, written
+// with a value the tool refuses for that key: the editor opens the document
+// refused and is closed, unchanged and after a change of the panel; the
+// defaults closing stored hold no refused entry, the key's entry being what
+// the encoder held, and a fresh editor after a restart (the preference store
+// read again from its file) opens unrefused and draws, its PNG read by
+// zxing-cpp where the valid neighbour's is.
+#include "editors/support/EditorHarness.h"
+
+#include "catalogue/DocumentVerdict.h"
+#include "editors/RegisterEditors.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "settings/Preferences.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+namespace {
+
+using EditorHarness::Harness;
+
+class RefusedDefaultsTest : public Harness {
+protected:
+    // The defaults the preference store holds for the editor, read again
+    // from the store's file as a new start of the application reads them.
+    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
+    {
+        prefs.reset();
+        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
+        return BarcodeSettings::FromBase64(
+            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
+    }
+};
+
+int Count(const BarcodeSettings& settings, const QString& key)
+{
+    int count = 0;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) count += settings.Key(i).compare(key, Qt::CaseInsensitive) == 0;
+    return count;
+}
+
+// Texts a reader refuses for one key or another: no Yes or No, no colour,
+// no number, a number beyond every range, a number not written as settings
+// write numbers.
+const QStringList kRefusedTexts = {QStringLiteral("Maybe"),         QStringLiteral("Pink"),  QStringLiteral("-7"),
+                                   QStringLiteral("1000000000"),    QStringLiteral("1,200"), QStringLiteral("x"),
+                                   QStringLiteral("1000000000 mm"), QStringLiteral("#12")};
+
+TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDraws)
+{
+    const bool table = std::getenv("TESSALY_DEFAULTS_TABLE") != nullptr;
+    int documents = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const EditorPanel::Description& d = record.description;
+        const std::string name = d.catalogueName.toStdString();
+        SCOPED_TRACE(name);
+        // Whether an editor opened with nothing stored draws, and its error.
+        StandardEditorWindow* first = Open(record);
+        ASSERT_NE(first, nullptr);
+        clock.Advance(1000);
+        const QString firstPng = Save(first, QStringLiteral("FileSaveAsPNG"), QStringLiteral("first.png"));
+        const bool firstDraws = !firstPng.isEmpty();
+        const QString firstError = first->ErrorMessage();
+        QFile::remove(firstPng);
+        first->close();
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
+        ASSERT_FALSE(DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(neighbour)))
+            << "the valid neighbour draws: " << neighbour.ToString().toStdString();
+        // Whether the symbology is one zxing-cpp reads: the neighbour's picture is read.
+        const ToolVerdict drawn = Tool(neighbour.ToString());
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+        const bool readable = !TestSupport::DecodeOne(drawn.picture).text.isEmpty();
+        const auto own = d.newEncoder()->SymbSettings();
+        const QString selector = own ? DocumentVerdict::SelectorKey(*own) : QString();
+        QStringList keys;
+        for (const QString& key : d.newEncoder()->ReadKeys()) {
+            if (!keys.contains(key, Qt::CaseInsensitive) && !SettingsText::SameKey(key, selector)) keys << key;
+        }
+        int tried = 0, storedDrawn = 0, freshDrawn = 0, freshRead = 0;
+        const auto newVerdict = DocumentVerdict::Judged(d.newEncoder()->SymbSettings());
+        std::map<QByteArray, std::pair<bool, bool>> looked;
+        for (const QString& key : keys) {
+            // One entry of a key the document holds at most once (a block's keys repeat).
+            if (Count(neighbour, key) > 1) continue;
+            std::shared_ptr<BarcodeSettings> document;
+            for (const QString& text : kRefusedTexts) {
+                auto candidate = std::make_shared<BarcodeSettings>(neighbour);
+                candidate->SetValue(key, text);
+                const auto judged = DocumentVerdict::Judged(candidate);
+                if (judged && SettingsText::SameKey(judged->key, key)) {
+                    document = candidate;
+                    break;
+                }
+            }
+            if (!document) continue;
+            for (const bool change : {false, true}) {
+                SCOPED_TRACE(key.toStdString() + ": \"" + document->Value(key).toStdString() + "\"" +
+                             (change ? ", after a change" : ", unchanged"));
+                ++tried;
+                StandardEditorWindow* editor = Open(record, document);
+                ASSERT_NE(editor, nullptr);
+                clock.Advance(1000);
+                EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "opened refused";
+                if (change) {
+                    // Another row of the resolution menu.
+                    Platform::DesktopPopupMenu* menu = editor->ResolutionMenu();
+                    ASSERT_NE(menu, nullptr);
+                    for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+                        if (r == menu->SelectedRowIndex() || menu->RowIsSeparator(r)) continue;
+                        if (menu->RowTextAt(r).startsWith(QLatin1String("Custom"))) continue;
+                        menu->SetSelectedRowIndex(r);
+                        clock.Advance(1000);
+                        break;
+                    }
+                }
+                const QStringList held = [&] {
+                    QStringList values;
+                    const auto layer = editor->GetFinishing()->Settings();
+                    for (std::int64_t i = 0; i < layer->Count(); ++i) {
+                        if (SettingsText::SameKey(layer->Key(i), key)) values << layer->Value(i);
+                    }
+                    return values;
+                }();
+                editor->close();
+                // The closed windows go, as the event loop deletes them.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+                const auto stored = Restarted(record);
+                ASSERT_TRUE(stored);
+                // Refused only as a new encoder's own document is: a value
+                // left empty, which a fresh editor opens as with nothing stored.
+                const auto verdict = DocumentVerdict::Judged(stored);
+                const bool asNew = verdict && newVerdict && verdict->key == newVerdict->key &&
+                                   DocumentVerdict::LastValue(*stored, verdict->key).isEmpty();
+                EXPECT_TRUE(!verdict || asNew) << "stored refused: " << verdict->message.toStdString() << "\n"
+                                               << stored->ToString().toStdString();
+                storedDrawn += !verdict;
+                QStringList entries;
+                for (std::int64_t i = 0; i < stored->Count(); ++i) {
+                    if (SettingsText::SameKey(stored->Key(i), key)) entries << stored->Value(i);
+                }
+                // The layer's entries, or where the tool refuses those too a new encoder's.
+                if (entries != held) {
+                    const auto newEncoder = d.newEncoder()->SymbSettings();
+                    QStringList made;
+                    for (std::int64_t i = 0; i < newEncoder->Count(); ++i) {
+                        if (SettingsText::SameKey(newEncoder->Key(i), key)) made << newEncoder->Value(i);
+                    }
+                    EXPECT_EQ(entries, made)
+                        << "the key's stored entry is neither the layer's ["
+                        << held.join(QStringLiteral(", ")).toStdString() << "] nor a new encoder's";
+                    auto layers = std::make_shared<BarcodeSettings>(*stored);
+                    layers->Remove(key);
+                    if (!held.isEmpty()) layers->Add(key, held.back());
+                    EXPECT_TRUE(DocumentVerdict::Judged(layers))
+                        << "the layer's entry, which the tool draws, not stored";
+                }
+
+                // The same defaults open the same fresh editor: looked at once.
+                const auto seen = looked.find(stored->ToString());
+                if (seen != looked.end()) {
+                    freshDrawn += seen->second.first;
+                    freshRead += seen->second.second;
+                    continue;
+                }
+                StandardEditorWindow* fresh = Open(record);
+                ASSERT_NE(fresh, nullptr);
+                clock.Advance(1000);
+                // No error, or the one an editor opened with nothing stored shows.
+                if (!fresh->ErrorMessage().isEmpty()) {
+                    EXPECT_EQ(fresh->ErrorMessage().toStdString(), firstError.toStdString()) << "the fresh editor";
+                }
+                const QString png = Save(fresh, QStringLiteral("FileSaveAsPNG"), QStringLiteral("fresh.png"));
+                if (firstDraws) {
+                    EXPECT_FALSE(png.isEmpty()) << "the fresh editor draws";
+                }
+                const bool saved = !png.isEmpty(), shown = saved && fresh->ErrorMessage().isEmpty();
+                bool read = false;
+                if (saved) {
+                    read = !DecodePNG(png).text.isEmpty();
+                    QFile::remove(png);
+                    if (readable) {
+                        EXPECT_TRUE(read) << "the fresh editor's symbol reads";
+                    }
+                }
+                freshDrawn += shown;
+                freshRead += read;
+                looked.emplace(stored->ToString(), std::make_pair(shown, read));
+                fresh->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            ++documents;
+        }
+        if (table) {
+            std::cout << name << "\tdocuments " << tried << "\tstored drawn " << storedDrawn << "\tfresh drawn "
+                      << freshDrawn << "\tfresh read " << freshRead << (readable ? "" : " (not read by zxing-cpp)")
+                      << '\n';
+        }
+    }
+    EXPECT_GT(documents, 0);
+}
+
+} // namespace
