@@ -13,15 +13,19 @@
 #include "editor/EditorPreview.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ArtisticLayer;
 namespace Platform {
+class DesktopPopupMenu;
 class Graphics;
-}
+} // namespace Platform
 
 class BarcodeSettings;
 
@@ -45,13 +49,35 @@ public:
     // The editor's document as written where the layer holds some entry of
     // it otherwise (a refused one); null for none. A control shows such an
     // entry as written, in a row of its own.
-    void SetDocument(std::shared_ptr<const BarcodeSettings> document) { mDocument = std::move(document); }
+    void SetDocument(std::shared_ptr<const BarcodeSettings> document);
     const BarcodeSettings* Document() const { return mDocument.get(); }
-    // A row chosen by the user of a control that showed its key's entry as
-    // written: OK gives that entry the row's value (chosen), whatever it is.
+    // The document's entry of the key where the sheet shows it as written:
+    // one the layer's encoder does not hold as written, or the one the
+    // document's refusal names; nullopt for none.
+    std::optional<QString> WrittenRefused(const QString& key) const;
+    // Every control of the sheet that declares keys (SheetKeys) and shows
+    // none of them as written yet shows such an entry: a menu in a row of
+    // its own, marked, before a last "Custom" row, and selected; a check box
+    // in its mixed state, marked; a colour well empty and crossed. A one-key
+    // menu none of whose rows writes the value the layer holds of the
+    // document's entry shows the entry in a row of its own, unmarked. A sheet
+    // calls it once its controls have loaded from the layer.
+    void ShowWrittenEntries();
+    // Whether the controls as they stand write the key's entry as the layer
+    // holds it; true where the document has none.
+    bool ShowsHeldValue(const QString& key);
+    // A menu row of the sheet's own made to show the menu's entries as written.
+    void MarkWrittenRow(Platform::DesktopPopupMenu* menu, std::int64_t row);
+    // Whether the control shows its entry as written now: its own row
+    // selected, its mixed or crossed state. While it does, the sheet writes
+    // nothing of its keys, and OK leaves them as written.
+    static bool ShowsWritten(const QObject* control);
+    // A control's entry chosen anew by other means than its rows: OK gives
+    // it the layer's value, whatever it is.
     void Chose(const QString& key);
-    // The control's entry shown as written again: OK leaves it as written.
-    void Unchose(const QString& key);
+    // The keys OK writes whatever their values: those Chose gave and those
+    // of every control that showed its entry as written and shows it no more.
+    QStringList ChosenKeys() const;
     void SetChosenHandler(std::function<void(const QStringList& keys)> chosen) { mChosenHandler = std::move(chosen); }
 
     // Renders the layer as it is into every preview of the sheet; a preview
@@ -83,7 +109,9 @@ private:
     QString mErrorMessage;
     std::function<QString(const QStringList& chosen)> mEditorJudge;
     std::shared_ptr<const BarcodeSettings> mDocument;
+    QString mRefusedKey; // the entry the document's refusal names
     QStringList mChosen;
+    std::vector<QPointer<QWidget>> mShownWritten;
     std::function<void(const QStringList& keys)> mChosenHandler;
     std::shared_ptr<ArtisticLayer> mFinishing;
     bool mHasFixedSheetSize = false;

@@ -52,7 +52,8 @@ public:
 
     // Selects the row that reads exactly as ratio, else the last row.
     void ShowRatio(double ratio);
-    // The selected row's number; none without a selection.
+    // The selected row's number; none without a selection, or with the row
+    // that shows the entry as written.
     std::optional<double> Ratio() const;
 
 signals:

@@ -150,8 +150,6 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.editorEntries = {{QStringLiteral("Symbology"), ZephralDataMatrix::SymbologyName},
                        {QStringLiteral("Symbology ID"), QString::number(ZephralDataMatrix::DataMatrixSymbology)}};
     d.sheet = EditorPanel::SheetOf<BarcodeDataMatrixAdvancedWin>();
-    d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
-                       SheetKeys::Advanced("ShapeMenu", {QStringLiteral("Module Shape")})};
 
     // "Auto", "Auto Square", "Auto + DMRE" untagged, then every size tagged with itself.
     QStringList rows = {QStringLiteral("Auto"), QStringLiteral("Auto Square"), QStringLiteral("Auto + DMRE")};

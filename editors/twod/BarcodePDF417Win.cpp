@@ -89,8 +89,6 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.editorEntries = {{QStringLiteral("Symbology"), ZephralPDF417::SymbologyName},
                        {QStringLiteral("Symbology ID"), QString::number(ZephralPDF417::PDF417Symbology)}};
     d.sheet = EditorPanel::SheetOf<BarcodePDF417AdvancedWin>();
-    d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
-                       SheetKeys::Advanced("CodewordsMenu", {QStringLiteral("Option 1")})};
 
     QStringList rows = {QStringLiteral("Auto (Recommended)")};
     QList<QVariant> tags = {QPoint(0, 0)};
