@@ -102,14 +102,17 @@ void SymbologySettingsWindow::SetDocument(std::shared_ptr<const BarcodeSettings>
 {
     mDocument = std::move(document);
     mRefusedKey.clear();
+    mDocumentRefused = false;
     if (!mDocument) return;
     const auto judged = DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(*mDocument));
+    mDocumentRefused = judged.has_value();
     if (judged) mRefusedKey = judged->key;
 }
 
 std::optional<QString> SymbologySettingsWindow::WrittenRefused(const QString& key) const
 {
-    if (!mDocument || !mDocument->HasKey(key)) return std::nullopt;
+    // A document the tool draws holds every entry as the encoder reads it.
+    if (!mDocument || !mDocumentRefused || !mDocument->HasKey(key)) return std::nullopt;
     const QString written = DocumentVerdict::LastValue(*mDocument, key);
     const std::shared_ptr<BarcodeBase> encoder = mFinishing ? mFinishing->GetBase() : nullptr;
     if (SettingsText::SameKey(key, mRefusedKey) || (encoder && encoder->EntryNotHeld(key, written))) return written;
@@ -139,8 +142,9 @@ void SymbologySettingsWindow::ShowWrittenEntries()
             parts << key + QStringLiteral(": ") + *written;
         }
         auto* shownMenu = qobject_cast<Platform::DesktopPopupMenu*>(control);
-        if (parts.isEmpty() && shownMenu && keys.size() == 1 && !ShowsHeldValue(keys.front())) {
-            // A value the encoder holds that no row writes: a row of its own, unmarked.
+        if (parts.isEmpty() && shownMenu && keys.size() == 1 && WrittenAsHeld(keys.front()) &&
+            !ShowsHeldValue(keys.front())) {
+            // A value the encoder holds as written that no row writes: a row of its own, unmarked.
             const std::int64_t last = shownMenu->LastRowIndex();
             const bool custom = last >= 0 && shownMenu->RowTextAt(last).startsWith(QStringLiteral("Custom"));
             const std::int64_t row = custom ? last : last + 1;
@@ -153,6 +157,7 @@ void SymbologySettingsWindow::ShowWrittenEntries()
         const QString text = keys.size() == 1 ? first : parts.join(QStringLiteral(", "));
         const QString mark = EditorPanel::EditorDocument::RefusedMark();
         const QString tip = QStringLiteral("Refused as written: %1").arg(text);
+        const int room = RoomRightOf(control);
         // Shown where it can be chosen anew, whatever the sheet enables.
         control->setEnabled(true);
         if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(control)) {
@@ -162,14 +167,43 @@ void SymbologySettingsWindow::ShowWrittenEntries()
             menu->AddRowAt(row, text + mark);
             MarkWrittenRow(menu, row);
             menu->SetSelectedRowIndex(row);
+            // As wide as the row, where the sheet has room for it.
+            menu->SetWidth(std::clamp<std::int64_t>(menu->WidthShowing(text + mark), menu->Width(),
+                                                    std::max<std::int64_t>(menu->Width(), room)));
         } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(control)) {
-            box->ShowRefused(mark, tip);
+            box->ShowRefused(mark, tip, room);
             mShownWritten.emplace_back(box);
         } else if (auto* well = qobject_cast<ZephralColorPicker*>(control)) {
             well->ShowRefused(tip);
             mShownWritten.emplace_back(well);
         }
     }
+}
+
+int SymbologySettingsWindow::RoomRightOf(const QWidget* control) const
+{
+    const QWidget* parent = control->parentWidget();
+    if (!parent) return control->width();
+    const QRect at = control->geometry();
+    int right = parent->width() - 8;
+    for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == control || other->isHidden()) continue;
+        const QRect place = other->geometry();
+        if (place.left() > at.left() && place.top() < at.bottom() && place.bottom() > at.top()) {
+            right = std::min(right, place.left() - 6);
+        }
+    }
+    return right - at.left();
+}
+
+bool SymbologySettingsWindow::WrittenAsHeld(const QString& key) const
+{
+    if (!mDocument || !mDocument->HasKey(key) || !mFinishing || !mFinishing->Settings()) return false;
+    const QString written = DocumentVerdict::LastValue(*mDocument, key);
+    const QString held = DocumentVerdict::LastValue(*mFinishing->Settings(), key);
+    bool writtenNumber = false, heldNumber = false;
+    const double a = written.toDouble(&writtenNumber), b = held.toDouble(&heldNumber);
+    return written == held || (writtenNumber && heldNumber && a == b);
 }
 
 bool SymbologySettingsWindow::ShowsHeldValue(const QString& key)

@@ -51,9 +51,9 @@ public:
     // entry as written, in a row of its own.
     void SetDocument(std::shared_ptr<const BarcodeSettings> document);
     const BarcodeSettings* Document() const { return mDocument.get(); }
-    // The document's entry of the key where the sheet shows it as written:
-    // one the layer's encoder does not hold as written, or the one the
-    // document's refusal names; nullopt for none.
+    // The document's entry of the key where the sheet shows it as written and
+    // refused, while the tool refuses the document: one the layer's encoder
+    // does not hold as written, or the one the refusal names; nullopt for none.
     std::optional<QString> WrittenRefused(const QString& key) const;
     // Every control of the sheet that declares keys (SheetKeys) and shows
     // none of them as written yet shows such an entry: a menu in a row of
@@ -63,9 +63,14 @@ public:
     // document's entry shows the entry in a row of its own, unmarked. A sheet
     // calls it once its controls have loaded from the layer.
     void ShowWrittenEntries();
+    // Whether the layer holds the document's entry of the key as written (the
+    // same text, or the same number).
+    bool WrittenAsHeld(const QString& key) const;
     // Whether the controls as they stand write the key's entry as the layer
     // holds it; true where the document has none.
     bool ShowsHeldValue(const QString& key);
+    // The width a control may take without reaching another on its right.
+    int RoomRightOf(const QWidget* control) const;
     // A menu row of the sheet's own made to show the menu's entries as written.
     void MarkWrittenRow(Platform::DesktopPopupMenu* menu, std::int64_t row);
     // Whether the control shows its entry as written now: its own row
@@ -110,6 +115,7 @@ private:
     std::function<QString(const QStringList& chosen)> mEditorJudge;
     std::shared_ptr<const BarcodeSettings> mDocument;
     QString mRefusedKey; // the entry the document's refusal names
+    bool mDocumentRefused = false;
     QStringList mChosen;
     std::vector<QPointer<QWidget>> mShownWritten;
     std::function<void(const QStringList& keys)> mChosenHandler;

@@ -31,7 +31,7 @@ void DesktopCheckBox::SetCaption(const QString& caption)
     FitText();
 }
 
-void DesktopCheckBox::ShowRefused(const QString& mark, const QString& tip)
+void DesktopCheckBox::ShowRefused(const QString& mark, const QString& tip, std::int64_t maxWidth)
 {
     if (!mRefused) {
         mCaption = text();
@@ -42,7 +42,7 @@ void DesktopCheckBox::ShowRefused(const QString& mark, const QString& tip)
     mMark = mark;
     setText(mCaption + mark);
     setToolTip(tip);
-    SetWidth(std::max<std::int64_t>(mWidthShown, sizeHint().width()));
+    SetWidth(std::clamp<std::int64_t>(sizeHint().width(), mWidthShown, std::max(mWidthShown, maxWidth)));
     FitText();
     setTristate(true);
     setCheckState(Qt::PartiallyChecked);

@@ -32,10 +32,11 @@ public:
     QColor IndicatorFrameColor() const;
 
     // A value shown as written and refused: the mixed state, the caption
-    // followed by mark and the box widened to show it whole, tip as its
-    // tooltip, until a click or code gives the box a value. A click from the
-    // mixed state ticks the box; no click comes back to it.
-    void ShowRefused(const QString& mark, const QString& tip);
+    // followed by mark and the box widened to show it whole, up to maxWidth
+    // (the caption's font fitted to what is left), tip as its tooltip, until
+    // a click or code gives the box a value. A click from the mixed state
+    // ticks the box; no click comes back to it.
+    void ShowRefused(const QString& mark, const QString& tip, std::int64_t maxWidth);
     bool ShowsRefused() const { return mRefused; }
 
 signals:
