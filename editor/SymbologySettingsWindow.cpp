@@ -233,14 +233,9 @@ bool SymbologySettingsWindow::ShowsWritten(const QObject* control)
     return false;
 }
 
-void SymbologySettingsWindow::Chose(const QString& key)
-{
-    if (!mChosen.contains(key, Qt::CaseInsensitive)) mChosen << key;
-}
-
 QStringList SymbologySettingsWindow::ChosenKeys() const
 {
-    QStringList chosen = mChosen;
+    QStringList chosen;
     for (const QPointer<QWidget>& control : mShownWritten) {
         if (!control || ShowsWritten(control)) continue;
         for (const QString& key : SheetKeys::KeysOf(control)) {

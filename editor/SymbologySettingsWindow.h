@@ -42,7 +42,7 @@ public:
     // The refusal of the editor the sheet is opened over, asked at each
     // preview of the layer with the sheet's choices in it: the editor's
     // document drawn with them, the entries given of the rows chosen so far
-    // (Chose). Its previews show it as the editor's does, while the sheet
+    // (ChosenKeys). Its previews show it as the editor's does, while the sheet
     // finds no fault of its own.
     void SetEditorRefusal(std::function<QString(const QStringList& chosen)> judge) { mEditorJudge = std::move(judge); }
 
@@ -77,11 +77,8 @@ public:
     // selected, its mixed or crossed state. While it does, the sheet writes
     // nothing of its keys, and OK leaves them as written.
     static bool ShowsWritten(const QObject* control);
-    // A control's entry chosen anew by other means than its rows: OK gives
-    // it the layer's value, whatever it is.
-    void Chose(const QString& key);
-    // The keys OK writes whatever their values: those Chose gave and those
-    // of every control that showed its entry as written and shows it no more.
+    // The keys OK writes whatever their values: those of every control that
+    // showed its entry as written and shows it no more.
     QStringList ChosenKeys() const;
     void SetChosenHandler(std::function<void(const QStringList& keys)> chosen) { mChosenHandler = std::move(chosen); }
 
@@ -116,7 +113,6 @@ private:
     std::shared_ptr<const BarcodeSettings> mDocument;
     QString mRefusedKey; // the entry the document's refusal names
     bool mDocumentRefused = false;
-    QStringList mChosen;
     std::vector<QPointer<QWidget>> mShownWritten;
     std::function<void(const QStringList& keys)> mChosenHandler;
     std::shared_ptr<ArtisticLayer> mFinishing;

@@ -1762,77 +1762,85 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
 // "W/N Ratio: 9" on its Advanced sheet in rows of their own. Each sheet's
 // shown rows and states chosen (the encoder's fallback rows, the box ticked
 // and unticked, the well black) and OK end the refusals one after another,
-// until the editor draws. TESSALY_SHEET_SHOT names a folder for the sheets'
-// pictures as shown.
+// until the editor draws; in the light and the dark appearance.
+// TESSALY_SHEET_SHOT names a folder for the sheets' pictures as shown.
 TEST_F(DocumentAsWrittenTest, RefusedEntriesOfTheColorFinishingAndRatioMenusEndByTheirShownRows)
 {
     EditorSheets::RegisterSettingsSheets();
     const QString shots = QString::fromLocal8Bit(qgetenv("TESSALY_SHEET_SHOT"));
-    const auto shoot = [&](QWidget& sheet, const char* name) {
-        if (!shots.isEmpty()) sheet.grab().save(QDir(shots).filePath(QString::fromLatin1(name)));
-    };
-    const QByteArray ean = SymbologyLine(EditorPanel::RecordOf<BarcodeEAN13Win>()) +
-                           "% Value: 5901234123457\n% Color: Pink\n% Transparent: Maybe\n% Foreground: red\n"
-                           "% Width Adjustment: 7\n";
-    ASSERT_EQ(Tool("%SETTINGS\n" + ean).exitCode, 2);
-    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(ean));
-    clock.Advance(1000);
-    const QString refusal = editor->ErrorMessage();
-    ASSERT_FALSE(refusal.isEmpty());
-    ASSERT_TRUE(ActOnSheet(editor, QStringLiteral("ColorButton"), [&](SymbologySettingsWindow& sheet) {
-        auto& colors = dynamic_cast<BarcodeColorWin&>(sheet);
-        EXPECT_EQ(colors.ColorModeMenu()->SelectedRowText().toStdString(), "Pink (refused)");
-        EXPECT_EQ(colors.TransparentBox()->VisualState(), Platform::DesktopCheckBox::VisualStates::Indeterminate);
-        EXPECT_EQ(colors.TransparentBox()->text().toStdString(), "Transparent (refused)");
-        EXPECT_EQ(colors.BarcodeColorPicker()->ShowsRefused(), refusal.contains(QStringLiteral("\"Foreground\"")));
-        EXPECT_EQ(colors.ContrastWarningIndicator()->Visible(), !colors.BarcodeColorPicker()->ShowsRefused());
-        shoot(sheet, "color-refused.png");
-        colors.ColorModeMenu()->SetSelectedRowIndex(0);
-        colors.TransparentBox()->click();
-        colors.TransparentBox()->click();
-        colors.BarcodeColorPicker()->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
-        EXPECT_TRUE(colors.ContrastWarningIndicator()->Visible());
-        shoot(sheet, "color-chosen.png");
-        sheet.Accept();
-    }));
-    clock.Advance(1000);
-    for (const char* key : {"\"Color\"", "\"Transparent\"", "\"Foreground\""}) {
-        EXPECT_FALSE(editor->ErrorMessage().contains(QLatin1String(key))) << editor->ErrorMessage().toStdString();
-    }
-    ASSERT_TRUE(ActOnSheet(editor, QStringLiteral("FinishingButton"), [&](SymbologySettingsWindow& sheet) {
-        auto* menu = sheet.Control<Platform::DesktopPopupMenu>(QStringLiteral("BarWidthAdjustmentMenu"));
-        EXPECT_EQ(menu->SelectedRowText().toStdString(), "7 (refused)");
-        shoot(sheet, "finishing-refused.png");
-        for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
-            if (menu->RowTextAt(row) == QLatin1String("No Adjustment")) menu->SetSelectedRowIndex(row);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::optional<DarkAppearance::Scope> appearance;
+        if (dark) appearance.emplace();
+        const auto shoot = [&](QWidget& sheet, const char* name) {
+            if (shots.isEmpty()) return;
+            sheet.grab().save(
+                QDir(shots).filePath((dark ? QStringLiteral("dark-") : QString()) + QString::fromLatin1(name)));
+        };
+        const QByteArray ean = SymbologyLine(EditorPanel::RecordOf<BarcodeEAN13Win>()) +
+                               "% Value: 5901234123457\n% Color: Pink\n% Transparent: Maybe\n% Foreground: red\n"
+                               "% Width Adjustment: 7\n";
+        ASSERT_EQ(Tool("%SETTINGS\n" + ean).exitCode, 2);
+        StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(ean));
+        clock.Advance(1000);
+        const QString refusal = editor->ErrorMessage();
+        ASSERT_FALSE(refusal.isEmpty());
+        ASSERT_TRUE(ActOnSheet(editor, QStringLiteral("ColorButton"), [&](SymbologySettingsWindow& sheet) {
+            auto& colors = dynamic_cast<BarcodeColorWin&>(sheet);
+            EXPECT_EQ(colors.ColorModeMenu()->SelectedRowText().toStdString(), "Pink (refused)");
+            EXPECT_EQ(colors.TransparentBox()->VisualState(), Platform::DesktopCheckBox::VisualStates::Indeterminate);
+            EXPECT_EQ(colors.TransparentBox()->text().toStdString(), "Transparent (refused)");
+            EXPECT_EQ(colors.BarcodeColorPicker()->ShowsRefused(), refusal.contains(QStringLiteral("\"Foreground\"")));
+            EXPECT_EQ(colors.ContrastWarningIndicator()->Visible(), !colors.BarcodeColorPicker()->ShowsRefused());
+            shoot(sheet, "color-refused.png");
+            colors.ColorModeMenu()->SetSelectedRowIndex(0);
+            colors.TransparentBox()->click();
+            colors.TransparentBox()->click();
+            colors.BarcodeColorPicker()->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
+            EXPECT_TRUE(colors.ContrastWarningIndicator()->Visible());
+            shoot(sheet, "color-chosen.png");
+            sheet.Accept();
+        }));
+        clock.Advance(1000);
+        for (const char* key : {"\"Color\"", "\"Transparent\"", "\"Foreground\""}) {
+            EXPECT_FALSE(editor->ErrorMessage().contains(QLatin1String(key))) << editor->ErrorMessage().toStdString();
         }
-        sheet.Accept();
-    }));
-    clock.Advance(1000);
-    EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "every refusal ended";
-    editor->close();
+        ASSERT_TRUE(ActOnSheet(editor, QStringLiteral("FinishingButton"), [&](SymbologySettingsWindow& sheet) {
+            auto* menu = sheet.Control<Platform::DesktopPopupMenu>(QStringLiteral("BarWidthAdjustmentMenu"));
+            EXPECT_EQ(menu->SelectedRowText().toStdString(), "7 (refused)");
+            shoot(sheet, "finishing-refused.png");
+            for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+                if (menu->RowTextAt(row) == QLatin1String("No Adjustment")) menu->SetSelectedRowIndex(row);
+            }
+            sheet.Accept();
+        }));
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "every refusal ended";
+        editor->close();
 
-    const QByteArray itf =
-        SymbologyLine(EditorPanel::RecordOf<BarcodeITF14Win>()) + "% Value: 15400141288763\n% W/N Ratio: 9\n";
-    ASSERT_EQ(Tool("%SETTINGS\n" + itf).exitCode, 2);
-    StandardEditorWindow* ratio = Open(EditorPanel::RecordOf<BarcodeITF14Win>(), Settings(itf));
-    clock.Advance(1000);
-    ASSERT_TRUE(ratio->ErrorMessage().contains(QStringLiteral("\"W/N Ratio\"")));
-    ASSERT_TRUE(ActOnSheet(ratio, QStringLiteral("AdvancedButton"), [&](SymbologySettingsWindow& sheet) {
-        auto* menu = sheet.Control<Platform::DesktopPopupMenu>(QStringLiteral("WNRatioMenu"));
-        EXPECT_EQ(menu->SelectedRowText().toStdString(), "9 (refused)");
-        shoot(sheet, "ratio-refused.png");
-        for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
-            if (menu->RowTextAt(row) == QLatin1String("2.50")) menu->SetSelectedRowIndex(row);
-        }
-        for (const QString& error : PreviewErrors(sheet)) EXPECT_EQ(error.toStdString(), "") << "the sheet draws 2.50";
-        sheet.Accept();
-    }));
-    clock.Advance(1000);
-    EXPECT_EQ(ratio->ErrorMessage().toStdString(), "");
-    EXPECT_EQ(StandardEditorWindow::NumberIn(ratio->GetFinishing()->Settings()->Value(QStringLiteral("W/N Ratio"))),
-              2.5);
-    ratio->close();
+        const QByteArray itf =
+            SymbologyLine(EditorPanel::RecordOf<BarcodeITF14Win>()) + "% Value: 15400141288763\n% W/N Ratio: 9\n";
+        ASSERT_EQ(Tool("%SETTINGS\n" + itf).exitCode, 2);
+        StandardEditorWindow* ratio = Open(EditorPanel::RecordOf<BarcodeITF14Win>(), Settings(itf));
+        clock.Advance(1000);
+        ASSERT_TRUE(ratio->ErrorMessage().contains(QStringLiteral("\"W/N Ratio\"")));
+        ASSERT_TRUE(ActOnSheet(ratio, QStringLiteral("AdvancedButton"), [&](SymbologySettingsWindow& sheet) {
+            auto* menu = sheet.Control<Platform::DesktopPopupMenu>(QStringLiteral("WNRatioMenu"));
+            EXPECT_EQ(menu->SelectedRowText().toStdString(), "9 (refused)");
+            shoot(sheet, "ratio-refused.png");
+            for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+                if (menu->RowTextAt(row) == QLatin1String("2.50")) menu->SetSelectedRowIndex(row);
+            }
+            for (const QString& error : PreviewErrors(sheet))
+                EXPECT_EQ(error.toStdString(), "") << "the sheet draws 2.50";
+            sheet.Accept();
+        }));
+        clock.Advance(1000);
+        EXPECT_EQ(ratio->ErrorMessage().toStdString(), "");
+        EXPECT_EQ(StandardEditorWindow::NumberIn(ratio->GetFinishing()->Settings()->Value(QStringLiteral("W/N Ratio"))),
+                  2.5);
+        ratio->close();
+    }
     for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
         EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
     }
