@@ -46,9 +46,8 @@ public:
     // finds no fault of its own.
     void SetEditorRefusal(std::function<QString(const QStringList& chosen)> judge) { mEditorJudge = std::move(judge); }
 
-    // The editor's document as written where the layer holds some entry of
-    // it otherwise (a refused one); null for none. A control shows such an
-    // entry as written, in a row of its own.
+    // The editor's document as it stands, its entries as written; null for
+    // none. The sheet's controls show its entries (ShowWrittenEntries).
     void SetDocument(std::shared_ptr<const BarcodeSettings> document);
     const BarcodeSettings* Document() const { return mDocument.get(); }
     // The document's entry of the key where the sheet shows it as written and
@@ -63,14 +62,6 @@ public:
     // document's entry shows the entry in a row of its own, unmarked. A sheet
     // calls it once its controls have loaded from the layer.
     void ShowWrittenEntries();
-    // Whether the layer holds the document's entry of the key as written (the
-    // same text, or the same number).
-    bool WrittenAsHeld(const QString& key) const;
-    // Whether the controls as they stand write the key's entry as the layer
-    // holds it; true where the document has none.
-    bool ShowsHeldValue(const QString& key);
-    // The width a control may take without reaching another on its right.
-    int RoomRightOf(const QWidget* control) const;
     // A menu row of the sheet's own made to show the menu's entries as written.
     void MarkWrittenRow(Platform::DesktopPopupMenu* menu, std::int64_t row);
     // Whether the control shows its entry as written now: its own row
@@ -107,6 +98,14 @@ protected:
 
 private:
     void FixSheetSize();
+    // Whether the layer holds the document's entry of the key as written (the
+    // same text, or the same number).
+    bool WrittenAsHeld(const QString& key) const;
+    // Whether the controls as they stand write the key's entry as the layer
+    // holds it; true where the document has none.
+    bool ShowsHeldValue(const QString& key);
+    // The width a control may take without reaching another on its right.
+    int RoomRightOf(const QWidget* control) const;
 
     QString mErrorMessage;
     std::function<QString(const QStringList& chosen)> mEditorJudge;
