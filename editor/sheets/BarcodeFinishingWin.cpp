@@ -235,6 +235,8 @@ void BarcodeFinishingWin::_CreateControls0()
 {
     auto* picker = Placed(new ZephralColorPicker, "BorderColorPicker", 52, 170, 84, 28, 18);
     picker->SetAllowFocus(false);
+    SheetKeys::Declare(picker, {QStringLiteral("Border Color")},
+                       SheetKeys::WellWords(QStringLiteral("Finishing"), QStringLiteral("Border Color")));
     AddControl(picker);
     connect(picker, &ZephralColorPicker::ColorChanged, this, [this] { BorderColorPicker_ColorChanged(); });
 
@@ -436,7 +438,7 @@ void BarcodeFinishingWin::UpdateObject()
     layer.SetMarginTop(MillimetersOf(MarginTopField()));
     layer.SetMarginBottom(MillimetersOf(MarginBottomField()));
     layer.SetBorder(BorderHeader()->Value());
-    layer.SetBorderColor(BorderColorPicker()->Value());
+    if (!ShowsWritten(BorderColorPicker())) layer.SetBorderColor(BorderColorPicker()->Value());
     layer.SetBorderWeight(WrittenWeight(mBorderWeight));
     layer.SetTrimMarks(TrimMarksHeader()->Value());
     layer.SetTrimMarksOffset(MillimetersOf(TrimMarksOffsetField()));

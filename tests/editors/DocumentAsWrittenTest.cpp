@@ -1717,14 +1717,22 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                     EXPECT_TRUE(okEnded) << editor->ErrorMessage().toStdString();
                     // The editor's verdict is the tool's (above): it draws the document.
                     EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                    // What OK left of the entry; none where the layer writes it only with another
+                    // (a border's colour with the border).
+                    const auto held = editor->GetFinishing()->Settings();
+                    const std::optional<QString> left =
+                        held->HasKey(key) ? std::optional<QString>(held->Value(key)) : std::nullopt;
                     editor->close();
                     StandardEditorWindow* next = Open(row.record);
                     clock.Advance(1000);
                     EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next start";
-                    bool stored = false;
+                    const auto nextHeld = next->GetFinishing()->Settings();
+                    bool stored =
+                        left ? nextHeld->HasKey(key) && nextHeld->Value(key) == *left : !nextHeld->HasKey(key);
                     ASSERT_TRUE(ActOnSheet(next, control.item, [&](SymbologySettingsWindow& sheet) {
                         QWidget* widget = sheet.findChild<QWidget*>(control.name);
-                        stored = !SymbologySettingsWindow::ShowsWritten(widget);
+                        stored = stored && !SymbologySettingsWindow::ShowsWritten(widget);
+                        if (!left) return sheet.Cancel();
                         if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
                             stored = stored && menu->SelectedRowText() == chosen;
                         } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {

@@ -12,9 +12,11 @@
 #include "editor/SymbologySettingsWindow.h"
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -50,10 +52,14 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         if (d.resolution.present) declare(d.resolution.keys, QStringLiteral("ResolutionMenu"));
         if (d.factor.present) declare(d.factor.keys, QStringLiteral("FactorMenu"));
         if (d.barHeight.present) declare(d.barHeight.keys, QStringLiteral("BarHeightMenu"));
-        // A control's declared keys, each one the encoder reads.
+        // A control's declared keys, each one the encoder or the artwork layer reads.
         const auto expectRead = [&](const QString& control, const QStringList& keys) {
             for (const QString& key : keys) {
-                EXPECT_TRUE(readKeys.contains(key, Qt::CaseInsensitive))
+                const auto& layerKeys = ArtisticLayer::Keys();
+                const bool layer = std::any_of(layerKeys.begin(), layerKeys.end(), [&](const ArtisticLayer::Key& k) {
+                    return k.key.compare(key, Qt::CaseInsensitive) == 0;
+                });
+                EXPECT_TRUE(layer || readKeys.contains(key, Qt::CaseInsensitive))
                     << control.toStdString() << " declares " << key.toStdString()
                     << ", which the encoder does not read";
             }
