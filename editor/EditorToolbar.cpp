@@ -27,6 +27,12 @@ const QString kPrintItem = QStringLiteral("PrintButton");
 // caption stands on the line of the other items' captions.
 constexpr int kIconSide = 24;
 
+QHash<QString, EditorToolbar::SheetMaker>& SheetMakers()
+{
+    static QHash<QString, EditorToolbar::SheetMaker> makers;
+    return makers;
+}
+
 QHash<QString, EditorToolbar::SheetOpener>& SheetOpeners()
 {
     static QHash<QString, EditorToolbar::SheetOpener> openers;
@@ -80,12 +86,34 @@ void EditorToolbar::SetSheetOpener(const QString& itemName, SheetOpener opener)
         SheetOpeners().insert(itemName, std::move(opener));
     } else {
         SheetOpeners().remove(itemName);
+        SheetMakers().remove(itemName);
     }
 }
 
 bool EditorToolbar::HasSheetOpener(const QString& itemName)
 {
     return SheetOpeners().contains(itemName);
+}
+
+void EditorToolbar::SetSheetMaker(const QString& itemName, SheetMaker maker)
+{
+    if (maker) {
+        SheetMakers().insert(itemName, std::move(maker));
+    } else {
+        SheetMakers().remove(itemName);
+    }
+}
+
+SymbologySettingsWindow* EditorToolbar::MakeSheet(const QString& itemName, const std::shared_ptr<ArtisticLayer>& layer)
+{
+    const auto maker = SheetMakers().constFind(itemName);
+    if (maker == SheetMakers().constEnd() || !SheetOpeners().contains(itemName)) return nullptr;
+    return (*maker)(layer);
+}
+
+QStringList EditorToolbar::SheetItems()
+{
+    return SheetOpeners().keys();
 }
 
 QImage EditorToolbar::ProjectPicture(const QString& name)

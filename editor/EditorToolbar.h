@@ -20,6 +20,7 @@ class ArtisticLayer;
 class EditorToolbarDragPipView;
 class QMenu;
 class SymbologyEditorWindow;
+class SymbologySettingsWindow;
 
 class EditorToolbar : public QToolBar {
     Q_OBJECT
@@ -74,6 +75,14 @@ public:
     using SheetOpener = std::function<void(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor)>;
     static void SetSheetOpener(const QString& itemName, SheetOpener opener);
     static bool HasSheetOpener(const QString& itemName);
+    // The sheet an item opens, made on the layer and not shown, so that its
+    // controls' declarations can be read (SheetKeys); installed beside the
+    // opener, and removed with it. Null without one; the caller owns it.
+    using SheetMaker = std::function<SymbologySettingsWindow*(const std::shared_ptr<ArtisticLayer>& layer)>;
+    static void SetSheetMaker(const QString& itemName, SheetMaker maker);
+    static SymbologySettingsWindow* MakeSheet(const QString& itemName, const std::shared_ptr<ArtisticLayer>& layer);
+    // The items that open sheets of their own, in no particular order.
+    static QStringList SheetItems();
 
 protected:
     enum class ItemKinds { PushButton, DropDownMenu, FlexibleSpace };

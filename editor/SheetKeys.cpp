@@ -1,83 +1,64 @@
 #include "editor/SheetKeys.h"
 
-#include "engine/SettingsText.h"
-
-#include <utility>
+#include <QVariant>
+#include <QWidget>
 
 namespace SheetKeys {
 
-const Control& TextFontMenu()
+namespace {
+
+const char* const kKeys = "sheetKeys";
+const char* const kWords = "sheetKeyWords";
+
+} // namespace
+
+void Declare(QWidget* control, const QStringList& keys, const QString& words)
 {
-    static const Control menu{QStringLiteral("TextButton"),
-                              QStringLiteral("HumanReadableFontMenu"),
-                              {QStringLiteral("Text Font"), QStringLiteral("Text Font Automatic Option"),
-                               QStringLiteral("Text Size"), QStringLiteral("Text Size Automatic")},
-                              QStringLiteral("a row of the Text sheet's \"Human Readable Font\" menu")};
-    return menu;
+    control->setProperty(kKeys, keys);
+    control->setProperty(kWords, words);
 }
 
-const std::vector<Control>& ToolbarSheetControls()
+QStringList KeysOf(const QObject* control)
 {
-    const auto control = [](const char* sheet, const char* name, QStringList keys) {
-        return Control{QString::fromLatin1(sheet), QString::fromLatin1(name), std::move(keys), {}};
-    };
-    static const std::vector<Control> controls{
-        control("ColorButton", "BarcodeColorPicker", {QStringLiteral("Foreground")}),
-        control("ColorButton", "BackgroundColorPicker", {QStringLiteral("Background")}),
-        control("ColorButton", "ColorModeMenu", {QStringLiteral("Color")}),
-        control("ColorButton", "TransparentBox", {QStringLiteral("Transparent")}),
-        control("TextButton", "ShowHumanReadableTextBox", {QStringLiteral("Human Readable")}),
-        TextFontMenu(),
-        control("TextButton", "AutomaticPostScriptKerningBox", {QStringLiteral("Text Metric Kerning")}),
-        control("FinishingButton", "BarWidthAdjustmentMenu", {QStringLiteral("Width Adjustment")}),
-    };
+    return control ? control->property(kKeys).toStringList() : QStringList();
+}
+
+QString WordsOf(const QObject* control)
+{
+    return control ? control->property(kWords).toString() : QString();
+}
+
+std::vector<QWidget*> ControlsOf(const QWidget& sheet)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* widget : sheet.findChildren<QWidget*>()) {
+        if (!KeysOf(widget).isEmpty()) controls.push_back(widget);
+    }
     return controls;
 }
 
-const Control* Showing(const QString& key)
+std::vector<Declared> DeclaredOn(const QWidget& sheet)
 {
-    for (const Control& control : ToolbarSheetControls()) {
-        if (control.words.isEmpty()) continue;
-        for (const QString& shown : control.keys) {
-            if (SettingsText::SameKey(shown, key)) return &control;
-        }
+    std::vector<Declared> declared;
+    for (const QWidget* control : ControlsOf(sheet)) {
+        declared.push_back({control->objectName(), KeysOf(control), WordsOf(control)});
     }
-    return nullptr;
+    return declared;
 }
 
-Control Advanced(const char* control, QStringList keys)
+QString MenuWords(const QString& sheet, const QString& caption)
 {
-    return Control{QStringLiteral("AdvancedButton"), QString::fromLatin1(control), std::move(keys), {}};
+    return QStringLiteral("a row of the %1 sheet's \"%2\" menu").arg(sheet, caption);
 }
 
-std::vector<Control> AdvancedLightMargins()
+QString BoxWords(const QString& sheet, const QString& caption)
 {
-    return {Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
-            Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicators")})};
+    return QStringLiteral("the %1 sheet's \"%2\" box ticked or not").arg(sheet, caption);
 }
 
-Control AdvancedAddOnSpacing()
+QString WellWords(const QString& sheet, const QString& caption)
 {
-    return Advanced("AddOnSpacingMenu", {QStringLiteral("Add-On Spacing")});
-}
-
-Control AdvancedRatio()
-{
-    return Advanced("WNRatioMenu", {QStringLiteral("W/N Ratio")});
-}
-
-std::vector<Control> AdvancedStrippableIndicator()
-{
-    return {Advanced("StrippableIndicatorBox", {QStringLiteral("Strippable Indicator")}),
-            Advanced("StrippableBox", {QStringLiteral("Strippable")}),
-            Advanced("StrippableIndicatorLiteralBox", {QStringLiteral("Strippable Indicator Literal")})};
-}
-
-Control AdvancedTitleFont(const QString& prefix)
-{
-    return Advanced("HumanReadableFontMenu",
-                    {prefix + QStringLiteral(" Text Font"), prefix + QStringLiteral(" Text Font Automatic Option"),
-                     prefix + QStringLiteral(" Text Size"), prefix + QStringLiteral(" Text Size Automatic")});
+    return QStringLiteral("a colour chosen in the %1 sheet's \"%2\" well").arg(sheet, caption);
 }
 
 } // namespace SheetKeys

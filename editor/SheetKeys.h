@@ -1,45 +1,43 @@
 #pragma once
-// The settings entries that the sheets of every editor's toolbar show, by
-// control, in the words a refusal of one of them uses to say where it is
-// chosen anew.
+// A sheet's control declares, where it is made, the settings entries it
+// shows and writes, and the words a refusal of one of them names it by. The
+// sheet finds its controls' declarations among its own widgets: to show a
+// refused entry as written, to know which entries a row chosen writes, and
+// to tell an editor's refusal where it ends.
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+class QObject;
+class QWidget;
+
 namespace SheetKeys {
 
-struct Control {
-    QString sheet;   // the toolbar item that opens it
+// Declares the keys the control shows and writes, and where any of its rows
+// or states chosen ends a refusal of one of them, in a refusal's words ("a
+// row of the Text sheet's \"Human Readable Font\" menu").
+void Declare(QWidget* control, const QStringList& keys, const QString& words);
+// The keys a control declares; none for a control that declares none.
+QStringList KeysOf(const QObject* control);
+QString WordsOf(const QObject* control);
+
+// A control's declaration as its sheet holds it.
+struct Declared {
     QString control; // by name
     QStringList keys;
-    // Where any of its rows chosen ends a refusal of its keys, in a
-    // refusal's words ("a row of the Text sheet's ... menu"); empty where
-    // only a change of the entry's value ends it.
     QString words;
 };
+// The controls of a sheet that declare keys, in creation order.
+std::vector<Declared> DeclaredOn(const QWidget& sheet);
+// Every declared control of the sheet, in creation order.
+std::vector<QWidget*> ControlsOf(const QWidget& sheet);
 
-// The Text sheet's "Human Readable Font" menu: each of its rows writes the
-// face, its automatic option, the size and whether the size is automatic.
-const Control& TextFontMenu();
-// The controls of the toolbar's sheets (Color, Text, Finishing) that show entries.
-const std::vector<Control>& ToolbarSheetControls();
-// The one showing the key (in any letter case) whose rows end its refusal; null for none.
-const Control* Showing(const QString& key);
-
-// A control of an editor's Advanced sheet, by name, and the keys it shows
-// and writes; each editor's description lists its sheet's (sheetControls).
-Control Advanced(const char* control, QStringList keys);
-// The Advanced sheets' shared groups: the "Include Light Margins" and
-// "Light Margin Indicators" boxes (LightMarginsSection), the add-on's
-// distance (AddOnSpacingGroup), the wide-to-narrow ratio (RatioMenu), the
-// strippable indicator's three boxes (StrippableIndicatorGroup) and the
-// title font menu of the entries named after prefix (TitleFontGroup).
-std::vector<Control> AdvancedLightMargins();
-Control AdvancedAddOnSpacing();
-Control AdvancedRatio();
-std::vector<Control> AdvancedStrippableIndicator();
-Control AdvancedTitleFont(const QString& prefix);
+// The words of a menu's, a check box's and a colour well's, on the sheet
+// the toolbar item named opens ("Color", "Advanced").
+QString MenuWords(const QString& sheet, const QString& caption);
+QString BoxWords(const QString& sheet, const QString& caption);
+QString WellWords(const QString& sheet, const QString& caption);
 
 } // namespace SheetKeys

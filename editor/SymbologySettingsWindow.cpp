@@ -1,15 +1,26 @@
 #include "editor/SymbologySettingsWindow.h"
 
 #include "catalogue/DocumentVerdict.h"
+#include "editor/SheetKeys.h"
+#include "editor/color/ZephralColorPicker.h"
+#include "editor/panel/EditorDocument.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
 #include "platform/Graphics.h"
 #include "platform/Sparkle.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/WindowFrame.h"
 
 #include <QApplication>
+#include <QVariant>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 SymbologySettingsWindow::SymbologySettingsWindow(std::shared_ptr<ArtisticLayer> finishing)
     : mFinishing(std::move(finishing))
@@ -41,7 +52,7 @@ void SymbologySettingsWindow::UpdatePreview()
     QString refusal;
     if (mEditorJudge) {
         try {
-            refusal = mEditorJudge(mChosen);
+            refusal = mEditorJudge(ChosenKeys());
         } catch (const std::exception&) {
         }
     }
@@ -81,21 +92,165 @@ void SymbologySettingsWindow::PreviewControls()
     RestoreValues();
 }
 
-void SymbologySettingsWindow::Chose(const QString& key)
+namespace {
+
+const char* const kWrittenRow = "writtenRow";
+
+} // namespace
+
+void SymbologySettingsWindow::SetDocument(std::shared_ptr<const BarcodeSettings> document)
 {
-    if (!mChosen.contains(key, Qt::CaseInsensitive)) mChosen << key;
+    mDocument = std::move(document);
+    mRefusedKey.clear();
+    mDocumentRefused = false;
+    if (!mDocument) return;
+    const auto judged = DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(*mDocument));
+    mDocumentRefused = judged.has_value();
+    if (judged) mRefusedKey = judged->key;
 }
 
-void SymbologySettingsWindow::Unchose(const QString& key)
+std::optional<QString> SymbologySettingsWindow::WrittenRefused(const QString& key) const
 {
-    mChosen.removeIf([&](const QString& chosen) { return chosen.compare(key, Qt::CaseInsensitive) == 0; });
+    // A document the tool draws holds every entry as the encoder reads it.
+    if (!mDocument || !mDocumentRefused || !mDocument->HasKey(key)) return std::nullopt;
+    const QString written = DocumentVerdict::LastValue(*mDocument, key);
+    const std::shared_ptr<BarcodeBase> encoder = mFinishing ? mFinishing->GetBase() : nullptr;
+    if (SettingsText::SameKey(key, mRefusedKey) || (encoder && encoder->EntryNotHeld(key, written))) return written;
+    return std::nullopt;
+}
+
+void SymbologySettingsWindow::MarkWrittenRow(Platform::DesktopPopupMenu* menu, std::int64_t row)
+{
+    menu->setProperty(kWrittenRow, qint64(row));
+    menu->SetKeptEnding(EditorPanel::EditorDocument::RefusedMark());
+    mShownWritten.emplace_back(menu);
+}
+
+void SymbologySettingsWindow::ShowWrittenEntries()
+{
+    for (QWidget* control : SheetKeys::ControlsOf(*this)) {
+        if (std::any_of(mShownWritten.begin(), mShownWritten.end(), [&](const auto& c) { return c == control; })) {
+            continue;
+        }
+        const QStringList keys = SheetKeys::KeysOf(control);
+        QStringList parts;
+        QString first;
+        for (const QString& key : keys) {
+            const std::optional<QString> written = WrittenRefused(key);
+            if (!written) continue;
+            if (first.isNull()) first = *written;
+            parts << key + QStringLiteral(": ") + *written;
+        }
+        auto* shownMenu = qobject_cast<Platform::DesktopPopupMenu*>(control);
+        if (parts.isEmpty() && shownMenu && keys.size() == 1 && WrittenAsHeld(keys.front()) &&
+            !ShowsHeldValue(keys.front())) {
+            // A value the encoder holds as written that no row writes: a row of its own, unmarked.
+            const std::int64_t last = shownMenu->LastRowIndex();
+            const bool custom = last >= 0 && shownMenu->RowTextAt(last).startsWith(QStringLiteral("Custom"));
+            const std::int64_t row = custom ? last : last + 1;
+            shownMenu->AddRowAt(row, DocumentVerdict::LastValue(*mDocument, keys.front()));
+            MarkWrittenRow(shownMenu, row);
+            shownMenu->SetSelectedRowIndex(row);
+            continue;
+        }
+        if (parts.isEmpty()) continue;
+        const QString text = keys.size() == 1 ? first : parts.join(QStringLiteral(", "));
+        const QString mark = EditorPanel::EditorDocument::RefusedMark();
+        const QString tip = QStringLiteral("Refused as written: %1").arg(text);
+        const int room = RoomRightOf(control);
+        // Shown where it can be chosen anew, whatever the sheet enables.
+        control->setEnabled(true);
+        if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(control)) {
+            const std::int64_t last = menu->LastRowIndex();
+            const bool custom = last >= 0 && menu->RowTextAt(last).startsWith(QStringLiteral("Custom"));
+            const std::int64_t row = custom ? last : last + 1;
+            menu->AddRowAt(row, text + mark);
+            MarkWrittenRow(menu, row);
+            menu->SetSelectedRowIndex(row);
+            // As wide as the row, where the sheet has room for it.
+            menu->SetWidth(std::clamp<std::int64_t>(menu->WidthShowing(text + mark), menu->Width(),
+                                                    std::max<std::int64_t>(menu->Width(), room)));
+        } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(control)) {
+            box->ShowRefused(mark, tip, room);
+            mShownWritten.emplace_back(box);
+        } else if (auto* well = qobject_cast<ZephralColorPicker*>(control)) {
+            well->ShowRefused(tip);
+            mShownWritten.emplace_back(well);
+        }
+    }
+}
+
+int SymbologySettingsWindow::RoomRightOf(const QWidget* control) const
+{
+    const QWidget* parent = control->parentWidget();
+    if (!parent) return control->width();
+    const QRect at = control->geometry();
+    int right = parent->width() - 8;
+    for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == control || other->isHidden()) continue;
+        const QRect place = other->geometry();
+        if (place.left() > at.left() && place.top() < at.bottom() && place.bottom() > at.top()) {
+            right = std::min(right, place.left() - 6);
+        }
+    }
+    return right - at.left();
+}
+
+bool SymbologySettingsWindow::WrittenAsHeld(const QString& key) const
+{
+    if (!mDocument || !mDocument->HasKey(key) || !mFinishing || !mFinishing->Settings()) return false;
+    const QString written = DocumentVerdict::LastValue(*mDocument, key);
+    const QString held = DocumentVerdict::LastValue(*mFinishing->Settings(), key);
+    bool writtenNumber = false, heldNumber = false;
+    const double a = written.toDouble(&writtenNumber), b = held.toDouble(&heldNumber);
+    return written == held || (writtenNumber && heldNumber && a == b);
+}
+
+bool SymbologySettingsWindow::ShowsHeldValue(const QString& key)
+{
+    if (!mDocument || !mDocument->HasKey(key) || !mFinishing || !mFinishing->Settings()) return true;
+    const QString held = DocumentVerdict::LastValue(*mFinishing->Settings(), key);
+    // What the controls write of the key, put back at once.
+    QString shown = held;
+    KeepValues();
+    try {
+        ApplyControls();
+        if (const auto settings = mFinishing->Settings()) shown = DocumentVerdict::LastValue(*settings, key);
+    } catch (const std::exception&) {
+    }
+    RestoreValues();
+    return shown == held;
+}
+
+bool SymbologySettingsWindow::ShowsWritten(const QObject* control)
+{
+    if (const auto* menu = qobject_cast<const Platform::DesktopPopupMenu*>(control)) {
+        const QVariant row = menu->property(kWrittenRow);
+        return row.isValid() && menu->SelectedRowIndex() >= 0 && menu->SelectedRowIndex() == row.toLongLong();
+    }
+    if (const auto* box = qobject_cast<const Platform::DesktopCheckBox*>(control)) return box->ShowsRefused();
+    if (const auto* well = qobject_cast<const ZephralColorPicker*>(control)) return well->ShowsRefused();
+    return false;
+}
+
+QStringList SymbologySettingsWindow::ChosenKeys() const
+{
+    QStringList chosen;
+    for (const QPointer<QWidget>& control : mShownWritten) {
+        if (!control || ShowsWritten(control)) continue;
+        for (const QString& key : SheetKeys::KeysOf(control)) {
+            if (!chosen.contains(key, Qt::CaseInsensitive)) chosen << key;
+        }
+    }
+    return chosen;
 }
 
 void SymbologySettingsWindow::Accept()
 {
     if (mFinishing) {
         ApplyControls();
-        if (mChosenHandler && !mChosen.isEmpty()) mChosenHandler(mChosen);
+        const QStringList chosen = ChosenKeys();
+        if (mChosenHandler && !chosen.isEmpty()) mChosenHandler(chosen);
     }
     Close();
 }

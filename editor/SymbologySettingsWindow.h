@@ -13,15 +13,19 @@
 #include "editor/EditorPreview.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ArtisticLayer;
 namespace Platform {
+class DesktopPopupMenu;
 class Graphics;
-}
+} // namespace Platform
 
 class BarcodeSettings;
 
@@ -38,20 +42,35 @@ public:
     // The refusal of the editor the sheet is opened over, asked at each
     // preview of the layer with the sheet's choices in it: the editor's
     // document drawn with them, the entries given of the rows chosen so far
-    // (Chose). Its previews show it as the editor's does, while the sheet
+    // (ChosenKeys). Its previews show it as the editor's does, while the sheet
     // finds no fault of its own.
     void SetEditorRefusal(std::function<QString(const QStringList& chosen)> judge) { mEditorJudge = std::move(judge); }
 
-    // The editor's document as written where the layer holds some entry of
-    // it otherwise (a refused one); null for none. A control shows such an
-    // entry as written, in a row of its own.
-    void SetDocument(std::shared_ptr<const BarcodeSettings> document) { mDocument = std::move(document); }
+    // The editor's document as it stands, its entries as written; null for
+    // none. The sheet's controls show its entries (ShowWrittenEntries).
+    void SetDocument(std::shared_ptr<const BarcodeSettings> document);
     const BarcodeSettings* Document() const { return mDocument.get(); }
-    // A row chosen by the user of a control that showed its key's entry as
-    // written: OK gives that entry the row's value (chosen), whatever it is.
-    void Chose(const QString& key);
-    // The control's entry shown as written again: OK leaves it as written.
-    void Unchose(const QString& key);
+    // The document's entry of the key where the sheet shows it as written and
+    // refused, while the tool refuses the document: one the layer's encoder
+    // does not hold as written, or the one the refusal names; nullopt for none.
+    std::optional<QString> WrittenRefused(const QString& key) const;
+    // Every control of the sheet that declares keys (SheetKeys) and shows
+    // none of them as written yet shows such an entry: a menu in a row of
+    // its own, marked, before a last "Custom" row, and selected; a check box
+    // in its mixed state, marked; a colour well empty and crossed. A one-key
+    // menu none of whose rows writes the value the layer holds of the
+    // document's entry shows the entry in a row of its own, unmarked. A sheet
+    // calls it once its controls have loaded from the layer.
+    void ShowWrittenEntries();
+    // A menu row of the sheet's own made to show the menu's entries as written.
+    void MarkWrittenRow(Platform::DesktopPopupMenu* menu, std::int64_t row);
+    // Whether the control shows its entry as written now: its own row
+    // selected, its mixed or crossed state. While it does, the sheet writes
+    // nothing of its keys, and OK leaves them as written.
+    static bool ShowsWritten(const QObject* control);
+    // The keys OK writes whatever their values: those of every control that
+    // showed its entry as written and shows it no more.
+    QStringList ChosenKeys() const;
     void SetChosenHandler(std::function<void(const QStringList& keys)> chosen) { mChosenHandler = std::move(chosen); }
 
     // Renders the layer as it is into every preview of the sheet; a preview
@@ -79,11 +98,21 @@ protected:
 
 private:
     void FixSheetSize();
+    // Whether the layer holds the document's entry of the key as written (the
+    // same text, or the same number).
+    bool WrittenAsHeld(const QString& key) const;
+    // Whether the controls as they stand write the key's entry as the layer
+    // holds it; true where the document has none.
+    bool ShowsHeldValue(const QString& key);
+    // The width a control may take without reaching another on its right.
+    int RoomRightOf(const QWidget* control) const;
 
     QString mErrorMessage;
     std::function<QString(const QStringList& chosen)> mEditorJudge;
     std::shared_ptr<const BarcodeSettings> mDocument;
-    QStringList mChosen;
+    QString mRefusedKey; // the entry the document's refusal names
+    bool mDocumentRefused = false;
+    std::vector<QPointer<QWidget>> mShownWritten;
     std::function<void(const QStringList& keys)> mChosenHandler;
     std::shared_ptr<ArtisticLayer> mFinishing;
     bool mHasFixedSheetSize = false;

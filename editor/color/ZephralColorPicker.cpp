@@ -2,6 +2,7 @@
 
 #include "editor/color/ColorWell.h"
 #include "editor/color/ZephralColorPickerWindow.h"
+#include "platform/Graphics.h"
 
 #include <QMetaMethod>
 
@@ -15,6 +16,7 @@ void ZephralColorPicker::SetValue(const std::shared_ptr<const ZephralColor>& col
     if (!color) {
         return;
     }
+    EndRefused();
     mColor = color->Clone();
     // A handler may assign again: keep this colour alive while it is handed out.
     const std::shared_ptr<const ZephralColor> stored = mColor;
@@ -22,8 +24,32 @@ void ZephralColorPicker::SetValue(const std::shared_ptr<const ZephralColor>& col
     Refresh(false);
 }
 
+void ZephralColorPicker::ShowRefused(const QString& tip)
+{
+    if (!mRefused) mTipShown = toolTip();
+    mRefused = true;
+    setToolTip(tip);
+    Refresh(false);
+}
+
+void ZephralColorPicker::EndRefused()
+{
+    if (!mRefused) return;
+    mRefused = false;
+    setToolTip(mTipShown);
+}
+
 void ZephralColorPicker::Paint(Platform::Graphics& g, const QRect&)
 {
+    if (mRefused) {
+        // No colour: the well's white crossed by a red line, corner to corner.
+        ZephralColorWell::Draw(g, Platform::MakeColorValue(255, 255, 255), Platform::MakeColorValue(0, 0, 0));
+        g.SetDrawingColor(Platform::MakeColorValue(204, 0, 0));
+        g.SetPenSize(2);
+        g.DrawLine(3, g.Height() - 5, g.Width() - 5, 3);
+        g.SetPenSize(1);
+        return;
+    }
     if (!isEnabled()) {
         // Disabled: the colour washed halfway to white in a grey frame.
         const Platform::ColorValue c = mColor->ColorValue();
@@ -42,6 +68,7 @@ bool ZephralColorPicker::MouseDown(double, double)
     // Prompt puts a new colour into mColor, or changes it in place on the
     // system dialog's road; it never leaves it empty.
     if (ZephralColorPickerWindow::Prompt(mColor, nullptr)) {
+        EndRefused();
         if (isSignalConnected(QMetaMethod::fromSignal(&ZephralColorPicker::ColorChanged))) {
             const std::shared_ptr<const ZephralColor> copy = mColor->Clone();
             emit ColorChanged(*copy);

@@ -25,6 +25,11 @@ public:
     // colour equal to the one shown; no colour changes nothing.
     void SetValue(const std::shared_ptr<const ZephralColor>& color);
 
+    // A colour shown as written and refused: the well empty, crossed in red,
+    // tip as its tooltip, until a colour is given or confirmed.
+    void ShowRefused(const QString& tip);
+    bool ShowsRefused() const { return mRefused; }
+
 signals:
     void ColorChanged(const ZephralColor& color);
 
@@ -34,5 +39,9 @@ protected:
     bool MouseDown(double x, double y) override;
 
 private:
+    void EndRefused();
+
     std::shared_ptr<ZephralColor> mColor;
+    bool mRefused = false;
+    QString mTipShown;
 };

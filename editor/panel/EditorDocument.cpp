@@ -1,7 +1,6 @@
 #include "editor/panel/EditorDocument.h"
 
 #include "catalogue/DocumentVerdict.h"
-#include "editor/SheetKeys.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -294,14 +293,15 @@ void EditorDocument::WriteAtFirstReview(const QStringList& keys)
 
 QString EditorDocument::Message() const
 {
-    if (const std::optional<QString> key = Droppable()) return mMessage + DropHint(*key);
+    if (const std::optional<QString> key = Droppable())
+        return mMessage + DropHint(mSheetWords ? mSheetWords(*key) : QString());
     return mMessage;
 }
 
-QString EditorDocument::DropHint(const QString& key)
+QString EditorDocument::DropHint(const QString& words)
 {
-    if (const SheetKeys::Control* control = key.isEmpty() ? nullptr : SheetKeys::Showing(key)) {
-        return QStringLiteral("; %1 ends it, or Drop Refused Entry in the Edit menu removes it").arg(control->words);
+    if (!words.isEmpty()) {
+        return QStringLiteral("; %1 ends it, or Drop Refused Entry in the Edit menu removes it").arg(words);
     }
     return QStringLiteral("; Drop Refused Entry in the Edit menu removes it");
 }

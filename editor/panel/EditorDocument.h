@@ -74,8 +74,11 @@ public:
     // stands, the layer's settings current: whether a refusal still holds.
     bool Drop(const BarcodeSettings& current);
     // What the refusal of such an entry says ends it: Drop Refused Entry, and
-    // first the sheet's control that shows the key, where one does.
-    static QString DropHint(const QString& key = {});
+    // first the sheet's control that shows the key, in its words, where one does.
+    static QString DropHint(const QString& words = {});
+    // The words of the sheet's control that shows a key (SheetKeys), empty for none.
+    using SheetWords = std::function<QString(const QString& key)>;
+    void SetSheetWords(SheetWords words) { mSheetWords = std::move(words); }
     // The mark of a control's row that shows an entry as written and refused.
     static QString RefusedMark();
     // The refusal a batch of the document is given, nullopt where its rows
@@ -176,6 +179,7 @@ private:
     QString mKey; // the entry the refusal names, empty for none
     PanelFault mPanelFault;
     QStringList mPanelKeys;
+    SheetWords mSheetWords;
 };
 
 } // namespace EditorPanel

@@ -8,7 +8,6 @@
 // encoder type through Typed<Encoder>, which checks the cast once.
 
 #include "editor/EditorBatch.h"
-#include "editor/SheetKeys.h"
 #include "platform/Errors.h"
 
 #include <QList>
@@ -373,9 +372,6 @@ struct Description {
 
     // The Advanced sheet on the editor's layer; none without one.
     std::function<SymbologySettingsWindow*(std::shared_ptr<ArtisticLayer> layer)> sheet;
-    // The Advanced sheet's controls that show entries, and the keys each
-    // shows and writes (SheetKeys::Advanced).
-    std::vector<SheetKeys::Control> sheetControls;
     // The controls of the editor's own value area (CreateOwnValueArea), by
     // name, and the keys each shows and writes; the area loads and applies
     // them itself, so the declaration changes nothing of how they do.

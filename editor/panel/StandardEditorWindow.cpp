@@ -4,6 +4,7 @@
 
 #include "catalogue/Symbology.h"
 #include "controls/FilteringDesktopTextField.h"
+#include "editor/EditorToolbar.h"
 #include "editor/SymbologySettingsWindow.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "engine/ArtisticLayer.h"
@@ -173,6 +174,8 @@ QString WholeNumberText(double value, const QString& pattern)
 
 // Marks a document's row spelled as one of its menu's own rows.
 const QString kAsWritten = QStringLiteral(" (as written)");
+// The name of the custom field beside a panel menu, on the menu.
+const char* const kCustomFieldProperty = "customField";
 
 QString Describe(const QString& control)
 {
@@ -476,6 +479,14 @@ void StandardEditorWindow::CreateControls()
     preview->SetShowScale(true);
     preview->SetTabIndex(d.previewTab);
     AddControl(preview);
+
+    // Each menu of the panel carries the keys it shows and writes, and its custom field.
+    for (const EditorPanel::EditorDocument::PanelMenu& declared : PanelMenus()) {
+        auto* menu = findChild<DesktopPopupMenu*>(declared.menu);
+        if (!menu) continue;
+        SheetKeys::Declare(menu, declared.keys, {});
+        menu->setProperty(kCustomFieldProperty, declared.field);
+    }
 }
 
 void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& described, std::int64_t& tab)
@@ -1261,6 +1272,9 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
     const std::vector<EditorPanel::EditorDocument::PanelMenu> menus = PanelMenus();
     mDocument = EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, DocumentFields(), dropped,
                                                     mDescription.writtenFault, menus, PanelKeys());
+    mDocument->SetSheetWords([self = QPointer<const StandardEditorWindow>(this)](const QString& key) {
+        return self ? self->SheetWordsFor(key) : QString();
+    });
     mDocumentBehind = false;
     for (const auto& held : mDocument->HeldInMenus()) {
         auto* menu = findChild<DesktopPopupMenu*>(held.menu);
@@ -1619,10 +1633,36 @@ void StandardEditorWindow::SheetClosed()
     if (mBarcode) ShowError(*mBarcode);
 }
 
+QString StandardEditorWindow::SheetWordsFor(const QString& key) const
+{
+    const std::shared_ptr<ArtisticLayer> layer = GetFinishing();
+    if (!mSheetControls) {
+        if (!layer || !Toolbar()) return {};
+        mSheetControls.emplace();
+        const auto read = [&](SymbologySettingsWindow* sheet) {
+            if (!sheet) return;
+            for (const SheetKeys::Declared& control : SheetKeys::DeclaredOn(*sheet)) mSheetControls->push_back(control);
+            delete sheet;
+        };
+        for (const QString& item : EditorToolbar::SheetItems()) {
+            if (Toolbar()->Item(item)) read(EditorToolbar::MakeSheet(item, layer));
+        }
+        if (mDescription.sheet && Toolbar()->Item(QStringLiteral("AdvancedButton"))) read(mDescription.sheet(layer));
+    }
+    for (const SheetKeys::Declared& control : *mSheetControls) {
+        if (control.keys.contains(key, Qt::CaseInsensitive)) return control.words;
+    }
+    return {};
+}
+
 void StandardEditorWindow::ConnectSheet(SymbologySettingsWindow& sheet)
 {
     SymbologyEditorWindow::ConnectSheet(sheet);
-    if (Refused()) sheet.SetDocument(mDocument->Document());
+    // The document as it stands: its controls show its entries as written.
+    if (mDocument) {
+        if (mDocumentBehind) ReviewDocument();
+        sheet.SetDocument(mDocument->Document());
+    }
     sheet.SetChosenHandler([self = QPointer<StandardEditorWindow>(this)](const QStringList& keys) {
         if (self) self->mSheetChosen = keys;
     });

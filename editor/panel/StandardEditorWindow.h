@@ -8,6 +8,7 @@
 // rows. An editor subclass gives its description and, where it has one, its
 // own value area through the hooks below.
 
+#include "editor/SheetKeys.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/panel/EditorDocument.h"
 #include "editor/panel/EditorPanelDescription.h"
@@ -194,6 +195,10 @@ private:
     void ShareDocument(const BarcodeSettings& current) const;
     // Whether the tool's refusal of the opened document stands.
     bool Refused() const { return mDocument && mDocument->Refused(); }
+    // The words of the control of one of the editor's sheets that shows the
+    // key, as the control declares them (SheetKeys); empty for none. Each
+    // sheet of the toolbar is made once, not shown, to read its controls.
+    QString SheetWordsFor(const QString& key) const;
 
     EditorPanel::Description mDescription;
     std::shared_ptr<BarcodeBase> mBarcode;
@@ -239,6 +244,8 @@ private:
     std::vector<DocumentRow> mDocumentRows;
     // The entries a sheet's OK gave the rows chosen for them, until SheetClosed judges them.
     QStringList mSheetChosen;
+    // The controls of the toolbar's sheets that declare keys, once read.
+    mutable std::optional<std::vector<SheetKeys::Declared>> mSheetControls;
     // The settings being loaded, while they are.
     std::shared_ptr<BarcodeSettings> mLoading;
 };

@@ -1,10 +1,8 @@
 #include "editor/sheets/AddOnSpacingGroup.h"
 
+#include "editor/SheetKeys.h"
 #include "editor/SymbologySettingsWindow.h"
-#include "editor/panel/EditorDocument.h"
 #include "editor/sheets/SheetControls.h"
-#include "engine/BarcodeBase.h"
-#include "engine/BarcodeSettings.h"
 #include "platform/Numbers.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -25,6 +23,8 @@ AddOnSpacingGroup::AddOnSpacingGroup(Platform::DesktopWindow* sheet, Design desi
 
     mMenu = SheetControls::Placed(new Platform::DesktopPopupMenu, "AddOnSpacingMenu", d.menu.left, d.menu.top,
                                   d.menu.width, d.menu.height, d.menu.tab);
+    SheetKeys::Declare(mMenu, {QStringLiteral("Add-On Spacing")},
+                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Distance From Main Symbol")));
     sheet->AddControl(mMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::SelectionChanged, this, &AddOnSpacingGroup::SelectionChanged);
     connect(mMenu, &Platform::DesktopPopupMenu::Opening, this, &AddOnSpacingGroup::FillMenu);
@@ -57,32 +57,18 @@ void AddOnSpacingGroup::FillMenu()
     mMenu->SetSelectedRowIndex(0);
 }
 
+bool AddOnSpacingGroup::WrittenChosen() const
+{
+    return SymbologySettingsWindow::ShowsWritten(mMenu);
+}
+
 bool AddOnSpacingGroup::CustomSelected() const
 {
     return mMenu->SelectedRowIndex() >= 0 && mMenu->SelectedRowIndex() == mMenu->LastRowIndex();
 }
 
-void AddOnSpacingGroup::ShowWrittenOf(const BarcodeBase& encoder)
-{
-    const QString key = QStringLiteral("Add-On Spacing");
-    const auto* sheet = dynamic_cast<SymbologySettingsWindow*>(mSheet);
-    const BarcodeSettings* document = sheet ? sheet->Document() : nullptr;
-    if (!document || !document->HasKey(key) || mMenu->RowCount() == 0) return;
-    const QString written = document->Value(key);
-    if (!encoder.EntryNotHeld(key, written)) return;
-    mWrittenRow = mMenu->LastRowIndex();
-    mMenu->SetKeptEnding(EditorPanel::EditorDocument::RefusedMark());
-    mMenu->AddRowAt(mWrittenRow, written + EditorPanel::EditorDocument::RefusedMark());
-    mMenu->SetSelectedRowIndex(mWrittenRow);
-}
-
 void AddOnSpacingGroup::SelectionChanged()
 {
-    if (mWrittenRow >= 0 && mMenu->SelectedRowIndex() != mWrittenRow) {
-        if (auto* sheet = dynamic_cast<SymbologySettingsWindow*>(mSheet)) {
-            sheet->Chose(QStringLiteral("Add-On Spacing"));
-        }
-    }
     const bool custom = CustomSelected();
     mField->SetEnabled(custom);
     mUnit->SetEnabled(custom);

@@ -101,12 +101,9 @@ public:
     // The controls' distance: the selected row's number, or with "Custom"
     // the field's number clamped to the range.
     double Spacing() const;
-    // The sheet's document's "Add-On Spacing" where the encoder does not hold
-    // it as written (refused): shown as written in a row of its own before
-    // "Custom", and selected; while it is, the group writes nothing, and a
-    // row chosen after it tells the sheet the entry is chosen anew.
-    void ShowWrittenOf(const BarcodeBase& encoder);
-    bool WrittenChosen() const { return mWrittenRow >= 0 && mMenu->SelectedRowIndex() == mWrittenRow; }
+    // Whether the menu shows the entry as written, in a row of its own
+    // (SymbologySettingsWindow::ShowWrittenEntries): the group writes nothing.
+    bool WrittenChosen() const;
     // "Custom" with a number outside the range.
     bool OutOfRange() const;
     // At OK: tells the user, over the sheet, that a custom distance outside
@@ -138,7 +135,6 @@ private:
     Platform::DesktopTextField* mField = nullptr;
     Platform::DesktopLabel* mUnit = nullptr;
     Platform::DesktopLabel* mWarning = nullptr;
-    std::int64_t mWrittenRow = -1;
 };
 
 template <class Encoder, class Access>
@@ -146,11 +142,7 @@ class AddOnSpacingBinding : public SheetBindings::Binding<Encoder> {
 public:
     explicit AddOnSpacingBinding(AddOnSpacingGroup* group) : mGroup(group) {}
 
-    void Load(const Encoder& encoder) override
-    {
-        mGroup->ShowSpacing(Access::Spacing(encoder));
-        mGroup->ShowWrittenOf(encoder);
-    }
+    void Load(const Encoder& encoder) override { mGroup->ShowSpacing(Access::Spacing(encoder)); }
     void Apply(Encoder& encoder) const override
     {
         if (!mGroup->WrittenChosen()) Access::SetSpacing(encoder, mGroup->Spacing());

@@ -2,6 +2,7 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "controls/WarningIndicator.h"
+#include "editor/SheetKeys.h"
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
@@ -82,10 +83,14 @@ void BarcodeColorWin::CreateControls()
 
     auto* bar = Placed(new ZephralColorPicker, "BarcodeColorPicker", 148, 78, 84, 28, 6);
     bar->SetAllowFocus(false);
+    SheetKeys::Declare(bar, {QStringLiteral("Foreground")},
+                       SheetKeys::WellWords(QStringLiteral("Color"), QStringLiteral("Barcode")));
     AddControl(bar);
     connect(bar, &ZephralColorPicker::ColorChanged, this, &BarcodeColorWin::BarcodeColorPicker_ColorChanged);
     auto* background = Placed(new ZephralColorPicker, "BackgroundColorPicker", 52, 78, 84, 28, 5);
     background->SetAllowFocus(false);
+    SheetKeys::Declare(background, {QStringLiteral("Background")},
+                       SheetKeys::WellWords(QStringLiteral("Color"), QStringLiteral("Background")));
     AddControl(background);
     connect(background, &ZephralColorPicker::ColorChanged, this, &BarcodeColorWin::BackgroundColorPicker_ColorChanged);
 
@@ -94,6 +99,8 @@ void BarcodeColorWin::CreateControls()
     AddControl(Caption("StaticText2", QStringLiteral("EPS Color Mode"), 52, 118, 100, 16, 8));
 
     auto* menu = Placed(new Platform::DesktopPopupMenu, "ColorModeMenu", 52, 136, 120, 20, 9);
+    SheetKeys::Declare(menu, {QStringLiteral("Color")},
+                       SheetKeys::MenuWords(QStringLiteral("Color"), QStringLiteral("EPS Color Mode")));
     AddControl(menu);
     connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this,
             &BarcodeColorWin::ColorModeMenu_SelectionChanged);
@@ -105,6 +112,8 @@ void BarcodeColorWin::CreateControls()
     box->SetFontName(QStringLiteral("SmallSystem"));
     box->SetBold(true);
     box->SetValue(false);
+    SheetKeys::Declare(box, {QStringLiteral("Transparent")},
+                       SheetKeys::BoxWords(QStringLiteral("Color"), QStringLiteral("Transparent")));
     AddControl(box);
     connect(box, &Platform::DesktopCheckBox::ValueChanged, this, &BarcodeColorWin::TransparentBox_ValueChanged);
 
@@ -145,6 +154,8 @@ void BarcodeColorWin::SheetOpening()
     }
     if (const std::shared_ptr<BarcodeBase> encoder = Encoder()) {
         LoadControls(*encoder);
+        ShowWrittenEntries();
+        CheckContrast();
     }
     mDoNotUpdatePreview = false;
     UpdatePreview();
@@ -165,13 +176,14 @@ void BarcodeColorWin::UpdateObject()
     if (!encoder) {
         return;
     }
-    encoder->SetColorBack(BackgroundColorPicker()->Value());
-    encoder->SetColorFront(BarcodeColorPicker()->Value());
+    // A control showing its entry as written writes nothing.
+    if (!ShowsWritten(BackgroundColorPicker())) encoder->SetColorBack(BackgroundColorPicker()->Value());
+    if (!ShowsWritten(BarcodeColorPicker())) encoder->SetColorFront(BarcodeColorPicker()->Value());
     // Without a selected row the model stays as it is.
-    if (ColorModeMenu()->SelectedRowIndex() >= 0) {
+    if (ColorModeMenu()->SelectedRowIndex() >= 0 && !ShowsWritten(ColorModeMenu())) {
         encoder->SetColorModel(OutputColorModels(ColorModeMenu()->SelectedRow().Tag().toLongLong()));
     }
-    encoder->SetTransparent(TransparentBox()->Value());
+    if (!ShowsWritten(TransparentBox())) encoder->SetTransparent(TransparentBox()->Value());
 }
 
 void BarcodeColorWin::KeepValues()
@@ -206,6 +218,9 @@ void BarcodeColorWin::CheckContrast()
     if (!background || !bar) {
         return;
     }
+    // A colour refused as written has no contrast to judge.
+    const bool judged = !ShowsWritten(BackgroundColorPicker()) && !ShowsWritten(BarcodeColorPicker());
+    ContrastWarningIndicator()->SetVisible(judged);
     ContrastWarningIndicator()->SetPass(EnoughContrast(*bar, *background));
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "controls/MBSExtensions.h"
+#include "editor/SheetKeys.h"
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "engine/ArtisticLayer.h"
@@ -234,6 +235,8 @@ void BarcodeFinishingWin::_CreateControls0()
 {
     auto* picker = Placed(new ZephralColorPicker, "BorderColorPicker", 52, 170, 84, 28, 18);
     picker->SetAllowFocus(false);
+    SheetKeys::Declare(picker, {QStringLiteral("Border Color")},
+                       SheetKeys::WellWords(QStringLiteral("Finishing"), QStringLiteral("Border Color")));
     AddControl(picker);
     connect(picker, &ZephralColorPicker::ColorChanged, this, [this] { BorderColorPicker_ColorChanged(); });
 
@@ -295,6 +298,8 @@ void BarcodeFinishingWin::_CreateControls0()
     AddControl(Placed(new Platform::DesktopSeparator, "Separator1", 20, 384, 343, 4, 31));
 
     auto* menu = Placed(new Platform::DesktopPopupMenu, "BarWidthAdjustmentMenu", 222, 404, 141, 20, 34);
+    SheetKeys::Declare(menu, {QStringLiteral("Width Adjustment")},
+                       SheetKeys::MenuWords(QStringLiteral("Finishing"), QStringLiteral("Bar Width Adjustment")));
     AddControl(menu);
     connect(menu, &Platform::DesktopPopupMenu::Opening, this, &BarcodeFinishingWin::BarWidthAdjustmentMenu_Opening);
     connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this,
@@ -410,6 +415,7 @@ void BarcodeFinishingWin::SheetOpening()
         SelectAdjustment(encoder->WidthAdjustment());
     }
     mSections.ApplyAll();
+    ShowWrittenEntries();
     mDoNotUpdatePreview = false;
     UpdatePreview();
 }
@@ -432,14 +438,16 @@ void BarcodeFinishingWin::UpdateObject()
     layer.SetMarginTop(MillimetersOf(MarginTopField()));
     layer.SetMarginBottom(MillimetersOf(MarginBottomField()));
     layer.SetBorder(BorderHeader()->Value());
-    layer.SetBorderColor(BorderColorPicker()->Value());
+    if (!ShowsWritten(BorderColorPicker())) layer.SetBorderColor(BorderColorPicker()->Value());
     layer.SetBorderWeight(WrittenWeight(mBorderWeight));
     layer.SetTrimMarks(TrimMarksHeader()->Value());
     layer.SetTrimMarksOffset(MillimetersOf(TrimMarksOffsetField()));
     layer.SetTrimMarksWeight(WrittenWeight(mTrimMarksWeight));
     layer.SetColorBars(CMYKColorBarsHeader()->Value());
-    encoder->SetWidthAdjustment(
-        ValueCalculations::TruncatedInteger(Platform::Val(BarWidthAdjustmentMenu()->SelectedRowText())));
+    if (!ShowsWritten(BarWidthAdjustmentMenu())) {
+        encoder->SetWidthAdjustment(
+            ValueCalculations::TruncatedInteger(Platform::Val(BarWidthAdjustmentMenu()->SelectedRowText())));
+    }
 }
 
 void BarcodeFinishingWin::KeepValues()

@@ -65,6 +65,7 @@ void BarcodeTextWin::SheetOpening()
             HumanReadableFontMenu()->SetEnabled(false);
         }
         ShowWrittenFont(*encoder);
+        ShowWrittenEntries();
     }
     mDoNotUpdatePreview = false;
     UpdatePreview();
@@ -130,7 +131,8 @@ void BarcodeTextWin::ShowWrittenFont(const BarcodeBase& encoder)
     const BarcodeSettings* document = Document();
     if (!document) return;
     QStringList refused;
-    for (const QString& key : SheetKeys::TextFontMenu().keys) {
+    DesktopPopupMenu* menu = HumanReadableFontMenu();
+    for (const QString& key : SheetKeys::KeysOf(menu)) {
         if (!document->HasKey(key)) continue;
         const QString written = DocumentVerdict::LastValue(*document, key);
         if (!encoder.EntryNotHeld(key, written)) continue;
@@ -139,14 +141,13 @@ void BarcodeTextWin::ShowWrittenFont(const BarcodeBase& encoder)
                                                              : key + QStringLiteral(": ") + written);
     }
     if (refused.isEmpty()) return;
-    DesktopPopupMenu* menu = HumanReadableFontMenu();
-    mWrittenFontRow = menu->LastRowIndex();
-    menu->SetKeptEnding(EditorPanel::EditorDocument::RefusedMark());
-    menu->AddRowAt(mWrittenFontRow, refused.join(QStringLiteral(", ")) + EditorPanel::EditorDocument::RefusedMark());
-    menu->SetSelectedRowIndex(mWrittenFontRow);
+    const std::int64_t row = menu->LastRowIndex();
+    menu->AddRowAt(row, refused.join(QStringLiteral(", ")) + EditorPanel::EditorDocument::RefusedMark());
+    MarkWrittenRow(menu, row);
+    menu->SetSelectedRowIndex(row);
     // A two-dimensional symbol draws no text, but its refused entries end here.
     menu->SetEnabled(true);
-    FitFontMenu(menu->RowTextAt(mWrittenFontRow));
+    FitFontMenu(menu->RowTextAt(row));
 }
 
 void BarcodeTextWin::FitFontMenu(const QString& row)
@@ -166,7 +167,7 @@ void BarcodeTextWin::FitFontMenu(const QString& row)
 
 bool BarcodeTextWin::WrittenFontShown() const
 {
-    return mWrittenFontRow >= 0 && HumanReadableFontMenu()->SelectedRowIndex() == mWrittenFontRow;
+    return ShowsWritten(HumanReadableFontMenu());
 }
 
 void BarcodeTextWin::UpdateObject()
@@ -175,7 +176,7 @@ void BarcodeTextWin::UpdateObject()
     if (!encoder) {
         return;
     }
-    encoder->SetHumanReadable(ShowHumanReadableTextBox()->Value());
+    if (!ShowsWritten(ShowHumanReadableTextBox())) encoder->SetHumanReadable(ShowHumanReadableTextBox()->Value());
     DesktopPopupMenu* menu = HumanReadableFontMenu();
     const std::int64_t row = menu->SelectedRowIndex();
     if (WrittenFontShown()) {
@@ -202,7 +203,9 @@ void BarcodeTextWin::UpdateObject()
         encoder->SetTextSizeAutomatic(false);
         encoder->SetTextSize(size);
     }
-    encoder->SetTextMetricKerning(AutomaticPostScriptKerningBox()->Value());
+    if (!ShowsWritten(AutomaticPostScriptKerningBox())) {
+        encoder->SetTextMetricKerning(AutomaticPostScriptKerningBox()->Value());
+    }
     ArtisticLayer::TextObjectList& objects = Finishing()->TextObjects();
     objects.clear();
     DesktopListBox* list = CustomList();
@@ -254,15 +257,6 @@ void BarcodeTextWin::HumanReadableFontMenu_SelectionChanged()
 {
     DesktopPopupMenu* menu = HumanReadableFontMenu();
     FontBtn()->SetEnabled(menu->SelectedRowIndex() == menu->LastRowIndex());
-    if (mWrittenFontRow >= 0) {
-        for (const QString& key : SheetKeys::TextFontMenu().keys) {
-            if (WrittenFontShown()) {
-                Unchose(key);
-            } else {
-                Chose(key);
-            }
-        }
-    }
     UpdatePreview();
 }
 

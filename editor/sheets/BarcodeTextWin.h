@@ -156,7 +156,6 @@ private:
     void SetCustomTextEnabled(bool enabled);
 
     bool mForcingCustomFields = false;
-    std::int64_t mWrittenFontRow = -1;
     std::shared_ptr<ZephralFont> mHumanFont;
     double mHumanFontSize = 0;
     std::shared_ptr<ArtisticTextObject> mCustomTextObject;

@@ -1,6 +1,7 @@
 #include "editor/sheets/BarcodeTextWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
@@ -106,6 +107,8 @@ void BarcodeTextWin::CreateControls0()
 
     auto* show = CheckBox("ShowHumanReadableTextBox", QStringLiteral("Show Human Readable Text"), "SmallSystem", 52, 60,
                           190, 20, 2);
+    SheetKeys::Declare(show, {QStringLiteral("Human Readable")},
+                       SheetKeys::BoxWords(QStringLiteral("Text"), QStringLiteral("Show Human Readable Text")));
     AddControl(show);
     connect(show, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::ShowHumanReadableTextBox_ValueChanged);
 
@@ -114,6 +117,12 @@ void BarcodeTextWin::CreateControls0()
     auto* fontMenu =
         Menu("HumanReadableFontMenu", {QStringLiteral("Automatic"), QStringLiteral("OCR-B"), QStringLiteral("OCR-A")},
              52, 111, 170, 4);
+    // Each of its rows writes the face, its automatic option, the size and
+    // whether the size is automatic.
+    SheetKeys::Declare(fontMenu,
+                       {QStringLiteral("Text Font"), QStringLiteral("Text Font Automatic Option"),
+                        QStringLiteral("Text Size"), QStringLiteral("Text Size Automatic")},
+                       SheetKeys::MenuWords(QStringLiteral("Text"), QStringLiteral("Human Readable Font")));
     AddControl(fontMenu);
     connect(fontMenu, &DesktopPopupMenu::Opening, this, &BarcodeTextWin::HumanReadableFontMenu_Opening);
     connect(fontMenu, &DesktopPopupMenu::SelectionChanged, this,
@@ -260,6 +269,8 @@ void BarcodeTextWin::CreateControls1()
 
     auto* kerning = CheckBox("AutomaticPostScriptKerningBox", QStringLiteral("Automatic PostScript Kerning"),
                              "SmallSystem", 52, 198, 297, 20, 7);
+    SheetKeys::Declare(kerning, {QStringLiteral("Text Metric Kerning")},
+                       SheetKeys::BoxWords(QStringLiteral("Text"), QStringLiteral("Automatic PostScript Kerning")));
     AddControl(kerning);
     connect(kerning, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::AutomaticPostScriptKerningBox_ValueChanged);
 

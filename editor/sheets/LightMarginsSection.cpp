@@ -1,6 +1,7 @@
 #include "editor/sheets/LightMarginsSection.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
@@ -12,8 +13,12 @@ LightMarginsSection LightMarginsSection::Add(Platform::DesktopWindow* sheet, int
 {
     LightMarginsSection s;
     s.quietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
+    SheetKeys::Declare(s.quietZones, {QStringLiteral("Light Margins")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     sheet->AddControl(s.quietZones);
     s.indicators = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicators"), 52, 92, 160, 20, 3);
+    SheetKeys::Declare(s.indicators, {QStringLiteral("Light Margin Indicators")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicators")));
     sheet->AddControl(s.indicators);
     s.note = Note("StaticText6",
                   QStringLiteral("The Light Margin Indicators option only has an effect when the Include Light "

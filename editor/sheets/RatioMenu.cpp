@@ -1,5 +1,7 @@
 #include "editor/sheets/RatioMenu.h"
 
+#include "editor/SheetKeys.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "platform/Numbers.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -25,6 +27,8 @@ RatioMenu::RatioMenu(Platform::DesktopWindow* sheet, Design design)
 
     mMenu = SheetControls::Placed(new Platform::DesktopPopupMenu, "WNRatioMenu", d.menu.left, d.menu.top, d.menu.width,
                                   d.menu.height, d.menu.tab);
+    SheetKeys::Declare(mMenu, {QStringLiteral("W/N Ratio")},
+                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Wide/Narrow Bar Ratio")));
     sheet->AddControl(mMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::Opening, this, &RatioMenu::FillMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::SelectionChanged, this, &RatioMenu::Changed);
@@ -61,6 +65,6 @@ void RatioMenu::ShowRatio(double ratio)
 std::optional<double> RatioMenu::Ratio() const
 {
     const std::int64_t row = mMenu->SelectedRowIndex();
-    if (row < 0) return std::nullopt;
+    if (row < 0 || SymbologySettingsWindow::ShowsWritten(mMenu)) return std::nullopt;
     return Platform::Val(mMenu->RowTextAt(row));
 }

@@ -5,7 +5,8 @@
 //
 // A ratio is shown as the row that reads exactly as it; a ratio between the
 // rows (a settings file's 2.52) is shown as the last row, "3.00", never as
-// the nearest one. The controls' ratio is the selected row's number; with no
+// the nearest one, and where the editor's document writes it, in a row of
+// its own (SymbologySettingsWindow::ShowWrittenEntries). The controls' ratio is the selected row's number; with no
 // row selected the binding writes nothing.
 
 #include "editor/sheets/SheetBindings.h"
@@ -52,7 +53,8 @@ public:
 
     // Selects the row that reads exactly as ratio, else the last row.
     void ShowRatio(double ratio);
-    // The selected row's number; none without a selection.
+    // The selected row's number; none without a selection, or with the row
+    // that shows the entry as written.
     std::optional<double> Ratio() const;
 
 signals:

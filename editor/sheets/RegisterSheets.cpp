@@ -24,6 +24,12 @@ void ShowSheet(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindo
     sheet->ShowModal(&editor);
 }
 
+template <class Sheet>
+SymbologySettingsWindow* MakeSheet(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    return Platform::DesktopWindow::Create<Sheet>(layer);
+}
+
 } // namespace
 
 void RegisterSettingsSheets()
@@ -34,6 +40,9 @@ void RegisterSettingsSheets()
                                   [](const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor) {
                                       BarcodeTextWin::ShowModal(layer, &editor);
                                   });
+    EditorToolbar::SetSheetMaker(QStringLiteral("ColorButton"), &MakeSheet<BarcodeColorWin>);
+    EditorToolbar::SetSheetMaker(QStringLiteral("FinishingButton"), &MakeSheet<BarcodeFinishingWin>);
+    EditorToolbar::SetSheetMaker(QStringLiteral("TextButton"), &MakeSheet<BarcodeTextWin>);
 }
 
 } // namespace EditorSheets

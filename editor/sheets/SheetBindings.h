@@ -104,7 +104,11 @@ public:
     {
     }
     void Load(const Encoder& encoder) override { mBox->SetValue(this->mGet(encoder)); }
-    void Apply(Encoder& encoder) const override { this->mSet(encoder, mBox->Value()); }
+    // A box showing its entry as written (mixed) writes nothing.
+    void Apply(Encoder& encoder) const override
+    {
+        if (!mBox->ShowsRefused()) this->mSet(encoder, mBox->Value());
+    }
 
 private:
     Platform::DesktopCheckBox* mBox;
@@ -136,7 +140,7 @@ public:
     void Apply(Encoder& encoder) const override
     {
         const std::int64_t row = mMenu->SelectedRowIndex();
-        if (row >= 0 && !mMenu->RowIsSeparator(row)) {
+        if (row >= 0 && !mMenu->RowIsSeparator(row) && !SymbologySettingsWindow::ShowsWritten(mMenu)) {
             this->mSet(encoder, ValueOfTag<Value>(mMenu->RowTagAt(row)));
         }
     }
@@ -239,11 +243,13 @@ public:
             LoadFrom(*encoder);
         }
     }
-    // The end of the sheet's opening: Load, then the change handling on and
-    // the first preview.
+    // The end of the sheet's opening: Load, the entries the controls show as
+    // written (SymbologySettingsWindow::ShowWrittenEntries), then the change
+    // handling on and the first preview.
     void Open()
     {
         Load();
+        mSheet->ShowWrittenEntries();
         mLive = true;
         Changed();
     }

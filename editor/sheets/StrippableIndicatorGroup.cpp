@@ -1,6 +1,7 @@
 #include "editor/sheets/StrippableIndicatorGroup.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -27,6 +28,13 @@ StrippableIndicatorGroup::StrippableIndicatorGroup(Platform::DesktopWindow* shee
     mShow = Box("StrippableIndicatorBox", QStringLiteral("Show Indicator"), design.show);
     mStrippable = Box("StrippableBox", QStringLiteral("Strippable"), design.strippable);
     mLiteral = Box("StrippableIndicatorLiteralBox", design.literalCaption, design.literal);
+    const auto declare = [](Platform::DesktopCheckBox* box, const char* key) {
+        SheetKeys::Declare(box, {QString::fromLatin1(key)},
+                           SheetKeys::BoxWords(QStringLiteral("Advanced"), box->Caption()));
+    };
+    declare(mShow, "Strippable Indicator");
+    declare(mStrippable, "Strippable");
+    declare(mLiteral, "Strippable Indicator Literal");
     for (Platform::DesktopCheckBox* box : {mShow, mStrippable, mLiteral}) {
         sheet->AddControl(box);
     }

@@ -1,6 +1,7 @@
 #include "editor/sheets/TextUnderGuardBarsGroup.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopWindow.h"
@@ -18,6 +19,8 @@ TextUnderGuardBarsGroup::TextUnderGuardBarsGroup(Platform::DesktopWindow* sheet,
     const Place& b = design.box;
     mBox = SheetControls::CheckBox("TextUnderGuardBarsBox", QStringLiteral("Human Readable Text Under Guard Bars"),
                                    b.left, b.top, b.width, b.height, b.tab);
+    SheetKeys::Declare(mBox, {QStringLiteral("Text Under Guard Bars")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), mBox->Caption()));
     sheet->AddControl(mBox);
     connect(mBox, &Platform::DesktopCheckBox::ValueChanged, this, &TextUnderGuardBarsGroup::Changed);
 

@@ -1,5 +1,6 @@
 #include "editor/sheets/TitleFontGroup.h"
 
+#include "editor/SheetKeys.h"
 #include "editor/fonts/FontSelectorWindow.h"
 #include "editor/sheets/NamedFonts.h"
 #include "editor/sheets/SheetControls.h"
@@ -23,7 +24,8 @@ bool IsCustomRow(const Platform::DesktopPopupMenu* menu, std::int64_t row)
 
 } // namespace
 
-TitleFontGroup::TitleFontGroup(Platform::DesktopWindow* sheet, Design design) : QObject(sheet), mSheet(sheet)
+TitleFontGroup::TitleFontGroup(Platform::DesktopWindow* sheet, const QString& keyPrefix, Design design)
+    : QObject(sheet), mSheet(sheet)
 {
     const Design& d = design;
     mCaption = SheetControls::Caption("StaticText17", QStringLiteral("Human Readable Font"), d.caption.left,
@@ -32,6 +34,11 @@ TitleFontGroup::TitleFontGroup(Platform::DesktopWindow* sheet, Design design) : 
 
     mMenu = SheetControls::Placed(new Platform::DesktopPopupMenu, "HumanReadableFontMenu", d.menu.left, d.menu.top,
                                   d.menu.width, d.menu.height, d.menu.tab);
+    SheetKeys::Declare(mMenu,
+                       {keyPrefix + QStringLiteral(" Text Font"),
+                        keyPrefix + QStringLiteral(" Text Font Automatic Option"),
+                        keyPrefix + QStringLiteral(" Text Size"), keyPrefix + QStringLiteral(" Text Size Automatic")},
+                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Human Readable Font")));
     sheet->AddControl(mMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::Opening, this, &TitleFontGroup::FillMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::SelectionChanged, this, &TitleFontGroup::SelectionChanged);

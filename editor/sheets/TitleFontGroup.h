@@ -84,7 +84,9 @@ public:
 
     // Creates the caption, the menu and the button on the sheet, in that
     // order, and connects them; the menu fills itself when it opens.
-    explicit TitleFontGroup(Platform::DesktopWindow* sheet, Design design = {});
+    // The menu shows and writes the title's entries, keyPrefix + " Text Font"
+    // and the like.
+    TitleFontGroup(Platform::DesktopWindow* sheet, const QString& keyPrefix, Design design = {});
 
     Platform::DesktopLabel* Caption() const { return mCaption; }
     Platform::DesktopPopupMenu* Menu() const { return mMenu; }
@@ -127,6 +129,8 @@ public:
     }
     void Apply(Encoder& encoder) const override
     {
+        // The row showing the entries as written writes nothing.
+        if (SymbologySettingsWindow::ShowsWritten(mGroup->Menu())) return;
         const TitleFontGroup::Choice choice = mGroup->Chosen();
         Access::SetOption(encoder, choice.option);
         if (choice.setsFont) Access::SetFont(encoder, choice.font);

@@ -1,6 +1,7 @@
 #include "editors/books/BarcodeISBNAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
@@ -27,8 +28,10 @@ public:
             }
         }
     }
+    // The menu's row showing the entry as written writes nothing.
     void Apply(ZephralISBN& isbn) const override
     {
+        if (SymbologySettingsWindow::ShowsWritten(mMenu)) return;
         const std::int64_t row = mMenu->SelectedRowIndex();
         isbn.ISBNTextAutoWidth = mBox->Value() && row >= 0 ? mMenu->RowTagAt(row).toLongLong() : 0;
     }
@@ -52,13 +55,17 @@ void BarcodeISBNAdvancedWin::CreateControls()
     mSpacing = new AddOnSpacingGroup(this, spacing);
     mLightMarginIndicator =
         CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 52, 209, 160, 16, 14);
+    SheetKeys::Declare(mLightMarginIndicator, {QStringLiteral("Light Margin Indicator")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mLightMarginIndicator);
 
-    mTitleFont = new TitleFontGroup(this);
+    mTitleFont = new TitleFontGroup(this, QStringLiteral("ISBN"));
     mAutoWidthBox = CheckBox("TextAutoWidthBox", QStringLiteral("Automatic Text Size"), 339, 111, 145, 20, 10);
     AddControl(mAutoWidthBox);
     mAutoWidthMenu = Placed(new Platform::DesktopPopupMenu, "TextAutoWidthMenu", 486, 111, 125, 20, 11);
     mAutoWidthMenu->SetEnabled(false);
+    SheetKeys::Declare(mAutoWidthMenu, {QStringLiteral("ISBN Text Auto Width")},
+                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Automatic Text Size")));
     AddControl(mAutoWidthMenu);
     connect(mAutoWidthMenu, &Platform::DesktopPopupMenu::Opening, this, [this] {
         mAutoWidthMenu->AddRow(QStringLiteral("Full Barcode"), QVariant::fromValue<qint64>(1));

@@ -60,13 +60,6 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
                       {QStringLiteral("PriceTypeMenu"), {QStringLiteral("Add-On")}},
                       {QStringLiteral("PriceField"), {QStringLiteral("Add-On")}},
                       {QStringLiteral("ISBNTextMenu"), {QStringLiteral("ISBN Line 1"), QStringLiteral("ISBN Line 2")}}};
-    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
-                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
-                       SheetKeys::AdvancedTitleFont(QStringLiteral("ISBN")),
-                       SheetKeys::Advanced("TextAutoWidthBox", {QStringLiteral("ISBN Text Auto Width")}),
-                       SheetKeys::Advanced("TextAutoWidthMenu", {QStringLiteral("ISBN Text Auto Width")})};
-    const std::vector<SheetKeys::Control> strippable = SheetKeys::AdvancedStrippableIndicator();
-    d.sheetControls.insert(d.sheetControls.end(), strippable.begin(), strippable.end());
 
     StandardSizes(d, FactorFamily::EANUPC, 182, 324);
     d.resolution.tabIndex = 26;

@@ -1,6 +1,7 @@
 #include "editors/books/BarcodeISMNAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 
@@ -12,13 +13,15 @@ void BarcodeISMNAdvancedWin::CreateControls()
 
     mLightMarginIndicator =
         CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 52, 60, 160, 16, 2);
+    SheetKeys::Declare(mLightMarginIndicator, {QStringLiteral("Light Margin Indicator")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mLightMarginIndicator);
 
     TitleFontGroup::Design font;
     font.caption = {336, 60, 150, 16, 3};
     font.menu = {336, 78, 170, 20, 4};
     font.button = {518, 78, 115, 20, 5};
-    mTitleFont = new TitleFontGroup(this, font);
+    mTitleFont = new TitleFontGroup(this, QStringLiteral("ISMN"), font);
 
     // OK checks nothing: the controls are written and the sheet closes.
     AddPreviewAndButtons(

@@ -34,8 +34,6 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     d.sheet = EditorPanel::SheetOf<BarcodeISMNAdvancedWin>();
     d.ownValueArea = {{QStringLiteral("ValueField"), {QStringLiteral("Value"), QStringLiteral("Value Input")}},
                       {QStringLiteral("ISMNTextMenu"), {QStringLiteral("ISMN Value")}}};
-    d.sheetControls = {SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
-                       SheetKeys::AdvancedTitleFont(QStringLiteral("ISMN"))};
 
     StandardSizes(d, FactorFamily::EANUPC, 131, 200);
     d.resolution.tabIndex = 18;

@@ -1,6 +1,7 @@
 #include "editors/books/BarcodeISSNAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
@@ -31,6 +32,8 @@ void BarcodeISSNAdvancedWin::CreateControls()
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 168, 200, 28, 7));
     mLightMarginIndicator =
         CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 52, 208, 160, 16, 8);
+    SheetKeys::Declare(mLightMarginIndicator, {QStringLiteral("Light Margin Indicator")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mLightMarginIndicator);
 
     AddControl(SectionHeader("HumanReadableHeader", QStringLiteral("Human Readable ISSN Above Barcode"),
@@ -40,8 +43,10 @@ void BarcodeISSNAdvancedWin::CreateControls()
     font.caption = {52, 276, 150, 16, 10};
     font.menu = {52, 295, 170, 20, 11};
     font.button = {234, 295, 115, 20, 12};
-    mTitleFont = new TitleFontGroup(this, font);
+    mTitleFont = new TitleFontGroup(this, QStringLiteral("ISSN"), font);
     mShowISSN = CheckBox("ShowISSNBox", QStringLiteral("Show ISSN Above Barcode"), 52, 328, 200, 16, 13);
+    SheetKeys::Declare(mShowISSN, {QStringLiteral("Show ISSN")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show ISSN Above Barcode")));
     AddControl(mShowISSN);
 
     AddBoundSheetButtons(this, MakeButtons(20, 193, 277, 372, 14), &BarcodeISSNAdvancedWin::OKBtnPressed);

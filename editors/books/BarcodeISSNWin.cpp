@@ -57,10 +57,6 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     d.separatorTab = 19;
     d.openingFocus = QStringLiteral("ValueField");
     d.sheet = EditorPanel::SheetOf<BarcodeISSNAdvancedWin>();
-    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
-                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
-                       SheetKeys::Advanced("ShowISSNBox", {QStringLiteral("Show ISSN")}),
-                       SheetKeys::AdvancedTitleFont(QStringLiteral("ISSN"))};
 
     d.valueCaption.clear();
     const auto field = [](const char* name, const EditorPanel::Place& place, const char* captionName,

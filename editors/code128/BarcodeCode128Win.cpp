@@ -37,7 +37,6 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     d.minimumWidth = 723;
     d.minimumHeight = 272;
     Code128FamilyPanel::Column<BarcodeCode128AdvancedWin>(d, 249, 290);
-    d.sheetControls = SheetKeys::AdvancedLightMargins();
 
     d.valueCaptionPlace = {112, 14, 100, 16};
     EditorPanel::Control value = FieldControl(kValueField, {112, 32, 157, 22}, QStringLiteral("Code 128 Value"));

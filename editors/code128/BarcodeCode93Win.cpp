@@ -23,7 +23,6 @@ EditorPanel::Description BarcodeCode93Win::MakeDescription()
     d.minimumWidth = 690;
     d.minimumHeight = 272;
     Code128FamilyPanel::Column<BarcodeCode93AdvancedWin>(d, 265, 305);
-    d.sheetControls = SheetKeys::AdvancedLightMargins();
 
     d.valueCaptionPlace = {135, 14, 100, 16};
     EditorPanel::Control value = FullAsciiCharset::ValueField<ZephralCode93>(

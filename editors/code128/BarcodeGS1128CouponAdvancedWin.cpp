@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
 
+#include "editor/SheetKeys.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 BarcodeGS1128CouponAdvancedWin::BarcodeGS1128CouponAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
@@ -15,5 +16,9 @@ void BarcodeGS1128CouponAdvancedWin::BindBoxes()
 {
     QuietZonesBox()->SetValue(true);
     QuietZonesBox()->SetEnabled(false);
+    // The box is always ticked and writes nothing; the indicator is the coupon's one.
+    SheetKeys::Declare(QuietZonesBox(), {}, {});
+    SheetKeys::Declare(LightMarginIndicatorBox(), {QStringLiteral("Light Margin Indicator")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicators")));
     mBindings.Bind(LightMarginIndicatorBox(), &ZephralUPCAPlusGS1128::LightMarginIndicator);
 }

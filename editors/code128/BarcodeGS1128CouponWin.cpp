@@ -222,7 +222,6 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     d.minimumWidth = 690;
     d.minimumHeight = 352;
     Code128FamilyPanel::Column<BarcodeGS1128CouponAdvancedWin>(d, 232, 272);
-    d.sheetControls = {SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")})};
     Code128FamilyPanel::SizesBelow(d, EditorPanel::FactorFamily::EANUPC, 169, 232);
     // The size controls come first in the keyboard order, though they stand below.
     d.resolution.tabIndex = 12;

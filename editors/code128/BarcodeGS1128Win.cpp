@@ -39,7 +39,6 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     d.minimumWidth = 737;
     d.minimumHeight = 320;
     Code128FamilyPanel::Column<BarcodeGS1128AdvancedWin>(d, 312, 352);
-    d.sheetControls = SheetKeys::AdvancedLightMargins();
     // Not marked SSCC-18: the SSCC-18 editor opens the documents marked so.
     d.editorEntries = {{QStringLiteral("SSCC-18"), QStringLiteral("No")}};
     // The size groups under the list; the factor caption is 150 wide like the resolution caption.

@@ -88,7 +88,6 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
                                      SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                      QStringLiteral("SSCC-18 Settings"));
     Code128FamilyPanel::Column<BarcodeSSCC18AdvancedWin>(d, 199, 239);
-    d.sheetControls = SheetKeys::AdvancedLightMargins();
     d.editorEntries = {{QStringLiteral("SSCC-18"), QStringLiteral("Yes")}};
     d.barHeight.captionPlace.top = 185;
 

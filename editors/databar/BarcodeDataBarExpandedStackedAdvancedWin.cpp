@@ -1,6 +1,7 @@
 #include "editors/databar/BarcodeDataBarExpandedStackedAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopPopupMenu.h"
 
@@ -19,6 +20,8 @@ void BarcodeDataBarExpandedStackedAdvancedWin::CreateControls()
     for (std::int64_t n = 2; n <= 20; n += 2) {
         mSegments->AddRow(QString::number(n) + QStringLiteral(" segments"), QVariant::fromValue(n));
     }
+    SheetKeys::Declare(mSegments, {QStringLiteral("Segments Per Row")},
+                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Row Width")));
     AddControl(mSegments);
 
     mBindings.Bind(mSegments, &ZephralDataBarExpandedStacked::SegmentsPerRow,

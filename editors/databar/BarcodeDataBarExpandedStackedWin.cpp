@@ -17,7 +17,6 @@ EditorPanel::Description BarcodeDataBarExpandedStackedWin::MakeDescription()
     d.newEncoder = [] { return std::make_shared<ZephralDataBarExpandedStacked>(); };
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
     d.sheet = EditorPanel::SheetOf<BarcodeDataBarExpandedStackedAdvancedWin>();
-    d.sheetControls = {SheetKeys::Advanced("SegmentsPerRowMenu", {QStringLiteral("Segments Per Row")})};
     DataBarExpandedPanel::ValueList<ZephralDataBarExpandedStacked>(d);
     d.barHeight.keys = {QStringLiteral("Row Height")};
     d.barHeight.countedApply = Typed<ZephralDataBarExpandedStacked>(

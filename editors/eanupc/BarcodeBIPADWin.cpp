@@ -53,8 +53,6 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     };
     d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("Yes")}, {QStringLiteral("NDC"), QStringLiteral("No")}};
     d.sheet = EditorPanel::SheetOf<BarcodeBIPADAdvancedWin>();
-    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
-                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")})};
     EANUPCPanel::Column(d);
 
     // Three fields under their own captions instead of one "Content" caption.

@@ -1,6 +1,7 @@
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
@@ -15,6 +16,8 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     // StaticText2, AddOnSpacingMenu, AddOnSpacingField, AddOnSpacingUnitTxt, AddOnWarningLabel.
     mSpacing = new AddOnSpacingGroup(this, {.minimum = MinimumSpacing, .maximum = MaximumSpacing});
     mBox = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 318, 60, 160, 20, 3);
+    SheetKeys::Declare(mBox, {QStringLiteral("Light Margin Indicator")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mBox);
 
     AddSettingsPreview(this, {0, 169, 560, 226, 8});

@@ -21,8 +21,6 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                     QStringLiteral("EAN-13 Settings"));
     d.sheet = EditorPanel::SheetOf<BarcodeEAN13AdvancedWin>();
-    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
-                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")})};
     EANUPCPanel::Column(d);
 
     d.controls = {

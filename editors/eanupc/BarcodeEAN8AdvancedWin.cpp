@@ -1,6 +1,7 @@
 #include "editors/eanupc/BarcodeEAN8AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -12,6 +13,8 @@ void BarcodeEAN8AdvancedWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Advanced EAN-8 Options"), 520, 370);
 
     mBox = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicators"), 52, 60, 160, 20, 1);
+    SheetKeys::Declare(mBox, {QStringLiteral("Light Margin Indicators")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicators")));
     AddControl(mBox);
 
     AddSettingsPreview(this, {0, 92, 520, 226, 2});

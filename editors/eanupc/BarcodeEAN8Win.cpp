@@ -21,7 +21,6 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
                                    QStringLiteral("EAN-8 Settings"));
     d.previewTab = 30;
     d.sheet = EditorPanel::SheetOf<BarcodeEAN8AdvancedWin>();
-    d.sheetControls = {SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicators")})};
     EANUPCPanel::Column(d, 199);
 
     d.controls = {EANUPCPanel::CompletedValueControl<ZephralEAN8>(

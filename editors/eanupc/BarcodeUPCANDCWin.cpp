@@ -112,9 +112,6 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     };
     d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("No")}, {QStringLiteral("NDC"), QStringLiteral("Yes")}};
     d.sheet = EditorPanel::SheetOf<BarcodeUPCANDCAdvancedWin>();
-    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
-                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
-                       SheetKeys::Advanced("TextUnderGuardBarsBox", {QStringLiteral("Text Under Guard Bars")})};
     // Its printed text holds the number system 3 the field puts before a drug code.
     d.storeExtras = nullptr;
 

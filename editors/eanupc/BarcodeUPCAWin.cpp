@@ -49,11 +49,6 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                    QStringLiteral("UPC-A Settings"));
     d.sheet = EditorPanel::SheetOf<BarcodeUPCAAdvancedWin>();
-    d.sheetControls = {SheetKeys::AdvancedAddOnSpacing(),
-                       SheetKeys::Advanced("LightMarginIndicatorBox", {QStringLiteral("Light Margin Indicator")}),
-                       SheetKeys::Advanced("TextUnderGuardBarsBox", {QStringLiteral("Text Under Guard Bars")})};
-    const std::vector<SheetKeys::Control> strippable = SheetKeys::AdvancedStrippableIndicator();
-    d.sheetControls.insert(d.sheetControls.end(), strippable.begin(), strippable.end());
     EANUPCPanel::Column(d);
     // Neither mark: the NDC and BIPAD editors open the documents marked so.
     d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("No")}, {QStringLiteral("NDC"), QStringLiteral("No")}};

@@ -1,6 +1,7 @@
 #include "editors/eanupc/UPCAFamilySheet.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/BoundSheetButtons.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -55,6 +56,8 @@ void UPCAFamilySheet::CreateControls()
     const SheetControls::Place& m = d.lightMarginIndicator;
     mLightMarginIndicator = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), m.left, m.top,
                                      m.width, m.height, m.tab);
+    SheetKeys::Declare(mLightMarginIndicator, {QStringLiteral("Light Margin Indicator")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mLightMarginIndicator);
     if (d.textUnderGuardBars) {
         mTextUnderGuardBars = new TextUnderGuardBarsGroup(this, *d.textUnderGuardBars);

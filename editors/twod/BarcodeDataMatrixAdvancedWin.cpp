@@ -1,6 +1,7 @@
 #include "editors/twod/BarcodeDataMatrixAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/Numbers.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -62,12 +63,16 @@ void BarcodeDataMatrixAdvancedWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Advanced Data Matrix Options"), 793, 280);
 
     mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
+    SheetKeys::Declare(mQuietZones, {QStringLiteral("Light Margins")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     AddControl(mQuietZones);
     AddControl(Caption("ShapeLabel", QStringLiteral("Module Shape"), 52, 132, 100, 16, 6));
     mShape = Placed(new Platform::DesktopPopupMenu, "ShapeMenu", 52, 150, 100, 20, 7);
     mShape->AddRow(QStringLiteral("Square"), false);
     mShape->AddRow(QStringLiteral("Round"), true);
     mShape->SetSelectedRowIndex(0);
+    SheetKeys::Declare(mShape, {QStringLiteral("Module Shape")},
+                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Module Shape")));
     AddControl(mShape);
 
     AddPreviewAndButtons(this, {352, 0, 441, 280, 0}, 20, 176, 260, 240, 12, [this] { ResetBtnPressed(); });

@@ -149,8 +149,6 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.valueCaption.clear();
     d.editorEntries = {{QStringLiteral("Symbology"), ZephralDataMatrix::SymbologyName}};
     d.sheet = EditorPanel::SheetOf<BarcodeDataMatrixAdvancedWin>();
-    d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
-                       SheetKeys::Advanced("ShapeMenu", {QStringLiteral("Module Shape")})};
 
     // "Auto", "Auto Square", "Auto + DMRE" untagged, then every size tagged with itself.
     QStringList rows = {QStringLiteral("Auto"), QStringLiteral("Auto Square"), QStringLiteral("Auto + DMRE")};

@@ -1,6 +1,7 @@
 #include "editors/twod/BarcodePDF417AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
@@ -36,9 +37,9 @@ public:
         const qint64 level = menu->RowTagAt(row).toLongLong(&ok);
         if (ok) encoder.SetErrorCorrectionLevel(level);
     }
-    // The level as the encoder reports it: a stored level outside the rows comes back as 0.
-    void Keep(const ZephralPDF417& encoder) override { mKept = encoder.ErrorCorrectionLevel(); }
-    void Restore(ZephralPDF417& encoder) const override { encoder.SetErrorCorrectionLevel(mKept); }
+    // The option as stored, a level outside the rows (refused, shown as written) included.
+    void Keep(const ZephralPDF417& encoder) override { mKept = encoder.Option1(); }
+    void Restore(ZephralPDF417& encoder) const override { encoder.SetOption1(mKept); }
 
 private:
     BarcodePDF417AdvancedWin* mSheet;
@@ -62,6 +63,8 @@ void BarcodePDF417AdvancedWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Advanced PDF417 Options"), 745, 280);
 
     mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
+    SheetKeys::Declare(mQuietZones, {QStringLiteral("Light Margins")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     AddControl(mQuietZones);
     AddPreviewAndButtons(this, {304, 0, 441, 280, 0}, 20, 128, 212, 240, 6, [this] { ResetBtnPressed(); });
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
@@ -73,6 +76,8 @@ void BarcodePDF417AdvancedWin::CreateControls()
     for (std::int64_t level = -1; level <= 8; ++level) {
         mCodewords->AddRow(ZephralPDF417::ErrorCorrectionLevelText(level), QVariant::fromValue<qint64>(level));
     }
+    SheetKeys::Declare(mCodewords, {QStringLiteral("Option 1")},
+                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Error Correction Level")));
     AddControl(mCodewords);
     AddControl(Caption("Label1", QStringLiteral("Error Correction Level"), 52, 132, 168, 16, 4));
 

@@ -88,8 +88,6 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.valueCaption.clear();
     d.editorEntries = {{QStringLiteral("Symbology"), ZephralPDF417::SymbologyName}};
     d.sheet = EditorPanel::SheetOf<BarcodePDF417AdvancedWin>();
-    d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
-                       SheetKeys::Advanced("CodewordsMenu", {QStringLiteral("Option 1")})};
 
     QStringList rows = {QStringLiteral("Auto (Recommended)")};
     QList<QVariant> tags = {QPoint(0, 0)};

@@ -1,6 +1,7 @@
 #include "editors/twod/BarcodeQRCodeAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
 #include "editors/twod/BarcodeQRCodeWin.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -18,6 +19,8 @@ void BarcodeQRCodeAdvancedWin::CreateControls()
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 1));
     mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
+    SheetKeys::Declare(mQuietZones, {QStringLiteral("Light Margins")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     AddControl(mQuietZones);
     AddControl(SectionHeader("ErrorCorrectionCapacityHeader", QStringLiteral("Error Correction Capacity"),
                              QStringLiteral("Symbology_SettingsError_CorrectionColor"), false, 20, 92, 264, 28, 3));
@@ -33,6 +36,8 @@ void BarcodeQRCodeAdvancedWin::CreateControls()
         mErrorMenu->AddRow(QString::fromLatin1(row.text), SheetBindings::TagOf(row.level));
     }
     mErrorMenu->SetSelectedRowIndex(1);
+    SheetKeys::Declare(mErrorMenu, {QStringLiteral("Error Correction")},
+                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Error Correction")));
     AddControl(mErrorMenu);
 
     mBindings.Bind(mQuietZones, &ZephralQRCode::LightMargins, &ZephralQRCode::SetLightMargins);

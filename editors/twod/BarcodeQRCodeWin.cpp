@@ -160,8 +160,6 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     d.separatorTab = 21;
     d.valueCaption.clear();
     d.sheet = EditorPanel::SheetOf<BarcodeQRCodeAdvancedWin>();
-    d.sheetControls = {SheetKeys::Advanced("QuietZonesBox", {QStringLiteral("Light Margins")}),
-                       SheetKeys::Advanced("ErrorMenu", {QStringLiteral("Error Correction")})};
 
     QStringList kinds;
     QList<QVariant> tags;

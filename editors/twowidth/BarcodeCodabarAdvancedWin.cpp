@@ -1,6 +1,7 @@
 #include "editors/twowidth/BarcodeCodabarAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 
@@ -15,6 +16,8 @@ void BarcodeCodabarAdvancedWin::CreateControls()
                              QStringLiteral("Symbology_SettingsHuman_Readable_Above_Barcode"), false, 20, 168, 200, 28,
                              5));
     mShowStartStop = CheckBox("ShowStartStopBox", QStringLiteral("Show Start/Stop Characters"), 52, 208, 200, 20, 6);
+    SheetKeys::Declare(mShowStartStop, {QStringLiteral("Show Start Stop")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show Start/Stop Characters")));
     AddControl(mShowStartStop);
 
     AddControl(SectionHeader("BarWidthsHeader", QStringLiteral("Bar Widths"),

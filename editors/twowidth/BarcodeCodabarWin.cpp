@@ -57,10 +57,6 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
     d.minimumWidth = 690;
     d.minimumHeight = 248;
     TwoWidthPanel::Column<BarcodeCodabarAdvancedWin>(d, FactorFamily::Codabar);
-    d.sheetControls = SheetKeys::AdvancedLightMargins();
-    d.sheetControls.insert(
-        d.sheetControls.end(),
-        {SheetKeys::Advanced("ShowStartStopBox", {QStringLiteral("Show Start Stop")}), SheetKeys::AdvancedRatio()});
     d.resolution.tabIndex = 15;
     d.separatorTab = 19;
     d.previewTab = 30;

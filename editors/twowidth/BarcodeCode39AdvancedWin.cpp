@@ -1,6 +1,7 @@
 #include "editors/twowidth/BarcodeCode39AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
@@ -21,9 +22,13 @@ void BarcodeCode39AdvancedWin::CreateControls()
     // The doubled ampersand shows as one.
     mShowStartStop =
         CheckBox("ShowStartStopCharactersBox", QStringLiteral("Show Start && Stop Characters"), 52, 298, 205, 20, 9);
+    SheetKeys::Declare(mShowStartStop, {QStringLiteral("Show Start Stop Characters")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show Start & Stop Characters")));
     AddControl(mShowStartStop);
     mCheckCharacter =
         CheckBox("SymbolCheckCharacterBox", QStringLiteral("Symbol Check Character"), 52, 330, 182, 20, 10);
+    SheetKeys::Declare(mCheckCharacter, {QStringLiteral("Symbol Check Character")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Symbol Check Character")));
     AddControl(mCheckCharacter);
     AddControl(
         Note("StaticText5",

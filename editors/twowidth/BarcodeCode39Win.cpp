@@ -23,12 +23,6 @@ EditorPanel::Description BarcodeCode39Win::MakeDescription()
     d.minimumWidth = 690;
     d.minimumHeight = 272;
     TwoWidthPanel::Column<BarcodeCode39AdvancedWin>(d, FactorFamily::Linear);
-    d.sheetControls = SheetKeys::AdvancedLightMargins();
-    d.sheetControls.insert(
-        d.sheetControls.end(),
-        {SheetKeys::AdvancedRatio(),
-         SheetKeys::Advanced("ShowStartStopCharactersBox", {QStringLiteral("Show Start Stop Characters")}),
-         SheetKeys::Advanced("SymbolCheckCharacterBox", {QStringLiteral("Symbol Check Character")})});
     d.barHeight.captionPlace.width = 265;
 
     // The character set first, in the keyboard order too.

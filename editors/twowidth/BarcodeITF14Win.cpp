@@ -40,7 +40,6 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
                                     QStringLiteral("ITF-14 Settings"));
     d.minimumHeight = 296;
     d.sheet = EditorPanel::SheetOf<BarcodeITF14AdvancedWin>();
-    d.sheetControls = {SheetKeys::AdvancedRatio()};
     d.preview = {305, 0, 595, 500};
     d.previewTab = 33;
     d.separator = {20, 117, 265, 4};

@@ -1,6 +1,7 @@
 #include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
@@ -17,8 +18,12 @@ void BarcodeInterleaved2of5AdvancedWin::CreateControls()
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 1));
     mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
+    SheetKeys::Declare(mQuietZones, {QStringLiteral("Light Margins")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     AddControl(mQuietZones);
     mIndicators = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicators"), 52, 92, 160, 20, 3);
+    SheetKeys::Declare(mIndicators, {QStringLiteral("Light Margin Indicators")},
+                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicators")));
     AddControl(mIndicators);
     mNote = Note("StaticText6",
                  QStringLiteral("The Light Margin Indicators option only has an effect when the Include Light "

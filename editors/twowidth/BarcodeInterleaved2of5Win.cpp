@@ -72,8 +72,6 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
                              QStringLiteral("Interleaved 2 of 5 Settings"));
     d.minimumHeight = 248;
     d.sheet = EditorPanel::SheetOf<BarcodeInterleaved2of5AdvancedWin>();
-    d.sheetControls = SheetKeys::AdvancedLightMargins();
-    d.sheetControls.push_back(SheetKeys::AdvancedRatio());
     d.preview = {305, 0, 595, 500};
     d.separator = {20, 66, 265, 4};
     d.valueCaptionPlace = {20, 14, 100, 16};

@@ -24,8 +24,54 @@ DesktopCheckBox::VisualStates DesktopCheckBox::VisualState() const
     }
 }
 
+void DesktopCheckBox::SetCaption(const QString& caption)
+{
+    mCaption = caption;
+    setText(mRefused ? caption + mMark : caption);
+    FitText();
+}
+
+void DesktopCheckBox::ShowRefused(const QString& mark, const QString& tip, std::int64_t maxWidth)
+{
+    if (!mRefused) {
+        mCaption = text();
+        mWidthShown = Width();
+        mTipShown = toolTip();
+    }
+    mRefused = true;
+    mMark = mark;
+    setText(mCaption + mark);
+    setToolTip(tip);
+    SetWidth(std::clamp<std::int64_t>(sizeHint().width(), mWidthShown, std::max(mWidthShown, maxWidth)));
+    FitText();
+    setTristate(true);
+    setCheckState(Qt::PartiallyChecked);
+}
+
+void DesktopCheckBox::EndRefused()
+{
+    if (!mRefused) return;
+    mRefused = false;
+    setTristate(false);
+    setText(mCaption);
+    setToolTip(mTipShown);
+    SetWidth(mWidthShown);
+    FitText();
+}
+
+void DesktopCheckBox::nextCheckState()
+{
+    if (mRefused) {
+        EndRefused();
+        setCheckState(Qt::Checked);
+        return;
+    }
+    QCheckBox::nextCheckState();
+}
+
 void DesktopCheckBox::SetVisualState(VisualStates state)
 {
+    if (state != VisualStates::Indeterminate) EndRefused();
     if (state == VisualStates::Indeterminate) {
         setTristate(true);
         setCheckState(Qt::PartiallyChecked);

@@ -18,12 +18,8 @@ public:
 
     explicit DesktopCheckBox(QWidget* parent = nullptr);
 
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& caption)
-    {
-        setText(caption);
-        FitText();
-    }
+    QString Caption() const { return mRefused ? mCaption : text(); }
+    void SetCaption(const QString& caption);
     bool Value() const { return checkState() == Qt::Checked; }
     void SetValue(bool v) { SetVisualState(v ? VisualStates::Checked : VisualStates::Unchecked); }
     VisualStates VisualState() const;
@@ -35,6 +31,14 @@ public:
     // style's own frame is kept (the light appearance).
     QColor IndicatorFrameColor() const;
 
+    // A value shown as written and refused: the mixed state, the caption
+    // followed by mark and the box widened to show it whole, up to maxWidth
+    // (the caption's font fitted to what is left), tip as its tooltip, until
+    // a click or code gives the box a value. A click from the mixed state
+    // ticks the box; no click comes back to it.
+    void ShowRefused(const QString& mark, const QString& tip, std::int64_t maxWidth);
+    bool ShowsRefused() const { return mRefused; }
+
 signals:
     void Opening();
     void ValueChanged();
@@ -43,6 +47,16 @@ protected:
     void RaiseOpening() override { emit Opening(); }
     int TextOverflow(const QFont& font) const override;
     void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override;
+
+private:
+    void EndRefused();
+
+    QString mCaption;
+    QString mMark;
+    bool mRefused = false;
+    std::int64_t mWidthShown = 0;
+    QString mTipShown;
 };
 
 } // namespace Platform

@@ -12,6 +12,7 @@
 #include "platform/forms/Keyboard.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPalette>
 #include <QPointer>
 #include <QTest>
@@ -318,3 +319,42 @@ TEST(ZephralColorPicker, TheRowsStayReadableInTheDarkAppearance)
 }
 
 } // namespace
+
+namespace {
+
+// The swatch's pixels as drawn.
+QImage Drawn(ZephralColorPicker& swatch)
+{
+    return swatch.grab().toImage();
+}
+
+} // namespace
+
+// A colour refused as written: the well white, crossed corner to corner in
+// red, the reason its tooltip, in the light and the dark appearance; a colour
+// given by code ends it, the swatch drawn in that colour and its own tooltip
+// back.
+TEST(ZephralColorPicker, ARefusedColourIsCrossedUntilAColourIsGiven)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppearanceScope appearance(dark);
+        ShownSheet shown;
+        ZephralColorPicker* swatch = shown.sheet->swatch;
+        swatch->SetValue(Rgb(0, 0, 0));
+        swatch->setToolTip(QStringLiteral("own tip"));
+        swatch->ShowRefused(QStringLiteral("Refused as written: red"));
+        EXPECT_TRUE(swatch->ShowsRefused());
+        EXPECT_EQ(swatch->toolTip(), "Refused as written: red");
+        const QImage crossed = Drawn(*swatch);
+        const QColor middle = crossed.pixelColor(crossed.width() / 2, crossed.height() / 2);
+        EXPECT_GT(middle.red(), 150);
+        EXPECT_LT(middle.green(), 60);
+        EXPECT_EQ(crossed.pixelColor(6, 5), QColor(Qt::white)) << "the well is empty";
+        swatch->SetValue(Rgb(0, 0, 0));
+        EXPECT_FALSE(swatch->ShowsRefused());
+        EXPECT_EQ(swatch->toolTip(), "own tip");
+        const QImage black = Drawn(*swatch);
+        EXPECT_EQ(black.pixelColor(black.width() / 2, black.height() / 2), QColor(Qt::black));
+    }
+}

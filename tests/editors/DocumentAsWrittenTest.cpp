@@ -8,8 +8,12 @@
 // written. Check digits are the test's own arithmetic (support/ReferenceValues.h).
 #include "editors/support/EditorHarness.h"
 
+#include "controls/WarningIndicator.h"
 #include "editor/EditorPreview.h"
 #include "editor/EditorToolbar.h"
+#include "editor/SheetKeys.h"
+#include "editor/SymbologySettingsWindow.h"
+#include "editor/color/ZephralColorPicker.h"
 #include "editor/panel/EditorDocument.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BarcodeColorWin.h"
@@ -52,9 +56,11 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/NimbiFont.h"
 #include "engine/OCRFonts.h"
+#include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopTextField.h"
@@ -76,6 +82,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -479,36 +486,23 @@ TEST_F(DocumentAsWrittenTest, EveryFieldOpensAsWrittenAndTheEditorJudgesItAsTheT
     }
 }
 
-// The panel's menus of an editor by the settings entries they show, as its
-// description declares them: a size group's menu and custom field, a
-// described menu, an element-string area's input-type menu.
+// The panel's menus of an editor by the settings entries they show, as the
+// window's own widgets declare them (SheetKeys): a size group's menu and
+// custom field, a described menu, an element-string area's input-type menu.
 struct DeclaredMenu {
     QString menu;
     QString field; // the custom field beside it; empty for none
     QStringList keys;
 };
 
-std::vector<DeclaredMenu> DeclaredMenus(const EditorPanel::Description& d)
+std::vector<DeclaredMenu> DeclaredMenus(const StandardEditorWindow& editor)
 {
     std::vector<DeclaredMenu> menus;
-    for (const EditorPanel::Control& control : d.controls) {
-        if (control.keys.isEmpty()) continue;
-        if (control.kind == EditorPanel::Control::Kinds::Menu) menus.push_back({control.name, {}, control.keys});
-        if (control.kind == EditorPanel::Control::Kinds::ElementStringText) {
-            menus.push_back({QStringLiteral("TypeMenu"), {}, control.keys});
-        }
+    for (const auto* menu : editor.findChildren<Platform::DesktopPopupMenu*>()) {
+        const QStringList keys = SheetKeys::KeysOf(menu);
+        if (keys.isEmpty() || menu->window() != &editor) continue;
+        menus.push_back({menu->Name(), menu->property("customField").toString(), keys});
     }
-    const auto group = [&menus](const EditorPanel::SizeGroup& g, bool present, const char* menu, const char* field,
-                                bool custom) {
-        if (present) {
-            menus.push_back({QString::fromLatin1(menu), custom ? QString::fromLatin1(field) : QString(), g.keys});
-        }
-    };
-    group(d.resolution, d.resolution.present, "ResolutionMenu", "ResolutionField",
-          d.resolution.custom && d.resolution.field.width > 0);
-    group(d.barHeight, d.barHeight.present, "BarHeightMenu", "BarHeightField", d.barHeight.field.width > 0);
-    group(d.factor, d.factor.present, "FactorMenu", "FactorField",
-          d.factor.kind == EditorPanel::FactorGroup::Kinds::Percent && d.factor.field.width > 0);
     return menus;
 }
 
@@ -542,7 +536,7 @@ TEST_F(DocumentAsWrittenTest, EveryPanelMenuKeepsTheDocumentsValueAndARowEndsIts
         // once the menu's first row is chosen) nor judges is a declaration of
         // nothing.
         std::vector<DeclaredMenu> menus;
-        for (const DeclaredMenu& declared : DeclaredMenus(row.record.description)) {
+        for (const DeclaredMenu& declared : DeclaredMenus(*probe)) {
             auto* widget = probe->findChild<Platform::DesktopPopupMenu*>(declared.menu);
             ASSERT_NE(widget, nullptr) << row.editor << ", " << declared.menu.toStdString();
             const std::shared_ptr<BarcodeSettings> opened = probe->Barcode()->SymbSettings();
@@ -1449,4 +1443,421 @@ TEST_F(DocumentAsWrittenTest, APictureTooLargeIsRefusedInTheToolsWordsBySaveAndC
         TestSupport::DecodeOne(TestSupport::OnWhite(QGuiApplication::clipboard()->image(), 20)).text.toStdString(),
         "5901234123457");
     smaller->close();
+}
+
+namespace {
+
+// A control of a sheet, as the window's toolbar shows it and as it declares itself.
+struct SheetControl {
+    QString item; // the toolbar item that opens its sheet
+    QString name;
+    QStringList keys;
+    QString words;
+    enum class Kinds { Menu, Box, Well } kind = Kinds::Menu;
+    QStringList rows; // a menu's rows; a separator empty
+    bool enabled = true;
+
+    // What the control shows and how: a control of another editor's sheet
+    // alike in every part is the same case.
+    QString Signature() const
+    {
+        return QStringList{item,
+                           name,
+                           keys.join(u'|'),
+                           words,
+                           QString::number(int(kind)),
+                           rows.join(u'|'),
+                           enabled ? QStringLiteral("on") : QStringLiteral("off")}
+            .join(u'/');
+    }
+};
+
+QStringList PreviewErrors(QWidget& sheet)
+{
+    QStringList shown;
+    for (const auto* preview : sheet.findChildren<EditorFrame::PreviewControl*>()) shown << preview->ErrorMessage();
+    return shown;
+}
+
+bool AnyNames(const QStringList& errors, const QString& key)
+{
+    return std::any_of(errors.begin(), errors.end(),
+                       [&](const QString& error) { return error.contains(QLatin1Char('"') + key + QLatin1Char('"')); });
+}
+
+// A number between a menu's first two numeric rows, in their unit; empty for none.
+QString BetweenRows(const QStringList& rows)
+{
+    QList<double> numbers;
+    QString unit;
+    for (const QString& row : rows) {
+        bool ok = false;
+        QString number = row;
+        while (!number.isEmpty() && !(number.back().isDigit())) number.chop(1);
+        const double value = number.toDouble(&ok);
+        if (!ok || number.isEmpty()) continue;
+        if (numbers.isEmpty()) unit = row.mid(number.size()).trimmed();
+        numbers << value;
+        if (numbers.size() == 2) break;
+    }
+    if (numbers.size() < 2 || numbers[0] == numbers[1]) return {};
+    const QString between = QString::number((numbers[0] + numbers[1]) / 2, 'g', 8);
+    return unit.isEmpty() || unit.contains(QLatin1Char(' ')) ? between : between + unit;
+}
+
+} // namespace
+
+// Every control of every sheet an editor's toolbar opens (its Color, Text,
+// Finishing and Advanced sheets, taken from the window's own widgets), each
+// key it declares, in every editor of the editor table: a document refusing
+// the entry (the first of a few texts the render tool refuses it for), and
+// one whose value no row of a menu writes (a number between two rows the
+// tool draws). The sheet shows the entry as written, marked when refused: a
+// row of its own, a box in its mixed state, a crossed well, and the
+// editor's refusal names the control; Cancel changes nothing, the document
+// byte-identical; each of its rows or states chosen ends the refusal in the
+// sheet's previews, the written row chosen again brings it back; OK with the
+// first row (a box ticked and unticked, the well given black) ends it, the
+// tool draws the document, and the next start shows what was chosen.
+TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowEndsItsRefusal)
+{
+    LoadApplicationFaces();
+    EditorSheets::RegisterSettingsSheets();
+    const bool table = std::getenv("TESSALY_SHEET_TABLE") != nullptr;
+    const QString mark = EditorPanel::EditorDocument::RefusedMark();
+    QStringList seen;
+    std::map<QString, std::string> tested; // by signature, the editor that showed it
+    int cases = 0;
+    for (const Row& row : Rows()) {
+        const EditorPanel::Description& d = row.record.description;
+        if (seen.contains(d.windowClass)) continue;
+        seen << d.windowClass;
+        const QByteArray base =
+            SymbologyLine(row.record) + row.lines + "% " + row.key + ": " + row.valid.toUtf8() + "\n";
+        QStringList panelKeys;
+        for (const EditorPanel::Control& control : d.controls) panelKeys << control.keys << control.textKeys;
+        for (const auto& own : d.ownValueArea) panelKeys << own.keys;
+        for (const EditorPanel::SizeGroup* group : {static_cast<const EditorPanel::SizeGroup*>(&d.resolution),
+                                                    static_cast<const EditorPanel::SizeGroup*>(&d.factor),
+                                                    static_cast<const EditorPanel::SizeGroup*>(&d.barHeight)}) {
+            if (group->present) panelKeys << group->keys;
+        }
+
+        // The sheets' controls, from the window's own widgets.
+        std::vector<SheetControl> controls;
+        StandardEditorWindow* probe = Open(row.record, Settings(base));
+        clock.Advance(1000);
+        ASSERT_EQ(probe->ErrorMessage().toStdString(), "") << row.editor;
+        for (const QString& item : SheetItems(probe)) {
+            ASSERT_TRUE(ActOnSheet(probe, item,
+                                   [&](SymbologySettingsWindow& sheet) {
+                                       for (QWidget* widget : SheetKeys::ControlsOf(sheet)) {
+                                           SheetControl control{item,
+                                                                widget->objectName(),
+                                                                SheetKeys::KeysOf(widget),
+                                                                SheetKeys::WordsOf(widget),
+                                                                SheetControl::Kinds::Menu,
+                                                                {}};
+                                           if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
+                                               for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+                                                   control.rows
+                                                       << (menu->RowIsSeparator(r) ? QString() : menu->RowTextAt(r));
+                                               }
+                                           } else if (qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                                               control.kind = SheetControl::Kinds::Box;
+                                           } else {
+                                               control.kind = SheetControl::Kinds::Well;
+                                           }
+                                           control.enabled = widget->isEnabled();
+                                           controls.push_back(control);
+                                       }
+                                       sheet.Cancel();
+                                   }))
+                << row.editor << ", " << item.toStdString();
+        }
+        probe->close();
+
+        for (const SheetControl& control : controls) {
+            // The toolbar's sheets are alike in most editors: each control once, where it first shows so.
+            const auto before = tested.find(control.Signature());
+            if (before != tested.end()) {
+                if (table) {
+                    std::cout << row.editor << ", " << control.item.toStdString() << "/" << control.name.toStdString()
+                              << "\tas in " << before->second << "\n";
+                }
+                continue;
+            }
+            tested.emplace(control.Signature(), row.editor);
+            for (const QString& key : control.keys) {
+                const std::string where = std::string(row.editor) + ", " + control.item.toStdString() + "/" +
+                                          control.name.toStdString() + ", " + key.toStdString();
+                SCOPED_TRACE(where);
+                const auto entry = [&](const QString& text) {
+                    return base + "% " + key.toUtf8() + ": " + text.toUtf8() + "\n";
+                };
+                QStringList refusedTexts;
+                switch (control.kind) {
+                case SheetControl::Kinds::Box: refusedTexts = {QStringLiteral("Maybe")}; break;
+                case SheetControl::Kinds::Well: refusedTexts = {QStringLiteral("red")}; break;
+                case SheetControl::Kinds::Menu:
+                    // Numbers first where the rows are numbers.
+                    refusedTexts = BetweenRows(control.rows).isEmpty()
+                                       ? QStringList{QStringLiteral("Pink"), QStringLiteral("9"), QStringLiteral("x")}
+                                       : QStringList{QStringLiteral("9"), QStringLiteral("-0.3"), QStringLiteral("7"),
+                                                     QStringLiteral("Pink")};
+                    break;
+                }
+                struct Case {
+                    QString text;
+                    ToolVerdict tool;
+                };
+                std::vector<Case> documents;
+                for (const QString& text : refusedTexts) {
+                    const ToolVerdict tool = Tool("%SETTINGS\n" + entry(text));
+                    if (tool.exitCode == 2 && tool.message.contains(QLatin1Char('"') + key + QLatin1Char('"'))) {
+                        documents.push_back({text, tool});
+                        break;
+                    }
+                }
+                const QString between =
+                    control.kind == SheetControl::Kinds::Menu ? BetweenRows(control.rows) : QString();
+                if (!between.isEmpty()) {
+                    const ToolVerdict tool = Tool("%SETTINGS\n" + entry(between));
+                    if (tool.exitCode == 0) documents.push_back({between, tool});
+                }
+                if (documents.empty() && table) std::cout << where << "\tno case\n";
+                for (const Case& c : documents) {
+                    SCOPED_TRACE(c.text.toStdString());
+                    ++cases;
+                    const bool refused = c.tool.exitCode == 2;
+                    const QString words = EditorPanel::EditorDocument::AsShown(c.tool.message);
+                    StandardEditorWindow* editor = Open(row.record, Settings(entry(c.text)));
+                    clock.Advance(1000);
+                    if (refused) {
+                        const QString told = panelKeys.contains(key, Qt::CaseInsensitive)
+                                                 ? words
+                                                 : words + EditorPanel::EditorDocument::DropHint(control.words);
+                        EXPECT_EQ(editor->ErrorMessage().toStdString(), told.toStdString())
+                            << "the refusal names the control";
+                    } else {
+                        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                    }
+                    const QByteArray opened = editor->GetFinishing()->SavedSettings()->ToString();
+                    const QString openedError = editor->ErrorMessage();
+                    // Cancel: shown as written, every row ends it, the written row brings it back.
+                    QString shown;
+                    bool ended = true, back = true;
+                    ASSERT_TRUE(ActOnSheet(editor, control.item, [&](SymbologySettingsWindow& sheet) {
+                        QWidget* widget = sheet.findChild<QWidget*>(control.name);
+                        EXPECT_TRUE(SymbologySettingsWindow::ShowsWritten(widget)) << "shown as written";
+                        EXPECT_EQ(AnyNames(PreviewErrors(sheet), key), refused);
+                        const auto ends = [&] {
+                            const bool now =
+                                !AnyNames(PreviewErrors(sheet), key) && !SymbologySettingsWindow::ShowsWritten(widget);
+                            ended = ended && now;
+                            EXPECT_TRUE(now) << "ended";
+                        };
+                        if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
+                            shown = menu->SelectedRowText();
+                            // One key's entry as written; several keys' each with its key, or its unit.
+                            if (control.keys.size() == 1) {
+                                EXPECT_EQ(shown.toStdString(), (refused ? c.text + mark : c.text).toStdString());
+                            } else {
+                                EXPECT_TRUE(shown.contains(c.text) && shown.endsWith(mark)) << shown.toStdString();
+                            }
+                            EXPECT_TRUE(menu->isEnabled());
+                            const std::int64_t written = menu->SelectedRowIndex();
+                            for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+                                if (r == written || menu->RowIsSeparator(r)) continue;
+                                menu->SetSelectedRowIndex(r);
+                                ends();
+                            }
+                            menu->SetSelectedRowIndex(written);
+                            back = SymbologySettingsWindow::ShowsWritten(widget) &&
+                                   AnyNames(PreviewErrors(sheet), key) == refused;
+                            EXPECT_TRUE(back) << "the written row shown again";
+                        } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                            shown = box->text();
+                            EXPECT_EQ(box->VisualState(), Platform::DesktopCheckBox::VisualStates::Indeterminate);
+                            EXPECT_TRUE(shown.endsWith(mark)) << shown.toStdString();
+                            EXPECT_TRUE(box->toolTip().contains(c.text)) << box->toolTip().toStdString();
+                            EXPECT_TRUE(box->isEnabled());
+                            box->click();
+                            EXPECT_TRUE(box->Value());
+                            ends();
+                            box->click();
+                            EXPECT_FALSE(box->Value());
+                            EXPECT_EQ(box->VisualState(), Platform::DesktopCheckBox::VisualStates::Unchecked);
+                            ends();
+                        } else if (auto* well = qobject_cast<ZephralColorPicker*>(widget)) {
+                            shown = QStringLiteral("crossed");
+                            EXPECT_TRUE(well->toolTip().contains(c.text)) << well->toolTip().toStdString();
+                            if (auto* colors = dynamic_cast<BarcodeColorWin*>(&sheet)) {
+                                EXPECT_FALSE(colors->ContrastWarningIndicator()->Visible()) << "no contrast verdict";
+                            }
+                            well->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
+                            ends();
+                        }
+                        sheet.Cancel();
+                    }));
+                    EXPECT_EQ(editor->GetFinishing()->SavedSettings()->ToString().toStdString(), opened.toStdString())
+                        << "Cancel changes nothing";
+                    EXPECT_EQ(editor->ErrorMessage().toStdString(), openedError.toStdString());
+                    // OK with the first row, the box unticked, the well black.
+                    QString chosen;
+                    ASSERT_TRUE(ActOnSheet(editor, control.item, [&](SymbologySettingsWindow& sheet) {
+                        QWidget* widget = sheet.findChild<QWidget*>(control.name);
+                        if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
+                            menu->SetSelectedRowIndex(menu->RowIsSeparator(0) ? 1 : 0);
+                            chosen = menu->SelectedRowText();
+                        } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                            box->click();
+                            box->click();
+                            chosen = QStringLiteral("unticked");
+                        } else if (auto* well = qobject_cast<ZephralColorPicker*>(widget)) {
+                            well->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
+                            chosen = well->Value()->Settings();
+                        }
+                        sheet.Accept();
+                    }));
+                    clock.Advance(1000);
+                    const bool okEnded = !editor->ErrorMessage().contains(QLatin1Char('"') + key + QLatin1Char('"'));
+                    EXPECT_TRUE(okEnded) << editor->ErrorMessage().toStdString();
+                    // The editor's verdict is the tool's (above): it draws the document.
+                    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                    // What OK left of the entry; none where the layer writes it only with another
+                    // (a border's colour with the border).
+                    const auto held = editor->GetFinishing()->Settings();
+                    const std::optional<QString> left =
+                        held->HasKey(key) ? std::optional<QString>(held->Value(key)) : std::nullopt;
+                    editor->close();
+                    StandardEditorWindow* next = Open(row.record);
+                    clock.Advance(1000);
+                    EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next start";
+                    const auto nextHeld = next->GetFinishing()->Settings();
+                    bool stored =
+                        left ? nextHeld->HasKey(key) && nextHeld->Value(key) == *left : !nextHeld->HasKey(key);
+                    ASSERT_TRUE(ActOnSheet(next, control.item, [&](SymbologySettingsWindow& sheet) {
+                        QWidget* widget = sheet.findChild<QWidget*>(control.name);
+                        stored = stored && !SymbologySettingsWindow::ShowsWritten(widget);
+                        if (!left) return sheet.Cancel();
+                        if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
+                            stored = stored && menu->SelectedRowText() == chosen;
+                        } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                            stored = stored && !box->Value();
+                        } else if (auto* well = qobject_cast<ZephralColorPicker*>(widget)) {
+                            stored = stored && well->Value()->Settings() == chosen;
+                        }
+                        sheet.Cancel();
+                    }));
+                    EXPECT_TRUE(stored) << "stored as chosen: " << chosen.toStdString();
+                    next->RunMenuHandler(QStringLiteral("EditResetSettings"));
+                    next->close();
+                    if (table) {
+                        std::cout << where << '\t' << (refused ? "refused" : "valid") << " \"" << c.text.toStdString()
+                                  << "\"\tshows \"" << shown.toStdString() << "\"\t" << (ended ? "ended" : "kept")
+                                  << " by each row, " << (back ? "back" : "not back") << " by its own, OK "
+                                  << (okEnded ? "ends" : "keeps") << ", "
+                                  << (stored ? "stored as chosen" : "not stored") << " (" << chosen.toStdString()
+                                  << ")\n";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(cases, 0);
+    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
+        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
+    }
+}
+
+// Three refused entries of the Color sheet at once (EAN-13's colour model
+// "Pink", "Transparent: Maybe" and a foreground "red"): the menu shows
+// "Pink (refused)", the box its mixed state, the well crossed with no
+// contrast verdict; the Finishing sheet's "Width Adjustment: 7" and ITF-14's
+// "W/N Ratio: 9" on its Advanced sheet in rows of their own. Each sheet's
+// shown rows and states chosen (the encoder's fallback rows, the box ticked
+// and unticked, the well black) and OK end the refusals one after another,
+// until the editor draws; in the light and the dark appearance.
+// TESSALY_SHEET_SHOT names a folder for the sheets' pictures as shown.
+TEST_F(DocumentAsWrittenTest, RefusedEntriesOfTheColorFinishingAndRatioMenusEndByTheirShownRows)
+{
+    EditorSheets::RegisterSettingsSheets();
+    const QString shots = QString::fromLocal8Bit(qgetenv("TESSALY_SHEET_SHOT"));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::optional<DarkAppearance::Scope> appearance;
+        if (dark) appearance.emplace();
+        const auto shoot = [&](QWidget& sheet, const char* name) {
+            if (shots.isEmpty()) return;
+            sheet.grab().save(
+                QDir(shots).filePath((dark ? QStringLiteral("dark-") : QString()) + QString::fromLatin1(name)));
+        };
+        const QByteArray ean = SymbologyLine(EditorPanel::RecordOf<BarcodeEAN13Win>()) +
+                               "% Value: 5901234123457\n% Color: Pink\n% Transparent: Maybe\n% Foreground: red\n"
+                               "% Width Adjustment: 7\n";
+        ASSERT_EQ(Tool("%SETTINGS\n" + ean).exitCode, 2);
+        StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(ean));
+        clock.Advance(1000);
+        const QString refusal = editor->ErrorMessage();
+        ASSERT_FALSE(refusal.isEmpty());
+        ASSERT_TRUE(ActOnSheet(editor, QStringLiteral("ColorButton"), [&](SymbologySettingsWindow& sheet) {
+            auto& colors = dynamic_cast<BarcodeColorWin&>(sheet);
+            EXPECT_EQ(colors.ColorModeMenu()->SelectedRowText().toStdString(), "Pink (refused)");
+            EXPECT_EQ(colors.TransparentBox()->VisualState(), Platform::DesktopCheckBox::VisualStates::Indeterminate);
+            EXPECT_EQ(colors.TransparentBox()->text().toStdString(), "Transparent (refused)");
+            EXPECT_EQ(colors.BarcodeColorPicker()->ShowsRefused(), refusal.contains(QStringLiteral("\"Foreground\"")));
+            EXPECT_EQ(colors.ContrastWarningIndicator()->Visible(), !colors.BarcodeColorPicker()->ShowsRefused());
+            shoot(sheet, "color-refused.png");
+            colors.ColorModeMenu()->SetSelectedRowIndex(0);
+            colors.TransparentBox()->click();
+            colors.TransparentBox()->click();
+            colors.BarcodeColorPicker()->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
+            EXPECT_TRUE(colors.ContrastWarningIndicator()->Visible());
+            shoot(sheet, "color-chosen.png");
+            sheet.Accept();
+        }));
+        clock.Advance(1000);
+        for (const char* key : {"\"Color\"", "\"Transparent\"", "\"Foreground\""}) {
+            EXPECT_FALSE(editor->ErrorMessage().contains(QLatin1String(key))) << editor->ErrorMessage().toStdString();
+        }
+        ASSERT_TRUE(ActOnSheet(editor, QStringLiteral("FinishingButton"), [&](SymbologySettingsWindow& sheet) {
+            auto* menu = sheet.Control<Platform::DesktopPopupMenu>(QStringLiteral("BarWidthAdjustmentMenu"));
+            EXPECT_EQ(menu->SelectedRowText().toStdString(), "7 (refused)");
+            shoot(sheet, "finishing-refused.png");
+            for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+                if (menu->RowTextAt(row) == QLatin1String("No Adjustment")) menu->SetSelectedRowIndex(row);
+            }
+            sheet.Accept();
+        }));
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "every refusal ended";
+        editor->close();
+
+        const QByteArray itf =
+            SymbologyLine(EditorPanel::RecordOf<BarcodeITF14Win>()) + "% Value: 15400141288763\n% W/N Ratio: 9\n";
+        ASSERT_EQ(Tool("%SETTINGS\n" + itf).exitCode, 2);
+        StandardEditorWindow* ratio = Open(EditorPanel::RecordOf<BarcodeITF14Win>(), Settings(itf));
+        clock.Advance(1000);
+        ASSERT_TRUE(ratio->ErrorMessage().contains(QStringLiteral("\"W/N Ratio\"")));
+        ASSERT_TRUE(ActOnSheet(ratio, QStringLiteral("AdvancedButton"), [&](SymbologySettingsWindow& sheet) {
+            auto* menu = sheet.Control<Platform::DesktopPopupMenu>(QStringLiteral("WNRatioMenu"));
+            EXPECT_EQ(menu->SelectedRowText().toStdString(), "9 (refused)");
+            shoot(sheet, "ratio-refused.png");
+            for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+                if (menu->RowTextAt(row) == QLatin1String("2.50")) menu->SetSelectedRowIndex(row);
+            }
+            for (const QString& error : PreviewErrors(sheet))
+                EXPECT_EQ(error.toStdString(), "") << "the sheet draws 2.50";
+            sheet.Accept();
+        }));
+        clock.Advance(1000);
+        EXPECT_EQ(ratio->ErrorMessage().toStdString(), "");
+        EXPECT_EQ(StandardEditorWindow::NumberIn(ratio->GetFinishing()->Settings()->Value(QStringLiteral("W/N Ratio"))),
+                  2.5);
+        ratio->close();
+    }
+    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
+        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
+    }
 }

@@ -10,7 +10,11 @@
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/RenderToolRun.h"
+#include "editor/EditorToolbar.h"
+#include "editor/SheetKeys.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/panel/EditorDocument.h"
+#include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
@@ -22,6 +26,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,9 +87,23 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
         {"Text Size", "% Text Size Automatic: Yes\n% Text Size: 8.13\n", "Code 128", true},
     };
     const QByteArray entries = "% X-Dimension: 0.500 mm\n% Human Readable: No\n% Output DPI: 200\n";
+    EditorSheets::RegisterSettingsSheets();
     for (const Editor& e : editors) {
         // The valid neighbour: drawn by the tool and the editor alike.
         ASSERT_EQ(ToolWords(e.lines + entries), "") << e.name;
+        // The words of the sheets' controls that show the entries, as the window's sheets declare them.
+        QHash<QString, QString> sheetWords;
+        StandardEditorWindow* probe = Open(e.record, Settings(e.lines + entries));
+        clock.Advance(1000);
+        for (const QString& item : SheetItems(probe)) {
+            ASSERT_TRUE(ActOnSheet(probe, item, [&](SymbologySettingsWindow& sheet) {
+                for (const SheetKeys::Declared& control : SheetKeys::DeclaredOn(sheet)) {
+                    for (const QString& key : control.keys) sheetWords.insert(key, control.words);
+                }
+                sheet.Cancel();
+            }));
+        }
+        probe->close();
         for (const Fault& f : faults) {
             if (f.editors && QByteArray(f.editors) != e.name) continue;
             SCOPED_TRACE(std::string(e.name) + ", " + f.entry);
@@ -99,10 +118,11 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             // entry's says what removes it, and the sheet's control that
             // shows it where there is one.
             const bool panel = resolution || QByteArray(f.entry) == "Bar Height";
-            const QString hint = f.textSheet ? QStringLiteral("; a row of the Text sheet's \"Human Readable Font\" "
-                                                              "menu ends it, or Drop Refused Entry in the Edit menu "
-                                                              "removes it")
-                                             : EditorPanel::EditorDocument::DropHint();
+            const QString words = sheetWords.value(QString::fromLatin1(f.entry));
+            if (f.textSheet) {
+                EXPECT_EQ(words.toStdString(), "a row of the Text sheet's \"Human Readable Font\" menu");
+            }
+            const QString hint = EditorPanel::EditorDocument::DropHint(words);
             const QString told = panel ? refusal : refusal + hint;
             StandardEditorWindow* editor = Open(e.record, Settings(lines));
             clock.Advance(1000);
@@ -188,6 +208,9 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             EXPECT_FALSE(dropped->Barcode()->HumanReadable());
             dropped->close();
         }
+    }
+    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
+        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
     }
 }
 

@@ -1,7 +1,8 @@
 // Every key an editor's encoder reads (the render tool's reader, walked from
 // the encoder's own tables) in every editor of the editor table is shown by
 // a control that declares it, a control of the panel (its own value area
-// too), of a toolbar sheet or of the editor's Advanced sheet, or is one the
+// too), or of a sheet the window's toolbar opens (its Advanced sheet among
+// them), each control taken from the sheet's own widgets, or is one the
 // editor writes itself (whose document it is), or one the encoder's table
 // names as carried as written.
 #include "editors/support/EditorHarness.h"
@@ -9,10 +10,13 @@
 #include "editor/EditorToolbar.h"
 #include "editor/SheetKeys.h"
 #include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -26,6 +30,7 @@ class EditorKeysDeclaredTest : public Harness {};
 TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControlOrCarriedAsWritten)
 {
     const bool table = std::getenv("TESSALY_KEYS_TABLE") != nullptr;
+    EditorSheets::RegisterSettingsSheets();
     int keys = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& d = record.description;
@@ -47,10 +52,14 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         if (d.resolution.present) declare(d.resolution.keys, QStringLiteral("ResolutionMenu"));
         if (d.factor.present) declare(d.factor.keys, QStringLiteral("FactorMenu"));
         if (d.barHeight.present) declare(d.barHeight.keys, QStringLiteral("BarHeightMenu"));
-        // A control's declared keys, each one the encoder reads.
+        // A control's declared keys, each one the encoder or the artwork layer reads.
         const auto expectRead = [&](const QString& control, const QStringList& keys) {
             for (const QString& key : keys) {
-                EXPECT_TRUE(readKeys.contains(key, Qt::CaseInsensitive))
+                const auto& layerKeys = ArtisticLayer::Keys();
+                const bool layer = std::any_of(layerKeys.begin(), layerKeys.end(), [&](const ArtisticLayer::Key& k) {
+                    return k.key.compare(key, Qt::CaseInsensitive) == 0;
+                });
+                EXPECT_TRUE(layer || readKeys.contains(key, Qt::CaseInsensitive))
                     << control.toStdString() << " declares " << key.toStdString()
                     << ", which the encoder does not read";
             }
@@ -63,24 +72,22 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
             expectRead(control.control, control.keys);
             declare(control.keys, control.control);
         }
-        for (const SheetKeys::Control& control : SheetKeys::ToolbarSheetControls()) {
-            if (editor->Toolbar()->Item(control.sheet)) declare(control.keys, control.sheet + "/" + control.control);
-        }
-        // The Advanced sheet's controls, each a control of the sheet that
-        // shows keys the encoder reads.
-        if (!d.sheetControls.empty()) {
-            EXPECT_TRUE(editor->Toolbar()->Item(QStringLiteral("AdvancedButton")));
-            ASSERT_TRUE(d.sheet);
-            SymbologySettingsWindow* sheet = d.sheet(editor->GetFinishing());
-            ASSERT_TRUE(sheet);
-            for (const SheetKeys::Control& control : d.sheetControls) {
-                EXPECT_EQ(control.sheet, QStringLiteral("AdvancedButton"));
-                EXPECT_TRUE(sheet->ControlObject(control.control))
-                    << control.control.toStdString() << " is not a control of the Advanced sheet";
-                expectRead(control.control, control.keys);
-                declare(control.keys, control.sheet + "/" + control.control);
-            }
-            delete sheet;
+        // The sheets the window's toolbar opens, each control of each that
+        // declares keys: each one the encoder reads, with the words its
+        // refusal names it by.
+        const QStringList items = SheetItems(editor);
+        EXPECT_EQ(items.contains(QStringLiteral("AdvancedButton")), d.sheet != nullptr);
+        for (const QString& item : items) {
+            const bool shown = ActOnSheet(editor, item, [&](SymbologySettingsWindow& sheet) {
+                for (const SheetKeys::Declared& control : SheetKeys::DeclaredOn(sheet)) {
+                    expectRead(control.control, control.keys);
+                    EXPECT_FALSE(control.words.isEmpty())
+                        << control.control.toStdString() << " names itself in no words";
+                    declare(control.keys, item + "/" + control.control);
+                }
+                sheet.Cancel();
+            });
+            EXPECT_TRUE(shown) << item.toStdString() << " shows no sheet";
         }
         // The entries the editor writes itself: its document holds each as
         // declared, a new encoder reading it with the entry put in writing
@@ -132,6 +139,9 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         }
     }
     EXPECT_GT(keys, 0);
+    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
+        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
+    }
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST(EditorDocument, ARefusedEntryOfABlockStaysAsWrittenWhileAnotherOfItsEntries
     shown.Review(*BarcodeSettings::FromString(opened), values);
     shown.Review(*moved, values, true);
     EXPECT_TRUE(shown.Refused()) << "the refused side was not changed";
-    EXPECT_EQ(shown.Message(), EditorDocument::AsShown(refusal->message) + EditorDocument::DropHint(refusal->key));
+    EXPECT_EQ(shown.Message(), EditorDocument::AsShown(refusal->message) + EditorDocument::DropHint());
     const QByteArray written = shown.Document()->ToString();
     EXPECT_TRUE(written.contains("% Text Object Side: 9\n")) << written.toStdString();
     EXPECT_TRUE(written.contains("% Text Object Offset: 2.00000000\n")) << written.toStdString();

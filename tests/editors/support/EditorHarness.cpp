@@ -1,6 +1,8 @@
 #include "EditorHarness.h"
 
 #include "app/App.h"
+#include "editor/EditorToolbar.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/preview/ZephralPreview.h"
 #include "editors/RegisterEditors.h"
@@ -161,6 +163,30 @@ StandardEditorWindow* Harness::Open(const EditorPanel::EditorRecord& record, std
     EditorBatch::SetWorkerFactory(nullptr);
     mWriters[editor] = writer;
     return editor;
+}
+
+QStringList Harness::SheetItems(StandardEditorWindow* editor)
+{
+    QStringList items;
+    if (!editor->Toolbar()) return items;
+    for (const QString& item : editor->Toolbar()->ItemNames()) {
+        if (item == QLatin1String("AdvancedButton") || EditorToolbar::HasSheetOpener(item)) items << item;
+    }
+    return items;
+}
+
+bool Harness::ActOnSheet(StandardEditorWindow* editor, const QString& item,
+                         const std::function<void(SymbologySettingsWindow&)>& act)
+{
+    bool shown = false;
+    ActOnceShown<SymbologySettingsWindow>([&shown, act](SymbologySettingsWindow& sheet) {
+        shown = true;
+        act(sheet);
+    });
+    editor->Toolbar()->Press(item);
+    // No sheet shown: the action runs now, on no window, rather than on a later one.
+    if (!shown) QCoreApplication::processEvents();
+    return shown;
 }
 
 int Harness::Renders(const StandardEditorWindow* editor) const

@@ -28,6 +28,7 @@
 
 class ApplicationIdentifierValueWindow;
 class BarcodeSettings;
+class SymbologySettingsWindow;
 
 namespace EditorHarness {
 
@@ -175,6 +176,13 @@ protected:
         });
     }
     int SheetRenders() const { return mSheetRenders ? mSheetRenders->renders : 0; }
+    // The toolbar items of the editor that open a sheet, in toolbar order:
+    // the Advanced item and those with a sheet installed.
+    static QStringList SheetItems(StandardEditorWindow* editor);
+    // Presses the item, as a click does, and acts on the sheet it shows,
+    // which act closes (OK or Cancel); false when no sheet was shown.
+    static bool ActOnSheet(StandardEditorWindow* editor, const QString& item,
+                           const std::function<void(SymbologySettingsWindow&)>& act);
 
     static std::shared_ptr<BarcodeSettings> Settings(const QByteArray& lines);
 

@@ -150,9 +150,10 @@ TEST_F(PDF417SheetTest, ResetSetsTheCheckBoxOnlyAndOneNoneOrUntaggedRowWritesNoL
     EXPECT_EQ(editor->Encoder()->ErrorCorrectionLevel(), 4);
 }
 
-// A file's level outside the rows is invalid and the encoder reports it as 0:
-// the sheet shows "2 codewords" and puts 0 back, whichever button closes it.
-TEST_F(PDF417SheetTest, ALevelOutsideTheRowsComesBackAsZeroEvenOnCancel)
+// A file's level outside the rows is refused; the encoder reports it as 0 and
+// holds it as written: the sheet shows it as written, in a row of its own,
+// and Cancel leaves it as it stands; a row chosen and OK write the row's level.
+TEST_F(PDF417SheetTest, ALevelOutsideTheRowsIsShownAsWrittenAndCancelKeepsIt)
 {
     auto* editor = dynamic_cast<BarcodePDF417Win*>(
         Open(EditorPanel::RecordOf<BarcodePDF417Win>(),
@@ -160,10 +161,17 @@ TEST_F(PDF417SheetTest, ALevelOutsideTheRowsComesBackAsZeroEvenOnCancel)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Encoder()->ErrorCorrectionLevel(), 0);
     WithSheet<Sheet>(editor, [&](Sheet& sheet) {
-        EXPECT_EQ(sheet.CodewordsMenu()->SelectedRowText(), "2 codewords");
+        EXPECT_EQ(sheet.CodewordsMenu()->SelectedRowText(), "12 (refused)");
         Press(sheet, "CancelBtn");
     });
+    EXPECT_EQ(editor->GetFinishing()->Settings()->Value(QStringLiteral("Option 1")), "12");
+    EXPECT_FALSE(editor->ErrorMessage().isEmpty());
+    WithSheet<Sheet>(editor, [&](Sheet& sheet) {
+        sheet.CodewordsMenu()->SetSelectedRowIndex(1);
+        Press(sheet, "OKBtn");
+    });
     EXPECT_EQ(editor->GetFinishing()->Settings()->Value(QStringLiteral("Option 1")), "0");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
 }
 
 TEST_F(PDF417SheetTest, EachLevelsSymbolReadsBackWithItsLevel)

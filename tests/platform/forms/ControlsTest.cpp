@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
@@ -575,6 +576,60 @@ TEST(DesktopCheckBoxAndRadioGroup, ChangesByCodeRaiseOneEvent)
     group.SetSelectedIndex(0);
     group.SetSelectedIndex(-1);
     EXPECT_EQ(picks, (std::vector<std::int64_t>{1, 0, -1}));
+}
+
+// A box showing a refused value: mixed, its caption marked and widened no
+// further than it is given, the reason its tooltip. A click ticks it, a
+// second unticks it, never back to mixed, each raising one change, and the
+// caption, width and tooltip are its own again; code giving a value ends
+// the state alike.
+TEST(DesktopCheckBox, ARefusedValueIsMixedUntilAClickOrCodeGivesOne)
+{
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "click" : "code");
+        DesktopCheckBox box;
+        box.SetCaption(QStringLiteral("Transparent"));
+        box.SetBounds(10, 10, 100, 20);
+        box.setToolTip(QStringLiteral("own tip"));
+        box.SetValue(true);
+        box.ShowRefused(QStringLiteral(" (refused)"), QStringLiteral("Refused as written: Maybe"), 400);
+        int changes = 0;
+        QObject::connect(&box, &DesktopCheckBox::ValueChanged, [&] {
+            ++changes;
+            EXPECT_FALSE(box.ShowsRefused()) << "the change comes once the state has ended";
+        });
+        EXPECT_TRUE(box.ShowsRefused());
+        EXPECT_EQ(box.VisualState(), DesktopCheckBox::VisualStates::Indeterminate);
+        EXPECT_FALSE(box.Value());
+        EXPECT_EQ(box.text(), "Transparent (refused)");
+        EXPECT_EQ(box.Caption(), "Transparent");
+        EXPECT_EQ(box.toolTip(), "Refused as written: Maybe");
+        EXPECT_GT(box.Width(), 100);
+        EXPECT_LE(box.Width(), 400);
+        EXPECT_GE(box.Width(), box.sizeHint().width());
+        if (byClick) {
+            box.click();
+            EXPECT_TRUE(box.Value());
+            box.click();
+            EXPECT_FALSE(box.Value());
+            EXPECT_EQ(box.VisualState(), DesktopCheckBox::VisualStates::Unchecked);
+            EXPECT_EQ(changes, 2);
+        } else {
+            box.SetValue(false);
+            EXPECT_EQ(changes, 1);
+        }
+        EXPECT_FALSE(box.ShowsRefused());
+        EXPECT_EQ(box.text(), "Transparent");
+        EXPECT_EQ(box.Width(), 100);
+        EXPECT_EQ(box.toolTip(), "own tip");
+    }
+    // Given no room, the box keeps its width and fits the caption's font to it.
+    DesktopCheckBox narrow;
+    narrow.SetCaption(QStringLiteral("Transparent"));
+    narrow.SetBounds(0, 0, 100, 20);
+    narrow.ShowRefused(QStringLiteral(" (refused)"), QString(), 0);
+    EXPECT_EQ(narrow.Width(), 100);
+    EXPECT_LE(QFontMetrics(narrow.font()).horizontalAdvance(narrow.text()), 100);
 }
 
 // A check box's indicator stands out 3:1 or more from the window it stands
