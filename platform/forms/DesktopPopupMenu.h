@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 
+#include <optional>
+
 namespace Platform {
 
 class DesktopPopupMenu : public QComboBox, public DesktopControl {
@@ -43,8 +45,12 @@ public:
     void SelectRowWithText(const QString& text);
 
     // A row text ending in this (a mark) keeps it whole where the menu is too
-    // narrow for the text: what comes before it is cut instead. Empty: cut at
-    // the end, as any row.
+    // narrow for the text: while such a row is selected the menu widens to
+    // show it whole, into the room its parent leaves it to its right (up to
+    // the next control beside it), and what comes before the mark is cut
+    // where that is not enough (the mark alone where not even an ellipsis
+    // fits before it); it takes its own width again once another row is
+    // selected. Empty: cut at the end, as any row.
     void SetKeptEnding(const QString& ending);
     // The selected row's text as the menu draws it in its width.
     QString DisplayedText() const;
@@ -58,6 +64,8 @@ signals:
 protected:
     void RaiseOpening() override { emit Opening(); }
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CheckIndex(std::int64_t index) const;
@@ -65,8 +73,19 @@ private:
     DesktopMenuItem ItemAt(int index) const;
     // The room the label's text has in the menu's present width.
     int LabelWidth() const;
+    // Whether the selected row ends in the kept ending.
+    bool MarkedRowSelected() const;
+    // The widest the menu may grow from its left edge without covering a
+    // control beside it or leaving its parent.
+    int Room() const;
+    // Widens the menu for a marked row, or gives it back its own width.
+    void FitMarkedRow();
 
     QString mKeptEnding;
+    // The menu's own width while it is widened for a marked row.
+    std::optional<int> mOwnWidth;
+    int mFittedWidth = -1;
+    bool mFitting = false;
 };
 
 } // namespace Platform
