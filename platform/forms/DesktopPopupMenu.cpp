@@ -187,25 +187,27 @@ bool DesktopPopupMenu::MarkedRowSelected() const
     return !mKeptEnding.isEmpty() && text.endsWith(mKeptEnding);
 }
 
-int DesktopPopupMenu::Room() const
+std::pair<int, bool> DesktopPopupMenu::Room() const
 {
     const QWidget* parent = parentWidget();
-    if (!parent) return width();
-    // A control's own gap from the next one beside it.
+    const int own = mOwnWidth.value_or(width());
+    if (!parent) return {own, true};
+    // Up to the parent's edge, less the margin on the menu's left; beside a
+    // control, up to a point's gap before it.
     constexpr int gap = 4;
-    const QRect own = geometry();
-    int right = parent->width();
+    const QRect placed = geometry();
+    int right = parent->width() - placed.left();
+    bool beside = false;
     for (const QObject* child : parent->children()) {
         const auto* sibling = qobject_cast<const QWidget*>(child);
         if (!sibling || sibling == this || sibling->isWindow() || !sibling->isVisibleTo(parent)) continue;
         const QRect other = sibling->geometry();
-        if (other.left() < own.left() + mOwnWidth.value_or(own.width()) || other.bottom() < own.top() ||
-            other.top() > own.bottom()) {
-            continue;
+        if (other.left() >= placed.left() + own && other.top() <= placed.bottom() && other.bottom() >= placed.top()) {
+            right = std::min(right, other.left() - gap);
+            beside = true;
         }
-        right = std::min(right, other.left() - gap);
     }
-    return std::max(right - own.left(), mOwnWidth.value_or(own.width()));
+    return {std::max(right - placed.left(), own), beside};
 }
 
 void DesktopPopupMenu::FitMarkedRow()
@@ -214,10 +216,17 @@ void DesktopPopupMenu::FitMarkedRow()
     mFitting = true;
     const int own = mOwnWidth.value_or(width());
     int wanted = own;
-    if (MarkedRowSelected()) {
+    const QString row = SelectedRowText();
+    if (MarkedRowSelected() && WidthShowing(row) > own) {
+        const auto [room, beside] = Room();
+        // Beside a control the menu keeps the gap its owner left while it
+        // shows the text's first character before the mark.
+        const QString begun = row.left(1) + QChar(0x2026) + mKeptEnding;
+        if (!beside || WidthShowing(begun) > own) {
+            wanted = std::clamp(WidthShowing(row), own, room);
+        }
         // Never narrower than the mark alone, whatever the room.
-        const int least = WidthShowing(mKeptEnding.trimmed());
-        wanted = std::max(std::clamp(WidthShowing(SelectedRowText()), own, std::max(own, Room())), least);
+        wanted = std::max(wanted, WidthShowing(mKeptEnding.trimmed()));
     }
     if (wanted != own) {
         mOwnWidth = own;

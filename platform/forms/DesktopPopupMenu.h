@@ -10,6 +10,7 @@
 #include <QComboBox>
 
 #include <optional>
+#include <utility>
 
 namespace Platform {
 
@@ -46,11 +47,14 @@ public:
 
     // A row text ending in this (a mark) keeps it whole where the menu is too
     // narrow for the text: while such a row is selected the menu widens to
-    // show it whole, into the room its parent leaves it to its right (up to
-    // the next control beside it), and what comes before the mark is cut
-    // where that is not enough (the mark alone where not even an ellipsis
-    // fits before it); it takes its own width again once another row is
-    // selected. Empty: cut at the end, as any row.
+    // show it whole where its parent leaves it room (up to the parent's
+    // edge, less the margin on its left); beside a control on its right, it
+    // keeps its own width while that shows the text's first character before
+    // the mark, else widens up to a small gap before the control. What comes
+    // before the mark is cut where the width is not enough (the mark alone
+    // where not even an ellipsis fits before it, the menu never narrower than
+    // the mark). It takes its own width again once another row is selected.
+    // Empty: cut at the end, as any row.
     void SetKeptEnding(const QString& ending);
     // The selected row's text as the menu draws it in its width.
     QString DisplayedText() const;
@@ -75,9 +79,9 @@ private:
     int LabelWidth() const;
     // Whether the selected row ends in the kept ending.
     bool MarkedRowSelected() const;
-    // The widest the menu may grow from its left edge without covering a
-    // control beside it or leaving its parent.
-    int Room() const;
+    // The widest the menu may grow from its left edge, and whether a
+    // control beside it on its right bounds it.
+    std::pair<int, bool> Room() const;
     // Widens the menu for a marked row, or gives it back its own width.
     void FitMarkedRow();
 

@@ -222,11 +222,13 @@ TEST(DesktopPopupMenu, TheWidthShowingATextHoldsItWhole)
 }
 
 // A marked row selected in a closed menu shows its mark whole at every
-// width: the menu widens into the room its parent leaves beside it, never
-// over the control next to it, and shows the row whole where that room
-// holds it; else the text before the mark is cut, or left out where not
-// even an ellipsis fits. Another row selected, the menu takes its own width
-// again. Drawn as a menu of the text shown is.
+// width: the menu widens into free room to show the row whole; beside a
+// control it keeps its width and the gap its owner left while it shows the
+// text's first character before the mark, else widens up to a small gap
+// before the control, and past it only as far as the mark alone needs; the
+// text before the mark is cut, or left out where not even an ellipsis fits.
+// Another row selected, the menu takes its own width again. Drawn as a menu
+// of the text shown is.
 TEST(DesktopPopupMenu, AMarkedRowKeepsItsMarkWholeAtEveryWidth)
 {
     const QString mark = QStringLiteral(" (refused)");
@@ -265,16 +267,21 @@ TEST(DesktopPopupMenu, AMarkedRowKeepsItsMarkWholeAtEveryWidth)
                 EXPECT_TRUE(shown.endsWith(mark) || shown == mark.trimmed()) << shown.toStdString();
                 EXPECT_LE(metrics.horizontalAdvance(shown), label(*menu)) << shown.toStdString();
                 EXPECT_GE(menu->width(), own);
-                // The mark alone fits the room up to the control beside it, 4 points before it.
+                // At the menu's own width: whether a text fits its label whole.
                 const int frame = menu->width() - label(*menu);
-                const bool markFits =
-                    metrics.elidedText(mark.trimmed(), Qt::ElideRight, own + room - 4 - frame) == mark.trimmed();
-                if (next && markFits) {
-                    EXPECT_LT(menu->geometry().right(), next->geometry().left()) << "over the control beside it";
-                } else if (next) {
-                    EXPECT_EQ(shown.toStdString(), mark.trimmed().toStdString()) << "the mark alone, whole";
-                } else {
+                const auto fits = [&](const QString& text, int width) {
+                    return metrics.elidedText(text, Qt::ElideRight, width - frame) == text;
+                };
+                const QString begun = row.left(1) + QChar(0x2026) + mark;
+                if (!next) {
                     EXPECT_EQ(shown.toStdString(), row.toStdString()) << "room enough for the row whole";
+                } else if (fits(begun, own)) {
+                    EXPECT_EQ(menu->width(), own) << "the gap beside it kept";
+                } else if (fits(mark.trimmed(), own + room - 4)) {
+                    EXPECT_LT(menu->geometry().right(), next->geometry().left() - 3) << "over the gap beside it";
+                } else {
+                    EXPECT_EQ(shown.toStdString(), mark.trimmed().toStdString()) << "the mark alone, whole";
+                    EXPECT_FALSE(fits(mark.trimmed(), menu->width() - 1)) << "wider than the mark needs";
                 }
                 if (shown != row && shown != mark.trimmed()) {
                     EXPECT_TRUE(shown.startsWith(row.at(0)) || shown.startsWith(QChar(0x2026))) << shown.toStdString();
