@@ -41,37 +41,22 @@ bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
     return !shown([&](const QString& key) { return !DocumentVerdict::LastValue(document, key).isEmpty(); });
 }
 
-// Letters and digits only: a field's mask adds its literals, a prefix menu
-// may hold the leading digits.
-QString Compact(const QString& text)
+// Whether the field's text shows the written value: the encoder's answer,
+// or the document's own text of it, written under a key of its own beside it
+// ("Value Input" beside "Value").
+bool ShowsWritten(const BarcodeBase& encoder, const QString& text, const QString& written,
+                  const BarcodeSettings& document, const QString& key)
 {
-    QString compact;
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber()) compact += c;
-    }
-    return compact;
-}
-
-// Whether the field's text shows the written value: the same letters and
-// digits, or its ending after a prefix the panel shows elsewhere (an ISBN's
-// 978 in its menu); or, for a value the encoder kept as written, what stands
-// between a first and a last character the panel shows elsewhere (Codabar's
-// start and stop characters in their menus); or the document's own text of
-// it, written under a key of its own beside it ("Value Input" beside "Value").
-bool ShowsWritten(const QString& text, const QString& written, bool kept, const BarcodeSettings& document,
-                  const QString& key)
-{
-    const QString shown = Compact(text), wanted = Compact(written);
-    if (wanted.isEmpty()) return text == written;
-    if (shown.isEmpty()) return false;
-    for (std::int64_t i = 0; i < document.Count(); ++i) {
+    const bool lettersOrDigits =
+        !BarcodeBase::LettersAndDigits(written).isEmpty() && !BarcodeBase::LettersAndDigits(text).isEmpty();
+    for (std::int64_t i = 0; lettersOrDigits && i < document.Count(); ++i) {
         const QString other = document.Key(i);
         if (other.size() > key.size() && other.startsWith(key + QLatin1Char(' '), Qt::CaseInsensitive) &&
             document.Value(i) == text) {
             return true;
         }
     }
-    return wanted.endsWith(shown) || (kept && wanted.size() > 2 && wanted.mid(1, wanted.size() - 2) == shown);
+    return encoder.FieldShows(text, written);
 }
 
 Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
@@ -210,8 +195,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         const QString written = DocumentVerdict::LastValue(*document, key);
         // An empty entry shown empty holds nothing as written.
         if (written.isEmpty() && field->Text().isEmpty()) continue;
-        const bool kept = own && DocumentVerdict::LastValue(*own, key) == written;
-        if (!ShowsWritten(field->Text(), written, kept, *document, key)) field->ShowText(written);
+        if (!ShowsWritten(encoder, field->Text(), written, *document, key)) field->ShowText(written);
         opened.mHeld.push_back({key, entry.field, field->Text(), false, {}, {}});
     }
     // Entries of no field of their own, refused or not taken by the layer.
