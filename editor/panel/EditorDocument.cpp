@@ -440,22 +440,46 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     };
     compare(current);
     compare(*mBaseline);
+    // A field's entry held as written that reads otherwise once another
+    // control changed (a check digit box, a character set): the field's keys
+    // as the layer now reads its text, while another key is written.
+    QSet<QString> reread;
     for (const QString& key : changed) {
         const auto held =
             std::find_if(mHeld.begin(), mHeld.end(), [&](const Held& h) { return SettingsText::SameKey(h.key, key); });
+        if (held != mHeld.end() && !held->field.isEmpty()) {
+            for (const Watched& watched : mWatched) {
+                if (watched.field != held->field) continue;
+                for (const QString& k : watched.keys) reread.insert(k.toLower());
+            }
+        }
         if (held != mHeld.end() && (!held->field.isEmpty() || !held->menu.isEmpty() || (held->ofSheet && !sheet))) {
             continue;
         }
         keys.insert(key.toLower());
     }
     mBaseline = std::make_shared<BarcodeSettings>(current);
-    if (!keys.isEmpty()) {
+    const auto keptOutside = [this](const QSet<QString>& written) {
         QSet<QString> kept;
         for (const Held& held : mHeld) {
-            if (!keys.contains(held.key.toLower())) kept.insert(held.key.toLower());
+            if (!written.contains(held.key.toLower())) kept.insert(held.key.toLower());
         }
-        Write(current, keys, kept);
+        return kept;
+    };
+    if (!keys.isEmpty()) {
+        Write(current, keys, keptOutside(keys));
         mChanged = true;
+    }
+    // Judged again at once: taken where the document then draws.
+    if (mRefused && !reread.isEmpty() && !keys.isEmpty()) {
+        const auto before = mDocument;
+        const QSet<QString> trial = keys | reread;
+        Write(current, trial, keptOutside(trial));
+        if (Judged(Completed(current))) {
+            mDocument = before;
+        } else {
+            keys = trial;
+        }
     }
     if (!mRefused) return;
     const bool hadHeld = !mHeld.empty();
