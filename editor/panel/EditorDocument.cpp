@@ -27,8 +27,9 @@ bool RowReplaces(const QString& key)
 }
 
 // Whether the refused entry is a value left empty: a field's entry written
-// empty, or a value of no field while no field holds one. Refused for it, the
-// document opens empty, as a fresh editor does.
+// empty, or a value of no field while no field holds one and the document
+// writes no value under another key (a "Value" beside element strings).
+// Refused for it, the document opens empty, as a fresh editor does.
 bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
                 const std::vector<EditorDocument::Field>& fields)
 {
@@ -38,6 +39,9 @@ bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
                            [&](const EditorDocument::Field& field) { return field.shows && test(field.keys.front()); });
     };
     if (shown([&](const QString& key) { return SettingsText::SameKey(refusedKey, key); })) return true;
+    for (std::int64_t i = 0; i < document.Count(); ++i) {
+        if (RowReplaces(document.Key(i)) && !document.Value(i).isEmpty()) return false;
+    }
     return !shown([&](const QString& key) { return !DocumentVerdict::LastValue(document, key).isEmpty(); });
 }
 
