@@ -1,6 +1,7 @@
 #include "editor/panel/EditorDocument.h"
 
 #include "catalogue/DocumentVerdict.h"
+#include "editor/EditorBatch.h"
 #include "editor/SheetKeys.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "engine/BarcodeBase.h"
@@ -16,16 +17,6 @@ namespace EditorPanel {
 
 namespace {
 
-// The entries a batch row puts in the document's place.
-bool RowReplaces(const QString& key)
-{
-    for (const char* replaced : {"Value", "Add-On", "Display Value", "Element Application Identifier",
-                                 "Element Data Field", "Element Display Text"}) {
-        if (SettingsText::SameKey(key, QString::fromLatin1(replaced))) return true;
-    }
-    return false;
-}
-
 // Whether the refused entry is a value left empty: a field's entry written
 // empty, or a value of no field while no field holds one and the document
 // writes no value under another key (a "Value" beside element strings).
@@ -33,14 +24,15 @@ bool RowReplaces(const QString& key)
 bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
                 const std::vector<EditorDocument::Field>& fields)
 {
-    if (!RowReplaces(refusedKey) || !DocumentVerdict::LastValue(document, refusedKey).isEmpty()) return false;
+    if (!EditorBatch::RowReplaces(refusedKey) || !DocumentVerdict::LastValue(document, refusedKey).isEmpty())
+        return false;
     const auto shown = [&](const auto& test) {
         return std::any_of(fields.begin(), fields.end(),
                            [&](const EditorDocument::Field& field) { return field.shows && test(field.keys.front()); });
     };
     if (shown([&](const QString& key) { return SettingsText::SameKey(refusedKey, key); })) return true;
     for (std::int64_t i = 0; i < document.Count(); ++i) {
-        if (RowReplaces(document.Key(i)) && !document.Value(i).isEmpty()) return false;
+        if (EditorBatch::RowReplaces(document.Key(i)) && !document.Value(i).isEmpty()) return false;
     }
     return !shown([&](const QString& key) { return !DocumentVerdict::LastValue(document, key).isEmpty(); });
 }
@@ -299,7 +291,7 @@ std::vector<EditorDocument::HeldInMenu> EditorDocument::HeldInMenus() const
 
 std::optional<QString> EditorDocument::BatchRefusal() const
 {
-    if (!mRefused || (!mKey.isEmpty() && RowReplaces(mKey))) return std::nullopt;
+    if (!mRefused || (!mKey.isEmpty() && EditorBatch::RowReplaces(mKey))) return std::nullopt;
     return mMessage;
 }
 
