@@ -193,7 +193,7 @@ std::pair<int, bool> DesktopPopupMenu::Room() const
     const int own = mOwnWidth.value_or(width());
     if (!parent) return {own, true};
     // Up to the parent's edge, less the margin on the menu's left; beside a
-    // control, up to a point's gap before it.
+    // control, up to a gap of 4 points before it.
     constexpr int gap = 4;
     const QRect placed = geometry();
     int right = parent->width() - placed.left();
