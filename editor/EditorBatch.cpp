@@ -2,6 +2,7 @@
 
 #include "engine/ArtisticLayer.h"
 #include "engine/ArtisticTextObject.h"
+#include "engine/SettingsText.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 
@@ -23,6 +24,15 @@ void SetWorkerFactory(WorkerFactory factory)
 std::unique_ptr<Worker> CreateWorker()
 {
     return Factory() ? Factory()() : nullptr;
+}
+
+bool RowReplaces(const QString& key)
+{
+    for (const char* replaced : {"Value", "Add-On", "Display Value", "Element Application Identifier",
+                                 "Element Data Field", "Element Display Text"}) {
+        if (SettingsText::SameKey(key, QString::fromLatin1(replaced))) return true;
+    }
+    return false;
 }
 
 QString EntryNamed(const Entry& entry)

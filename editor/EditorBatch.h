@@ -26,6 +26,11 @@ struct Entry {
     std::int64_t Line = 0;
 };
 
+// Whether a row's value and add-on stand in for a settings entry of the key:
+// the value, its display text, the add-on and the element strings; never
+// another entry (a colour, a size, a font).
+bool RowReplaces(const QString& key);
+
 // How a message names an entry: value "5901234123458" at line 12 (the line
 // left out when it is not known).
 QString EntryNamed(const Entry& entry);

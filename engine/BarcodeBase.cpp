@@ -322,6 +322,22 @@ void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settin
     }
 }
 
+QString BarcodeBase::LettersAndDigits(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) kept += c;
+    }
+    return kept;
+}
+
+bool BarcodeBase::FieldShows(const QString& text, const QString& written) const
+{
+    const QString wanted = LettersAndDigits(written);
+    if (wanted.isEmpty()) return text == written;
+    return LettersAndDigits(text) == wanted;
+}
+
 std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QString& value) const
 {
     const CommonKey* row = CommonKeyOf(key);

@@ -97,6 +97,14 @@ public:
     // ..."); nothing when it draws them all, as here. The editor's value
     // field refuses such a text at entry.
     virtual std::optional<QString> ValueCharacterFault(const QString& text) const { return std::nullopt; }
+    // Whether a value field's text shows a written value (of "Value" or
+    // "Add-On"): here the same letters and digits, whatever separators the
+    // field's form puts between them; an empty value only by an empty text.
+    // An encoder whose editor shows a part of its value elsewhere (a prefix
+    // or a start character in a menu) adds its own.
+    virtual bool FieldShows(const QString& text, const QString& written) const;
+    // The letters and digits of a text, in order.
+    static QString LettersAndDigits(const QString& text);
     // An entry refused, by its key, and why.
     struct ValueRefusal {
         QString key;

@@ -1,6 +1,7 @@
 #include "editor/panel/EditorDocument.h"
 
 #include "catalogue/DocumentVerdict.h"
+#include "editor/EditorBatch.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -15,62 +16,42 @@ namespace EditorPanel {
 
 namespace {
 
-// The entries a batch row puts in the document's place.
-bool RowReplaces(const QString& key)
-{
-    for (const char* replaced : {"Value", "Add-On", "Display Value", "Element Application Identifier",
-                                 "Element Data Field", "Element Display Text"}) {
-        if (SettingsText::SameKey(key, QString::fromLatin1(replaced))) return true;
-    }
-    return false;
-}
-
 // Whether the refused entry is a value left empty: a field's entry written
-// empty, or a value of no field while no field holds one. Refused for it, the
-// document opens empty, as a fresh editor does.
+// empty, or a value of no field while no field holds one and the document
+// writes no value under another key (a "Value" beside element strings).
+// Refused for it, the document opens empty, as a fresh editor does.
 bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
                 const std::vector<EditorDocument::Field>& fields)
 {
-    if (!RowReplaces(refusedKey) || !DocumentVerdict::LastValue(document, refusedKey).isEmpty()) return false;
+    if (!EditorBatch::RowReplaces(refusedKey) || !DocumentVerdict::LastValue(document, refusedKey).isEmpty())
+        return false;
     const auto shown = [&](const auto& test) {
         return std::any_of(fields.begin(), fields.end(),
                            [&](const EditorDocument::Field& field) { return field.shows && test(field.keys.front()); });
     };
     if (shown([&](const QString& key) { return SettingsText::SameKey(refusedKey, key); })) return true;
+    for (std::int64_t i = 0; i < document.Count(); ++i) {
+        if (EditorBatch::RowReplaces(document.Key(i)) && !document.Value(i).isEmpty()) return false;
+    }
     return !shown([&](const QString& key) { return !DocumentVerdict::LastValue(document, key).isEmpty(); });
 }
 
-// Letters and digits only: a field's mask adds its literals, a prefix menu
-// may hold the leading digits.
-QString Compact(const QString& text)
+// Whether the field's text shows the written value: the encoder's answer,
+// or the document's own text of it, written under a key of its own beside it
+// ("Value Input" beside "Value").
+bool ShowsWritten(const BarcodeBase& encoder, const QString& text, const QString& written,
+                  const BarcodeSettings& document, const QString& key)
 {
-    QString compact;
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber()) compact += c;
-    }
-    return compact;
-}
-
-// Whether the field's text shows the written value: the same letters and
-// digits, or its ending after a prefix the panel shows elsewhere (an ISBN's
-// 978 in its menu); or, for a value the encoder kept as written, what stands
-// between a first and a last character the panel shows elsewhere (Codabar's
-// start and stop characters in their menus); or the document's own text of
-// it, written under a key of its own beside it ("Value Input" beside "Value").
-bool ShowsWritten(const QString& text, const QString& written, bool kept, const BarcodeSettings& document,
-                  const QString& key)
-{
-    const QString shown = Compact(text), wanted = Compact(written);
-    if (wanted.isEmpty()) return text == written;
-    if (shown.isEmpty()) return false;
-    for (std::int64_t i = 0; i < document.Count(); ++i) {
+    const bool lettersOrDigits =
+        !BarcodeBase::LettersAndDigits(written).isEmpty() && !BarcodeBase::LettersAndDigits(text).isEmpty();
+    for (std::int64_t i = 0; lettersOrDigits && i < document.Count(); ++i) {
         const QString other = document.Key(i);
         if (other.size() > key.size() && other.startsWith(key + QLatin1Char(' '), Qt::CaseInsensitive) &&
             document.Value(i) == text) {
             return true;
         }
     }
-    return wanted.endsWith(shown) || (kept && wanted.size() > 2 && wanted.mid(1, wanted.size() - 2) == shown);
+    return encoder.FieldShows(text, written);
 }
 
 Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
@@ -257,8 +238,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         const QString written = DocumentVerdict::LastValue(*document, key);
         // An empty entry shown empty holds nothing as written.
         if (written.isEmpty() && field->Text().isEmpty()) continue;
-        const bool kept = own && DocumentVerdict::LastValue(*own, key) == written;
-        if (!ShowsWritten(field->Text(), written, kept, *document, key)) field->ShowText(written);
+        if (!ShowsWritten(encoder, field->Text(), written, *document, key)) field->ShowText(written);
         opened.mHeld.push_back({key, entry.field, field->Text(), false, {}, {}});
     }
     // Entries of no field of their own, refused or not taken by the layer.
@@ -359,7 +339,7 @@ std::vector<EditorDocument::HeldInMenu> EditorDocument::HeldInMenus() const
 
 std::optional<QString> EditorDocument::BatchRefusal() const
 {
-    if (!mRefused || (!mKey.isEmpty() && RowReplaces(mKey))) return std::nullopt;
+    if (!mRefused || (!mKey.isEmpty() && EditorBatch::RowReplaces(mKey))) return std::nullopt;
     return mMessage;
 }
 
@@ -501,22 +481,46 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     };
     compare(current);
     compare(*mBaseline);
+    // A field's entry held as written that reads otherwise once another
+    // control changed (a check digit box, a character set): the field's keys
+    // as the layer now reads its text, while another key is written.
+    QSet<QString> reread;
     for (const QString& key : changed) {
         const auto held =
             std::find_if(mHeld.begin(), mHeld.end(), [&](const Held& h) { return SettingsText::SameKey(h.key, key); });
+        if (held != mHeld.end() && !held->field.isEmpty()) {
+            for (const Watched& watched : mWatched) {
+                if (watched.field != held->field) continue;
+                for (const QString& k : watched.keys) reread.insert(k.toLower());
+            }
+        }
         if (held != mHeld.end() && (!held->field.isEmpty() || !held->menu.isEmpty() || (held->ofSheet && !sheet))) {
             continue;
         }
         keys.insert(key.toLower());
     }
     mBaseline = std::make_shared<BarcodeSettings>(current);
-    if (!keys.isEmpty()) {
+    const auto keptOutside = [this](const QSet<QString>& written) {
         QSet<QString> kept;
         for (const Held& held : mHeld) {
-            if (!keys.contains(held.key.toLower())) kept.insert(held.key.toLower());
+            if (!written.contains(held.key.toLower())) kept.insert(held.key.toLower());
         }
-        Write(current, keys, kept);
+        return kept;
+    };
+    if (!keys.isEmpty()) {
+        Write(current, keys, keptOutside(keys));
         mChanged = true;
+    }
+    // Judged again at once: taken where the document then draws.
+    if (mRefused && !reread.isEmpty() && !keys.isEmpty()) {
+        const auto before = mDocument;
+        const QSet<QString> trial = keys | reread;
+        Write(current, trial, keptOutside(trial));
+        if (Judged(Completed(current))) {
+            mDocument = before;
+        } else {
+            keys = trial;
+        }
     }
     if (!mRefused) return;
     const bool hadHeld = !mHeld.empty();

@@ -10,6 +10,7 @@
 #include "engine/ValueCalculations.h"
 #include "gs1/GS1ElementString.h"
 #include "symbologies/code128/ZephralGS1128.h"
+#include "symbologies/common/ValueCharacters.h"
 
 namespace {
 
@@ -99,6 +100,11 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
                   QStringLiteral("Element Display Text")};
     // "(00)" pasted or typed before the value goes, as the value's own reading drops it.
     value.droppedPrefix = QStringLiteral("(00)");
+    // No more digits after any identifier than the SSCC's.
+    value.keptCharacters = [](const QString& text, const Values&) {
+        return ValueCharacters::DigitCountFault(QStringLiteral("SSCC-18"), WithoutIdentifier(text),
+                                                ZephralGS1128::SSCC18Digits, ZephralGS1128::SSCC18Takes());
+    };
     value.apply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
         gs1.SetSSCC18(true);
         // A text the batch refuses as well is no value.

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QFontMetrics>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -14,7 +15,11 @@ namespace Platform {
 DesktopPopupMenu::DesktopPopupMenu(QWidget* parent) : QComboBox(parent), DesktopControl(this)
 {
     connect(
-        this, &QComboBox::currentIndexChanged, this, [this](int index) { emit SelectionChanged(ItemAt(index)); },
+        this, &QComboBox::currentIndexChanged, this,
+        [this](int index) {
+            FitMarkedRow();
+            emit SelectionChanged(ItemAt(index));
+        },
         Qt::DirectConnection);
 }
 
@@ -31,6 +36,7 @@ void DesktopPopupMenu::InsertQuietly(int index, const QString& text, const QVari
         // QComboBox selects the first row added; keep the selection as it was.
         setCurrentIndex(selected < 0 ? -1 : (index <= selected ? selected + 1 : selected));
     }
+    FitMarkedRow();
 }
 
 void DesktopPopupMenu::AddRow(const QString& text, const QVariant& tag)
@@ -171,7 +177,80 @@ void DesktopPopupMenu::SelectRowWithText(const QString& text)
 void DesktopPopupMenu::SetKeptEnding(const QString& ending)
 {
     mKeptEnding = ending;
+    FitMarkedRow();
     update();
+}
+
+bool DesktopPopupMenu::MarkedRowSelected() const
+{
+    const QString text = SelectedRowText();
+    return !mKeptEnding.isEmpty() && text.endsWith(mKeptEnding);
+}
+
+std::pair<int, bool> DesktopPopupMenu::Room() const
+{
+    const QWidget* parent = parentWidget();
+    const int own = mOwnWidth.value_or(width());
+    if (!parent) return {own, true};
+    // Up to the parent's edge, less the margin on the menu's left; beside a
+    // control, up to a gap of 4 points before it.
+    constexpr int gap = 4;
+    const QRect placed = geometry();
+    int right = parent->width() - placed.left();
+    bool beside = false;
+    for (const QObject* child : parent->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (!sibling || sibling == this || sibling->isWindow() || !sibling->isVisibleTo(parent)) continue;
+        const QRect other = sibling->geometry();
+        if (other.left() >= placed.left() + own && other.top() <= placed.bottom() && other.bottom() >= placed.top()) {
+            right = std::min(right, other.left() - gap);
+            beside = true;
+        }
+    }
+    return {std::max(right - placed.left(), own), beside};
+}
+
+void DesktopPopupMenu::FitMarkedRow()
+{
+    if (mFitting) return;
+    mFitting = true;
+    const int own = mOwnWidth.value_or(width());
+    int wanted = own;
+    const QString row = SelectedRowText();
+    if (MarkedRowSelected() && WidthShowing(row) > own) {
+        const auto [room, beside] = Room();
+        // Beside a control the menu keeps the gap its owner left while it
+        // shows the text's first character before the mark.
+        const QString begun = row.left(1) + QChar(0x2026) + mKeptEnding;
+        if (!beside || WidthShowing(begun) > own) {
+            wanted = std::clamp(WidthShowing(row), own, room);
+        }
+        // Never narrower than the mark alone, whatever the room.
+        wanted = std::max(wanted, WidthShowing(mKeptEnding.trimmed()));
+    }
+    if (wanted != own) {
+        mOwnWidth = own;
+        mFittedWidth = wanted;
+    } else {
+        mOwnWidth.reset();
+    }
+    if (wanted != width()) resize(wanted, height());
+    mFitting = false;
+}
+
+void DesktopPopupMenu::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    // Placed anew by its owner (not the width it was widened to): that is its own width.
+    if (mFitting || (mOwnWidth && event->size().width() == mFittedWidth)) return;
+    mOwnWidth.reset();
+    FitMarkedRow();
+}
+
+void DesktopPopupMenu::showEvent(QShowEvent* event)
+{
+    QComboBox::showEvent(event);
+    FitMarkedRow();
 }
 
 int DesktopPopupMenu::LabelWidth() const
@@ -206,7 +285,8 @@ QString DesktopPopupMenu::DisplayedText() const
     }
     const QString before = text.left(text.size() - mKeptEnding.size());
     const int room = width - metrics.horizontalAdvance(mKeptEnding);
-    if (room <= metrics.horizontalAdvance(QChar(0x2026))) return metrics.elidedText(mKeptEnding, Qt::ElideLeft, width);
+    // The mark is never cut: alone where nothing of the text fits before it.
+    if (room <= metrics.horizontalAdvance(QChar(0x2026))) return mKeptEnding.trimmed();
     return metrics.elidedText(before, Qt::ElideRight, room) + mKeptEnding;
 }
 

@@ -9,6 +9,9 @@
 
 #include <QComboBox>
 
+#include <optional>
+#include <utility>
+
 namespace Platform {
 
 class DesktopPopupMenu : public QComboBox, public DesktopControl {
@@ -43,8 +46,15 @@ public:
     void SelectRowWithText(const QString& text);
 
     // A row text ending in this (a mark) keeps it whole where the menu is too
-    // narrow for the text: what comes before it is cut instead. Empty: cut at
-    // the end, as any row.
+    // narrow for the text: while such a row is selected the menu widens to
+    // show it whole where its parent leaves it room (up to the parent's
+    // edge, less the margin on its left); beside a control on its right, it
+    // keeps its own width while that shows the text's first character before
+    // the mark, else widens up to a small gap before the control. What comes
+    // before the mark is cut where the width is not enough (the mark alone
+    // where not even an ellipsis fits before it, the menu never narrower than
+    // the mark). It takes its own width again once another row is selected.
+    // Empty: cut at the end, as any row.
     void SetKeptEnding(const QString& ending);
     // The selected row's text as the menu draws it in its width.
     QString DisplayedText() const;
@@ -58,6 +68,8 @@ signals:
 protected:
     void RaiseOpening() override { emit Opening(); }
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CheckIndex(std::int64_t index) const;
@@ -65,8 +77,19 @@ private:
     DesktopMenuItem ItemAt(int index) const;
     // The room the label's text has in the menu's present width.
     int LabelWidth() const;
+    // Whether the selected row ends in the kept ending.
+    bool MarkedRowSelected() const;
+    // The widest the menu may grow from its left edge, and whether a
+    // control beside it on its right bounds it.
+    std::pair<int, bool> Room() const;
+    // Widens the menu for a marked row, or gives it back its own width.
+    void FitMarkedRow();
 
     QString mKeptEnding;
+    // The menu's own width while it is widened for a marked row.
+    std::optional<int> mOwnWidth;
+    int mFittedWidth = -1;
+    bool mFitting = false;
 };
 
 } // namespace Platform

@@ -333,11 +333,13 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
     };
 
     // A leading part of the dropped prefix stands while it is typed key by
-    // key, up to the caret at its end; anywhere else it is a character the
-    // field does not take.
+    // key, the caret at its end and nothing after it; anywhere else, or
+    // before any other character, it is a character the field does not take.
     Span held = HeldPart(verdict.text);
-    held.length = edit.way == Ways::Typed && verdict.caret > held.from && verdict.caret <= held.from + held.length
-                      ? verdict.caret - held.from
+    const int heldEnd = held.from + held.length;
+    held.length = edit.way == Ways::Typed && held.length > 0 && verdict.caret == heldEnd &&
+                          heldEnd == static_cast<int>(verdict.text.size())
+                      ? held.length
                       : 0;
     const QString value = verdict.text.left(held.from) + verdict.text.mid(held.from + held.length);
     // The characters the field does not take that stood in its text before stay.

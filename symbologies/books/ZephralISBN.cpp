@@ -391,6 +391,14 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
 }
 
 // What the typed book number holds: FieldCharacters.
+bool ZephralISBN::FieldShows(const QString& text, const QString& written) const
+{
+    if (BarcodeBase::FieldShows(text, written)) return true;
+    const QString shown = LettersAndDigits(text), wanted = LettersAndDigits(written);
+    return !shown.isEmpty() && wanted.size() == shown.size() + 3 && IsPrefix(QStringView(wanted).left(3)) &&
+           wanted.endsWith(shown);
+}
+
 std::optional<QString> ZephralISBN::ValueCharacterFault(const QString& text) const
 {
     return ValueCharacters::Fault(

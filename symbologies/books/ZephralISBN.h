@@ -20,6 +20,9 @@ public:
     static inline const QString SymbologyName = QStringLiteral("ISBN");
     // The value text's first character the symbol does not draw, in words.
     std::optional<QString> ValueCharacterFault(const QString& text) const override;
+    // The field shows a value as written, or its digits after their 978 or
+    // 979, which the prefix menu shows.
+    bool FieldShows(const QString& text, const QString& written) const override;
     // Digits of the symbol's EAN-13 value, its check digit included.
     static constexpr qsizetype ValueDigits = 13;
     ZephralISBN();

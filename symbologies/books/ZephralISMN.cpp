@@ -210,9 +210,12 @@ const ZephralISMN::KeyTable& ZephralISMN::Keys()
     return keys;
 }
 
-// What the typed music number holds: FieldCharacters.
+// What the typed music number holds: FieldCharacters, at most an ISMN-13's digits.
 std::optional<QString> ZephralISMN::ValueCharacterFault(const QString& text) const
 {
-    return ValueCharacters::Fault(
-        SymbologyName, text, [](const QString& c) { return FieldCharacters.contains(c); }, NumberTakes());
+    if (auto fault = ValueCharacters::Fault(
+            SymbologyName, text, [](const QString& c) { return FieldCharacters.contains(c); }, NumberTakes())) {
+        return fault;
+    }
+    return ValueCharacters::DigitCountFault(SymbologyName, text, 13, NumberTakes());
 }

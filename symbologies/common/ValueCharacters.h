@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace ValueCharacters {
@@ -23,6 +24,20 @@ std::optional<QString> Fault(const QString& symbology, const QString& text, Carr
             .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c), symbology, takes);
     }
     return std::nullopt;
+}
+
+// The text refused for more digits than the symbol's value holds, in words:
+// "... holds 15 digits: ITF-14 takes 13 digits, or 14 with its check
+// digit."; nothing for at most digits of them.
+inline std::optional<QString> DigitCountFault(const QString& symbology, const QString& text, qsizetype digits,
+                                              const QString& takes)
+{
+    const qsizetype count = std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (count <= digits) return std::nullopt;
+    return QStringLiteral("%1 holds %2 digits: %3 takes %4.")
+        .arg(Platform::QuotedInMessage(text))
+        .arg(count)
+        .arg(symbology, takes);
 }
 
 } // namespace ValueCharacters

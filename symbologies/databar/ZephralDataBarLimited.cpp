@@ -41,6 +41,14 @@ void ZephralDataBarLimited::SetWrittenValue(const QString& value)
     SetValue(value);
 }
 
+bool ZephralDataBarLimited::FieldShows(const QString& text, const QString& written) const
+{
+    if (DataBarEncoder::FieldShows(text, written)) return true;
+    const QString shown = LettersAndDigits(text), wanted = LettersAndDigits(written);
+    return shown.size() == GTIN13Digits && wanted.size() == shown.size() + 1 &&
+           (wanted.front() == u'0' || wanted.front() == u'1') && wanted.endsWith(shown);
+}
+
 Widths ZephralDataBarLimited::ElementWidths() const
 {
     return LimitedEncoding::ElementWidths(Value(), LinkageFlag());

@@ -36,6 +36,9 @@ public:
     // A settings text's "Value": 14 digits as SetValue takes them, a GTIN-13
     // (12 or 13 digits) under indicator 0, as the editor's field reads it.
     void SetWrittenValue(const QString& value) override;
+    // The field shows a value as written, or a GTIN-14's 13 digits after its
+    // indicator digit, 0 or 1.
+    bool FieldShows(const QString& text, const QString& written) const override;
 
     // Symbol height in multiples of X; at least 10.
     using DataBarEncoder::SetSymbolHeight;

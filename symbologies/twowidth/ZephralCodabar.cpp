@@ -146,6 +146,15 @@ const ZephralCodabar::KeyTable& ZephralCodabar::Keys()
 
 // Only the start and stop characters are letters: a letter in the value is
 // refused, as any other character SetValue would drop.
+bool ZephralCodabar::FieldShows(const QString& text, const QString& written) const
+{
+    if (BarcodeBase::FieldShows(text, written)) return true;
+    const auto startOrStop = [](QChar c) { return QStringLiteral("ABCDabcd").contains(c); };
+    const QString shown = LettersAndDigits(text), wanted = LettersAndDigits(written);
+    return !shown.isEmpty() && wanted.size() > 2 && startOrStop(wanted.front()) && startOrStop(wanted.back()) &&
+           wanted.mid(1, wanted.size() - 2) == shown;
+}
+
 std::optional<QString> ZephralCodabar::ValueCharacterFault(const QString& text) const
 {
     for (const char32_t c : text.toUcs4()) {

@@ -11,6 +11,10 @@ public:
     static inline const QString SymbologyName = QStringLiteral("Codabar");
     // The value text's first character the symbol does not draw, in words.
     std::optional<QString> ValueCharacterFault(const QString& text) const override;
+    // The field shows a value as written, or, of one written with its start
+    // and stop characters (A to D), what stands between them: the menus
+    // show those two.
+    bool FieldShows(const QString& text, const QString& written) const override;
     std::optional<ValueRefusal> WrittenEntriesFault(const BarcodeSettings& given) override;
     ZephralCodabar();
 

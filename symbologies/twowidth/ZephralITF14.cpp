@@ -201,10 +201,13 @@ const ZephralITF14::KeyTable& ZephralITF14::Keys()
     return keys;
 }
 
-// Digits, and the spaces of the text under the bars.
+// Digits, and the spaces of the text under the bars; at most the value's digits.
 std::optional<QString> ZephralITF14::ValueCharacterFault(const QString& text) const
 {
-    return ValueCharacters::Fault(
-        SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1, u" "); },
-        DigitValues::Takes(ValueDigits, u" "));
+    if (auto fault = ValueCharacters::Fault(
+            SymbologyName, text, [](const QString& c) { return DigitValues::Carries(c, 1, u" "); },
+            DigitValues::Takes(ValueDigits, u" "))) {
+        return fault;
+    }
+    return ValueCharacters::DigitCountFault(SymbologyName, text, ValueDigits, Takes());
 }

@@ -281,12 +281,21 @@ TEST(FilteringDesktopTextField, OnlyTypedKeysGrowTheDroppedPrefix)
     };
     const std::string full = "12345678901231";
     const char* const parenthesis = "The field does not take \"(\": it takes digits. The field is unchanged.";
-    const std::string over = "The typed \"(\" was not taken.\n\nWith it the field would hold 15 characters, and it "
+    const std::string over = "The typed \"1\" was not taken.\n\nWith it the field would hold 16 characters, and it "
                              "holds at most 14. The field is unchanged.";
     const std::string pasted = std::string("The pasted text was not taken.\n\n") + parenthesis;
     const std::string dropped = std::string("The dropped text was not taken.\n\n") + parenthesis;
     const std::string composed = std::string("The entered \"(0\" was not taken.\n\n") + parenthesis;
-    const std::string grown = "(" + full;
+    const std::string typed = std::string("The typed \"(\" was not taken.\n\n") + parenthesis;
+    const auto overBy = [](const char* key) {
+        return std::string("The typed \"") + key +
+               "\" was not taken.\n\nWith it the field would hold 15 characters, and it holds at most 14. The "
+               "field is unchanged.";
+    };
+    // Typed at the start of a full field: each key refused, none held before the digits.
+    const std::string prefixBefore = typed + "|" + overBy("0") + "|" + overBy("1") +
+                                     "|The typed \")\" was not taken.\n\nThe field does not take \")\": it takes "
+                                     "digits. The field is unchanged.";
     const std::vector<Case> cases = {
         {Way::Pasted, "", "(0", "", pasted.c_str()},
         {Way::Dropped, "", "(0", "", dropped.c_str()},
@@ -295,11 +304,14 @@ TEST(FilteringDesktopTextField, OnlyTypedKeysGrowTheDroppedPrefix)
         {Way::Composed, full.c_str(), "(", full.c_str(),
          "The entered \"(\" was not taken.\n\nThe field does not take \"(\": it takes digits. The field is "
          "unchanged."},
-        // Typed, the prefix stands until its ")" and goes: the field ends with its 14 digits.
-        {Way::Typed, full.c_str(), "(", grown.c_str(), nullptr},
-        {Way::Typed, full.c_str(), "(01)", full.c_str(), nullptr},
+        // Typed, a part of the prefix stands only while nothing follows it,
+        // until its ")" and goes; before digits it is a character not taken.
+        {Way::Typed, "", "(0", "(0", nullptr},
+        {Way::Typed, "", "(01)", "", nullptr},
+        {Way::Typed, full.c_str(), "(", full.c_str(), typed.c_str()},
+        {Way::Typed, full.c_str(), "(01)", full.c_str(), prefixBefore.c_str()},
         // A text above the limit (a document's, as written) takes no key that leaves it so.
-        {Way::Typed, "123456789012345", "(", "123456789012345", over.c_str()},
+        {Way::Typed, "123456789012345", "1", "123456789012345", over.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " + " + c.entered + " by way " + std::to_string(int(c.way)));

@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -361,6 +362,15 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
         }
     };
 
+    // The editors whose field and batch row read a text apart, each with the
+    // rule that makes it: the field shows the text it draws, the row is data.
+    const std::map<std::string, std::string> kTypedAndRowApart = {
+        {"Code 39", "the Character Set menu's Normal upper-cases a typed ASCII letter; a batch row is read as Full "
+                    "ASCII whatever the menu shows"},
+        {"Code 93", "the Character Set menu's Normal upper-cases a typed ASCII letter; a batch row is read as Full "
+                    "ASCII whatever the menu shows"},
+    };
+    std::set<std::string> apart;
     QRandomGenerator random(141);
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         if (!(record.description.toolbarFlags & SymbologyEditorWindow::SupportsBatch)) continue;
@@ -484,11 +494,11 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
                               << CellOf(rowReading) << "\ttool " << CellOf(toolReading) << '\n';
                 }
 
-                // Typed and row: one value, one symbol, one fault. Where the
-                // field shows another text than the one typed (it changed it
-                // at entry, beyond the separators of its own form), the row is
-                // data, drawn or refused as the document of that same text is,
-                // opened and by the tool.
+                // Typed and row: one value, one symbol, one fault, in every
+                // cell. Where the field shows another text than the one typed
+                // (it changed it at entry, beyond the separators of its own
+                // form), the row is data, drawn or refused as the document of
+                // that same text is, opened and by the tool, as well.
                 const auto bare = [](QString shownText) { return shownText.remove(u' ').remove(u'-'); };
                 const bool changedAtEntry = !keysRefused && bare(typedShown) != bare(text);
                 // The row and another reading of the same text: refused alike,
@@ -509,6 +519,17 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
                     expectRowReadAs(toolReading, "tool");
                     EXPECT_EQ(rowReading.refused, openedReading.refused)
                         << "row: " << CellOf(rowReading) << "\nopened: " << CellOf(openedReading);
+                }
+                // Typed and row in every cell, but where a rule of the
+                // editor's reads them apart, named with it.
+                const auto exception = kTypedAndRowApart.find(name);
+                if (!keysRefused && exception != kTypedAndRowApart.end() && changedAtEntry) {
+                    SCOPED_TRACE(exception->second);
+                    apart.insert(name);
+                    EXPECT_EQ(typedShown.toStdString(), text.toUpper().toStdString());
+                    EXPECT_EQ(typedReading.value.toStdString(), text.toUpper().toStdString());
+                    EXPECT_FALSE(rowReading.refused) << CellOf(rowReading);
+                    EXPECT_EQ(rowReading.value.toStdString(), text.toStdString());
                 } else if (!keysRefused) {
                     expectRowReadAs(typedReading, "typed");
                 } else {
@@ -556,6 +577,10 @@ TEST_F(DocumentVerdictTableTest, AValueTextTypedOpenedBatchedOrRenderedIsReadOne
                 }
             }
         }
+    }
+    // Each rule named met: none stands for a cell that reads alike.
+    for (const auto& [editor, rule] : kTypedAndRowApart) {
+        EXPECT_TRUE(apart.count(editor)) << editor << ": " << rule;
     }
 }
 

@@ -9,9 +9,11 @@
 // the field's words.
 #include "editors/support/EditorHarness.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "controls/FilteringDesktopTextField.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/StringParsing.h"
 #include "platform/MessageText.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/WaysIntoAField.h"
@@ -346,9 +348,10 @@ TEST_F(EveryWayIntoAFieldTest, EveryPositionIsJudgedOnTheWholeTextTheFieldWouldH
 }
 
 // A field that drops a prefix: typed key by key, a leading part of it stands
-// while the next key continues it and goes once whole; a key that does not
-// continue it is refused, the part as it stood; a part anywhere but at the
-// start is a character the field does not take.
+// while the next key continues it and nothing follows it, and goes once
+// whole; a key that does not continue it is refused, the part as it stood; a
+// part anywhere but at the start, or before the value, is a character the
+// field does not take.
 TEST_F(EveryWayIntoAFieldTest, APrefixPartStandsOnlyWhileTheNextKeyContinuesIt)
 {
     QStringList walked;
@@ -384,7 +387,9 @@ TEST_F(EveryWayIntoAFieldTest, APrefixPartStandsOnlyWhileTheNextKeyContinuesIt)
             {"", prefix.left(3) + breaking, prefix.left(3), 1},
             {"", prefix.left(1) + breaking, prefix.left(1), 1},
             {"", prefix + valid, valid, 0},
-            {valid, prefix, valid, 0},
+            // Before a value, no part stands: "(" is refused, a digit after it taken.
+            {digit, prefix.left(1), digit, 1},
+            {digit, prefix.left(2), prefix.mid(1, 1) + digit, 1},
             {valid, prefix.left(1) + breaking, prefix.left(1) + valid, 1},
         };
         for (const Case& c : cases) {
@@ -510,5 +515,107 @@ TEST_F(EveryWayIntoAFieldTest, EveryValueFieldHasItsEncodersCharacterRule)
          {"BarcodeEAN13Win", "BarcodeCode39Win", "BarcodeCodabarWin", "BarcodeITF14Win", "BarcodeISBNWin",
           "BarcodeISMNWin", "BarcodeDataBarOmnidirectionalWin", "BarcodeCode93Win"}) {
         EXPECT_TRUE(ruled.contains(QString::fromLatin1(name))) << name << ": " << ruled.join(' ').toStdString();
+    }
+}
+
+namespace {
+
+// Where a digit goes after the text's last digit (its end for none).
+int AfterLastDigit(const QString& text)
+{
+    qsizetype at = text.size();
+    while (at > 0 && !text.at(at - 1).isDigit()) --at;
+    return static_cast<int>(at == 0 ? text.size() : at);
+}
+
+QString WithDigitAfterLast(const QString& text, QChar digit)
+{
+    return QString(text).insert(AfterLastDigit(text), digit);
+}
+
+} // namespace
+
+// Every value field that takes digits, typed one by one after the digits it
+// holds, takes none past what its symbol holds: the longest text it took,
+// of zeros (their GS1 check digit a zero), draws (the render tool's reader
+// of the document the editor stores), and the next zero is refused in
+// words, typed and pasted, the text as it stood.
+TEST_F(EveryWayIntoAFieldTest, EveryValueFieldRefusesADigitPastWhatItsSymbolHolds)
+{
+    const bool print = std::getenv("TESSALY_PRINT_FIELD_CELLS") != nullptr;
+    const auto digits = [](const QString& text) {
+        return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    };
+    QStringList walked;
+    ForEachEnterableField([&](StandardEditorWindow& editor, DesktopTextField& field) {
+        if (!IsValueField(editor, field) || !Takes(field, QStringLiteral("0"))) return;
+        const QString name = editor.PanelDescription().windowClass;
+        const State opened = Now(editor, field);
+        SCOPED_TRACE(name.toStdString() + " \"" + opened.text.toStdString() + "\"");
+        walked << name;
+        field.setFocus();
+        std::size_t told = dialogs->Messages().size();
+        for (int key = 0; key < 400 && dialogs->Messages().size() == told; ++key) {
+            const QString before = field.Text();
+            field.setCursorPosition(AfterLastDigit(before));
+            QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_0, QStringLiteral("0"), Qt::NoModifier);
+            if (digits(field.Text()) != digits(before) + 1) break;
+        }
+        const QString taken = field.Text();
+        // A field whose window handles its keys (ISBN's) swallows one past
+        // its capacity without words, and its own rule judges a paste.
+        const auto* filtering = dynamic_cast<const Controls::FilteringDesktopTextField*>(&field);
+        const bool ownKeys = filtering && filtering->KeyDownHandler;
+        ASSERT_EQ(dialogs->Messages().size(), told + (ownKeys ? 0 : 1)) << "the field took " << taken.toStdString();
+        const QString refusal = ownKeys ? QStringLiteral("(swallowed)")
+                                        : dialogs->Messages().back().Message + dialogs->Messages().back().Explanation;
+        // The next digit pasted over the whole text, or committed by an
+        // input method, is refused too.
+        for (const Way way : {Way::EditMenu, Way::Composed}) {
+            if (ownKeys) break;
+            SCOPED_TRACE(TestSupport::Named(way));
+            told = dialogs->Messages().size();
+            Enter(field, way, WithDigitAfterLast(taken, u'0'));
+            EXPECT_EQ(field.Text().toStdString(), taken.toStdString());
+            EXPECT_EQ(dialogs->Messages().size(), told + 1);
+            field.SetText(taken);
+        }
+        // The longest text taken is one the symbol holds: drawn, with its
+        // first digit and its last (a check digit) each in its place; or
+        // refused for its digits themselves, never their count.
+        const auto toolOn = [&](const QString& text) {
+            field.SetText(text);
+            Now(editor, field);
+            return DocumentVerdict::Refusal(editor.StoredSettings());
+        };
+        const std::optional<QString> tool = toolOn(taken);
+        const int first = static_cast<int>(
+            std::find_if(taken.begin(), taken.end(), [](QChar c) { return c.isDigit(); }) - taken.begin());
+        const int last = AfterLastDigit(taken) - 1;
+        bool drawn = !tool;
+        for (const QChar head : QStringLiteral("0123456789")) {
+            for (const QChar check : QStringLiteral("0123456789X")) {
+                if (drawn || first > last) break;
+                QString variant = taken;
+                variant[first] = head;
+                variant[last] = check;
+                drawn = !toolOn(variant);
+            }
+        }
+        const QString bareDigits = StringParsing::FilterDigits(taken);
+        const bool ownRule = tool && tool->contains(QLatin1Char('"') + bareDigits + QLatin1Char('"')) &&
+                             !tool->contains(QStringLiteral("%1 digits").arg(bareDigits.size()));
+        if (print) {
+            std::cout << "DIGITS\t" << name.toStdString() << '\t' << taken.toStdString() << '\t'
+                      << (drawn ? "drawn" : tool.value_or(QString()).toStdString()) << '\t'
+                      << refusal.simplified().toStdString() << '\n';
+        }
+        EXPECT_TRUE(drawn || ownRule) << "the field takes " << taken.toStdString() << ": "
+                                      << tool.value_or(QString()).toStdString();
+        field.SetText(opened.text);
+        clock.Advance(1000);
+    });
+    for (const char* name : {"BarcodeITF14Win", "BarcodeUPCAWin", "BarcodeEAN13Win", "BarcodeCode128Win"}) {
+        EXPECT_TRUE(walked.contains(QString::fromLatin1(name))) << name << ": " << walked.join(' ').toStdString();
     }
 }

@@ -121,11 +121,13 @@ TEST_F(GS1DigitsEditorsTest, TheFieldReadsItsTextAsTheBatchReadsARow)
                 EXPECT_EQ(editor->ValueField()->Text().toStdString(), s.valid.toStdString());
                 continue;
             }
-            for (const bool paste : {false, true}) {
-                Retype(editor, text, paste);
-                EXPECT_EQ(editor->ValueField()->Text().toStdString(), text.toStdString()) << "shown as typed";
-                EXPECT_EQ(editor->ErrorMessage().toStdString(), tooMany.toStdString());
-            }
+            // The field of digits and spaces refuses a digit past the
+            // symbol's at entry as well: typed, the keys past them are left
+            // out; pasted, the text is refused whole.
+            Retype(editor, text, false);
+            EXPECT_EQ(editor->ValueField()->Text().toStdString(), text.left(s.digits).toStdString());
+            Retype(editor, text, true);
+            EXPECT_EQ(editor->ValueField()->Text().toStdString(), "");
         }
 
         // A wrong check digit: refused in the batch's words.

@@ -70,7 +70,8 @@ TEST_F(RetypedRefusalTest, ARefusedDocumentsTextTypedAgainIsReadAsTyped)
         const QString shown = field->Text();
         field->setFocus();
         field->end(false);
-        Type(field, QStringLiteral("1"));
+        // A blank, which each field takes beside a full count of digits, typed and taken back.
+        Type(field, QStringLiteral(" "));
         QTest::keyClick(field, Qt::Key_Backspace);
         clock.Advance(1000);
         ASSERT_EQ(field->Text(), shown);

@@ -130,9 +130,10 @@ TEST_F(GS1DigitsFieldTest, TheFieldFiltersWhatIsTypedAndPastedAndTheEncoderTakes
              Case{true, 60, false, "1 54 00141 28876", "1 54 00141 28876", "15400141288763"},
              // A pasted "(01)" is the identifier, with spaces allowed or not.
              Case{true, 60, true, "(01)15400141288763", "15400141288763", "15400141288763"},
-             // More digits than the symbol's: refused, never cut to its first thirteen.
-             Case{true, 60, true, "154001412887631", "154001412887631", ""},
-             Case{true, 60, false, "1 54 00141 28876 3 1", "1 54 00141 28876 3 1", ""},
+             // A digit past the symbol's is refused at entry, as its encoder
+             // says: a paste whole, the field keeping its own; typed, the key.
+             Case{true, 60, true, "154001412887631", "1540014128876", "15400141288763"},
+             Case{true, 60, false, "1 54 00141 28876 3 1", "1 54 00141 28876 3 ", "15400141288763"},
          }) {
         StandardEditorWindow* editor = c.spaces ? Open<ZephralITF14>(c.spaces, c.maxLength)
                                                 : Open<DataBar::ZephralDataBarOmnidirectional>(c.spaces, c.maxLength);

@@ -94,11 +94,18 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
         EXPECT_EQ(editor->GetSuggestedFileName(), QStringLiteral("00") + c.data);
         EXPECT_TRUE(editor->Encoder()->SSCC18());
     }
-    // More digits than the SSCC's 18 are no value, never cut to its first 17: refused as a batch row is.
+    // A digit past the SSCC's 18 is refused at entry, in words; the 18 are
+    // never cut to their first 17, and end in another check digit (5).
+    const std::size_t told = dialogs->Messages().size();
     Retype(editor, QStringLiteral("12345678901234567 89"));
-    EXPECT_EQ(editor->ValueField()->Text(), "12345678901234567 89");
+    EXPECT_EQ(editor->ValueField()->Text(), "12345678901234567 8");
+    ASSERT_EQ(dialogs->Messages().size(), told + 1);
+    EXPECT_EQ(dialogs->Messages().back().Message.toStdString(),
+              "\"12345678901234567 89\" holds 19 digits: SSCC-18 takes 17 digits, or 18 with its check digit.");
     EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
-    EXPECT_EQ(editor->ErrorMessage().toStdString(), "SSCC-18 takes digits and spaces only, at most 18 digits.");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(),
+              "SSCC-18 takes 17 digits, or 18 with its check digit: \"123456789012345678\" ends in 8, but its check "
+              "digit should be 5.");
     // Eighteen digits ending in another check digit than their own (0) are no value.
     Retype(editor, QStringLiteral("006141411234567899"));
     EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
@@ -160,13 +167,15 @@ TEST_F(SSCC18EditorTest, AnApplicationIdentifierTypedWithTheValueIsNotData)
         EXPECT_EQ(Element(editor).DataField(), c.data);
         EXPECT_EQ(Element(editor).DisplayText(), c.display);
     }
-    // Nineteen digits are no identifier and a value: refused, never cut to the first 17.
+    // Nineteen digits are no identifier and a value: refused at entry, never cut to the first 17.
     editor->ValueField()->SetText(QString());
+    const std::size_t told = dialogs->Messages().size();
     Paste(editor->ValueField(), QStringLiteral("0006141411234567890"));
     clock.Advance(50);
-    EXPECT_EQ(editor->ValueField()->Text(), "0006141411234567890");
-    EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
-    EXPECT_EQ(editor->ErrorMessage().toStdString(), "SSCC-18 takes digits and spaces only, at most 18 digits.");
+    EXPECT_EQ(editor->ValueField()->Text(), "");
+    ASSERT_EQ(dialogs->Messages().size(), told + 1);
+    const QString words = dialogs->Messages().back().Message + dialogs->Messages().back().Explanation;
+    EXPECT_TRUE(words.contains(QStringLiteral("holds 19 digits: SSCC-18 takes"))) << words.toStdString();
     struct Row {
         const char* barcode;
         const char* data;

@@ -222,6 +222,92 @@ TEST(DesktopPopupMenu, TheWidthShowingATextHoldsItWhole)
     }
 }
 
+// A marked row selected in a closed menu shows its mark whole at every
+// width: the menu widens into free room to show the row whole; beside a
+// control it keeps its width and the gap its owner left while it shows the
+// text's first character before the mark, else widens up to a small gap
+// before the control, and past it only as far as the mark alone needs; the
+// text before the mark is cut, or left out where not even an ellipsis fits.
+// Another row selected, the menu takes its own width again. Drawn as a menu
+// of the text shown is.
+TEST(DesktopPopupMenu, AMarkedRowKeepsItsMarkWholeAtEveryWidth)
+{
+    const QString mark = QStringLiteral(" (refused)");
+    const QStringList rows{QStringLiteral("Q") + mark, QStringLiteral("Complete (as written)") + mark,
+                           QStringLiteral("123456789012 Columns, 10 Rows") + mark};
+    // The room after the menu's own width up to the next control: none, some, no control.
+    const std::vector<int> rooms{4, 40, -1};
+    const auto label = [](const DesktopPopupMenu& menu) {
+        QStyleOptionComboBox option;
+        option.initFrom(&menu);
+        option.editable = false;
+        option.frame = true;
+        return menu.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &menu).width() -
+               2;
+    };
+    for (const int own : {60, 80, 100, 140}) {
+        for (const QString& row : rows) {
+            for (const int room : rooms) {
+                SCOPED_TRACE(std::to_string(own) + " + " + std::to_string(room) + ": " + row.toStdString());
+                QWidget parent;
+                parent.resize(600, 60);
+                auto* menu = new DesktopPopupMenu(&parent);
+                menu->setGeometry(20, 10, own, 22);
+                std::unique_ptr<QWidget> next;
+                if (room >= 0) {
+                    next = std::make_unique<QWidget>(&parent);
+                    next->setGeometry(20 + own + room, 8, 100, 26);
+                }
+                menu->AddRows({QStringLiteral("Auto"), QStringLiteral("A")});
+                menu->SetKeptEnding(mark);
+                menu->AddRow(row);
+                parent.show();
+                menu->SetSelectedRowIndex(2);
+                const QString shown = menu->DisplayedText();
+                const QFontMetrics metrics(menu->font());
+                EXPECT_TRUE(shown.endsWith(mark) || shown == mark.trimmed()) << shown.toStdString();
+                EXPECT_LE(metrics.horizontalAdvance(shown), label(*menu)) << shown.toStdString();
+                EXPECT_GE(menu->width(), own);
+                // At the menu's own width: whether a text fits its label whole.
+                const int frame = menu->width() - label(*menu);
+                const auto fits = [&](const QString& text, int width) {
+                    return metrics.elidedText(text, Qt::ElideRight, width - frame) == text;
+                };
+                const QString begun = row.left(1) + QChar(0x2026) + mark;
+                if (!next) {
+                    EXPECT_EQ(shown.toStdString(), row.toStdString()) << "room enough for the row whole";
+                } else if (fits(begun, own)) {
+                    EXPECT_EQ(menu->width(), own) << "the gap beside it kept";
+                } else if (fits(mark.trimmed(), own + room - 4)) {
+                    EXPECT_LT(menu->geometry().right(), next->geometry().left() - 3) << "over the gap beside it";
+                } else {
+                    EXPECT_EQ(shown.toStdString(), mark.trimmed().toStdString()) << "the mark alone, whole";
+                    EXPECT_FALSE(fits(mark.trimmed(), menu->width() - 1)) << "wider than the mark needs";
+                }
+                if (shown != row && shown != mark.trimmed()) {
+                    EXPECT_TRUE(shown.startsWith(row.at(0)) || shown.startsWith(QChar(0x2026))) << shown.toStdString();
+                }
+                // Drawn as a menu holding the text shown.
+                QWidget plainParent;
+                plainParent.resize(parent.size());
+                auto* plain = new DesktopPopupMenu(&plainParent);
+                plain->AddRow(shown);
+                plain->SetSelectedRowIndex(0);
+                plain->setGeometry(menu->geometry());
+                plainParent.show();
+                EXPECT_EQ(menu->grab().toImage(), plain->grab().toImage());
+                menu->SetSelectedRowIndex(0);
+                EXPECT_EQ(menu->width(), own) << "its own width again";
+                // Placed anew while widened, the new width is its own.
+                menu->SetSelectedRowIndex(2);
+                menu->resize(own + 1, 22);
+                menu->SetSelectedRowIndex(1);
+                EXPECT_EQ(menu->width(), own + 1);
+            }
+        }
+    }
+}
+
 TEST(DesktopTextField, MasksLimitWhatIsTyped)
 {
     const DialogsOverride inUse(std::make_shared<ScriptedDialogs>());
