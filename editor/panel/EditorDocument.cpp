@@ -585,10 +585,10 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
             continue;
         }
         QSet<QString> keys{lower};
-        if (RowReplaces(lower)) {
+        if (EditorBatch::RowReplaces(lower)) {
             for (const BarcodeSettings* settings : {static_cast<const BarcodeSettings*>(stored.get()), &fresh}) {
                 for (std::int64_t i = 0; i < settings->Count(); ++i) {
-                    if (RowReplaces(settings->Key(i))) keys.insert(settings->Key(i).toLower());
+                    if (EditorBatch::RowReplaces(settings->Key(i))) keys.insert(settings->Key(i).toLower());
                 }
             }
         }
