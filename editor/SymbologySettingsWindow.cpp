@@ -4,6 +4,7 @@
 #include "editor/SheetKeys.h"
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/panel/EditorDocument.h"
+#include "editor/panel/StandardEditorWindow.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -12,6 +13,8 @@
 #include "platform/Sparkle.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopSlider.h"
+#include "platform/forms/DesktopTextField.h"
 #include "platform/forms/WindowFrame.h"
 
 #include <QApplication>
@@ -95,6 +98,17 @@ void SymbologySettingsWindow::PreviewControls()
 namespace {
 
 const char* const kWrittenRow = "writtenRow";
+// A field's or slider's entry shown as written: the text, the slider's
+// position then, the tooltip it had, and whether a change has ended it.
+const char* const kWrittenText = "writtenText";
+const char* const kWrittenPosition = "writtenPosition";
+const char* const kTipBefore = "writtenTipBefore";
+const char* const kWrittenEnded = "writtenEnded";
+
+bool WrittenStands(const QObject* control)
+{
+    return control->property(kWrittenText).isValid() && !control->property(kWrittenEnded).toBool();
+}
 
 } // namespace
 
@@ -176,8 +190,43 @@ void SymbologySettingsWindow::ShowWrittenEntries()
         } else if (auto* well = qobject_cast<ZephralColorPicker*>(control)) {
             well->ShowRefused(tip);
             mShownWritten.emplace_back(well);
+        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(control)) {
+            // The text as it stands, in the panel's rejected colour, until the field changes.
+            const Platform::ColorGroup color = field->TextColor();
+            field->setProperty(kTipBefore, field->toolTip());
+            field->ShowText(text);
+            field->SetTextColor(StandardEditorWindow::RejectedTextColors());
+            field->setToolTip(tip);
+            field->setProperty(kWrittenText, text);
+            connect(field, &Platform::DesktopTextField::TextChanged, field, [field, color] {
+                if (!WrittenStands(field)) return;
+                field->SetTextColor(color);
+                EndWritten(field);
+            });
+            mShownWritten.emplace_back(field);
+        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(control)) {
+            // The sheet shows the text beside the slider (WrittenText) until it moves.
+            slider->setProperty(kTipBefore, slider->toolTip());
+            slider->setToolTip(tip);
+            slider->setProperty(kWrittenText, text);
+            slider->setProperty(kWrittenPosition, qint64(slider->Value()));
+            connect(slider, &Platform::DesktopSlider::ValueChanged, slider, [slider] { EndWritten(slider); });
+            mShownWritten.emplace_back(slider);
         }
     }
+}
+
+std::optional<QString> SymbologySettingsWindow::WrittenText(const QObject* control)
+{
+    if (!control || !ShowsWritten(control) || !control->property(kWrittenText).isValid()) return std::nullopt;
+    return control->property(kWrittenText).toString();
+}
+
+void SymbologySettingsWindow::EndWritten(QObject* control)
+{
+    if (!control || !WrittenStands(control)) return;
+    control->setProperty(kWrittenEnded, true);
+    if (auto* widget = qobject_cast<QWidget*>(control)) widget->setToolTip(control->property(kTipBefore).toString());
 }
 
 int SymbologySettingsWindow::RoomRightOf(const QWidget* control) const
@@ -230,6 +279,13 @@ bool SymbologySettingsWindow::ShowsWritten(const QObject* control)
     }
     if (const auto* box = qobject_cast<const Platform::DesktopCheckBox*>(control)) return box->ShowsRefused();
     if (const auto* well = qobject_cast<const ZephralColorPicker*>(control)) return well->ShowsRefused();
+    // A field or slider while nothing has changed it.
+    if (const auto* field = qobject_cast<const Platform::DesktopTextField*>(control)) {
+        return WrittenStands(field) && field->Text() == field->property(kWrittenText).toString();
+    }
+    if (const auto* slider = qobject_cast<const Platform::DesktopSlider*>(control)) {
+        return WrittenStands(slider) && slider->Value() == slider->property(kWrittenPosition).toLongLong();
+    }
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "editor/SymbologySettingsWindow.h"
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/panel/EditorDocument.h"
+#include "editor/panel/StandardEditorWindow.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
@@ -63,6 +64,7 @@
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/DesktopSlider.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/DarkAppearance.h"
 #include "support/ReferenceValues.h"
@@ -78,6 +80,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -1453,7 +1456,7 @@ struct SheetControl {
     QString name;
     QStringList keys;
     QString words;
-    enum class Kinds { Menu, Box, Well } kind = Kinds::Menu;
+    enum class Kinds { Menu, Box, Well, Field, Slider } kind = Kinds::Menu;
     QStringList rows; // a menu's rows; a separator empty
     bool enabled = true;
 
@@ -1513,12 +1516,14 @@ QString BetweenRows(const QStringList& rows)
 // the entry (the first of a few texts the render tool refuses it for), and
 // one whose value no row of a menu writes (a number between two rows the
 // tool draws). The sheet shows the entry as written, marked when refused: a
-// row of its own, a box in its mixed state, a crossed well, and the
-// editor's refusal names the control; Cancel changes nothing, the document
-// byte-identical; each of its rows or states chosen ends the refusal in the
-// sheet's previews, the written row chosen again brings it back; OK with the
-// first row (a box ticked and unticked, the well given black) ends it, the
-// tool draws the document, and the next start shows what was chosen.
+// row of its own, a box in its mixed state, a crossed well, a field's or a
+// slider's text as written in the rejected colour, and the editor's refusal
+// names the control; Cancel changes nothing, the document byte-identical;
+// each of its rows or states chosen (a key typed, the slider moved) ends the
+// refusal in the sheet's previews, the written row chosen again brings it
+// back; OK with the first row (a box ticked and unticked, the well given
+// black, "2" typed, the slider two steps from its start) ends it, the tool
+// draws the document, and the next start shows what was chosen.
 TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowEndsItsRefusal)
 {
     LoadApplicationFaces();
@@ -1565,6 +1570,10 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                                                }
                                            } else if (qobject_cast<Platform::DesktopCheckBox*>(widget)) {
                                                control.kind = SheetControl::Kinds::Box;
+                                           } else if (qobject_cast<Platform::DesktopTextField*>(widget)) {
+                                               control.kind = SheetControl::Kinds::Field;
+                                           } else if (qobject_cast<Platform::DesktopSlider*>(widget)) {
+                                               control.kind = SheetControl::Kinds::Slider;
                                            } else {
                                                control.kind = SheetControl::Kinds::Well;
                                            }
@@ -1599,6 +1608,10 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                 switch (control.kind) {
                 case SheetControl::Kinds::Box: refusedTexts = {QStringLiteral("Maybe")}; break;
                 case SheetControl::Kinds::Well: refusedTexts = {QStringLiteral("red")}; break;
+                case SheetControl::Kinds::Field:
+                case SheetControl::Kinds::Slider:
+                    refusedTexts = {QStringLiteral("x"), QStringLiteral("-1"), QStringLiteral("99999")};
+                    break;
                 case SheetControl::Kinds::Menu:
                     // Numbers first where the rows are numbers.
                     refusedTexts = BetweenRows(control.rows).isEmpty()
@@ -1697,6 +1710,32 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                             }
                             well->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
                             ends();
+                        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                            // The text as written, in the panel's rejected colour, until a key typed.
+                            shown = field->Text();
+                            EXPECT_EQ(shown.toStdString(), c.text.toStdString());
+                            EXPECT_EQ(field->palette().color(QPalette::Text),
+                                      QColor(StandardEditorWindow::RejectedTextColor));
+                            EXPECT_TRUE(field->toolTip().contains(c.text)) << field->toolTip().toStdString();
+                            EXPECT_TRUE(field->isEnabled());
+                            field->selectAll();
+                            Type(field, QStringLiteral("1"));
+                            EXPECT_EQ(field->Text().toStdString(), "1");
+                            EXPECT_NE(field->palette().color(QPalette::Text),
+                                      QColor(StandardEditorWindow::RejectedTextColor));
+                            ends();
+                        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(widget)) {
+                            // Where it stands, its tooltip and the text beside it the entry as written.
+                            const std::optional<QString> written = SymbologySettingsWindow::WrittenText(slider);
+                            shown = written.value_or(QString());
+                            EXPECT_EQ(shown.toStdString(), c.text.toStdString());
+                            EXPECT_TRUE(slider->toolTip().contains(c.text)) << slider->toolTip().toStdString();
+                            EXPECT_TRUE(slider->isEnabled());
+                            const std::int64_t at = slider->Value();
+                            QTest::keyClick(slider, at < slider->MaximumValue() ? Qt::Key_Right : Qt::Key_Left);
+                            EXPECT_NE(slider->Value(), at);
+                            ends();
+                            EXPECT_FALSE(slider->toolTip().contains(c.text)) << slider->toolTip().toStdString();
                         }
                         sheet.Cancel();
                     }));
@@ -1717,6 +1756,15 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                         } else if (auto* well = qobject_cast<ZephralColorPicker*>(widget)) {
                             well->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
                             chosen = well->Value()->Settings();
+                        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                            field->selectAll();
+                            Type(field, QStringLiteral("2"));
+                            chosen = field->Text();
+                        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(widget)) {
+                            QTest::keyClick(slider, Qt::Key_Home);
+                            QTest::keyClick(slider, Qt::Key_Right);
+                            QTest::keyClick(slider, Qt::Key_Right);
+                            chosen = QString::number(slider->Value());
                         }
                         sheet.Accept();
                     }));
@@ -1747,6 +1795,10 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                             stored = stored && !box->Value();
                         } else if (auto* well = qobject_cast<ZephralColorPicker*>(widget)) {
                             stored = stored && well->Value()->Settings() == chosen;
+                        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                            stored = stored && field->Text().toDouble() == chosen.toDouble();
+                        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(widget)) {
+                            stored = stored && QString::number(slider->Value()) == chosen;
                         }
                         sheet.Cancel();
                     }));
