@@ -71,4 +71,10 @@ QString SliderWords(const QString& sheet, const QString& section, const QString&
     return QStringLiteral("the \"%3\" slider under the %1 sheet's \"%2\" moved").arg(sheet, section, caption);
 }
 
+QString ButtonWords(const QString& sheet, const QString& section, const QString& caption)
+{
+    return QStringLiteral("a choice made with the \"%3\" button under the %1 sheet's \"%2\"")
+        .arg(sheet, section, caption);
+}
+
 } // namespace SheetKeys

@@ -43,5 +43,6 @@ QString WellWords(const QString& sheet, const QString& caption);
 // caption ("Margins", "Custom Additional Text").
 QString FieldWords(const QString& sheet, const QString& section, const QString& caption);
 QString SliderWords(const QString& sheet, const QString& section, const QString& caption);
+QString ButtonWords(const QString& sheet, const QString& section, const QString& caption);
 
 } // namespace SheetKeys

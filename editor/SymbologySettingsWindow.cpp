@@ -11,6 +11,7 @@
 #include "engine/SettingsText.h"
 #include "platform/Graphics.h"
 #include "platform/Sparkle.h"
+#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopSlider.h"
@@ -104,6 +105,7 @@ const char* const kWrittenText = "writtenText";
 const char* const kWrittenPosition = "writtenPosition";
 const char* const kTipBefore = "writtenTipBefore";
 const char* const kWrittenEnded = "writtenEnded";
+const char* const kCaptionBefore = "writtenCaptionBefore";
 
 bool WrittenStands(const QObject* control)
 {
@@ -193,11 +195,12 @@ void SymbologySettingsWindow::ShowWrittenEntries()
         } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(control)) {
             // The text as it stands, in the panel's rejected colour, until the field changes.
             const Platform::ColorGroup color = field->TextColor();
+            // Marked before it is shown, so that the sheet's own handlers of the text leave it be.
             field->setProperty(kTipBefore, field->toolTip());
+            field->setProperty(kWrittenText, text);
             field->ShowText(text);
             field->SetTextColor(StandardEditorWindow::RejectedTextColors());
             field->setToolTip(tip);
-            field->setProperty(kWrittenText, text);
             connect(field, &Platform::DesktopTextField::TextChanged, field, [field, color] {
                 if (!WrittenStands(field)) return;
                 field->SetTextColor(color);
@@ -212,6 +215,14 @@ void SymbologySettingsWindow::ShowWrittenEntries()
             slider->setProperty(kWrittenPosition, qint64(slider->Value()));
             connect(slider, &Platform::DesktopSlider::ValueChanged, slider, [slider] { EndWritten(slider); });
             mShownWritten.emplace_back(slider);
+        } else if (auto* button = qobject_cast<Platform::DesktopButton*>(control)) {
+            // A button opening a choice of its own: its caption marked until the sheet ends it (EndWritten).
+            button->setProperty(kTipBefore, button->toolTip());
+            button->setProperty(kCaptionBefore, button->Caption());
+            button->setProperty(kWrittenText, text);
+            button->SetCaption(button->Caption() + mark);
+            button->setToolTip(tip);
+            mShownWritten.emplace_back(button);
         }
     }
 }
@@ -227,6 +238,9 @@ void SymbologySettingsWindow::EndWritten(QObject* control)
     if (!control || !WrittenStands(control)) return;
     control->setProperty(kWrittenEnded, true);
     if (auto* widget = qobject_cast<QWidget*>(control)) widget->setToolTip(control->property(kTipBefore).toString());
+    if (auto* button = qobject_cast<Platform::DesktopButton*>(control)) {
+        button->SetCaption(button->property(kCaptionBefore).toString());
+    }
 }
 
 int SymbologySettingsWindow::RoomRightOf(const QWidget* control) const
@@ -286,6 +300,7 @@ bool SymbologySettingsWindow::ShowsWritten(const QObject* control)
     if (const auto* slider = qobject_cast<const Platform::DesktopSlider*>(control)) {
         return WrittenStands(slider) && slider->Value() == slider->property(kWrittenPosition).toLongLong();
     }
+    if (qobject_cast<const Platform::DesktopButton*>(control)) return WrittenStands(control);
     return false;
 }
 

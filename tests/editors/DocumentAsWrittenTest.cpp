@@ -62,6 +62,8 @@
 #include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopSlider.h"
@@ -1456,7 +1458,7 @@ struct SheetControl {
     QString name;
     QStringList keys;
     QString words;
-    enum class Kinds { Menu, Box, Well, Field, Slider } kind = Kinds::Menu;
+    enum class Kinds { Menu, Box, Well, Field, Slider, Button } kind = Kinds::Menu;
     QStringList rows; // a menu's rows; a separator empty
     bool enabled = true;
 
@@ -1574,6 +1576,8 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                                                control.kind = SheetControl::Kinds::Field;
                                            } else if (qobject_cast<Platform::DesktopSlider*>(widget)) {
                                                control.kind = SheetControl::Kinds::Slider;
+                                           } else if (qobject_cast<Platform::DesktopButton*>(widget)) {
+                                               control.kind = SheetControl::Kinds::Button;
                                            } else {
                                                control.kind = SheetControl::Kinds::Well;
                                            }
@@ -1601,8 +1605,12 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                 const std::string where = std::string(row.editor) + ", " + control.item.toStdString() + "/" +
                                           control.name.toStdString() + ", " + key.toStdString();
                 SCOPED_TRACE(where);
+                // A text object's entry in an object of its own, its text ending it.
+                const bool objectKey = key.startsWith(QStringLiteral("Text Object ")) &&
+                                       key.compare(QStringLiteral("Text Object Text"), Qt::CaseInsensitive) != 0;
                 const auto entry = [&](const QString& text) {
-                    return base + "% " + key.toUtf8() + ": " + text.toUtf8() + "\n";
+                    return base + "% " + key.toUtf8() + ": " + text.toUtf8() + "\n" +
+                           (objectKey ? QByteArray("% Text Object Text: Sample\n") : QByteArray());
                 };
                 QStringList refusedTexts;
                 switch (control.kind) {
@@ -1610,6 +1618,7 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                 case SheetControl::Kinds::Well: refusedTexts = {QStringLiteral("red")}; break;
                 case SheetControl::Kinds::Field:
                 case SheetControl::Kinds::Slider:
+                case SheetControl::Kinds::Button:
                     refusedTexts = {QStringLiteral("x"), QStringLiteral("-1"), QStringLiteral("99999")};
                     break;
                 case SheetControl::Kinds::Menu:
@@ -1736,12 +1745,26 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                             EXPECT_NE(slider->Value(), at);
                             ends();
                             EXPECT_FALSE(slider->toolTip().contains(c.text)) << slider->toolTip().toStdString();
+                        } else if (auto* button = qobject_cast<Platform::DesktopButton*>(widget)) {
+                            shown = button->Caption();
+                            EXPECT_TRUE(shown.endsWith(mark)) << shown.toStdString();
+                            EXPECT_TRUE(button->toolTip().contains(c.text)) << button->toolTip().toStdString();
+                            EXPECT_TRUE(button->isEnabled());
                         }
                         sheet.Cancel();
                     }));
                     EXPECT_EQ(editor->GetFinishing()->SavedSettings()->ToString().toStdString(), opened.toStdString())
                         << "Cancel changes nothing";
                     EXPECT_EQ(editor->ErrorMessage().toStdString(), openedError.toStdString());
+                    if (control.kind == SheetControl::Kinds::Button) {
+                        // Its choice is made in a modal window of its own (the font selector, whose tests drive it).
+                        editor->close();
+                        if (table) {
+                            std::cout << where << '\t' << (refused ? "refused" : "valid") << " \""
+                                      << c.text.toStdString() << "\"\tshows \"" << shown.toStdString() << "\"\n";
+                        }
+                        continue;
+                    }
                     // OK with the first row, the box unticked, the well black.
                     QString chosen;
                     ASSERT_TRUE(ActOnSheet(editor, control.item, [&](SymbologySettingsWindow& sheet) {
@@ -1787,6 +1810,9 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                         left ? nextHeld->HasKey(key) && nextHeld->Value(key) == *left : !nextHeld->HasKey(key);
                     ASSERT_TRUE(ActOnSheet(next, control.item, [&](SymbologySettingsWindow& sheet) {
                         QWidget* widget = sheet.findChild<QWidget*>(control.name);
+                        // A text object's control shows its object once the object is selected.
+                        auto* objects = sheet.findChild<Platform::DesktopListBox*>();
+                        if (!widget->isEnabled() && objects && objects->RowCount() > 0) objects->SetSelectedRowIndex(0);
                         stored = stored && !SymbologySettingsWindow::ShowsWritten(widget);
                         if (!left) return sheet.Cancel();
                         if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
@@ -1818,6 +1844,71 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
         }
     }
     EXPECT_GT(cases, 0);
+    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
+        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
+    }
+}
+
+// A refused entry of each kind of the artwork layer's controls, in the light
+// and the dark appearance: a margin field's and a text object's offset field's
+// text as written and a weight's beside its slider in the panel's rejected
+// colour, a section's box mixed and marked, a text object's side in a row of
+// its own. TESSALY_SHEET_SHOT names a folder for the sheets' pictures.
+TEST_F(DocumentAsWrittenTest, TheFinishingAndTextSheetsShowTheLayersRefusedEntriesAsWritten)
+{
+    EditorSheets::RegisterSettingsSheets();
+    const QString shots = QString::fromLocal8Bit(qgetenv("TESSALY_SHEET_SHOT"));
+    struct Case {
+        const char* item;
+        const char* control;
+        QByteArray entries;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"FinishingButton", "MarginLeftField", "% Margins: Yes\n% Margin Left: x\n", "finishing-field.png"},
+        {"FinishingButton", "BorderWeightSlider", "% Border: Yes\n% Border Weight: x\n", "finishing-slider.png"},
+        {"FinishingButton", "TrimMarksHeaderBox", "% Trim Marks: Maybe\n", "finishing-box.png"},
+        {"TextButton", "OffsetField", "% Text Object Offset: x\n% Text Object Text: Sample\n", "text-field.png"},
+        {"TextButton", "CustomSideMenu", "% Text Object Side: 9\n% Text Object Text: Sample\n", "text-menu.png"},
+    };
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::optional<DarkAppearance::Scope> appearance;
+        if (dark) appearance.emplace();
+        const QColor rejected = dark ? QColor(0xFF8080) : QColor(StandardEditorWindow::RejectedTextColor);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.control);
+            const QByteArray document =
+                SymbologyLine(EditorPanel::RecordOf<BarcodeEAN13Win>()) + "% Value: 5901234123457\n" + c.entries;
+            ASSERT_EQ(Tool("%SETTINGS\n" + document).exitCode, 2);
+            StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(document));
+            clock.Advance(1000);
+            ASSERT_TRUE(ActOnSheet(editor, QString::fromLatin1(c.item), [&](SymbologySettingsWindow& sheet) {
+                QWidget* widget = sheet.findChild<QWidget*>(QString::fromLatin1(c.control));
+                ASSERT_TRUE(widget);
+                EXPECT_TRUE(SymbologySettingsWindow::ShowsWritten(widget));
+                if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                    EXPECT_EQ(field->Text().toStdString(), "x");
+                    EXPECT_EQ(field->palette().color(QPalette::Text), rejected);
+                } else if (qobject_cast<Platform::DesktopSlider*>(widget)) {
+                    auto* label = sheet.findChild<Platform::DesktopLabel*>(QStringLiteral("BorderWeightValTxt"));
+                    ASSERT_TRUE(label);
+                    EXPECT_EQ(label->Text().toStdString(), "x");
+                    EXPECT_EQ(label->palette().color(QPalette::WindowText), rejected);
+                } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                    EXPECT_EQ(box->text().toStdString(), "Trim Marks (refused)");
+                } else if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
+                    EXPECT_EQ(menu->SelectedRowText().toStdString(), "9 (refused)");
+                }
+                if (!shots.isEmpty()) {
+                    sheet.grab().save(QDir(shots).filePath((dark ? QStringLiteral("dark-") : QString()) +
+                                                           QString::fromLatin1(c.shot)));
+                }
+                sheet.Cancel();
+            }));
+            editor->close();
+        }
+    }
     for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
         EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
     }
