@@ -1834,8 +1834,11 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                     if (table) {
                         std::cout << where << '\t' << (refused ? "refused" : "valid") << " \"" << c.text.toStdString()
                                   << "\"\tshows \"" << shown.toStdString() << "\"\t" << (ended ? "ended" : "kept")
-                                  << " by each row, " << (back ? "back" : "not back") << " by its own, OK "
-                                  << (okEnded ? "ends" : "keeps") << ", "
+                                  << " by each row, "
+                                  << (control.kind != SheetControl::Kinds::Menu ? ""
+                                      : back                                    ? "back by its own, "
+                                                                                : "not back by its own, ")
+                                  << "OK " << (okEnded ? "ends" : "keeps") << ", "
                                   << (stored ? "stored as chosen" : "not stored") << " (" << chosen.toStdString()
                                   << ")\n";
                     }
@@ -1853,7 +1856,8 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
 // and the dark appearance: a margin field's and a text object's offset field's
 // text as written and a weight's beside its slider in the panel's rejected
 // colour, a section's box mixed and marked, a text object's side in a row of
-// its own. TESSALY_SHEET_SHOT names a folder for the sheets' pictures.
+// its own; Reset ends each. TESSALY_SHEET_SHOT names a folder for the
+// sheets' pictures.
 TEST_F(DocumentAsWrittenTest, TheFinishingAndTextSheetsShowTheLayersRefusedEntriesAsWritten)
 {
     EditorSheets::RegisterSettingsSheets();
@@ -1904,6 +1908,11 @@ TEST_F(DocumentAsWrittenTest, TheFinishingAndTextSheetsShowTheLayersRefusedEntri
                     sheet.grab().save(QDir(shots).filePath((dark ? QStringLiteral("dark-") : QString()) +
                                                            QString::fromLatin1(c.shot)));
                 }
+                // Reset's defaults end it, a weight already at its default too.
+                auto* reset = sheet.findChild<Platform::DesktopButton*>(QStringLiteral("ResetBtn"));
+                ASSERT_TRUE(reset);
+                reset->click();
+                EXPECT_FALSE(SymbologySettingsWindow::ShowsWritten(widget)) << "after Reset";
                 sheet.Cancel();
             }));
             editor->close();
