@@ -61,4 +61,20 @@ QString WellWords(const QString& sheet, const QString& caption)
     return QStringLiteral("a colour chosen in the %1 sheet's \"%2\" well").arg(sheet, caption);
 }
 
+QString FieldWords(const QString& sheet, const QString& section, const QString& caption)
+{
+    return QStringLiteral("a value typed in the \"%3\" field under the %1 sheet's \"%2\"").arg(sheet, section, caption);
+}
+
+QString SliderWords(const QString& sheet, const QString& section, const QString& caption)
+{
+    return QStringLiteral("the \"%3\" slider under the %1 sheet's \"%2\" moved").arg(sheet, section, caption);
+}
+
+QString ButtonWords(const QString& sheet, const QString& section, const QString& caption)
+{
+    return QStringLiteral("a choice made with the \"%3\" button under the %1 sheet's \"%2\"")
+        .arg(sheet, section, caption);
+}
+
 } // namespace SheetKeys

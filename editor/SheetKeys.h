@@ -39,5 +39,10 @@ std::vector<QWidget*> ControlsOf(const QWidget& sheet);
 QString MenuWords(const QString& sheet, const QString& caption);
 QString BoxWords(const QString& sheet, const QString& caption);
 QString WellWords(const QString& sheet, const QString& caption);
+// The words of a field's and a slider's under a section's or a list's
+// caption ("Margins", "Custom Additional Text").
+QString FieldWords(const QString& sheet, const QString& section, const QString& caption);
+QString SliderWords(const QString& sheet, const QString& section, const QString& caption);
+QString ButtonWords(const QString& sheet, const QString& section, const QString& caption);
 
 } // namespace SheetKeys

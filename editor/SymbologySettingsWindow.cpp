@@ -4,14 +4,18 @@
 #include "editor/SheetKeys.h"
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/panel/EditorDocument.h"
+#include "editor/panel/StandardEditorWindow.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "platform/Graphics.h"
 #include "platform/Sparkle.h"
+#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopSlider.h"
+#include "platform/forms/DesktopTextField.h"
 #include "platform/forms/WindowFrame.h"
 
 #include <QApplication>
@@ -95,6 +99,18 @@ void SymbologySettingsWindow::PreviewControls()
 namespace {
 
 const char* const kWrittenRow = "writtenRow";
+// A field's or slider's entry shown as written: the text, the slider's
+// position then, the tooltip it had, and whether a change has ended it.
+const char* const kWrittenText = "writtenText";
+const char* const kWrittenPosition = "writtenPosition";
+const char* const kTipBefore = "writtenTipBefore";
+const char* const kWrittenEnded = "writtenEnded";
+const char* const kCaptionBefore = "writtenCaptionBefore";
+
+bool WrittenStands(const QObject* control)
+{
+    return control->property(kWrittenText).isValid() && !control->property(kWrittenEnded).toBool();
+}
 
 } // namespace
 
@@ -176,7 +192,54 @@ void SymbologySettingsWindow::ShowWrittenEntries()
         } else if (auto* well = qobject_cast<ZephralColorPicker*>(control)) {
             well->ShowRefused(tip);
             mShownWritten.emplace_back(well);
+        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(control)) {
+            // The text as it stands, in the panel's rejected colour, until the field changes.
+            const Platform::ColorGroup color = field->TextColor();
+            // Marked before it is shown, so that the sheet's own handlers of the text leave it be.
+            field->setProperty(kTipBefore, field->toolTip());
+            field->setProperty(kWrittenText, text);
+            field->ShowText(text);
+            field->SetTextColor(StandardEditorWindow::RejectedTextColors());
+            field->setToolTip(tip);
+            connect(field, &Platform::DesktopTextField::TextChanged, field, [field, color] {
+                if (!WrittenStands(field)) return;
+                field->SetTextColor(color);
+                EndWritten(field);
+            });
+            mShownWritten.emplace_back(field);
+        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(control)) {
+            // The sheet shows the text beside the slider (WrittenText) until it moves.
+            slider->setProperty(kTipBefore, slider->toolTip());
+            slider->setToolTip(tip);
+            slider->setProperty(kWrittenText, text);
+            slider->setProperty(kWrittenPosition, qint64(slider->Value()));
+            connect(slider, &Platform::DesktopSlider::ValueChanged, slider, [slider] { EndWritten(slider); });
+            mShownWritten.emplace_back(slider);
+        } else if (auto* button = qobject_cast<Platform::DesktopButton*>(control)) {
+            // A button opening a choice of its own: its caption marked until the sheet ends it (EndWritten).
+            button->setProperty(kTipBefore, button->toolTip());
+            button->setProperty(kCaptionBefore, button->Caption());
+            button->setProperty(kWrittenText, text);
+            button->SetCaption(button->Caption() + mark);
+            button->setToolTip(tip);
+            mShownWritten.emplace_back(button);
         }
+    }
+}
+
+std::optional<QString> SymbologySettingsWindow::WrittenText(const QObject* control)
+{
+    if (!control || !ShowsWritten(control) || !control->property(kWrittenText).isValid()) return std::nullopt;
+    return control->property(kWrittenText).toString();
+}
+
+void SymbologySettingsWindow::EndWritten(QObject* control)
+{
+    if (!control || !WrittenStands(control)) return;
+    control->setProperty(kWrittenEnded, true);
+    if (auto* widget = qobject_cast<QWidget*>(control)) widget->setToolTip(control->property(kTipBefore).toString());
+    if (auto* button = qobject_cast<Platform::DesktopButton*>(control)) {
+        button->SetCaption(button->property(kCaptionBefore).toString());
     }
 }
 
@@ -230,6 +293,14 @@ bool SymbologySettingsWindow::ShowsWritten(const QObject* control)
     }
     if (const auto* box = qobject_cast<const Platform::DesktopCheckBox*>(control)) return box->ShowsRefused();
     if (const auto* well = qobject_cast<const ZephralColorPicker*>(control)) return well->ShowsRefused();
+    // A field or slider while nothing has changed it.
+    if (const auto* field = qobject_cast<const Platform::DesktopTextField*>(control)) {
+        return WrittenStands(field) && field->Text() == field->property(kWrittenText).toString();
+    }
+    if (const auto* slider = qobject_cast<const Platform::DesktopSlider*>(control)) {
+        return WrittenStands(slider) && slider->Value() == slider->property(kWrittenPosition).toLongLong();
+    }
+    if (qobject_cast<const Platform::DesktopButton*>(control)) return WrittenStands(control);
     return false;
 }
 

@@ -57,7 +57,9 @@ public:
     // Every control of the sheet that declares keys (SheetKeys) and shows
     // none of them as written yet shows such an entry: a menu in a row of
     // its own, marked, before a last "Custom" row, and selected; a check box
-    // in its mixed state, marked; a colour well empty and crossed. A one-key
+    // in its mixed state, marked; a colour well empty and crossed; a field
+    // the text as written in the rejected colour; a slider where it stands,
+    // its tooltip and the sheet's text beside it (WrittenText) saying so. A one-key
     // menu none of whose rows writes the value the layer holds of the
     // document's entry shows the entry in a row of its own, unmarked. A sheet
     // calls it once its controls have loaded from the layer.
@@ -68,6 +70,12 @@ public:
     // selected, its mixed or crossed state. While it does, the sheet writes
     // nothing of its keys, and OK leaves them as written.
     static bool ShowsWritten(const QObject* control);
+    // The entry as written a field or slider shows while it does; nullopt
+    // for none.
+    static std::optional<QString> WrittenText(const QObject* control);
+    // Ends a field's or slider's showing of its entry as written, as a
+    // change of it does (a slider a sheet puts back where it stood).
+    static void EndWritten(QObject* control);
     // The keys OK writes whatever their values: those of every control that
     // showed its entry as written and shows it no more.
     QStringList ChosenKeys() const;

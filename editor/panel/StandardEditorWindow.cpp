@@ -136,10 +136,9 @@ DesktopTextField* Field(const QString& name, const EditorPanel::Place& place, co
 
 void SetTextColorChecked(DesktopTextField* field, bool accepted)
 {
-    // The rejected red is lightened in the dark appearance to stay readable on the dark field.
-    const Platform::ColorGroup rejected(QColor(StandardEditorWindow::RejectedTextColor), QColor(0xFF8080));
     SetEnabledTextColor(*field, QPalette::Text,
-                        accepted ? Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::Text) : rejected);
+                        accepted ? Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::Text)
+                                 : StandardEditorWindow::RejectedTextColors());
 }
 
 bool IsLastRow(const DesktopPopupMenu* menu)
@@ -1135,6 +1134,11 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
 }
 
 // ---- A document's own rows and its entries held as written ----
+
+Platform::ColorGroup StandardEditorWindow::RejectedTextColors()
+{
+    return Platform::ColorGroup(QColor(RejectedTextColor), QColor(0xFF8080));
+}
 
 QString StandardEditorWindow::RefusedRowText(const QString& text)
 {

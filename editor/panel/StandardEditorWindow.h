@@ -12,6 +12,7 @@
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/panel/EditorDocument.h"
 #include "editor/panel/EditorPanelDescription.h"
+#include "platform/forms/Appearance.h"
 
 #include <QPointer>
 
@@ -35,6 +36,9 @@ class StandardEditorWindow : public SymbologyEditorWindow {
 public:
     // Dark red: a custom size the encoder did not take.
     static constexpr unsigned RejectedTextColor = 0xAA0000;
+    // The rejected text colour, lightened in the dark appearance to stay
+    // readable on a dark field.
+    static Platform::ColorGroup RejectedTextColors();
 
     StandardEditorWindow(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,
                          bool loadFromPrefs, std::int64_t contentKind = -1);

@@ -4,6 +4,7 @@
 #include "controls/MBSExtensions.h"
 #include "editor/SheetKeys.h"
 #include "editor/color/ZephralColorPicker.h"
+#include "editor/panel/StandardEditorWindow.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
@@ -12,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopSeparator.h"
@@ -75,6 +77,16 @@ Platform::DesktopSlider* WeightSlider(const char* name, int left, int top, int v
     slider->SetAllowLiveScrolling(true);
     slider->SetValue(value);
     return slider;
+}
+
+const QString kSheet = QStringLiteral("Finishing");
+
+// A section's check box declares the section's switch, by a name of its own.
+void DeclareHeaderBox(DesktopIconLabel::DesktopIconLabel* header, const QString& key)
+{
+    Platform::DesktopCheckBox* box = header->SectionCheckbox();
+    box->SetName(header->objectName() + QStringLiteral("Box"));
+    SheetKeys::Declare(box, {key}, SheetKeys::BoxWords(kSheet, header->Text()));
 }
 
 } // namespace
@@ -245,50 +257,63 @@ void BarcodeFinishingWin::_CreateControls0()
         const char* caption;
         const char* captionText;
         const char* field;
+        const char* key;
         int left;
         int captionTab;
         int fieldTab;
         void (BarcodeFinishingWin::*handler)();
     };
     const FieldRow margins[] = {
-        {"MarginLeftTxt", "Left", "MarginLeftField", 184, 7, 11, &BarcodeFinishingWin::MarginLeftField_TextChanged},
-        {"MarginRightTxt", "Right", "MarginRightField", 250, 8, 12, &BarcodeFinishingWin::MarginRightField_TextChanged},
-        {"MarginTopTxt", "Top", "MarginTopField", 52, 5, 9, &BarcodeFinishingWin::MarginTopField_TextChanged},
-        {"MarginBottomTxt", "Bottom", "MarginBottomField", 118, 6, 10,
+        {"MarginLeftTxt", "Left", "MarginLeftField", "Margin Left", 184, 7, 11,
+         &BarcodeFinishingWin::MarginLeftField_TextChanged},
+        {"MarginRightTxt", "Right", "MarginRightField", "Margin Right", 250, 8, 12,
+         &BarcodeFinishingWin::MarginRightField_TextChanged},
+        {"MarginTopTxt", "Top", "MarginTopField", "Margin Top", 52, 5, 9,
+         &BarcodeFinishingWin::MarginTopField_TextChanged},
+        {"MarginBottomTxt", "Bottom", "MarginBottomField", "Margin Bottom", 118, 6, 10,
          &BarcodeFinishingWin::MarginBottomField_TextChanged},
     };
     for (const FieldRow& row : margins) {
         AddControl(Caption(row.caption, QString::fromLatin1(row.captionText), row.left, 60, 60, 16, row.captionTab));
         auto* field = NumberField(row.field, kFieldMask, QStringLiteral("0.000"), row.left, 78, 60, 22, row.fieldTab);
+        SheetKeys::Declare(
+            field, {QString::fromLatin1(row.key)},
+            SheetKeys::FieldWords(kSheet, QStringLiteral("Margins"), QString::fromLatin1(row.captionText)));
         AddControl(field);
         connect(field, &Platform::DesktopTextField::TextChanged, this, row.handler);
     }
     AddControl(UnitLabel("MarginUnitTxt", QStringLiteral("pt"), 316, 78, 39, 20, 13));
 
     // A weight slider at the column's left 160 with its value label to its right.
-    const auto addWeight = [this](Weight& weight, const char* slider, int top, int value, int tab,
-                                  void (BarcodeFinishingWin::*changed)(), void (BarcodeFinishingWin::*opening)(),
-                                  const char* label, const char* text, int labelTab) {
+    const auto addWeight = [this](Weight& weight, const char* slider, const QString& key, const QString& section,
+                                  int top, int value, int tab, void (BarcodeFinishingWin::*changed)(),
+                                  void (BarcodeFinishingWin::*opening)(), const char* label, const char* text,
+                                  int labelTab) {
         weight.slider = WeightSlider(slider, 160, top, value, tab);
+        SheetKeys::Declare(weight.slider, {key}, SheetKeys::SliderWords(kSheet, section, QStringLiteral("Weight")));
         AddControl(weight.slider);
         connect(weight.slider, &Platform::DesktopSlider::ValueChanged, this, changed);
         connect(weight.slider, &Platform::DesktopSlider::Opening, this, opening);
         weight.label = UnitLabel(label, QString::fromLatin1(text), 295, top, 60, 20, labelTab);
+        weight.labelColor = weight.label->TextColor();
         AddControl(weight.label);
     };
     AddControl(Caption("BorderColorTxt", QStringLiteral("Color"), 52, 152, 80, 16, 16));
     AddControl(Caption("BorderWeightTxt", QStringLiteral("Weight"), 160, 152, 80, 16, 17));
-    addWeight(mBorderWeight, "BorderWeightSlider", 174, 4, 20, &BarcodeFinishingWin::BorderWeightSlider_ValueChanged,
+    addWeight(mBorderWeight, "BorderWeightSlider", QStringLiteral("Border Weight"), QStringLiteral("Border"), 174, 4,
+              20, &BarcodeFinishingWin::BorderWeightSlider_ValueChanged,
               &BarcodeFinishingWin::BorderWeightSlider_Opening, "BorderWeightValTxt", "1.00 pt", 19);
 
     auto* offset = NumberField("TrimMarksOffsetField", kFieldMask, QStringLiteral("0.000"), 52, 268, 60, 22, 24);
+    SheetKeys::Declare(offset, {QStringLiteral("Trim Marks Offset")},
+                       SheetKeys::FieldWords(kSheet, QStringLiteral("Trim Marks"), QStringLiteral("Offset")));
     AddControl(offset);
     connect(offset, &Platform::DesktopTextField::TextChanged, this,
             &BarcodeFinishingWin::TrimMarksOffsetField_TextChanged);
     AddControl(UnitLabel("TrimMarksOffsetUnitTxt", QStringLiteral("pt"), 118, 269, 15, 20, 25));
     AddControl(Caption("TrimMarksWeightTxt", QStringLiteral("Weight"), 155, 250, 80, 16, 23));
-    addWeight(mTrimMarksWeight, "TrimMarksWeightSlider", 269, 1, 27,
-              &BarcodeFinishingWin::TrimMarksWeightSlider_ValueChanged,
+    addWeight(mTrimMarksWeight, "TrimMarksWeightSlider", QStringLiteral("Trim Marks Weight"),
+              QStringLiteral("Trim Marks"), 269, 1, 27, &BarcodeFinishingWin::TrimMarksWeightSlider_ValueChanged,
               &BarcodeFinishingWin::TrimMarksWeightSlider_Opening, "TrimMarksWeightValTxt", "0.25 pt", 26);
 
     AddControl(Note("StaticText11",
@@ -321,6 +346,7 @@ void BarcodeFinishingWin::_CreateControls0()
 
     auto* margins0 = SectionHeader("MarginsHeader", QStringLiteral("Margins"),
                                    QStringLiteral("Symbology_SettingsMargins"), true, 20, 20, 200, 28, 40);
+    DeclareHeaderBox(margins0, QStringLiteral("Margins"));
     AddControl(margins0);
     connect(margins0, &DesktopIconLabel::DesktopIconLabel::ValueChanged, this,
             &BarcodeFinishingWin::MarginsHeader_ValueChanged);
@@ -333,24 +359,26 @@ void BarcodeFinishingWin::_CreateControls1()
         const char* text;
         const char* icon;
         bool hasCheckbox;
+        const char* key; // the section's switch
         int top;
         int width;
         int tab;
         void (BarcodeFinishingWin::*handler)();
     };
     const HeaderRow headers[] = {
-        {"BorderHeader", "Border", "Symbology_SettingsBorder", true, 112, 200, 41,
+        {"BorderHeader", "Border", "Symbology_SettingsBorder", true, "Border", 112, 200, 41,
          &BarcodeFinishingWin::BorderHeader_ValueChanged},
-        {"TrimMarksHeader", "Trim Marks", "Symbology_SettingsTrim_Marks", true, 210, 200, 42,
+        {"TrimMarksHeader", "Trim Marks", "Symbology_SettingsTrim_Marks", true, "Trim Marks", 210, 200, 42,
          &BarcodeFinishingWin::TrimMarksHeader_ValueChanged},
-        {"CMYKColorBarsHeader", "CMYK Color Bars", "Symbology_SettingsCMYK_Color_Bars", true, 302, 190, 43,
-         &BarcodeFinishingWin::CMYKColorBarsHeader_ValueChanged},
-        {"BarWidthHeader", "Bar Width Adjustment", "Symbology_SettingsBar_Widths", false, 400, 190, 44,
+        {"CMYKColorBarsHeader", "CMYK Color Bars", "Symbology_SettingsCMYK_Color_Bars", true, "CMYK Color Bars", 302,
+         190, 43, &BarcodeFinishingWin::CMYKColorBarsHeader_ValueChanged},
+        {"BarWidthHeader", "Bar Width Adjustment", "Symbology_SettingsBar_Widths", false, nullptr, 400, 190, 44,
          &BarcodeFinishingWin::BarWidthHeader_ValueChanged},
     };
     for (const HeaderRow& row : headers) {
         auto* header = SectionHeader(row.name, QString::fromLatin1(row.text), QString::fromLatin1(row.icon),
                                      row.hasCheckbox, 20, row.top, row.width, 28, row.tab);
+        if (row.key) DeclareHeaderBox(header, QString::fromLatin1(row.key));
         AddControl(header);
         connect(header, &DesktopIconLabel::DesktopIconLabel::ValueChanged, this, row.handler);
     }
@@ -416,6 +444,8 @@ void BarcodeFinishingWin::SheetOpening()
     }
     mSections.ApplyAll();
     ShowWrittenEntries();
+    ShowWeight(mBorderWeight);
+    ShowWeight(mTrimMarksWeight);
     mDoNotUpdatePreview = false;
     UpdatePreview();
 }
@@ -431,19 +461,21 @@ void BarcodeFinishingWin::UpdateObject()
     if (!encoder) {
         return;
     }
+    // A control showing its entry as written leaves the layer's value, and the entry, as they are.
     ArtisticLayer& layer = *Finishing();
-    layer.SetMargins(MarginsHeader()->Value());
-    layer.SetMarginLeft(MillimetersOf(MarginLeftField()));
-    layer.SetMarginRight(MillimetersOf(MarginRightField()));
-    layer.SetMarginTop(MillimetersOf(MarginTopField()));
-    layer.SetMarginBottom(MillimetersOf(MarginBottomField()));
-    layer.SetBorder(BorderHeader()->Value());
+    const auto box = [](const DesktopIconLabel::DesktopIconLabel* header) { return header->SectionCheckbox(); };
+    if (!ShowsWritten(box(MarginsHeader()))) layer.SetMargins(MarginsHeader()->Value());
+    if (!ShowsWritten(MarginLeftField())) layer.SetMarginLeft(MillimetersOf(MarginLeftField()));
+    if (!ShowsWritten(MarginRightField())) layer.SetMarginRight(MillimetersOf(MarginRightField()));
+    if (!ShowsWritten(MarginTopField())) layer.SetMarginTop(MillimetersOf(MarginTopField()));
+    if (!ShowsWritten(MarginBottomField())) layer.SetMarginBottom(MillimetersOf(MarginBottomField()));
+    if (!ShowsWritten(box(BorderHeader()))) layer.SetBorder(BorderHeader()->Value());
     if (!ShowsWritten(BorderColorPicker())) layer.SetBorderColor(BorderColorPicker()->Value());
-    layer.SetBorderWeight(WrittenWeight(mBorderWeight));
-    layer.SetTrimMarks(TrimMarksHeader()->Value());
-    layer.SetTrimMarksOffset(MillimetersOf(TrimMarksOffsetField()));
-    layer.SetTrimMarksWeight(WrittenWeight(mTrimMarksWeight));
-    layer.SetColorBars(CMYKColorBarsHeader()->Value());
+    if (!ShowsWritten(mBorderWeight.slider)) layer.SetBorderWeight(WrittenWeight(mBorderWeight));
+    if (!ShowsWritten(box(TrimMarksHeader()))) layer.SetTrimMarks(TrimMarksHeader()->Value());
+    if (!ShowsWritten(TrimMarksOffsetField())) layer.SetTrimMarksOffset(MillimetersOf(TrimMarksOffsetField()));
+    if (!ShowsWritten(mTrimMarksWeight.slider)) layer.SetTrimMarksWeight(WrittenWeight(mTrimMarksWeight));
+    if (!ShowsWritten(box(CMYKColorBarsHeader()))) layer.SetColorBars(CMYKColorBarsHeader()->Value());
     if (!ShowsWritten(BarWidthAdjustmentMenu())) {
         encoder->SetWidthAdjustment(
             ValueCalculations::TruncatedInteger(Platform::Val(BarWidthAdjustmentMenu()->SelectedRowText())));
@@ -493,6 +525,9 @@ void BarcodeFinishingWin::ResetBtn_Pressed()
 {
     const ArtisticLayer defaults(nullptr);
     mDoNotUpdatePreview = true;
+    // The defaults end every entry shown as written, a weight already at its default too.
+    EndWritten(mBorderWeight.slider);
+    EndWritten(mTrimMarksWeight.slider);
     LoadControls(defaults, false);
     SelectAdjustment(0);
     mSections.ApplyAll();
@@ -533,6 +568,15 @@ void BarcodeFinishingWin::BarWidthAdjustmentMenu_SelectionChanged()
 
 void BarcodeFinishingWin::ShowWeight(const Weight& weight)
 {
+    // An entry as written stands beside the slider in the rejected colour until the slider moves.
+    if (const std::optional<QString> written = WrittenText(weight.slider)) {
+        weight.label->SetText(*written);
+        weight.label->SetTextColor(StandardEditorWindow::RejectedTextColors());
+        weight.label->setToolTip(weight.slider->toolTip());
+        return;
+    }
+    weight.label->SetTextColor(weight.labelColor);
+    weight.label->setToolTip(QString());
     const double points = weight.heldMillimeters ? *weight.heldMillimeters * PointsPerInch / MillimetersPerInch
                                                  : double(weight.slider->Value()) * PointsPerStep;
     weight.label->SetText(WeightText(points));

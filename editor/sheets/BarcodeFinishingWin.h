@@ -12,6 +12,7 @@
 
 #include "editor/sheets/EncoderSheet.h"
 #include "editor/sheets/SheetControls.h"
+#include "platform/forms/Appearance.h"
 
 #include <optional>
 
@@ -117,6 +118,7 @@ private:
     struct Weight {
         Platform::DesktopSlider* slider = nullptr;
         Platform::DesktopLabel* label = nullptr;
+        Platform::ColorGroup labelColor;
         std::optional<double> heldMillimeters;
     };
 

@@ -3,6 +3,7 @@
 #include "catalogue/DocumentVerdict.h"
 #include "editor/SheetKeys.h"
 #include "editor/SymbologyEditorWindow.h"
+#include "editor/color/ZephralColorPicker.h"
 #include "editor/fonts/FontSelectorWindow.h"
 #include "editor/panel/EditorDocument.h"
 #include "editor/sheets/NamedFonts.h"
@@ -19,6 +20,7 @@
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/DesktopTextField.h"
 
 #include <algorithm>
 
@@ -27,7 +29,8 @@ using namespace NamedFonts;
 
 namespace {
 const QString kTextSizeKey = QStringLiteral("Text Size");
-}
+const QString kObjectTextKey = QStringLiteral("Text Object Text");
+} // namespace
 
 BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing)) {}
 
@@ -65,6 +68,7 @@ void BarcodeTextWin::SheetOpening()
             HumanReadableFontMenu()->SetEnabled(false);
         }
         ShowWrittenFont(*encoder);
+        SelectRefusedTextObject();
         ShowWrittenEntries();
     }
     mDoNotUpdatePreview = false;
@@ -163,6 +167,34 @@ void BarcodeTextWin::FitFontMenu(const QString& row)
     if (width <= menu->Width()) return;
     button->SetLeft(button->Left() + width - menu->Width());
     menu->SetWidth(width);
+}
+
+void BarcodeTextWin::SelectRefusedTextObject()
+{
+    const BarcodeSettings* document = Document();
+    if (!document) return;
+    const QWidget* controls[] = {CustomTextField(), CustomFontBtn(), CustomSideMenu(), CustomJustificationMenu(),
+                                 CustomFlipBox(),   OffsetField(),   PositionField(),  CustomColor()};
+    for (const QWidget* control : controls) {
+        for (const QString& key : SheetKeys::KeysOf(control)) {
+            if (!WrittenRefused(key)) continue;
+            // The object of the key's last entry: each object's entries end with its text.
+            std::int64_t last = -1;
+            for (std::int64_t i = 0; i < document->Count(); ++i) {
+                if (SettingsText::SameKey(document->Key(i), key)) last = i;
+            }
+            std::int64_t object = 0;
+            for (std::int64_t i = 0; i < last; ++i) {
+                if (SettingsText::SameKey(document->Key(i), kObjectTextKey)) ++object;
+            }
+            if (last >= 0 && object < CustomList()->RowCount()) {
+                mRefusedObject = TextSheetTags::LineOf(CustomList()->RowTagAt(object));
+                if (mRefusedObject) mRefusedObjectAsRead = mRefusedObject->Clone();
+                CustomList()->SetSelectedRowIndex(object);
+                return;
+            }
+        }
+    }
 }
 
 bool BarcodeTextWin::WrittenFontShown() const

@@ -148,6 +148,9 @@ private:
     // them; any other row chosen writes that row's and tells the sheet they
     // are chosen anew.
     void ShowWrittenFont(const BarcodeBase& encoder);
+    // Selects the text object holding a refused entry the custom text
+    // controls show, so that they show it as written.
+    void SelectRefusedTextObject();
     bool WrittenFontShown() const;
     void FitFontMenu(const QString& row);
     void CustomTextClear();
@@ -159,6 +162,10 @@ private:
     std::shared_ptr<ZephralFont> mHumanFont;
     double mHumanFontSize = 0;
     std::shared_ptr<ArtisticTextObject> mCustomTextObject;
+    // The object selected to show a refused entry, and its values as read:
+    // what a control showing its entry as written gives it.
+    std::shared_ptr<ArtisticTextObject> mRefusedObject;
+    std::shared_ptr<ArtisticTextObject> mRefusedObjectAsRead;
     std::shared_ptr<ZephralFont> mCustomFont;
     double mCustomFontSize = 0;
     std::shared_ptr<ZephralFont> mLastSetCustomFont;

@@ -85,6 +85,8 @@ DesktopLabel* CustomCaption(std::int64_t index, const QString& text, int left, i
 }
 
 const QString kSelectFont = QStringLiteral("Select Font\u2026");
+const QString kSheet = QStringLiteral("Text");
+const QString kCustomSection = QStringLiteral("Custom Additional Text");
 
 } // namespace
 
@@ -102,6 +104,9 @@ void BarcodeTextWin::CreateControls0()
     auto* color = Placed(new ZephralColorPicker, "CustomColor", 299, 552, 84, 28, 32);
     color->SetAllowFocus(false);
     color->SetEnabled(false);
+    // The custom text controls show the selected text object's entries.
+    SheetKeys::Declare(color, {QStringLiteral("Text Object Color")},
+                       SheetKeys::WellWords(kSheet, QStringLiteral("Color")));
     AddControl(color);
     connect(color, &ZephralColorPicker::ColorChanged, this, &BarcodeTextWin::CustomColor_ColorChanged);
 
@@ -170,6 +175,8 @@ void BarcodeTextWin::CreateControls0()
     text->SetEnabled(false);
     // The field takes only what a text object keeps.
     text->SetKeptCharacters([](const QString& typed) { return ArtisticTextObject::TextFault(typed); });
+    SheetKeys::Declare(text, {QStringLiteral("Text Object Text")},
+                       SheetKeys::FieldWords(kSheet, kCustomSection, QStringLiteral("Text")));
     AddControl(text);
     connect(text, &DesktopTextField::FocusLost, this, &BarcodeTextWin::CustomTextField_FocusLost);
     connect(text, &DesktopTextField::TextChanged, this, &BarcodeTextWin::CustomTextField_TextChanged);
@@ -177,6 +184,8 @@ void BarcodeTextWin::CreateControls0()
     AddControl(CustomCaption(1, QStringLiteral("Font"), 282, 431, 100, 15));
     auto* customFont = Button("CustomFontBtn", kSelectFont, "System", false, 282, 449, 115, 17);
     customFont->SetEnabled(false);
+    SheetKeys::Declare(customFont, {QStringLiteral("Text Object Text Font"), QStringLiteral("Text Object Text Size")},
+                       SheetKeys::ButtonWords(kSheet, kCustomSection, kSelectFont));
     AddControl(customFont);
     connect(customFont, &DesktopButton::Pressed, this, &BarcodeTextWin::CustomFontBtn_Pressed);
 
@@ -186,6 +195,8 @@ void BarcodeTextWin::CreateControls0()
              {QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")}, 52,
              502, 105, 20);
     side->SetEnabled(false);
+    SheetKeys::Declare(side, {QStringLiteral("Text Object Side")},
+                       SheetKeys::MenuWords(kSheet, QStringLiteral("Side")));
     AddControl(side);
     connect(side, &DesktopPopupMenu::SelectionChanged, this, &BarcodeTextWin::CustomSideMenu_SelectionChanged);
 
@@ -194,12 +205,15 @@ void BarcodeTextWin::CreateControls0()
         Menu("CustomJustificationMenu", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
              169, 502, 115, 21);
     justification->SetEnabled(false);
+    SheetKeys::Declare(justification, {QStringLiteral("Text Object Justification")},
+                       SheetKeys::MenuWords(kSheet, QStringLiteral("Justification")));
     AddControl(justification);
     connect(justification, &DesktopPopupMenu::SelectionChanged, this,
             &BarcodeTextWin::CustomJustificationMenu_SelectionChanged);
 
     auto* flip = CheckBox("CustomFlipBox", QStringLiteral("Flip"), "System", 299, 502, 50, 20, 22);
     flip->SetEnabled(false);
+    SheetKeys::Declare(flip, {QStringLiteral("Text Object Flip")}, SheetKeys::BoxWords(kSheet, QStringLiteral("Flip")));
     AddControl(flip);
     connect(flip, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::CustomFlipBox_ValueChanged);
 
@@ -211,6 +225,7 @@ void BarcodeTextWin::CreateControls0()
         int captionWidth;
         int captionTab;
         const char* field;
+        const char* key;
         const char* mask;
         int left;
         int fieldWidth;
@@ -222,11 +237,11 @@ void BarcodeTextWin::CreateControls0()
         void (BarcodeTextWin::*down)();
     };
     for (const NudgeRow& row : {
-             NudgeRow{4, "Offset", 85, 23, "OffsetField", "99.999", 52, 55, 26, "OffsetArrows", "OffsetUnitLabel",
-                      &BarcodeTextWin::OffsetField_TextChanged, &BarcodeTextWin::OffsetArrows_UpPressed,
-                      &BarcodeTextWin::OffsetArrows_DownPressed},
-             NudgeRow{5, "Position Adjustment", 120, 24, "PositionField", "C99.999", 169, 65, 29, "PositionArrows",
-                      "PositionUnitLabel", &BarcodeTextWin::PositionField_TextChanged,
+             NudgeRow{4, "Offset", 85, 23, "OffsetField", "Text Object Offset", "99.999", 52, 55, 26, "OffsetArrows",
+                      "OffsetUnitLabel", &BarcodeTextWin::OffsetField_TextChanged,
+                      &BarcodeTextWin::OffsetArrows_UpPressed, &BarcodeTextWin::OffsetArrows_DownPressed},
+             NudgeRow{5, "Position Adjustment", 120, 24, "PositionField", "Text Object Position Adjustment", "C99.999",
+                      169, 65, 29, "PositionArrows", "PositionUnitLabel", &BarcodeTextWin::PositionField_TextChanged,
                       &BarcodeTextWin::PositionArrows_UpPressed, &BarcodeTextWin::PositionArrows_DownPressed},
          }) {
         AddControl(CustomCaption(row.captionIndex, QString::fromLatin1(row.caption), row.left, 534, row.captionWidth,
@@ -235,6 +250,8 @@ void BarcodeTextWin::CreateControls0()
                                   22, row.fieldTab);
         field->SetFontName(QStringLiteral("System"));
         field->SetEnabled(false);
+        SheetKeys::Declare(field, {QString::fromLatin1(row.key)},
+                           SheetKeys::FieldWords(kSheet, kCustomSection, QString::fromLatin1(row.caption)));
         AddControl(field);
         connect(field, &DesktopTextField::TextChanged, this, row.changed);
         const int arrowsLeft = row.left + row.fieldWidth + 6;

@@ -51,6 +51,8 @@ void BarcodeTextWin::CustomList_SelectionChanged()
     DesktopListBox* list = CustomList();
     const std::int64_t row = list->SelectedRowIndex();
     CustomTextUpdate();
+    // Another object's controls show its own entries.
+    EndWritten(CustomFontBtn());
     mCustomTextObject = row < 0 ? nullptr : TextSheetTags::LineOf(list->RowTagAt(row));
     CustomTextLoad();
     SetCustomTextEnabled(row >= 0);
@@ -103,20 +105,32 @@ void BarcodeTextWin::CustomTextUpdate()
     if (mForcingCustomFields || !object) {
         return;
     }
-    object->SetText(CustomTextField()->Text());
-    object->SetTextFont(mCustomFont);
-    object->SetTextSize(mCustomFontSize);
-    if (const std::int64_t side = CustomSideMenu()->SelectedRowIndex(); side >= 0 && side <= 3) {
+    // A control showing its entry as written gives the object its value as read.
+    const ArtisticTextObject* asRead = object == mRefusedObject ? mRefusedObjectAsRead.get() : nullptr;
+    const auto written = [asRead](const QObject* control) { return asRead && ShowsWritten(control); };
+    object->SetText(written(CustomTextField()) ? asRead->Text() : CustomTextField()->Text());
+    object->SetTextFont(written(CustomFontBtn()) ? asRead->TextFont() : mCustomFont);
+    object->SetTextSize(written(CustomFontBtn()) ? asRead->TextSize() : mCustomFontSize);
+    if (written(CustomSideMenu())) {
+        object->SetSide(asRead->Side());
+    } else if (const std::int64_t side = CustomSideMenu()->SelectedRowIndex(); side >= 0 && side <= 3) {
         object->SetSide(side + 1);
     }
-    if (const std::int64_t justification = CustomJustificationMenu()->SelectedRowIndex();
-        justification >= 0 && justification <= 2) {
+    if (written(CustomJustificationMenu())) {
+        object->SetJustification(asRead->Justification());
+    } else if (const std::int64_t justification = CustomJustificationMenu()->SelectedRowIndex();
+               justification >= 0 && justification <= 2) {
         object->SetJustification(justification + 1);
     }
-    object->SetFlip(CustomFlipBox()->Value());
-    object->SetOffset(Val(OffsetField()->Text()));
-    object->SetPositionAdjustment(Val(PositionField()->Text()));
-    object->SetTextColor(CustomColor()->Value());
+    object->SetFlip(written(CustomFlipBox()) ? asRead->Flip() : CustomFlipBox()->Value());
+    object->SetOffset(written(OffsetField()) ? asRead->Offset() : Val(OffsetField()->Text()));
+    object->SetPositionAdjustment(written(PositionField()) ? asRead->PositionAdjustment()
+                                                           : Val(PositionField()->Text()));
+    if (written(CustomColor())) {
+        if (asRead->TextColor()) object->SetTextColor(asRead->TextColor()->Clone());
+    } else {
+        object->SetTextColor(CustomColor()->Value());
+    }
     DesktopListBox* list = CustomList();
     for (std::int64_t row = list->LastRowIndex(); row >= 0; --row) {
         if (TextSheetTags::LineOf(list->RowTagAt(row)) == object) {
@@ -216,6 +230,7 @@ void BarcodeTextWin::CustomTextField_FocusLost()
 void BarcodeTextWin::CustomFontBtn_Pressed()
 {
     if (FontSelectorWindow::Prompt(mCustomFont, mCustomFontSize)) {
+        EndWritten(CustomFontBtn());
         mLastSetCustomFont = mCustomFont;
         mLastSetCustomFontSize = mCustomFontSize;
         CustomTextUpdate();
@@ -259,6 +274,7 @@ void BarcodeTextWin::PositionField_TextChanged()
 {
     DesktopTextField* field = PositionField();
     const QString text = field->Text();
+    if (ShowsWritten(field)) return;
     if (!text.isEmpty() && !kPositionLeads.contains(text.at(0))) {
         // Setting the shortened text comes back through here first.
         field->SetText(text.mid(1));

@@ -15,6 +15,7 @@
 #include "editor/SymbologySettingsWindow.h"
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/panel/EditorDocument.h"
+#include "editor/panel/StandardEditorWindow.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
@@ -61,8 +62,11 @@
 #include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/DesktopSlider.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/DarkAppearance.h"
 #include "support/ReferenceValues.h"
@@ -78,6 +82,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -1453,7 +1458,7 @@ struct SheetControl {
     QString name;
     QStringList keys;
     QString words;
-    enum class Kinds { Menu, Box, Well } kind = Kinds::Menu;
+    enum class Kinds { Menu, Box, Well, Field, Slider, Button } kind = Kinds::Menu;
     QStringList rows; // a menu's rows; a separator empty
     bool enabled = true;
 
@@ -1513,12 +1518,14 @@ QString BetweenRows(const QStringList& rows)
 // the entry (the first of a few texts the render tool refuses it for), and
 // one whose value no row of a menu writes (a number between two rows the
 // tool draws). The sheet shows the entry as written, marked when refused: a
-// row of its own, a box in its mixed state, a crossed well, and the
-// editor's refusal names the control; Cancel changes nothing, the document
-// byte-identical; each of its rows or states chosen ends the refusal in the
-// sheet's previews, the written row chosen again brings it back; OK with the
-// first row (a box ticked and unticked, the well given black) ends it, the
-// tool draws the document, and the next start shows what was chosen.
+// row of its own, a box in its mixed state, a crossed well, a field's or a
+// slider's text as written in the rejected colour, and the editor's refusal
+// names the control; Cancel changes nothing, the document byte-identical;
+// each of its rows or states chosen (a key typed, the slider moved) ends the
+// refusal in the sheet's previews, the written row chosen again brings it
+// back; OK with the first row (a box ticked and unticked, the well given
+// black, "2" typed, the slider two steps from its start) ends it, the tool
+// draws the document, and the next start shows what was chosen.
 TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowEndsItsRefusal)
 {
     LoadApplicationFaces();
@@ -1565,6 +1572,12 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                                                }
                                            } else if (qobject_cast<Platform::DesktopCheckBox*>(widget)) {
                                                control.kind = SheetControl::Kinds::Box;
+                                           } else if (qobject_cast<Platform::DesktopTextField*>(widget)) {
+                                               control.kind = SheetControl::Kinds::Field;
+                                           } else if (qobject_cast<Platform::DesktopSlider*>(widget)) {
+                                               control.kind = SheetControl::Kinds::Slider;
+                                           } else if (qobject_cast<Platform::DesktopButton*>(widget)) {
+                                               control.kind = SheetControl::Kinds::Button;
                                            } else {
                                                control.kind = SheetControl::Kinds::Well;
                                            }
@@ -1592,13 +1605,22 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                 const std::string where = std::string(row.editor) + ", " + control.item.toStdString() + "/" +
                                           control.name.toStdString() + ", " + key.toStdString();
                 SCOPED_TRACE(where);
+                // A text object's entry in an object of its own, its text ending it.
+                const bool objectKey = key.startsWith(QStringLiteral("Text Object ")) &&
+                                       key.compare(QStringLiteral("Text Object Text"), Qt::CaseInsensitive) != 0;
                 const auto entry = [&](const QString& text) {
-                    return base + "% " + key.toUtf8() + ": " + text.toUtf8() + "\n";
+                    return base + "% " + key.toUtf8() + ": " + text.toUtf8() + "\n" +
+                           (objectKey ? QByteArray("% Text Object Text: Sample\n") : QByteArray());
                 };
                 QStringList refusedTexts;
                 switch (control.kind) {
                 case SheetControl::Kinds::Box: refusedTexts = {QStringLiteral("Maybe")}; break;
                 case SheetControl::Kinds::Well: refusedTexts = {QStringLiteral("red")}; break;
+                case SheetControl::Kinds::Field:
+                case SheetControl::Kinds::Slider:
+                case SheetControl::Kinds::Button:
+                    refusedTexts = {QStringLiteral("x"), QStringLiteral("-1"), QStringLiteral("99999")};
+                    break;
                 case SheetControl::Kinds::Menu:
                     // Numbers first where the rows are numbers.
                     refusedTexts = BetweenRows(control.rows).isEmpty()
@@ -1697,12 +1719,52 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                             }
                             well->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
                             ends();
+                        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                            // The text as written, in the panel's rejected colour, until a key typed.
+                            shown = field->Text();
+                            EXPECT_EQ(shown.toStdString(), c.text.toStdString());
+                            EXPECT_EQ(field->palette().color(QPalette::Text),
+                                      QColor(StandardEditorWindow::RejectedTextColor));
+                            EXPECT_TRUE(field->toolTip().contains(c.text)) << field->toolTip().toStdString();
+                            EXPECT_TRUE(field->isEnabled());
+                            field->selectAll();
+                            Type(field, QStringLiteral("1"));
+                            EXPECT_EQ(field->Text().toStdString(), "1");
+                            EXPECT_NE(field->palette().color(QPalette::Text),
+                                      QColor(StandardEditorWindow::RejectedTextColor));
+                            ends();
+                        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(widget)) {
+                            // Where it stands, its tooltip and the text beside it the entry as written.
+                            const std::optional<QString> written = SymbologySettingsWindow::WrittenText(slider);
+                            shown = written.value_or(QString());
+                            EXPECT_EQ(shown.toStdString(), c.text.toStdString());
+                            EXPECT_TRUE(slider->toolTip().contains(c.text)) << slider->toolTip().toStdString();
+                            EXPECT_TRUE(slider->isEnabled());
+                            const std::int64_t at = slider->Value();
+                            QTest::keyClick(slider, at < slider->MaximumValue() ? Qt::Key_Right : Qt::Key_Left);
+                            EXPECT_NE(slider->Value(), at);
+                            ends();
+                            EXPECT_FALSE(slider->toolTip().contains(c.text)) << slider->toolTip().toStdString();
+                        } else if (auto* button = qobject_cast<Platform::DesktopButton*>(widget)) {
+                            shown = button->Caption();
+                            EXPECT_TRUE(shown.endsWith(mark)) << shown.toStdString();
+                            EXPECT_TRUE(button->toolTip().contains(c.text)) << button->toolTip().toStdString();
+                            EXPECT_TRUE(button->isEnabled());
                         }
                         sheet.Cancel();
                     }));
                     EXPECT_EQ(editor->GetFinishing()->SavedSettings()->ToString().toStdString(), opened.toStdString())
                         << "Cancel changes nothing";
                     EXPECT_EQ(editor->ErrorMessage().toStdString(), openedError.toStdString());
+                    if (control.kind == SheetControl::Kinds::Button) {
+                        // Its choice is made in a modal window of its own (the font selector, whose tests drive it).
+                        editor->close();
+                        if (table) {
+                            std::cout << where << '\t' << (refused ? "refused" : "valid") << " \""
+                                      << c.text.toStdString() << "\"\tshows \"" << shown.toStdString() << "\"\n";
+                        }
+                        continue;
+                    }
                     // OK with the first row, the box unticked, the well black.
                     QString chosen;
                     ASSERT_TRUE(ActOnSheet(editor, control.item, [&](SymbologySettingsWindow& sheet) {
@@ -1717,6 +1779,15 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                         } else if (auto* well = qobject_cast<ZephralColorPicker*>(widget)) {
                             well->SetValue(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
                             chosen = well->Value()->Settings();
+                        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                            field->selectAll();
+                            Type(field, QStringLiteral("2"));
+                            chosen = field->Text();
+                        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(widget)) {
+                            QTest::keyClick(slider, Qt::Key_Home);
+                            QTest::keyClick(slider, Qt::Key_Right);
+                            QTest::keyClick(slider, Qt::Key_Right);
+                            chosen = QString::number(slider->Value());
                         }
                         sheet.Accept();
                     }));
@@ -1739,6 +1810,9 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                         left ? nextHeld->HasKey(key) && nextHeld->Value(key) == *left : !nextHeld->HasKey(key);
                     ASSERT_TRUE(ActOnSheet(next, control.item, [&](SymbologySettingsWindow& sheet) {
                         QWidget* widget = sheet.findChild<QWidget*>(control.name);
+                        // A text object's control shows its object once the object is selected.
+                        auto* objects = sheet.findChild<Platform::DesktopListBox*>();
+                        if (!widget->isEnabled() && objects && objects->RowCount() > 0) objects->SetSelectedRowIndex(0);
                         stored = stored && !SymbologySettingsWindow::ShowsWritten(widget);
                         if (!left) return sheet.Cancel();
                         if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
@@ -1747,6 +1821,10 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                             stored = stored && !box->Value();
                         } else if (auto* well = qobject_cast<ZephralColorPicker*>(widget)) {
                             stored = stored && well->Value()->Settings() == chosen;
+                        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                            stored = stored && field->Text().toDouble() == chosen.toDouble();
+                        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(widget)) {
+                            stored = stored && QString::number(slider->Value()) == chosen;
                         }
                         sheet.Cancel();
                     }));
@@ -1756,8 +1834,11 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
                     if (table) {
                         std::cout << where << '\t' << (refused ? "refused" : "valid") << " \"" << c.text.toStdString()
                                   << "\"\tshows \"" << shown.toStdString() << "\"\t" << (ended ? "ended" : "kept")
-                                  << " by each row, " << (back ? "back" : "not back") << " by its own, OK "
-                                  << (okEnded ? "ends" : "keeps") << ", "
+                                  << " by each row, "
+                                  << (control.kind != SheetControl::Kinds::Menu ? ""
+                                      : back                                    ? "back by its own, "
+                                                                                : "not back by its own, ")
+                                  << "OK " << (okEnded ? "ends" : "keeps") << ", "
                                   << (stored ? "stored as chosen" : "not stored") << " (" << chosen.toStdString()
                                   << ")\n";
                     }
@@ -1766,6 +1847,77 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
         }
     }
     EXPECT_GT(cases, 0);
+    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
+        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
+    }
+}
+
+// A refused entry of each kind of the artwork layer's controls, in the light
+// and the dark appearance: a margin field's and a text object's offset field's
+// text as written and a weight's beside its slider in the panel's rejected
+// colour, a section's box mixed and marked, a text object's side in a row of
+// its own; Reset ends each. TESSALY_SHEET_SHOT names a folder for the
+// sheets' pictures.
+TEST_F(DocumentAsWrittenTest, TheFinishingAndTextSheetsShowTheLayersRefusedEntriesAsWritten)
+{
+    EditorSheets::RegisterSettingsSheets();
+    const QString shots = QString::fromLocal8Bit(qgetenv("TESSALY_SHEET_SHOT"));
+    struct Case {
+        const char* item;
+        const char* control;
+        QByteArray entries;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"FinishingButton", "MarginLeftField", "% Margins: Yes\n% Margin Left: x\n", "finishing-field.png"},
+        {"FinishingButton", "BorderWeightSlider", "% Border: Yes\n% Border Weight: x\n", "finishing-slider.png"},
+        {"FinishingButton", "TrimMarksHeaderBox", "% Trim Marks: Maybe\n", "finishing-box.png"},
+        {"TextButton", "OffsetField", "% Text Object Offset: x\n% Text Object Text: Sample\n", "text-field.png"},
+        {"TextButton", "CustomSideMenu", "% Text Object Side: 9\n% Text Object Text: Sample\n", "text-menu.png"},
+    };
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::optional<DarkAppearance::Scope> appearance;
+        if (dark) appearance.emplace();
+        const QColor rejected = dark ? QColor(0xFF8080) : QColor(StandardEditorWindow::RejectedTextColor);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.control);
+            const QByteArray document =
+                SymbologyLine(EditorPanel::RecordOf<BarcodeEAN13Win>()) + "% Value: 5901234123457\n" + c.entries;
+            ASSERT_EQ(Tool("%SETTINGS\n" + document).exitCode, 2);
+            StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(), Settings(document));
+            clock.Advance(1000);
+            ASSERT_TRUE(ActOnSheet(editor, QString::fromLatin1(c.item), [&](SymbologySettingsWindow& sheet) {
+                QWidget* widget = sheet.findChild<QWidget*>(QString::fromLatin1(c.control));
+                ASSERT_TRUE(widget);
+                EXPECT_TRUE(SymbologySettingsWindow::ShowsWritten(widget));
+                if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                    EXPECT_EQ(field->Text().toStdString(), "x");
+                    EXPECT_EQ(field->palette().color(QPalette::Text), rejected);
+                } else if (qobject_cast<Platform::DesktopSlider*>(widget)) {
+                    auto* label = sheet.findChild<Platform::DesktopLabel*>(QStringLiteral("BorderWeightValTxt"));
+                    ASSERT_TRUE(label);
+                    EXPECT_EQ(label->Text().toStdString(), "x");
+                    EXPECT_EQ(label->palette().color(QPalette::WindowText), rejected);
+                } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                    EXPECT_EQ(box->text().toStdString(), "Trim Marks (refused)");
+                } else if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
+                    EXPECT_EQ(menu->SelectedRowText().toStdString(), "9 (refused)");
+                }
+                if (!shots.isEmpty()) {
+                    sheet.grab().save(QDir(shots).filePath((dark ? QStringLiteral("dark-") : QString()) +
+                                                           QString::fromLatin1(c.shot)));
+                }
+                // Reset's defaults end it, a weight already at its default too.
+                auto* reset = sheet.findChild<Platform::DesktopButton*>(QStringLiteral("ResetBtn"));
+                ASSERT_TRUE(reset);
+                reset->click();
+                EXPECT_FALSE(SymbologySettingsWindow::ShowsWritten(widget)) << "after Reset";
+                sheet.Cancel();
+            }));
+            editor->close();
+        }
+    }
     for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
         EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
     }

@@ -89,6 +89,15 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
             });
             EXPECT_TRUE(shown) << item.toStdString() << " shows no sheet";
         }
+        // The artwork layer's keys, each shown by a control of a sheet the
+        // toolbar opens, where the toolbar opens the sheets of the layer.
+        if (items.contains(QStringLiteral("FinishingButton")) && items.contains(QStringLiteral("TextButton"))) {
+            for (const ArtisticLayer::Key& key : ArtisticLayer::Keys()) {
+                const auto where = declared.find(key.key.toLower());
+                EXPECT_TRUE(where != declared.end() && where->second.contains(u'/'))
+                    << key.key.toStdString() << " is a key of the artwork layer, and no sheet control declares it";
+            }
+        }
         // The entries the editor writes itself: its document holds each as
         // declared, a new encoder reading it with the entry put in writing
         // the same document.
