@@ -1165,6 +1165,15 @@ bool StandardEditorWindow::DocumentRowChosen(const DesktopPopupMenu* menu) const
     });
 }
 
+void StandardEditorWindow::DropDocumentRow(DesktopPopupMenu* menu)
+{
+    std::erase_if(mDocumentRows, [menu](const DocumentRow& row) {
+        if (row.menu != menu) return false;
+        if (row.row >= 0 && row.row < menu->RowCount()) menu->RemoveRowAt(row.row);
+        return true;
+    });
+}
+
 void StandardEditorWindow::RemoveDocumentRows()
 {
     for (const DocumentRow& row : mDocumentRows) {
