@@ -97,7 +97,10 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
         isbn.SetAddOn(BatchAddOn(entry.AddOn));
-        const QStringList lines = LinesOf(ParseISBNLines(row, values.RowText(QStringLiteral("ISBNTextMenu"))));
+        // Lines written in a row of their own stand in every file as written.
+        const QString pattern = values.RowText(QStringLiteral("ISBNTextMenu"));
+        if (!TextTemplates(true).contains(pattern)) return;
+        const QStringList lines = LinesOf(ParseISBNLines(row, pattern));
         isbn.ISBNLine1 = lines.value(0);
         isbn.ISBNLine2 = lines.value(1);
     });

@@ -708,6 +708,20 @@ TEST_F(ISBNWrittenDocumentTest, WrittenLinesNoTemplateGivesShowInARowOfTheirOwnA
     EXPECT_EQ(text->SelectedRowText().toStdString(), cases[0].row);
     EXPECT_EQ(text->RowCount(), BarcodeISBNWin::TextTemplates(false).size() + 1);
     EXPECT_EQ(editor->Encoder()->ISBNLine2, "12345");
+    editor->close();
+    // A batch row's file carries them as written too; the chosen template gives each row its own.
+    editor = OpenISBN(Settings(book + cases[0].lines));
+    text = Menu(editor, "ISBNTextMenu");
+    clock.Advance(1000);
+    ASSERT_TRUE(BatchRow(editor, {QStringLiteral("0-8044-2957-X"), {}, {}}));
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("ISBN Line 1")), "ISBN-13: 978-0306406157");
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("ISBN Line 2")), "12345");
+    EXPECT_EQ(editor->Encoder()->ISBNLine2, "12345");
+    Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN [ISBN13]"));
+    ASSERT_TRUE(BatchRow(editor, {QStringLiteral("0-8044-2957-X"), {}, {}}));
+    // 978080442957: 9+21+8+0+8+0+4+12+2+27+5+21 = 117, check 3.
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("ISBN Line 1")), "ISBN 978-0-8044-2957-3");
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("ISBN Line 2")), "");
     Choose(editor, "PrefixMenu", QStringLiteral("978"));
     Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN [ISBN13]"));
     clock.Advance(1000);
