@@ -240,6 +240,7 @@ void FilteringDesktopTextField::BaseTextChanged()
 
 void FilteringDesktopTextField::ShowText(const QString& value)
 {
+    const Platform::FlagScope showing = ShowingTextScope();
     // From its start while the user is not editing it.
     Replace(value, hasFocus() ? static_cast<int>(value.size()) : 0);
     mLastText = value;

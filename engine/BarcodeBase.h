@@ -114,6 +114,11 @@ public:
     // (a check digit option, a typed text or an identifier beside the value);
     // nullopt where they agree, and for the encoders without such entries.
     virtual std::optional<ValueRefusal> ValueEntriesFault() const { return std::nullopt; }
+    // After a text outside the document (a batch row) gave the encoder its
+    // value: the entries carried beside the value (a typed text, a display
+    // value) made again from the value drawn where ValueEntriesFault finds
+    // that they give another; nothing for the encoders without such entries.
+    virtual void CarryDrawnValue() {}
     // The rule a written "Value" of an encoder whose value ends in a check
     // digit is held to, as its options make it (a drug code's digits): what
     // it takes, and why a value is not taken as written; nullopt for the

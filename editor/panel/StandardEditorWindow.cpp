@@ -277,13 +277,15 @@ StandardEditorWindow::StandardEditorWindow(EditorPanel::Description description,
       mLoadFromSettings(std::move(settings)), mContentKind(contentKind), mValues(std::make_unique<ControlValues>(*this))
 {
     mBarcode = GetFinishing()->GetBase();
-    // Every row put in meets first the rules that Generate asks of it.
-    if (mDescription.batchRefuse && mDescription.batchApply) {
+    // Every row put in meets first the rules that Generate asks of it; what
+    // the encoder carries beside the value is then made from the value it draws.
+    if (mDescription.batchApply) {
         mDescription.batchApply = [refuse = mDescription.batchRefuse, apply = std::move(mDescription.batchApply)](
                                       BarcodeBase& encoder, const EditorBatch::Entry& entry,
                                       const EditorPanel::Values& values) {
-            refuse(entry, values);
+            if (refuse) refuse(entry, values);
             apply(encoder, entry, values);
+            encoder.CarryDrawnValue();
         };
     }
     AddMenuHandler(QStringLiteral("EditResetSettings"), [this] { return EditResetSettingsAction(); });
@@ -1175,6 +1177,15 @@ bool StandardEditorWindow::DocumentRowChosen(const DesktopPopupMenu* menu) const
     if (!menu || menu->SelectedRowIndex() < 0) return false;
     return std::any_of(mDocumentRows.begin(), mDocumentRows.end(), [menu](const DocumentRow& row) {
         return row.menu == menu && row.row == menu->SelectedRowIndex();
+    });
+}
+
+void StandardEditorWindow::DropDocumentRow(DesktopPopupMenu* menu)
+{
+    std::erase_if(mDocumentRows, [menu](const DocumentRow& row) {
+        if (row.menu != menu) return false;
+        if (row.row >= 0 && row.row < menu->RowCount()) menu->RemoveRowAt(row.row);
+        return true;
     });
 }
 

@@ -132,6 +132,15 @@ protected:
     static Platform::DesktopLabel* MakeCaption(const QString& text, const EditorPanel::Place& place);
     static Platform::DesktopTextField* MakeField(const QString& name, const EditorPanel::Place& place,
                                                  const QString& mask, const QString& charset = {});
+    // A menu without a custom field shows a document's value that none of
+    // its rows holds, or an entry held as written, in a row of the
+    // document's after its own; while that row is chosen the menu leaves
+    // the encoder as loaded (an own value area leaves it itself). A load and
+    // Reset take the row away; DropDocumentRow takes the menu's away before
+    // an own value area rebuilds its rows.
+    void ShowDocumentRow(Platform::DesktopPopupMenu* menu, const QString& written);
+    bool DocumentRowChosen(const Platform::DesktopPopupMenu* menu) const;
+    void DropDocumentRow(Platform::DesktopPopupMenu* menu);
 
 private:
     class ControlValues;
@@ -172,13 +181,7 @@ private:
     QString InputErrorText(BarcodeBase& encoder) const;
     void RunResetStep(const EditorPanel::ResetStep& step);
 
-    // A menu without a custom field shows a document's value that none of
-    // its rows holds, or an entry held as written, in a row of the
-    // document's after its own; while that row is chosen the menu leaves
-    // the encoder as loaded. A load and Reset take the row away.
-    void ShowDocumentRow(Platform::DesktopPopupMenu* menu, const QString& written);
     static QString RefusedRowText(const QString& text);
-    bool DocumentRowChosen(const Platform::DesktopPopupMenu* menu) const;
     void RemoveDocumentRows();
     // A menu that declares its keys, loading a document that writes any of
     // them: the row of the entries as written, else the document's own row

@@ -90,7 +90,10 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
         isbn.SetAddOn(BatchAddOn(entry.AddOn));
-        const QStringList lines = LinesOf(ParseISBNLines(row, values.RowText(QStringLiteral("ISBNTextMenu"))));
+        // Lines written in a row of their own stand in every file as written.
+        const QString pattern = values.RowText(QStringLiteral("ISBNTextMenu"));
+        if (!TextTemplates(true).contains(pattern)) return;
+        const QStringList lines = LinesOf(ParseISBNLines(row, pattern));
         isbn.ISBNLine1 = lines.value(0);
         isbn.ISBNLine2 = lines.value(1);
     });
@@ -290,6 +293,8 @@ void BarcodeISBNWin::ValueFieldTextChanged()
 {
     ValueEdited();
     DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
+    // A document's value shown as written stands whole.
+    if (field->ShowingText()) return;
     // An ISBN-10's check character typed in lower case is shown as "X", the caret kept.
     if (field->Text().contains(u'x')) {
         const std::int64_t start = field->SelectionStart();
@@ -321,11 +326,18 @@ void BarcodeISBNWin::LoadISBNTextMenu()
 {
     DesktopPopupMenu* menu = Control<DesktopPopupMenu>(QStringLiteral("ISBNTextMenu"));
     const QString chosen = menu->SelectedRowIndex() >= 0 ? menu->SelectedRowText() : QString();
+    const bool written = DocumentRowChosen(menu);
     const bool with978 = Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"))->SelectedRowIndex() == 0;
     {
         const QSignalBlocker quiet(menu);
+        DropDocumentRow(menu);
         menu->RemoveAllRows();
         menu->AddRows(TextTemplates(with978));
+    }
+    // Lines as written stay in their own row under either prefix.
+    if (written) {
+        ShowDocumentRow(menu, chosen);
+        return;
     }
     for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
         if (menu->RowTextAt(row).compare(chosen, Qt::CaseInsensitive) == 0) {
@@ -344,7 +356,9 @@ void BarcodeISBNWin::ApplyOwnValueArea(BarcodeBase& encoder)
     const QString prefix = Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"))->SelectedRowText();
     const DesktopTextField* price = Control<DesktopTextField>(QStringLiteral("PriceField"));
     const QString body = Control<DesktopTextField>(QStringLiteral("ValueField"))->Text();
-    isbn.SetValue(WholeBodyFault(prefix, body) ? QString() : ParseValue(prefix + body));
+    // A body beyond what the field takes (a document's value shown whole) is no book's.
+    const bool beyond = ValidCount(body) > ValueCapacity(body);
+    isbn.SetValue(beyond || WholeBodyFault(prefix, body) ? QString() : ParseValue(prefix + body));
     isbn.srISBN13 = ParseISBN13(prefix, body);
     const DesktopPopupMenu* priceType = Control<DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"));
     const std::int64_t row = priceType->SelectedRowIndex();
@@ -352,8 +366,10 @@ void BarcodeISBNWin::ApplyOwnValueArea(BarcodeBase& encoder)
     if (price->Enabled()) {
         mAddOnCache = isbn.AddOn();
     }
-    const QStringList lines = LinesOf(
-        ParseISBNLines(prefix, body, Control<DesktopPopupMenu>(QStringLiteral("ISBNTextMenu"))->SelectedRowText()));
+    // The lines as written while their own row is chosen.
+    const DesktopPopupMenu* text = Control<DesktopPopupMenu>(QStringLiteral("ISBNTextMenu"));
+    if (DocumentRowChosen(text)) return;
+    const QStringList lines = LinesOf(ParseISBNLines(prefix, body, text->SelectedRowText()));
     isbn.ISBNLine1 = lines.value(0);
     isbn.ISBNLine2 = lines.value(1);
 }
@@ -380,12 +396,20 @@ void BarcodeISBNWin::LoadOwnValueArea(BarcodeBase& encoder)
     if (!value.isEmpty()) {
         const QString target = (isbn.ISBNLine1 + QLatin1Char('\n') + isbn.ISBNLine2).trimmed();
         DesktopPopupMenu* text = Control<DesktopPopupMenu>(QStringLiteral("ISBNTextMenu"));
-        for (std::int64_t row = 0; row < text->RowCount(); ++row) {
+        bool matched = false;
+        for (std::int64_t row = 0; row < text->RowCount() && !matched; ++row) {
             const QString lines = ParseISBNLines(prefix->SelectedRowText(), field->Text(), text->RowTextAt(row));
             if (lines.compare(target, Qt::CaseInsensitive) == 0) {
                 text->SetSelectedRowIndex(row);
-                break;
+                matched = true;
             }
+        }
+        // Lines no template gives show in a row of their own, as written.
+        if (!matched) {
+            QStringList written;
+            if (!isbn.ISBNLine1.isEmpty()) written << QStringLiteral("ISBN Line 1: ") + isbn.ISBNLine1;
+            if (!isbn.ISBNLine2.isEmpty()) written << QStringLiteral("ISBN Line 2: ") + isbn.ISBNLine2;
+            ShowDocumentRow(text, written.join(QStringLiteral(", ")));
         }
     }
 

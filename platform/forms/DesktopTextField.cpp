@@ -143,6 +143,7 @@ void DesktopTextField::SetText(const QString& value)
 
 void DesktopTextField::ShowText(const QString& value)
 {
+    const Platform::FlagScope showing = ShowingTextScope();
     SetText(value);
 }
 

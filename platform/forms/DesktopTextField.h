@@ -26,6 +26,7 @@
 // set below the text keeps it, telling its refusal of the text in the field's
 // words; characters the field does not take that stood in its text before
 // stay, and an edit that inserts nothing (a deletion) is always taken.
+#include "platform/FlagScope.h"
 #include "platform/forms/DesktopControl.h"
 
 #include <QClipboard>
@@ -50,6 +51,9 @@ public:
     // would keep (a document's entry as written); the next edit is judged on
     // the whole text it leaves, the characters already there kept.
     virtual void ShowText(const QString& value);
+    // Whether the change being raised is ShowText's: a change handler leaves
+    // the text shown as it stands.
+    bool ShowingText() const { return mShowingText; }
     QString ValidationMask() const { return mMask; }
     void SetValidationMask(const QString& mask);
     // Whether the mask's literal characters are shown in the field (off by default).
@@ -149,6 +153,8 @@ protected:
 
     // True while an edit of the user's is being applied.
     bool InUserInsertion() const { return mUserInsertion; }
+    // ShowingText holds for the life of the scope.
+    Platform::FlagScope ShowingTextScope() { return Platform::FlagScope(mShowingText); }
     // Whether the user's insertions go through the field's own rule.
     virtual bool ChecksInsertions() const { return !mMask.isEmpty() || mMaximum > 0 || mKept; }
     // The inserted text as the field takes it from the way in: a paste or
@@ -170,6 +176,7 @@ protected:
     void JudgeHeld();
 
 private:
+    bool mShowingText = false;
     void InstallValidator();
     // Whether the key types text (not a control or shortcut key).
     bool InsertsText(const QKeyEvent* event) const;

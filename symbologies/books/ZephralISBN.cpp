@@ -136,6 +136,19 @@ std::optional<BarcodeBase::ValueRefusal> ZephralISBN::ValueEntriesFault() const
     return std::nullopt;
 }
 
+void ZephralISBN::CarryDrawnValue()
+{
+    if (!ValueEntriesFault()) return;
+    if (std::count_if(srISBN13.begin(), srISBN13.end(), DigitValues::IsDigit) != ValueDigits) {
+        srISBN13 = pValue;
+        return;
+    }
+    qsizetype next = 0;
+    for (QChar& c : srISBN13) {
+        if (DigitValues::IsDigit(c)) c = pValue[next++];
+    }
+}
+
 void ZephralISBN::SetValue(const QString& value)
 {
     pValue.clear();

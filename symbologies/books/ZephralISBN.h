@@ -111,6 +111,9 @@ public:
     // (978 or 979 and the book's), completed as the editor's field completes
     // them (DigitValues::CompletedGS1).
     std::optional<ValueRefusal> ValueEntriesFault() const override;
+    // An "ISBN 13" of 13 digits takes the drawn value's digits in their
+    // places, its separators kept; any other the value itself.
+    void CarryDrawnValue() override;
     // A written "Value" is held to DocumentFault.
     std::optional<ValueRule> WrittenValueRule() const override { return ValueRule{&DocumentTakes, &DocumentFault}; }
     bool Strippable = false;

@@ -2,6 +2,7 @@
 // The application's own faces, the shipped OCR faces and the text faces, loaded from
 // the source tree as at start-up. Header-only: it needs the engine.
 
+#include "engine/NimbiFont.h"
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "platform/ResourceLocator.h"
@@ -16,6 +17,17 @@ inline void LoadApplicationFonts()
 {
     Platform::ResourceLocator::SetResourcesFolder(QDir(SourceDir()).filePath(QStringLiteral("resources")));
     OCRFonts::Load();
+    ZephralFont::Reload();
+}
+
+// The same in place of any faces registered before (an earlier test's, or
+// none where one left the folder unusable), as the render tool has them.
+inline void ReloadApplicationFonts()
+{
+    Platform::ResourceLocator::SetResourcesFolder(QDir(SourceDir()).filePath(QStringLiteral("resources")));
+    OCRFonts::Unload();
+    OCRFonts::LoadFonts();
+    NimbiFont::Reload();
     ZephralFont::Reload();
 }
 

@@ -13,8 +13,10 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
+#include "support/ApplicationFonts.h"
 #include "symbologies/books/ZephralISBN.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -593,6 +595,139 @@ TEST_F(ISBNEditorTest, ThePNGReadsAsTheBookAndItsPrice)
     const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("isbn.png"));
     ASSERT_FALSE(png.isEmpty());
     EXPECT_EQ(DecodePNG(png).text, "9780306406157 51995");
+}
+
+// A document's value the encoder refuses shows whole in the field, as
+// written, under the render tool's refusal; lines no template row gives show
+// in a row of their own, written as the document writes them, and draw as
+// the render tool draws the document. Their neighbours: a book's value and
+// the lines a template gives.
+class ISBNWrittenDocumentTest : public ISBNEditorTest {
+protected:
+    static void SetUpTestSuite() { TestSupport::ReloadApplicationFonts(); }
+    // The document opened from an EPS of its lines, shown.
+    BarcodeISBNWin* OpenWritten(const QByteArray& lines)
+    {
+        const QString path = dir.filePath(QStringLiteral("written.eps"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("%SETTINGS\n" + lines);
+        file.close();
+        auto* editor = dynamic_cast<BarcodeISBNWin*>(Reopen(path));
+        QFile::remove(path);
+        clock.Advance(1000);
+        return editor;
+    }
+    // The editor's picture as its PNG saves it.
+    QImage Saved(BarcodeISBNWin* editor)
+    {
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("written.png"));
+        const QImage picture = png.isEmpty() ? QImage() : QImage(png).convertToFormat(QImage::Format_RGB32);
+        QFile::remove(png);
+        return picture;
+    }
+};
+
+TEST_F(ISBNWrittenDocumentTest, ARefusedValueShowsWholeAsWritten)
+{
+    const struct {
+        const char* value;
+        const char* field; // the field's text
+        bool refused;
+    } cases[] = {
+        {"1230306406157", "1230306406157", true},
+        {"9770306406157", "9770306406157", true},
+        {"12303064061579", "12303064061579", true},
+        {"9780306406157", "0306406157", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray lines = QByteArray("% Symbology: ISBN\n% Value: ") + c.value + "\n";
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        ASSERT_EQ(tool.exitCode, c.refused ? 2 : 0) << tool.message.toStdString();
+        BarcodeISBNWin* editor = OpenWritten(lines);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), c.field);
+        if (c.refused) {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
+            EXPECT_TRUE(tool.message.contains(QStringLiteral("refuses \"Value\""))) << tool.message.toStdString();
+            EXPECT_EQ(editor->Encoder()->Value().toStdString(), "") << "no other book is drawn";
+        } else {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            EXPECT_EQ(Saved(editor), tool.picture) << "drawn as the render tool draws it";
+        }
+        editor->close();
+    }
+}
+
+TEST_F(ISBNWrittenDocumentTest, WrittenLinesNoTemplateGivesShowInARowOfTheirOwnAndDraw)
+{
+    const QByteArray book = "% Symbology: ISBN\n% Value: 9780306406157\n% ISBN 13: 978-0306406157\n";
+    const struct {
+        const char* what;
+        QByteArray lines;
+        const char* row; // the text menu's row chosen
+    } cases[] = {
+        {"a second line of its own", "% ISBN Line 1: ISBN-13: 978-0306406157\n% ISBN Line 2: 12345\n",
+         "ISBN Line 1: ISBN-13: 978-0306406157, ISBN Line 2: 12345"},
+        {"the second line alone", "% ISBN Line 2: 12345\n", "ISBN Line 2: 12345"},
+        {"a first line of its own", "% ISBN Line 1: Paperback\n", "ISBN Line 1: Paperback"},
+        {"a template's line", "% ISBN Line 1: ISBN-13: 978-0306406157\n", "ISBN-13: [ISBN13]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray lines = book + c.lines;
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+        BarcodeISBNWin* editor = OpenWritten(lines);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        EXPECT_EQ(Menu(editor, "ISBNTextMenu")->SelectedRowText().toStdString(), c.row);
+        const QImage drawn = Saved(editor);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn.size(), tool.picture.size());
+        EXPECT_TRUE(drawn == tool.picture) << "drawn as the render tool draws the document";
+        // Saved again, the lines stand as written.
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("again.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        const auto saved = BarcodeSettings::FromString(SettingsBlock(eps));
+        QFile::remove(eps);
+        const auto written = Settings(lines);
+        for (const char* key : {"ISBN Line 1", "ISBN Line 2"}) {
+            EXPECT_EQ(saved->Value(QString::fromLatin1(key)), written->Value(QString::fromLatin1(key))) << key;
+        }
+        editor->close();
+    }
+    // The row of its own stays while the prefix changes, and goes once another row is chosen.
+    BarcodeISBNWin* editor = OpenWritten(book + cases[0].lines);
+    ASSERT_NE(editor, nullptr);
+    DesktopPopupMenu* text = Menu(editor, "ISBNTextMenu");
+    Choose(editor, "TypeMenu", QStringLiteral("ISBN 13"));
+    Choose(editor, "PrefixMenu", QStringLiteral("979"));
+    EXPECT_EQ(text->SelectedRowText().toStdString(), cases[0].row);
+    EXPECT_EQ(text->RowCount(), BarcodeISBNWin::TextTemplates(false).size() + 1);
+    EXPECT_EQ(editor->Encoder()->ISBNLine2, "12345");
+    editor->close();
+    // A batch row's file carries them as written too; the chosen template gives each row its own.
+    editor = OpenISBN(Settings(book + cases[0].lines));
+    text = Menu(editor, "ISBNTextMenu");
+    clock.Advance(1000);
+    ASSERT_TRUE(BatchRow(editor, {QStringLiteral("0-8044-2957-X"), {}, {}}));
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("ISBN Line 1")), "ISBN-13: 978-0306406157");
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("ISBN Line 2")), "12345");
+    EXPECT_EQ(editor->Encoder()->ISBNLine2, "12345");
+    Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN [ISBN13]"));
+    ASSERT_TRUE(BatchRow(editor, {QStringLiteral("0-8044-2957-X"), {}, {}}));
+    // 978080442957: 9+21+8+0+8+0+4+12+2+27+5+21 = 117, check 3.
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("ISBN Line 1")), "ISBN 978-0-8044-2957-3");
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("ISBN Line 2")), "");
+    Choose(editor, "PrefixMenu", QStringLiteral("978"));
+    Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN [ISBN13]"));
+    clock.Advance(1000);
+    EXPECT_EQ(RowsOf(text), BarcodeISBNWin::TextTemplates(true));
+    EXPECT_EQ(editor->Encoder()->ISBNLine1, "ISBN 978-0306406157");
+    EXPECT_EQ(editor->Encoder()->ISBNLine2, "");
 }
 
 } // namespace
