@@ -208,9 +208,12 @@ void BarcodeISBNWin::CreateOwnValueArea()
     DesktopTextField* value =
         MakeField(QStringLiteral("ValueField"), {20, 82, 212, 22}, {}, ZephralISBN::FieldCharacters);
     value->SetHint(QStringLiteral("ISBN Value"));
-    // The value field refuses what the symbol does not draw, as its encoder says.
-    value->SetKeptCharacters([this](const QString& text) -> std::optional<QString> {
-        return Barcode() ? Barcode()->ValueCharacterFault(text) : std::nullopt;
+    // The value field refuses what the symbol does not draw, as its encoder
+    // says, and an edit adding digits past what the field holds, as a paste
+    // or an input method's commit would otherwise lose them.
+    value->SetKeptCharacters([this, value](const QString& text) -> std::optional<QString> {
+        if (auto fault = Barcode() ? Barcode()->ValueCharacterFault(text) : std::nullopt) return fault;
+        return ValueCountFault(value->Text(), text);
     });
     add(value);
     caption("PriceLabel", QStringLiteral("Price"), {244, 64, 100, 16});

@@ -85,9 +85,15 @@ public:
     // How many valid characters (ZephralISBN::NumberCharacters) the field takes:
     // ten, or thirteen while its first three are 978 or 979.
     static int ValueCapacity(const QString& text);
+    // Why an edit that leaves the field's text as text, from before, is
+    // refused: it adds valid characters past the text's capacity ("... holds
+    // 11 digits: ISBN takes ..."); nullopt for one that does not, a text
+    // shown beyond it before kept.
+    static std::optional<QString> ValueCountFault(const QString& before, const QString& text);
     // The field's text after a change: a whole ISBN-13 (12 or 13 valid
     // characters beginning 978 or 979) loses its prefix and one separator
-    // after it, which it names; beyond the capacity the text is cut.
+    // after it, which it names; beyond the capacity (a text the program set,
+    // the user's edits refused there by ValueCountFault) the text is cut.
     struct ShapedValue {
         QString text;
         std::optional<QString> prefix;

@@ -281,6 +281,16 @@ int BarcodeISBNWin::ValueCapacity(const QString& text)
     return IsBookPrefix(ValidCharacters(text).left(3)) ? 13 : 10;
 }
 
+std::optional<QString> BarcodeISBNWin::ValueCountFault(const QString& before, const QString& text)
+{
+    const qsizetype count = ValidCharacters(text).size();
+    if (count <= ValueCapacity(text) || count <= ValidCharacters(before).size()) return std::nullopt;
+    return QStringLiteral("%1 holds %2 digits: %3 takes %4.")
+        .arg(Platform::QuotedInMessage(text))
+        .arg(count)
+        .arg(ZephralISBN::SymbologyName, ZephralISBN::BookNumberTakes());
+}
+
 BarcodeISBNWin::ShapedValue BarcodeISBNWin::ShapeValueText(const QString& text)
 {
     const QString valid = ValidCharacters(text);

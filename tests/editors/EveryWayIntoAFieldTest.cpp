@@ -563,21 +563,25 @@ TEST_F(EveryWayIntoAFieldTest, EveryValueFieldRefusesADigitPastWhatItsSymbolHold
         }
         const QString taken = field.Text();
         // A field whose window handles its keys (ISBN's) swallows one past
-        // its capacity without words, and its own rule judges a paste.
+        // its capacity without words, as a length limit does a typed key.
         const auto* filtering = dynamic_cast<const Controls::FilteringDesktopTextField*>(&field);
         const bool ownKeys = filtering && filtering->KeyDownHandler;
         ASSERT_EQ(dialogs->Messages().size(), told + (ownKeys ? 0 : 1)) << "the field took " << taken.toStdString();
-        const QString refusal = ownKeys ? QStringLiteral("(swallowed)")
-                                        : dialogs->Messages().back().Message + dialogs->Messages().back().Explanation;
+        QString refusal =
+            ownKeys ? QString() : dialogs->Messages().back().Message + dialogs->Messages().back().Explanation;
         // The next digit pasted over the whole text, or committed by an
-        // input method, is refused too.
+        // input method, is refused too, with words.
         for (const Way way : {Way::EditMenu, Way::Composed}) {
-            if (ownKeys) break;
             SCOPED_TRACE(TestSupport::Named(way));
             told = dialogs->Messages().size();
-            Enter(field, way, WithDigitAfterLast(taken, u'0'));
+            const QString entered = WithDigitAfterLast(taken, u'0');
+            Enter(field, way, entered);
             EXPECT_EQ(field.Text().toStdString(), taken.toStdString());
-            EXPECT_EQ(dialogs->Messages().size(), told + 1);
+            ASSERT_EQ(dialogs->Messages().size(), told + 1);
+            // The words name how many the field would hold with it.
+            const QString words = dialogs->Messages().back().Message + dialogs->Messages().back().Explanation;
+            EXPECT_TRUE(words.contains(QStringLiteral(" %1 ").arg(digits(entered)))) << words.toStdString();
+            if (refusal.isEmpty()) refusal = words;
             field.SetText(taken);
         }
         // The longest text taken is one the symbol holds: drawn, with its

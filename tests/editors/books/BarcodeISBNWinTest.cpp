@@ -14,6 +14,7 @@
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
+#include "support/WaysIntoAField.h"
 #include "symbologies/books/ZephralISBN.h"
 
 #include <QFile>
@@ -174,6 +175,56 @@ TEST_F(ISBNEditorTest, TheFieldTakesTenCharactersOfABodyAndOneApply50msAfterTheL
     EXPECT_EQ(Renders(editor), renders);
     clock.Advance(1);
     EXPECT_EQ(Renders(editor), renders + 1);
+}
+
+// A digit pasted, dropped or committed past the ten the field holds (or an
+// ISBN-13's thirteen) is refused whole with words, the field as it was; the
+// same text within them is taken and drawn.
+TEST_F(ISBNEditorTest, ADigitEnteredPastWhatTheFieldHoldsIsRefusedWithWords)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    DesktopTextField* field = Field(editor, "ValueField");
+    const auto words = [](const char* text, int digits) {
+        return QStringLiteral("\"%1\" holds %2 digits: ISBN takes %3.")
+            .arg(QString::fromLatin1(text))
+            .arg(digits)
+            .arg(ZephralISBN::BookNumberTakes());
+    };
+    const struct {
+        const char* held;
+        const char* entered;
+        const char* refusedText; // "" where taken
+        int digits;
+    } cases[] = {
+        {"0306406152", "1", "03064061521", 11},
+        {"0-306-40615-2", "X", "0-306-40615-2X", 11},
+        {"", "97803064061570", "97803064061570", 14},
+        {"030640615", "2", "", 10},
+    };
+    for (const auto& c : cases) {
+        for (const TestSupport::Way way : TestSupport::WaysIn()) {
+            if (way == TestSupport::Way::Typed) continue;
+            SCOPED_TRACE(std::string(c.held) + " + " + c.entered + ", " + TestSupport::Named(way));
+            Choose(editor, "PrefixMenu", QStringLiteral("978"));
+            field->SetText(QString::fromLatin1(c.held));
+            field->setFocus();
+            field->setCursorPosition(static_cast<int>(field->Text().size()));
+            const std::size_t told = dialogs->Messages().size();
+            TestSupport::Enter(*field, way, QString::fromLatin1(c.entered));
+            clock.Advance(50);
+            if (*c.refusedText) {
+                EXPECT_EQ(field->Text().toStdString(), c.held);
+                EXPECT_EQ(field->cursorPosition(), field->Text().size());
+                ASSERT_EQ(dialogs->Messages().size(), told + 1);
+                EXPECT_EQ((dialogs->Messages().back().Message + dialogs->Messages().back().Explanation).toStdString(),
+                          words(c.refusedText, c.digits).toStdString());
+            } else {
+                EXPECT_EQ(dialogs->Messages().size(), told);
+                EXPECT_EQ(field->Text().toStdString(), std::string(c.held) + c.entered);
+                EXPECT_EQ(editor->Encoder()->Value().toStdString(), "9780306406157");
+            }
+        }
+    }
 }
 
 TEST_F(ISBNEditorTest, TheSizeRowsAndTheirLimits)
@@ -659,6 +710,31 @@ TEST_F(ISBNWrittenDocumentTest, ARefusedValueShowsWholeAsWritten)
         }
         editor->close();
     }
+}
+
+// A value shown whole beyond what the field holds: a digit pasted into it
+// is refused with words, the text kept whole; a deletion is no refusal.
+TEST_F(ISBNWrittenDocumentTest, ADigitPastedIntoAValueShownWholeIsRefusedAndADeletionIsNot)
+{
+    BarcodeISBNWin* editor = OpenWritten("% Symbology: ISBN\n% Value: 12303064061579\n");
+    ASSERT_NE(editor, nullptr);
+    DesktopTextField* field = Field(editor, "ValueField");
+    ASSERT_EQ(field->Text(), "12303064061579");
+    field->setFocus();
+    field->setCursorPosition(14);
+    std::size_t told = dialogs->Messages().size();
+    TestSupport::Enter(*field, TestSupport::Way::EditMenu, QStringLiteral("1"));
+    EXPECT_EQ(field->Text(), "12303064061579");
+    ASSERT_EQ(dialogs->Messages().size(), told + 1);
+    EXPECT_EQ((dialogs->Messages().back().Message + dialogs->Messages().back().Explanation).toStdString(),
+              QStringLiteral("\"123030640615791\" holds 15 digits: ISBN takes %1.")
+                  .arg(ZephralISBN::BookNumberTakes())
+                  .toStdString());
+    told = dialogs->Messages().size();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(dialogs->Messages().size(), told);
+    EXPECT_NE(field->Text(), "12303064061579");
+    editor->close();
 }
 
 TEST_F(ISBNWrittenDocumentTest, WrittenLinesNoTemplateGivesShowInARowOfTheirOwnAndDraw)
