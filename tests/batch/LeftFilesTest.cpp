@@ -41,7 +41,7 @@ protected:
 // The id of a process that has ended.
 pid_t GoneProcess()
 {
-    const pid_t gone = ::fork();
+    const pid_t gone = TestSupport::ForkWithoutPoolThreads();
     if (gone == 0) ::_exit(0);
     if (gone > 0) ::waitpid(gone, nullptr, 0);
     return gone;
@@ -183,6 +183,7 @@ void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t n
 // name first is kept.
 TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
 {
+    if (TestSupport::RanInAProcessOfItsOwn()) return;
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     const struct {
@@ -227,7 +228,7 @@ TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
                 }
                 return lack(call);
             });
-            const pid_t child = ::fork();
+            const pid_t child = TestSupport::ForkWithoutPoolThreads();
             if (child == 0) {
                 WriteInto(layer, out.path(), "R000", format);
                 ::_exit(0);
@@ -406,6 +407,7 @@ QByteArray OpenName(int fd)
 // into it, and the file is whole with nothing else left.
 TEST_F(LeftFilesTest, AClaimASweepReachedBeforeItsWritersLockIsMadeAgain)
 {
+    if (TestSupport::RanInAProcessOfItsOwn()) return;
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     TestSupport::ShortTemporaryDir out;
@@ -415,7 +417,7 @@ TEST_F(LeftFilesTest, AClaimASweepReachedBeforeItsWritersLockIsMadeAgain)
     pid_t sweep = -1;
     SetPartLockProbe([&](int fd) {
         if (sweep < 0 && OpenName(fd).endsWith(".claim")) {
-            sweep = ::fork();
+            sweep = TestSupport::ForkWithoutPoolThreads();
             if (sweep == 0) {
                 // Taken before the probe running now is replaced.
                 const QString path = out.path();

@@ -108,6 +108,9 @@ TEST_F(BatchWritersTest, PNGKeepsAlphaOnlyForTransparentArtworkAndRecordsTheDPI)
     };
     for (const Case c : {Case{false, 1, 0}, Case{true, 8, 6}}) {
         const auto layer = EAN13Layer("4006381333931", 600);
+        // Without its digits the artwork is black on white alone, whichever
+        // faces an earlier test of the program left registered for them.
+        layer->GetBase()->SetHumanReadable(false);
         layer->GetBase()->SetTransparent(c.transparent);
         const QString written = WriteInto(layer, dir.path(), "depth", "PNG");
         const QByteArray bytes = ReadBytes(written);
@@ -365,6 +368,7 @@ void Lack(const MissingCalls& missing)
 // file written to the end.
 TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsName)
 {
+    if (TestSupport::RanInAProcessOfItsOwn()) return;
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     const struct {
@@ -385,7 +389,7 @@ TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsNam
                 if (!creating) ::raise(SIGKILL);
                 return 0;
             });
-            const pid_t child = ::fork();
+            const pid_t child = TestSupport::ForkWithoutPoolThreads();
             if (child == 0) {
                 WriteInto(layer, out.path(), "AAA1", c.format);
                 ::_exit(0);
@@ -419,7 +423,7 @@ TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsNam
 // another PID namespace, or a number given again).
 TEST_F(BatchWritersTest, OpeningAFolderRemovesOnlyTheHiddenFilesOfWritersThatAreGone)
 {
-    const pid_t gone = ::fork();
+    const pid_t gone = TestSupport::ForkWithoutPoolThreads();
     if (gone == 0) ::_exit(0);
     ASSERT_GT(gone, 0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -351,6 +352,34 @@ bool BecomeUnprivilegedWhereAsked()
     // attaches to it, and a crash should leave its core.
     ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
     return true;
+}
+
+bool RanInAProcessOfItsOwn()
+{
+    static constexpr char kAlone[] = "TESSALY_TEST_ALONE";
+    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+    const ::testing::TestInfo* test = unit->current_test_info();
+    const QString name = QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
+    if (unit->test_to_run_count() == 1 || qEnvironmentVariable(kAlone) == name) return false;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kAlone), name);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {QStringLiteral("--gtest_filter=") + name});
+    const bool finished = child.waitForFinished(1800000);
+    EXPECT_TRUE(finished) << name.toStdString();
+    if (!finished) child.kill();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << name.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << name.toStdString() << ":\n" << child.readAll().toStdString();
+    return true;
+}
+
+int ForkWithoutPoolThreads()
+{
+    // Waiting for the pool's work also ends its threads.
+    QThreadPool::globalInstance()->waitForDone();
+    return ::fork();
 }
 
 } // namespace TestSupport

@@ -64,6 +64,18 @@ QByteArray RecordProcessIdLine(const QString& pidFile);
 // that takes over 10 s.
 bool WaitForRecordedProcessEnd(const QString& pidFile);
 
+// fork(), once the threads of Qt's global pool have ended: a child holds only
+// the calling thread, so work it hands an idle thread of the pool (QImage
+// converts a large picture in parts there) would wait for it for ever.
+int ForkWithoutPoolThreads();
+
+// For a test whose children are forked: false where the program runs this
+// test alone; elsewhere (the program run whole) it runs the test again in a
+// process of its own, whose outcome it records, and gives true, for the
+// caller to return. A thread that earlier tests left, holding a lock as the
+// fork is made, would leave the child waiting on that lock for ever.
+bool RanInAProcessOfItsOwn();
+
 // The id of a process that has started and ended (reaped); 0 when none could be run.
 qint64 EndedProcessId();
 // A child process that lives until the object ends (it is then killed and reaped).
