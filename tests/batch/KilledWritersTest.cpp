@@ -182,6 +182,17 @@ QStringList LinesOf(const QString& output)
     return lines;
 }
 
+// The tool's settings text, written into the folder: its path, or empty
+// where it could not be written.
+QString ToolSettings(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("in.txt"));
+    QFile file(path);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly)) return {};
+    const QByteArray text = "%SETTINGS\n% Symbology: EAN-13\n% Value: " + kToolValue.toLatin1() + "\n";
+    return file.write(text) == text.size() ? path : QString();
+}
+
 } // namespace
 
 // The kill table: for each writer, mount and point, the writer killed there,
@@ -191,13 +202,8 @@ QStringList LinesOf(const QString& output)
 TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesModeAreLeft)
 {
     QTemporaryDir input;
-    ASSERT_TRUE(input.isValid());
-    const QString settings = input.filePath("in.txt");
-    {
-        QFile file(settings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%SETTINGS\n% Symbology: EAN-13\n% Value: " + kToolValue.toLatin1() + "\n");
-    }
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
     std::string problems;
     for (const char* mount : kMounts)
         for (const Writer killed : kWriters)
@@ -246,13 +252,8 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
 TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWhereLocksFail)
 {
     QTemporaryDir input;
-    ASSERT_TRUE(input.isValid());
-    const QString settings = input.filePath("in.txt");
-    {
-        QFile file(settings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%SETTINGS\n% Symbology: EAN-13\n% Value: " + kToolValue.toLatin1() + "\n");
-    }
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
     const struct {
         const char* point;
         const char* what;
@@ -301,13 +302,8 @@ TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWher
 TEST(KilledWriters, WhereLocksFailAFileKilledInPlaceIsKeptAndNamedByTheNextRun)
 {
     QTemporaryDir input;
-    ASSERT_TRUE(input.isValid());
-    const QString settings = input.filePath("in.txt");
-    {
-        QFile file(settings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%SETTINGS\n% Symbology: EAN-13\n% Value: " + kToolValue.toLatin1() + "\n");
-    }
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
     const char* mount = "rename,locks";
     std::string problems;
     for (const Writer killed : kWriters)
