@@ -93,15 +93,9 @@ TEST_F(DocumentSpellingsTest, EveryKeyWrittenInASpellingOfItsOwnIsKeptAsWritten)
                 EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
                 // A change of the panel: another row of the resolution menu.
                 const QString held = DocumentVerdict::LastValue(*editor->GetFinishing()->Settings(), key);
-                Platform::DesktopPopupMenu* menu = editor->ResolutionMenu();
-                if (menu && key.compare(QLatin1String("Output DPI"), Qt::CaseInsensitive) != 0) {
-                    for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
-                        if (r == menu->SelectedRowIndex() || menu->RowIsSeparator(r)) continue;
-                        if (menu->RowTextAt(r).startsWith(QLatin1String("Custom"))) continue;
-                        menu->SetSelectedRowIndex(r);
-                        clock.Advance(1000);
-                        break;
-                    }
+                if (key.compare(QLatin1String("Output DPI"), Qt::CaseInsensitive) != 0 &&
+                    EditorHarness::ChooseAnotherResolution(*editor)) {
+                    clock.Advance(1000);
                 }
                 const auto current = editor->GetFinishing()->Settings();
                 const QString now = DocumentVerdict::LastValue(*current, key);

@@ -111,15 +111,8 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                 EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "opened refused";
                 if (change) {
                     // Another row of the resolution menu.
-                    Platform::DesktopPopupMenu* menu = editor->ResolutionMenu();
-                    ASSERT_NE(menu, nullptr);
-                    for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
-                        if (r == menu->SelectedRowIndex() || menu->RowIsSeparator(r)) continue;
-                        if (menu->RowTextAt(r).startsWith(QLatin1String("Custom"))) continue;
-                        menu->SetSelectedRowIndex(r);
-                        clock.Advance(1000);
-                        break;
-                    }
+                    ASSERT_NE(editor->ResolutionMenu(), nullptr);
+                    if (EditorHarness::ChooseAnotherResolution(*editor)) clock.Advance(1000);
                 }
                 const QStringList held = [&] {
                     QStringList values;

@@ -33,6 +33,19 @@
 
 namespace EditorHarness {
 
+bool ChooseAnotherResolution(StandardEditorWindow& editor)
+{
+    Platform::DesktopPopupMenu* menu = editor.ResolutionMenu();
+    if (menu == nullptr) return false;
+    for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+        if (r == menu->SelectedRowIndex() || menu->RowIsSeparator(r)) continue;
+        if (menu->RowTextAt(r).startsWith(QLatin1String("Custom"))) continue;
+        menu->SetSelectedRowIndex(r);
+        return true;
+    }
+    return false;
+}
+
 QString PanelState(const StandardEditorWindow& editor)
 {
     QStringList lines;

@@ -37,6 +37,10 @@ namespace EditorHarness {
 // "(off)" for a disabled control), so two editors showing the same compare equal.
 QString PanelState(const StandardEditorWindow& editor);
 
+// Selects the first row of the editor's resolution menu other than the one
+// selected, a separator or "Custom"; false when it has none.
+bool ChooseAnotherResolution(StandardEditorWindow& editor);
+
 // Expects the controls of those names to stand in that order of tab index.
 void ExpectKeyboardOrder(const StandardEditorWindow& editor, const std::vector<QString>& names);
 
