@@ -11,6 +11,9 @@
 #include "platform/MessageText.h"
 #include "symbologies/common/WrittenEntries.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -354,11 +357,103 @@ std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings
         const auto layer = Applied(settings);
         RequireDrawing(*settings, *layer->GetBase());
     } catch (const Refused& refused) {
-        if (refused.code == 2) return Judgement{refused.message, refused.key};
+        if (refused.code == 2) {
+            // The entry named: its last occurrence, as the encoders take it.
+            std::int64_t index = -1;
+            for (std::int64_t i = settings->Count() - 1; i >= 0 && !refused.key.isEmpty(); --i) {
+                if (settings->Key(i).compare(refused.key, Qt::CaseInsensitive) == 0) {
+                    index = i;
+                    break;
+                }
+            }
+            return Judgement{refused.message, refused.key, index};
+        }
     } catch (const Platform::RuntimeException&) {
         // Not the document's fault: the drawing reports it.
     }
     return std::nullopt;
+}
+
+std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
+{
+    std::vector<Judgement> refusals;
+    std::optional<Judgement> judged = Judged(settings);
+    if (!judged) return refusals;
+    // What a new encoder of the kind holds: the entry a refused one gives way to.
+    std::shared_ptr<BarcodeSettings> fresh;
+    try {
+        if (auto generator = Zephral::BarcodeGenerator(KindOf(*settings))) {
+            fresh = ArtisticLayer(generator).Settings();
+        }
+    } catch (const Platform::RuntimeException&) {
+    }
+    // The entries judged, each with its place in the settings given (-1 for
+    // one put in its stead).
+    std::vector<std::pair<QString, QString>> entries;
+    std::vector<std::int64_t> places;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        entries.emplace_back(settings->Key(i), settings->Value(i));
+        places.push_back(i);
+    }
+    const auto settingsOf = [](const std::vector<std::pair<QString, QString>>& list) {
+        auto made = std::make_shared<BarcodeSettings>();
+        for (const auto& [key, value] : list) made->Add(key, value);
+        return made;
+    };
+    // The entries with the one at i set aside: the stand-in's entry of its
+    // key in its stead, else a new encoder's, else none.
+    const auto setAside = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
+                              std::size_t i, bool replace) {
+        const QString key = list[i].first;
+        if (replace && standIn && standIn->HasKey(key)) {
+            list[i].second = LastValue(*standIn, key);
+            at[i] = -1;
+        } else if (replace && fresh && fresh->HasKey(key)) {
+            list[i].second = LastValue(*fresh, key);
+            at[i] = -1;
+        } else {
+            list.erase(list.begin() + std::ptrdiff_t(i));
+            at.erase(at.begin() + std::ptrdiff_t(i));
+        }
+    };
+    // At most one judgement for each entry set aside, and for each put in a
+    // refused one's stead.
+    std::size_t steps = 2 * entries.size() + 2;
+    while (judged && !judged->key.isEmpty() && steps-- > 0) {
+        // The occurrence at fault: of a key written more than once, the one
+        // whose setting aside ends this judgement (else the last).
+        std::vector<std::size_t> occurrences;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].first.compare(judged->key, Qt::CaseInsensitive) == 0) occurrences.push_back(i);
+        }
+        if (occurrences.empty()) {
+            // The key's entries were set aside (a value left empty) or never written.
+            refusals.push_back(Judgement{judged->message, judged->key, -1});
+            break;
+        }
+        std::size_t at = occurrences.back();
+        if (occurrences.size() > 1) {
+            for (auto o = occurrences.rbegin(); o != occurrences.rend(); ++o) {
+                auto trial = entries;
+                auto trialPlaces = places;
+                setAside(trial, trialPlaces, *o, false);
+                const auto again = Judged(settingsOf(trial));
+                if (!again || again->key.compare(judged->key, Qt::CaseInsensitive) != 0 ||
+                    again->message != judged->message) {
+                    at = *o;
+                    break;
+                }
+            }
+        }
+        const std::int64_t place = places[at];
+        // A new encoder's entry refused in its stead is left out; an entry
+        // of the settings is listed once, given way to once.
+        if (place >= 0) refusals.push_back(Judgement{judged->message, entries[at].first, place});
+        setAside(entries, places, at, place >= 0);
+        judged = Judged(settingsOf(entries));
+    }
+    if (judged && judged->key.isEmpty()) refusals.push_back(Judgement{judged->message, {}, -1});
+    return refusals;
 }
 
 bool EmptyValueRefused(const std::shared_ptr<BarcodeSettings>& settings)

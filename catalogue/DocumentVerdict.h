@@ -31,7 +31,8 @@ struct Refused {
 // A document's refusal: the tool's reason and the entry it names.
 struct Judgement {
     QString message;
-    QString key; // empty where the reason names no one entry
+    QString key;            // empty where the reason names no one entry
+    std::int64_t index = -1; // the entry's place in the settings judged; -1 for none
 };
 
 // The encoder the settings choose: "Library" when it names one, else "Symbology".
@@ -74,5 +75,16 @@ bool EmptyValueRefused(const std::shared_ptr<BarcodeSettings>& settings);
 bool WritesNothing(const std::shared_ptr<ArtisticLayer>& layer);
 // The same judgement, with the entry it names.
 std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings);
+// Every entry the tool refuses in the settings, the one Judged names first:
+// each named entry is set aside (given the stand-in's last entry of its key,
+// else what a new encoder of the kind holds of it, else left out) and the
+// rest judged again, until the tool draws them or the reason names no entry
+// left (index -1, ending the list). Each judgement's index is the refused
+// entry's place in the settings given (of a repeated block's key, the
+// occurrence at fault). Empty when the tool draws them; the cost is one
+// judgement while nothing is refused. An editor's stand-in is what it holds
+// fresh, so that a refused value gives way to one that draws.
+std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings,
+                                const BarcodeSettings* standIn = nullptr);
 
 } // namespace DocumentVerdict
