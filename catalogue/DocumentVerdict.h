@@ -31,7 +31,7 @@ struct Refused {
 // A document's refusal: the tool's reason and the entry it names.
 struct Judgement {
     QString message;
-    QString key;            // empty where the reason names no one entry
+    QString key;             // empty where the reason names no one entry
     std::int64_t index = -1; // the entry's place in the settings judged; -1 for none
 };
 

@@ -57,7 +57,8 @@ TEST(DocumentRefusalsTest, EveryRefusedEntryIsNamedAtItsPlaceAndTheMendedNeighbo
             ASSERT_GE(refusal.index, 0);
             EXPECT_EQ(refusal.key, settings->Key(refusal.index));
             // Each refusal's words name its own entry.
-            EXPECT_TRUE(refusal.message.contains(QStringLiteral("\"%1\"").arg(refusal.key))) << refusal.message.toStdString();
+            EXPECT_TRUE(refusal.message.contains(QStringLiteral("\"%1\"").arg(refusal.key)))
+                << refusal.message.toStdString();
         }
         std::vector<std::int64_t> sorted = places;
         std::sort(sorted.begin(), sorted.end());
