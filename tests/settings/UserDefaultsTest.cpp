@@ -352,12 +352,13 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
         // Neither waited on nor read without end.
         {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
         {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
+        // Past the limit, a file is still read to keep what fits, up to a cap.
         {"larger than the cap",
          [](const QString& p) {
              QFile f(p);
              f.open(QIODevice::WriteOnly);
              f.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {}}");
-             f.write(QByteArray(Platform::UserDefaultsFile::MaxBytes, ' '));
+             f.write(QByteArray(Platform::UserDefaultsFile::MaxSalvagedBytes, ' '));
          }},
     };
     for (const auto& c : cases) {
