@@ -67,6 +67,8 @@ TEST(SingleInstance, NobodyListening)
 {
     SingleInstance client(UniqueName());
     EXPECT_FALSE(client.Send({"/tmp/a.eps"}, 200));
+    EXPECT_EQ(client.SendFailure(),
+              QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
 }
 
 // The paths every message received held, in order.
