@@ -38,6 +38,8 @@ public:
     // Reads the backing at once. Every value that reads is kept; when some do
     // not (or the content is of another version), a copy of the content is kept
     // beside it and the store is saved without them at the next Synchronize.
+    // Content past UserDefaultsFile::MaxBytes is read the same way, its largest
+    // values set aside (and named) until the rest fits.
     // Content that cannot be read or understood at all is moved aside (never
     // overwritten) and the store starts empty.
     explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
