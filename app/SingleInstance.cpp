@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 
 #include <QCryptographicHash>
@@ -13,10 +14,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-// A message is one block of at most this many bytes: a count and the paths.
-constexpr qint64 kMaxMessage = 1 << 20;
-constexpr int kMaxPaths = 1000;
 
 // A folder as a message names it: quoted, with what is wrong with it.
 QString FolderState(const QString& folder)
@@ -97,14 +94,57 @@ bool SingleInstance::Listen()
 
 bool SingleInstance::Send(const QStringList& paths, int timeoutMs)
 {
+    mSendFailure.clear();
+    // The paths in order, as many to a message as its limits take.
+    QList<QStringList> messages;
+    qint64 bytes = 0;
+    for (const QString& path : paths) {
+        QByteArray one;
+        {
+            QDataStream out(&one, QIODevice::WriteOnly);
+            out << path;
+        }
+        if (4 + one.size() > MaxMessageBytes) {
+            mSendFailure = QStringLiteral("A document's path of %1 characters is longer than the %2 bytes a launch "
+                                          "can hand to the running Tessaly; no document was handed over.")
+                               .arg(Platform::CountInMessage(path.size()), Platform::CountInMessage(MaxMessageBytes));
+            return false;
+        }
+        if (messages.isEmpty() || messages.last().size() == MaxPaths || bytes + one.size() > MaxMessageBytes) {
+            messages.append(QStringList());
+            bytes = 4; // the count
+        }
+        messages.last().append(path);
+        bytes += one.size();
+    }
+    if (messages.isEmpty()) {
+        messages.append(QStringList());
+    }
+    qsizetype handed = 0;
+    for (const QStringList& message : messages) {
+        QByteArray block;
+        {
+            QDataStream out(&block, QIODevice::WriteOnly);
+            out << message;
+        }
+        if (!SendMessage(block, timeoutMs)) {
+            mSendFailure = QStringLiteral("The running Tessaly did not answer; %1 of the %2 documents were handed "
+                                          "over.")
+                               .arg(Platform::CountInMessage(handed), Platform::CountInMessage(paths.size()));
+            return false;
+        }
+        handed += message.size();
+    }
+    return true;
+}
+
+bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
+{
     QLocalSocket socket;
     socket.connectToServer(mName);
     if (!socket.waitForConnected(timeoutMs)) {
         return false;
     }
-    QByteArray block;
-    QDataStream out(&block, QIODevice::WriteOnly);
-    out << paths;
     QByteArray message;
     QDataStream frame(&message, QIODevice::WriteOnly);
     frame << static_cast<quint32>(block.size());
@@ -137,7 +177,7 @@ void SingleInstance::Accept()
                 QDataStream in(s->peek(4));
                 in >> size;
             }
-            if (size > kMaxMessage) {
+            if (size > MaxMessageBytes) {
                 s->abort();
                 return;
             }
@@ -149,7 +189,7 @@ void SingleInstance::Accept()
             QDataStream in(block);
             QStringList paths;
             in >> paths;
-            if (in.status() != QDataStream::Ok || paths.size() > kMaxPaths) {
+            if (in.status() != QDataStream::Ok || paths.size() > MaxPaths) {
                 s->abort();
                 return;
             }

@@ -25,16 +25,28 @@ public:
     // reason and the folders it was looked for in, quoted; empty when it was
     // made or another instance listens.
     QString ListenFailure() const { return mFailure; }
-    // Hands paths to the listening instance; false when none answers.
+    // What a later launch sends: a 32-bit size, then its paths as a QDataStream
+    // QStringList. One message holds at most MaxPaths paths in at most
+    // MaxMessageBytes bytes after the size; the instance refuses a larger one.
+    static constexpr qint64 MaxMessageBytes = 1 << 20;
+    static constexpr int MaxPaths = 1000;
+
+    // Hands paths to the listening instance, in as many messages as the limits
+    // ask, in order; false when not every path was taken (SendFailure then
+    // says how many were, and why not the others).
     bool Send(const QStringList& paths, int timeoutMs = 3000);
+    QString SendFailure() const { return mSendFailure; }
 
 signals:
     void DocumentsReceived(const QStringList& paths);
 
 private:
     void Accept();
+    // Sends one message over a connection of its own; true once it is taken.
+    bool SendMessage(const QByteArray& block, int timeoutMs);
 
     QString mName;
     QString mFailure;
+    QString mSendFailure;
     QLocalServer* mServer = nullptr;
 };

@@ -74,7 +74,11 @@ int main(int argc, char** argv)
             }
             return 1;
         }
-        return instance.Send(documents) ? 0 : 1;
+        // A launch of more documents than one message holds hands them all
+        // over in several, as the first launch would open them all.
+        if (instance.Send(documents)) return 0;
+        std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(instance.SendFailure()));
+        return 1;
     }
 
     FileTypes::Initialize();

@@ -1,5 +1,6 @@
 #include "platform/UserDefaultsFile.h"
 
+#include "platform/MessageText.h"
 #include "platform/RegularFile.h"
 
 #include <QDateTime>
@@ -34,6 +35,15 @@ void UserDefaultsFile::RemoveStaleCopies() const
     }
 }
 
+QString UserDefaultsFile::SizeRefusal(qint64 bytes)
+{
+    if (bytes <= MaxBytes) {
+        return {};
+    }
+    return QStringLiteral("the preferences would take %1 bytes, more than the %2 bytes the preferences file holds")
+        .arg(CountInMessage(bytes), CountInMessage(MaxBytes));
+}
+
 QString UserDefaultsFile::DefaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -48,7 +58,7 @@ UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
         result.status = ReadStatus::Missing;
         return result;
     }
-    auto contents = RegularFile::Read(mPath, MaxBytes);
+    auto contents = RegularFile::Read(mPath, MaxSalvagedBytes);
     if (!contents.Ok()) {
         result.status = ReadStatus::Failed;
         result.error = contents.error;
@@ -61,6 +71,9 @@ UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
 
 bool UserDefaultsFile::Write(const QByteArray& bytes)
 {
+    if (bytes.size() > MaxBytes) {
+        return false;
+    }
     const QFileInfo info(mPath);
     if (!QDir().mkpath(info.absolutePath())) {
         return false;

@@ -32,10 +32,18 @@ public:
 };
 
 // A backing file, written through a temporary file and a rename. Only a
-// regular file of at most MaxBytes is read, opened without waiting.
+// regular file is read, opened without waiting.
 class UserDefaultsFile : public UserDefaultsBacking {
 public:
+    // The store's one limit: no save writes a file form larger, and every
+    // file up to it is read whole.
     static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+    // A file past MaxBytes (as earlier versions wrote) is still read up to
+    // this, to keep the values that fit; a larger one is set aside whole.
+    static constexpr qint64 MaxSalvagedBytes = 4 * MaxBytes;
+    // Why a file form of that many bytes is not written, naming the limit;
+    // empty within it.
+    static QString SizeRefusal(qint64 bytes);
 
     // Removes the temporary copies that saves killed before their rename left
     // beside the file.

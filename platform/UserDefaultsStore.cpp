@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,12 +45,29 @@ void UserDefaultsStore::LoadFromBacking()
     if (read.status == UserDefaultsBacking::ReadStatus::Read) {
         if (auto reading = UserDefaultsFromJsonKeeping(read.bytes, &error)) {
             mValues = std::move(reading->values);
-            if (reading->Complete()) {
+            // A file past the limit (an earlier version's) keeps every value
+            // that fits; the largest are set aside until the rest does.
+            const bool pastLimit = read.bytes.size() > UserDefaultsFile::MaxBytes;
+            const QStringList setAside = pastLimit ? SetAsideUntilWithinLimit() : QStringList();
+            if (reading->Complete() && setAside.isEmpty()) {
+                // Nothing lost; one past the limit is written again within it.
+                mDirty = pastLimit;
                 return;
+            }
+            if (!setAside.isEmpty()) {
+                QStringList quoted;
+                for (const QString& key : setAside) {
+                    quoted << QuotedInMessage(key);
+                }
+                const QString past =
+                    QStringLiteral("its %1 bytes pass the limit of %2 bytes; set aside: %3")
+                        .arg(CountInMessage(read.bytes.size()), CountInMessage(UserDefaultsFile::MaxBytes),
+                             quoted.join(QStringLiteral(", ")));
+                error = error.isEmpty() ? past : error + QStringLiteral("; ") + past;
             }
             // Some values lost: a copy of the old content is kept, and the
             // store is written again without them (only once it is kept).
-            mProblem = LoadProblem{false, reading->dropped, mBacking->CopyAside()};
+            mProblem = LoadProblem{false, reading->dropped, setAside, mBacking->CopyAside()};
             mDirty = !mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept",
@@ -64,7 +82,7 @@ void UserDefaultsStore::LoadFromBacking()
     }
     // Unusable content: keep it, out of the way, and start empty.
     const QString kept = mBacking->MoveAside();
-    mProblem = LoadProblem{true, {}, kept};
+    mProblem = LoadProblem{true, {}, {}, kept};
     if (kept.isEmpty()) {
         mBlocked = true;
         qCWarning(lcUserDefaults,
@@ -94,7 +112,13 @@ bool UserDefaultsStore::Synchronize()
     if (!mDirty) {
         return true;
     }
-    if (!mBacking->Write(Serialize(mValues))) {
+    const QByteArray bytes = Serialize(mValues);
+    if (const QString refusal = UserDefaultsFile::SizeRefusal(bytes.size()); !refusal.isEmpty()) {
+        qCWarning(lcUserDefaults, "User defaults are not written to %s, which is kept as it was: %s",
+                  qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(refusal));
+        return false;
+    }
+    if (!mBacking->Write(bytes)) {
         qCWarning(lcUserDefaults, "User defaults could not be written to %s",
                   qUtf8Printable(MessageText(mBacking->Location())));
         return false;
@@ -131,6 +155,65 @@ void UserDefaultsStore::SetObject(const QString& key, const UserDefaultsValue& v
     }
     mValues.insert(key, value);
     mDirty = true;
+}
+
+QString UserDefaultsStore::SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value)
+{
+    auto it = mValues.constFind(key);
+    if (it != mValues.cend() && *it == value) {
+        return {};
+    }
+    QMap<QString, UserDefaultsValue> with = mValues;
+    with.insert(key, value);
+    if (QString refusal = UserDefaultsFile::SizeRefusal(Serialize(with).size()); !refusal.isEmpty()) {
+        return refusal;
+    }
+    mValues = std::move(with);
+    mDirty = true;
+    return {};
+}
+
+QString UserDefaultsStore::SizeRefusal() const
+{
+    return UserDefaultsFile::SizeRefusal(Serialize(mValues).size());
+}
+
+void UserDefaultsStore::RestoreValues(const Values& values)
+{
+    mValues = values.values;
+    mDirty = values.dirty;
+}
+
+QStringList UserDefaultsStore::SetAsideUntilWithinLimit()
+{
+    // Each value's share of the file form, measured alone at its depth.
+    const qint64 frame = Serialize({}).size();
+    struct Share {
+        QString key;
+        qint64 bytes;
+    };
+    std::vector<Share> shares;
+    qint64 total = frame;
+    for (auto it = mValues.cbegin(); it != mValues.cend(); ++it) {
+        QMap<QString, UserDefaultsValue> alone;
+        alone.insert(it.key(), it.value());
+        shares.push_back({it.key(), Serialize(alone).size() - frame});
+        total += shares.back().bytes;
+    }
+    std::stable_sort(shares.begin(), shares.end(), [](const Share& a, const Share& b) { return a.bytes > b.bytes; });
+    QStringList aside;
+    auto next = shares.cbegin();
+    for (; next != shares.cend() && total > UserDefaultsFile::MaxBytes; ++next) {
+        mValues.remove(next->key);
+        aside << next->key;
+        total -= next->bytes;
+    }
+    // The separators between values are not in the shares.
+    for (; next != shares.cend() && Serialize(mValues).size() > UserDefaultsFile::MaxBytes; ++next) {
+        mValues.remove(next->key);
+        aside << next->key;
+    }
+    return aside;
 }
 
 void UserDefaultsStore::RemoveObject(const QString& key)

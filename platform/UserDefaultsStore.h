@@ -38,6 +38,8 @@ public:
     // Reads the backing at once. Every value that reads is kept; when some do
     // not (or the content is of another version), a copy of the content is kept
     // beside it and the store is saved without them at the next Synchronize.
+    // Content past UserDefaultsFile::MaxBytes is read the same way, its largest
+    // values set aside (and named) until the rest fits.
     // Content that cannot be read or understood at all is moved aside (never
     // overwritten) and the store starts empty.
     explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
@@ -46,7 +48,8 @@ public:
     static std::shared_ptr<UserDefaultsStore> OpenDefault();
 
     // Writes the store when it has unsaved changes. False when the content could
-    // not be written (the changes stay in memory and the next call tries again).
+    // not be written, or would pass UserDefaultsFile::MaxBytes (the changes stay
+    // in memory, the file as it was, and the next call tries again).
     bool Synchronize();
     bool HasUnsavedChanges() const { return mDirty; }
     // While held, Synchronize writes nothing and keeps the changes in memory.
@@ -57,6 +60,7 @@ public:
     struct LoadProblem {
         bool wholeContent = false; // nothing could be used
         QStringList droppedKeys;   // the values that could not be read
+        QStringList setAsideKeys;  // the values that made the file pass its limit
         QString keptAt;            // where the old content is kept; empty when it could not be kept
     };
     const std::optional<LoadProblem>& Problem() const { return mProblem; }
@@ -65,6 +69,21 @@ public:
     // The key's own value, else its registered default.
     std::optional<UserDefaultsValue> Object(const QString& key) const;
     void SetObject(const QString& key, const UserDefaultsValue& value);
+    // Sets the value only when the store's file form with it stays within
+    // UserDefaultsFile::MaxBytes; otherwise leaves the store as it was and gives
+    // the refusal in words, naming the limit.
+    QString SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value);
+    // Why the store as it is now could not be written (its file form past the
+    // limit); empty when it can.
+    QString SizeRefusal() const;
+    // The values as they are, and a return to them (a change too large to keep
+    // undone whole).
+    struct Values {
+        QMap<QString, UserDefaultsValue> values;
+        bool dirty = false;
+    };
+    Values CurrentValues() const { return {mValues, mDirty}; }
+    void RestoreValues(const Values& values);
     void RemoveObject(const QString& key);
     // No key is imposed from outside on this platform.
     bool IsForced(const QString& key) const;
@@ -92,6 +111,8 @@ public:
 
 private:
     void LoadFromBacking();
+    // Sets aside the largest values until the file form fits the limit; gives their keys.
+    QStringList SetAsideUntilWithinLimit();
 
     std::shared_ptr<UserDefaultsBacking> mBacking;
     QMap<QString, UserDefaultsValue> mValues;

@@ -243,6 +243,16 @@ std::optional<LoadNotice> TakeLoadNotice()
     } else {
         notice.message = QStringLiteral("Some of your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
+        if (!problem.setAsideKeys.isEmpty()) {
+            QStringList quoted;
+            for (const QString& key : problem.setAsideKeys) {
+                quoted << Platform::QuotedInMessage(key);
+            }
+            notice.explanation +=
+                QStringLiteral(" Set aside as too large for the %1 bytes the preferences file holds: %2.")
+                    .arg(Platform::CountInMessage(Platform::UserDefaultsFile::MaxBytes),
+                         quoted.join(QStringLiteral(", ")));
+        }
     }
     notice.explanation +=
         problem.keptAt.isEmpty()
@@ -339,6 +349,10 @@ void CheckMigration()
                       qUtf8Printable(Platform::NameInMessage(file->NativePath())), qUtf8Printable(refusal));
             return;
         }
+        // The import is undone whole when the store it makes, with what this
+        // start adds, could not be written.
+        const auto user = UserStore();
+        const auto before = user ? std::optional(user->CurrentValues()) : std::nullopt;
         try {
             auto legacy = Defaults::XMLDefaults::Open(file);
             auto names = Defaults::MakeArray<QString>();
@@ -356,6 +370,14 @@ void CheckMigration()
             // The entries copied before the failure stay.
         }
         SetXMLMigration(true);
+        if (user) {
+            CheckDefaults();
+            if (const QString refusal = user->SizeRefusal(); !refusal.isEmpty()) {
+                user->RestoreValues(*before);
+                qCWarning(lcPreferences, "The legacy preferences file %s is not imported: %s",
+                          qUtf8Printable(Platform::NameInMessage(file->NativePath())), qUtf8Printable(refusal));
+            }
+        }
     } catch (const Platform::RuntimeException&) {
     }
 }
@@ -418,6 +440,20 @@ void SetPreviewUnits(PreviewModes::Units unit)
 {
     Required().SetStringValue(QStringLiteral("PreviewUnits"), PreviewModes::StringValue(unit));
     SaveLater();
+}
+
+QString SetTextWithinLimit(const QString& key, const QString& text)
+{
+    if (const auto user = UserStore()) {
+        const QString refusal = user->SetObjectWithinLimit(key, Platform::UserDefaultsValue::String(text));
+        if (refusal.isEmpty()) {
+            SaveLater();
+        }
+        return refusal;
+    }
+    Required().SetStringValue(key, text);
+    SaveLater();
+    return {};
 }
 
 FolderItemRef InitialDirectory()

@@ -41,8 +41,9 @@ struct LoadNotice {
 std::optional<LoadNotice> TakeLoadNotice();
 void CheckDefaults();
 // The one-time import of the legacy preferences file. A file larger than
-// settings files are read up to is named in a warning and left unmarked, to
-// be tried again at the next start.
+// settings files are read up to, or one whose values the preferences file
+// could not hold, is named in a warning and left unmarked, to be tried again
+// at the next start; nothing of it is kept then.
 void CheckMigration();
 // "Tessaly.xml" in "Wendrith, Inc." or "Wendrith, Inc" of the user's
 // configuration folder; nil when there is none.
@@ -90,6 +91,11 @@ void SetPreviewUnits(PreviewModes::Units unit);
 // write is ignored (the delayed save is scheduled all the same).
 Defaults::FolderItemRef InitialDirectory();
 void SetInitialDirectory(const Defaults::FolderItemRef& folder);
+
+// Stores text under key unless the preferences file could then not hold the
+// whole store: then the key keeps what it held and the refusal is given in
+// words, naming the limit. Empty when stored.
+QString SetTextWithinLimit(const QString& key, const QString& text);
 
 // Default settings of each editor window, as the Base64 form of BarcodeSettings.
 #define TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(X) \

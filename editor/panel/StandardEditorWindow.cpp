@@ -25,6 +25,7 @@
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
+#include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
 
 #include <QApplication>
@@ -1404,7 +1405,17 @@ void StandardEditorWindow::SaveSettings()
         if (!settings) {
             return;
         }
-        store->SetStringValue(mDescription.preferenceKey, QString::fromLatin1(settings->ToBase64()));
+        // A document the preferences file cannot hold is refused; the earlier
+        // defaults and every other preference are still saved.
+        if (const QString refusal =
+                Preferences::SetTextWithinLimit(mDescription.preferenceKey, QString::fromLatin1(settings->ToBase64()));
+            !refusal.isEmpty()) {
+            Platform::MessageDialogRequest request;
+            request.Message = QStringLiteral("This document is too large to keep as the editor's defaults.");
+            request.Explanation =
+                refusal.at(0).toUpper() + refusal.mid(1) + QStringLiteral(". The editor keeps its earlier defaults.");
+            Platform::Dialogs::Current().ShowMessage(request, this);
+        }
         Preferences::Save();
     } catch (const std::exception&) {
         // The defaults stored before stay.

@@ -4,6 +4,7 @@
 #include "platform/MessageText.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,128 @@ TEST(SingleInstance, NobodyListening)
 {
     SingleInstance client(UniqueName());
     EXPECT_FALSE(client.Send({"/tmp/a.eps"}, 200));
+    EXPECT_EQ(client.SendFailure(),
+              QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
+}
+
+// The paths every message received held, in order.
+QStringList Concatenated(const QSignalSpy& received)
+{
+    QStringList all;
+    for (const QList<QVariant>& message : received) all += message.at(0).toStringList();
+    return all;
+}
+
+// A launch hands every document over, in order, in as many messages as the
+// limits of one ask: up to the limit of paths in one, past it in more; a path
+// that fills a message's bytes exactly goes alone, and one that no message can
+// hold is refused in words, nothing handed over. The bytes of a path are those
+// of a QDataStream QString: a 32-bit length and two bytes a UTF-16 unit, after
+// the list's 32-bit count.
+TEST(SingleInstance, ALaunchHandsEveryPathOverInMessagesWithinTheLimits)
+{
+    const int paths = SingleInstance::MaxPaths;
+    const qint64 bytes = SingleInstance::MaxMessageBytes;
+    // The length of one path that alone takes the message's bytes exactly.
+    const qsizetype filling = (bytes - 4 - 4) / 2;
+    const auto many = [](int n) {
+        QStringList list;
+        for (int i = 0; i < n; ++i) list << QStringLiteral("/tmp/document %1.eps").arg(i);
+        return list;
+    };
+    const QString full = QLatin1Char('/') + QString(filling - 1, QLatin1Char('f'));
+    const QString past = full + QLatin1Char('g');
+    const struct {
+        const char* what;
+        QStringList sent;
+        qsizetype messages; // 0: refused
+    } cases[] = {
+        {"one path fewer than the limit", many(paths - 1), 1},
+        {"the limit of paths", many(paths), 1},
+        {"one path past the limit", many(paths + 1), 2},
+        {"twice the limit and one", many(2 * paths + 1), 3},
+        {"a path that fills a message", {full}, 1},
+        {"that path and another", {QStringLiteral("/tmp/a.eps"), full, QStringLiteral("/tmp/b.eps")}, 3},
+        {"a path past what a message holds", {QStringLiteral("/tmp/a.eps"), past}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = UniqueName();
+        SingleInstance first(name);
+        ASSERT_TRUE(first.Listen());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        QString failure;
+        std::future<bool> sent = std::async(std::launch::async, [&] {
+            SingleInstance client(name);
+            const bool ok = client.Send(c.sent, 3000);
+            failure = client.SendFailure();
+            return ok;
+        });
+        while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        const bool ok = sent.get();
+        QCoreApplication::processEvents();
+        if (c.messages == 0) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(failure, QStringLiteral("A document's path of 524,285 characters is longer than the 1,048,576 "
+                                              "bytes a launch can hand to the running Tessaly; no document was "
+                                              "handed over."));
+            EXPECT_EQ(received.size(), 0);
+            continue;
+        }
+        EXPECT_TRUE(ok) << failure.toStdString();
+        EXPECT_EQ(received.size(), c.messages);
+        EXPECT_TRUE(Concatenated(received) == c.sent);
+    }
+}
+
+// The instance takes a message up to its limits and refuses a larger one
+// whole, answering nothing.
+TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePastIt)
+{
+    for (const int n : {SingleInstance::MaxPaths, SingleInstance::MaxPaths + 1}) {
+        SCOPED_TRACE(n);
+        const QString name = UniqueName();
+        SingleInstance first(name);
+        ASSERT_TRUE(first.Listen());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        QStringList list;
+        for (int i = 0; i < n; ++i) list << QStringLiteral("/tmp/%1.eps").arg(i);
+        QByteArray block;
+        {
+            QDataStream out(&block, QIODevice::WriteOnly);
+            out << list;
+        }
+        std::future<QByteArray> answer = std::async(std::launch::async, [&] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(3000)) return QByteArray("no connection");
+            QByteArray message;
+            {
+                QDataStream frame(&message, QIODevice::WriteOnly);
+                frame << static_cast<quint32>(block.size());
+            }
+            socket.write(message + block);
+            socket.waitForBytesWritten(3000);
+            // Answered, or closed without an answer.
+            socket.waitForReadyRead(3000);
+            return socket.readAll();
+        });
+        while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        const QByteArray answered = answer.get();
+        QCoreApplication::processEvents();
+        if (n <= SingleInstance::MaxPaths) {
+            EXPECT_EQ(answered, "1");
+            ASSERT_EQ(received.size(), 1);
+            EXPECT_TRUE(received.at(0).at(0).toStringList() == list);
+        } else {
+            EXPECT_EQ(answered, "");
+            EXPECT_EQ(received.size(), 0);
+        }
+    }
 }
 
 #ifdef TESSALY_EXECUTABLE
@@ -440,6 +563,41 @@ TEST(Process, EachLaunchArgumentIsADocumentJudgedAlone)
         }
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.at(0).at(0).toStringList(), c.handedOn);
+    }
+}
+
+// A second launch of more documents than one message holds hands them all
+// to the first, in order, and ends with 0. The test listens as the first
+// instance.
+TEST(Process, ASecondLaunchOfMoreDocumentsThanAMessageHoldsHandsThemAllOver)
+{
+    AppTest::TemporaryProfile profile;
+    Launch launch(profile);
+    const Listener listener = ListeningFirst(profile);
+    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    SingleInstance& first = *listener.instance;
+    QTemporaryDir documents;
+    for (const int n : {SingleInstance::MaxPaths - 1, SingleInstance::MaxPaths, SingleInstance::MaxPaths + 1}) {
+        SCOPED_TRACE(n);
+        std::vector<QByteArray> arguments;
+        QStringList expected;
+        for (int i = 0; i < n; ++i) {
+            arguments.push_back("d" + QByteArray::number(i) + ".eps");
+            expected << documents.path() + QStringLiteral("/d%1.eps").arg(i);
+        }
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        std::pair<int, QByteArray> run;
+        std::thread launched([&] {
+            run = launch.RunWithBytes(arguments, documents.path(), profile.Path() + QStringLiteral("/errors"));
+        });
+        while (Concatenated(received).size() < n && received.wait(20000)) {
+        }
+        launched.join();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(run.first, 0);
+        EXPECT_EQ(run.second, "");
+        EXPECT_EQ(received.size(), n <= SingleInstance::MaxPaths ? 1 : 2);
+        EXPECT_TRUE(Concatenated(received) == expected);
     }
 }
 

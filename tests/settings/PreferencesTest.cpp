@@ -628,3 +628,83 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
         }
     }
 }
+
+// A store an earlier version wrote past the file's limit of 16 MiB keeps at
+// the next start every value that fits, sets aside the one that does not and
+// names it, keeps the old file beside it, and is written again within the
+// limit; one up to the limit is read whole and left as it is.
+TEST_F(PreferencesTest, AStorePastItsLimitKeepsWhatFitsAndNamesTheValueItSetsAside)
+{
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    const QString large = QStringLiteral("Code 128 Settings");
+    const auto content = [&](qint64 filler) {
+        QMap<QString, Platform::UserDefaultsValue> values;
+        // As the application leaves it after a first start.
+        for (const char* key : {"License Agreement 2023", "Favorite_DefaultsSet", "Favorite_UPC-A"}) {
+            values.insert(QString::fromLatin1(key), Platform::UserDefaultsValue::Boolean(true));
+        }
+        values.insert(QStringLiteral("EAN-13 Settings"), Platform::UserDefaultsValue::String(QStringLiteral("JVNF")));
+        values.insert(large, Platform::UserDefaultsValue::String(QString(filler, QLatin1Char('A'))));
+        return Platform::UserDefaultsStore::Serialize(values);
+    };
+    // The file grows by one byte a character of the large value.
+    const qint64 frame = content(0).size();
+    for (const qint64 target : {limit - 1, limit, limit + 1, 2 * limit + limit / 2}) {
+        SCOPED_TRACE(target);
+        TemporaryConfig own;
+        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        backing = std::make_shared<CountingBacking>(own.StoreFile());
+        P::SetStoreFactoryForTesting([b = backing] {
+            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+        });
+        const QByteArray written = content(target - frame);
+        ASSERT_EQ(written.size(), target);
+        WriteFile(own.StoreFile(), written);
+        const bool whole = target <= limit;
+        const QString folder = QFileInfo(own.StoreFile()).absolutePath();
+
+        SettingsTest::LogCapture log;
+        P::Load();
+        EXPECT_TRUE(P::LicenseAgreement2023());
+        EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("EAN-13 Settings")), QStringLiteral("JVNF"));
+        EXPECT_EQ(P::Prefs()->StringValue(large).size(), whole ? target - frame : 0);
+        const auto notice = P::TakeLoadNotice();
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+        if (whole) {
+            EXPECT_FALSE(notice.has_value());
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join('\n').toStdString();
+        } else {
+            ASSERT_TRUE(notice.has_value());
+            EXPECT_EQ(notice->message, QStringLiteral("Some of your preferences could not be read."));
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(notice->explanation,
+                      QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as too "
+                                     "large for the 16,777,216 bytes the preferences file holds: \"Code 128 "
+                                     "Settings\". The old preferences file is kept as \"%1\".")
+                          .arg(folder + QLatin1Char('/') + kept.first()));
+            QFile copy(folder + QLatin1Char('/') + kept.first());
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(copy.readAll() == written);
+            ASSERT_EQ(log.warnings.size(), 1);
+            EXPECT_TRUE(log.warnings[0].contains(QStringLiteral("set aside: \"Code 128 Settings\"")))
+                << log.warnings[0].toStdString();
+        }
+        P::Save();
+        if (whole) {
+            EXPECT_EQ(backing->writes, 0);
+            EXPECT_TRUE(FileContent() == written);
+        } else {
+            EXPECT_LE(FileContent().size(), limit);
+        }
+        // Two later starts read it whole, with nothing more to tell.
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            Restart();
+            EXPECT_FALSE(P::TakeLoadNotice().has_value());
+            EXPECT_TRUE(P::LicenseAgreement2023());
+            EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("EAN-13 Settings")), QStringLiteral("JVNF"));
+            EXPECT_EQ(P::Prefs()->StringValue(large).size(), whole ? target - frame : 0);
+        }
+    }
+}

@@ -299,6 +299,37 @@ TEST_F(UserDefaults, AFailedSaveIsReportedAndTheLastSavedFileStays)
     EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("k")), QStringLiteral("unsaved"));
 }
 
+// A save that would pass the file's limit of 16 MiB writes nothing and says
+// so, naming the limit; the file stays as it was, the change waits, and a
+// store brought back within the limit is saved again.
+TEST_F(UserDefaults, ASavePastTheFilesLimitIsRefusedInWordsAndTheFileKept)
+{
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    store->SetStringValue(QStringLiteral("k"), QStringLiteral("saved"));
+    store->Save();
+    const QByteArray saved = FileContent();
+    const int writes = backing->writes;
+
+    store->SetStringValue(QStringLiteral("large"), QString(limit, QLatin1Char('x')));
+    {
+        SettingsTest::LogCapture log;
+        EXPECT_THROW(store->Save(), Platform::IOException);
+        ASSERT_EQ(log.warnings.size(), 1);
+        EXPECT_TRUE(log.warnings[0].endsWith(QStringLiteral(", more than the 16,777,216 bytes the preferences "
+                                                            "file holds")))
+            << log.warnings[0].toStdString();
+        EXPECT_TRUE(log.warnings[0].contains(config.StoreFile())) << log.warnings[0].toStdString();
+    }
+    EXPECT_EQ(backing->writes, writes);
+    EXPECT_TRUE(FileContent() == saved);
+    EXPECT_TRUE(kit->HasUnsavedChanges());
+
+    store->RemoveKey(QStringLiteral("large"));
+    store->SetStringValue(QStringLiteral("k"), QStringLiteral("after"));
+    store->Save();
+    EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("k")), QStringLiteral("after"));
+}
+
 TEST_F(UserDefaults, ReleasingTheStoreSavesItOnce)
 {
     store->SetBooleanValue(QStringLiteral("flag"), true);
@@ -352,12 +383,13 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
         // Neither waited on nor read without end.
         {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
         {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
+        // Past the limit, a file is still read to keep what fits, up to a cap.
         {"larger than the cap",
          [](const QString& p) {
              QFile f(p);
              f.open(QIODevice::WriteOnly);
              f.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {}}");
-             f.write(QByteArray(Platform::UserDefaultsFile::MaxBytes, ' '));
+             f.write(QByteArray(Platform::UserDefaultsFile::MaxSalvagedBytes, ' '));
          }},
     };
     for (const auto& c : cases) {
