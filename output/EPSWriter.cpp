@@ -2,6 +2,7 @@
 
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/SettingsBlock.h"
 #include "engine/ValueCalculations.h"
 #include "output/OutputSupport.h"
 #include "platform/Errors.h"
@@ -52,6 +53,11 @@ QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool 
             // every value is kept as it is and nothing of it can run.
             text += settings->ToString();
             text += '\n';
+            // Refused before the drawing is made, so that nothing is written
+            // that File > Open or the render tool would refuse.
+            if (const auto fault = SettingsBlock::WriteFault(text.size())) {
+                throw Platform::IOException(*fault);
+            }
         }
     }
     text += layer->GeneratePostScript();
