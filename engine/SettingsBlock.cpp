@@ -64,13 +64,12 @@ QString TooLargeText()
         .arg(MaximumScanBytes / (1024 * 1024));
 }
 
-std::optional<QString> WriteFault(qsizetype bytesThroughBlock)
+std::optional<QString> WriteFault(qsizetype before, qsizetype block)
 {
-    if (bytesThroughBlock <= MaximumScanBytes) return std::nullopt;
-    return QStringLiteral("The barcode's settings are too large for an EPS file: with them its first lines would take "
-                          "%1 bytes, and Tessaly opens an EPS file only when its settings end within its first %2 "
-                          "bytes (%3 MB).")
-        .arg(bytesThroughBlock)
+    if (before + block <= MaximumScanBytes) return std::nullopt;
+    return QStringLiteral("The barcode's settings take %1 bytes, too many for an EPS file: Tessaly opens one only when "
+                          "its settings end within its first %2 bytes (%3 MB).")
+        .arg(block)
         .arg(MaximumScanBytes)
         .arg(MaximumScanBytes / (1024 * 1024));
 }

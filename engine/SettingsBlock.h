@@ -43,9 +43,9 @@ Found ReadBeginning(const QByteArray& beginning);
 // What a reader says of a block that does not end within the scan.
 QString TooLargeText();
 
-// Why a document whose lines up to the one that ends its block take that
-// many bytes cannot be written, naming the limit; nullopt when every reader
-// takes it.
-std::optional<QString> WriteFault(qsizetype bytesThroughBlock);
+// Why a document whose lines before its block take before bytes, and whose
+// block with the lines around it takes block bytes, cannot be written,
+// naming the limit; nullopt when every reader takes it.
+std::optional<QString> WriteFault(qsizetype before, qsizetype block);
 
 } // namespace SettingsBlock

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class ArtisticLayer;
@@ -75,6 +76,9 @@ void SetHelpPageOpener(std::function<void(const QString&)> opener);
 // Platform::IOException naming the limit before the page is drawn.
 QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool includeSettings);
 QByteArray GetEPSData(const std::shared_ptr<ArtisticLayer>& layer);
+// Why the layer's EPS document cannot be written (its settings would end past
+// SettingsBlock::MaximumScanBytes), without drawing it; nullopt when it can.
+std::optional<QString> SettingsFault(const std::shared_ptr<ArtisticLayer>& layer);
 // Prompts and writes the document with its settings block. False without a
 // layer or when cancelled; a write failure, or settings too large for the
 // readers, raises Platform::IOException and leaves any old file as it was.

@@ -329,6 +329,16 @@ void Run(const Options& options)
     // and after a file that failed or an EPS without its drawing.
     const bool picture = IsPicture(format);
     const bool eps = format == QLatin1String("eps");
+    // Settings too large for the document's readers are refused before
+    // anything is drawn; an artwork without a size is named by its drawing.
+    if (eps) {
+        std::optional<QString> fault;
+        try {
+            fault = BarcodeOutput::SettingsFault(layer);
+        } catch (const Platform::RuntimeException&) {
+        }
+        if (fault) Fail(2, *fault);
+    }
     if (layer->UsingArtisticLayer() || (picture ? !PictureCanBeMade(*layer) : !eps)) {
         DocumentVerdict::RequireDrawing(*settings, *layer->GetBase());
     }
