@@ -95,12 +95,17 @@ const QString kReaderRefusal = QStringLiteral("The settings block does not end w
 
 class SettingsBlockLimit : public BatchFolderTest {
 protected:
-    // The messages File > Open shows for the file, as Message|Explanation.
-    QStringList Open(const QString& path)
+    // The messages File > Open, or a launch handing the file over, shows
+    // for it, as Message|Explanation.
+    QStringList Open(const QString& path, bool launch = false)
     {
         auto shown = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride use(shown);
-        app.Event_DocumentOpened(path);
+        if (launch) {
+            app.OpenDocuments({path});
+        } else {
+            app.Event_DocumentOpened(path);
+        }
         QStringList messages;
         for (const auto& message : shown->Messages()) messages << message.Message + u'|' + message.Explanation;
         return messages;
@@ -189,7 +194,10 @@ TEST_F(SettingsBlockLimit, EveryReaderRefusesABlockPastTheLimitInTrueWords)
         Write(path, document);
         const ToolReading reading = ToolReads(path, dir.path());
         if (head > kLimit) {
-            EXPECT_EQ(Open(path), QStringList{QStringLiteral("Unable to open EPS file.|") + kReaderRefusal});
+            for (const bool launch : {false, true}) {
+                EXPECT_EQ(Open(path, launch), QStringList{QStringLiteral("Unable to open EPS file.|") + kReaderRefusal})
+                    << launch;
+            }
             EXPECT_EQ(reading.exitCode, 2);
             EXPECT_EQ(reading.error, QStringLiteral("tessaly-render: ") + kReaderRefusal);
         } else {

@@ -4,17 +4,19 @@
 //   tessaly-render --settings FILE --out FILE [--format eps|pdf|png|tiff|bmp]
 //   tessaly-render --help
 //
-// FILE holds a "%SETTINGS" block (or is an EPS file that carries one). The
-// "Library" entry, else the "Symbology" entry, selects the encoder; every
-// entry is applied to it and to its artwork layer; "Output DPI" sets the
-// resolution of pictures. The format comes from --format or the extension of
-// the output file. Each option is given at most once and with a value that is
-// not empty: one given again or empty, like an unknown one, is refused with
-// the usage. Exit 0 when written; 2 with a
+// FILE holds a "%SETTINGS" block (or is an EPS file that carries one), which
+// ends within its first 16 MiB, as the application reads a document; the
+// file may be of any size. The "Library" entry, else the "Symbology" entry,
+// selects the encoder; every entry is applied to it and to its artwork layer;
+// "Output DPI" sets the resolution of pictures. The format comes from
+// --format or the extension of the output file. Each option is given at most
+// once and with a value that is not empty: one given again or empty, like an
+// unknown one, is refused with the usage. Exit 0 when written; 2 with a
 // one-line message on stderr for bad input (a value the encoder refuses, a
-// symbol with nothing to draw, a picture too large to make, arguments the
-// usage does not allow), 1 when writing failed or a library the run needs
-// cannot be loaded; nothing is written in either case.
+// symbol with nothing to draw, a picture too large to make, settings too
+// large for an EPS file, arguments the usage does not allow), 1 when writing
+// failed or a library the run needs cannot be loaded; nothing is written in
+// either case.
 
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/Generators.h"
