@@ -10,17 +10,23 @@
 #include "catalogue/RenderToolRun.h"
 
 #include "app/App.h"
+#include "editor/EditorTestSupport.h"
+#include "editor/SymbologyEditorWindow.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editors/RegisterEditors.h"
 #include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsBlock.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputDialogs.h"
 #include "platform/Errors.h"
+#include "support/ApplicationFonts.h"
 #include "symbologies/code128/ZephralCode128.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 
 using namespace BatchTests;
 
@@ -274,4 +280,94 @@ TEST_F(SettingsBlockLimit, TheToolRefusesToWriteWhatItsReadersWouldRefuse)
     EXPECT_TRUE(line.endsWith(kWriterRefusal.section(u'%', 1).mid(1))) << line.toStdString();
     EXPECT_EQ(Read(out), "old contents");
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("in.txt"), QStringLiteral("out.eps")}));
+}
+
+namespace {
+
+class EditorSaveAs : public SettingsBlockLimit {
+protected:
+    static void SetUpTestSuite() { TestSupport::ReloadApplicationFonts(); }
+    void SetUp() override
+    {
+        SettingsBlockLimit::SetUp();
+        Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+        BarcodeOutput::SetOptionKeyProbe([] { return false; });
+        Editors::RegisterBuiltInEditorWindows();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SettingsBlockLimit::TearDown();
+    }
+    QTemporaryDir prefsDir;
+    EditorTests::TestPreferences prefs{prefsDir.filePath("prefs.json")};
+};
+
+} // namespace
+
+// A document opened in its editor and saved again unchanged with Save As: one
+// whose block ends at the limit is written as it was opened and opens again;
+// a settings text of a few keys whose block ends at the limit, saved with
+// the header lines and the keys the editor adds, is refused in words in the
+// editor and the old file stays.
+TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefused)
+{
+    const QString path = dir.filePath(QStringLiteral("opened.eps"));
+    const QString target = dir.filePath(QStringLiteral("saved.eps"));
+    // Opens the file in its editor and saves it with Save As over an old
+    // file; the messages the editor shows.
+    const auto saveAgain = [&](const QByteArray& document) {
+        Write(path, document);
+        QPointer<Platform::DesktopWindow> window = app.OpenEditor(path);
+        auto* editor = dynamic_cast<SymbologyEditorWindow*>(window.data());
+        EXPECT_TRUE(editor);
+        if (!editor) return QStringList{QStringLiteral("no editor")};
+        QCoreApplication::processEvents();
+        Write(target, "old contents");
+        auto dialogs = std::make_shared<BarcodeOutput::ScriptedOutputDialogs>();
+        BarcodeOutput::OutputDialogsOverride use(dialogs);
+        dialogs->AnswerFile(target);
+        auto shown = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride messages(shown);
+        editor->FileSaveAsEPSAction();
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        for (const auto& message : shown->Messages()) texts << message.Message;
+        return texts;
+    };
+    // What the editor saves of a short document: every key it writes.
+    const QByteArray note = "% Note: nnnnnnnnnn\n";
+    ASSERT_TRUE(saveAgain("%SETTINGS\n% Symbology: Code 128\n" + note + "% Value: ABC\n").isEmpty());
+    const QByteArray first = Read(target);
+    const qsizetype firstEnd = BlockEnd(first);
+    ASSERT_GT(firstEnd, 0);
+    ASSERT_EQ(first.count(note), 1);
+
+    // That document with its note grown so that its block ends at the limit.
+    QByteArray atLimit = first;
+    atLimit.replace(note, "% Note: " + QByteArray(10 + kLimit - firstEnd, 'n') + '\n');
+    ASSERT_EQ(BlockEnd(atLimit), kLimit);
+    EXPECT_TRUE(saveAgain(atLimit).isEmpty());
+    const QByteArray saved = Read(target);
+    EXPECT_EQ(BlockEnd(saved), kLimit);
+    EXPECT_TRUE(App::ReadSettingsBlock(target) == App::ReadSettingsBlock(path));
+    const ToolReading reading = ToolReads(target, dir.path());
+    EXPECT_EQ(reading.exitCode, 0) << reading.error.toStdString();
+    EXPECT_EQ(reading.decoded, QStringLiteral("ABC"));
+
+    // A settings text of a few keys whose block ends at the limit opens;
+    // saved, it gains the header lines and the keys the editor writes, and
+    // would end past the limit. Its block is the first one saved, the note
+    // grown by as many bytes.
+    const QByteArray opening = "%SETTINGS\n% Symbology: Code 128\n% Note: ";
+    const QByteArray closing = "\n% Value: ABC\n\n";
+    const qsizetype grown = kLimit - opening.size() - closing.size();
+    const QByteArray few = opening + QByteArray(grown, 'n') + closing;
+    ASSERT_EQ(BlockEnd('\n' + few) - 1, kLimit);
+    const qsizetype header = first.indexOf("\n\n%SETTINGS\n") + 1;
+    const QStringList refused = saveAgain(few);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0], QStringLiteral("Cannot save file\n\n") + kWriterRefusal.arg(firstEnd - header + grown - 10));
+    EXPECT_EQ(Read(target), "old contents");
 }
