@@ -115,12 +115,13 @@ Written Write(const QStringList& header, const std::vector<QStringList>& rows, c
     Written written;
     const auto refuse = [&](const QString& why) {
         written.bytes.clear();
-        written.refusal = why + QLatin1Char(' ') + LimitsText(limits);
+        written.refusal = why;
         return written;
     };
+    const auto overLimit = [&](const QString& why) { return why + QLatin1Char(' ') + LimitsText(limits); };
     const qsizetype lines = qsizetype(rows.size()) + (header.isEmpty() ? 0 : 1);
     if (lines > limits.lines) {
-        return refuse(QStringLiteral("The values would take %1 lines.").arg(lines));
+        return refuse(overLimit(QStringLiteral("The values would take %1 lines.").arg(lines)));
     }
     qsizetype cells = 0;
     bool first = true;
@@ -129,21 +130,28 @@ Written Write(const QStringList& header, const std::vector<QStringList>& rows, c
         const QString where = row < 0 ? QStringLiteral("The header line") : QStringLiteral("Row %1").arg(row + 1);
         // An empty line is read as one empty cell.
         const qsizetype count = std::max<qsizetype>(1, fields.size());
-        if (count > limits.fields) return QStringLiteral("%1 has %2 fields.").arg(where).arg(count);
+        if (count > limits.fields) return overLimit(QStringLiteral("%1 has %2 fields.").arg(where).arg(count));
         cells += count;
-        if (cells > limits.cells) return QStringLiteral("The values would take more than %1 cells.").arg(limits.cells);
+        if (cells > limits.cells) {
+            return overLimit(QStringLiteral("The values would take more than %1 cells.").arg(limits.cells));
+        }
         for (const QString& field : fields) {
+            // A TAB or a line end would be read as the start of another cell or line.
+            if (field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r')) {
+                return QStringLiteral("%1 has a cell holding a TAB or a line break, which a batch value file cannot "
+                                      "keep in a cell.")
+                    .arg(where);
+            }
             if (MoreCharactersThan(field, limits.cellCharacters)) {
-                return QStringLiteral("%1 has a cell of more than %2 characters.")
-                    .arg(where)
-                    .arg(limits.cellCharacters);
+                return overLimit(
+                    QStringLiteral("%1 has a cell of more than %2 characters.").arg(where).arg(limits.cellCharacters));
             }
         }
         if (!first) written.bytes += '\n';
         first = false;
         written.bytes += fields.join(u'\t').toUtf8();
         if (written.bytes.size() > limits.fileBytes) {
-            return QStringLiteral("The values would take more than %1 bytes.").arg(limits.fileBytes);
+            return overLimit(QStringLiteral("The values would take more than %1 bytes.").arg(limits.fileBytes));
         }
         return std::nullopt;
     };

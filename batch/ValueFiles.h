@@ -55,7 +55,8 @@ struct Written {
 
 // The file's bytes: the header line (when given), then every row, cells
 // joined by TAB, LF between lines and none after the last. Refused when Read
-// with the same limits would refuse them.
+// with the same limits would refuse them, or would read a cell holding a TAB,
+// CR or LF as more than one.
 Written Write(const QStringList& header, const std::vector<QStringList>& rows, const Limits& limits = {});
 
 inline const QString kNotUTF8 = QStringLiteral("The file is not UTF-8 text.");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -570,5 +571,50 @@ TEST_F(ValueFilesTest, ACellTypedPastTheLimitIsRefusedAtExport)
             again->ImportButton()->Press();
             EXPECT_EQ(Rows(again), QStringList{QString(length, u'7')});
         }
+    }
+}
+
+// A cell holding a TAB or a line end (pasted into the cell being typed in)
+// would be read back as more than one cell or line: Export refuses it in
+// words and keeps the old file; its neighbour with a space is written and
+// imported again equal.
+TEST_F(ValueFilesTest, ACellHoldingATabOrALineEndIsRefusedAtExport)
+{
+    const struct {
+        const char* what;
+        QString cell;
+        bool written;
+    } cases[] = {
+        {"a TAB", "A\tB", false},
+        {"an LF", "A\nB", false},
+        {"a CR", "A\rB", false},
+        {"a space", "A B", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("Code 128", false);
+        window->NewButton()->Press();
+        auto* editor = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->insert(c.cell);
+        ASSERT_EQ(editor->text(), c.cell);
+        const QString target = WriteFile("pasted.txt", "old contents");
+        own->AnswerFile(target);
+        window->ExportButton()->Press();
+        if (!c.written) {
+            ASSERT_EQ(own->Messages().size(), 1u);
+            EXPECT_EQ(own->Messages()[0].Message,
+                      "Could not create output file.\n\nRow 1 has a cell holding a TAB or a line break, which a batch "
+                      "value file cannot keep in a cell.");
+            EXPECT_EQ(ReadBytes(target), "old contents");
+            continue;
+        }
+        EXPECT_TRUE(own->Messages().empty());
+        BarcodeVantrelWindow* again = Open("Code 128", false);
+        own->AnswerFile(target);
+        again->ImportButton()->Press();
+        EXPECT_EQ(Rows(again), QStringList{c.cell});
     }
 }
