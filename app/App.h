@@ -4,6 +4,7 @@
 // and the report of failures that nothing caught.
 
 #include "engine/BarcodeSettings.h"
+#include "engine/SettingsBlock.h"
 #include "platform/forms/Appearance.h"
 #include "platform/forms/ApplicationActivation.h"
 
@@ -120,9 +121,10 @@ public:
     Platform::DesktopWindow* OpenEditor(const std::shared_ptr<BarcodeSettings>& settings);
     Platform::DesktopWindow* OpenEditor(const QString& epsPath);
     // The settings block of an EPS file as text (the lines after the opener
-    // that begin with "%", each ended by LF). Reads at most MaximumScanBytes.
+    // that begin with "%", each ended by LF). Reads at most MaximumScanBytes,
+    // the limit every writer of a document keeps to.
     static QByteArray ReadSettingsBlock(const QString& path);
-    static constexpr qint64 MaximumScanBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaximumScanBytes = SettingsBlock::MaximumScanBytes;
 
     void AddActivationHandler(ApplicationActivationHandler* handler);
     void RemoveActivationHandler(ApplicationActivationHandler* handler);

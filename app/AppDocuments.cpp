@@ -18,10 +18,16 @@ using Platform::DesktopWindow;
 
 namespace {
 
-// A file that could not be read as a document; the message says why, as a sentence.
+// A file that could not be read as a document; the message says why, as a
+// sentence. A block too large for the readers may be of a file Tessaly made
+// (an older version wrote any block), so it is not called foreign.
 class UnreadableDocument : public Platform::IOException {
 public:
-    using IOException::IOException;
+    UnreadableDocument(const QString& message, bool foreign = true) : IOException(message), mForeign(foreign) {}
+    bool Foreign() const { return mForeign; }
+
+private:
+    bool mForeign;
 };
 
 } // namespace
@@ -59,6 +65,10 @@ void App::Event_DocumentOpened(const QString& path)
     } catch (const std::exception& failure) {
         // The reason the file itself could not be read follows the explanation.
         const auto* unreadable = dynamic_cast<const UnreadableDocument*>(&failure);
+        if (unreadable && !unreadable->Foreign()) {
+            ShowText(QStringLiteral("Unable to open EPS file."), unreadable->Message());
+            return;
+        }
         ShowText(QStringLiteral("Unable to open EPS file."),
                  QStringLiteral("Tessaly can only open EPS files made with Tessaly.") +
                      (unreadable ? QStringLiteral("\n\n") + unreadable->Message() : QString()));
@@ -75,15 +85,13 @@ void App::Event_DocumentCreated()
 QByteArray App::ReadSettingsBlock(const QString& path)
 {
     // Opened without waiting: a FIFO or a device in the file's place is refused, never read.
-    const auto file = Platform::RegularFile::ReadBeginning(path, MaximumScanBytes + 1);
+    const auto file = Platform::RegularFile::ReadBeginning(path, SettingsBlock::ReadLimit);
     if (!file.Ok()) {
         throw UnreadableDocument(file.explanation);
     }
-    const bool complete = file.bytes.size() <= MaximumScanBytes;
-    const SettingsBlock::Found block =
-        SettingsBlock::Read(complete ? file.bytes : file.bytes.left(MaximumScanBytes), complete);
+    const SettingsBlock::Found block = SettingsBlock::ReadBeginning(file.bytes);
     if (block.fault) {
-        throw UnreadableDocument(*block.fault);
+        throw UnreadableDocument(*block.fault, !block.tooLarge);
     }
     return block.text;
 }

@@ -817,14 +817,19 @@ void BarcodeVantrelWindow::Export()
     // With merge fields a header line names them, so the file imports again
     // into an empty list with its first row kept.
     const QStringList header = list->ColumnCount() > FixedColumns() ? ColumnHeaders() : QStringList();
-    const QByteArray bytes = BarcodeVantrel::ValueFiles::Write(header, rows);
+    // What Import would refuse is not written: the earlier file stays.
+    const BarcodeVantrel::ValueFiles::Written written = BarcodeVantrel::ValueFiles::Write(header, rows);
+    if (!written.refusal.isEmpty()) {
+        Tell(QStringLiteral("Could not create output file.\n\n") + written.refusal, this);
+        return;
+    }
     // Written whole or not at all, as every save is: an earlier file stays as
     // it was on failure, and a killed export leaves only what the next
     // writer's sweep removes.
     try {
-        BarcodeOutput::Support::WriteReplacing(path, bytes);
-    } catch (const Platform::IOException&) {
-        Tell(QStringLiteral("Could not create output file."), this);
+        BarcodeOutput::Support::WriteReplacing(path, written.bytes);
+    } catch (const Platform::IOException& error) {
+        Tell(QStringLiteral("Could not create output file.\n\n") + error.Message(), this);
     }
 }
 

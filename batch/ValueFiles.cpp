@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <optional>
+
 namespace BarcodeVantrel::ValueFiles {
 
 namespace {
@@ -107,18 +110,58 @@ Contents Read(const QString& path, const Limits& limits)
     return Parse(file.bytes, limits);
 }
 
-QByteArray Write(const QStringList& header, const std::vector<QStringList>& rows)
+Written Write(const QStringList& header, const std::vector<QStringList>& rows, const Limits& limits)
 {
-    QByteArray bytes;
-    bool first = true;
-    const auto line = [&](const QStringList& cells) {
-        if (!first) bytes += '\n';
-        first = false;
-        bytes += cells.join(u'\t').toUtf8();
+    Written written;
+    const auto refuse = [&](const QString& why) {
+        written.bytes.clear();
+        written.refusal = why;
+        return written;
     };
-    if (!header.isEmpty()) line(header);
-    for (const QStringList& row : rows) line(row);
-    return bytes;
+    const auto overLimit = [&](const QString& why) { return why + QLatin1Char(' ') + LimitsText(limits); };
+    const qsizetype lines = qsizetype(rows.size()) + (header.isEmpty() ? 0 : 1);
+    if (lines > limits.lines) {
+        return refuse(overLimit(QStringLiteral("The values would take %1 lines.").arg(lines)));
+    }
+    qsizetype cells = 0;
+    bool first = true;
+    // Each line is judged as Read judges it, before it is added.
+    const auto line = [&](const QStringList& fields, qsizetype row) -> std::optional<QString> {
+        const QString where = row < 0 ? QStringLiteral("The header line") : QStringLiteral("Row %1").arg(row + 1);
+        // An empty line is read as one empty cell.
+        const qsizetype count = std::max<qsizetype>(1, fields.size());
+        if (count > limits.fields) return overLimit(QStringLiteral("%1 has %2 fields.").arg(where).arg(count));
+        cells += count;
+        if (cells > limits.cells) {
+            return overLimit(QStringLiteral("The values would take more than %1 cells.").arg(limits.cells));
+        }
+        for (const QString& field : fields) {
+            // A TAB or a line end would be read as the start of another cell or line.
+            if (field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r')) {
+                return QStringLiteral("%1 has a cell holding a TAB or a line break, which a batch value file cannot "
+                                      "keep in a cell.")
+                    .arg(where);
+            }
+            if (MoreCharactersThan(field, limits.cellCharacters)) {
+                return overLimit(
+                    QStringLiteral("%1 has a cell of more than %2 characters.").arg(where).arg(limits.cellCharacters));
+            }
+        }
+        if (!first) written.bytes += '\n';
+        first = false;
+        written.bytes += fields.join(u'\t').toUtf8();
+        if (written.bytes.size() > limits.fileBytes) {
+            return overLimit(QStringLiteral("The values would take more than %1 bytes.").arg(limits.fileBytes));
+        }
+        return std::nullopt;
+    };
+    if (!header.isEmpty()) {
+        if (const auto why = line(header, -1)) return refuse(*why);
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (const auto why = line(rows[r], qsizetype(r))) return refuse(*why);
+    }
+    return written;
 }
 
 } // namespace BarcodeVantrel::ValueFiles

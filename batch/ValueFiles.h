@@ -6,7 +6,10 @@
 // times that), too many lines or cells in all,
 // or text that is not UTF-8. Only a regular file is read, opened without
 // waiting (a FIFO never blocks). The file's byte-order mark is dropped (a
-// U+FEFF after it is a character); LF, CR LF and CR end lines.
+// U+FEFF after it is a character); LF, CR LF and CR end lines. Writing
+// refuses, before a byte is written, what reading the file would refuse.
+
+#include "batch/ValueList.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,9 +18,11 @@
 
 namespace BarcodeVantrel::ValueFiles {
 
+// The one limit of a value file, which Export keeps to and Import takes.
 struct Limits {
     qint64 fileBytes = 16 * 1024 * 1024;
-    qsizetype lines = 100000;
+    // The most rows a list holds and the header line naming its columns.
+    qsizetype lines = MaximumListRows + 1;
     qsizetype fields = 256;
     qsizetype cellCharacters = 1000;
     // Cells of all the lines together: what the list can show at once.
@@ -41,9 +46,18 @@ Contents Read(const QString& path, const Limits& limits = {});
 // The same for bytes already in memory.
 Contents Parse(const QByteArray& bytes, const Limits& limits = {});
 
+struct Written {
+    // Empty when the bytes were made; else why Read would refuse them, as
+    // sentences naming the limit, and no bytes.
+    QString refusal;
+    QByteArray bytes;
+};
+
 // The file's bytes: the header line (when given), then every row, cells
-// joined by TAB, LF between lines and none after the last.
-QByteArray Write(const QStringList& header, const std::vector<QStringList>& rows);
+// joined by TAB, LF between lines and none after the last. Refused when Read
+// with the same limits would refuse them, or would read a cell holding a TAB,
+// CR or LF as more than one.
+Written Write(const QStringList& header, const std::vector<QStringList>& rows, const Limits& limits = {});
 
 inline const QString kNotUTF8 = QStringLiteral("The file is not UTF-8 text.");
 

@@ -8,7 +8,8 @@ Found Read(const QByteArray& data, bool complete)
     const qsizetype end = data.size();
     const auto tooLarge = [&found] {
         found.text.clear();
-        found.fault = QStringLiteral("The settings block is too large.");
+        found.fault = TooLargeText();
+        found.tooLarge = true;
         return found;
     };
     qsizetype position = 0;
@@ -47,6 +48,30 @@ Found Read(const QByteArray& data, bool complete)
         found.text += '\n';
     }
     return found.opened && !complete ? tooLarge() : found;
+}
+
+Found ReadBeginning(const QByteArray& beginning)
+{
+    const bool complete = beginning.size() <= MaximumScanBytes;
+    return Read(complete ? beginning : beginning.left(MaximumScanBytes), complete);
+}
+
+QString TooLargeText()
+{
+    return QStringLiteral("The settings block does not end within the first %1 bytes (%2 MB) of the file, which is "
+                          "all of it that Tessaly reads.")
+        .arg(MaximumScanBytes)
+        .arg(MaximumScanBytes / (1024 * 1024));
+}
+
+std::optional<QString> WriteFault(qsizetype before, qsizetype block)
+{
+    if (before + block <= MaximumScanBytes) return std::nullopt;
+    return QStringLiteral("The barcode's settings take %1 bytes, too many for an EPS file: Tessaly opens one only when "
+                          "its settings end within its first %2 bytes (%3 MB).")
+        .arg(block)
+        .arg(MaximumScanBytes)
+        .arg(MaximumScanBytes / (1024 * 1024));
 }
 
 } // namespace SettingsBlock

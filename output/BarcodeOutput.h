@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class ArtisticLayer;
@@ -71,10 +72,16 @@ void SetHelpPageOpener(std::function<void(const QString&)> opener);
 
 // The EPS document: eight header lines, the settings block when asked for,
 // and the layer's PostScript page; LF line ends only. Empty without a layer.
+// Settings that would end past SettingsBlock::MaximumScanBytes raise
+// Platform::IOException naming the limit before the page is drawn.
 QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool includeSettings);
 QByteArray GetEPSData(const std::shared_ptr<ArtisticLayer>& layer);
+// Why the layer's EPS document cannot be written (its settings would end past
+// SettingsBlock::MaximumScanBytes), without drawing it; nullopt when it can.
+std::optional<QString> SettingsFault(const std::shared_ptr<ArtisticLayer>& layer);
 // Prompts and writes the document with its settings block. False without a
-// layer or when cancelled; a write failure raises Platform::IOException.
+// layer or when cancelled; a write failure, or settings too large for the
+// readers, raises Platform::IOException and leaves any old file as it was.
 bool SaveEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder);
 
 // ---- PDF ----

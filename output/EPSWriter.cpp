@@ -2,6 +2,7 @@
 
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/SettingsBlock.h"
 #include "engine/ValueCalculations.h"
 #include "output/OutputSupport.h"
 #include "platform/Errors.h"
@@ -26,36 +27,85 @@ QByteArray WithLineFeeds(QByteArray text)
 
 } // namespace
 
-QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool includeSettings)
+namespace {
+
+// The header lines, with the bounding box's numbers as given.
+QByteArray HeaderLines(const QByteArray& width, const QByteArray& height, const QByteArray& hiResWidth,
+                       const QByteArray& hiResHeight)
 {
-    if (!layer) return {};
-    const double width = layer->MillimeterWidth() * 72 / 25.4;
-    const double height = layer->MillimeterHeight() * 72 / 25.4;
-    if (!std::isfinite(width) || !std::isfinite(height)) {
-        throw Platform::InvalidArgumentException(QStringLiteral("The artwork has no finite size."));
-    }
     QByteArray text;
     text += "%!PS-Adobe-3.0 EPSF-3.0\n";
-    text += "%%BoundingBox: 0 0 " + QByteArray::number(ValueCalculations::TruncatedInteger(std::ceil(width))) + ' ' +
-            QByteArray::number(ValueCalculations::TruncatedInteger(std::ceil(height))) + '\n';
-    text += "%%HiResBoundingBox: 0 0 " + ValueCalculations::FormatPS(width, 5).toLatin1() + ' ' +
-            ValueCalculations::FormatPS(height, 5).toLatin1() + '\n';
+    text += "%%BoundingBox: 0 0 " + width + ' ' + height + '\n';
+    text += "%%HiResBoundingBox: 0 0 " + hiResWidth + ' ' + hiResHeight + '\n';
     text += "%%Creator: (Tessaly " TESSALY_VERSION_TEXT ")\n";
     text += "%%Title: (Tessaly Barcode)\n";
     text += "%%CreationDate: " + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '\n';
     text += "%%LanguageLevel: 2\n";
     text += "%%EndComments\n";
-    if (includeSettings) {
-        if (const auto settings = layer->SavedSettings()) {
-            text += '\n';
-            // The text form escapes the characters that end a comment line, so
-            // every value is kept as it is and nothing of it can run.
-            text += settings->ToString();
-            text += '\n';
-        }
+    return text;
+}
+
+// The header lines of the layer, whose size is measured.
+QByteArray Header(ArtisticLayer& layer)
+{
+    const double width = layer.MillimeterWidth() * 72 / 25.4;
+    const double height = layer.MillimeterHeight() * 72 / 25.4;
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        throw Platform::InvalidArgumentException(QStringLiteral("The artwork has no finite size."));
     }
+    return HeaderLines(QByteArray::number(ValueCalculations::TruncatedInteger(std::ceil(width))),
+                       QByteArray::number(ValueCalculations::TruncatedInteger(std::ceil(height))),
+                       ValueCalculations::FormatPS(width, 5).toLatin1(),
+                       ValueCalculations::FormatPS(height, 5).toLatin1());
+}
+
+// The settings block after the blank line that opens it, with the blank line
+// that ends it; empty without settings.
+QByteArray SettingsLines(ArtisticLayer& layer)
+{
+    const auto settings = layer.SavedSettings();
+    if (!settings) return {};
+    // The text form escapes the characters that end a comment line, so every
+    // value is kept as it is and nothing of it can run.
+    return '\n' + settings->ToString() + '\n';
+}
+
+// The header lines at their shortest, whatever the artwork's size.
+qsizetype ShortestHeader()
+{
+    static const qsizetype shortest = HeaderLines("0", "0", "0", "0").size();
+    return shortest;
+}
+
+} // namespace
+
+QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool includeSettings)
+{
+    if (!layer) return {};
+    // Settings that would end past what the readers scan are refused before
+    // the artwork is measured or drawn, so that nothing is written that File
+    // > Open or the render tool would refuse.
+    const QByteArray settings = includeSettings ? SettingsLines(*layer) : QByteArray();
+    if (const auto fault = SettingsBlock::WriteFault(ShortestHeader(), settings.size())) {
+        throw Platform::IOException(*fault);
+    }
+    QByteArray text = Header(*layer);
+    if (const auto fault = SettingsBlock::WriteFault(text.size(), settings.size())) {
+        throw Platform::IOException(*fault);
+    }
+    text += settings;
     text += layer->GeneratePostScript();
     return WithLineFeeds(text);
+}
+
+std::optional<QString> SettingsFault(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    if (!layer) return std::nullopt;
+    const QByteArray settings = SettingsLines(*layer);
+    // Measuring the artwork of a long text takes a while: settings too large
+    // with the shortest header are refused without it.
+    if (auto fault = SettingsBlock::WriteFault(ShortestHeader(), settings.size())) return fault;
+    return SettingsBlock::WriteFault(Header(*layer).size(), settings.size());
 }
 
 QByteArray GetEPSData(const std::shared_ptr<ArtisticLayer>& layer)

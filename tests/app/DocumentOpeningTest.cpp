@@ -281,7 +281,11 @@ TEST_F(DocumentOpening, ReadingIsBounded)
     while (longBlock.size() <= App::MaximumScanBytes) {
         longBlock += "% Filler: " + QByteArray(1000, 'y') + "\n";
     }
-    EXPECT_EQ(Open(Write(QStringLiteral("long.eps"), longBlock)), Unreadable("The settings block is too large."));
+    // Such a file may be one an older version made: it is not called foreign.
+    EXPECT_EQ(
+        Open(Write(QStringLiteral("long.eps"), longBlock)),
+        QStringList{QStringLiteral("Unable to open EPS file.|The settings block does not end within the first "
+                                   "16777216 bytes (16 MB) of the file, which is all of it that Tessaly reads.")});
 
     // A sparse file of several gigabytes is refused without reading it whole.
     const QString huge = Write(QStringLiteral("huge.eps"), "%!PS\n");

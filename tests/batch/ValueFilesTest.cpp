@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <functional>
 #include <limits>
@@ -165,7 +167,7 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
         {"a lone continuation byte", "\x80\n", false},
         {"a line of a million tabs", "1" + QByteArray(1000000, '\t') + "\n", true},
         {"a 50 MB file", QByteArray(50 * 1024 * 1024, 'x'), true},
-        {"too many lines", QByteArray("1\n").repeated(100001), true},
+        {"too many lines", QByteArray("1\n").repeated(BarcodeVantrel::ValueFiles::Limits{}.lines + 1), true},
         {"a cell too long", QByteArray(1001, '7') + "\n", true},
         // Within the bytes, lines and columns, but too many cells in all.
         {"32,768 lines of 256 one-character cells", ("7" + QByteArray("\t7").repeated(255) + "\n").repeated(32768),
@@ -419,7 +421,10 @@ TEST_F(ValueFilesTest, AnExportThatCannotBeWrittenSaysSoAndLeavesTheOldFile)
     dialogs->AnswerFile(dir.filePath("taken.txt"));
     window->ExportButton()->Press();
     ASSERT_EQ(dialogs->Messages().size(), 1u);
-    EXPECT_EQ(dialogs->Messages()[0].Message, "Could not create output file.");
+    // The reason follows, as Save As gives it.
+    EXPECT_EQ(dialogs->Messages()[0].Message, "Could not create output file.\n\nCannot write \"" +
+                                                  dir.filePath("taken.txt") +
+                                                  "\": it is a folder, not a regular file.");
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.txt")).isDir());
     // Over an existing file the new one replaces it whole, with no temporary file left beside it.
     dialogs->AnswerFile(old);
@@ -429,3 +434,187 @@ TEST_F(ValueFilesTest, AnExportThatCannotBeWrittenSaysSoAndLeavesTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+// A list's rows and its merge fields, made as an import would leave them.
+struct ListContents {
+    const char* what;
+    QStringList mergeFields; // none: the fixed columns only, no header line
+    std::vector<QStringList> rows;
+    const char* refusal; // the first sentence of Export's refusal; null when written
+};
+
+// Rows of the cells given, each cell of length characters of its own letter.
+std::vector<QStringList> RowsOf(qsizetype count, const std::vector<qsizetype>& lengths)
+{
+    QStringList row;
+    for (std::size_t c = 0; c < lengths.size(); ++c) row << QString(lengths[c], QChar(u'a' + char(c)));
+    return std::vector<QStringList>(std::size_t(count), row);
+}
+
+// The lists at the value file's limits: for each, one just under, one at and
+// one over, where a list can hold it. The byte counts are worked out by hand:
+// a line is its cells, a TAB between them and an LF after all but the last.
+std::vector<ListContents> ListsAtTheLimits()
+{
+    const BarcodeVantrel::ValueFiles::Limits limits;
+    std::vector<ListContents> lists;
+    // Lines: the most rows a list holds, after a header line.
+    for (const qsizetype rows : {limits.lines - 2, limits.lines - 1}) {
+        lists.push_back({"every row a list holds, after a header line", {"Lot"}, RowsOf(rows, {1, 1, 1}), nullptr});
+    }
+    // A cell's characters.
+    for (const qsizetype length : {limits.cellCharacters - 1, limits.cellCharacters, limits.cellCharacters + 1}) {
+        lists.push_back({"a long cell",
+                         {},
+                         RowsOf(1, {length, 2}),
+                         length > limits.cellCharacters ? "Row 1 has a cell of more than 1000 characters." : nullptr});
+    }
+    // Cells in all: five columns, the header line's five cells included.
+    const qsizetype columns = 5;
+    for (const qsizetype cells : {limits.cells - columns, limits.cells, limits.cells + columns}) {
+        lists.push_back({"cells in all",
+                         {"C", "D", "E"},
+                         RowsOf(cells / columns - 1, {1, 1, 1, 1, 1}),
+                         cells > limits.cells ? "The values would take more than 500000 cells." : nullptr});
+    }
+    // Bytes: rows of two cells of the most characters, the last one shorter
+    // so that the file takes exactly the bytes asked for.
+    const qsizetype full = 2 * limits.cellCharacters + 1 + 1; // two cells, a TAB and an LF
+    for (const qint64 bytes : {limits.fileBytes - 1, limits.fileBytes, limits.fileBytes + 1}) {
+        const qsizetype whole = qsizetype(bytes / full);
+        std::vector<QStringList> rows = RowsOf(whole, {limits.cellCharacters, limits.cellCharacters});
+        const qsizetype last = qsizetype(bytes % full) - 1; // the last line's two cells, without its TAB
+        rows.push_back(RowsOf(1, {last / 2, last - last / 2})[0]);
+        lists.push_back({"bytes in all",
+                         {},
+                         rows,
+                         bytes > limits.fileBytes ? "The values would take more than 16777216 bytes." : nullptr});
+    }
+    return lists;
+}
+
+} // namespace
+
+// What Export writes of a list at each of the value file's limits, Import
+// reads back into an empty list, every row and header equal; a list over a
+// limit is refused at Export in words naming it, and the file there is kept.
+TEST_F(ValueFilesTest, ExportWritesWhatImportReadsAtEveryLimitAndRefusesPastIt)
+{
+    for (const ListContents& c : ListsAtTheLimits()) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.rows.size()) + " rows");
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* source = Open("EAN-13", true);
+        if (!c.mergeFields.isEmpty()) {
+            own->AnswerFile(
+                WriteFile("header.txt", (QStringList{"Item", "Add-On"} + c.mergeFields).join('\t').toUtf8()));
+            source->ImportButton()->Press();
+            ASSERT_EQ(source->List()->ColumnCount(), 2 + c.mergeFields.size());
+        }
+        source->List()->AddRows(c.rows);
+        const QString target = WriteFile("exported.txt", "old contents");
+        own->AnswerFile(target);
+        source->ExportButton()->Press();
+        if (c.refusal) {
+            ASSERT_EQ(own->Messages().size(), 1u);
+            EXPECT_EQ(own->Messages()[0].Message.toStdString(),
+                      "Could not create output file.\n\n" + std::string(c.refusal) +
+                          " A batch value file holds at most 100001 lines of 256 fields, 500000 cells and 16 MB in "
+                          "all, and a cell at most 1000 characters (a letter with its marks, or an emoji, is one) in "
+                          "at most 4000 UTF-16 code units.");
+            EXPECT_EQ(ReadBytes(target), "old contents");
+        } else {
+            EXPECT_TRUE(own->Messages().empty()) << own->Messages()[0].Message.toStdString();
+            BarcodeVantrelWindow* again = Open("EAN-13", true);
+            own->AnswerFile(target);
+            again->ImportButton()->Press();
+            EXPECT_TRUE(own->Messages().empty()) << own->Messages()[0].Message.toStdString();
+            EXPECT_EQ(again->List()->RowCount(), qsizetype(c.rows.size()));
+            EXPECT_TRUE(Rows(again) == Rows(source));
+            EXPECT_EQ(again->ColumnHeaders(), source->ColumnHeaders());
+            again->close();
+        }
+        source->close();
+    }
+}
+
+// A cell typed one character past the limit is refused at Export, where
+// one at the limit is written and imported again.
+TEST_F(ValueFilesTest, ACellTypedPastTheLimitIsRefusedAtExport)
+{
+    const qsizetype most = BarcodeVantrel::ValueFiles::Limits{}.cellCharacters;
+    for (const qsizetype length : {most, most + 1}) {
+        SCOPED_TRACE(length);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("Code 128", false);
+        window->NewButton()->Press();
+        ASSERT_NE(window->List()->CellEditor(), nullptr);
+        QTest::keyClicks(window->List()->CellEditor(), QString(length, u'7'));
+        const QString target = WriteFile("typed.txt", "old contents");
+        own->AnswerFile(target);
+        window->ExportButton()->Press();
+        if (length > most) {
+            ASSERT_EQ(own->Messages().size(), 1u);
+            EXPECT_TRUE(own->Messages()[0].Message.startsWith(
+                "Could not create output file.\n\nRow 1 has a cell of more than 1000 characters. A batch value file "
+                "holds at most "))
+                << own->Messages()[0].Message.toStdString();
+            EXPECT_EQ(ReadBytes(target), "old contents");
+        } else {
+            EXPECT_TRUE(own->Messages().empty());
+            EXPECT_EQ(ReadBytes(target), QByteArray(length, '7'));
+            BarcodeVantrelWindow* again = Open("Code 128", false);
+            own->AnswerFile(target);
+            again->ImportButton()->Press();
+            EXPECT_EQ(Rows(again), QStringList{QString(length, u'7')});
+        }
+    }
+}
+
+// A cell holding a TAB or a line end (pasted into the cell being typed in)
+// would be read back as more than one cell or line: Export refuses it in
+// words and keeps the old file; its neighbour with a space is written and
+// imported again equal.
+TEST_F(ValueFilesTest, ACellHoldingATabOrALineEndIsRefusedAtExport)
+{
+    const struct {
+        const char* what;
+        QString cell;
+        bool written;
+    } cases[] = {
+        {"a TAB", "A\tB", false},
+        {"an LF", "A\nB", false},
+        {"a CR", "A\rB", false},
+        {"a space", "A B", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("Code 128", false);
+        window->NewButton()->Press();
+        auto* editor = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->insert(c.cell);
+        ASSERT_EQ(editor->text(), c.cell);
+        const QString target = WriteFile("pasted.txt", "old contents");
+        own->AnswerFile(target);
+        window->ExportButton()->Press();
+        if (!c.written) {
+            ASSERT_EQ(own->Messages().size(), 1u);
+            EXPECT_EQ(own->Messages()[0].Message,
+                      "Could not create output file.\n\nRow 1 has a cell holding a TAB or a line break, which a batch "
+                      "value file cannot keep in a cell.");
+            EXPECT_EQ(ReadBytes(target), "old contents");
+            continue;
+        }
+        EXPECT_TRUE(own->Messages().empty());
+        BarcodeVantrelWindow* again = Open("Code 128", false);
+        own->AnswerFile(target);
+        again->ImportButton()->Press();
+        EXPECT_EQ(Rows(again), QStringList{c.cell});
+    }
+}

@@ -366,7 +366,7 @@ TEST(RenderTool, HostileCharactersInAQuotedValueStayOutOfTheMessage)
 }
 
 // The settings input is opened without waiting and read only when it is a
-// regular file within the cap.
+// regular file, and only as far as its block, which ends within the cap.
 TEST(RenderTool, SettingsThatAreNoRegularFileAreRefusedAtOnce)
 {
     const struct {
@@ -378,8 +378,10 @@ TEST(RenderTool, SettingsThatAreNoRegularFileAreRefusedAtOnce)
          "not a regular file"},
         {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
          "not a regular file"},
-        {"a file above 16 MiB", [](const QString& p) { WriteTo(p, kEAN13 + QByteArray(16 * 1024 * 1024, '\n')); },
-         "larger than"},
+        // A file of any size is read as far as its block; one still running at 16 MiB is refused unread.
+        {"a block past 16 MiB",
+         [](const QString& p) { WriteTo(p, kEAN13 + ("% Note: " + QByteArray(1000, 'n') + '\n').repeated(17000)); },
+         "The settings block does not end within the first 16777216 bytes (16 MB) of the file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -186,3 +186,30 @@ TEST(RenderToolOptions, EachOptionOnceDraws)
     EXPECT_TRUE(run.error.isEmpty()) << run.error.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), "a.txt, b.txt");
 }
+
+// An option given with an empty value is refused with the usage, as one
+// without its value is, wherever it stands; nothing is written.
+TEST(RenderToolOptions, EachOptionWithAnEmptyValueIsRefusedWithTheUsage)
+{
+    const Help help = ToolHelp();
+    ASSERT_TRUE(help.usage.startsWith("usage: tessaly-render ")) << help.usage.toStdString();
+    for (const Listed& option : help.options) {
+        if (!option.takesValue) continue;
+        // The others with their first values, this one empty, first and last.
+        QStringList others;
+        for (const Listed& other : help.options) {
+            if (other.takesValue && other.name != option.name) others << other.name << kValues.at(other.name).first;
+        }
+        for (const QStringList& arguments :
+             {QStringList{option.name, QString()} + others, QStringList(others) << option.name << QString()}) {
+            SCOPED_TRACE(arguments.join(' ').toStdString());
+            QTemporaryDir dir;
+            WriteSettings(dir.path());
+            const Outcome run = Start(dir.path(), arguments);
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(QString::fromUtf8(run.error), "tessaly-render: " + help.usage + '\n');
+            EXPECT_TRUE(run.output.isEmpty()) << run.output.toStdString();
+            EXPECT_EQ(FilesIn(dir.path()), "a.txt, b.txt");
+        }
+    }
+}

@@ -4,16 +4,19 @@
 //   tessaly-render --settings FILE --out FILE [--format eps|pdf|png|tiff|bmp]
 //   tessaly-render --help
 //
-// FILE holds a "%SETTINGS" block (or is an EPS file that carries one). The
-// "Library" entry, else the "Symbology" entry, selects the encoder; every
-// entry is applied to it and to its artwork layer; "Output DPI" sets the
-// resolution of pictures. The format comes from --format or the extension of
-// the output file. Each option is given at most once: one given again, like an
+// FILE holds a "%SETTINGS" block (or is an EPS file that carries one), which
+// ends within its first 16 MiB, as the application reads a document; the
+// file may be of any size. The "Library" entry, else the "Symbology" entry,
+// selects the encoder; every entry is applied to it and to its artwork layer;
+// "Output DPI" sets the resolution of pictures. The format comes from
+// --format or the extension of the output file. Each option is given at most
+// once and with a value that is not empty: one given again or empty, like an
 // unknown one, is refused with the usage. Exit 0 when written; 2 with a
 // one-line message on stderr for bad input (a value the encoder refuses, a
-// symbol with nothing to draw, a picture too large to make, arguments the
-// usage does not allow), 1 when writing failed or a library the run needs
-// cannot be loaded; nothing is written in either case.
+// symbol with nothing to draw, a picture too large to make, settings too
+// large for an EPS file, arguments the usage does not allow), 1 when writing
+// failed or a library the run needs cannot be loaded; nothing is written in
+// either case.
 
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/Generators.h"
@@ -163,8 +166,8 @@ QString HelpText()
 }
 
 // The options given, each at most once: an unknown one, one given again, one
-// without its value and a run without a settings file or an output file are
-// refused with the usage.
+// without its value or with an empty one and a run without a settings file or
+// an output file are refused with the usage.
 Options ParseArguments(const QStringList& args)
 {
     Options options;
@@ -182,7 +185,7 @@ Options ParseArguments(const QStringList& args)
             options.help = true;
             continue;
         }
-        if (i + 1 >= args.size()) Fail(2, QString::fromLatin1(kUsage));
+        if (i + 1 >= args.size() || args[i + 1].isEmpty()) Fail(2, QString::fromLatin1(kUsage));
         options.*(option->text) = args[++i];
     }
     if (!options.help && (options.settings.isEmpty() || options.out.isEmpty())) {
@@ -191,10 +194,10 @@ Options ParseArguments(const QStringList& args)
     return options;
 }
 
-// The settings block of the file, read as the application reads a document.
-QByteArray SettingsBlockOf(const QByteArray& text)
+// The settings block of the file's beginning, read as the application reads a document.
+QByteArray SettingsBlockOf(const QByteArray& beginning)
 {
-    const SettingsBlock::Found block = SettingsBlock::Read(text, true);
+    const SettingsBlock::Found block = SettingsBlock::ReadBeginning(beginning);
     if (!block.opened) Fail(2, QStringLiteral("the settings file holds no %SETTINGS block"));
     if (block.fault) Fail(2, *block.fault);
     return block.text;
@@ -240,9 +243,6 @@ const std::map<QString, Writer>& Writers()
     return writers;
 }
 
-// Largest settings text or EPS file read.
-constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
-
 // The format as given: --format, else the output file's extension.
 QString WrittenFormat(const Options& options)
 {
@@ -262,11 +262,13 @@ struct EarlyRead {
 };
 std::optional<EarlyRead> gEarlyRead;
 
+// The beginning of the settings file, where its block lies, of a file of any
+// size: as much as the application reads of a document.
 QByteArray ReadSettingsFile(const QString& path)
 {
     if (gEarlyRead && gEarlyRead->path == path) return gEarlyRead->bytes;
-    // Opened without waiting, and only a regular file within the cap is read.
-    const auto in = Platform::RegularFile::Read(path, kMaxSettingsFileBytes);
+    // Opened without waiting, and only a regular file is read.
+    const auto in = Platform::RegularFile::ReadBeginning(path, SettingsBlock::ReadLimit);
     if (!in.Ok()) {
         Fail(2, QStringLiteral("cannot read %1: %2").arg(Platform::NameInMessage(path), in.error));
     }
@@ -288,7 +290,7 @@ bool NeedsNoGuiApplication(int argc, char** argv)
         return false; // the run refuses them
     }
     if (options.help || FormatOf(options) != QLatin1String("eps")) return false;
-    const auto in = Platform::RegularFile::Read(options.settings, kMaxSettingsFileBytes);
+    const auto in = Platform::RegularFile::ReadBeginning(options.settings, SettingsBlock::ReadLimit);
     if (!in.Ok()) return false;
     gEarlyRead = EarlyRead{options.settings, in.bytes};
     std::shared_ptr<BarcodeSettings> settings;
@@ -329,6 +331,16 @@ void Run(const Options& options)
     // and after a file that failed or an EPS without its drawing.
     const bool picture = IsPicture(format);
     const bool eps = format == QLatin1String("eps");
+    // Settings too large for the document's readers are refused before
+    // anything is drawn; an artwork without a size is named by its drawing.
+    if (eps) {
+        std::optional<QString> fault;
+        try {
+            fault = BarcodeOutput::SettingsFault(layer);
+        } catch (const Platform::RuntimeException&) {
+        }
+        if (fault) Fail(2, *fault);
+    }
     if (layer->UsingArtisticLayer() || (picture ? !PictureCanBeMade(*layer) : !eps)) {
         DocumentVerdict::RequireDrawing(*settings, *layer->GetBase());
     }
