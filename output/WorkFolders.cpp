@@ -266,8 +266,10 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name)
 // one line: the file its claim names first, where there is one.
 void NameUntold(const QString& path, const Untold& left)
 {
-    const auto quoted = [&path](const QByteArray& name) {
-        return Platform::QuotedInMessage(QDir(path).filePath(QFile::decodeName(name)));
+    // Whole and escaped without loss: the user finds the file from the line.
+    const QByteArray folder = QFile::encodeName(path);
+    const auto quoted = [&folder](const QByteArray& name) {
+        return Platform::PathInMessage(folder.endsWith('/') ? folder + name : folder + '/' + name);
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(left.error));
     const QString line =

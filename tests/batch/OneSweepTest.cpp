@@ -8,14 +8,18 @@
 #include "platform/MessageText.h"
 #include "support/PreloadedMounts.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace BarcodeVantrel;
 
@@ -148,7 +152,9 @@ TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOne
             expected.sort();
             entries.sort();
             EXPECT_EQ(entries, expected);
-            const auto quoted = [&dir](const QString& name) { return Platform::QuotedInMessage(dir.filePath(name)); };
+            const auto quoted = [&dir](const QString& name) {
+                return Platform::PathInMessage(QFile::encodeName(dir.filePath(name)));
+            };
             const QString pid = QString::number(ended);
             const QString them = QStringLiteral(": a killed writer may have left them unfinished, but locks fail "
                                                 "there (No locks available), so whether its writer is gone cannot "
@@ -168,4 +174,75 @@ TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOne
             gWarnings.sort();
             EXPECT_EQ(gWarnings, lines);
         }
+}
+
+namespace {
+
+// The bytes a quoted path of a line stands for, as printf's %b reads its
+// escapes; nothing where printf fails.
+QByteArray Unescaped(const QString& inner)
+{
+    QProcess printf;
+    printf.start(QStringLiteral("printf"), {QStringLiteral("%b"), inner});
+    if (!printf.waitForFinished() || printf.exitCode() != 0) return {};
+    return printf.readAllStandardOutput();
+}
+
+} // namespace
+
+// Where locks fail, the line that names a kept leftover names the whole path
+// of each file, so that the user finds it from the line: a path longer than a
+// message's quote, a folder or a file whose name holds a line end, a tab, a
+// quote, a backslash or a direction override, and a file whose name is no
+// UTF-8 (a folder reached by a path given as text has a name of UTF-8).
+TEST(OneSweep, TheLineNamingAKeptLeftoverNamesEachPathWholeAndWithoutLoss)
+{
+    const qint64 ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const auto reset = qScopeGuard([] { BarcodeOutput::SetWriterLockProbe(nullptr); });
+    const QByteArray pid = QByteArray::number(ended);
+    const struct {
+        const char* what;
+        QByteArray folder;  // the folder swept, below the test's own
+        QByteArray claimed; // the file the claim names
+    } cases[] = {
+        {"a long path", QByteArray("deep/").repeated(12) + QByteArray(200, 'f'), QByteArray(240, 'k') + ".png"},
+        {"a line end in the file's name", "plain", "R\nC.png"},
+        {"a line end, a tab and a quote in the folder's name", "a\nb\tc\"d", "R.png"},
+        {"a backslash and a direction override", "back\\slash", "R\xE2\x80\xAEgnp.exe"},
+        {"bytes that are no UTF-8 in the file's name", "plain",
+         "\xFE\xFF"
+         "R\xC3.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ShortTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/' + c.folder;
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+        const QByteArray part = ".tessaly-" + pid + "-1-k3f9.part";
+        const QByteArray claim = ClaimName(part);
+        for (const auto& [name, bytes] : {std::pair(claim, c.claimed + '\0'), std::pair(c.claimed, QByteArray())}) {
+            const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ASSERT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
+            ::close(fd);
+        }
+        BarcodeOutput::SetWriterLockProbe([](int) { return ENOLCK; });
+        gWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(Catch);
+        BarcodeOutput::RemoveLeftovers(QFile::decodeName(folder));
+        qInstallMessageHandler(previous);
+        BarcodeOutput::SetWriterLockProbe(nullptr);
+        ASSERT_EQ(gWarnings.size(), 1) << gWarnings.join(u'\n').toStdString();
+        const QString& line = gWarnings.front();
+        EXPECT_EQ(line.count(u'\n'), 0) << line.toStdString();
+        QByteArrayList named;
+        static const QRegularExpression quoted(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+        for (const QRegularExpressionMatch& m : quoted.globalMatch(line)) named << Unescaped(m.captured(1));
+        EXPECT_EQ(named, QByteArrayList({folder + '/' + c.claimed, folder + '/' + claim})) << line.toStdString();
+        for (const QByteArray& path : named) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(path.constData(), &info), 0) << path.toStdString();
+        }
+    }
 }
