@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -71,6 +72,8 @@ std::vector<std::string> EntryNames(int folder)
         ::close(copy);
         return names;
     }
+    // The copy shares its offset with the folder's descriptor: read from the start.
+    ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
@@ -111,10 +114,12 @@ bool OnMount(int fd, const Mount& mount)
 // Removes what the open folder holds, by names relative to it: a link or a
 // file is unlinked, never followed; a folder on the same mount is opened
 // without following a link, emptied the same way and removed. A mount point
-// inside is never entered: it stays, and so does every folder above it.
-void RemoveContents(int folder, const Mount& mount, int depth)
+// inside is never entered: it stays, and so does every folder above it. The
+// entry spared, where one is given, stays too.
+void RemoveContents(int folder, const Mount& mount, int depth, const char* spared = nullptr)
 {
     for (const std::string& name : EntryNames(folder)) {
+        if (spared && name == spared) continue;
         struct stat info {};
         if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISDIR(info.st_mode)) {
@@ -173,19 +178,18 @@ QByteArray ClaimedByFolder(int parent, int stale, uid_t owner)
     return ClaimedBy(parent, FirstBytes(claim.Get()), info, owner);
 }
 
-// What the sweep tells of the run of the open work folder, named by process
-// pid: gone where its lock is taken. A folder without one is a run's that
-// has yet to make it while its process lives here (a process of another user
-// answers EPERM: it lives); else the lock is made here, so that a run
-// elsewhere that has yet to make it finds it taken and makes another folder.
-WriterState RunState(int folder, pid_t pid, int* lockError)
+// What the sweep tells of the run of the open work folder that holds its
+// lock: judged by that lock alone, which is never made here.
+WriterState RunState(int folder, int* lockError)
 {
-    struct stat lock {};
-    if (::fstatat(folder, WorkFolderLock, &lock, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
-        (::kill(pid, 0) == 0 || errno != ESRCH)) {
-        return WriterState::Kept;
-    }
-    return JudgeWriter(folder, WorkFolderLock, true, nullptr, lockError);
+    return JudgeWriter(folder, WorkFolderLock, nullptr, lockError);
+}
+
+// Whether a run of process pid may still make the lock of its folder: its
+// process lives here (a process of another user answers EPERM: it lives).
+bool MayStillLock(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 // The lock of the work folder just made in parent (MakeLocked): its
@@ -209,6 +213,17 @@ struct Untold {
     int error = 0;
 };
 
+// Removes the folder name in parent, empty, only while the name still names
+// the folder of that status: a folder another file was put in meanwhile stays.
+void RemoveNamedFolder(int parent, const std::string& name, const struct stat& info)
+{
+    struct stat named {};
+    if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
+        named.st_ino == info.st_ino) {
+        ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+    }
+}
+
 // Removes the work folder name in parent (on the mount top), of process
 // pid, where its run is gone (see RemoveStaleWorkFolders); one whose run
 // cannot be told is given back.
@@ -224,22 +239,35 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
     // A folder mounted there is not the one this process made.
     const std::optional<Mount> mount = MountOf(stale.Get());
     if (!mount || !top || !OnMount(stale.Get(), *top)) return {};
-    int error = 0;
-    const WriterState run = RunState(stale.Get(), static_cast<pid_t>(pid), &error);
-    if (run == WriterState::Untold) {
-        return Untold{QByteArray::fromStdString(name), ClaimedByFolder(parent, stale.Get(), info.st_uid), error};
+    // A run makes its lock in its empty folder before anything else and
+    // removes it only as it removes the folder. A folder without one is a
+    // run's that has yet to make it, or is removing it, while its process
+    // lives here; else its run is gone (killed before its lock or while it
+    // removed its folder), or one elsewhere has yet to make it. No lock is
+    // made in it, so that no run's own removal fails for one: an empty one
+    // is removed only while it is empty, and a lock that comes meanwhile is
+    // never removed, so that a run elsewhere whose lock comes first keeps it.
+    const std::vector<std::string> entries = EntryNames(stale.Get());
+    const bool locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
+    if (!locked) {
+        if (MayStillLock(static_cast<pid_t>(pid))) return {};
+        if (entries.empty()) {
+            RemoveNamedFolder(parent, name, info);
+            return {};
+        }
+    } else {
+        int error = 0;
+        const WriterState run = RunState(stale.Get(), &error);
+        if (run == WriterState::Untold) {
+            return Untold{QByteArray::fromStdString(name), ClaimedByFolder(parent, stale.Get(), info.st_uid), error};
+        }
+        if (run != WriterState::Gone) return {};
     }
-    if (run != WriterState::Gone) return {};
     if (const QByteArray claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid); !claimed.isEmpty()) {
         RemoveLeft(parent, claimed);
     }
-    RemoveContents(stale.Get(), *mount, 1);
-    // The name is removed only while it still names the folder that was emptied.
-    struct stat named {};
-    if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
-        named.st_ino == info.st_ino) {
-        ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
-    }
+    RemoveContents(stale.Get(), *mount, 1, locked ? nullptr : WorkFolderLock);
+    RemoveNamedFolder(parent, name, info);
     return {};
 }
 
@@ -251,7 +279,7 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name)
     int error = 0;
     // Only a lock taken shows that the writer is gone: one elsewhere holds
     // it, or this system cannot tell.
-    const WriterState writer = JudgeWriter(parent, name, false, &file, &error);
+    const WriterState writer = JudgeWriter(parent, name, &file, &error);
     const bool claim = name.endsWith(".claim");
     if (writer == WriterState::Untold) {
         return Untold{name, claim ? ClaimedBy(parent, file.bytes, file.info, file.info.st_uid) : QByteArray(), error};

@@ -39,11 +39,15 @@ pid_t LeftPartOwner(const QByteArray& name);
 qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // Removes the work folders of that prefix in folder whose run is gone, and
 // the file each one's claim names (see WorkFolderClaim): those whose lock
-// WriterGone takes. A folder without its lock is judged by its process where
-// that lives here (a run that has yet to make its lock), else its lock is
-// made for the judgement. Folders whose lock another holds (a live run here,
-// in another PID namespace or on another machine of a shared folder), this
-// process's, links, folders of other users and near misses of the form stay. Only the names of the folder's
+// JudgeWriter takes; no sweep makes a file in a folder it judges. A folder
+// without its lock (a run makes it in its empty folder first, and removes it
+// only as it removes the folder) stays while its process lives here (a run
+// that has yet to make its lock, or is removing its folder), and goes
+// otherwise, an empty one only while it is empty and a lock that comes
+// meanwhile never, so that a run elsewhere whose lock comes first keeps it.
+// Folders whose lock another holds (a live run here, in another PID
+// namespace or on another machine of a shared folder), this process's, links,
+// folders of other users and near misses of the form stay. Only the names of the folder's
 // entries are read, and only a name of the form is looked at further: it is
 // opened without following a link, its owner checked on the open folder, and
 // its contents removed through it, links inside unlinked, never followed.
@@ -56,7 +60,7 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
 // goes, each judged by its lock. The work folders of RenderFolderPrefix and
 // SaveFolderPrefix go as RemoveStaleWorkFolders removes them, with the files
 // their claims name; the hidden files of LeftPartOwner's form go
-// where they are regular files of no process of this one's and WriterGone
+// where they are regular files of no process of this one's and JudgeWriter
 // takes their lock, a claim with the file it names (IsClaimedFile of the
 // claim's owner). Each file is closed before it is removed. A leftover whose
 // writer cannot be told (JudgeWriter's untold: locks fail there) is kept

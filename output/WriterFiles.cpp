@@ -137,11 +137,9 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode)
     return -1;
 }
 
-WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing, LeftFile* left, int* lockError)
+WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int* lockError)
 {
-    const int fd =
-        ::openat(folder, name.constData(),
-                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (makeMissing ? O_CREAT : 0), 0600);
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return WriterState::Kept;
     LeftFile own;
     if (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode)) {
@@ -169,11 +167,6 @@ WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing, Le
     if (state != WriterState::Kept && left) *left = own;
     if (state == WriterState::Untold && lockError) *lockError = locked;
     return state;
-}
-
-bool WriterGone(int folder, const QByteArray& name, bool makeMissing, LeftFile* left)
-{
-    return JudgeWriter(folder, name, makeMissing, left) == WriterState::Gone;
 }
 
 QByteArray PartName(unsigned number, quint32 random)

@@ -8,7 +8,7 @@
 // A writer makes each file it must be able to leave behind (a batch's part
 // or claim, a work folder's lock) with MakeLocked, so that it holds its lock
 // from the file's first moment on; a sweep removes such a file, or the work
-// folder it locks, only when WriterGone takes that lock. A sweep that takes
+// folder it locks, only when JudgeWriter takes that lock. A sweep that takes
 // the lock of a file still empty marks it before letting the lock go: a
 // writer that locks its new file after such a sweep finds the mark and makes
 // another, so that no sweep removes a file its writer goes on to use, on a
@@ -80,29 +80,24 @@ int RemoveLeft(int folder, const QByteArray& name);
 // take one either: they keep the file, and name it (JudgeWriter's untold).
 int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666);
 
-// Whether the writer that made the file name in the open folder is gone: the
-// file, a regular one, opened for writing without following a link, takes
-// the writer's lock. Any other answer (a lock held, refused or not taken,
-// no file, a file that cannot be opened for writing) keeps it. Where asked,
-// a missing file is made first (a writer that has yet to make it finds it
-// taken), and the file's status and its first bytes (up to MostClaimBytes)
-// are given. A file found empty is marked (see above) before the lock
-// is let go; one that cannot be marked is kept. The file is closed before
-// the answer, so that the caller removes no open file.
+// What a sweep tells of the writer of the file name in the open folder: the
+// file, a regular one, opened for writing without following a link and
+// never made (a sweep puts no file where it judges), is gone where it takes
+// the writer's lock; kept where its lock is another's, or where there is no
+// regular file to lock or open for writing; untold where the lock call fails
+// otherwise (ENOLCK, where the file system takes no lock), so that the file
+// can neither be removed nor known to be a live writer's. Where asked, the
+// file's status and its first bytes (up to MostClaimBytes) of a gone or
+// untold one are given, and the lock call's error of an untold one. A file
+// found empty and gone is marked (see above) before the lock is let go; one
+// that cannot be marked is kept. The file is closed before the answer, so
+// that the caller removes no open file.
 struct LeftFile {
     struct stat info {};
     QByteArray bytes;
 };
-bool WriterGone(int folder, const QByteArray& name, bool makeMissing = false, LeftFile* left = nullptr);
-// What a sweep tells of the writer of a file as WriterGone asks: gone (its
-// lock taken), kept (its lock another's, or no regular file to lock), or
-// untold: the lock call failed otherwise (ENOLCK, where the file system
-// takes no lock), so that the file can neither be removed nor known to be a
-// live writer's. Where asked, the lock call's error of an untold one is
-// given, and left is filled for it as for a gone one.
 enum class WriterState { Gone, Kept, Untold };
-WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing = false, LeftFile* left = nullptr,
-                        int* lockError = nullptr);
+WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left = nullptr, int* lockError = nullptr);
 
 // The hidden name of a file a writer makes beside the user's while it writes
 // it, locked as it is made (MakeLocked): ".tessaly-<process>-<number>-
