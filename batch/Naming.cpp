@@ -2,6 +2,7 @@
 
 #include "batch/VantrelValue.h"
 #include "engine/StringParsing.h"
+#include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 

@@ -3,8 +3,8 @@
 // scheme, the free file for a base name in the output folder, and the add-on
 // text the EAN and UPC editors encode for an entry.
 
-#include "output/WorkFolders.h"
-#include "output/WriterFiles.h"
+#include "platform/WorkFolders.h"
+#include "platform/WriterFiles.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/NameBytes.h"
 #include "platform/Picture.h"

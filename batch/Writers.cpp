@@ -10,7 +10,7 @@
 #include "output/PNGEncoder.h"
 #include "output/PostScriptToPDF.h"
 #include "output/TIFFEncoder.h"
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/Picture.h"

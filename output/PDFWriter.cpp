@@ -4,7 +4,7 @@
 #include "output/OutputDialogs.h"
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 

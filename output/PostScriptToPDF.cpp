@@ -1,6 +1,6 @@
 #include "output/PostScriptToPDF.h"
 
-#include "output/Descriptor.h"
+#include "platform/Descriptor.h"
 #include "output/OutputSupport.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"

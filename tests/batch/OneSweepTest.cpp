@@ -4,7 +4,7 @@
 #include "BatchTestSupport.h"
 #include "batch/Naming.h"
 #include "output/OutputSupport.h"
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 #include "platform/MessageText.h"
 #include "support/PreloadedMounts.h"
 

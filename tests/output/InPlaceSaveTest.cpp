@@ -4,7 +4,7 @@
 // writer every save of the application ends in.
 
 #include "output/OutputSupport.h"
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 #include "platform/Errors.h"
 #include "support/PreloadedMounts.h"
 

@@ -1,8 +1,8 @@
 #include "OutputFixture.h"
 
-#include "output/Descriptor.h"
+#include "platform/Descriptor.h"
 #include "output/OutputSupport.h"
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 #include "platform/Errors.h"
 #include "support/LockHolder.h"
 

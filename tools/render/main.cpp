@@ -28,7 +28,7 @@
 #include "output/BarcodeOutput.h"
 #include "output/OutputDialogs.h"
 #include "output/OutputSupport.h"
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"

@@ -4,7 +4,7 @@
 // while its run lives, so that a folder a run killed before it finished left
 // behind can be told from a live run's, wherever that run is, and removed.
 
-#include "output/WriterFiles.h"
+#include "platform/WriterFiles.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,7 +1,6 @@
-#include "output/WriterFiles.h"
+#include "platform/WriterFiles.h"
 
-#include "engine/StringParsing.h"
-#include "output/OutputSupport.h"
+#include "platform/ReplacingFiles.h"
 
 #include <QRandomGenerator>
 
@@ -13,11 +12,6 @@
 #include <utility>
 
 namespace BarcodeOutput {
-
-QString FittedName(const QString& name, qsizetype more)
-{
-    return StringParsing::FitUTF8(name, MostNameBytes - more);
-}
 
 QByteArray FittedName(const QByteArray& name, qsizetype more)
 {

@@ -1,6 +1,6 @@
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 
-#include "output/Descriptor.h"
+#include "platform/Descriptor.h"
 #include "platform/MessageText.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,8 @@
 // limit of one name, the lock by which a live writer's file is told from one
 // a gone writer left, the check of a file reserved under a user's name, and
 // the write of a file in place where the file system renames nothing. The
-// batch, the render tool and the application's saves all go through these.
+// batch, the render tool, the application's saves and the settings files all
+// go through these.
 //
 // A writer makes each file it must be able to leave behind (a batch's part
 // or claim, a work folder's lock) with MakeLocked, so that it holds its lock
@@ -25,10 +26,9 @@ namespace BarcodeOutput {
 
 // The most bytes of one name in a folder.
 inline constexpr qsizetype MostNameBytes = 255;
-// The name cut at its end, between characters, so that it and more bytes
-// beside it fit in one name (MostNameBytes); the bytes form cuts a name that
-// is no UTF-8 between bytes that begin a UTF-8 sequence.
-QString FittedName(const QString& name, qsizetype more = 0);
+// The name cut at its end, so that it and more bytes beside it fit in one
+// name (MostNameBytes): between bytes that begin a UTF-8 sequence (the text
+// form, BarcodeOutput.h's FittedName, cuts between characters).
 QByteArray FittedName(const QByteArray& name, qsizetype more = 0);
 
 // A claim names the file a writer writes in place while it writes it: the
