@@ -136,12 +136,13 @@ QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target)
 // there is not replaced: refused with what the file system lacks. Raises
 // Platform::IOException naming path, nothing of the new file left.
 void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFill& fill, mode_t mode, QByteArray claim,
-                  int renameError, bool swept)
+                  int renameError, bool swept, const FileSystemCalls& calls)
 {
     std::optional<DescribedWorkFolder> save;
     if (claim.isEmpty()) {
         FolderMaking making;
         making.swept = swept;
+        making.calls = calls;
         save.emplace(QFile::decodeName(FolderOf(target)), SaveFolderPrefix, making);
         if (!save->isValid()) {
             throw Platform::IOException(
@@ -256,21 +257,21 @@ QByteArray ReplacedFile(const QString& path)
         QStringLiteral("Cannot write %1: its links lead to no file.").arg(Platform::QuotedInMessage(path)));
 }
 
-void WriteReplacing(const QString& path, const QByteArray& bytes)
+void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSystemCalls& calls)
 {
     const QByteArray target = ReplacedFile(path);
     const QByteArray folderPath = FolderOf(target);
     const Descriptor folder(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
     // What killed writers left there goes first: the one sweep.
-    RemoveLeftovers(folder.Get(), QFile::decodeName(folderPath));
+    RemoveLeftovers(folder.Get(), QFile::decodeName(folderPath), calls);
     // A hidden name, locked from its first moment (MakeLocked), so that the
     // sweep removes the file only once this save is gone.
     QByteArray part;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         part = NewPartName();
-        fd = MakeLocked(folder.Get(), part);
+        fd = MakeLocked(folder.Get(), part, 0666, calls);
         if (fd < 0 && errno != EEXIST) throw SystemFailure("Cannot create %1: %2", path, errno);
     }
     if (fd < 0) throw SystemFailure("Cannot create %1: %2", path, EEXIST);
@@ -304,13 +305,14 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
         ::close(fd);
         ::unlink(temporary.constData());
         WriteInPlace(
-            target, path, [&bytes](int out) { return WriteAll(out, bytes); }, created.st_mode & 07777, {}, error, true);
+            target, path, [&bytes](int out) { return WriteAll(out, bytes); }, created.st_mode & 07777, {}, error, true,
+            calls);
         return;
     }
     ::close(fd);
 }
 
-void MoveReplacing(const QString& finished, const QString& path)
+void MoveReplacing(const QString& finished, const QString& path, const FileSystemCalls& calls)
 {
     const QByteArray target = ReplacedFile(path);
     const QByteArray source = QFile::encodeName(finished);
@@ -338,7 +340,7 @@ void MoveReplacing(const QString& finished, const QString& path)
         if (in.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, openError);
         WriteInPlace(
             target, path, [&in](int out) { return CopyBytes(in.Get(), out); }, FinishedMode(own, path),
-            ClaimBeside(own, target), error, false);
+            ClaimBeside(own, target), error, false, calls);
     }
 }
 

@@ -4,6 +4,8 @@
 // whole, or written in place where the file system renames nothing, each
 // judged by the one sweep of the folder when killed (WorkFolders.h).
 
+#include "platform/WriterFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
@@ -31,7 +33,7 @@ QByteArray ReplacedFile(const QString& path);
 // link put there meanwhile leads to. Raises Platform::IOException with the
 // system's reason and its error number, the old file kept and the temporary
 // one removed.
-void WriteReplacing(const QString& path, const QByteArray& bytes);
+void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSystemCalls& calls = {});
 // Puts the complete file finished, on the same file system, in place of the
 // ReplacedFile of path in one rename, with the mode of the file it replaces,
 // as WriteReplacing does. Raises Platform::IOException.
@@ -46,7 +48,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes);
 // whose making first removes what killed writers left there:
 // RemoveLeftovers); WriteReplacing's temporary file goes first. A file there is not replaced: refused, naming what the
 // file system lacks.
-void MoveReplacing(const QString& finished, const QString& path);
+void MoveReplacing(const QString& finished, const QString& path, const FileSystemCalls& calls = {});
 // Writes every byte to the descriptor, through short and interrupted writes:
 // 0, or the error of the write that failed (nothingWritten for one that took
 // no byte).

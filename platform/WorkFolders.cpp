@@ -161,9 +161,12 @@ QByteArray ClaimedBy(int parent, const QByteArray& bytes, const struct stat& cla
 
 // Removes the file in parent that the claim names while it is what the
 // writer made (ClaimedBy).
-void RemoveClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
+void RemoveClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner,
+                     const FileSystemCalls& calls)
 {
-    if (const QByteArray name = ClaimedBy(parent, bytes, claimInfo, owner); !name.isEmpty()) RemoveLeft(parent, name);
+    if (const QByteArray name = ClaimedBy(parent, bytes, claimInfo, owner); !name.isEmpty()) {
+        RemoveLeft(parent, name, calls);
+    }
 }
 
 // The file in parent that the claim in the work folder names, while it is
@@ -180,9 +183,9 @@ QByteArray ClaimedByFolder(int parent, int stale, uid_t owner)
 
 // What the sweep tells of the run of the open work folder that holds its
 // lock: judged by that lock alone, which is never made here.
-WriterState RunState(int folder, int* lockError)
+WriterState RunState(int folder, int* lockError, const FileSystemCalls& calls)
 {
-    return JudgeWriter(folder, WorkFolderLock, nullptr, lockError);
+    return JudgeWriter(folder, WorkFolderLock, nullptr, lockError, calls);
 }
 
 // Whether a run of process pid may still make the lock of its folder: its
@@ -195,9 +198,9 @@ bool MayStillLock(pid_t pid)
 // The lock of the work folder just made in parent (MakeLocked): its
 // descriptor, or -1 with errno set (EEXIST where a sweep reached the folder
 // first: it is that sweep's to remove).
-int LockNewFolder(int folder)
+int LockNewFolder(int folder, const FileSystemCalls& calls)
 {
-    return MakeLocked(folder, WorkFolderLock, 0600);
+    return MakeLocked(folder, WorkFolderLock, 0600, calls);
 }
 
 } // namespace
@@ -227,7 +230,8 @@ void RemoveNamedFolder(int parent, const std::string& name, const struct stat& i
 // Removes the work folder name in parent (on the mount top), of process
 // pid, where its run is gone (see RemoveStaleWorkFolders); one whose run
 // cannot be told is given back.
-std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid)
+std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid,
+                                    const FileSystemCalls& calls)
 {
     if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) return {};
     // Only a folder itself, not a link to one, and only one of this user's.
@@ -257,14 +261,14 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
         }
     } else {
         int error = 0;
-        const WriterState run = RunState(stale.Get(), &error);
+        const WriterState run = RunState(stale.Get(), &error, calls);
         if (run == WriterState::Untold) {
             return Untold{QByteArray::fromStdString(name), ClaimedByFolder(parent, stale.Get(), info.st_uid), error};
         }
         if (run != WriterState::Gone) return {};
     }
     if (const QByteArray claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid); !claimed.isEmpty()) {
-        RemoveLeft(parent, claimed);
+        RemoveLeft(parent, claimed, calls);
     }
     RemoveContents(stale.Get(), *mount, 1, locked ? nullptr : WorkFolderLock);
     RemoveNamedFolder(parent, name, info);
@@ -273,20 +277,20 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
 
 // Removes the hidden file name from parent where its writer is gone (see
 // RemoveLeftovers); one whose writer cannot be told is given back.
-std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name)
+std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const FileSystemCalls& calls)
 {
     LeftFile file;
     int error = 0;
     // Only a lock taken shows that the writer is gone: one elsewhere holds
     // it, or this system cannot tell.
-    const WriterState writer = JudgeWriter(parent, name, &file, &error);
+    const WriterState writer = JudgeWriter(parent, name, &file, &error, calls);
     const bool claim = name.endsWith(".claim");
     if (writer == WriterState::Untold) {
         return Untold{name, claim ? ClaimedBy(parent, file.bytes, file.info, file.info.st_uid) : QByteArray(), error};
     }
     if (writer != WriterState::Gone) return {};
-    if (claim) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid);
-    RemoveLeft(parent, name);
+    if (claim) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid, calls);
+    RemoveLeft(parent, name, calls);
     return {};
 }
 
@@ -341,17 +345,17 @@ pid_t LeftPartOwner(const QByteArray& name)
     return pid_t(std::stol(std::string(pid)));
 }
 
-void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
+void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, const FileSystemCalls& calls)
 {
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) return;
     const std::optional<Mount> top = MountOf(parent.Get());
     for (const std::string& name : EntryNames(parent.Get())) {
-        RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix));
+        RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
     }
 }
 
-void RemoveLeftovers(int folder, const QString& path)
+void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls)
 {
     const Descriptor parent(::openat(folder, ".", kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) return;
@@ -362,21 +366,21 @@ void RemoveLeftovers(int folder, const QString& path)
         // This process's own are its writers' (a lock emulated by a
         // byte-range lock is no bar to its own process).
         if (const pid_t owner = LeftPartOwner(bytes); owner > 0) {
-            if (owner != ::getpid()) untold = RemoveLeftPart(parent.Get(), bytes);
+            if (owner != ::getpid()) untold = RemoveLeftPart(parent.Get(), bytes, calls);
         } else {
             for (const std::string_view prefix :
                  {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)}) {
-                if (!untold) untold = RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix));
+                if (!untold) untold = RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
             }
         }
         if (untold) NameUntold(path, *untold);
     }
 }
 
-void RemoveLeftovers(const QString& folder)
+void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls)
 {
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
-    if (parent.Get() >= 0) RemoveLeftovers(parent.Get(), folder);
+    if (parent.Get() >= 0) RemoveLeftovers(parent.Get(), folder, calls);
 }
 
 WorkFolder::~WorkFolder()
@@ -414,9 +418,9 @@ void SweepFirst(const QString& folder, std::string_view prefix, const FolderMaki
 {
     if (making.swept) return;
     if (BesideUsersFiles(prefix)) {
-        RemoveLeftovers(folder);
+        RemoveLeftovers(folder, making.calls);
     } else {
-        RemoveStaleWorkFolders(folder, prefix);
+        RemoveStaleWorkFolders(folder, prefix, making.calls);
     }
 }
 
@@ -432,7 +436,7 @@ WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix, const F
         if (!made.isValid()) return WorkFolder(std::move(made), -1);
         if (making.beforeLock) making.beforeLock();
         const Descriptor opened(::open(QFile::encodeName(made.path()).constData(), kOpenFolder));
-        const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get());
+        const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get(), making.calls);
         if (lock >= 0) return WorkFolder(std::move(made), lock);
         const int error = errno;
         // A folder a sweep reached first is left to it.
@@ -474,7 +478,7 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
             error = errno;
             // Gone: a sweep elsewhere took it first.
             if (error != ENOENT) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
-        } else if ((mLock = LockNewFolder(mFolder)) < 0) {
+        } else if ((mLock = LockNewFolder(mFolder, making.calls)) < 0) {
             error = errno;
             ::close(mFolder);
             mFolder = -1;

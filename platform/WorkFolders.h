@@ -54,7 +54,7 @@ qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // The walk stays on the folder's own mount (its mount id, where the system
 // gives one, else its device): a mount point inside, a bind mount of the same
 // file system included, is never entered, and it and the folders above it stay.
-void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
+void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, const FileSystemCalls& calls = {});
 // The one sweep of a folder of the user's, which every writer that writes
 // into one runs first: whatever any of them left there when it was killed
 // goes, each judged by its lock. The work folders of RenderFolderPrefix and
@@ -67,8 +67,8 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
 // and named in one line of the log ("tessaly.output.leftovers"), with the
 // file its claim names where that is the writer's; path names the folder
 // there.
-void RemoveLeftovers(int folder, const QString& path);
-void RemoveLeftovers(const QString& folder);
+void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls = {});
+void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls = {});
 // A work folder of this process's as a QTemporaryDir, holding its lock while
 // it lives; removed with the object. See isValid().
 class WorkFolder {
@@ -103,6 +103,8 @@ struct FolderMaking {
     // The write the folder is made for ran the folder's sweep already: it
     // is not run again, and names nothing twice.
     bool swept = false;
+    // The file system's calls of the folder's lock and of its sweep.
+    FileSystemCalls calls;
 };
 // A new work folder of this process in folder, made after the stale ones of
 // its prefix are removed (the folder's RemoveLeftovers where prefix is one

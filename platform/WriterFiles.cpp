@@ -60,18 +60,6 @@ int ClaimWhole(int fd)
 
 namespace {
 
-WriterLockProbe& LockProbe()
-{
-    static WriterLockProbe probe;
-    return probe;
-}
-
-LeftRemovalProbe& RemovalProbe()
-{
-    static LeftRemovalProbe probe;
-    return probe;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -96,34 +84,25 @@ int ChangeMode(int fd, mode_t mode)
     return errno;
 }
 
-int LockWriter(int fd)
+int LockWriter(int fd, const FileSystemCalls& calls)
 {
-    if (LockProbe()) return LockProbe()(fd);
+    if (calls.lock) return calls.lock(fd);
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
 }
 
-void SetWriterLockProbe(WriterLockProbe probe)
+int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls)
 {
-    LockProbe() = std::move(probe);
-}
-
-void SetLeftRemovalProbe(LeftRemovalProbe probe)
-{
-    RemovalProbe() = std::move(probe);
-}
-
-int RemoveLeft(int folder, const QByteArray& name)
-{
-    if (RemovalProbe()) return RemovalProbe()(folder, name);
+    if (calls.removeLeft) return calls.removeLeft(folder, name);
     return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
 }
 
-int MakeLocked(int folder, const QByteArray& name, mode_t mode)
+int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystemCalls& calls)
 {
     const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     struct stat own {};
-    if (LockWriter(fd) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 && StillNamed(folder, name, own)) {
+    if (LockWriter(fd, calls) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 &&
+        StillNamed(folder, name, own)) {
         return fd;
     }
     ::close(fd);
@@ -131,7 +110,8 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode)
     return -1;
 }
 
-WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int* lockError)
+WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int* lockError,
+                        const FileSystemCalls& calls)
 {
     const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return WriterState::Kept;
@@ -142,7 +122,7 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
     }
     // Taken: the writer is gone; held by another: a live writer's. Any other
     // failure shows only that no lock is taken there.
-    const int locked = LockWriter(fd);
+    const int locked = LockWriter(fd, calls);
     WriterState state = locked == 0             ? WriterState::Gone
                         : locked == EWOULDBLOCK ? WriterState::Kept
                                                 : WriterState::Untold;

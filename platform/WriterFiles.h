@@ -56,21 +56,26 @@ bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, c
 // after a kill keeps the file. 0, or the error.
 int ClaimWhole(int fd);
 
+// The calls of the file system that the writers and the sweeps make where
+// file systems answer otherwise: the lock call LockWriter makes (flock) and
+// the removal of what a gone writer left (unlinkat in RemoveLeft). A test
+// that makes them behave as another file system's gives its own where it
+// makes the writer or the work folder; each is called in place of the
+// system's and gives 0 or an error number; an empty one calls the system.
+using WriterLockProbe = std::function<int(int fd)>;
+using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
+struct FileSystemCalls {
+    WriterLockProbe lock;
+    LeftRemovalProbe removeLeft;
+};
+
 // Takes the writer's lock of a file: exclusive, without waiting, on a
 // descriptor open for writing (a file system that emulates the lock with a
 // byte-range lock takes it on no other). 0, or the error (EWOULDBLOCK when
 // another holds it).
-int LockWriter(int fd);
-// The lock call LockWriter makes (flock) and the removal of what a gone
-// writer left (unlinkat in RemoveLeft), which tests make behave as another
-// file system's: the probe is called in place of the system and gives 0 or
-// an error number; null restores the system.
-using WriterLockProbe = std::function<int(int fd)>;
-void SetWriterLockProbe(WriterLockProbe probe);
-using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
-void SetLeftRemovalProbe(LeftRemovalProbe probe);
-// Removes the file name from the open folder (through the probe): 0, or the error.
-int RemoveLeft(int folder, const QByteArray& name);
+int LockWriter(int fd, const FileSystemCalls& calls = {});
+// Removes the file name from the open folder: 0, or the error.
+int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls = {});
 
 // Makes the new file name in the open folder, open for reading and writing
 // and locked (LockWriter) as it is made: the descriptor, or -1 with errno
@@ -78,7 +83,7 @@ int RemoveLeft(int folder, const QByteArray& name);
 // first: its lock held by another, its mark in it, or the name no longer
 // leading to it). Where the file system takes no lock, the sweeps cannot
 // take one either: they keep the file, and name it (JudgeWriter's untold).
-int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666);
+int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666, const FileSystemCalls& calls = {});
 
 // What a sweep tells of the writer of the file name in the open folder: the
 // file, a regular one, opened for writing without following a link and
@@ -97,7 +102,8 @@ struct LeftFile {
     QByteArray bytes;
 };
 enum class WriterState { Gone, Kept, Untold };
-WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left = nullptr, int* lockError = nullptr);
+WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left = nullptr, int* lockError = nullptr,
+                        const FileSystemCalls& calls = {});
 
 // The hidden name of a file a writer makes beside the user's while it writes
 // it, locked as it is made (MakeLocked): ".tessaly-<process>-<number>-

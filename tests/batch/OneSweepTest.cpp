@@ -4,8 +4,8 @@
 #include "BatchTestSupport.h"
 #include "batch/Naming.h"
 #include "output/OutputSupport.h"
-#include "platform/WorkFolders.h"
 #include "platform/MessageText.h"
+#include "platform/WorkFolders.h"
 #include "support/PreloadedMounts.h"
 
 #include <QProcess>
@@ -62,25 +62,38 @@ void LeaveKilledWriters(const QString& folder, qint64 ended)
 // Each writer's first step in a folder: the batch opening its run's folder,
 // the tool and a save written in place making their work folders, a save
 // writing its file (the one it leaves there, if any).
+// Each is given the file system's calls where its writer or work folder is made.
+BarcodeOutput::FolderMaking MakingWith(const BarcodeOutput::FileSystemCalls& calls)
+{
+    BarcodeOutput::FolderMaking making;
+    making.calls = calls;
+    return making;
+}
+
 const struct {
     const char* writer;
-    std::function<void(const QString&)> begin;
+    std::function<void(const QString&, const BarcodeOutput::FileSystemCalls&)> begin;
     const char* made;
 } kWriters[] = {
-    {"the batch", [](const QString& folder) { const RunFolder run(folder); }, nullptr},
+    {"the batch",
+     [](const QString& folder, const BarcodeOutput::FileSystemCalls& calls) { const RunFolder run(folder, calls); },
+     nullptr},
     {"the tool",
-     [](const QString& folder) {
-         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::RenderFolderPrefix);
+     [](const QString& folder, const BarcodeOutput::FileSystemCalls& calls) {
+         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::RenderFolderPrefix, MakingWith(calls));
          EXPECT_TRUE(work.isValid());
      },
      nullptr},
     {"a save in place",
-     [](const QString& folder) {
-         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::SaveFolderPrefix);
+     [](const QString& folder, const BarcodeOutput::FileSystemCalls& calls) {
+         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::SaveFolderPrefix, MakingWith(calls));
          EXPECT_TRUE(work.isValid());
      },
      nullptr},
-    {"a save", [](const QString& folder) { BarcodeOutput::Support::WriteReplacing(folder + "/k.eps", "%!PS\n"); },
+    {"a save",
+     [](const QString& folder, const BarcodeOutput::FileSystemCalls& calls) {
+         BarcodeOutput::Support::WriteReplacing(folder + "/k.eps", "%!PS\n", calls);
+     },
      "k.eps"},
 };
 
@@ -116,7 +129,7 @@ TEST(OneSweep, EachWriterRemovesWhatAnyKilledWriterLeft)
         SCOPED_TRACE(w.writer);
         TestSupport::ShortTemporaryDir dir;
         LeaveKilledWriters(dir.path(), ended);
-        w.begin(dir.path());
+        w.begin(dir.path(), {});
         QStringList expected{"user.png"};
         if (w.made) expected.prepend(w.made);
         EXPECT_EQ(TestSupport::Entries(dir.path()), expected);
@@ -133,19 +146,16 @@ TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOne
 {
     const qint64 ended = TestSupport::EndedProcessId();
     ASSERT_GT(ended, 0);
-    const auto reset = qScopeGuard([] { BarcodeOutput::SetWriterLockProbe(nullptr); });
     for (const int error : {ENOLCK, EWOULDBLOCK})
         for (const auto& w : kWriters) {
             SCOPED_TRACE(std::string(w.writer) + (error == ENOLCK ? ", locks failing" : ", locks held by another"));
             TestSupport::ShortTemporaryDir dir;
             LeaveKilledWriters(dir.path(), ended);
             const QStringList left = TestSupport::Entries(dir.path());
-            BarcodeOutput::SetWriterLockProbe(LocksAnswering(error, ended));
             gWarnings.clear();
             const QtMessageHandler previous = qInstallMessageHandler(Catch);
-            w.begin(dir.path());
+            w.begin(dir.path(), {LocksAnswering(error, ended), {}});
             qInstallMessageHandler(previous);
-            BarcodeOutput::SetWriterLockProbe(nullptr);
             QStringList expected = left;
             if (w.made) expected << w.made;
             QStringList entries = TestSupport::Entries(dir.path());
@@ -199,7 +209,6 @@ TEST(OneSweep, TheLineNamingAKeptLeftoverNamesEachPathWholeAndWithoutLoss)
 {
     const qint64 ended = TestSupport::EndedProcessId();
     ASSERT_GT(ended, 0);
-    const auto reset = qScopeGuard([] { BarcodeOutput::SetWriterLockProbe(nullptr); });
     const QByteArray pid = QByteArray::number(ended);
     const struct {
         const char* what;
@@ -227,12 +236,10 @@ TEST(OneSweep, TheLineNamingAKeptLeftoverNamesEachPathWholeAndWithoutLoss)
             ASSERT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
             ::close(fd);
         }
-        BarcodeOutput::SetWriterLockProbe([](int) { return ENOLCK; });
         gWarnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(Catch);
-        BarcodeOutput::RemoveLeftovers(QFile::decodeName(folder));
+        BarcodeOutput::RemoveLeftovers(QFile::decodeName(folder), {[](int) { return ENOLCK; }, {}});
         qInstallMessageHandler(previous);
-        BarcodeOutput::SetWriterLockProbe(nullptr);
         ASSERT_EQ(gWarnings.size(), 1) << gWarnings.join(u'\n').toStdString();
         const QString& line = gWarnings.front();
         EXPECT_EQ(line.count(u'\n'), 0) << line.toStdString();

@@ -1,9 +1,9 @@
 #include "OutputFixture.h"
 
-#include "platform/Descriptor.h"
 #include "output/OutputSupport.h"
-#include "platform/WorkFolders.h"
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
+#include "platform/WorkFolders.h"
 #include "support/LockHolder.h"
 
 #include <QCoreApplication>
@@ -1077,11 +1077,11 @@ void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QStr
 QStringList SweepLines(const QString& folder, bool locksFail)
 {
     gLeftoverLines.clear();
-    if (locksFail) BarcodeOutput::SetWriterLockProbe([](int) { return ENOLCK; });
+    BarcodeOutput::FileSystemCalls calls;
+    if (locksFail) calls.lock = [](int) { return ENOLCK; };
     const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
-    BarcodeOutput::RemoveLeftovers(folder);
+    BarcodeOutput::RemoveLeftovers(folder, calls);
     qInstallMessageHandler(previous);
-    BarcodeOutput::SetWriterLockProbe(nullptr);
     return gLeftoverLines;
 }
 
@@ -1111,7 +1111,6 @@ TEST(WorkFolders, ALiveRunsRemovalOfItsFolderEndsItWhereverASweepComesBetween)
         {"its lock removed, the rest still there", Step::LockRemoved},
         {"emptied, the folder still there", Step::Emptied},
     };
-    const auto reset = qScopeGuard([] { BarcodeOutput::SetWriterLockProbe(nullptr); });
     for (const auto& s : steps)
         for (const bool locksFail : {false, true})
             for (const qint64 named : {live.Id(), ended}) {
