@@ -2,6 +2,7 @@
 
 #include "batch/VantrelValue.h"
 #include "engine/StringParsing.h"
+#include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace BarcodeVantrel {
@@ -92,22 +94,7 @@ pid_t PartOwner(const QByteArray& name)
     return BarcodeOutput::LeftPartOwner(name);
 }
 
-int LockPart(int fd)
-{
-    return BarcodeOutput::LockWriter(fd);
-}
-
-void SetPartLockProbe(PartLockProbe probe)
-{
-    BarcodeOutput::SetWriterLockProbe(std::move(probe));
-}
-
-void SetPartRemovalProbe(PartRemovalProbe probe)
-{
-    BarcodeOutput::SetLeftRemovalProbe(std::move(probe));
-}
-
-RunFolder::RunFolder(const QString& path) : mPath(path)
+RunFolder::RunFolder(const QString& path, BarcodeOutput::FileSystemCalls calls) : mPath(path), mCalls(std::move(calls))
 {
     if (path.isEmpty()) {
         mOpenError = ENOENT;
@@ -123,7 +110,7 @@ RunFolder::RunFolder(const QString& path) : mPath(path)
     }
     mDevice = info.st_dev;
     mInode = info.st_ino;
-    BarcodeOutput::RemoveLeftovers(mDescriptor, mPath);
+    BarcodeOutput::RemoveLeftovers(mDescriptor, mPath, mCalls);
 }
 
 RunFolder::~RunFolder()

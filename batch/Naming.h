@@ -3,8 +3,8 @@
 // scheme, the free file for a base name in the output folder, and the add-on
 // text the EAN and UPC editors encode for an entry.
 
-#include "output/WorkFolders.h"
-#include "output/WriterFiles.h"
+#include "platform/WorkFolders.h"
+#include "platform/WriterFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,16 +50,11 @@ QByteArray ClaimName(const QByteArray& part);
 // any other name.
 pid_t PartOwner(const QByteArray& name);
 
-// Takes the writer's lock of a hidden file (BarcodeOutput::LockWriter): the
-// writers and the sweep both lock through it.
-int LockPart(int fd);
 // The lock call and the sweep's removal of a hidden or reserved file, which
-// tests make behave as another file system's (BarcodeOutput::SetWriterLockProbe
-// and SetLeftRemovalProbe).
+// tests make behave as another file system's (BarcodeOutput::FileSystemCalls,
+// given where the run's folder is opened).
 using PartLockProbe = BarcodeOutput::WriterLockProbe;
-void SetPartLockProbe(PartLockProbe probe);
 using PartRemovalProbe = BarcodeOutput::LeftRemovalProbe;
-void SetPartRemovalProbe(PartRemovalProbe probe);
 
 // The output folder of a run, opened once (a descriptor of the folder
 // itself): the run's files are made in the folder opened, by names relative
@@ -71,13 +66,15 @@ void SetPartRemovalProbe(PartRemovalProbe probe);
 // files their claims name, the tool's and the saves' work folders).
 class RunFolder {
 public:
-    // Opens the folder at path (following a link, as the path does).
-    explicit RunFolder(const QString& path);
+    // Opens the folder at path (following a link, as the path does); the
+    // run's writers and its sweep make the file system's calls through calls.
+    explicit RunFolder(const QString& path, BarcodeOutput::FileSystemCalls calls = {});
     ~RunFolder();
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;
 
     const QString& Path() const { return mPath; }
+    const BarcodeOutput::FileSystemCalls& Calls() const { return mCalls; }
     // The folder opened, or -1 when it could not be opened.
     int Descriptor() const { return mDescriptor; }
     // 0 while Path() names the folder opened; else why a file cannot be made
@@ -94,6 +91,7 @@ public:
 
 private:
     QString mPath;
+    BarcodeOutput::FileSystemCalls mCalls;
     int mDescriptor = -1;
     int mOpenError = 0;
     dev_t mDevice = 0;

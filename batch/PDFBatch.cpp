@@ -6,11 +6,11 @@
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
-#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/NameBytes.h"
 #include "platform/Picture.h"
 #include "platform/PollingTimeoutShell.h"
+#include "platform/WorkFolders.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -13,7 +13,7 @@
 // the event loop running, so that the windows go on answering. The files are
 // written on the calling thread.
 
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 
 #include <QByteArray>
 #include <QString>

@@ -10,10 +10,10 @@
 #include "output/PNGEncoder.h"
 #include "output/PostScriptToPDF.h"
 #include "output/TIFFEncoder.h"
-#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/Picture.h"
+#include "platform/WorkFolders.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -85,6 +85,8 @@ struct NewFile {
     int folder = -1;
     QByteArray part;    // the hidden name; empty for an unnamed file
     bool whole = false; // the bytes were in it when it was begun
+    // The file system's calls of the run's folder (RunFolder::Calls).
+    const BarcodeOutput::FileSystemCalls* calls = nullptr;
 };
 
 Platform::IOException CreateFailure(const QString& path, int error)
@@ -106,9 +108,9 @@ Platform::IOException WriteFailureOf(const QString& path, int error)
 // Makes a hidden file of name's form, locked as it is made while this
 // process holds it (BarcodeOutput::MakeLocked; see RemoveLeftovers): the
 // descriptor, or -1 with errno set.
-int MakeLocked(int folder, const QByteArray& name)
+int MakeLocked(int folder, const QByteArray& name, const BarcodeOutput::FileSystemCalls* calls)
 {
-    return BarcodeOutput::MakeLocked(folder, name);
+    return BarcodeOutput::MakeLocked(folder, name, 0666, calls ? *calls : BarcodeOutput::FileSystemCalls());
 }
 
 // A new hidden name of this process's, counted with the saves' own.
@@ -123,7 +125,7 @@ int OpenPart(NewFile& file)
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         file.part = NewPartName();
-        file.fd = MakeLocked(file.folder, file.part);
+        file.fd = MakeLocked(file.folder, file.part, file.calls);
         if (file.fd >= 0) return 0;
         error = errno;
     }
@@ -148,6 +150,7 @@ NewFile BeginNewFile(const RunFolder& folder, const QString& name, const QString
     NewFile file;
     file.path = GetFile(folder, name, extension, NameProbe());
     file.folder = folder.Descriptor();
+    file.calls = &folder.Calls();
     if (const int injected = Injected(file.path, true)) throw CreateFailure(file.path, injected);
     const bool ahead = written && written->Folder() == &folder;
     file.fd = SystemCall(NamingCall::UnnamedFile, [&] { return ahead ? written->Take() : OpenUnnamed(file.folder); });
@@ -191,6 +194,7 @@ int CopyToPart(NewFile& file)
 {
     NewFile named;
     named.folder = file.folder;
+    named.calls = file.calls;
     if (const int error = OpenPart(named)) return error == EEXIST ? EIO : error;
     int error = CopyBytes(file.fd, named.fd);
     if (error == 0) error = Flushed(named.fd);
@@ -218,12 +222,12 @@ struct Claim {
     // 0, or the error. A claim a sweep reached before its lock was taken (on
     // a shared folder, one of another machine's) is left to it: another name
     // of the form is taken.
-    int Make(int in, const QByteArray& part, const QByteArray& target)
+    int Make(int in, const QByteArray& part, const QByteArray& target, const BarcodeOutput::FileSystemCalls* calls)
     {
         folder = in;
         for (int attempt = 0; attempt < 100; ++attempt) {
             name = ClaimName(attempt == 0 ? part : NewPartName());
-            fd = MakeLocked(folder, name);
+            fd = MakeLocked(folder, name, calls);
             if (fd >= 0 || errno != EEXIST) break;
         }
         if (fd < 0) {
@@ -270,7 +274,7 @@ int NameByCreate(NewFile& file, const QByteArray& target)
     // Whole: the mode the hidden file was made with.
     if (::fstat(file.fd, &part) != 0) return errno;
     Claim claim;
-    if (const int error = claim.Make(file.folder, file.part, target)) return error;
+    if (const int error = claim.Make(file.folder, file.part, target, file.calls)) return error;
     const int made = SystemCall(NamingCall::Reserve, [&] {
         return BarcodeOutput::ReserveName(file.folder, target, part.st_mode & 07777, own);
     });

@@ -38,6 +38,9 @@ QString PromptToSave(const QString& filter, const QString& extension, const QStr
 // cuts the name to 255 bytes of UTF-8; "barcode" when nothing is left.
 QString FixFileName(const QString& name);
 
+// The name cut at its end, between characters, so that it and more bytes
+// beside it fit in one name (MostNameBytes of WriterFiles.h).
+QString FittedName(const QString& name, qsizetype more = 0);
 // A name that is free in folder (or in the private temporary folder when
 // folder is not an existing folder): name.ext, then "name 2.ext" up to
 // "name 100000.ext". Empty when name or extension is empty or all are taken.

@@ -2,10 +2,10 @@
 
 #include "engine/StringParsing.h"
 #include "output/OutputDialogs.h"
-#include "output/WriterFiles.h"
 #include "platform/DataFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/WriterFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +18,11 @@
 #include <unistd.h>
 
 namespace BarcodeOutput {
+
+QString FittedName(const QString& name, qsizetype more)
+{
+    return StringParsing::FitUTF8(name, MostNameBytes - more);
+}
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "output/OutputDialogs.h"
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
-#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/WorkFolders.h"
 
 #include <QDir>
 #include <QFile>

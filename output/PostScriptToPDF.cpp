@@ -1,7 +1,7 @@
 #include "output/PostScriptToPDF.h"
 
-#include "output/Descriptor.h"
 #include "output/OutputSupport.h"
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"

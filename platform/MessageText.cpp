@@ -157,6 +157,72 @@ QString QuotedInMessage(QStringView text)
     return QLatin1Char('"') + Cut(MessageText(text), kMostShownInMessage) + QLatin1Char('"');
 }
 
+namespace {
+
+// The length of the UTF-8 character at bytes[at] (shortest form, no surrogate,
+// at most U+10FFFF) and its code point; 0 where no character begins there.
+int UTF8Character(const QByteArray& bytes, qsizetype at, char32_t& code)
+{
+    const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes.at(i)); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+    if (length == 0 || at + length > bytes.size()) return 0;
+    char32_t value = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    code = value;
+    return length;
+}
+
+} // namespace
+
+QString PathInMessage(const QByteArray& path)
+{
+    QString shown = QStringLiteral("\"");
+    for (qsizetype at = 0; at < path.size();) {
+        char32_t code = 0;
+        const int length = UTF8Character(path, at, code);
+        const auto escaped = [&shown, &path](qsizetype from, int count) {
+            for (int i = 0; i < count; ++i) {
+                const auto byte = uint(static_cast<unsigned char>(path.at(from + i)));
+                shown += QStringLiteral("\\x") + QString::number(byte, 16).rightJustified(2, u'0').toUpper();
+            }
+        };
+        if (length == 0) {
+            escaped(at, 1);
+            ++at;
+            continue;
+        }
+        if (code == u'\\' || code == u'"') {
+            shown += u'\\';
+            shown += QChar(code);
+        } else if (code == u'\n') {
+            shown += QStringLiteral("\\n");
+        } else if (code == u'\t') {
+            shown += QStringLiteral("\\t");
+        } else if (code == u'\r') {
+            shown += QStringLiteral("\\r");
+        } else if (HiddenInMessage(code)) {
+            escaped(at, length);
+        } else {
+            shown += QString::fromUcs4(&code, 1);
+        }
+        at += length;
+    }
+    return shown + u'"';
+}
+
 QString CharacterInMessage(char32_t c)
 {
     if (HiddenInMessage(c)) {

@@ -44,6 +44,15 @@ QString ShortMessageText(QStringView text, qsizetype most = kMostShownInMessage)
 // message of the application or the render tool goes through it.
 QString QuotedInMessage(QStringView text);
 
+// A path a message names for the user to act on (a file kept that the user
+// may remove), whole and in double quotes, escaped without loss so that the
+// file can be found from the line: a backslash and a double quote each after
+// a backslash, a tab, line feed and carriage return as "\t", "\n" and "\r",
+// each other byte of a character HiddenInMessage names, and each byte that
+// is no part of a UTF-8 character, as "\x" and two hexadecimal digits; the
+// rest as it is. The escapes are those of printf's %b and the shell's $'...'.
+QString PathInMessage(const QByteArray& path);
+
 // One character as a message names it: in double quotes ("\"é\""), or by its
 // code point ("U+202E") where HiddenInMessage says it would not show.
 QString CharacterInMessage(char32_t c);

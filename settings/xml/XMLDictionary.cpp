@@ -2,10 +2,10 @@
 
 #include "platform/MessageText.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplacingFiles.h"
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -359,16 +359,15 @@ bool SaveXML(const DictionaryRef& dictionary, const FolderItemRef& file, bool pr
     if (const QString refusal = SizeRefusal(bytes.size()); !refusal.isEmpty()) {
         throw IOException(QStringLiteral("Unable to save XML defaults file: ") + refusal + QLatin1Char('.'));
     }
-    QSaveFile out(file->NativePath());
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        throw IOException(QStringLiteral("Unable to write the XML settings file."));
-    }
-    if (!out.commit()) {
-        throw IOException(QStringLiteral("Unable to overwrite XML defaults file."));
+    // The one writer of every save: a hidden temporary file beside it, locked
+    // while it lives and renamed into place once whole, which the folder's
+    // sweep removes when a save was killed; its refusal names the reason.
+    try {
+        BarcodeOutput::Support::WriteReplacing(file->NativePath(), bytes);
+    } catch (const IOException& failure) {
+        QString reason = failure.Message();
+        if (!reason.isEmpty()) reason[0] = reason[0].toLower();
+        throw IOException(QStringLiteral("Unable to save XML defaults file: ") + reason, failure.ErrorNumber());
     }
     return true;
 }

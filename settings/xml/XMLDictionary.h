@@ -59,11 +59,15 @@ void StoreValue(const Variant& key, const Variant& value, const Variant& storage
 // nested deeper than the reader reads.
 QString ExportXMLString(const DictionaryRef& dictionary, bool propertyList);
 
-// Writes the document as UTF-8 through a temporary file that replaces the file
-// only once the whole text is written. False when the file cannot be created;
-// IOException when writing or replacing fails, and for a text beyond
-// kMaxFileBytes (SizeRefusal's words), which is refused before anything is
-// written; the old file then stays as it was.
+// Writes the document as UTF-8 through the one writer of every save
+// (BarcodeOutput::Support::WriteReplacing): a hidden temporary file beside it,
+// locked while it lives, that replaces the file only once the whole text is
+// written, and that the folder's sweep removes once a save killed meanwhile
+// is gone. True once written; IOException naming the file and the system's
+// reason when it cannot be created, written or put in place (a full disk, a
+// folder that cannot be written), and for a text beyond kMaxFileBytes
+// (SizeRefusal's words), which is refused before anything is written; the old
+// file then stays as it was.
 bool SaveXML(const DictionaryRef& dictionary, const FolderItemRef& file, bool propertyList);
 
 // The "real" element text, pattern "-#.0##############".

@@ -924,6 +924,7 @@ QString ZephralZint::SymbologyDescription(std::int64_t symbology)
         {51, "Pharmacode One-Track"},
         {52, "PZN"},
         {53, "Pharmacode Two-Track"},
+        {54, "Brazilian CEPNet Postal Code"},
         {55, "PDF417"},
         {56, "PDF417 Truncated"},
         {57, "Maxicode"},
@@ -984,6 +985,8 @@ QString ZephralZint::SymbologyDescription(std::int64_t symbology)
         {142, "Grid Matrix"},
         {143, "UPNQR"},
         {144, "Ultra"},
+        {145, "Rectangular Micro QR Code (rMQR)"},
+        {146, "IBM BC412 (SEMI T1-95)"},
     };
     for (const Name& name : names)
         if (name.number == symbology) return QString::fromLatin1(name.text);

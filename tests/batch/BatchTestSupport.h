@@ -38,9 +38,10 @@ inline std::shared_ptr<ArtisticLayer> EAN13Layer(const QString& value, std::int6
 // The layer's file written as a run writes it: into the folder at the path,
 // opened as a run opens its folder.
 inline QString WriteInto(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
-                         const QString& format, BarcodeVantrel::WriteFailure* failure = nullptr)
+                         const QString& format, BarcodeVantrel::WriteFailure* failure = nullptr,
+                         const BarcodeOutput::FileSystemCalls& calls = {})
 {
-    return BarcodeVantrel::WriteFile(layer, BarcodeVantrel::RunFolder(folder), name, format, failure);
+    return BarcodeVantrel::WriteFile(layer, BarcodeVantrel::RunFolder(folder, calls), name, format, failure);
 }
 
 inline QByteArray ReadBytes(const QString& path)

@@ -165,10 +165,9 @@ QString KeptLine(const QString& kept, const QString& claim = {})
 {
     const QString tail = QStringLiteral(
         "unfinished, but locks fail there (No locks available), so whether its writer is gone cannot be told.");
-    if (claim.isEmpty())
-        return "Kept " + Platform::QuotedInMessage(kept) + ": a killed writer may have left it " + tail;
-    return "Kept " + Platform::QuotedInMessage(kept) + " and " + Platform::QuotedInMessage(claim) +
-           ": a killed writer may have left them " + tail;
+    const auto path = [](const QString& file) { return Platform::PathInMessage(QFile::encodeName(file)); };
+    if (claim.isEmpty()) return "Kept " + path(kept) + ": a killed writer may have left it " + tail;
+    return "Kept " + path(kept) + " and " + path(claim) + ": a killed writer may have left them " + tail;
 }
 
 // The lines of a run's output, each without the name of the log it went to

@@ -29,8 +29,6 @@ class LeftFilesTest : public BatchFolderTest {
 protected:
     void TearDown() override
     {
-        SetPartLockProbe(nullptr);
-        SetPartRemovalProbe(nullptr);
         SetNamingProbe(nullptr);
         BatchFolderTest::TearDown();
     }
@@ -152,20 +150,19 @@ void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t n
             }
             ::close(fd);
         }
-        SetPartLockProbe(c.locks == Locks::NFS    ? PartLockProbe(NFSLock)
-                         : c.locks == Locks::None ? PartLockProbe([](int) { return ENOLCK; })
-                                                  : PartLockProbe());
-        SetPartRemovalProbe(c.openRemovalRefused ? PartRemovalProbe(FUSERemoval) : PartRemovalProbe());
+        const BarcodeOutput::FileSystemCalls calls{c.locks == Locks::NFS    ? PartLockProbe(NFSLock)
+                                                   : c.locks == Locks::None ? PartLockProbe([](int) { return ENOLCK; })
+                                                                            : PartLockProbe(),
+                                                   c.openRemovalRefused ? PartRemovalProbe(FUSERemoval)
+                                                                        : PartRemovalProbe()};
         {
             std::optional<TestSupport::LockHolder> holder;
             if (c.heldByAnother) {
                 holder.emplace(Path(hidden));
                 ASSERT_TRUE(holder->Held());
             }
-            const RunFolder folder(dir.path());
+            const RunFolder folder(dir.path(), calls);
         }
-        SetPartLockProbe(nullptr);
-        SetPartRemovalProbe(nullptr);
         EXPECT_EQ(QFile::exists(QFile::decodeName(Path(hidden))), !c.removed);
         if (c.claimed) {
             EXPECT_EQ(QFile::exists(dir.filePath("R.png")), !c.reservedRemoved);
@@ -239,9 +236,9 @@ TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not killed";
             // The next run, on the same file system.
             SetNamingProbe(lack);
-            SetPartRemovalProbe(c.openRemovalRefused ? PartRemovalProbe(FUSERemoval) : PartRemovalProbe());
-            const QString written = WriteInto(layer, out.path(), "R000", format);
-            SetPartRemovalProbe(nullptr);
+            const QString written =
+                WriteInto(layer, out.path(), "R000", format, nullptr,
+                          {{}, c.openRemovalRefused ? PartRemovalProbe(FUSERemoval) : PartRemovalProbe()});
             SetNamingProbe(nullptr);
             const QString expected = c.userFileFirst ? "R000 2." + extension : file;
             EXPECT_EQ(written, QDir(out.path()).filePath(expected));
@@ -415,30 +412,29 @@ TEST_F(LeftFilesTest, AClaimASweepReachedBeforeItsWritersLockIsMadeAgain)
     ASSERT_EQ(::pipe(toSweep), 0);
     ASSERT_EQ(::pipe(fromSweep), 0);
     pid_t sweep = -1;
-    SetPartLockProbe([&](int fd) {
+    const PartLockProbe writerLocks = [&](int fd) {
         if (sweep < 0 && OpenName(fd).endsWith(".claim")) {
             sweep = TestSupport::ForkWithoutPoolThreads();
             if (sweep == 0) {
-                // Taken before the probe running now is replaced.
+                // Taken before the naming probe, which refers to them, is replaced.
                 const QString path = out.path();
                 const int held = toSweep[0];
                 const int ready = fromSweep[1];
-                SetPartLockProbe(nullptr);
                 SetNamingProbe(nullptr);
                 // Each file it took is held here, its lock let go, until the writer has locked its own.
-                SetPartRemovalProbe([held, ready](int folder, const QByteArray& name) {
-                    char step = 'r';
-                    if (::write(ready, &step, 1) != 1 || ::read(held, &step, 1) != 1) ::_exit(2);
-                    return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
-                });
-                const RunFolder folder(path);
+                const RunFolder folder(path, {{}, [held, ready](int folder, const QByteArray& name) {
+                                                  char step = 'r';
+                                                  if (::write(ready, &step, 1) != 1 || ::read(held, &step, 1) != 1)
+                                                      ::_exit(2);
+                                                  return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
+                                              }});
                 ::_exit(0);
             }
             char step = 0;
             if (sweep < 0 || ::read(fromSweep[0], &step, 1) != 1) return EIO;
         }
         return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-    });
+    };
     bool claimed = false;
     SetNamingProbe([&](NamingCall call) {
         switch (call) {
@@ -463,9 +459,8 @@ TEST_F(LeftFilesTest, AClaimASweepReachedBeforeItsWritersLockIsMadeAgain)
         }
     });
     WriteFailure failure;
-    const QString written = WriteInto(layer, out.path(), "R", "PNG", &failure);
+    const QString written = WriteInto(layer, out.path(), "R", "PNG", &failure, {writerLocks, {}});
     SetNamingProbe(nullptr);
-    SetPartLockProbe(nullptr);
     for (const int fd : {toSweep[0], toSweep[1], fromSweep[0], fromSweep[1]}) ::close(fd);
     EXPECT_GT(sweep, 0);
     EXPECT_TRUE(claimed) << "the reserved file was written unclaimed";

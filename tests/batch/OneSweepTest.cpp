@@ -4,18 +4,22 @@
 #include "BatchTestSupport.h"
 #include "batch/Naming.h"
 #include "output/OutputSupport.h"
-#include "output/WorkFolders.h"
 #include "platform/MessageText.h"
+#include "platform/WorkFolders.h"
 #include "support/PreloadedMounts.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace BarcodeVantrel;
 
@@ -58,25 +62,38 @@ void LeaveKilledWriters(const QString& folder, qint64 ended)
 // Each writer's first step in a folder: the batch opening its run's folder,
 // the tool and a save written in place making their work folders, a save
 // writing its file (the one it leaves there, if any).
+// Each is given the file system's calls where its writer or work folder is made.
+BarcodeOutput::FolderMaking MakingWith(const BarcodeOutput::FileSystemCalls& calls)
+{
+    BarcodeOutput::FolderMaking making;
+    making.calls = calls;
+    return making;
+}
+
 const struct {
     const char* writer;
-    std::function<void(const QString&)> begin;
+    std::function<void(const QString&, const BarcodeOutput::FileSystemCalls&)> begin;
     const char* made;
 } kWriters[] = {
-    {"the batch", [](const QString& folder) { const RunFolder run(folder); }, nullptr},
+    {"the batch",
+     [](const QString& folder, const BarcodeOutput::FileSystemCalls& calls) { const RunFolder run(folder, calls); },
+     nullptr},
     {"the tool",
-     [](const QString& folder) {
-         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::RenderFolderPrefix);
+     [](const QString& folder, const BarcodeOutput::FileSystemCalls& calls) {
+         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::RenderFolderPrefix, MakingWith(calls));
          EXPECT_TRUE(work.isValid());
      },
      nullptr},
     {"a save in place",
-     [](const QString& folder) {
-         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::SaveFolderPrefix);
+     [](const QString& folder, const BarcodeOutput::FileSystemCalls& calls) {
+         const BarcodeOutput::DescribedWorkFolder work(folder, BarcodeOutput::SaveFolderPrefix, MakingWith(calls));
          EXPECT_TRUE(work.isValid());
      },
      nullptr},
-    {"a save", [](const QString& folder) { BarcodeOutput::Support::WriteReplacing(folder + "/k.eps", "%!PS\n"); },
+    {"a save",
+     [](const QString& folder, const BarcodeOutput::FileSystemCalls& calls) {
+         BarcodeOutput::Support::WriteReplacing(folder + "/k.eps", "%!PS\n", calls);
+     },
      "k.eps"},
 };
 
@@ -112,7 +129,7 @@ TEST(OneSweep, EachWriterRemovesWhatAnyKilledWriterLeft)
         SCOPED_TRACE(w.writer);
         TestSupport::ShortTemporaryDir dir;
         LeaveKilledWriters(dir.path(), ended);
-        w.begin(dir.path());
+        w.begin(dir.path(), {});
         QStringList expected{"user.png"};
         if (w.made) expected.prepend(w.made);
         EXPECT_EQ(TestSupport::Entries(dir.path()), expected);
@@ -129,26 +146,25 @@ TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOne
 {
     const qint64 ended = TestSupport::EndedProcessId();
     ASSERT_GT(ended, 0);
-    const auto reset = qScopeGuard([] { BarcodeOutput::SetWriterLockProbe(nullptr); });
     for (const int error : {ENOLCK, EWOULDBLOCK})
         for (const auto& w : kWriters) {
             SCOPED_TRACE(std::string(w.writer) + (error == ENOLCK ? ", locks failing" : ", locks held by another"));
             TestSupport::ShortTemporaryDir dir;
             LeaveKilledWriters(dir.path(), ended);
             const QStringList left = TestSupport::Entries(dir.path());
-            BarcodeOutput::SetWriterLockProbe(LocksAnswering(error, ended));
             gWarnings.clear();
             const QtMessageHandler previous = qInstallMessageHandler(Catch);
-            w.begin(dir.path());
+            w.begin(dir.path(), {LocksAnswering(error, ended), {}});
             qInstallMessageHandler(previous);
-            BarcodeOutput::SetWriterLockProbe(nullptr);
             QStringList expected = left;
             if (w.made) expected << w.made;
             QStringList entries = TestSupport::Entries(dir.path());
             expected.sort();
             entries.sort();
             EXPECT_EQ(entries, expected);
-            const auto quoted = [&dir](const QString& name) { return Platform::QuotedInMessage(dir.filePath(name)); };
+            const auto quoted = [&dir](const QString& name) {
+                return Platform::PathInMessage(QFile::encodeName(dir.filePath(name)));
+            };
             const QString pid = QString::number(ended);
             const QString them = QStringLiteral(": a killed writer may have left them unfinished, but locks fail "
                                                 "there (No locks available), so whether its writer is gone cannot "
@@ -168,4 +184,72 @@ TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOne
             gWarnings.sort();
             EXPECT_EQ(gWarnings, lines);
         }
+}
+
+namespace {
+
+// The bytes a quoted path of a line stands for, as printf's %b reads its
+// escapes; nothing where printf fails.
+QByteArray Unescaped(const QString& inner)
+{
+    QProcess printf;
+    printf.start(QStringLiteral("printf"), {QStringLiteral("%b"), inner});
+    if (!printf.waitForFinished() || printf.exitCode() != 0) return {};
+    return printf.readAllStandardOutput();
+}
+
+} // namespace
+
+// Where locks fail, the line that names a kept leftover names the whole path
+// of each file, so that the user finds it from the line: a path longer than a
+// message's quote, a folder or a file whose name holds a line end, a tab, a
+// quote, a backslash or a direction override, and a file whose name is no
+// UTF-8 (a folder reached by a path given as text has a name of UTF-8).
+TEST(OneSweep, TheLineNamingAKeptLeftoverNamesEachPathWholeAndWithoutLoss)
+{
+    const qint64 ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const QByteArray pid = QByteArray::number(ended);
+    const struct {
+        const char* what;
+        QByteArray folder;  // the folder swept, below the test's own
+        QByteArray claimed; // the file the claim names
+    } cases[] = {
+        {"a long path", QByteArray("deep/").repeated(12) + QByteArray(200, 'f'), QByteArray(240, 'k') + ".png"},
+        {"a line end in the file's name", "plain", "R\nC.png"},
+        {"a line end, a tab and a quote in the folder's name", "a\nb\tc\"d", "R.png"},
+        {"a backslash and a direction override", "back\\slash", "R\xE2\x80\xAEgnp.exe"},
+        {"bytes that are no UTF-8 in the file's name", "plain",
+         "\xFE\xFF"
+         "R\xC3.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ShortTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/' + c.folder;
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+        const QByteArray part = ".tessaly-" + pid + "-1-k3f9.part";
+        const QByteArray claim = ClaimName(part);
+        for (const auto& [name, bytes] : {std::pair(claim, c.claimed + '\0'), std::pair(c.claimed, QByteArray())}) {
+            const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ASSERT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
+            ::close(fd);
+        }
+        gWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(Catch);
+        BarcodeOutput::RemoveLeftovers(QFile::decodeName(folder), {[](int) { return ENOLCK; }, {}});
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(gWarnings.size(), 1) << gWarnings.join(u'\n').toStdString();
+        const QString& line = gWarnings.front();
+        EXPECT_EQ(line.count(u'\n'), 0) << line.toStdString();
+        QByteArrayList named;
+        static const QRegularExpression quoted(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+        for (const QRegularExpressionMatch& m : quoted.globalMatch(line)) named << Unescaped(m.captured(1));
+        EXPECT_EQ(named, QByteArrayList({folder + '/' + c.claimed, folder + '/' + claim})) << line.toStdString();
+        for (const QByteArray& path : named) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(path.constData(), &info), 0) << path.toStdString();
+        }
+    }
 }

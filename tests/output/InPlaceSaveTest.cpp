@@ -4,8 +4,8 @@
 // writer every save of the application ends in.
 
 #include "output/OutputSupport.h"
-#include "output/WorkFolders.h"
 #include "platform/Errors.h"
+#include "platform/WorkFolders.h"
 #include "support/PreloadedMounts.h"
 
 #include <QCoreApplication>

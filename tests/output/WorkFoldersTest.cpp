@@ -1,14 +1,16 @@
 #include "OutputFixture.h"
 
 #include "output/OutputSupport.h"
-#include "output/WorkFolders.h"
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
+#include "platform/WorkFolders.h"
 #include "support/LockHolder.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <condition_variable>
@@ -1047,4 +1049,127 @@ TEST(WorkFolders, ASweepInAMountNamespaceOfItsOwn)
     }
     std::printf("swept\n");
     std::fflush(stdout);
+}
+
+namespace {
+
+QStringList gLeftoverLines;
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("tessaly.output.leftovers")) gLeftoverLines << message;
+}
+
+// The lines the folder's one sweep names leftovers by, locks failing or not.
+QStringList SweepLines(const QString& folder, bool locksFail)
+{
+    gLeftoverLines.clear();
+    BarcodeOutput::FileSystemCalls calls;
+    if (locksFail) calls.lock = [](int) { return ENOLCK; };
+    const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
+    BarcodeOutput::RemoveLeftovers(folder, calls);
+    qInstallMessageHandler(previous);
+    return gLeftoverLines;
+}
+
+} // namespace
+
+// A live run removes its work folder as its writer ends: it lets go of its
+// lock, removes what the folder holds (its lock among them) and the folder.
+// Another run's sweep that comes at any step between puts no file in it, so
+// that the run's removal ends it: nothing is left, and no later sweep names
+// anything, whether locks work or fail there, whether the run's process lives
+// here or elsewhere (its number here an ended one's). Only while its lock is
+// there, where locks fail, does a sweep name the folder as one it cannot tell.
+TEST(WorkFolders, ALiveRunsRemovalOfItsFolderEndsItWhereverASweepComesBetween)
+{
+    const TestSupport::LiveProcess live;
+    ASSERT_GT(live.Id(), 0);
+    const qint64 ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    // The steps of the run's removal, each done before the sweep at that step.
+    enum class Step { LockHeld, LockLetGo, LockRemoved, Emptied };
+    const struct {
+        const char* what;
+        Step step;
+    } steps[] = {
+        {"its lock held", Step::LockHeld},
+        {"its lock let go", Step::LockLetGo},
+        {"its lock removed, the rest still there", Step::LockRemoved},
+        {"emptied, the folder still there", Step::Emptied},
+    };
+    for (const auto& s : steps)
+        for (const bool locksFail : {false, true})
+            for (const qint64 named : {live.Id(), ended}) {
+                SCOPED_TRACE(std::string(s.what) + (locksFail ? ", locks failing" : ", locks working") +
+                             (named == live.Id() ? ", its process here" : ", its process elsewhere"));
+                QTemporaryDir dir;
+                const QString folder =
+                    dir.filePath(BarcodeOutput::RenderFolderPrefix + QString::number(named) + "-Ab12Cd");
+                ASSERT_TRUE(QDir().mkpath(folder));
+                const QByteArray bytes = QFile::encodeName(folder);
+                const BarcodeOutput::Descriptor opened(::open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                ASSERT_GE(opened.Get(), 0);
+                int lock = BarcodeOutput::MakeLocked(opened.Get(), BarcodeOutput::WorkFolderLock, 0600);
+                ASSERT_GE(lock, 0);
+                WriteFile(folder + "/" + BarcodeOutput::WorkFolderClaim, {}); // emptied: its file is whole
+                WriteFile(folder + "/part.png", "part");
+                WriteFile(dir.filePath("out.png"), "whole");
+                const QStringList held = {BarcodeOutput::WorkFolderClaim, BarcodeOutput::WorkFolderLock, "part.png"};
+                // The run's removal, from the step given on.
+                const auto removeFrom = [&](Step from) {
+                    if (from <= Step::LockHeld && lock >= 0) {
+                        ::close(lock);
+                        lock = -1;
+                    }
+                    if (from <= Step::LockLetGo) ::unlinkat(opened.Get(), BarcodeOutput::WorkFolderLock, 0);
+                    if (from <= Step::LockRemoved) {
+                        for (const QString& name : held) {
+                            ::unlinkat(opened.Get(), QFile::encodeName(name).constData(), 0);
+                        }
+                    }
+                    return ::rmdir(bytes.constData()) == 0 ? 0 : errno;
+                };
+                const Step before[] = {Step::LockHeld, Step::LockLetGo, Step::LockRemoved, Step::Emptied};
+                for (const Step done : before) {
+                    if (done == s.step) break;
+                    if (done == Step::LockHeld) {
+                        ::close(lock);
+                        lock = -1;
+                    } else if (done == Step::LockLetGo) {
+                        ASSERT_EQ(::unlinkat(opened.Get(), BarcodeOutput::WorkFolderLock, 0), 0);
+                    } else if (done == Step::LockRemoved) {
+                        for (const QString& name : held)
+                            ::unlinkat(opened.Get(), QFile::encodeName(name).constData(), 0);
+                    }
+                }
+                const QStringList lines = SweepLines(dir.path(), locksFail);
+                const bool lockThere = s.step == Step::LockHeld || s.step == Step::LockLetGo;
+                EXPECT_EQ(lines.size(), locksFail && lockThere ? 1 : 0) << lines.join(u'\n').toStdString();
+                struct stat made {};
+                if (!lockThere) {
+                    EXPECT_NE(::fstatat(opened.Get(), BarcodeOutput::WorkFolderLock, &made, AT_SYMLINK_NOFOLLOW), 0)
+                        << "the sweep made a lock";
+                }
+                // The run ends its removal: the folder goes with it, or went with the sweep.
+                const int removal = removeFrom(s.step);
+                EXPECT_TRUE(removal == 0 || removal == ENOENT) << std::strerror(removal);
+                EXPECT_EQ(Entries(dir.path()), QStringList{"out.png"});
+                EXPECT_EQ(ReadFile(dir.filePath("out.png")), "whole");
+                EXPECT_EQ(SweepLines(dir.path(), locksFail), QStringList());
+                if (lock >= 0) ::close(lock);
+            }
 }

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,5 +108,40 @@ TEST(QuotedInMessage, AnUnreadableDefaultsKeyIsQuotedInert)
         ASSERT_TRUE(read);
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(read->values.contains(QStringLiteral("Kept")));
+    }
+}
+
+// A path named for the user to act on is quoted whole, each byte that would
+// not show as itself escaped, and printf's %b gives back its bytes exactly.
+TEST(PathInMessage, APathIsNamedWholeAndItsEscapesGiveBackItsBytes)
+{
+    const QByteArray longest = "/" + QByteArray("folder/").repeated(40) + QByteArray(255, 'n');
+    const struct {
+        const char* what;
+        QByteArray path;
+        QString named; // between the quotes
+    } cases[] = {
+        {"a plain path", "/tmp/out/R.png", QStringLiteral("/tmp/out/R.png")},
+        {"letters beyond ASCII", "/tmp/Caf\xC3\xA9/\xE6\x97\xA5.eps", QStringLiteral("/tmp/Caf\u00E9/\u65E5.eps")},
+        {"a line end, a tab, a return", "/tmp/a\nb\tc\rd", QStringLiteral("/tmp/a\\nb\\tc\\rd")},
+        {"a quote and a backslash", "/tmp/\"q\\b", QStringLiteral("/tmp/\\\"q\\\\b")},
+        {"other controls", "/tmp/\x1B[31m\x7F", QStringLiteral("/tmp/\\x1B[31m\\x7F")},
+        {"a direction override", "/tmp/R\xE2\x80\xAEgnp.exe", QStringLiteral("/tmp/R\\xE2\\x80\\xAEgnp.exe")},
+        {"a C1 control",
+         "/tmp/a\xC2\x9B"
+         "b",
+         QStringLiteral("/tmp/a\\xC2\\x9Bb")},
+        {"bytes that are no UTF-8", "/tmp/\xFF\xC3(\xED\xA0\x80\xC0\xAF",
+         QStringLiteral("/tmp/\\xFF\\xC3(\\xED\\xA0\\x80\\xC0\\xAF")},
+        {"a path longer than any quote", longest, QString::fromLatin1(longest)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString named = Platform::PathInMessage(c.path);
+        EXPECT_EQ(named, u'"' + c.named + u'"');
+        QProcess printf;
+        printf.start(QStringLiteral("printf"), {QStringLiteral("%b"), named.mid(1, named.size() - 2)});
+        ASSERT_TRUE(printf.waitForFinished());
+        EXPECT_EQ(printf.readAllStandardOutput(), c.path);
     }
 }

@@ -31,7 +31,6 @@
 #include "output/BarcodeOutput.h"
 #include "output/OutputDialogs.h"
 #include "output/OutputSupport.h"
-#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
@@ -39,6 +38,7 @@
 #include "platform/ProcessSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/ResourceLocator.h"
+#include "platform/WorkFolders.h"
 #include "symbologies/twod/ZephralZint.h"
 
 #include <QDir>

@@ -3,9 +3,12 @@
 #include "settings/SettingsTestSupport.h"
 #include "settings/xml/XMLTreeSupport.h"
 
+#include "platform/MessageText.h"
+#include "platform/WorkFolders.h"
 #include "settings/xml/SettingsFiles.h"
 #include "settings/xml/XMLDefaults.h"
 #include "settings/xml/XMLDictionary.h"
+#include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +16,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Defaults;
 using SettingsTest::Describe;
@@ -133,8 +140,75 @@ TEST(XMLDefaults, SaveFailsWithoutTouchingTheFolder)
     QTemporaryDir dir;
     auto store = XMLDefaults::Open(Item(dir.path() + QStringLiteral("/missing/s.xml")));
     store->SetBooleanValue(QStringLiteral("a"), true);
-    EXPECT_EQ(FailureOf([&] { store->Save(); }), QStringLiteral("Unable to save XML defaults to temporary file."));
+    const QString path = dir.path() + QStringLiteral("/missing/s.xml");
+    EXPECT_EQ(FailureOf([&] { store->Save(); }),
+              QStringLiteral("Unable to save XML defaults file: cannot create %1: No such file or directory")
+                  .arg(Platform::QuotedInMessage(path)));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/missing")));
+}
+
+// A save killed while it writes leaves the old file as it was and nothing
+// beside it but the save's hidden temporary file, of this process's form,
+// which the next save in the folder removes as it writes the file whole.
+TEST(XMLDefaults, ASaveKilledWhileItWritesLeavesTheOldFileAndAHiddenPartTheNextSaveRemoves)
+{
+    if (TestSupport::RanInAProcessOfItsOwn()) return;
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/s.xml");
+    WriteBytes(path, kOneEntry);
+    auto store = XMLDefaults::Open(Item(path));
+    store->SetStringValue(QStringLiteral("padding"), QString(256 * 1024, QLatin1Char('p')));
+    const pid_t child = TestSupport::ForkWithoutPoolThreads();
+    if (child == 0) {
+        // The write passes the file size limit: the system kills the save there.
+        const struct rlimit limit = {64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);
+        try {
+            store->Save();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+    EXPECT_TRUE(ReadBytes(path) == kOneEntry);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeOne(QStringLiteral("s.xml"));
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left.front().startsWith(u'.')) << left.front().toStdString();
+    EXPECT_EQ(BarcodeOutput::LeftPartOwner(QFile::encodeName(left.front())), child) << left.front().toStdString();
+
+    store->Save();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"s.xml"});
+    auto again = XMLDefaults::Open(Item(path));
+    EXPECT_EQ(again->StringValue(QStringLiteral("padding")), store->StringValue(QStringLiteral("padding")));
+}
+
+// A save that the system refuses as it writes (a file past the size the
+// system lets it have, as on a full disk) is refused naming the file and the
+// system's reason, the old file kept and nothing left beside it.
+TEST(XMLDefaults, ASaveTheSystemRefusesNamesTheReasonAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/s.xml");
+    WriteBytes(path, kOneEntry);
+    auto store = XMLDefaults::Open(Item(path));
+    store->SetStringValue(QStringLiteral("padding"), QString(256 * 1024, QLatin1Char('p')));
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {64 * 1024, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const QString failure = FailureOf([&] { store->Save(); });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(failure, QStringLiteral("Unable to save XML defaults file: cannot write %1: File too large")
+                           .arg(Platform::QuotedInMessage(path)));
+    EXPECT_TRUE(ReadBytes(path) == kOneEntry);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"s.xml"});
 }
 
 TEST(XMLDefaults, OpenByFolderAndFileName)

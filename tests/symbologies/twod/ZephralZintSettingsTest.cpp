@@ -4,6 +4,7 @@
 #include "engine/BarcodeSettings.h"
 
 #include <gtest/gtest.h>
+#include <zint.h>
 
 #include <functional>
 #include <set>
@@ -171,7 +172,8 @@ TEST(ZephralZintSettings, NamesZintsSymbologies)
     };
     for (const Case c : {Case{0, "Unknown"},
                          {-1, "Unknown"},
-                         {145, "Unknown"},
+                         {147, "Unknown"},
+                         {256, "Unknown"},
                          {10, "Unknown"},
                          {144, "Ultra"},
                          {1, "Code 11"},
@@ -181,14 +183,22 @@ TEST(ZephralZintSettings, NamesZintsSymbologies)
                          {70, "Royal Mail 4 State (RM4SCC)"},
                          {117, "Unknown"},
                          {129, "Code 32"},
-                         {139, "Composite Symbol with GS1 DataBar Expanded Stacked Component"}})
+                         {139, "Composite Symbol with GS1 DataBar Expanded Stacked Component"},
+                         {54, "Brazilian CEPNet Postal Code"},
+                         {145, "Rectangular Micro QR Code (rMQR)"},
+                         {146, "IBM BC412 (SEMI T1-95)"}})
         EXPECT_EQ(ZephralZint::SymbologyDescription(c.number), QString::fromLatin1(c.name)) << c.number;
 
-    // The numbers up to 144 that zint has no name for here.
-    const std::set<std::int64_t> unnamed = {5,   10,  11,  12,  15,  17,  19,  26,  27,  33,  36,  39,  41,
-                                            42,  43,  44,  45,  46,  48,  54,  59,  61,  62,  64,  65,  78,
-                                            83,  88,  91,  94,  95,  100, 101, 103, 105, 107, 109, 111, 113,
-                                            114, 117, 118, 119, 120, 122, 123, 124, 125, 126, 127};
-    for (std::int64_t n = 1; n <= 144; ++n)
-        EXPECT_EQ(ZephralZint::SymbologyDescription(n) == QStringLiteral("Unknown"), unnamed.count(n) == 1) << n;
+    // Every number the linked zint knows is named, each by a name of its own,
+    // and the generator has it; no other number is.
+    std::set<QString> names;
+    for (int n = -1; n <= 256; ++n) {
+        const QString name = ZephralZint::SymbologyDescription(n);
+        const bool known = ZBarcode_ValidID(n) != 0;
+        EXPECT_EQ(name != QStringLiteral("Unknown"), known) << n << " " << name.toStdString();
+        EXPECT_EQ(ZephralZint::HasSymbology(n), known) << n;
+        if (known) {
+            EXPECT_TRUE(names.insert(name).second) << n << " " << name.toStdString();
+        }
+    }
 }

@@ -83,6 +83,24 @@ TEST(ZintSymbologyNumber, TheTwoDimensionalEncodersDrawTheirOwnSymbologyAndRefus
     }
 }
 
+// Every number the linked zint knows is refused as naming its symbology,
+// and only the numbers it does not know as naming none.
+TEST(ZintSymbologyNumber, EveryNumberZintKnowsIsRefusedByItsName)
+{
+    for (const Subclass& s : kSubclasses) {
+        const std::shared_ptr<ZephralZint> encoder = s.make();
+        for (int n = 1; n <= 255; ++n) {
+            if (n == s.zint) continue;
+            SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(n));
+            const std::optional<QString> refusal = encoder->EntryNotHeld(kKey, QString::number(n));
+            ASSERT_TRUE(refusal.has_value());
+            const bool known = ZBarcode_ValidID(n) != 0;
+            EXPECT_EQ(refusal->contains(QStringLiteral("names no symbology")), !known) << refusal->toStdString();
+            EXPECT_EQ(refusal->contains(QStringLiteral("names Unknown")), false) << refusal->toStdString();
+        }
+    }
+}
+
 TEST(ZintSymbologyNumber, TheGenericGeneratorStillDrawsTheSymbologyTheNumberNames)
 {
     const struct {

@@ -1,7 +1,6 @@
-#include "output/WriterFiles.h"
+#include "platform/WriterFiles.h"
 
-#include "engine/StringParsing.h"
-#include "output/OutputSupport.h"
+#include "platform/ReplacingFiles.h"
 
 #include <QRandomGenerator>
 
@@ -13,11 +12,6 @@
 #include <utility>
 
 namespace BarcodeOutput {
-
-QString FittedName(const QString& name, qsizetype more)
-{
-    return StringParsing::FitUTF8(name, MostNameBytes - more);
-}
 
 QByteArray FittedName(const QByteArray& name, qsizetype more)
 {
@@ -66,18 +60,6 @@ int ClaimWhole(int fd)
 
 namespace {
 
-WriterLockProbe& LockProbe()
-{
-    static WriterLockProbe probe;
-    return probe;
-}
-
-LeftRemovalProbe& RemovalProbe()
-{
-    static LeftRemovalProbe probe;
-    return probe;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -102,34 +84,25 @@ int ChangeMode(int fd, mode_t mode)
     return errno;
 }
 
-int LockWriter(int fd)
+int LockWriter(int fd, const FileSystemCalls& calls)
 {
-    if (LockProbe()) return LockProbe()(fd);
+    if (calls.lock) return calls.lock(fd);
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
 }
 
-void SetWriterLockProbe(WriterLockProbe probe)
+int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls)
 {
-    LockProbe() = std::move(probe);
-}
-
-void SetLeftRemovalProbe(LeftRemovalProbe probe)
-{
-    RemovalProbe() = std::move(probe);
-}
-
-int RemoveLeft(int folder, const QByteArray& name)
-{
-    if (RemovalProbe()) return RemovalProbe()(folder, name);
+    if (calls.removeLeft) return calls.removeLeft(folder, name);
     return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
 }
 
-int MakeLocked(int folder, const QByteArray& name, mode_t mode)
+int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystemCalls& calls)
 {
     const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     struct stat own {};
-    if (LockWriter(fd) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 && StillNamed(folder, name, own)) {
+    if (LockWriter(fd, calls) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 &&
+        StillNamed(folder, name, own)) {
         return fd;
     }
     ::close(fd);
@@ -137,11 +110,10 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode)
     return -1;
 }
 
-WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing, LeftFile* left, int* lockError)
+WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int* lockError,
+                        const FileSystemCalls& calls)
 {
-    const int fd =
-        ::openat(folder, name.constData(),
-                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (makeMissing ? O_CREAT : 0), 0600);
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return WriterState::Kept;
     LeftFile own;
     if (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode)) {
@@ -150,7 +122,7 @@ WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing, Le
     }
     // Taken: the writer is gone; held by another: a live writer's. Any other
     // failure shows only that no lock is taken there.
-    const int locked = LockWriter(fd);
+    const int locked = LockWriter(fd, calls);
     WriterState state = locked == 0             ? WriterState::Gone
                         : locked == EWOULDBLOCK ? WriterState::Kept
                                                 : WriterState::Untold;
@@ -169,11 +141,6 @@ WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing, Le
     if (state != WriterState::Kept && left) *left = own;
     if (state == WriterState::Untold && lockError) *lockError = locked;
     return state;
-}
-
-bool WriterGone(int folder, const QByteArray& name, bool makeMissing, LeftFile* left)
-{
-    return JudgeWriter(folder, name, makeMissing, left) == WriterState::Gone;
 }
 
 QByteArray PartName(unsigned number, quint32 random)

@@ -1,6 +1,6 @@
-#include "output/WorkFolders.h"
+#include "platform/WorkFolders.h"
 
-#include "output/Descriptor.h"
+#include "platform/Descriptor.h"
 #include "platform/MessageText.h"
 
 #include <QCoreApplication>
@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -71,6 +72,8 @@ std::vector<std::string> EntryNames(int folder)
         ::close(copy);
         return names;
     }
+    // The copy shares its offset with the folder's descriptor: read from the start.
+    ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
@@ -111,10 +114,12 @@ bool OnMount(int fd, const Mount& mount)
 // Removes what the open folder holds, by names relative to it: a link or a
 // file is unlinked, never followed; a folder on the same mount is opened
 // without following a link, emptied the same way and removed. A mount point
-// inside is never entered: it stays, and so does every folder above it.
-void RemoveContents(int folder, const Mount& mount, int depth)
+// inside is never entered: it stays, and so does every folder above it. The
+// entry spared, where one is given, stays too.
+void RemoveContents(int folder, const Mount& mount, int depth, const char* spared = nullptr)
 {
     for (const std::string& name : EntryNames(folder)) {
+        if (spared && name == spared) continue;
         struct stat info {};
         if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISDIR(info.st_mode)) {
@@ -156,9 +161,12 @@ QByteArray ClaimedBy(int parent, const QByteArray& bytes, const struct stat& cla
 
 // Removes the file in parent that the claim names while it is what the
 // writer made (ClaimedBy).
-void RemoveClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
+void RemoveClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner,
+                     const FileSystemCalls& calls)
 {
-    if (const QByteArray name = ClaimedBy(parent, bytes, claimInfo, owner); !name.isEmpty()) RemoveLeft(parent, name);
+    if (const QByteArray name = ClaimedBy(parent, bytes, claimInfo, owner); !name.isEmpty()) {
+        RemoveLeft(parent, name, calls);
+    }
 }
 
 // The file in parent that the claim in the work folder names, while it is
@@ -173,27 +181,26 @@ QByteArray ClaimedByFolder(int parent, int stale, uid_t owner)
     return ClaimedBy(parent, FirstBytes(claim.Get()), info, owner);
 }
 
-// What the sweep tells of the run of the open work folder, named by process
-// pid: gone where its lock is taken. A folder without one is a run's that
-// has yet to make it while its process lives here (a process of another user
-// answers EPERM: it lives); else the lock is made here, so that a run
-// elsewhere that has yet to make it finds it taken and makes another folder.
-WriterState RunState(int folder, pid_t pid, int* lockError)
+// What the sweep tells of the run of the open work folder that holds its
+// lock: judged by that lock alone, which is never made here.
+WriterState RunState(int folder, int* lockError, const FileSystemCalls& calls)
 {
-    struct stat lock {};
-    if (::fstatat(folder, WorkFolderLock, &lock, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
-        (::kill(pid, 0) == 0 || errno != ESRCH)) {
-        return WriterState::Kept;
-    }
-    return JudgeWriter(folder, WorkFolderLock, true, nullptr, lockError);
+    return JudgeWriter(folder, WorkFolderLock, nullptr, lockError, calls);
+}
+
+// Whether a run of process pid may still make the lock of its folder: its
+// process lives here (a process of another user answers EPERM: it lives).
+bool MayStillLock(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 // The lock of the work folder just made in parent (MakeLocked): its
 // descriptor, or -1 with errno set (EEXIST where a sweep reached the folder
 // first: it is that sweep's to remove).
-int LockNewFolder(int folder)
+int LockNewFolder(int folder, const FileSystemCalls& calls)
 {
-    return MakeLocked(folder, WorkFolderLock, 0600);
+    return MakeLocked(folder, WorkFolderLock, 0600, calls);
 }
 
 } // namespace
@@ -209,10 +216,22 @@ struct Untold {
     int error = 0;
 };
 
+// Removes the folder name in parent, empty, only while the name still names
+// the folder of that status: a folder another file was put in meanwhile stays.
+void RemoveNamedFolder(int parent, const std::string& name, const struct stat& info)
+{
+    struct stat named {};
+    if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
+        named.st_ino == info.st_ino) {
+        ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+    }
+}
+
 // Removes the work folder name in parent (on the mount top), of process
 // pid, where its run is gone (see RemoveStaleWorkFolders); one whose run
 // cannot be told is given back.
-std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid)
+std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid,
+                                    const FileSystemCalls& calls)
 {
     if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) return {};
     // Only a folder itself, not a link to one, and only one of this user's.
@@ -224,41 +243,54 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
     // A folder mounted there is not the one this process made.
     const std::optional<Mount> mount = MountOf(stale.Get());
     if (!mount || !top || !OnMount(stale.Get(), *top)) return {};
-    int error = 0;
-    const WriterState run = RunState(stale.Get(), static_cast<pid_t>(pid), &error);
-    if (run == WriterState::Untold) {
-        return Untold{QByteArray::fromStdString(name), ClaimedByFolder(parent, stale.Get(), info.st_uid), error};
+    // A run makes its lock in its empty folder before anything else and
+    // removes it only as it removes the folder. A folder without one is a
+    // run's that has yet to make it, or is removing it, while its process
+    // lives here; else its run is gone (killed before its lock or while it
+    // removed its folder), or one elsewhere has yet to make it. No lock is
+    // made in it, so that no run's own removal fails for one: an empty one
+    // is removed only while it is empty, and a lock that comes meanwhile is
+    // never removed, so that a run elsewhere whose lock comes first keeps it.
+    const std::vector<std::string> entries = EntryNames(stale.Get());
+    const bool locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
+    if (!locked) {
+        if (MayStillLock(static_cast<pid_t>(pid))) return {};
+        if (entries.empty()) {
+            RemoveNamedFolder(parent, name, info);
+            return {};
+        }
+    } else {
+        int error = 0;
+        const WriterState run = RunState(stale.Get(), &error, calls);
+        if (run == WriterState::Untold) {
+            return Untold{QByteArray::fromStdString(name), ClaimedByFolder(parent, stale.Get(), info.st_uid), error};
+        }
+        if (run != WriterState::Gone) return {};
     }
-    if (run != WriterState::Gone) return {};
     if (const QByteArray claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid); !claimed.isEmpty()) {
-        RemoveLeft(parent, claimed);
+        RemoveLeft(parent, claimed, calls);
     }
-    RemoveContents(stale.Get(), *mount, 1);
-    // The name is removed only while it still names the folder that was emptied.
-    struct stat named {};
-    if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
-        named.st_ino == info.st_ino) {
-        ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
-    }
+    RemoveContents(stale.Get(), *mount, 1, locked ? nullptr : WorkFolderLock);
+    RemoveNamedFolder(parent, name, info);
     return {};
 }
 
 // Removes the hidden file name from parent where its writer is gone (see
 // RemoveLeftovers); one whose writer cannot be told is given back.
-std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name)
+std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const FileSystemCalls& calls)
 {
     LeftFile file;
     int error = 0;
     // Only a lock taken shows that the writer is gone: one elsewhere holds
     // it, or this system cannot tell.
-    const WriterState writer = JudgeWriter(parent, name, false, &file, &error);
+    const WriterState writer = JudgeWriter(parent, name, &file, &error, calls);
     const bool claim = name.endsWith(".claim");
     if (writer == WriterState::Untold) {
         return Untold{name, claim ? ClaimedBy(parent, file.bytes, file.info, file.info.st_uid) : QByteArray(), error};
     }
     if (writer != WriterState::Gone) return {};
-    if (claim) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid);
-    RemoveLeft(parent, name);
+    if (claim) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid, calls);
+    RemoveLeft(parent, name, calls);
     return {};
 }
 
@@ -266,8 +298,10 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name)
 // one line: the file its claim names first, where there is one.
 void NameUntold(const QString& path, const Untold& left)
 {
-    const auto quoted = [&path](const QByteArray& name) {
-        return Platform::QuotedInMessage(QDir(path).filePath(QFile::decodeName(name)));
+    // Whole and escaped without loss: the user finds the file from the line.
+    const QByteArray folder = QFile::encodeName(path);
+    const auto quoted = [&folder](const QByteArray& name) {
+        return Platform::PathInMessage(folder.endsWith('/') ? folder + name : folder + '/' + name);
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(left.error));
     const QString line =
@@ -311,17 +345,17 @@ pid_t LeftPartOwner(const QByteArray& name)
     return pid_t(std::stol(std::string(pid)));
 }
 
-void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
+void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, const FileSystemCalls& calls)
 {
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) return;
     const std::optional<Mount> top = MountOf(parent.Get());
     for (const std::string& name : EntryNames(parent.Get())) {
-        RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix));
+        RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
     }
 }
 
-void RemoveLeftovers(int folder, const QString& path)
+void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls)
 {
     const Descriptor parent(::openat(folder, ".", kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) return;
@@ -332,21 +366,21 @@ void RemoveLeftovers(int folder, const QString& path)
         // This process's own are its writers' (a lock emulated by a
         // byte-range lock is no bar to its own process).
         if (const pid_t owner = LeftPartOwner(bytes); owner > 0) {
-            if (owner != ::getpid()) untold = RemoveLeftPart(parent.Get(), bytes);
+            if (owner != ::getpid()) untold = RemoveLeftPart(parent.Get(), bytes, calls);
         } else {
             for (const std::string_view prefix :
                  {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)}) {
-                if (!untold) untold = RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix));
+                if (!untold) untold = RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
             }
         }
         if (untold) NameUntold(path, *untold);
     }
 }
 
-void RemoveLeftovers(const QString& folder)
+void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls)
 {
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
-    if (parent.Get() >= 0) RemoveLeftovers(parent.Get(), folder);
+    if (parent.Get() >= 0) RemoveLeftovers(parent.Get(), folder, calls);
 }
 
 WorkFolder::~WorkFolder()
@@ -384,9 +418,9 @@ void SweepFirst(const QString& folder, std::string_view prefix, const FolderMaki
 {
     if (making.swept) return;
     if (BesideUsersFiles(prefix)) {
-        RemoveLeftovers(folder);
+        RemoveLeftovers(folder, making.calls);
     } else {
-        RemoveStaleWorkFolders(folder, prefix);
+        RemoveStaleWorkFolders(folder, prefix, making.calls);
     }
 }
 
@@ -402,7 +436,7 @@ WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix, const F
         if (!made.isValid()) return WorkFolder(std::move(made), -1);
         if (making.beforeLock) making.beforeLock();
         const Descriptor opened(::open(QFile::encodeName(made.path()).constData(), kOpenFolder));
-        const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get());
+        const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get(), making.calls);
         if (lock >= 0) return WorkFolder(std::move(made), lock);
         const int error = errno;
         // A folder a sweep reached first is left to it.
@@ -444,7 +478,7 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
             error = errno;
             // Gone: a sweep elsewhere took it first.
             if (error != ENOENT) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
-        } else if ((mLock = LockNewFolder(mFolder)) < 0) {
+        } else if ((mLock = LockNewFolder(mFolder, making.calls)) < 0) {
             error = errno;
             ::close(mFolder);
             mFolder = -1;

@@ -4,7 +4,7 @@
 // while its run lives, so that a folder a run killed before it finished left
 // behind can be told from a live run's, wherever that run is, and removed.
 
-#include "output/WriterFiles.h"
+#include "platform/WriterFiles.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -39,32 +39,36 @@ pid_t LeftPartOwner(const QByteArray& name);
 qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // Removes the work folders of that prefix in folder whose run is gone, and
 // the file each one's claim names (see WorkFolderClaim): those whose lock
-// WriterGone takes. A folder without its lock is judged by its process where
-// that lives here (a run that has yet to make its lock), else its lock is
-// made for the judgement. Folders whose lock another holds (a live run here,
-// in another PID namespace or on another machine of a shared folder), this
-// process's, links, folders of other users and near misses of the form stay. Only the names of the folder's
+// JudgeWriter takes; no sweep makes a file in a folder it judges. A folder
+// without its lock (a run makes it in its empty folder first, and removes it
+// only as it removes the folder) stays while its process lives here (a run
+// that has yet to make its lock, or is removing its folder), and goes
+// otherwise, an empty one only while it is empty and a lock that comes
+// meanwhile never, so that a run elsewhere whose lock comes first keeps it.
+// Folders whose lock another holds (a live run here, in another PID
+// namespace or on another machine of a shared folder), this process's, links,
+// folders of other users and near misses of the form stay. Only the names of the folder's
 // entries are read, and only a name of the form is looked at further: it is
 // opened without following a link, its owner checked on the open folder, and
 // its contents removed through it, links inside unlinked, never followed.
 // The walk stays on the folder's own mount (its mount id, where the system
 // gives one, else its device): a mount point inside, a bind mount of the same
 // file system included, is never entered, and it and the folders above it stay.
-void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
+void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, const FileSystemCalls& calls = {});
 // The one sweep of a folder of the user's, which every writer that writes
 // into one runs first: whatever any of them left there when it was killed
 // goes, each judged by its lock. The work folders of RenderFolderPrefix and
 // SaveFolderPrefix go as RemoveStaleWorkFolders removes them, with the files
 // their claims name; the hidden files of LeftPartOwner's form go
-// where they are regular files of no process of this one's and WriterGone
+// where they are regular files of no process of this one's and JudgeWriter
 // takes their lock, a claim with the file it names (IsClaimedFile of the
 // claim's owner). Each file is closed before it is removed. A leftover whose
 // writer cannot be told (JudgeWriter's untold: locks fail there) is kept
 // and named in one line of the log ("tessaly.output.leftovers"), with the
 // file its claim names where that is the writer's; path names the folder
 // there.
-void RemoveLeftovers(int folder, const QString& path);
-void RemoveLeftovers(const QString& folder);
+void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls = {});
+void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls = {});
 // A work folder of this process's as a QTemporaryDir, holding its lock while
 // it lives; removed with the object. See isValid().
 class WorkFolder {
@@ -99,6 +103,8 @@ struct FolderMaking {
     // The write the folder is made for ran the folder's sweep already: it
     // is not run again, and names nothing twice.
     bool swept = false;
+    // The file system's calls of the folder's lock and of its sweep.
+    FileSystemCalls calls;
 };
 // A new work folder of this process in folder, made after the stale ones of
 // its prefix are removed (the folder's RemoveLeftovers where prefix is one

@@ -3,12 +3,13 @@
 // limit of one name, the lock by which a live writer's file is told from one
 // a gone writer left, the check of a file reserved under a user's name, and
 // the write of a file in place where the file system renames nothing. The
-// batch, the render tool and the application's saves all go through these.
+// batch, the render tool, the application's saves and the settings files all
+// go through these.
 //
 // A writer makes each file it must be able to leave behind (a batch's part
 // or claim, a work folder's lock) with MakeLocked, so that it holds its lock
 // from the file's first moment on; a sweep removes such a file, or the work
-// folder it locks, only when WriterGone takes that lock. A sweep that takes
+// folder it locks, only when JudgeWriter takes that lock. A sweep that takes
 // the lock of a file still empty marks it before letting the lock go: a
 // writer that locks its new file after such a sweep finds the mark and makes
 // another, so that no sweep removes a file its writer goes on to use, on a
@@ -25,10 +26,9 @@ namespace BarcodeOutput {
 
 // The most bytes of one name in a folder.
 inline constexpr qsizetype MostNameBytes = 255;
-// The name cut at its end, between characters, so that it and more bytes
-// beside it fit in one name (MostNameBytes); the bytes form cuts a name that
-// is no UTF-8 between bytes that begin a UTF-8 sequence.
-QString FittedName(const QString& name, qsizetype more = 0);
+// The name cut at its end, so that it and more bytes beside it fit in one
+// name (MostNameBytes): between bytes that begin a UTF-8 sequence (the text
+// form, BarcodeOutput.h's FittedName, cuts between characters).
 QByteArray FittedName(const QByteArray& name, qsizetype more = 0);
 
 // A claim names the file a writer writes in place while it writes it: the
@@ -56,21 +56,26 @@ bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, c
 // after a kill keeps the file. 0, or the error.
 int ClaimWhole(int fd);
 
+// The calls of the file system that the writers and the sweeps make where
+// file systems answer otherwise: the lock call LockWriter makes (flock) and
+// the removal of what a gone writer left (unlinkat in RemoveLeft). A test
+// that makes them behave as another file system's gives its own where it
+// makes the writer or the work folder; each is called in place of the
+// system's and gives 0 or an error number; an empty one calls the system.
+using WriterLockProbe = std::function<int(int fd)>;
+using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
+struct FileSystemCalls {
+    WriterLockProbe lock;
+    LeftRemovalProbe removeLeft;
+};
+
 // Takes the writer's lock of a file: exclusive, without waiting, on a
 // descriptor open for writing (a file system that emulates the lock with a
 // byte-range lock takes it on no other). 0, or the error (EWOULDBLOCK when
 // another holds it).
-int LockWriter(int fd);
-// The lock call LockWriter makes (flock) and the removal of what a gone
-// writer left (unlinkat in RemoveLeft), which tests make behave as another
-// file system's: the probe is called in place of the system and gives 0 or
-// an error number; null restores the system.
-using WriterLockProbe = std::function<int(int fd)>;
-void SetWriterLockProbe(WriterLockProbe probe);
-using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
-void SetLeftRemovalProbe(LeftRemovalProbe probe);
-// Removes the file name from the open folder (through the probe): 0, or the error.
-int RemoveLeft(int folder, const QByteArray& name);
+int LockWriter(int fd, const FileSystemCalls& calls = {});
+// Removes the file name from the open folder: 0, or the error.
+int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls = {});
 
 // Makes the new file name in the open folder, open for reading and writing
 // and locked (LockWriter) as it is made: the descriptor, or -1 with errno
@@ -78,31 +83,27 @@ int RemoveLeft(int folder, const QByteArray& name);
 // first: its lock held by another, its mark in it, or the name no longer
 // leading to it). Where the file system takes no lock, the sweeps cannot
 // take one either: they keep the file, and name it (JudgeWriter's untold).
-int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666);
+int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666, const FileSystemCalls& calls = {});
 
-// Whether the writer that made the file name in the open folder is gone: the
-// file, a regular one, opened for writing without following a link, takes
-// the writer's lock. Any other answer (a lock held, refused or not taken,
-// no file, a file that cannot be opened for writing) keeps it. Where asked,
-// a missing file is made first (a writer that has yet to make it finds it
-// taken), and the file's status and its first bytes (up to MostClaimBytes)
-// are given. A file found empty is marked (see above) before the lock
-// is let go; one that cannot be marked is kept. The file is closed before
-// the answer, so that the caller removes no open file.
+// What a sweep tells of the writer of the file name in the open folder: the
+// file, a regular one, opened for writing without following a link and
+// never made (a sweep puts no file where it judges), is gone where it takes
+// the writer's lock; kept where its lock is another's, or where there is no
+// regular file to lock or open for writing; untold where the lock call fails
+// otherwise (ENOLCK, where the file system takes no lock), so that the file
+// can neither be removed nor known to be a live writer's. Where asked, the
+// file's status and its first bytes (up to MostClaimBytes) of a gone or
+// untold one are given, and the lock call's error of an untold one. A file
+// found empty and gone is marked (see above) before the lock is let go; one
+// that cannot be marked is kept. The file is closed before the answer, so
+// that the caller removes no open file.
 struct LeftFile {
     struct stat info {};
     QByteArray bytes;
 };
-bool WriterGone(int folder, const QByteArray& name, bool makeMissing = false, LeftFile* left = nullptr);
-// What a sweep tells of the writer of a file as WriterGone asks: gone (its
-// lock taken), kept (its lock another's, or no regular file to lock), or
-// untold: the lock call failed otherwise (ENOLCK, where the file system
-// takes no lock), so that the file can neither be removed nor known to be a
-// live writer's. Where asked, the lock call's error of an untold one is
-// given, and left is filled for it as for a gone one.
 enum class WriterState { Gone, Kept, Untold };
-WriterState JudgeWriter(int folder, const QByteArray& name, bool makeMissing = false, LeftFile* left = nullptr,
-                        int* lockError = nullptr);
+WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left = nullptr, int* lockError = nullptr,
+                        const FileSystemCalls& calls = {});
 
 // The hidden name of a file a writer makes beside the user's while it writes
 // it, locked as it is made (MakeLocked): ".tessaly-<process>-<number>-
