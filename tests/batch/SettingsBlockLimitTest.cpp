@@ -330,10 +330,12 @@ TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefus
         auto shown = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride messages(shown);
         editor->FileSaveAsEPSAction();
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What Save As said; closing may say more (a document too large to
+        // keep as the editor's defaults).
         QStringList texts;
         for (const auto& message : shown->Messages()) texts << message.Message;
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return texts;
     };
     // What the editor saves of a short document: every key it writes.

@@ -227,7 +227,8 @@ TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
     const QByteArray family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
                               "\xF0\x9F\x91\xA6";
     ASSERT_EQ(QString::fromUtf8(family).size(), 11);
-    const QString refusal = "A batch value file holds at most 100000 lines of 256 fields, 500000 cells and 16 MB in "
+    // The list's 100,000 rows and a header line.
+    const QString refusal = "A batch value file holds at most 100001 lines of 256 fields, 500000 cells and 16 MB in "
                             "all, and a cell at most 1000 characters (a letter with its marks, or an emoji, is one) "
                             "in at most 4000 UTF-16 code units.";
     const struct {
