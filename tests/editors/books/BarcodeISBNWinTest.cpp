@@ -737,6 +737,43 @@ TEST_F(ISBNWrittenDocumentTest, ADigitPastedIntoAValueShownWholeIsRefusedAndADel
     editor->close();
 }
 
+// Written lines show in their row whatever the value, one the encoder holds
+// nothing of too; the value typed anew, the document draws with them as written.
+TEST_F(ISBNWrittenDocumentTest, WrittenLinesShowInTheirRowBesideARefusedValue)
+{
+    const QByteArray written = "% ISBN Line 1: Paperback\n% ISBN Line 2: 12345\n";
+    for (const char* value : {"12303064061579", "1230306406157", "9780306406157"}) {
+        SCOPED_TRACE(value);
+        const QByteArray lines = QByteArray("% Symbology: ISBN\n% Value: ") + value + "\n" + written;
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        const bool refused = QByteArray(value) != "9780306406157";
+        ASSERT_EQ(tool.exitCode, refused ? 2 : 0) << tool.message.toStdString();
+        BarcodeISBNWin* editor = OpenWritten(lines);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(Menu(editor, "ISBNTextMenu")->SelectedRowText().toStdString(),
+                  "ISBN Line 1: Paperback, ISBN Line 2: 12345");
+        EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                  refused ? EditorPanel::EditorDocument::AsShown(tool.message).toStdString() : std::string());
+        if (refused) {
+            DesktopTextField* field = Field(editor, "ValueField");
+            field->SetFocus();
+            field->SelectAll();
+            Type(field, QStringLiteral("0306406157"));
+            clock.Advance(1000);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        }
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("lines.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        const QByteArray block = SettingsBlock(eps);
+        QFile::remove(eps);
+        EXPECT_TRUE(block.contains(written)) << block.toStdString();
+        const ToolVerdict saved = Tool("%SETTINGS\n" + block);
+        EXPECT_EQ(saved.exitCode, 0) << saved.message.toStdString();
+        EXPECT_TRUE(Saved(editor) == saved.picture) << "drawn as the render tool draws the saved document";
+        editor->close();
+    }
+}
+
 TEST_F(ISBNWrittenDocumentTest, WrittenLinesNoTemplateGivesShowInARowOfTheirOwnAndDraw)
 {
     const QByteArray book = "% Symbology: ISBN\n% Value: 9780306406157\n% ISBN 13: 978-0306406157\n";
