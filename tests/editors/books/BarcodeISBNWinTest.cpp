@@ -6,9 +6,11 @@
 
 #include "editor/EditorToolbar.h"
 #include "editor/panel/EditorDocument.h"
+#include "editors/books/BarcodeISBNAdvancedWin.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
@@ -767,6 +769,57 @@ TEST_F(ISBNWrittenDocumentTest, WrittenLinesShowInTheirRowBesideARefusedValue)
         const QByteArray block = SettingsBlock(eps);
         QFile::remove(eps);
         EXPECT_TRUE(block.contains(written)) << block.toStdString();
+        const ToolVerdict saved = Tool("%SETTINGS\n" + block);
+        EXPECT_EQ(saved.exitCode, 0) << saved.message.toStdString();
+        EXPECT_TRUE(Saved(editor) == saved.picture) << "drawn as the render tool draws the saved document";
+        editor->close();
+    }
+}
+
+// A fitting the tool refuses shows in the Advanced sheet's menu, the
+// refusal naming it; the "Automatic Text Size" box unticked writes 0 (no
+// fitting) and ends the refusal at OK, the saved document drawn as the tool
+// draws it. Its valid neighbour, a fitting the menu offers, unticked alike.
+TEST_F(ISBNWrittenDocumentTest, TheAutomaticTextSizeBoxUntickedEndsARefusedFitting)
+{
+    const QByteArray book = "% Symbology: ISBN\n% Value: 9780306406157\n% ISBN 13: 978-0306406157\n";
+    for (const char* fitting : {"5", "2"}) {
+        SCOPED_TRACE(fitting);
+        const QByteArray lines = book + "% ISBN Text Auto Width: " + fitting + "\n";
+        const bool refused = QByteArray(fitting) == "5";
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        ASSERT_EQ(tool.exitCode, refused ? 2 : 0) << tool.message.toStdString();
+        BarcodeISBNWin* editor = OpenWritten(lines);
+        ASSERT_NE(editor, nullptr);
+        if (refused) {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      (EditorPanel::EditorDocument::AsShown(tool.message) +
+                       EditorPanel::EditorDocument::DropHint(
+                           QStringLiteral("a row of the Advanced sheet's \"Automatic Text Size\" menu")))
+                          .toStdString());
+        } else {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        }
+        const QPointer<BarcodeISBNAdvancedWin> shown =
+            WithSheet<BarcodeISBNAdvancedWin>(editor, [&](BarcodeISBNAdvancedWin& sheet) {
+                Platform::DesktopCheckBox* box = sheet.TextAutoWidthBox();
+                EXPECT_TRUE(box->Value());
+                EXPECT_FALSE(box->ShowsRefused()) << "the menu shows the entry";
+                EXPECT_EQ(sheet.TextAutoWidthMenu()->SelectedRowText().toStdString(),
+                          refused ? "5 (refused)" : "Main Barcode");
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                EXPECT_FALSE(box->Value());
+                EXPECT_FALSE(sheet.TextAutoWidthMenu()->Enabled());
+                sheet.Accept();
+            });
+        EXPECT_TRUE(shown);
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("fitting.eps"));
+        ASSERT_FALSE(eps.isEmpty()) << "saved";
+        const QByteArray block = SettingsBlock(eps);
+        QFile::remove(eps);
+        EXPECT_TRUE(block.contains("% ISBN Text Auto Width: 0\n")) << block.toStdString();
         const ToolVerdict saved = Tool("%SETTINGS\n" + block);
         EXPECT_EQ(saved.exitCode, 0) << saved.message.toStdString();
         EXPECT_TRUE(Saved(editor) == saved.picture) << "drawn as the render tool draws the saved document";
