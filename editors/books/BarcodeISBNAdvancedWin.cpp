@@ -70,9 +70,10 @@ void BarcodeISBNAdvancedWin::CreateControls()
     mAutoWidthMenu->SetEnabled(false);
     SheetKeys::Declare(mAutoWidthMenu, {QStringLiteral("ISBN Text Auto Width")},
                        SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Automatic Text Size")));
-    // The box writes the menu's key too (0 unticked); the menu shows its
-    // entry, and names where a refusal of it ends, first.
-    SheetKeys::Declare(mAutoWidthBox, {QStringLiteral("ISBN Text Auto Width")},
+    // The box writes the menu's key too (0 unticked), and with it the size
+    // the text is then drawn at; the menu and the size's controls show those
+    // entries, and name where a refusal of them ends, first.
+    SheetKeys::Declare(mAutoWidthBox, {QStringLiteral("ISBN Text Auto Width"), QStringLiteral("ISBN Text Size")},
                        SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Automatic Text Size")));
     SheetKeys::DeclareShownBy(mAutoWidthBox, mAutoWidthMenu);
     AddControl(mAutoWidthMenu);
