@@ -9,7 +9,6 @@ namespace {
 
 const char* const kKeys = "sheetKeys";
 const char* const kWords = "sheetKeyWords";
-const char* const kShownBy = "sheetKeysShownBy";
 
 } // namespace
 
@@ -17,16 +16,6 @@ void Declare(QWidget* control, const QStringList& keys, const QString& words)
 {
     control->setProperty(kKeys, keys);
     control->setProperty(kWords, words);
-}
-
-void DeclareShownBy(QWidget* control, const QWidget* shownBy)
-{
-    control->setProperty(kShownBy, shownBy ? shownBy->objectName() : QString());
-}
-
-QString ShownBy(const QObject* control)
-{
-    return control ? control->property(kShownBy).toString() : QString();
 }
 
 QStringList KeysOf(const QObject* control)

@@ -19,12 +19,6 @@ namespace SheetKeys {
 // or states chosen ends a refusal of one of them, in a refusal's words ("a
 // row of the Text sheet's \"Human Readable Font\" menu").
 void Declare(QWidget* control, const QStringList& keys, const QString& words);
-// A control that writes the keys another control shows (a box that writes 0
-// for the menu it switches off): the sheet shows a refused entry of them in
-// that other control alone.
-void DeclareShownBy(QWidget* control, const QWidget* shownBy);
-// The name of the control that shows the control's keys for it; empty for none.
-QString ShownBy(const QObject* control);
 // The keys a control declares; none for a control that declares none.
 QStringList KeysOf(const QObject* control);
 QString WordsOf(const QObject* control);

@@ -145,8 +145,7 @@ void SymbologySettingsWindow::MarkWrittenRow(Platform::DesktopPopupMenu* menu, s
 void SymbologySettingsWindow::ShowWrittenEntries()
 {
     for (QWidget* control : SheetKeys::ControlsOf(*this)) {
-        if (std::any_of(mShownWritten.begin(), mShownWritten.end(), [&](const auto& c) { return c == control; }) ||
-            !SheetKeys::ShownBy(control).isEmpty()) {
+        if (std::any_of(mShownWritten.begin(), mShownWritten.end(), [&](const auto& c) { return c == control; })) {
             continue;
         }
         const QStringList keys = SheetKeys::KeysOf(control);

@@ -1,7 +1,9 @@
 // Every control of every sheet an editor's toolbar opens that the user can
 // change (a box, a menu, a slider, a colour well) changes, at OK, the value
 // of no settings entry but those it declares (SheetKeys), so that its change
-// is written into the editor's document and ends a refusal of them. Each editor of the
+// is written into the editor's document and ends a refusal of them; an
+// entry the encoder derives from those (a text size fitted to a width)
+// follows them. Each editor of the
 // editor table from its fresh state; each control changed alone on a sheet
 // opened anew.
 #include "editors/support/EditorHarness.h"
@@ -141,7 +143,22 @@ TEST_F(SheetControlsDeclareTest, EverySheetControlChangesOnlyTheKeysItDeclares)
                 if (!changed) continue;
                 ++changedControls;
                 const BarcodeSettings after = *editor->GetFinishing()->Settings();
+                // What a new layer reads from the settings as they stood with the
+                // declared entries changed alone: an entry the encoder derives from
+                // them (a size fitted to a width) is theirs.
+                auto declaredOnly = std::make_shared<BarcodeSettings>(before);
+                for (const QString& key : declared) {
+                    if (after.HasKey(key)) declaredOnly->SetValue(key, DocumentVerdict::LastValue(after, key));
+                }
+                ArtisticLayer reread(record.description.newEncoder());
+                reread.SetSettings(declaredOnly);
+                const std::shared_ptr<BarcodeSettings> derived = reread.Settings();
                 for (const QString& key : ChangedKeys(before, after)) {
+                    if (derived &&
+                        DocumentVerdict::LastValue(*derived, key) == DocumentVerdict::LastValue(after, key) &&
+                        !declared.isEmpty()) {
+                        continue;
+                    }
                     EXPECT_TRUE(declared.contains(key, Qt::CaseInsensitive))
                         << name.toStdString() << " changes " << key.toStdString() << ", which it does not declare ("
                         << declared.join(QStringLiteral(", ")).toStdString() << ")";

@@ -776,9 +776,9 @@ TEST_F(ISBNWrittenDocumentTest, WrittenLinesShowInTheirRowBesideARefusedValue)
     }
 }
 
-// A fitting the tool refuses shows in the Advanced sheet's menu, the
-// refusal naming it; the "Automatic Text Size" box unticked writes 0 (no
-// fitting) and ends the refusal at OK, the saved document drawn as the tool
+// A fitting the tool refuses shows in the Advanced sheet's menu and its
+// box, the refusal naming the menu; the "Automatic Text Size" box unticked
+// writes 0 (no fitting) and ends the refusal at OK, the saved document drawn as the tool
 // draws it. Its valid neighbour, a fitting the menu offers, unticked alike.
 TEST_F(ISBNWrittenDocumentTest, TheAutomaticTextSizeBoxUntickedEndsARefusedFitting)
 {
@@ -803,10 +803,16 @@ TEST_F(ISBNWrittenDocumentTest, TheAutomaticTextSizeBoxUntickedEndsARefusedFitti
         const QPointer<BarcodeISBNAdvancedWin> shown =
             WithSheet<BarcodeISBNAdvancedWin>(editor, [&](BarcodeISBNAdvancedWin& sheet) {
                 Platform::DesktopCheckBox* box = sheet.TextAutoWidthBox();
-                EXPECT_TRUE(box->Value());
-                EXPECT_FALSE(box->ShowsRefused()) << "the menu shows the entry";
                 EXPECT_EQ(sheet.TextAutoWidthMenu()->SelectedRowText().toStdString(),
                           refused ? "5 (refused)" : "Main Barcode");
+                EXPECT_TRUE(sheet.TextAutoWidthMenu()->Enabled());
+                // Marked as written where the fitting is refused: a click ticks it, the next unticks it.
+                EXPECT_EQ(box->ShowsRefused(), refused);
+                if (refused) {
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                    EXPECT_FALSE(box->ShowsRefused());
+                }
+                EXPECT_TRUE(box->Value());
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
                 EXPECT_FALSE(box->Value());
                 EXPECT_FALSE(sheet.TextAutoWidthMenu()->Enabled());
