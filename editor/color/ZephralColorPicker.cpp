@@ -4,11 +4,15 @@
 #include "editor/color/ZephralColorPickerWindow.h"
 #include "platform/Graphics.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMetaMethod>
 
 ZephralColorPicker::ZephralColorPicker(QWidget* parent)
     : DesktopCanvas(parent), mColor(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB))
 {
+    // Reached by Tab, not taken by a click: a press opens the picker at once.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ZephralColorPicker::SetValue(const std::shared_ptr<const ZephralColor>& color)
@@ -41,9 +45,16 @@ void ZephralColorPicker::EndRefused()
 
 void ZephralColorPicker::Paint(Platform::Graphics& g, const QRect&)
 {
+    // The keyboard's focus: the frame in the palette's highlight.
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    const Platform::ColorValue frame = mKeyboardFocus && hasFocus()
+                                           ? Platform::MakeColorValue(static_cast<std::uint8_t>(highlight.red()),
+                                                                      static_cast<std::uint8_t>(highlight.green()),
+                                                                      static_cast<std::uint8_t>(highlight.blue()))
+                                           : Platform::MakeColorValue(0, 0, 0);
     if (mRefused) {
         // No colour: the well's white crossed by a red line, corner to corner.
-        ZephralColorWell::Draw(g, Platform::MakeColorValue(255, 255, 255), Platform::MakeColorValue(0, 0, 0));
+        ZephralColorWell::Draw(g, Platform::MakeColorValue(255, 255, 255), frame);
         g.SetDrawingColor(Platform::MakeColorValue(204, 0, 0));
         g.SetPenSize(2);
         g.DrawLine(3, g.Height() - 5, g.Width() - 5, 3);
@@ -60,10 +71,16 @@ void ZephralColorPicker::Paint(Platform::Graphics& g, const QRect&)
                                Platform::MakeColorValue(160, 160, 160));
         return;
     }
-    ZephralColorWell::Draw(g, mColor->ColorValue(), Platform::MakeColorValue(0, 0, 0));
+    ZephralColorWell::Draw(g, mColor->ColorValue(), frame);
 }
 
 bool ZephralColorPicker::MouseDown(double, double)
+{
+    Choose();
+    return false;
+}
+
+void ZephralColorPicker::Choose()
 {
     // Prompt puts a new colour into mColor, or changes it in place on the
     // system dialog's road; it never leaves it empty.
@@ -75,5 +92,29 @@ bool ZephralColorPicker::MouseDown(double, double)
         }
         Refresh(false);
     }
-    return false;
+}
+
+void ZephralColorPicker::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && isEnabled()) {
+        event->accept();
+        Choose();
+        return;
+    }
+    DesktopCanvas::keyPressEvent(event);
+}
+
+void ZephralColorPicker::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    mKeyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    Refresh(false);
+    DesktopCanvas::focusInEvent(event);
+}
+
+void ZephralColorPicker::focusOutEvent(QFocusEvent* event)
+{
+    mKeyboardFocus = false;
+    Refresh(false);
+    DesktopCanvas::focusOutEvent(event);
 }

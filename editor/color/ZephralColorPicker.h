@@ -2,7 +2,7 @@
 // The colour swatch that settings sheets place for an engine colour: a black
 // outline, a white ring and the colour inside. Pressing it opens the colour
 // picker on its colour; a confirmed colour is kept, raises ColorChanged and
-// redraws the swatch.
+// redraws the swatch. Tab reaches it and Space opens the picker as well.
 //
 // The swatch alone holds its colour: Value gives a copy, assigning stores a
 // copy. ColorChanged hands its handlers a const reference, to the stored colour
@@ -37,11 +37,19 @@ protected:
     void Paint(Platform::Graphics& g, const QRect& area) override;
     // Opens the picker; never takes the press.
     bool MouseDown(double x, double y) override;
+    // Tab reaches the well; Space opens the picker as a press does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void EndRefused();
+    // Opens the picker on the well's colour; a confirmed colour is kept and raised.
+    void Choose();
 
     std::shared_ptr<ZephralColor> mColor;
     bool mRefused = false;
+    // The focus came by the keyboard: the well shows it.
+    bool mKeyboardFocus = false;
     QString mTipShown;
 };

@@ -811,7 +811,8 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         if (!built.description->apply) {
             continue;
         }
-        if (DocumentRowChosen(dynamic_cast<const DesktopPopupMenu*>(built.control))) {
+        if (DocumentRowChosen(dynamic_cast<const DesktopPopupMenu*>(built.control)) ||
+            ShowsWrittenValue(built, encoder)) {
             continue;
         }
         if (!built.description->dropFailures) {
@@ -1260,6 +1261,7 @@ QStringList StandardEditorWindow::PanelKeys() const
 
 void StandardEditorWindow::OpenFreshDocument()
 {
+    mWrittenFields.clear();
     if (!mBarcode) return;
     mDocument =
         EditorPanel::EditorDocument::Opened(nullptr, *mBarcode, *mValues, DocumentFields(), {}, nullptr, PanelMenus());
@@ -1282,12 +1284,40 @@ void StandardEditorWindow::ShareDocument(const BarcodeSettings& current) const
     if (mDocument && GetFinishing()) GetFinishing()->SetShownDocument(mDocument->Stored(current), current.ToString());
 }
 
+bool StandardEditorWindow::ShowsWrittenValue(const Built& built, BarcodeBase& encoder) const
+{
+    if (mWrittenFields.empty() || !mDocument || !mDocument->Document()) return false;
+    const auto written = std::find_if(mWrittenFields.begin(), mWrittenFields.end(), [&](const WrittenField& shown) {
+        return shown.field && shown.field == built.control->Widget();
+    });
+    if (written == mWrittenFields.end() || written->field->Text() != written->text || written->field->isModified()) {
+        return false;
+    }
+    const std::shared_ptr<const BarcodeSettings> document = mDocument->Document();
+    const std::shared_ptr<BarcodeSettings> held = encoder.SymbSettings();
+    return held && document->HasKey(written->key) &&
+           DocumentVerdict::LastValue(*held, written->key) == DocumentVerdict::LastValue(*document, written->key);
+}
+
 void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped)
 {
     if (!mBarcode) return;
     const std::vector<EditorPanel::EditorDocument::PanelMenu> menus = PanelMenus();
-    mDocument = EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, DocumentFields(), dropped,
+    // The fields' texts as loaded, to know those the document shows as written.
+    const std::vector<EditorPanel::EditorDocument::Field> fields = DocumentFields();
+    std::vector<WrittenField> loaded;
+    for (const EditorPanel::EditorDocument::Field& field : fields) {
+        if (auto* shown = dynamic_cast<DesktopTextField*>(ControlObject(field.field))) {
+            loaded.push_back({shown, shown->Text(), field.keys.front()});
+        }
+    }
+    mDocument = EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, fields, dropped,
                                                     mDescription.writtenFault, menus, PanelKeys());
+    mWrittenFields.clear();
+    for (const WrittenField& field : loaded) {
+        if (!field.field || field.field->Text() == field.text) continue;
+        mWrittenFields.push_back({field.field, field.field->Text(), field.key});
+    }
     mDocument->SetSheetWords([self = QPointer<const StandardEditorWindow>(this)](const QString& key) {
         return self ? self->SheetWordsFor(key) : QString();
     });
@@ -1324,6 +1354,7 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
     }
     const Platform::FlagScope loading(mDoNotUpdateSettings);
     RemoveDocumentRows();
+    mWrittenFields.clear();
     mLoading = settings;
     struct Loaded {
         std::shared_ptr<BarcodeSettings>& loading;

@@ -190,6 +190,11 @@ private:
     // Judges the loaded document and shows the entries it holds as written
     // in their menus: the custom field, else the document's row.
     void JudgeLoaded(const std::shared_ptr<BarcodeSettings>& document, const QStringList& dropped);
+    // Whether the control is a field the document made show its value as
+    // written, the user has not edited it since, and the encoder holds the
+    // value as written: its text is no typed input, and the panel's apply
+    // leaves the encoder's value as loaded (a check digit is not added again).
+    bool ShowsWrittenValue(const Built& built, BarcodeBase& encoder) const;
     // The fields that declare keys, the panel's and the own value area's.
     std::vector<EditorPanel::EditorDocument::Field> DocumentFields() const;
     // Every key a control of the panel declares.
@@ -249,6 +254,13 @@ private:
         std::int64_t row = -1;
     };
     std::vector<DocumentRow> mDocumentRows;
+    // The fields the loaded document made show their value as written, with that text.
+    struct WrittenField {
+        QPointer<Platform::DesktopTextField> field;
+        QString text;
+        QString key;
+    };
+    std::vector<WrittenField> mWrittenFields;
     // The entries a sheet's OK gave the rows chosen for them, until SheetClosed judges them.
     QStringList mSheetChosen;
     // The controls of the toolbar's sheets that declare keys, once read.

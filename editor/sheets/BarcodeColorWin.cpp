@@ -82,13 +82,11 @@ void BarcodeColorWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Color Options"), 681, 260);
 
     auto* bar = Placed(new ZephralColorPicker, "BarcodeColorPicker", 148, 78, 84, 28, 6);
-    bar->SetAllowFocus(false);
     SheetKeys::Declare(bar, {QStringLiteral("Foreground")},
                        SheetKeys::WellWords(QStringLiteral("Color"), QStringLiteral("Barcode")));
     AddControl(bar);
     connect(bar, &ZephralColorPicker::ColorChanged, this, &BarcodeColorWin::BarcodeColorPicker_ColorChanged);
     auto* background = Placed(new ZephralColorPicker, "BackgroundColorPicker", 52, 78, 84, 28, 5);
-    background->SetAllowFocus(false);
     SheetKeys::Declare(background, {QStringLiteral("Background")},
                        SheetKeys::WellWords(QStringLiteral("Color"), QStringLiteral("Background")));
     AddControl(background);

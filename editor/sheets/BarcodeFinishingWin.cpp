@@ -246,7 +246,6 @@ void BarcodeFinishingWin::CreateControls()
 void BarcodeFinishingWin::_CreateControls0()
 {
     auto* picker = Placed(new ZephralColorPicker, "BorderColorPicker", 52, 170, 84, 28, 18);
-    picker->SetAllowFocus(false);
     SheetKeys::Declare(picker, {QStringLiteral("Border Color")},
                        SheetKeys::WellWords(QStringLiteral("Finishing"), QStringLiteral("Border Color")));
     AddControl(picker);
@@ -572,6 +571,10 @@ void BarcodeFinishingWin::ShowWeight(const Weight& weight)
     if (const std::optional<QString> written = WrittenText(weight.slider)) {
         weight.label->SetText(*written);
         weight.label->SetTextColor(StandardEditorWindow::RejectedTextColors());
+        // In the rejected colour in a section switched off too, the mark left visible.
+        QPalette palette = weight.label->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, StandardEditorWindow::RejectedTextColors().Value());
+        weight.label->setPalette(palette);
         weight.label->setToolTip(weight.slider->toolTip());
         return;
     }

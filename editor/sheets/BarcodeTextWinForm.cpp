@@ -102,7 +102,6 @@ void BarcodeTextWin::CreateControls0()
     // The swatch stays off until a line is selected: a colour picked with no
     // line would be lost.
     auto* color = Placed(new ZephralColorPicker, "CustomColor", 299, 552, 84, 28, 32);
-    color->SetAllowFocus(false);
     color->SetEnabled(false);
     // The custom text controls show the selected text object's entries.
     SheetKeys::Declare(color, {QStringLiteral("Text Object Color")},

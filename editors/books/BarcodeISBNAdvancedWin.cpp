@@ -28,12 +28,17 @@ public:
             }
         }
     }
-    // The menu's row showing the entry as written writes nothing.
+    // The box unticked writes 0, whatever the menu shows; ticked or marked as
+    // written, the menu's row showing the entry as written writes nothing.
     void Apply(ZephralISBN& isbn) const override
     {
+        if (!mBox->Value() && !mBox->ShowsRefused()) {
+            isbn.ISBNTextAutoWidth = 0;
+            return;
+        }
         if (SymbologySettingsWindow::ShowsWritten(mMenu)) return;
         const std::int64_t row = mMenu->SelectedRowIndex();
-        isbn.ISBNTextAutoWidth = mBox->Value() && row >= 0 ? mMenu->RowTagAt(row).toLongLong() : 0;
+        isbn.ISBNTextAutoWidth = row >= 0 ? mMenu->RowTagAt(row).toLongLong() : 0;
     }
     void Keep(const ZephralISBN& isbn) override { mKept = isbn.ISBNTextAutoWidth; }
     void Restore(ZephralISBN& isbn) const override { isbn.ISBNTextAutoWidth = mKept; }
@@ -61,19 +66,30 @@ void BarcodeISBNAdvancedWin::CreateControls()
 
     mTitleFont = new TitleFontGroup(this, QStringLiteral("ISBN"));
     mAutoWidthBox = CheckBox("TextAutoWidthBox", QStringLiteral("Automatic Text Size"), 339, 111, 145, 20, 10);
+    // The box writes the menu's key too, 0 unticked: a refusal of it names
+    // the menu, where either ends it.
+    const QString autoWidthWords =
+        SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Automatic Text Size"));
+    SheetKeys::Declare(mAutoWidthBox, {QStringLiteral("ISBN Text Auto Width")}, autoWidthWords);
     AddControl(mAutoWidthBox);
     mAutoWidthMenu = Placed(new Platform::DesktopPopupMenu, "TextAutoWidthMenu", 486, 111, 125, 20, 11);
     mAutoWidthMenu->SetEnabled(false);
-    SheetKeys::Declare(mAutoWidthMenu, {QStringLiteral("ISBN Text Auto Width")},
-                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Automatic Text Size")));
+    SheetKeys::Declare(mAutoWidthMenu, {QStringLiteral("ISBN Text Auto Width")}, autoWidthWords);
     AddControl(mAutoWidthMenu);
     connect(mAutoWidthMenu, &Platform::DesktopPopupMenu::Opening, this, [this] {
         mAutoWidthMenu->AddRow(QStringLiteral("Full Barcode"), QVariant::fromValue<qint64>(1));
         mAutoWidthMenu->AddRow(QStringLiteral("Main Barcode"), QVariant::fromValue<qint64>(2));
         mAutoWidthMenu->SetSelectedRowIndex(0);
     });
-    connect(mAutoWidthBox, &Platform::DesktopCheckBox::ValueChanged, this,
-            [this] { mAutoWidthMenu->SetEnabled(mAutoWidthBox->Value()); });
+    connect(mAutoWidthBox, &Platform::DesktopCheckBox::ValueChanged, this, [this] {
+        // Marked as written, the box leaves the menu to choose; unticked, it
+        // ends the menu's showing of its entry as written: OK writes 0.
+        const bool on = mAutoWidthBox->Value() || mAutoWidthBox->ShowsRefused();
+        if (!on && SymbologySettingsWindow::ShowsWritten(mAutoWidthMenu) && mAutoWidthMenu->RowCount() > 0) {
+            mAutoWidthMenu->SetSelectedRowIndex(0);
+        }
+        mAutoWidthMenu->SetEnabled(on);
+    });
 
     StrippableIndicatorDesign strippable;
     strippable.header = {307, 169, 329, 28, 13};

@@ -396,7 +396,8 @@ void BarcodeISBNWin::LoadOwnValueArea(BarcodeBase& encoder)
     DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
     field->SetText(rest);
 
-    if (!value.isEmpty()) {
+    // Lines written show whatever the value (one the encoder holds nothing of too).
+    if (!value.isEmpty() || !isbn.ISBNLine1.isEmpty() || !isbn.ISBNLine2.isEmpty()) {
         const QString target = (isbn.ISBNLine1 + QLatin1Char('\n') + isbn.ISBNLine2).trimmed();
         DesktopPopupMenu* text = Control<DesktopPopupMenu>(QStringLiteral("ISBNTextMenu"));
         bool matched = false;

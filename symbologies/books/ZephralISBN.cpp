@@ -139,7 +139,10 @@ std::optional<BarcodeBase::ValueRefusal> ZephralISBN::ValueEntriesFault() const
 void ZephralISBN::CarryDrawnValue()
 {
     if (!ValueEntriesFault()) return;
-    if (std::count_if(srISBN13.begin(), srISBN13.end(), DigitValues::IsDigit) != ValueDigits) {
+    // The typed text keeps its hyphens and spaces where it holds a digit for
+    // each of the drawn value's; any other takes the drawn value whole.
+    const qsizetype digits = std::count_if(srISBN13.begin(), srISBN13.end(), DigitValues::IsDigit);
+    if (digits != ValueDigits || pValue.size() != ValueDigits || !StringParsing::IsDigits(pValue)) {
         srISBN13 = pValue;
         return;
     }
@@ -403,7 +406,8 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
     return keys;
 }
 
-// What the typed book number holds: FieldCharacters.
+// A field's body after the prefix menu shows the written value with its
+// prefix: the menu shows the 978 or 979.
 bool ZephralISBN::FieldShows(const QString& text, const QString& written) const
 {
     if (BarcodeBase::FieldShows(text, written)) return true;
@@ -412,6 +416,7 @@ bool ZephralISBN::FieldShows(const QString& text, const QString& written) const
            wanted.endsWith(shown);
 }
 
+// What the typed book number holds: FieldCharacters.
 std::optional<QString> ZephralISBN::ValueCharacterFault(const QString& text) const
 {
     return ValueCharacters::Fault(

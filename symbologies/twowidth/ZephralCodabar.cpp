@@ -144,8 +144,8 @@ const ZephralCodabar::KeyTable& ZephralCodabar::Keys()
     return keys;
 }
 
-// Only the start and stop characters are letters: a letter in the value is
-// refused, as any other character SetValue would drop.
+// The field shows the data between the start and stop characters, which
+// their menus show.
 bool ZephralCodabar::FieldShows(const QString& text, const QString& written) const
 {
     if (BarcodeBase::FieldShows(text, written)) return true;
@@ -155,6 +155,8 @@ bool ZephralCodabar::FieldShows(const QString& text, const QString& written) con
            wanted.mid(1, wanted.size() - 2) == shown;
 }
 
+// Only the start and stop characters are letters: a letter in the value is
+// refused, as any other character SetValue would drop.
 std::optional<QString> ZephralCodabar::ValueCharacterFault(const QString& text) const
 {
     for (const char32_t c : text.toUcs4()) {

@@ -6,9 +6,11 @@
 
 #include "editor/EditorToolbar.h"
 #include "editor/panel/EditorDocument.h"
+#include "editors/books/BarcodeISBNAdvancedWin.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
@@ -735,6 +737,100 @@ TEST_F(ISBNWrittenDocumentTest, ADigitPastedIntoAValueShownWholeIsRefusedAndADel
     EXPECT_EQ(dialogs->Messages().size(), told);
     EXPECT_NE(field->Text(), "12303064061579");
     editor->close();
+}
+
+// Written lines show in their row whatever the value, one the encoder holds
+// nothing of too; the value typed anew, the document draws with them as written.
+TEST_F(ISBNWrittenDocumentTest, WrittenLinesShowInTheirRowBesideARefusedValue)
+{
+    const QByteArray written = "% ISBN Line 1: Paperback\n% ISBN Line 2: 12345\n";
+    for (const char* value : {"12303064061579", "1230306406157", "9780306406157"}) {
+        SCOPED_TRACE(value);
+        const QByteArray lines = QByteArray("% Symbology: ISBN\n% Value: ") + value + "\n" + written;
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        const bool refused = QByteArray(value) != "9780306406157";
+        ASSERT_EQ(tool.exitCode, refused ? 2 : 0) << tool.message.toStdString();
+        BarcodeISBNWin* editor = OpenWritten(lines);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(Menu(editor, "ISBNTextMenu")->SelectedRowText().toStdString(),
+                  "ISBN Line 1: Paperback, ISBN Line 2: 12345");
+        EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                  refused ? EditorPanel::EditorDocument::AsShown(tool.message).toStdString() : std::string());
+        if (refused) {
+            DesktopTextField* field = Field(editor, "ValueField");
+            field->SetFocus();
+            field->SelectAll();
+            Type(field, QStringLiteral("0306406157"));
+            clock.Advance(1000);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        }
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("lines.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        const QByteArray block = SettingsBlock(eps);
+        QFile::remove(eps);
+        EXPECT_TRUE(block.contains(written)) << block.toStdString();
+        const ToolVerdict saved = Tool("%SETTINGS\n" + block);
+        EXPECT_EQ(saved.exitCode, 0) << saved.message.toStdString();
+        EXPECT_TRUE(Saved(editor) == saved.picture) << "drawn as the render tool draws the saved document";
+        editor->close();
+    }
+}
+
+// A fitting the tool refuses shows in the Advanced sheet's menu and its
+// box, the refusal naming the menu; the "Automatic Text Size" box unticked
+// writes 0 (no fitting) and ends the refusal at OK, the saved document drawn as the tool
+// draws it. Its valid neighbour, a fitting the menu offers, unticked alike.
+TEST_F(ISBNWrittenDocumentTest, TheAutomaticTextSizeBoxUntickedEndsARefusedFitting)
+{
+    const QByteArray book = "% Symbology: ISBN\n% Value: 9780306406157\n% ISBN 13: 978-0306406157\n";
+    for (const char* fitting : {"5", "2"}) {
+        SCOPED_TRACE(fitting);
+        const QByteArray lines = book + "% ISBN Text Auto Width: " + fitting + "\n";
+        const bool refused = QByteArray(fitting) == "5";
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        ASSERT_EQ(tool.exitCode, refused ? 2 : 0) << tool.message.toStdString();
+        BarcodeISBNWin* editor = OpenWritten(lines);
+        ASSERT_NE(editor, nullptr);
+        if (refused) {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                      (EditorPanel::EditorDocument::AsShown(tool.message) +
+                       EditorPanel::EditorDocument::DropHint(
+                           QStringLiteral("a row of the Advanced sheet's \"Automatic Text Size\" menu")))
+                          .toStdString());
+        } else {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        }
+        const QPointer<BarcodeISBNAdvancedWin> shown =
+            WithSheet<BarcodeISBNAdvancedWin>(editor, [&](BarcodeISBNAdvancedWin& sheet) {
+                Platform::DesktopCheckBox* box = sheet.TextAutoWidthBox();
+                EXPECT_EQ(sheet.TextAutoWidthMenu()->SelectedRowText().toStdString(),
+                          refused ? "5 (refused)" : "Main Barcode");
+                EXPECT_TRUE(sheet.TextAutoWidthMenu()->Enabled());
+                // Marked as written where the fitting is refused: a click ticks it, the next unticks it.
+                EXPECT_EQ(box->ShowsRefused(), refused);
+                if (refused) {
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                    EXPECT_FALSE(box->ShowsRefused());
+                }
+                EXPECT_TRUE(box->Value());
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                EXPECT_FALSE(box->Value());
+                EXPECT_FALSE(sheet.TextAutoWidthMenu()->Enabled());
+                sheet.Accept();
+            });
+        EXPECT_TRUE(shown);
+        clock.Advance(1000);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("fitting.eps"));
+        ASSERT_FALSE(eps.isEmpty()) << "saved";
+        const QByteArray block = SettingsBlock(eps);
+        QFile::remove(eps);
+        EXPECT_TRUE(block.contains("% ISBN Text Auto Width: 0\n")) << block.toStdString();
+        const ToolVerdict saved = Tool("%SETTINGS\n" + block);
+        EXPECT_EQ(saved.exitCode, 0) << saved.message.toStdString();
+        EXPECT_TRUE(Saved(editor) == saved.picture) << "drawn as the render tool draws the saved document";
+        editor->close();
+    }
 }
 
 TEST_F(ISBNWrittenDocumentTest, WrittenLinesNoTemplateGivesShowInARowOfTheirOwnAndDraw)

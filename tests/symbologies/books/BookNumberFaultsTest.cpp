@@ -113,4 +113,31 @@ TEST(BookNumberFaults, TheISBNCheckCharacterOfNineOrTwelveDigits)
     EXPECT_EQ(ZephralISBN::CheckCharacter(u"0306406152"), std::nullopt);
 }
 
+// The ISBN-13 text carried beside a value the encoder draws otherwise takes
+// the drawn digits: in its own places where it holds thirteen digits, else
+// whole. 978030640615 draws with check digit 7 (9 + 21 + 8 + 0 + 3 + 0 + 6 +
+// 12 + 0 + 18 + 1 + 15 = 93).
+TEST(BookNumberFaults, TheCarriedISBN13TextTakesTheDrawnDigits)
+{
+    const struct {
+        QString value;
+        QString typed;
+        QString carried;
+    } cases[] = {
+        {QStringLiteral("9780306406150"), QStringLiteral("978-0-306-40615-0"), QStringLiteral("978-0-306-40615-7")},
+        {QStringLiteral("9780306406157"), QStringLiteral("978 0306 40615 7"), QStringLiteral("978 0306 40615 7")},
+        {QStringLiteral("9780306406157"), QStringLiteral("978-0-306-4061"), QStringLiteral("9780306406157")},
+        {QStringLiteral("9780306406157"), QStringLiteral("978-0-306-40615-70"), QStringLiteral("9780306406157")},
+        {QString(), QStringLiteral("978-0-306-40615-0"), QStringLiteral("978-0-306-40615-0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ZephralISBN isbn;
+        isbn.SetValue(c.value);
+        isbn.srISBN13 = c.typed;
+        isbn.CarryDrawnValue();
+        EXPECT_EQ(isbn.srISBN13.toStdString(), c.carried.toStdString());
+    }
+}
+
 } // namespace
