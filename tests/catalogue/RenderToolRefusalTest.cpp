@@ -995,8 +995,8 @@ TEST(RenderToolRefusal, AGeneratorSymbolOtherThanItsSettingsAskIsRefused)
         {"", 999, "hello", "Symbology ID", "\"999\" is no symbology of the generator: it would draw Code 128", nullptr},
         {"", 0, "hello", "Symbology ID", "\"0\" is no symbology of the generator", nullptr},
         {"", -1, "hello", "Symbology ID", "\"-1\" is no symbology of the generator", nullptr},
-        {"", 145, "hello", "Symbology ID",
-         "\"145\" is no symbology of the generator: it does not have zint's symbology 145", nullptr},
+        // The first number past those the linked zint knows (rMQR, 145, and BC412, 146, are its last).
+        {"", 147, "hello", "Symbology ID", "\"147\" is no symbology of the generator: it would draw Code 128", nullptr},
         {"", 20, "hello", nullptr, nullptr, "hello"},
         {"", 18, "a123b", "Value", "Codabar draws \"a123b\" as \"A123B\"", nullptr},
         {"", 18, "A123B", nullptr, nullptr, "A123B"},
