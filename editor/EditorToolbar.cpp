@@ -8,6 +8,7 @@
 #include "output/forms/Printing.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
+#include "platform/forms/Dialogs.h"
 
 #include <QAction>
 #include <QHash>
@@ -463,6 +464,12 @@ void EditorToolbar::MenuEntryChosen(const QString& itemName, const QString& tag)
                 BarcodeOutput::PrintBarcodeReport(layer, editor->GetPageSetup());
             }
         }
+    } catch (const Platform::IOException& error) {
+        // A file that cannot be written (a settings block past its limit, a
+        // full disk) is said, as Save As says it.
+        Platform::MessageDialogRequest request;
+        request.Message = QStringLiteral("Cannot save file\n\n") + error.Message();
+        Platform::Dialogs::Current().ShowMessage(request, window());
     } catch (const std::exception&) {
         // The writers show their own messages; anything else is dropped.
     }

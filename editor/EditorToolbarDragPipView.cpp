@@ -2,6 +2,7 @@
 
 #include "editor/EditorToolbar.h"
 #include "output/BarcodeOutput.h"
+#include "platform/Errors.h"
 #include "platform/forms/Dialogs.h"
 
 #include <QDir>
@@ -126,6 +127,13 @@ bool EditorToolbarDragPipView::Drag(const QPoint& position)
         drag->setHotSpot(position);
         drag->exec(Qt::CopyAction);
         return true;
+    } catch (const Platform::IOException& error) {
+        // The document cannot be written (a settings block past its limit):
+        // the drag does not start, and says why.
+        Platform::MessageDialogRequest request;
+        request.Message = QStringLiteral("Cannot save file\n\n") + error.Message();
+        Platform::Dialogs::Current().ShowMessage(request, window());
+        return false;
     } catch (const std::exception&) {
         return false;
     }

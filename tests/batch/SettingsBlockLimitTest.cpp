@@ -11,6 +11,8 @@
 
 #include "app/App.h"
 #include "editor/EditorTestSupport.h"
+#include "editor/EditorToolbar.h"
+#include "editor/EditorToolbarDragPipView.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editors/RegisterEditors.h"
@@ -23,10 +25,15 @@
 #include "support/ApplicationFonts.h"
 #include "symbologies/code128/ZephralCode128.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPointer>
+
+#include <functional>
+#include <tuple>
 
 using namespace BatchTests;
 
@@ -314,9 +321,11 @@ TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefus
 {
     const QString path = dir.filePath(QStringLiteral("opened.eps"));
     const QString target = dir.filePath(QStringLiteral("saved.eps"));
-    // Opens the file in its editor and saves it with Save As over an old
-    // file; the messages the editor shows.
-    const auto saveAgain = [&](const QByteArray& document) {
+    // Opens the file in its editor and saves it with Save As (or another of
+    // the editor's writers) over an old file; the messages the editor shows.
+    using Writer = std::function<void(SymbologyEditorWindow&)>;
+    const Writer saveAs = [](SymbologyEditorWindow& editor) { editor.FileSaveAsEPSAction(); };
+    const auto saveAgain = [&](const QByteArray& document, const Writer& write = nullptr) {
         Write(path, document);
         QPointer<Platform::DesktopWindow> window = app.OpenEditor(path);
         auto* editor = dynamic_cast<SymbologyEditorWindow*>(window.data());
@@ -329,7 +338,7 @@ TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefus
         dialogs->AnswerFile(target);
         auto shown = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride messages(shown);
-        editor->FileSaveAsEPSAction();
+        (write ? write : saveAs)(*editor);
         // What Save As said; closing may say more (a document too large to
         // keep as the editor's defaults).
         QStringList texts;
@@ -368,8 +377,30 @@ TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefus
     const QByteArray few = opening + QByteArray(grown, 'n') + closing;
     ASSERT_EQ(BlockEnd('\n' + few) - 1, kLimit);
     const qsizetype header = first.indexOf("\n\n%SETTINGS\n") + 1;
-    const QStringList refused = saveAgain(few);
-    ASSERT_EQ(refused.size(), 1);
-    EXPECT_EQ(refused[0], QStringLiteral("Cannot save file\n\n") + kWriterRefusal.arg(firstEnd - header + grown - 10));
-    EXPECT_EQ(Read(target), "old contents");
+    // Save As, the toolbar's Export and its EPS drag each refuse it in the same words.
+    const Writer exportEPS = [](SymbologyEditorWindow& editor) {
+        ASSERT_TRUE(editor.Toolbar()->ChooseMenuItem(QStringLiteral("ExportButton"), QStringLiteral("EPS")));
+    };
+    const Writer drag = [](SymbologyEditorWindow& editor) {
+        EditorToolbarDragPipView* view = editor.Toolbar()->MacDragView();
+        ASSERT_NE(view, nullptr);
+        const QPoint start(10, 10);
+        const QPoint far(QApplication::startDragDistance() * 2 + 2, 0);
+        for (const auto& [type, at, buttons] : {std::tuple{QEvent::MouseButtonPress, start, Qt::LeftButton},
+                                                std::tuple{QEvent::MouseMove, start + far, Qt::LeftButton},
+                                                std::tuple{QEvent::MouseButtonRelease, start + far, Qt::NoButton}}) {
+            QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        }
+    };
+    for (const auto& [way, write] :
+         {std::pair{"Save As", saveAs}, std::pair{"Export", exportEPS}, std::pair{"drag", drag}}) {
+        SCOPED_TRACE(way);
+        const QStringList refused = saveAgain(few, write);
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_EQ(refused[0],
+                  QStringLiteral("Cannot save file\n\n") + kWriterRefusal.arg(firstEnd - header + grown - 10));
+        EXPECT_EQ(Read(target), "old contents");
+    }
 }
