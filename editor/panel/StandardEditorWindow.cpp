@@ -1290,6 +1290,11 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
     mDocument->SetSheetWords([self = QPointer<const StandardEditorWindow>(this)](const QString& key) {
         return self ? self->SheetWordsFor(key) : QString();
     });
+    // A refused entry gives way to what a new editor holds while the rest is judged.
+    if (mDocument->Refused() && mDescription.newEncoder) {
+        if (const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder())
+            mDocument->SetStandIn(made->SymbSettings());
+    }
     mDocumentBehind = false;
     for (const auto& held : mDocument->HeldInMenus()) {
         auto* menu = findChild<DesktopPopupMenu*>(held.menu);
