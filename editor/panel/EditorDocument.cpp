@@ -665,16 +665,19 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
     // Judged again until the tool draws them, or refuses only what a new
     // editor holds.
     // A key a new editor holds nothing of goes, of a repeated block's key
-    // the entry refused alone (the other objects keep theirs).
+    // the entry refused alone (the other objects keep theirs); so does one
+    // whose new entry the rest refuses (a size beside its automatic choice),
+    // but a value, which a new editor opens as it holds it.
     QSet<QString> fromFresh;
     for (std::size_t round = 0; round <= std::size_t(stored->Count()); ++round) {
         QSet<QString> keys;
         std::vector<std::int64_t> left;
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &fresh)) {
             const QString lower = refusal.key.toLower();
-            if (lower.isEmpty() || fromFresh.contains(lower) || !OfDocument(refusal, current)) continue;
+            if (lower.isEmpty() || !OfDocument(refusal, current)) continue;
             const QSet<QString> together = group(lower);
-            if (together.size() == 1 && !fresh.HasKey(lower) && refusal.index >= 0) {
+            if (together.size() == 1 && refusal.index >= 0 &&
+                (!fresh.HasKey(lower) || (fromFresh.contains(lower) && !EditorBatch::RowReplaces(lower)))) {
                 left.push_back(refusal.index);
             } else {
                 keys.unite(together);

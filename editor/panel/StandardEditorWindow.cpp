@@ -60,6 +60,19 @@ std::shared_ptr<ArtisticLayer> NewLayer(const EditorPanel::Description& descript
     return std::make_shared<ArtisticLayer>(description.newEncoder());
 }
 
+// What a new editor of the description holds: its encoder's settings with
+// the entries the editor writes itself; null without an encoder.
+std::shared_ptr<BarcodeSettings> FreshSettings(const EditorPanel::Description& description)
+{
+    const std::shared_ptr<BarcodeBase> made = description.newEncoder ? description.newEncoder() : nullptr;
+    std::shared_ptr<BarcodeSettings> fresh = made ? made->SymbSettings() : nullptr;
+    if (!fresh) return nullptr;
+    for (const EditorPanel::Description::EditorEntry& entry : description.editorEntries) {
+        fresh->SetValue(entry.key, entry.value);
+    }
+    return fresh;
+}
+
 std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
 {
     try {
@@ -1291,10 +1304,7 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
         return self ? self->SheetWordsFor(key) : QString();
     });
     // A refused entry gives way to what a new editor holds while the rest is judged.
-    if (mDocument->Refused() && mDescription.newEncoder) {
-        if (const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder())
-            mDocument->SetStandIn(made->SymbSettings());
-    }
+    if (mDocument->Refused()) mDocument->SetStandIn(FreshSettings(mDescription));
     mDocumentBehind = false;
     for (const auto& held : mDocument->HeldInMenus()) {
         auto* menu = findChild<DesktopPopupMenu*>(held.menu);
@@ -1379,8 +1389,7 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
         if (mDocumentBehind) mDocument->Review(*settings, *mValues);
         mDocumentBehind = false;
         ShareDocument(*settings);
-        const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
-        const std::shared_ptr<BarcodeSettings> fresh = made ? made->SymbSettings() : nullptr;
+        const std::shared_ptr<BarcodeSettings> fresh = FreshSettings(mDescription);
         settings = mDocument->Defaults(*settings, fresh ? *fresh : BarcodeSettings());
     }
     // A typed value the editor refuses is stored as typed, not as nothing; a
@@ -1393,7 +1402,12 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
             });
     }
     if (settings && mDescription.storeExtras) {
-        mDescription.storeExtras(*settings, *mValues);
+        // While the document's refusal stands its fields show entries as
+        // written: what the extras would read back of them as typed is not
+        // stored where the tool refuses it.
+        const auto extras = std::make_shared<BarcodeSettings>(*settings);
+        mDescription.storeExtras(*extras, *mValues);
+        if (!Refused() || !DocumentVerdict::Judged(extras)) settings = extras;
     }
     return settings;
 }
