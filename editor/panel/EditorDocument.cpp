@@ -319,7 +319,9 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     }
     // Entries of no field of their own, refused or not taken by the layer.
     QStringList held = dropped;
-    if (!opened.mKey.isEmpty()) held << opened.mKey;
+    for (const DocumentVerdict::Judgement& refusal : judgements) {
+        if (!refusal.key.isEmpty()) held << refusal.key;
+    }
     for (const QString& key : held) {
         const bool shown = std::any_of(opened.mHeld.begin(), opened.mHeld.end(),
                                        [&](const Held& h) { return SettingsText::SameKey(h.key, key); });
@@ -662,12 +664,11 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
     };
     // Each refused key takes what a new editor holds of it, never what the
     // layer made of the refused text; a key the user wrote stays as written.
-    // Judged again until the tool draws them, or refuses only what a new
-    // editor holds.
-    // A key a new editor holds nothing of goes, of a repeated block's key
-    // the entry refused alone (the other objects keep theirs); so does one
+    // A key a new editor holds nothing of goes (of a repeated block's key the
+    // entry refused alone, the other objects keeping theirs), and so does one
     // whose new entry the rest refuses (a size beside its automatic choice),
-    // but a value, which a new editor opens as it holds it.
+    // but a value, which a new editor opens as it holds it. Judged again
+    // until the tool draws them, or refuses only what a new editor holds.
     QSet<QString> fromFresh;
     for (std::size_t round = 0; round <= std::size_t(stored->Count()); ++round) {
         QSet<QString> keys;

@@ -53,8 +53,8 @@ public:
     // The document as opened, the encoder's symbology first where it names
     // none; a null or empty one: the panel's settings at the first review (a
     // fresh editor). Refused, each field shows its key's entry as written.
-    // The entries the layer could not take (dropped) and the entry the
-    // refusal names stand as opened until they are changed where they are
+    // The entries the layer could not take (dropped) and every entry the
+    // tool refuses stand as opened until they are changed where they are
     // shown: a field, a menu of the panel, or else a sheet. panelKeys: every
     // key a control of the panel declares.
     static EditorDocument Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
@@ -68,9 +68,10 @@ public:
     // Whether the tool's refusal of the document still stands.
     bool Refused() const { return mRefused; }
     // Every entry the tool refuses in the document as it stands, the one
-    // Message names first, each at its place in the document as written
-    // whole (the layer's entries of keys it lacks after its own); empty while
-    // nothing is refused. Judged again at each review while refused.
+    // Message names first, each at its place in the document judged (as
+    // opened; after a review, with the layer's entries of the keys it lacks
+    // put in); empty while nothing is refused. Judged again at each review
+    // while refused, a refused entry giving way to the stand-in's.
     std::vector<DocumentVerdict::Judgement> Refusals() const;
     // What a refused entry gives way to while the rest is judged: the
     // settings of a new editor of the kind.

@@ -46,7 +46,7 @@ const QStringList kRefusedTexts = {QStringLiteral("Maybe"),      QStringLiteral(
 
 // One refused entry and where the editor shows it.
 struct Place {
-    enum class Kind { Value, Menu, Layer, Unshown };
+    enum class Kind { Value, AddOn, Menu, Layer, Unshown };
     Kind kind;
     QString key;
     QString text;
@@ -56,6 +56,7 @@ const char* KindName(Place::Kind kind)
 {
     switch (kind) {
     case Place::Kind::Value: return "value";
+    case Place::Kind::AddOn: return "add-on";
     case Place::Kind::Menu: return "resolution menu";
     case Place::Kind::Layer: return "layer key";
     case Place::Kind::Unshown: return "key of no panel control";
@@ -90,6 +91,19 @@ QStringList ValueKeys(const EditorPanel::Description& d)
     for (const EditorPanel::Control& control : d.controls) take(control.keys);
     for (const EditorPanel::Description::OwnControl& own : d.ownValueArea) take(own.keys);
     return keys;
+}
+
+// The controls that declare the add-on.
+QStringList AddOnControls(const EditorPanel::Description& d)
+{
+    QStringList names;
+    for (const EditorPanel::Control& control : d.controls) {
+        if (control.keys.contains(QStringLiteral("Add-On"), Qt::CaseInsensitive)) names << control.name;
+    }
+    for (const EditorPanel::Description::OwnControl& own : d.ownValueArea) {
+        if (own.keys.contains(QStringLiteral("Add-On"), Qt::CaseInsensitive)) names << own.control;
+    }
+    return names;
 }
 
 // The settings with the entries: each in the place of its key's entry where
@@ -154,17 +168,27 @@ protected:
             if (const auto text = RefusedText(neighbour, QStringLiteral("Value"), texts))
                 places.push_back({Place::Kind::Value, QStringLiteral("Value"), *text});
         }
+        // The add-on: of a length no add-on has.
+        if (!AddOnControls(d).isEmpty()) {
+            if (const auto text = RefusedText(neighbour, QStringLiteral("Add-On"), {"123", "12x"}))
+                places.push_back({Place::Kind::AddOn, QStringLiteral("Add-On"), *text});
+        }
         if (d.resolution.present) {
             for (const QString& key : d.resolution.keys) {
-                if (const auto text = RefusedText(neighbour, key, kRefusedTexts)) {
+                if (const auto text = RefusedText(neighbour, key, QStringList{"3OO"} + kRefusedTexts)) {
                     places.push_back({Place::Kind::Menu, key, *text});
                     break;
                 }
             }
         }
-        for (const ArtisticLayer::Key& key : ArtisticLayer::Keys()) {
+        // A layer's key: a length first, in a unit no length takes.
+        std::vector<ArtisticLayer::Key> layerKeys = ArtisticLayer::Keys();
+        std::stable_partition(layerKeys.begin(), layerKeys.end(), [](const ArtisticLayer::Key& key) {
+            return key.form == ArtisticLayer::Key::Forms::Length;
+        });
+        for (const ArtisticLayer::Key& key : layerKeys) {
             if (panel.contains(key.key, Qt::CaseInsensitive) || ValuesOf(neighbour, key.key).size() > 1) continue;
-            if (const auto text = RefusedText(neighbour, key.key, kRefusedTexts)) {
+            if (const auto text = RefusedText(neighbour, key.key, QStringList{"2 pt"} + kRefusedTexts)) {
                 places.push_back({Place::Kind::Layer, key.key, *text});
                 break;
             }
@@ -193,6 +217,18 @@ protected:
             if (!field) return false;
             field->SetText(QString());
             Type(field, valueText);
+            clock.Advance(1000);
+            return true;
+        }
+        case Place::Kind::AddOn: {
+            // Its field: two digits.
+            Platform::DesktopTextField* field = nullptr;
+            for (const QString& name : AddOnControls(editor.PanelDescription())) {
+                if (!field) field = editor.findChild<Platform::DesktopTextField*>(name);
+            }
+            if (!field) return false;
+            field->SetText(QString());
+            Type(field, QStringLiteral("12"));
             clock.Advance(1000);
             return true;
         }
@@ -386,9 +422,15 @@ TEST_F(EveryRefusedEntryTest, ClosingStoresWhatANewEditorHoldsOfEachRefusedEntry
         const auto newVerdict = DocumentVerdict::Judged(d.newEncoder()->SymbSettings());
         // What a new editor of the kind holds of a key: its layer's entries.
         const auto made = ArtisticLayer(d.newEncoder()).Settings();
+        for (const EditorPanel::Description::EditorEntry& own : d.editorEntries) made->SetValue(own.key, own.value);
         const std::vector<Place> places = Places(record, neighbour);
         // Each refused entry alone, and beside the next in both orders.
         std::vector<std::vector<Place>> documents;
+        // A value of letters besides, where the tool refuses it.
+        if (const auto letters = RefusedText(neighbour, QStringLiteral("Value"), {"ABC"});
+            letters && neighbour.HasKey(QStringLiteral("Value"))) {
+            documents.push_back({{Place::Kind::Value, QStringLiteral("Value"), *letters}});
+        }
         for (std::size_t i = 0; i < places.size(); ++i) {
             documents.push_back({places[i]});
             if (places.size() > 1 && !(places.size() == 2 && i == 1)) {

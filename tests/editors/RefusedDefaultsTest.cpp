@@ -148,6 +148,10 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                 for (std::int64_t i = 0; i < newEncoder->Count(); ++i) {
                     if (SettingsText::SameKey(newEncoder->Key(i), key)) made << newEncoder->Value(i);
                 }
+                // An entry the editor writes itself, as its documents hold it.
+                for (const EditorPanel::Description::EditorEntry& own : d.editorEntries) {
+                    if (SettingsText::SameKey(own.key, key)) made = QStringList{own.value};
+                }
                 // Another resolution row chosen is the user's, stored as the layer holds it.
                 if (change && d.resolution.present && d.resolution.keys.contains(key, Qt::CaseInsensitive)) {
                     EXPECT_EQ(entries, held) << "the resolution chosen";
