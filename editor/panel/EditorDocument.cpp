@@ -319,9 +319,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     }
     // Entries of no field of their own, refused or not taken by the layer.
     QStringList held = dropped;
-    for (const DocumentVerdict::Judgement& refusal : judgements) {
-        if (!refusal.key.isEmpty()) held << refusal.key;
-    }
+    if (!opened.mKey.isEmpty()) held << opened.mKey;
     for (const QString& key : held) {
         const bool shown = std::any_of(opened.mHeld.begin(), opened.mHeld.end(),
                                        [&](const Held& h) { return SettingsText::SameKey(h.key, key); });

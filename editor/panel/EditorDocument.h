@@ -53,8 +53,8 @@ public:
     // The document as opened, the encoder's symbology first where it names
     // none; a null or empty one: the panel's settings at the first review (a
     // fresh editor). Refused, each field shows its key's entry as written.
-    // The entries the layer could not take (dropped) and every entry the
-    // tool refuses stand as opened until they are changed where they are
+    // The entries the layer could not take (dropped) and the entry the
+    // refusal names stand as opened until they are changed where they are
     // shown: a field, a menu of the panel, or else a sheet. panelKeys: every
     // key a control of the panel declares.
     static EditorDocument Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
@@ -76,6 +76,10 @@ public:
     // What a refused entry gives way to while the rest is judged: the
     // settings of a new editor of the kind.
     void SetStandIn(std::shared_ptr<const BarcodeSettings> fresh) { mStandIn = std::move(fresh); }
+    // The document is the editor's stored defaults: what they hold refused
+    // was typed (closing stores no other refused entry).
+    void SetOpenedFromDefaults() { mFromDefaults = true; }
+    bool OpenedFromDefaults() const { return mFromDefaults; }
     // The refusal as the preview shows it; for an entry Drop removes, saying so.
     QString Message() const;
     // The entry the refusal names where no control of the panel shows it (an
@@ -200,6 +204,7 @@ private:
     bool mRefused = false;
     std::vector<DocumentVerdict::Judgement> mRefusals;
     std::shared_ptr<const BarcodeSettings> mStandIn;
+    bool mFromDefaults = false;
     // Keys the user wrote: of a control changed, or chosen on a sheet.
     QSet<QString> mWritten;
     QString mMessage;

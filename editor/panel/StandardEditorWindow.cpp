@@ -1402,12 +1402,13 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
             });
     }
     if (settings && mDescription.storeExtras) {
-        // While the document's refusal stands its fields show entries as
-        // written: what the extras would read back of them as typed is not
-        // stored where the tool refuses it.
+        // While the refusal of a document opened stands its fields show
+        // entries as written: what the extras would read back of them as
+        // typed is not stored where the tool refuses it. The stored
+        // defaults' refused entries were typed, and are read back as typed.
         const auto extras = std::make_shared<BarcodeSettings>(*settings);
         mDescription.storeExtras(*extras, *mValues);
-        if (!Refused() || !DocumentVerdict::Judged(extras)) settings = extras;
+        if (!Refused() || mDocument->OpenedFromDefaults() || !DocumentVerdict::Judged(extras)) settings = extras;
     }
     return settings;
 }
@@ -1442,6 +1443,7 @@ void StandardEditorWindow::EditorOpening()
             }
         }
         if (loading) LoadSettings(loading);
+        if (loading && !mLoadFromSettings && mDocument) mDocument->SetOpenedFromDefaults();
     } catch (const std::exception&) {
         // The panel keeps what it shows, and the window stays usable; a
         // document the tool refuses is still refused, its value shown as
