@@ -419,6 +419,7 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
     // At most one judgement for each entry set aside, and for each put in a
     // refused one's stead.
     std::size_t steps = 2 * entries.size() + 2;
+    QSet<QString> setAsideKeys;
     while (judged && !judged->key.isEmpty() && steps-- > 0) {
         // The occurrence at fault: of a key written more than once, the one
         // whose setting aside ends this judgement (else the last).
@@ -427,8 +428,12 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
             if (entries[i].first.compare(judged->key, Qt::CaseInsensitive) == 0) occurrences.push_back(i);
         }
         if (occurrences.empty()) {
-            // The key's entries were set aside (a value left empty) or never written.
-            refusals.push_back(Judgement{judged->message, judged->key, -1});
+            // The key never written (a value the settings leave out) is
+            // refused so; one whose entries were set aside is listed already,
+            // what gave way to it refused in its turn.
+            if (!setAsideKeys.contains(judged->key.toLower())) {
+                refusals.push_back(Judgement{judged->message, judged->key, -1});
+            }
             break;
         }
         std::size_t at = occurrences.back();
@@ -449,6 +454,7 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
         // A new encoder's entry refused in its stead is left out; an entry
         // of the settings is listed once, given way to once.
         if (place >= 0) refusals.push_back(Judgement{judged->message, entries[at].first, place});
+        setAsideKeys.insert(entries[at].first.toLower());
         setAside(entries, places, at, place >= 0);
         judged = Judged(settingsOf(entries));
     }

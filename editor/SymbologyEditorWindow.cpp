@@ -416,10 +416,11 @@ bool SymbologyEditorWindow::RefuseOutput()
 {
     QString message = mErrorMessage;
     if (message.isEmpty() && mFinishing) {
-        // What the render tool would refuse is not written either (an empty
-        // value): the tool's words, beginning as a sentence does.
-        message =
-            EditorPanel::EditorDocument::AsShown(DocumentVerdict::Refusal(mFinishing->Settings()).value_or(QString()));
+        // What the render tool would refuse of the settings a file carries
+        // (the document as it stands) is not written either: the tool's
+        // words, beginning as a sentence does.
+        message = EditorPanel::EditorDocument::AsShown(
+            DocumentVerdict::Refusal(mFinishing->SavedSettings()).value_or(QString()));
     }
     if (message.isEmpty()) {
         return false;

@@ -189,6 +189,80 @@ std::optional<EditorDocument::Verdict> EditorDocument::Judged(const std::shared_
     return std::nullopt;
 }
 
+std::vector<DocumentVerdict::Judgement> EditorDocument::Judgements(
+    const std::shared_ptr<BarcodeSettings>& settings) const
+{
+    std::vector<DocumentVerdict::Judgement> judgements = DocumentVerdict::Refusals(settings, mStandIn.get());
+    for (DocumentVerdict::Judgement& judgement : judgements) judgement.message = AsShown(judgement.message);
+    if (!judgements.empty() || !mPanelFault || !settings) return judgements;
+    if (const auto own = mPanelFault(*settings)) {
+        std::int64_t index = -1;
+        for (std::int64_t i = settings->Count() - 1; i >= 0 && index < 0 && !own->second.isEmpty(); --i) {
+            if (SettingsText::SameKey(settings->Key(i), own->second)) index = i;
+        }
+        judgements.push_back({own->first, own->second, index});
+    }
+    return judgements;
+}
+
+bool EditorDocument::OfDocument(const DocumentVerdict::Judgement& judgement, const BarcodeSettings& current) const
+{
+    if (judgement.key.isEmpty()) return !mHeld.empty() || !mOpened || current.ToString() == *mOpened;
+    const bool held = std::any_of(mHeld.begin(), mHeld.end(),
+                                  [&](const Held& h) { return SettingsText::SameKey(h.key, judgement.key); });
+    return held || !mWritten.contains(judgement.key.toLower());
+}
+
+void EditorDocument::Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings)
+{
+    std::vector<DocumentVerdict::Judgement> judgements = Judgements(settings);
+    mRefused = std::any_of(judgements.begin(), judgements.end(),
+                           [&](const DocumentVerdict::Judgement& judgement) { return OfDocument(judgement, current); });
+    if (!mRefused) {
+        mRefusals.clear();
+        mHeld.clear();
+        return;
+    }
+    mRefusals = std::move(judgements);
+    mMessage = mRefusals.front().message;
+    mKey = mRefusals.front().key;
+    // An entry newly refused stands as written until it is changed where it
+    // is shown: a panel menu, else a sheet; a field's entry is its text's.
+    for (const DocumentVerdict::Judgement& judgement : mRefusals) {
+        const QString& key = judgement.key;
+        if (key.isEmpty() || mWritten.contains(key.toLower()) || !mDocument->HasKey(key) ||
+            std::any_of(mHeld.begin(), mHeld.end(), [&](const Held& h) { return SettingsText::SameKey(h.key, key); })) {
+            continue;
+        }
+        const auto declares = [&](const Watched& watched) {
+            return std::any_of(watched.keys.begin(), watched.keys.end(),
+                               [&](const QString& k) { return SettingsText::SameKey(k, key); });
+        };
+        if (std::any_of(mWatched.begin(), mWatched.end(),
+                        [&](const Watched& watched) { return !watched.field.isEmpty() && declares(watched); })) {
+            continue;
+        }
+        Held entry;
+        entry.key = key;
+        const auto menu = std::find_if(mWatched.begin(), mWatched.end(), [&](const Watched& watched) {
+            return !watched.menu.isEmpty() && declares(watched);
+        });
+        if (menu != mWatched.end()) {
+            entry.menu = menu->menu;
+            entry.menuField = menu->menuField;
+        } else {
+            entry.ofSheet = !mPanelKeys.contains(key, Qt::CaseInsensitive);
+        }
+        mHeld.push_back(entry);
+    }
+}
+
+std::vector<DocumentVerdict::Judgement> EditorDocument::Refusals() const
+{
+    if (!mRefused) return {};
+    return mRefusals;
+}
+
 EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                       const Values& values, const std::vector<Field>& fields,
                                       const QStringList& dropped, PanelFault panelFault,
@@ -215,11 +289,12 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         opened.mDocument->Add(selectorKey, own->Value(selectorKey));
     }
     for (std::int64_t i = 0; i < document->Count(); ++i) opened.mDocument->Add(document->Key(i), document->Value(i));
-    const std::optional<Verdict> judged = opened.Judged(opened.mDocument);
-    if (!judged) {
+    const std::vector<DocumentVerdict::Judgement> judgements = opened.Judgements(opened.mDocument);
+    if (judgements.empty()) {
         watch();
         return opened;
     }
+    const DocumentVerdict::Judgement* judged = &judgements.front();
     // An empty value opens empty, as a fresh editor does: the value's entries
     // are what the panel first applies.
     if (EmptyValue(*document, judged->key, fields)) {
@@ -229,6 +304,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         return opened;
     }
     opened.mRefused = true;
+    opened.mRefusals = judgements;
     opened.mMessage = judged->message;
     opened.mKey = judged->key;
     for (const Field& entry : fields) {
@@ -314,15 +390,8 @@ bool EditorDocument::Drop(const BarcodeSettings& current)
     document->Remove(*key);
     mDocument = document;
     std::erase_if(mHeld, [&](const Held& held) { return SettingsText::SameKey(held.key, *key); });
-    const std::optional<Verdict> judged = Judged(mChanged ? Completed(current) : mDocument);
-    mRefused = judged.has_value();
-    if (!judged) {
-        mHeld.clear();
-        return false;
-    }
-    mMessage = judged->message;
-    mKey = judged->key;
-    return true;
+    Judge(current, mChanged ? Completed(current) : mDocument);
+    return mRefused;
 }
 
 std::vector<EditorDocument::HeldInMenu> EditorDocument::HeldInMenus() const
@@ -339,8 +408,11 @@ std::vector<EditorDocument::HeldInMenu> EditorDocument::HeldInMenus() const
 
 std::optional<QString> EditorDocument::BatchRefusal() const
 {
-    if (!mRefused || (!mKey.isEmpty() && EditorBatch::RowReplaces(mKey))) return std::nullopt;
-    return mMessage;
+    if (!mRefused) return std::nullopt;
+    for (const DocumentVerdict::Judgement& refusal : mRefusals) {
+        if (refusal.key.isEmpty() || !EditorBatch::RowReplaces(refusal.key)) return refusal.message;
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<BarcodeSettings> EditorDocument::Completed(const BarcodeSettings& current) const
@@ -454,8 +526,11 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
         return;
     }
     QSet<QString> keys;
-    const auto take = [&keys](const QStringList& taken) {
-        for (const QString& key : taken) keys.insert(key.toLower());
+    const auto take = [&](const QStringList& taken) {
+        for (const QString& key : taken) {
+            keys.insert(key.toLower());
+            mWritten.insert(key.toLower());
+        }
     };
     // The controls the user changed write every key they declare.
     for (const Watched& watched : mWatched) {
@@ -523,20 +598,8 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
         }
     }
     if (!mRefused) return;
-    const bool hadHeld = !mHeld.empty();
     std::erase_if(mHeld, [&](const Held& held) { return keys.contains(held.key.toLower()); });
-    if (mHeld.empty()) {
-        mRefused = !hadHeld && current.ToString() == *mOpened;
-        return;
-    }
-    const std::optional<Verdict> judged = Judged(Completed(current));
-    mRefused = judged.has_value();
-    if (!judged) {
-        mHeld.clear();
-        return;
-    }
-    mMessage = judged->message;
-    mKey = judged->key;
+    Judge(current, Completed(current));
 }
 
 std::shared_ptr<BarcodeSettings> EditorDocument::Stored(const BarcodeSettings& current) const
@@ -573,27 +636,60 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         InsertInLayerOrder(entries, source, [&](const QString& key) { return moved.contains(key); });
         stored = SettingsOf(entries);
     };
-    // A refused key takes what the layer holds of it; where the tool refuses
-    // that too, what a new encoder holds, a value's entries together.
-    QSet<QString> fromLayer, fromFresh;
-    while (const std::optional<Verdict> judged = Judged(stored)) {
-        const QString lower = judged->key.toLower();
-        if (lower.isEmpty() || fromFresh.contains(lower)) break;
-        if (!fromLayer.contains(lower)) {
-            fromLayer.insert(lower);
-            replace({lower}, current);
-            continue;
-        }
+    // The keys a refused key gives way with: a value's entries together (the
+    // value, the element strings, every key a field of theirs declares).
+    const auto group = [&](const QString& lower) {
         QSet<QString> keys{lower};
-        if (EditorBatch::RowReplaces(lower)) {
+        const auto ofValue = [](const QString& key) {
+            return EditorBatch::RowReplaces(key) && !SettingsText::SameKey(key, QStringLiteral("Add-On"));
+        };
+        if (ofValue(lower)) {
             for (const BarcodeSettings* settings : {static_cast<const BarcodeSettings*>(stored.get()), &fresh}) {
                 for (std::int64_t i = 0; i < settings->Count(); ++i) {
-                    if (EditorBatch::RowReplaces(settings->Key(i))) keys.insert(settings->Key(i).toLower());
+                    if (ofValue(settings->Key(i))) keys.insert(settings->Key(i).toLower());
                 }
             }
         }
+        for (const Watched& watched : mWatched) {
+            if (watched.field.isEmpty() ||
+                std::none_of(watched.keys.begin(), watched.keys.end(),
+                             [&](const QString& key) { return keys.contains(key.toLower()); })) {
+                continue;
+            }
+            for (const QString& key : watched.keys) keys.insert(key.toLower());
+        }
+        return keys;
+    };
+    // Each refused key takes what a new editor holds of it, never what the
+    // layer made of the refused text; a key the user wrote stays as written.
+    // A key a new editor holds nothing of goes (of a repeated block's key the
+    // entry refused alone, the other objects keeping theirs), and so does one
+    // whose new entry the rest refuses (a size beside its automatic choice),
+    // but a value, which a new editor opens as it holds it. Judged again
+    // until the tool draws them, or refuses only what a new editor holds.
+    QSet<QString> fromFresh;
+    for (std::size_t round = 0; round <= std::size_t(stored->Count()); ++round) {
+        QSet<QString> keys;
+        std::vector<std::int64_t> left;
+        for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &fresh)) {
+            const QString lower = refusal.key.toLower();
+            if (lower.isEmpty() || !OfDocument(refusal, current)) continue;
+            const QSet<QString> together = group(lower);
+            if (together.size() == 1 && refusal.index >= 0 &&
+                (!fresh.HasKey(lower) || (fromFresh.contains(lower) && !EditorBatch::RowReplaces(lower)))) {
+                left.push_back(refusal.index);
+            } else {
+                keys.unite(together);
+            }
+        }
+        keys.subtract(fromFresh);
+        if (keys.isEmpty() && left.empty()) break;
+        std::sort(left.begin(), left.end(), std::greater<>());
+        Entries entries = EntriesOf(*stored);
+        for (const std::int64_t i : left) entries.erase(entries.begin() + std::ptrdiff_t(i));
+        stored = SettingsOf(entries);
         fromFresh.unite(keys);
-        replace(keys, fresh);
+        if (!keys.isEmpty()) replace(keys, fresh);
     }
     return stored;
 }

@@ -7,9 +7,12 @@
 // sheet's preview draws it with the sheet's choices.
 //
 // A document the render tool refuses (DocumentVerdict) is refused in the
-// tool's words until the entries it was opened with are changed where they
-// are shown. Its value and add-on stand in their fields as written, never
-// emptied, cut or corrected; the preview, Save and Copy give the refusal.
+// tool's words until the tool draws it: every entry it refuses is known, and
+// one that stands as written is changed only where it is shown. Its value
+// and add-on stand in their fields as written, never emptied, cut or
+// corrected; the preview, Save and Copy give the refusal.
+
+#include "catalogue/DocumentVerdict.h"
 
 #include <QSet>
 #include <QString>
@@ -62,8 +65,21 @@ public:
     // Keys the first review writes as the panel then holds them: what the
     // window changed after the document was opened (a catalogue's preset).
     void WriteAtFirstReview(const QStringList& keys);
-    // Whether the tool's refusal of the document as opened still stands.
+    // Whether the tool's refusal of the document still stands.
     bool Refused() const { return mRefused; }
+    // Every entry the tool refuses in the document as it stands, the one
+    // Message names first, each at its place in the document judged (as
+    // opened; after a review, with the layer's entries of the keys it lacks
+    // put in); empty while nothing is refused. Judged again at each review
+    // while refused, a refused entry giving way to the stand-in's.
+    std::vector<DocumentVerdict::Judgement> Refusals() const;
+    // What a refused entry gives way to while the rest is judged: the
+    // settings of a new editor of the kind.
+    void SetStandIn(std::shared_ptr<const BarcodeSettings> fresh) { mStandIn = std::move(fresh); }
+    // The document is the editor's stored defaults: what they hold refused
+    // was typed (closing stores no other refused entry).
+    void SetOpenedFromDefaults() { mFromDefaults = true; }
+    bool OpenedFromDefaults() const { return mFromDefaults; }
     // The refusal as the preview shows it; for an entry Drop removes, saying so.
     QString Message() const;
     // The entry the refusal names where no control of the panel shows it (an
@@ -82,8 +98,8 @@ public:
     // The mark of a control's row that shows an entry as written and refused.
     static QString RefusedMark();
     // The refusal a batch of the document is given, nullopt where its rows
-    // stand in for what is refused: a row replaces the value, the add-on and
-    // the element strings, never another entry (a colour, a size, a font).
+    // stand in for every entry refused: a row replaces the value, the add-on
+    // and the element strings, never another entry (a colour, a size, a font).
     std::optional<QString> BatchRefusal() const;
 
     // The refused entries a panel menu shows as written: the menu, the key, the text.
@@ -103,8 +119,10 @@ public:
     // where it is shown (a sheet's entry only by a sheet, sheet true, never
     // because the panel's sizes refit it). Keys chosen on a sheet (a row of
     // a control that showed them as written) are written whatever their
-    // values. A refusal ends once no entry stands as opened, or the tool
-    // draws the document.
+    // values. A refusal ends once the tool draws the document, or once what
+    // it refuses is only what the user wrote (a typed value, which the
+    // panel's own error names); an entry it newly refuses stands as written
+    // until it is changed where it is shown.
     void Review(const BarcodeSettings& current, const Values& values, bool sheet = false,
                 const QStringList& chosen = {});
     // Whether the next review is the first, which takes the panel as opened.
@@ -115,11 +133,11 @@ public:
     // else the document with the layer's entries of keys it does not hold.
     std::shared_ptr<BarcodeSettings> Stored(const BarcodeSettings& current) const;
     // What closing stores as the editor's defaults: that document, and while
-    // the refusal of the document as opened stands, with the layer's entries
-    // of each key the tool refuses in it (none where the layer
-    // holds none), or where the tool refuses those too a new encoder's (fresh),
-    // every other entry as written, so that a fresh editor opens a document
-    // the tool draws.
+    // its refusal stands, with what a new editor of the kind holds (fresh) of
+    // each key the tool refuses in it (none where it holds none), a value's
+    // entries together (every key its fields declare), judged again until
+    // the tool draws it; every other entry as written, a key the user wrote
+    // as written, so that a fresh editor opens a document the tool draws.
     std::shared_ptr<BarcodeSettings> Defaults(const BarcodeSettings& current, const BarcodeSettings& fresh) const;
 
     // Settings of a panel whose typed value the editor refuses, the encoder
@@ -159,6 +177,15 @@ private:
         QString key;
     };
     std::optional<Verdict> Judged(const std::shared_ptr<BarcodeSettings>& settings) const;
+    // Every refusal of the settings, the tool's (in the window's words), else the panel's own.
+    std::vector<DocumentVerdict::Judgement> Judgements(const std::shared_ptr<BarcodeSettings>& settings) const;
+    // Whether the refusal is the document's: of an entry that stands as
+    // written, not of one the user wrote; a refusal naming no entry while an
+    // entry stands as opened or the layer is as opened.
+    bool OfDocument(const DocumentVerdict::Judgement& judgement, const BarcodeSettings& current) const;
+    // Judges the document again, as the settings write it whole, the layer's
+    // settings current: the refusals, and whether one is the document's.
+    void Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings);
     // The document with the layer's entries of the keys it lacks.
     std::shared_ptr<BarcodeSettings> Completed(const BarcodeSettings& current) const;
     // Writes the layer's entries of the keys (lower case) into the document,
@@ -175,6 +202,11 @@ private:
     std::vector<Watched> mWatched;
     std::vector<Held> mHeld;
     bool mRefused = false;
+    std::vector<DocumentVerdict::Judgement> mRefusals;
+    std::shared_ptr<const BarcodeSettings> mStandIn;
+    bool mFromDefaults = false;
+    // Keys the user wrote: of a control changed, or chosen on a sheet.
+    QSet<QString> mWritten;
     QString mMessage;
     QString mKey; // the entry the refusal names, empty for none
     PanelFault mPanelFault;

@@ -61,6 +61,19 @@ std::shared_ptr<ArtisticLayer> NewLayer(const EditorPanel::Description& descript
     return std::make_shared<ArtisticLayer>(description.newEncoder());
 }
 
+// What a new editor of the description holds: its encoder's settings with
+// the entries the editor writes itself; null without an encoder.
+std::shared_ptr<BarcodeSettings> FreshSettings(const EditorPanel::Description& description)
+{
+    const std::shared_ptr<BarcodeBase> made = description.newEncoder ? description.newEncoder() : nullptr;
+    std::shared_ptr<BarcodeSettings> fresh = made ? made->SymbSettings() : nullptr;
+    if (!fresh) return nullptr;
+    for (const EditorPanel::Description::EditorEntry& entry : description.editorEntries) {
+        fresh->SetValue(entry.key, entry.value);
+    }
+    return fresh;
+}
+
 std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
 {
     try {
@@ -1321,6 +1334,8 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
     mDocument->SetSheetWords([self = QPointer<const StandardEditorWindow>(this)](const QString& key) {
         return self ? self->SheetWordsFor(key) : QString();
     });
+    // A refused entry gives way to what a new editor holds while the rest is judged.
+    if (mDocument->Refused()) mDocument->SetStandIn(FreshSettings(mDescription));
     mDocumentBehind = false;
     for (const auto& held : mDocument->HeldInMenus()) {
         auto* menu = findChild<DesktopPopupMenu*>(held.menu);
@@ -1406,8 +1421,7 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
         if (mDocumentBehind) mDocument->Review(*settings, *mValues);
         mDocumentBehind = false;
         ShareDocument(*settings);
-        const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
-        const std::shared_ptr<BarcodeSettings> fresh = made ? made->SymbSettings() : nullptr;
+        const std::shared_ptr<BarcodeSettings> fresh = FreshSettings(mDescription);
         settings = mDocument->Defaults(*settings, fresh ? *fresh : BarcodeSettings());
     }
     // A typed value the editor refuses is stored as typed, not as nothing; a
@@ -1420,7 +1434,13 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
             });
     }
     if (settings && mDescription.storeExtras) {
-        mDescription.storeExtras(*settings, *mValues);
+        // While the refusal of a document opened stands its fields show
+        // entries as written: what the extras would read back of them as
+        // typed is not stored where the tool refuses it. The stored
+        // defaults' refused entries were typed, and are read back as typed.
+        const auto extras = std::make_shared<BarcodeSettings>(*settings);
+        mDescription.storeExtras(*extras, *mValues);
+        if (!Refused() || mDocument->OpenedFromDefaults() || !DocumentVerdict::Judged(extras)) settings = extras;
     }
     return settings;
 }
@@ -1465,6 +1485,7 @@ void StandardEditorWindow::EditorOpening()
             }
         }
         if (loading) LoadSettings(loading);
+        if (loading && !mLoadFromSettings && mDocument) mDocument->SetOpenedFromDefaults();
     } catch (const std::exception&) {
         // The panel keeps what it shows, and the window stays usable; a
         // document the tool refuses is still refused, its value shown as

@@ -68,8 +68,9 @@ TEST_F(ControlChangeJudgesAgainTest, AControlThatChangesHowTheFieldReadsJudgesTh
         clock.Advance(1000);
         EXPECT_EQ(field->Text().toStdString(), shown.toStdString()) << "the field's text as it stood";
 
-        // The document the control's change leaves, as the tool reads it.
-        const QByteArray stored = editor->StoredSettings()->ToString();
+        // The document the control's change leaves, as a file saved now
+        // carries it, read by the tool.
+        const QByteArray stored = editor->GetFinishing()->SavedSettings()->ToString();
         EXPECT_TRUE(stored.contains(c.written)) << stored.toStdString();
         const ToolVerdict tool = Tool("%SETTINGS\n" + stored);
         if (!c.drawn) {

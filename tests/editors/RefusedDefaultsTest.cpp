@@ -3,9 +3,10 @@
 // with a value the tool refuses for that key: the editor opens the document
 // refused and is closed, unchanged and after a change of the panel; the
 // defaults closing stored hold no refused entry, the key's entry being what
-// the encoder held, and a fresh editor after a restart (the preference store
-// read again from its file) opens unrefused and draws, its PNG read by
-// zxing-cpp where the valid neighbour's is.
+// a new encoder holds (never what the editor made of the refused text), and
+// a fresh editor after a restart (the preference store read again from its
+// file) opens unrefused and draws, its PNG read by zxing-cpp where the valid
+// neighbour's is.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
@@ -140,21 +141,25 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                 for (std::int64_t i = 0; i < stored->Count(); ++i) {
                     if (SettingsText::SameKey(stored->Key(i), key)) entries << stored->Value(i);
                 }
-                // The layer's entries, or where the tool refuses those too a new encoder's.
-                if (entries != held) {
-                    const auto newEncoder = d.newEncoder()->SymbSettings();
-                    QStringList made;
-                    for (std::int64_t i = 0; i < newEncoder->Count(); ++i) {
-                        if (SettingsText::SameKey(newEncoder->Key(i), key)) made << newEncoder->Value(i);
-                    }
-                    EXPECT_EQ(entries, made)
-                        << "the key's stored entry is neither the layer's ["
-                        << held.join(QStringLiteral(", ")).toStdString() << "] nor a new encoder's";
-                    auto layers = std::make_shared<BarcodeSettings>(*stored);
-                    layers->Remove(key);
-                    if (!held.isEmpty()) layers->Add(key, held.back());
-                    EXPECT_TRUE(DocumentVerdict::Judged(layers))
-                        << "the layer's entry, which the tool draws, not stored";
+                // What a new encoder holds of the key (nothing where it holds
+                // none), never what the layer made of the refused text.
+                const auto newEncoder = d.newEncoder()->SymbSettings();
+                QStringList made;
+                for (std::int64_t i = 0; i < newEncoder->Count(); ++i) {
+                    if (SettingsText::SameKey(newEncoder->Key(i), key)) made << newEncoder->Value(i);
+                }
+                // An entry the editor writes itself, as its documents hold it.
+                for (const EditorPanel::Description::EditorEntry& own : d.editorEntries) {
+                    if (SettingsText::SameKey(own.key, key)) made = QStringList{own.value};
+                }
+                // Another resolution row chosen is the user's, stored as the layer holds it.
+                if (change && d.resolution.present && d.resolution.keys.contains(key, Qt::CaseInsensitive)) {
+                    EXPECT_EQ(entries, held) << "the resolution chosen";
+                } else {
+                    EXPECT_TRUE(entries == made || entries.isEmpty())
+                        << "the key's stored entries [" << entries.join(QStringLiteral(", ")).toStdString()
+                        << "] are not a new encoder's [" << made.join(QStringLiteral(", ")).toStdString()
+                        << "]; the layer held [" << held.join(QStringLiteral(", ")).toStdString() << "]";
                 }
 
                 // The same defaults open the same fresh editor: looked at once.

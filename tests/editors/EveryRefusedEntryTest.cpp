@@ -1,0 +1,513 @@
+// Documents the render tool refuses for two entries at once, taken from
+// different places of every editor of the editor table (the value, the
+// resolution menu, a key of the layer a sheet shows, a key of the encoder no
+// panel control shows), each written with a text the tool refuses for its
+// key, in both orders. The editor opens refused; while the tool refuses
+// what is left, every writer (Save As EPS and PNG, Copy, a batch row
+// standing for the value) refuses in the tool's words for it, and each
+// refusal is ended where it is shown (the value retyped, another resolution
+// row, Drop Refused Entry) until the tool draws the document: the EPS then
+// carries settings the render tool draws. Closing the document refused
+// stores no entry made of a refused text: each refused key holds what a new
+// editor holds, and a fresh editor after a restart opens unrefused and draws.
+// TESSALY_REFUSALS_TABLE=1 prints each case's outcome for every writer.
+#include "editors/support/EditorHarness.h"
+
+#include "catalogue/DocumentVerdict.h"
+#include "editor/EditorBatch.h"
+#include "editors/RegisterEditors.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
+#include "settings/Preferences.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace {
+
+using EditorHarness::Harness;
+
+// Texts a reader refuses for one key or another: no Yes or No, no colour, no
+// number, a number beyond every range, a length in a unit no setting takes,
+// a resolution of letters, characters no symbology of digits carries.
+const QStringList kRefusedTexts = {QStringLiteral("Maybe"),      QStringLiteral("Pink"),
+                                   QStringLiteral("x"),          QStringLiteral("-7"),
+                                   QStringLiteral("2 pt"),       QStringLiteral("3OO"),
+                                   QStringLiteral("1000000000"), QStringLiteral("ABC"),
+                                   QStringLiteral("123"),        QStringLiteral("ABC\u00e9\u20ac")};
+
+// One refused entry and where the editor shows it.
+struct Place {
+    enum class Kind { Value, AddOn, Menu, Layer, Unshown };
+    Kind kind;
+    QString key;
+    QString text;
+};
+
+const char* KindName(Place::Kind kind)
+{
+    switch (kind) {
+    case Place::Kind::Value: return "value";
+    case Place::Kind::AddOn: return "add-on";
+    case Place::Kind::Menu: return "resolution menu";
+    case Place::Kind::Layer: return "layer key";
+    case Place::Kind::Unshown: return "key of no panel control";
+    }
+    return "";
+}
+
+// Every key a control of the panel declares, as the description declares them.
+QStringList PanelKeys(const EditorPanel::Description& d)
+{
+    QStringList keys;
+    for (const EditorPanel::Control& control : d.controls) keys << control.keys << control.textKeys;
+    for (const EditorPanel::Description::OwnControl& own : d.ownValueArea) keys << own.keys;
+    for (const EditorPanel::SizeGroup* group : {static_cast<const EditorPanel::SizeGroup*>(&d.resolution),
+                                                static_cast<const EditorPanel::SizeGroup*>(&d.factor),
+                                                static_cast<const EditorPanel::SizeGroup*>(&d.barHeight)}) {
+        if (group->present) keys << group->keys;
+    }
+    return keys;
+}
+
+// The value's keys: every key a control declaring "Value" declares.
+QStringList ValueKeys(const EditorPanel::Description& d)
+{
+    QStringList keys{QStringLiteral("Value")};
+    const auto take = [&](const QStringList& declared) {
+        if (!declared.contains(QStringLiteral("Value"), Qt::CaseInsensitive)) return;
+        for (const QString& key : declared) {
+            if (!keys.contains(key, Qt::CaseInsensitive)) keys << key;
+        }
+    };
+    for (const EditorPanel::Control& control : d.controls) take(control.keys);
+    for (const EditorPanel::Description::OwnControl& own : d.ownValueArea) take(own.keys);
+    return keys;
+}
+
+// The controls that declare the add-on.
+QStringList AddOnControls(const EditorPanel::Description& d)
+{
+    QStringList names;
+    for (const EditorPanel::Control& control : d.controls) {
+        if (control.keys.contains(QStringLiteral("Add-On"), Qt::CaseInsensitive)) names << control.name;
+    }
+    for (const EditorPanel::Description::OwnControl& own : d.ownValueArea) {
+        if (own.keys.contains(QStringLiteral("Add-On"), Qt::CaseInsensitive)) names << own.control;
+    }
+    return names;
+}
+
+// The settings with the entries: each in the place of its key's entry where
+// the settings hold one, else appended in order.
+std::shared_ptr<BarcodeSettings> With(const BarcodeSettings& neighbour, const std::vector<Place>& places)
+{
+    auto settings = std::make_shared<BarcodeSettings>(neighbour);
+    for (const Place& place : places) {
+        if (neighbour.HasKey(place.key)) {
+            settings->SetValue(place.key, place.text);
+        } else {
+            settings->Add(place.key, place.text);
+        }
+    }
+    return settings;
+}
+
+// The first text the tool refuses for the key, naming it, with the other
+// refused entries written too: none where no text is refused so.
+std::optional<QString> RefusedText(const BarcodeSettings& neighbour, const QString& key, QStringList texts)
+{
+    for (const QString& text : texts) {
+        const auto judged = DocumentVerdict::Judged(With(neighbour, {{Place::Kind::Unshown, key, text}}));
+        if (judged && SettingsText::SameKey(judged->key, key)) return text;
+    }
+    return std::nullopt;
+}
+
+QStringList ValuesOf(const BarcodeSettings& settings, const QString& key)
+{
+    QStringList values;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (SettingsText::SameKey(settings.Key(i), key)) values << settings.Value(i);
+    }
+    return values;
+}
+
+class EveryRefusedEntryTest : public Harness {
+protected:
+    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
+    {
+        prefs.reset();
+        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
+        return BarcodeSettings::FromBase64(
+            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
+    }
+
+    // The places of the editor with a refused text each, found from its tables.
+    std::vector<Place> Places(const EditorPanel::EditorRecord& record, const BarcodeSettings& neighbour)
+    {
+        const EditorPanel::Description& d = record.description;
+        std::vector<Place> places;
+        const QStringList panel = PanelKeys(d);
+        // The value: of no check digit of its own (its last digit changed), or a text it does not carry.
+        if (neighbour.HasKey(QStringLiteral("Value"))) {
+            QString value = DocumentVerdict::LastValue(neighbour, QStringLiteral("Value"));
+            QStringList texts = kRefusedTexts;
+            if (!value.isEmpty() && value.back().isDigit()) {
+                value.back() = QChar(u'0' + (value.back().digitValue() + 1) % 10);
+                texts.prepend(value);
+            }
+            if (const auto text = RefusedText(neighbour, QStringLiteral("Value"), texts))
+                places.push_back({Place::Kind::Value, QStringLiteral("Value"), *text});
+        }
+        // The add-on: of a length no add-on has.
+        if (!AddOnControls(d).isEmpty()) {
+            if (const auto text = RefusedText(neighbour, QStringLiteral("Add-On"), {"123", "12x"}))
+                places.push_back({Place::Kind::AddOn, QStringLiteral("Add-On"), *text});
+        }
+        if (d.resolution.present) {
+            for (const QString& key : d.resolution.keys) {
+                if (const auto text = RefusedText(neighbour, key, QStringList{"3OO"} + kRefusedTexts)) {
+                    places.push_back({Place::Kind::Menu, key, *text});
+                    break;
+                }
+            }
+        }
+        // A layer's key: a length first, in a unit no length takes.
+        std::vector<ArtisticLayer::Key> layerKeys = ArtisticLayer::Keys();
+        std::stable_partition(layerKeys.begin(), layerKeys.end(), [](const ArtisticLayer::Key& key) {
+            return key.form == ArtisticLayer::Key::Forms::Length;
+        });
+        for (const ArtisticLayer::Key& key : layerKeys) {
+            if (panel.contains(key.key, Qt::CaseInsensitive) || ValuesOf(neighbour, key.key).size() > 1) continue;
+            if (const auto text = RefusedText(neighbour, key.key, QStringList{"2 pt"} + kRefusedTexts)) {
+                places.push_back({Place::Kind::Layer, key.key, *text});
+                break;
+            }
+        }
+        const auto own = d.newEncoder()->SymbSettings();
+        const QString selector = own ? DocumentVerdict::SelectorKey(*own) : QString();
+        for (const QString& key : d.newEncoder()->ReadKeys()) {
+            if (panel.contains(key, Qt::CaseInsensitive) || SettingsText::SameKey(key, selector) ||
+                EditorBatch::RowReplaces(key) || ValuesOf(neighbour, key).size() > 1) {
+                continue;
+            }
+            if (const auto text = RefusedText(neighbour, key, kRefusedTexts)) {
+                places.push_back({Place::Kind::Unshown, key, *text});
+                break;
+            }
+        }
+        return places;
+    }
+
+    // Ends the refusal of the entry where it is shown: whether the editor took it.
+    bool End(StandardEditorWindow& editor, const Place& place, const QString& valueText)
+    {
+        switch (place.kind) {
+        case Place::Kind::Value: {
+            Platform::DesktopTextField* field = editor.ValueField();
+            if (!field) return false;
+            field->SetText(QString());
+            Type(field, valueText);
+            clock.Advance(1000);
+            return true;
+        }
+        case Place::Kind::AddOn: {
+            // Its field: two digits.
+            Platform::DesktopTextField* field = nullptr;
+            for (const QString& name : AddOnControls(editor.PanelDescription())) {
+                if (!field) field = editor.findChild<Platform::DesktopTextField*>(name);
+            }
+            if (!field) return false;
+            field->SetText(QString());
+            Type(field, QStringLiteral("12"));
+            clock.Advance(1000);
+            return true;
+        }
+        case Place::Kind::Menu: {
+            const bool chosen = EditorHarness::ChooseAnotherResolution(editor);
+            clock.Advance(1000);
+            return chosen;
+        }
+        case Place::Kind::Layer:
+        case Place::Kind::Unshown: return editor.RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+        }
+        return false;
+    }
+};
+
+// A writer's outcome over a case: refused while the tool refused, and what it
+// wrote once the editor took the refusals' ends.
+struct Outcome {
+    bool wroteRefused = false; // wrote while the tool refused, or wrote what it refuses
+    bool refusedDrawn = false; // refused once the tool draws the document
+    bool wordsDiffer = false;  // refused in other words than the tool's
+    const char* Text() const
+    {
+        if (wroteRefused) return "wrote a file the tool refuses";
+        if (refusedDrawn) return "refused what the tool draws";
+        return wordsDiffer ? "refused in other words, then drew" : "refused, then wrote a file the tool draws";
+    }
+};
+
+TEST_F(EveryRefusedEntryTest, EveryWriterRefusesInTheToolsWordsUntilTheLastRefusedEntryIsEnded)
+{
+    const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
+    int cases = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const EditorPanel::Description& d = record.description;
+        const std::string name = d.catalogueName.toStdString();
+        SCOPED_TRACE(name);
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
+        ASSERT_FALSE(DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(neighbour)))
+            << "the valid neighbour draws: " << neighbour.ToString().toStdString();
+        // The value field's text that draws: the neighbour's, as its editor shows it.
+        QString valueText;
+        const EditorBatch::Entry row{DocumentVerdict::LastValue(neighbour, QStringLiteral("Value")), {}, {}, 1};
+        bool rowWritten = false;
+        {
+            StandardEditorWindow* shown = Open(record, std::make_shared<BarcodeSettings>(neighbour));
+            ASSERT_NE(shown, nullptr);
+            clock.Advance(1000);
+            EXPECT_TRUE(shown->ErrorMessage().isEmpty()) << shown->ErrorMessage().toStdString();
+            if (shown->ValueField()) valueText = shown->ValueField()->Text();
+            // Whether a row of the neighbour's value is written beside the document that draws.
+            EditorHarness::RecordingWriter* writer = Writer(shown);
+            rowWritten = writer && shown->HasVantrelButton() && BatchRow(shown, row) && !writer->written.empty();
+            shown->close();
+        }
+        std::vector<Place> places = Places(record, neighbour);
+        if (valueText.isEmpty()) std::erase_if(places, [](const Place& p) { return p.kind == Place::Kind::Value; });
+        // Each place beside the next, in both orders.
+        for (std::size_t i = 0; places.size() > 1 && i < places.size(); ++i) {
+            if (places.size() == 2 && i == 1) break;
+            const Place& a = places[i];
+            const Place& b = places[(i + 1) % places.size()];
+            for (const std::vector<Place>& pair : {std::vector<Place>{a, b}, std::vector<Place>{b, a}}) {
+                const std::string label = std::string(KindName(pair[0].kind)) + " " + pair[0].key.toStdString() +
+                                          ": \"" + pair[0].text.toStdString() + "\", then " + KindName(pair[1].kind) +
+                                          " " + pair[1].key.toStdString() + ": \"" + pair[1].text.toStdString() + "\"";
+                SCOPED_TRACE(label);
+                const auto document = With(neighbour, pair);
+                // The tool names one of them, and the other once that one is gone.
+                const auto first = DocumentVerdict::Judged(document);
+                ASSERT_TRUE(first && (SettingsText::SameKey(first->key, pair[0].key) ||
+                                      SettingsText::SameKey(first->key, pair[1].key)))
+                    << "the tool names one of the entries";
+                ++cases;
+                StandardEditorWindow* editor = Open(record, document);
+                ASSERT_NE(editor, nullptr);
+                clock.Advance(1000);
+                std::map<std::string, Outcome> outcomes;
+                std::vector<Place> left = pair;
+                for (int step = 0; step <= 2; ++step) {
+                    // The document as the tool sees what is left of the refused entries.
+                    const auto judged = DocumentVerdict::Judged(With(neighbour, left));
+                    const QString words = judged ? EditorPanel::EditorDocument::AsShown(judged->message) : QString();
+                    const auto message = [&](std::size_t before) {
+                        return dialogs->Messages().size() > before ? dialogs->Messages().back().Message : QString();
+                    };
+                    const auto judge = [&](const std::string& writer, bool written, bool refusedFile,
+                                           const QString& said) {
+                        Outcome& outcome = outcomes[writer];
+                        if (judged) {
+                            EXPECT_FALSE(written) << writer << " wrote while the tool refuses: " << words.toStdString();
+                            EXPECT_TRUE(said.startsWith(words)) << writer << " says \"" << said.toStdString()
+                                                                << "\", the tool \"" << words.toStdString() << "\"";
+                            outcome.wroteRefused |= written;
+                            outcome.wordsDiffer |= !written && !said.startsWith(words);
+                        } else {
+                            EXPECT_TRUE(written)
+                                << writer << " writes the document the tool draws: " << said.toStdString();
+                            EXPECT_FALSE(refusedFile) << writer << " wrote what the tool refuses";
+                            outcome.refusedDrawn |= !written;
+                            outcome.wroteRefused |= refusedFile;
+                        }
+                    };
+                    if (judged) {
+                        EXPECT_TRUE(editor->ErrorMessage().startsWith(words))
+                            << "the editor says \"" << editor->ErrorMessage().toStdString() << "\"";
+                    }
+                    std::size_t before = dialogs->Messages().size();
+                    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("case.eps"));
+                    bool refusedFile = false;
+                    if (!eps.isEmpty()) {
+                        const QByteArray block = SettingsBlock(eps);
+                        refusedFile = DocumentVerdict::Judged(Settings(block)).has_value();
+                        // The render tool itself judges the file the case ends with.
+                        if (!judged) {
+                            const ToolVerdict tool = Tool(Settings(block)->ToString());
+                            EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+                            refusedFile |= tool.exitCode != 0;
+                        }
+                        QFile::remove(eps);
+                    }
+                    judge("Save As EPS", !eps.isEmpty(), refusedFile, message(before));
+                    before = dialogs->Messages().size();
+                    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("case.png"));
+                    judge("Save As PNG", !png.isEmpty(), false, message(before));
+                    if (!png.isEmpty()) QFile::remove(png);
+                    before = dialogs->Messages().size();
+                    editor->RunMenuHandler(QStringLiteral("EditCopyPicture"));
+                    judge("Copy", dialogs->Messages().size() == before, false, message(before));
+                    // A batch row stands for the value, never for another entry.
+                    if (EditorHarness::RecordingWriter* writer = Writer(editor); writer && rowWritten) {
+                        const bool rowsStandIn = std::all_of(
+                            left.begin(), left.end(), [](const Place& p) { return EditorBatch::RowReplaces(p.key); });
+                        const std::size_t written = writer->written.size();
+                        before = dialogs->Messages().size();
+                        const bool rowDone = BatchRow(editor, row);
+                        const bool wrote = writer->written.size() > written;
+                        if (!judged || rowsStandIn) {
+                            EXPECT_TRUE(rowDone && wrote) << "the row is written";
+                            outcomes["batch row"].refusedDrawn |= !wrote;
+                        } else {
+                            EXPECT_FALSE(wrote) << "a row written while the tool refuses " << words.toStdString();
+                            outcomes["batch row"].wroteRefused |= wrote;
+                        }
+                        if (wrote) {
+                            const bool refusedRow = DocumentVerdict::Judged(writer->written.back()).has_value();
+                            EXPECT_FALSE(refusedRow) << "the row's file is drawn";
+                            outcomes["batch row"].wroteRefused |= refusedRow;
+                        }
+                    }
+                    if (!judged || left.empty()) break;
+                    // The entry the tool names is ended where the editor shows it.
+                    const auto named = std::find_if(left.begin(), left.end(), [&](const Place& p) {
+                        return SettingsText::SameKey(p.key, judged->key);
+                    });
+                    ASSERT_NE(named, left.end()) << "the tool names " << judged->key.toStdString();
+                    EXPECT_TRUE(End(*editor, *named, valueText)) << "ended " << named->key.toStdString();
+                    left.erase(named);
+                }
+                if (table) {
+                    for (const auto& [writer, outcome] : outcomes) {
+                        std::cout << name << "\t" << label << "\t" << writer << "\t" << outcome.Text() << '\n';
+                    }
+                }
+                editor->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+TEST_F(EveryRefusedEntryTest, ClosingStoresWhatANewEditorHoldsOfEachRefusedEntry)
+{
+    const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
+    int cases = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const EditorPanel::Description& d = record.description;
+        const std::string name = d.catalogueName.toStdString();
+        SCOPED_TRACE(name);
+        // Whether an editor opened with nothing stored draws, and its error.
+        StandardEditorWindow* first = Open(record);
+        ASSERT_NE(first, nullptr);
+        clock.Advance(1000);
+        const QString firstPng = Save(first, QStringLiteral("FileSaveAsPNG"), QStringLiteral("first.png"));
+        const bool firstDraws = !firstPng.isEmpty();
+        const QString firstError = first->ErrorMessage();
+        QFile::remove(firstPng);
+        first->close();
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
+        const auto newVerdict = DocumentVerdict::Judged(d.newEncoder()->SymbSettings());
+        // What a new editor of the kind holds of a key: its layer's entries.
+        const auto made = ArtisticLayer(d.newEncoder()).Settings();
+        for (const EditorPanel::Description::EditorEntry& own : d.editorEntries) made->SetValue(own.key, own.value);
+        const std::vector<Place> places = Places(record, neighbour);
+        // Each refused entry alone, and beside the next in both orders.
+        std::vector<std::vector<Place>> documents;
+        // A value of letters besides, where the tool refuses it.
+        if (const auto letters = RefusedText(neighbour, QStringLiteral("Value"), {"ABC"});
+            letters && neighbour.HasKey(QStringLiteral("Value"))) {
+            documents.push_back({{Place::Kind::Value, QStringLiteral("Value"), *letters}});
+        }
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            documents.push_back({places[i]});
+            if (places.size() > 1 && !(places.size() == 2 && i == 1)) {
+                const Place& next = places[(i + 1) % places.size()];
+                documents.push_back({places[i], next});
+                documents.push_back({next, places[i]});
+            }
+        }
+        for (const std::vector<Place>& entries : documents) {
+            for (const bool change : {false, true}) {
+                std::string label;
+                for (const Place& p : entries) label += p.key.toStdString() + ": \"" + p.text.toStdString() + "\" ";
+                label += change ? "after another resolution row" : "unchanged";
+                SCOPED_TRACE(label);
+                ++cases;
+                StandardEditorWindow* editor = Open(record, With(neighbour, entries));
+                ASSERT_NE(editor, nullptr);
+                clock.Advance(1000);
+                EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "opened refused";
+                if (change && editor->ResolutionMenu() && EditorHarness::ChooseAnotherResolution(*editor)) {
+                    clock.Advance(1000);
+                }
+                editor->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                const auto stored = Restarted(record);
+                ASSERT_TRUE(stored);
+                // Refused only as a new encoder's own document is: a value left empty.
+                const auto verdict = DocumentVerdict::Judged(stored);
+                const bool asNew = verdict && newVerdict && verdict->key == newVerdict->key &&
+                                   DocumentVerdict::LastValue(*stored, verdict->key).isEmpty();
+                EXPECT_TRUE(!verdict || asNew) << "stored refused: " << verdict->message.toStdString() << "\n"
+                                               << stored->ToString().toStdString();
+                bool madeOfRefused = false;
+                for (const Place& p : entries) {
+                    // A resolution chosen again is the user's; every other
+                    // refused key as a new editor holds it, a value with
+                    // every key its controls declare.
+                    if (change && p.kind == Place::Kind::Menu) continue;
+                    QStringList keys{p.key};
+                    if (p.kind == Place::Kind::Value) keys = ValueKeys(d);
+                    for (const QString& key : keys) {
+                        const QStringList kept = ValuesOf(*stored, key), fresh = ValuesOf(*made, key);
+                        const bool asMade = kept == fresh || kept.isEmpty();
+                        EXPECT_TRUE(asMade) << key.toStdString() << " stored as [" << kept.join(", ").toStdString()
+                                            << "], a new editor holding [" << fresh.join(", ").toStdString() << "]";
+                        madeOfRefused |= !asMade;
+                    }
+                }
+                StandardEditorWindow* fresh = Open(record);
+                ASSERT_NE(fresh, nullptr);
+                clock.Advance(1000);
+                if (!fresh->ErrorMessage().isEmpty()) {
+                    EXPECT_EQ(fresh->ErrorMessage().toStdString(), firstError.toStdString()) << "the fresh editor";
+                }
+                const QString png = Save(fresh, QStringLiteral("FileSaveAsPNG"), QStringLiteral("fresh.png"));
+                if (firstDraws) {
+                    EXPECT_FALSE(png.isEmpty()) << "the fresh editor draws";
+                }
+                const bool freshRefused = !fresh->ErrorMessage().isEmpty() && fresh->ErrorMessage() != firstError;
+                if (table) {
+                    std::cout << name << "\t" << label << "\tstored\t"
+                              << (verdict && !asNew ? "refused"
+                                  : madeOfRefused   ? "made of a refused text"
+                                                    : "as new")
+                              << "\tfresh editor\t"
+                              << (freshRefused                  ? "refused"
+                                  : png.isEmpty() && firstDraws ? "draws nothing"
+                                                                : "draws")
+                              << '\n';
+                }
+                QFile::remove(png);
+                fresh->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+} // namespace
