@@ -1330,7 +1330,11 @@ void StandardEditorWindow::ShowRefusedInMenus(const std::vector<EditorPanel::Edi
         QStringList parts;
         QString first;
         for (const DocumentVerdict::Judgement& refusal : refusals) {
-            if (refusal.key.isEmpty() || !declared.keys.contains(refusal.key, Qt::CaseInsensitive)) continue;
+            // An entry the document holds: a key refused for having none has nothing to show.
+            if (refusal.key.isEmpty() || !declared.keys.contains(refusal.key, Qt::CaseInsensitive) ||
+                (refusal.index < 0 && !document->HasKey(refusal.key))) {
+                continue;
+            }
             const QString written = refusal.index >= 0 && refusal.index < document->Count()
                                         ? document->Value(refusal.index)
                                         : DocumentVerdict::LastValue(*document, refusal.key);
