@@ -9,6 +9,7 @@ namespace {
 
 const char* const kKeys = "sheetKeys";
 const char* const kWords = "sheetKeyWords";
+const char* const kCustomRow = "sheetCustomRow";
 
 } // namespace
 
@@ -26,6 +27,16 @@ QStringList KeysOf(const QObject* control)
 QString WordsOf(const QObject* control)
 {
     return control ? control->property(kWords).toString() : QString();
+}
+
+void DeclareCustomRow(QWidget* menu)
+{
+    menu->setProperty(kCustomRow, true);
+}
+
+bool EndsWithCustomRow(const QObject* menu)
+{
+    return menu && menu->property(kCustomRow).toBool();
 }
 
 std::vector<QWidget*> ControlsOf(const QWidget& sheet)

@@ -22,6 +22,11 @@ void Declare(QWidget* control, const QStringList& keys, const QString& words);
 // The keys a control declares; none for a control that declares none.
 QStringList KeysOf(const QObject* control);
 QString WordsOf(const QObject* control);
+// Declares, where a menu is made, that its last row is its custom row (one
+// that opens a choice of its own): a row showing an entry as written goes
+// before it.
+void DeclareCustomRow(QWidget* menu);
+bool EndsWithCustomRow(const QObject* menu);
 
 // A control's declaration as its sheet holds it.
 struct Declared {

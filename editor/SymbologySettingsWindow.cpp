@@ -112,26 +112,209 @@ bool WrittenStands(const QObject* control)
     return control->property(kWrittenText).isValid() && !control->property(kWrittenEnded).toBool();
 }
 
+// The row a menu shows an entry of its own in: before its custom row, where
+// it declares one, else last.
+std::int64_t OwnRowOf(const Platform::DesktopPopupMenu& menu)
+{
+    const std::int64_t last = menu.LastRowIndex();
+    return last >= 0 && SheetKeys::EndsWithCustomRow(&menu) ? last : last + 1;
+}
+
+// How one kind of control shows an entry as written and refused, and whether
+// it still does: the one place each kind is told apart.
+class WrittenShowing {
+public:
+    virtual ~WrittenShowing() = default;
+    // text: the entry as written; tip: the control's tooltip while it shows
+    // it; room: the width it may take.
+    virtual void Show(SymbologySettingsWindow& sheet, const QString& text, const QString& tip, int room) = 0;
+    virtual bool Shows() const = 0;
+};
+
+class MenuShowing final : public WrittenShowing {
+public:
+    explicit MenuShowing(Platform::DesktopPopupMenu* menu) : mMenu(menu) {}
+    void Show(SymbologySettingsWindow& sheet, const QString& text, const QString&, int room) override
+    {
+        const QString mark = EditorPanel::EditorDocument::RefusedMark();
+        const std::int64_t row = OwnRowOf(*mMenu);
+        mMenu->AddRowAt(row, text + mark);
+        sheet.MarkWrittenRow(mMenu, row);
+        mMenu->SetSelectedRowIndex(row);
+        // As wide as the row, where the sheet has room for it.
+        mMenu->SetWidth(std::clamp<std::int64_t>(mMenu->WidthShowing(text + mark), mMenu->Width(),
+                                                 std::max<std::int64_t>(mMenu->Width(), room)));
+    }
+    bool Shows() const override
+    {
+        const QVariant row = mMenu->property(kWrittenRow);
+        return row.isValid() && mMenu->SelectedRowIndex() >= 0 && mMenu->SelectedRowIndex() == row.toLongLong();
+    }
+
+private:
+    Platform::DesktopPopupMenu* mMenu;
+};
+
+class BoxShowing final : public WrittenShowing {
+public:
+    explicit BoxShowing(Platform::DesktopCheckBox* box) : mBox(box) {}
+    void Show(SymbologySettingsWindow&, const QString&, const QString& tip, int room) override
+    {
+        mBox->ShowRefused(EditorPanel::EditorDocument::RefusedMark(), tip, room);
+    }
+    bool Shows() const override { return mBox->ShowsRefused(); }
+
+private:
+    Platform::DesktopCheckBox* mBox;
+};
+
+class WellShowing final : public WrittenShowing {
+public:
+    explicit WellShowing(ZephralColorPicker* well) : mWell(well) {}
+    void Show(SymbologySettingsWindow&, const QString&, const QString& tip, int) override { mWell->ShowRefused(tip); }
+    bool Shows() const override { return mWell->ShowsRefused(); }
+
+private:
+    ZephralColorPicker* mWell;
+};
+
+class FieldShowing final : public WrittenShowing {
+public:
+    explicit FieldShowing(Platform::DesktopTextField* field) : mField(field) {}
+    void Show(SymbologySettingsWindow&, const QString& text, const QString& tip, int) override
+    {
+        // The text as it stands, in the panel's rejected colour, until the field changes.
+        Platform::DesktopTextField* field = mField;
+        const Platform::ColorGroup color = field->TextColor();
+        // Marked before it is shown, so that the sheet's own handlers of the text leave it be.
+        field->setProperty(kTipBefore, field->toolTip());
+        field->setProperty(kWrittenText, text);
+        field->ShowText(text);
+        field->SetTextColor(StandardEditorWindow::RejectedTextColors());
+        field->setToolTip(tip);
+        QObject::connect(field, &Platform::DesktopTextField::TextChanged, field, [field, color] {
+            if (!WrittenStands(field)) return;
+            field->SetTextColor(color);
+            SymbologySettingsWindow::EndWritten(field);
+        });
+    }
+    bool Shows() const override
+    {
+        return WrittenStands(mField) && mField->Text() == mField->property(kWrittenText).toString();
+    }
+
+private:
+    Platform::DesktopTextField* mField;
+};
+
+class SliderShowing final : public WrittenShowing {
+public:
+    explicit SliderShowing(Platform::DesktopSlider* slider) : mSlider(slider) {}
+    void Show(SymbologySettingsWindow&, const QString& text, const QString& tip, int) override
+    {
+        // The sheet shows the text beside the slider (WrittenText) until it moves.
+        Platform::DesktopSlider* slider = mSlider;
+        slider->setProperty(kTipBefore, slider->toolTip());
+        slider->setToolTip(tip);
+        slider->setProperty(kWrittenText, text);
+        slider->setProperty(kWrittenPosition, qint64(slider->Value()));
+        QObject::connect(slider, &Platform::DesktopSlider::ValueChanged, slider,
+                         [slider] { SymbologySettingsWindow::EndWritten(slider); });
+    }
+    bool Shows() const override
+    {
+        return WrittenStands(mSlider) && mSlider->Value() == mSlider->property(kWrittenPosition).toLongLong();
+    }
+
+private:
+    Platform::DesktopSlider* mSlider;
+};
+
+class ButtonShowing final : public WrittenShowing {
+public:
+    explicit ButtonShowing(Platform::DesktopButton* button) : mButton(button) {}
+    void Show(SymbologySettingsWindow&, const QString& text, const QString& tip, int) override
+    {
+        // A button opening a choice of its own: its caption marked until the sheet ends it (EndWritten).
+        mButton->setProperty(kTipBefore, mButton->toolTip());
+        mButton->setProperty(kCaptionBefore, mButton->Caption());
+        mButton->setProperty(kWrittenText, text);
+        mButton->SetCaption(mButton->Caption() + EditorPanel::EditorDocument::RefusedMark());
+        mButton->setToolTip(tip);
+    }
+    bool Shows() const override { return WrittenStands(mButton); }
+
+private:
+    Platform::DesktopButton* mButton;
+};
+
+// The showing of the control's kind; null for a kind that shows no entry as written.
+std::unique_ptr<WrittenShowing> ShowingOf(const QObject* control)
+{
+    auto* object = const_cast<QObject*>(control);
+    if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(object)) return std::make_unique<MenuShowing>(menu);
+    if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(object)) return std::make_unique<BoxShowing>(box);
+    if (auto* well = qobject_cast<ZephralColorPicker*>(object)) return std::make_unique<WellShowing>(well);
+    if (auto* field = qobject_cast<Platform::DesktopTextField*>(object)) return std::make_unique<FieldShowing>(field);
+    if (auto* slider = qobject_cast<Platform::DesktopSlider*>(object)) return std::make_unique<SliderShowing>(slider);
+    if (auto* button = qobject_cast<Platform::DesktopButton*>(object)) return std::make_unique<ButtonShowing>(button);
+    return nullptr;
+}
+
 } // namespace
 
 void SymbologySettingsWindow::SetDocument(std::shared_ptr<const BarcodeSettings> document)
 {
+    std::vector<DocumentVerdict::Judgement> refusals;
+    if (document) refusals = DocumentVerdict::Refusals(std::make_shared<BarcodeSettings>(*document));
+    SetDocument(std::move(document), std::move(refusals));
+}
+
+void SymbologySettingsWindow::SetDocument(std::shared_ptr<const BarcodeSettings> document,
+                                          std::vector<DocumentVerdict::Judgement> refusals)
+{
     mDocument = std::move(document);
-    mRefusedKey.clear();
-    mDocumentRefused = false;
-    if (!mDocument) return;
-    const auto judged = DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(*mDocument));
-    mDocumentRefused = judged.has_value();
-    if (judged) mRefusedKey = judged->key;
+    mRefusals = mDocument ? std::move(refusals) : std::vector<DocumentVerdict::Judgement>();
+    mDocumentRefused = !mRefusals.empty();
+}
+
+std::int64_t SymbologySettingsWindow::RefusedPlace(const QString& key) const
+{
+    if (!mDocument) return -1;
+    for (const DocumentVerdict::Judgement& refusal : mRefusals) {
+        if (!SettingsText::SameKey(refusal.key, key)) continue;
+        std::int64_t place = refusal.index;
+        if (place < 0 || place >= mDocument->Count() || !SettingsText::SameKey(mDocument->Key(place), key)) {
+            // A refusal that names no place: the key's last entry, as the encoders apply them.
+            place = -1;
+            for (std::int64_t i = mDocument->Count() - 1; i >= 0 && place < 0; --i) {
+                if (SettingsText::SameKey(mDocument->Key(i), key)) place = i;
+            }
+        }
+        if (place >= 0 && ShowsEntryAt(place)) return place;
+    }
+    return -1;
+}
+
+std::int64_t SymbologySettingsWindow::RefusedOccurrence(const QString& key) const
+{
+    const std::int64_t place = RefusedPlace(key);
+    if (place < 0) return -1;
+    std::int64_t occurrence = 0;
+    for (std::int64_t i = 0; i < place; ++i) {
+        if (SettingsText::SameKey(mDocument->Key(i), key)) ++occurrence;
+    }
+    return occurrence;
 }
 
 std::optional<QString> SymbologySettingsWindow::WrittenRefused(const QString& key) const
 {
     // A document the tool draws holds every entry as the encoder reads it.
     if (!mDocument || !mDocumentRefused || !mDocument->HasKey(key)) return std::nullopt;
+    if (const std::int64_t place = RefusedPlace(key); place >= 0) return mDocument->Value(place);
     const QString written = DocumentVerdict::LastValue(*mDocument, key);
     const std::shared_ptr<BarcodeBase> encoder = mFinishing ? mFinishing->GetBase() : nullptr;
-    if (SettingsText::SameKey(key, mRefusedKey) || (encoder && encoder->EntryNotHeld(key, written))) return written;
+    if (encoder && encoder->EntryNotHeld(key, written)) return written;
     return std::nullopt;
 }
 
@@ -161,69 +344,22 @@ void SymbologySettingsWindow::ShowWrittenEntries()
         if (parts.isEmpty() && shownMenu && keys.size() == 1 && WrittenAsHeld(keys.front()) &&
             !ShowsHeldValue(keys.front())) {
             // A value the encoder holds as written that no row writes: a row of its own, unmarked.
-            const std::int64_t last = shownMenu->LastRowIndex();
-            const bool custom = last >= 0 && shownMenu->RowTextAt(last).startsWith(QStringLiteral("Custom"));
-            const std::int64_t row = custom ? last : last + 1;
+            const std::int64_t row = OwnRowOf(*shownMenu);
             shownMenu->AddRowAt(row, DocumentVerdict::LastValue(*mDocument, keys.front()));
             MarkWrittenRow(shownMenu, row);
             shownMenu->SetSelectedRowIndex(row);
             continue;
         }
         if (parts.isEmpty()) continue;
+        const std::unique_ptr<WrittenShowing> showing = ShowingOf(control);
+        if (!showing) continue;
         const QString text = keys.size() == 1 ? first : parts.join(QStringLiteral(", "));
-        const QString mark = EditorPanel::EditorDocument::RefusedMark();
         const QString tip = QStringLiteral("Refused as written: %1").arg(text);
         const int room = RoomRightOf(control);
         // Shown where it can be chosen anew, whatever the sheet enables.
         control->setEnabled(true);
-        if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(control)) {
-            const std::int64_t last = menu->LastRowIndex();
-            const bool custom = last >= 0 && menu->RowTextAt(last).startsWith(QStringLiteral("Custom"));
-            const std::int64_t row = custom ? last : last + 1;
-            menu->AddRowAt(row, text + mark);
-            MarkWrittenRow(menu, row);
-            menu->SetSelectedRowIndex(row);
-            // As wide as the row, where the sheet has room for it.
-            menu->SetWidth(std::clamp<std::int64_t>(menu->WidthShowing(text + mark), menu->Width(),
-                                                    std::max<std::int64_t>(menu->Width(), room)));
-        } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(control)) {
-            box->ShowRefused(mark, tip, room);
-            mShownWritten.emplace_back(box);
-        } else if (auto* well = qobject_cast<ZephralColorPicker*>(control)) {
-            well->ShowRefused(tip);
-            mShownWritten.emplace_back(well);
-        } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(control)) {
-            // The text as it stands, in the panel's rejected colour, until the field changes.
-            const Platform::ColorGroup color = field->TextColor();
-            // Marked before it is shown, so that the sheet's own handlers of the text leave it be.
-            field->setProperty(kTipBefore, field->toolTip());
-            field->setProperty(kWrittenText, text);
-            field->ShowText(text);
-            field->SetTextColor(StandardEditorWindow::RejectedTextColors());
-            field->setToolTip(tip);
-            connect(field, &Platform::DesktopTextField::TextChanged, field, [field, color] {
-                if (!WrittenStands(field)) return;
-                field->SetTextColor(color);
-                EndWritten(field);
-            });
-            mShownWritten.emplace_back(field);
-        } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(control)) {
-            // The sheet shows the text beside the slider (WrittenText) until it moves.
-            slider->setProperty(kTipBefore, slider->toolTip());
-            slider->setToolTip(tip);
-            slider->setProperty(kWrittenText, text);
-            slider->setProperty(kWrittenPosition, qint64(slider->Value()));
-            connect(slider, &Platform::DesktopSlider::ValueChanged, slider, [slider] { EndWritten(slider); });
-            mShownWritten.emplace_back(slider);
-        } else if (auto* button = qobject_cast<Platform::DesktopButton*>(control)) {
-            // A button opening a choice of its own: its caption marked until the sheet ends it (EndWritten).
-            button->setProperty(kTipBefore, button->toolTip());
-            button->setProperty(kCaptionBefore, button->Caption());
-            button->setProperty(kWrittenText, text);
-            button->SetCaption(button->Caption() + mark);
-            button->setToolTip(tip);
-            mShownWritten.emplace_back(button);
-        }
+        showing->Show(*this, text, tip, room);
+        if (!shownMenu) mShownWritten.emplace_back(control);
     }
 }
 
@@ -287,21 +423,8 @@ bool SymbologySettingsWindow::ShowsHeldValue(const QString& key)
 
 bool SymbologySettingsWindow::ShowsWritten(const QObject* control)
 {
-    if (const auto* menu = qobject_cast<const Platform::DesktopPopupMenu*>(control)) {
-        const QVariant row = menu->property(kWrittenRow);
-        return row.isValid() && menu->SelectedRowIndex() >= 0 && menu->SelectedRowIndex() == row.toLongLong();
-    }
-    if (const auto* box = qobject_cast<const Platform::DesktopCheckBox*>(control)) return box->ShowsRefused();
-    if (const auto* well = qobject_cast<const ZephralColorPicker*>(control)) return well->ShowsRefused();
-    // A field or slider while nothing has changed it.
-    if (const auto* field = qobject_cast<const Platform::DesktopTextField*>(control)) {
-        return WrittenStands(field) && field->Text() == field->property(kWrittenText).toString();
-    }
-    if (const auto* slider = qobject_cast<const Platform::DesktopSlider*>(control)) {
-        return WrittenStands(slider) && slider->Value() == slider->property(kWrittenPosition).toLongLong();
-    }
-    if (qobject_cast<const Platform::DesktopButton*>(control)) return WrittenStands(control);
-    return false;
+    const std::unique_ptr<WrittenShowing> showing = control ? ShowingOf(control) : nullptr;
+    return showing && showing->Shows();
 }
 
 QStringList SymbologySettingsWindow::ChosenKeys() const

@@ -10,6 +10,7 @@
 // RestoreValues puts the remembered values back. PreviewControls runs the
 // three around one render of every preview.
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/EditorPreview.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -47,16 +48,26 @@ public:
     void SetEditorRefusal(std::function<QString(const QStringList& chosen)> judge) { mEditorJudge = std::move(judge); }
 
     // The editor's document as it stands, its entries as written; null for
-    // none. The sheet's controls show its entries (ShowWrittenEntries).
+    // none; and every entry the tool refuses in it, each at its place in the
+    // document (DocumentVerdict::Refusals), the first the one the editor's
+    // refusal names. The sheet's controls show those entries
+    // (ShowWrittenEntries). Without the list, the sheet judges the document.
     void SetDocument(std::shared_ptr<const BarcodeSettings> document);
+    void SetDocument(std::shared_ptr<const BarcodeSettings> document, std::vector<DocumentVerdict::Judgement> refusals);
     const BarcodeSettings* Document() const { return mDocument.get(); }
+    const std::vector<DocumentVerdict::Judgement>& Refusals() const { return mRefusals; }
     // The document's entry of the key where the sheet shows it as written and
-    // refused, while the tool refuses the document: one the layer's encoder
-    // does not hold as written, or the one the refusal names; nullopt for none.
+    // refused, while the tool refuses the document: the refused entry of the
+    // key (of a repeated block, the occurrence at fault), else one the
+    // layer's encoder does not hold as written; nullopt for none.
     std::optional<QString> WrittenRefused(const QString& key) const;
+    // The place in the document of the first refused entry of the key, and
+    // which of the key's entries it is (from 0); -1 for none.
+    std::int64_t RefusedPlace(const QString& key) const;
+    std::int64_t RefusedOccurrence(const QString& key) const;
     // Every control of the sheet that declares keys (SheetKeys) and shows
     // none of them as written yet shows such an entry: a menu in a row of
-    // its own, marked, before a last "Custom" row, and selected; a check box
+    // its own, marked, before its custom row, and selected; a check box
     // in its mixed state, marked; a colour well empty and crossed; a field
     // the text as written in the rejected colour; a slider where it stands,
     // its tooltip and the sheet's text beside it (WrittenText) saying so. A one-key
@@ -64,7 +75,9 @@ public:
     // document's entry shows the entry in a row of its own, unmarked. A sheet
     // calls it once its controls have loaded from the layer.
     void ShowWrittenEntries();
-    // A menu row of the sheet's own made to show the menu's entries as written.
+    // A menu row of the sheet's own made to show the menu's entries as
+    // written: before the menu's custom row where it declares one
+    // (SheetKeys::DeclareCustomRow), else last.
     void MarkWrittenRow(Platform::DesktopPopupMenu* menu, std::int64_t row);
     // Whether the control shows its entry as written now: its own row
     // selected, its mixed or crossed state. While it does, the sheet writes
@@ -100,6 +113,9 @@ protected:
     virtual void KeepValues() {}
     virtual void ApplyControls() {}
     virtual void RestoreValues() {}
+    // Whether the sheet's controls show the document's entry at that place:
+    // a repeated block's controls show one object's entries at a time.
+    virtual bool ShowsEntryAt(std::int64_t place) const { return true; }
 
     void SetErrorMessage(const QString& text) { mErrorMessage = text; }
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,7 +134,7 @@ private:
     QString mErrorMessage;
     std::function<QString(const QStringList& chosen)> mEditorJudge;
     std::shared_ptr<const BarcodeSettings> mDocument;
-    QString mRefusedKey; // the entry the document's refusal names
+    std::vector<DocumentVerdict::Judgement> mRefusals;
     bool mDocumentRefused = false;
     std::vector<QPointer<QWidget>> mShownWritten;
     std::function<void(const QStringList& keys)> mChosenHandler;

@@ -944,7 +944,7 @@ void StandardEditorWindow::ShowError(BarcodeBase& encoder)
     // shows it, the window and the tool naming one fault alike; a batch row
     // stands in for the document.
     if (Refused() && !mInBatchEntry) {
-        SetErrorMessage(mDocument->Message());
+        SetErrorMessage(WithOthersRefused(mDocument->Message(), DocumentRefusals()));
         return;
     }
     SetErrorMessage(InputErrorText(encoder));
@@ -1360,6 +1360,88 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
         menu->SetSelectedRowIndex(menu->LastRowIndex());
         field->ShowText(held.written);
     }
+    QStringList shown;
+    for (const auto& held : mDocument->HeldInMenus()) shown << held.menu;
+    ShowRefusedInMenus(menus, shown);
+}
+
+void StandardEditorWindow::ShowRefusedInMenus(const std::vector<EditorPanel::EditorDocument::PanelMenu>& menus,
+                                              const QStringList& shown)
+{
+    const std::shared_ptr<const BarcodeSettings> document = mDocument ? mDocument->Document() : nullptr;
+    if (!document) return;
+    const std::vector<DocumentVerdict::Judgement> refusals = DocumentRefusals();
+    for (const EditorPanel::EditorDocument::PanelMenu& declared : menus) {
+        if (shown.contains(declared.menu, Qt::CaseInsensitive)) continue;
+        QStringList parts;
+        QString first;
+        for (const DocumentVerdict::Judgement& refusal : refusals) {
+            // An entry the document holds: a key refused for having none has nothing to show.
+            if (refusal.key.isEmpty() || !declared.keys.contains(refusal.key, Qt::CaseInsensitive) ||
+                (refusal.index < 0 && !document->HasKey(refusal.key))) {
+                continue;
+            }
+            const QString written = refusal.index >= 0 && refusal.index < document->Count()
+                                        ? document->Value(refusal.index)
+                                        : DocumentVerdict::LastValue(*document, refusal.key);
+            if (first.isNull()) first = written;
+            parts << refusal.key + QStringLiteral(": ") + written;
+        }
+        auto* menu = findChild<DesktopPopupMenu*>(declared.menu);
+        if (parts.isEmpty() || !menu) continue;
+        auto* field =
+            declared.field.isEmpty() ? nullptr : dynamic_cast<DesktopTextField*>(ControlObject(declared.field));
+        if (field && parts.size() == 1) {
+            // The custom row, its field showing the entry as written.
+            menu->SetSelectedRowIndex(menu->LastRowIndex());
+            field->ShowText(first);
+            continue;
+        }
+        ShowDocumentRow(menu, RefusedRowText(declared.keys.size() == 1 ? first : parts.join(QStringLiteral(", "))));
+    }
+}
+
+std::vector<DocumentVerdict::Judgement> StandardEditorWindow::DocumentRefusals() const
+{
+    if (!Refused() || !GetFinishing()) return {};
+    const auto current = GetFinishing()->Settings();
+    const std::shared_ptr<const BarcodeSettings> document = mDocument->Document();
+    if (!current || !document) return {};
+    // Judged as a file would carry the document, a new encoder's entries standing in for those set aside.
+    const std::shared_ptr<BarcodeSettings> stored = mDocument->Stored(*current);
+    const std::shared_ptr<BarcodeBase> fresh = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
+    const std::shared_ptr<BarcodeSettings> standIn = fresh ? fresh->SymbSettings() : nullptr;
+    std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(stored, standIn.get());
+    // Each at its place in the document as written: the same occurrence of its key.
+    for (DocumentVerdict::Judgement& refusal : refusals) {
+        if (refusal.index < 0 || refusal.index >= stored->Count()) continue;
+        std::int64_t occurrence = 0;
+        for (std::int64_t i = 0; i < refusal.index; ++i) {
+            if (SettingsText::SameKey(stored->Key(i), refusal.key)) ++occurrence;
+        }
+        refusal.index = -1;
+        for (std::int64_t i = 0; i < document->Count() && refusal.index < 0; ++i) {
+            if (SettingsText::SameKey(document->Key(i), refusal.key) && occurrence-- == 0) refusal.index = i;
+        }
+    }
+    return refusals;
+}
+
+QString StandardEditorWindow::WithOthersRefused(const QString& message,
+                                                const std::vector<DocumentVerdict::Judgement>& refusals)
+{
+    // The keys refused besides the first's: a last reason that names no entry
+    // left is none, and a repeated key's entries set aside one by one make
+    // the next of its block give way (an element's identifier left without
+    // its data), so a key counts once.
+    QStringList keys;
+    for (const DocumentVerdict::Judgement& refusal : refusals) {
+        if (refusal.index >= 0 && !keys.contains(refusal.key, Qt::CaseInsensitive)) keys << refusal.key;
+    }
+    const qsizetype others = keys.size() - (refusals.empty() || refusals.front().index < 0 ? 0 : 1);
+    if (others <= 0) return message;
+    return message + (others == 1 ? QStringLiteral("; 1 more entry is refused")
+                                  : QStringLiteral("; %1 more entries are refused").arg(others));
 }
 
 void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& settings)
@@ -1739,7 +1821,7 @@ void StandardEditorWindow::ConnectSheet(SymbologySettingsWindow& sheet)
     // The document as it stands: its controls show its entries as written.
     if (mDocument) {
         if (mDocumentBehind) ReviewDocument();
-        sheet.SetDocument(mDocument->Document());
+        sheet.SetDocument(mDocument->Document(), DocumentRefusals());
     }
     sheet.SetChosenHandler([self = QPointer<StandardEditorWindow>(this)](const QStringList& keys) {
         if (self) self->mSheetChosen = keys;
@@ -1754,7 +1836,12 @@ QString StandardEditorWindow::RefusalWithSheet(const QStringList& chosen) const
         EditorPanel::EditorDocument trial = *mDocument;
         const auto current = GetFinishing()->Settings();
         if (current) trial.Review(*current, *mValues, true, chosen);
-        if (current && trial.Refused()) return trial.Message();
+        if (current && trial.Refused()) {
+            const auto stored = trial.Stored(*current);
+            const std::shared_ptr<BarcodeBase> fresh = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
+            const std::shared_ptr<BarcodeSettings> standIn = fresh ? fresh->SymbSettings() : nullptr;
+            return WithOthersRefused(trial.Message(), DocumentVerdict::Refusals(stored, standIn.get()));
+        }
     }
     return InputErrorText(*mBarcode);
 }

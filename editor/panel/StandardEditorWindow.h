@@ -8,6 +8,7 @@
 // rows. An editor subclass gives its description and, where it has one, its
 // own value area through the hooks below.
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/SheetKeys.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/panel/EditorDocument.h"
@@ -205,6 +206,16 @@ private:
     void ReviewDocument(bool sheet = false, const QStringList& chosen = {});
     // Gives the layer the document for what it saves, the layer's settings current.
     void ShareDocument(const BarcodeSettings& current) const;
+    // Shows in each panel menu (not among shown) the entries of its keys the
+    // tool refuses in the document, as written and marked: in its custom
+    // field where it has one, else in a row of the document's.
+    void ShowRefusedInMenus(const std::vector<EditorPanel::EditorDocument::PanelMenu>& menus, const QStringList& shown);
+    // Every entry the tool refuses in the document as it stands, the one its
+    // refusal names first, each at its place in the document as written;
+    // none while nothing is refused.
+    std::vector<DocumentVerdict::Judgement> DocumentRefusals() const;
+    // The refusal's words, saying how many more entries are refused.
+    static QString WithOthersRefused(const QString& message, const std::vector<DocumentVerdict::Judgement>& refusals);
     // Whether the tool's refusal of the opened document stands.
     bool Refused() const { return mDocument && mDocument->Refused(); }
     // The words of the control of one of the editor's sheets that shows the

@@ -54,6 +54,7 @@ void AddOnSpacingGroup::FillMenu()
         mMenu->AddRow(Platform::Format(halves / 2.0, QStringLiteral("#.0")) + QLatin1Char('X'));
     }
     mMenu->AddRow(QStringLiteral("Custom"));
+    SheetKeys::DeclareCustomRow(mMenu);
     mMenu->SetSelectedRowIndex(0);
 }
 

@@ -95,6 +95,7 @@ void BarcodeTextWin::HumanReadableFontMenu_Opening()
         menu->AddSeparator();
     }
     menu->AddRow(QStringLiteral("Custom\u2026"));
+    SheetKeys::DeclareCustomRow(menu);
 }
 
 void BarcodeTextWin::LoadHumanReadable()
@@ -175,26 +176,56 @@ void BarcodeTextWin::SelectRefusedTextObject()
     if (!document) return;
     const QWidget* controls[] = {CustomTextField(), CustomFontBtn(), CustomSideMenu(), CustomJustificationMenu(),
                                  CustomFlipBox(),   OffsetField(),   PositionField(),  CustomColor()};
-    for (const QWidget* control : controls) {
-        for (const QString& key : SheetKeys::KeysOf(control)) {
-            if (!WrittenRefused(key)) continue;
-            // The object of the key's last entry: each object's entries end with its text.
-            std::int64_t last = -1;
-            for (std::int64_t i = 0; i < document->Count(); ++i) {
-                if (SettingsText::SameKey(document->Key(i), key)) last = i;
-            }
-            std::int64_t object = 0;
-            for (std::int64_t i = 0; i < last; ++i) {
-                if (SettingsText::SameKey(document->Key(i), kObjectTextKey)) ++object;
-            }
-            if (last >= 0 && object < CustomList()->RowCount()) {
-                mRefusedObject = TextSheetTags::LineOf(CustomList()->RowTagAt(object));
-                if (mRefusedObject) mRefusedObjectAsRead = mRefusedObject->Clone();
-                CustomList()->SetSelectedRowIndex(object);
-                return;
-            }
+    QStringList keys;
+    for (const QWidget* control : controls) keys << SheetKeys::KeysOf(control);
+    // The first refused among the objects' keys, in the order the refusal names them.
+    QStringList ordered;
+    for (const DocumentVerdict::Judgement& refusal : Refusals()) {
+        if (keys.contains(refusal.key, Qt::CaseInsensitive)) ordered << refusal.key;
+    }
+    ordered << keys;
+    for (const QString& key : ordered) {
+        if (!WrittenRefused(key)) continue;
+        // The object of the refused entry, else of the key's last entry: each
+        // object's entries end with its text.
+        const std::int64_t refused = RefusedPlace(key);
+        std::int64_t place = refused;
+        for (std::int64_t i = 0; refused < 0 && i < document->Count(); ++i) {
+            if (SettingsText::SameKey(document->Key(i), key)) place = i;
+        }
+        const std::int64_t object = place >= 0 ? ObjectAt(place) : -1;
+        if (object >= 0 && object < CustomList()->RowCount()) {
+            mRefusedObject = TextSheetTags::LineOf(CustomList()->RowTagAt(object));
+            if (mRefusedObject) mRefusedObjectAsRead = mRefusedObject->Clone();
+            mRefusedObjectRow = object;
+            CustomList()->SetSelectedRowIndex(object);
+            return;
         }
     }
+}
+
+std::int64_t BarcodeTextWin::ObjectAt(std::int64_t place) const
+{
+    const BarcodeSettings* document = Document();
+    std::int64_t object = 0;
+    for (std::int64_t i = 0; document && i < place && i < document->Count(); ++i) {
+        if (SettingsText::SameKey(document->Key(i), kObjectTextKey)) ++object;
+    }
+    return object;
+}
+
+bool BarcodeTextWin::ShowsEntryAt(std::int64_t place) const
+{
+    // The object controls show the entries of the object selected for its refusal.
+    const BarcodeSettings* document = Document();
+    if (mRefusedObjectRow < 0 || !document || place < 0 || place >= document->Count()) return true;
+    const QWidget* controls[] = {CustomTextField(), CustomFontBtn(), CustomSideMenu(), CustomJustificationMenu(),
+                                 CustomFlipBox(),   OffsetField(),   PositionField(),  CustomColor()};
+    const QString key = document->Key(place);
+    const bool ofObject = std::any_of(std::begin(controls), std::end(controls), [&](const QWidget* control) {
+        return SheetKeys::KeysOf(control).contains(key, Qt::CaseInsensitive);
+    });
+    return !ofObject || ObjectAt(place) == mRefusedObjectRow;
 }
 
 bool BarcodeTextWin::WrittenFontShown() const

@@ -151,6 +151,9 @@ private:
     // Selects the text object holding a refused entry the custom text
     // controls show, so that they show it as written.
     void SelectRefusedTextObject();
+    // The text object (by row) an entry of the document at that place belongs to.
+    std::int64_t ObjectAt(std::int64_t place) const;
+    bool ShowsEntryAt(std::int64_t place) const override;
     bool WrittenFontShown() const;
     void FitFontMenu(const QString& row);
     void CustomTextClear();
@@ -166,6 +169,7 @@ private:
     // what a control showing its entry as written gives it.
     std::shared_ptr<ArtisticTextObject> mRefusedObject;
     std::shared_ptr<ArtisticTextObject> mRefusedObjectAsRead;
+    std::int64_t mRefusedObjectRow = -1;
     std::shared_ptr<ZephralFont> mCustomFont;
     double mCustomFontSize = 0;
     std::shared_ptr<ZephralFont> mLastSetCustomFont;

@@ -19,7 +19,7 @@ constexpr std::int64_t kFirstNamedRow = 3;
 
 bool IsCustomRow(const Platform::DesktopPopupMenu* menu, std::int64_t row)
 {
-    return row >= 0 && row == menu->LastRowIndex() && menu->RowTextAt(row).contains(QLatin1String("Custom"));
+    return row >= 0 && row == menu->LastRowIndex() && SheetKeys::EndsWithCustomRow(menu);
 }
 
 } // namespace
@@ -69,6 +69,7 @@ void TitleFontGroup::FillMenu()
     }
     mMenu->AddSeparator();
     mMenu->AddRow(QStringLiteral("Custom\u2026"));
+    SheetKeys::DeclareCustomRow(mMenu);
 }
 
 void TitleFontGroup::SelectionChanged()

@@ -356,10 +356,11 @@ TEST_F(Code128EditorTest, LoadingShowsWhatTheEncoderKept)
              Case{"% X-Dimension: 0.3 mm\n% Bar Height: 12.7 mm\n% Code Set: B\n",
                   "CodeSetMenu=B\nResolutionMenu=Custom\nResolutionField=200\nFactorMenu=Custom\n"
                   "FactorField=.3000\nBarHeightMenu=Custom\nBarHeightField=12.700"},
-             // A code set the tool refuses is shown as written, marked.
+             // A code set the tool refuses is shown as written, marked, and so is the bar height it
+             // refuses too (below 5 mm), in the custom field.
              Case{"% X-Dimension: 0.25 mm\n% Bar Height: 4 mm\n% Code Set: X\n",
                   "CodeSetMenu=X (refused)\nResolutionMenu=Custom\nResolutionField=200\nFactorMenu=Custom\n"
-                  "FactorField=.2500\nBarHeightMenu=Auto\nBarHeightField= (off)"},
+                  "FactorField=.2500\nBarHeightMenu=Custom\nBarHeightField=4 mm"},
          }) {
         SCOPED_TRACE(c.lines.toStdString());
         // The value first: a code set given later does not filter what was read.

@@ -279,9 +279,9 @@ TEST_F(GS1128EditorTest, LoadingTheElementKeysFillsTheListWithoutCustomDisplayTe
     EXPECT_EQ(Panel(*editor), "ValueList=(10)ABC(21)123(01)123\n"
                               "ResolutionMenu=Custom\n"
                               "ResolutionField=450\n"
-                              "FactorMenu=150%\n"
-                              "FactorField=.3810 (off)\n"
-                              // Held as written with the refused document.
+                              // Each refused size (a number without its unit) held as written.
+                              "FactorMenu=Custom\n"
+                              "FactorField=0.381\n"
                               "BarHeightMenu=Custom\n"
                               "BarHeightField=12.7");
     EXPECT_EQ(Renders(editor), 1);

@@ -250,9 +250,10 @@ TEST_F(Interleaved2of5EditorTest, LoadingShowsTheTypedTextOrTheDigitsBeforeASave
         {"% Output DPI: 0\n% X-Dimension: 0.33333 mm\n% Bar Height: 12.7 mm\n",
          "ResolutionMenu=300 dpi\nResolutionField= (off)\nFactorMenu=Custom\nFactorField=0.33333\n"
          "BarHeightMenu=Custom\nBarHeightField=12.700"},
+        // Sizes the tool refuses (a bar wider than 1.016 mm, a height below 5 mm): each shown as written.
         {"% X-Dimension: 2 mm\n% Bar Height: 3 mm\n% W/N Ratio: 3.5\n",
-         "ResolutionMenu=Custom\nResolutionField=200\nFactorMenu=100%\nFactorField=.2540 (off)\n"
-         "BarHeightMenu=Auto\nBarHeightField= (off)"},
+         "ResolutionMenu=Custom\nResolutionField=200\nFactorMenu=Custom\nFactorField=2 mm\n"
+         "BarHeightMenu=Custom\nBarHeightField=3 mm"},
     };
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.lines.toStdString());
