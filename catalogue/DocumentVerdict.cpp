@@ -451,9 +451,16 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
             }
         }
         const std::int64_t place = places[at];
+        // An entry refused for what was put in a refused one's stead (its
+        // words name that one's key: a text size the stand-in's fitting
+        // overrides) is not the settings' fault: it gives way unlisted.
+        const bool forStandIn = std::any_of(setAsideKeys.begin(), setAsideKeys.end(), [&](const QString& key) {
+            return key.compare(judged->key, Qt::CaseInsensitive) != 0 &&
+                   judged->message.contains(QLatin1Char('"') + key + QLatin1Char('"'), Qt::CaseInsensitive);
+        });
         // A new encoder's entry refused in its stead is left out; an entry
         // of the settings is listed once, given way to once.
-        if (place >= 0) refusals.push_back(Judgement{judged->message, entries[at].first, place});
+        if (place >= 0 && !forStandIn) refusals.push_back(Judgement{judged->message, entries[at].first, place});
         setAsideKeys.insert(entries[at].first.toLower());
         setAside(entries, places, at, place >= 0);
         judged = Judged(settingsOf(entries));

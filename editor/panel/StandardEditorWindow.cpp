@@ -1407,11 +1407,9 @@ std::vector<DocumentVerdict::Judgement> StandardEditorWindow::DocumentRefusals()
     const auto current = GetFinishing()->Settings();
     const std::shared_ptr<const BarcodeSettings> document = mDocument->Document();
     if (!current || !document) return {};
-    // Judged as a file would carry the document, a new encoder's entries standing in for those set aside.
+    // The document's refusals, judged as a file would carry it.
     const std::shared_ptr<BarcodeSettings> stored = mDocument->Stored(*current);
-    const std::shared_ptr<BarcodeBase> fresh = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
-    const std::shared_ptr<BarcodeSettings> standIn = fresh ? fresh->SymbSettings() : nullptr;
-    std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(stored, standIn.get());
+    std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
     // Each at its place in the document as written: the same occurrence of its key.
     for (DocumentVerdict::Judgement& refusal : refusals) {
         if (refusal.index < 0 || refusal.index >= stored->Count()) continue;

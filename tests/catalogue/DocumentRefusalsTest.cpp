@@ -44,6 +44,11 @@ TEST(DocumentRefusalsTest, EveryRefusedEntryIsNamedAtItsPlaceAndTheMendedNeighbo
          {4},
          "% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 2\n% Text Object Text: One\n"
          "% Text Object Side: 3\n% Text Object Text: Two\n% Text Object Side: 2\n% Text Object Text: Three\n"},
+        // A size the encoder's own fitting would override, refused only for
+        // what stands in for the refused fitting: not listed.
+        {"% Symbology: ISBN\n% Value: 9780306406157\n% ISBN Text Auto Width: Maybe\n% ISBN Text Size: 7.00000000\n",
+         {2},
+         "% Symbology: ISBN\n% Value: 9780306406157\n% ISBN Text Auto Width: 0\n% ISBN Text Size: 7.00000000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
