@@ -202,9 +202,9 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
     ASSERT_TRUE(store.startsWith(hostile));
     ASSERT_TRUE(WritePartlyReadableStore(store));
     const auto inert = [](QString text) {
-        return text.replace(QChar(0x1B), QLatin1Char('?'))
-            .replace(QChar(0x202E), QLatin1Char('?'))
-            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text.replace(QChar(0x1B), QStringLiteral("\\x1B"))
+            .replace(QChar(0x202E), QStringLiteral("\\xE2\\x80\\xAE"))
+            .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     };
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride use(dialogs);
@@ -235,7 +235,8 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
     const QStringList partly = gWarnings.filter(QStringLiteral("partly unreadable"));
     ASSERT_EQ(partly.size(), 1) << gWarnings.join(u'|').toStdString();
     EXPECT_TRUE(partly.first().contains(inert(store))) << partly.first().toStdString();
-    EXPECT_TRUE(partly.first().endsWith(QStringLiteral("kept as ") + inert(keptPath))) << partly.first().toStdString();
+    EXPECT_TRUE(partly.first().endsWith(QStringLiteral("kept as \"") + inert(keptPath) + u'"'))
+        << partly.first().toStdString();
     for (const QString& text : told + gWarnings) {
         EXPECT_FALSE(text.contains(QChar(0x1B)) || text.contains(QChar(0x202E)) || text.contains(QLatin1Char('\n')))
             << text.toStdString();
