@@ -12,6 +12,7 @@
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsStore.h"
 #include "settings/FolderItem.h"
+#include "settings/xml/SettingsFiles.h"
 #include "settings/xml/XMLDefaults.h"
 
 #include <QCoreApplication>
@@ -129,6 +130,26 @@ TEST_F(WholePathMessages, TheXMLStoresRefusalNamesTheFolderToMake)
     ExpectNamedWhole(refusal, Bytes(path));
     EXPECT_FALSE(Exists(Bytes(Hostile(QStringLiteral("missing")))));
     EXPECT_TRUE(Exists(Bytes(Hostile())));
+
+    // A file in the place of the store's folder, which the user must move.
+    const QString inTheWay = Hostile(QStringLiteral("App"));
+    {
+        QFile file(inTheWay);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", Bytes(Hostile()));
+    QString blocked;
+    try {
+        Defaults::PreferencesFile(QStringLiteral("App"), QStringLiteral("s"), QStringLiteral("xml"));
+    } catch (const Platform::IOException& e) {
+        blocked = e.Message();
+    }
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_TRUE(blocked.endsWith(QStringLiteral(": a file that is no folder is in its place.")))
+        << blocked.toStdString();
+    ExpectNamedWhole(blocked, Bytes(inTheWay));
+    EXPECT_TRUE(QFileInfo(inTheWay).isFile());
 }
 
 // The run's own folder, which could not be synced, and a file asked for

@@ -236,7 +236,7 @@ TEST(XMLDefaults, OpenByFolderAndFileName)
         {"..", "s", "xml", "Cannot create XML file \"s\" in folder \"..\"."},
         {"a/b", "s", "xml", "Cannot create XML file \"s\" in folder \"a/b\"."},
         {"App", "../s", "xml", "Cannot create XML file \"../s.xml\" in folder \"App\"."},
-        {"File", "s", "xml", "Cannot create application data folder."},
+        {"File", "s", "xml", "Cannot create the folder \"<data>/File\": a file that is no folder is in its place."},
     };
     QDir().mkpath(data);
     WriteBytes(data + QStringLiteral("/File"), "not a folder");
@@ -251,7 +251,7 @@ TEST(XMLDefaults, OpenByFolderAndFileName)
         } catch (const Platform::IOException& e) {
             got = e.Message();
         }
-        EXPECT_EQ(got, QString::fromUtf8(c.result));
+        EXPECT_EQ(got, QString::fromUtf8(c.result).replace(QStringLiteral("<data>"), data));
     }
     EXPECT_EQ(ReadBytes(data + QStringLiteral("/File")), QByteArray("not a folder"));
 
