@@ -55,7 +55,7 @@ void App::Event_DocumentOpened(const QString& path)
     }
     try {
         if (!info.exists()) {
-            ShowText(QStringLiteral("File ") + Platform::NameInMessage(info.fileName()) +
+            ShowText(QStringLiteral("File ") + Platform::NameInMessage(info.absoluteFilePath()) +
                      QStringLiteral(" not found."));
             return;
         }

@@ -5,6 +5,7 @@
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -148,7 +149,7 @@ QString GetFile(const RunFolder& folder, const QString& name, const QString& ext
     const int error = folder.NameError();
     if (error != 0) {
         throw Platform::IOException(
-            QStringLiteral("Cannot create %1: %2").arg(Platform::QuotedInMessage(plain), folder.NameErrorReason(error)),
+            QStringLiteral("Cannot create %1: %2").arg(Platform::NameInMessage(plain), folder.NameErrorReason(error)),
             error);
     }
     if (!taken(plain)) return plain;
@@ -158,8 +159,8 @@ QString GetFile(const RunFolder& folder, const QString& name, const QString& ext
     }
     throw Platform::IOException(
         QStringLiteral("Cannot create %1: it and every numbered name up to %2 are taken.")
-            .arg(Platform::QuotedInMessage(plain),
-                 Platform::QuotedInMessage(base + u' ' + QString::number(LastFileNumber) + suffix)),
+            .arg(Platform::NameInMessage(plain),
+                 Platform::NameInMessage(base + u' ' + QString::number(LastFileNumber) + suffix)),
         EEXIST);
 }
 

@@ -12,6 +12,7 @@
 #include "output/TIFFEncoder.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 #include "platform/WorkFolders.h"
 
@@ -91,18 +92,16 @@ struct NewFile {
 
 Platform::IOException CreateFailure(const QString& path, int error)
 {
-    return Platform::IOException(
-        QStringLiteral("Cannot create %1: %2")
-            .arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
-        error);
+    return Platform::IOException(QStringLiteral("Cannot create %1: %2")
+                                     .arg(Platform::NameInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
+                                 error);
 }
 
 Platform::IOException WriteFailureOf(const QString& path, int error)
 {
-    return Platform::IOException(
-        QStringLiteral("Cannot write %1: %2")
-            .arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
-        error);
+    return Platform::IOException(QStringLiteral("Cannot write %1: %2")
+                                     .arg(Platform::NameInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
+                                 error);
 }
 
 // Makes a hidden file of name's form, locked as it is made while this
@@ -461,7 +460,7 @@ void RefusePicture(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder&
     }
     const QString file =
         QDir(QFileInfo(folder.Path()).absoluteFilePath()).filePath(CleanBaseName(name, extension) + u'.' + extension);
-    throw Platform::IOException(QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(file), reason));
+    throw Platform::IOException(QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(file), reason));
 }
 
 QString Written(const QString& path, const std::shared_ptr<ArtisticLayer>& layer)
@@ -814,7 +813,7 @@ QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder
                        TIFFTarget::Seek, TIFFTarget::Close, TIFFTarget::Size, TIFFTarget::Map, TIFFTarget::Unmap);
     if (!tiff) {
         Discard(file);
-        throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::QuotedInMessage(file.path)));
+        throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::NameInMessage(file.path)));
     }
     errno = 0;
     const bool written =
@@ -826,7 +825,7 @@ QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder
     if (!written || code != 0) {
         Discard(file);
         if (code == 0)
-            throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::QuotedInMessage(file.path)));
+            throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::NameInMessage(file.path)));
         throw WriteFailureOf(file.path, code);
     }
     return Written(Publish(file, folder, name, QStringLiteral("tif")), layer);
@@ -848,7 +847,7 @@ Platform::IOException WorkFolderFailure(const QString& file, const QString& priv
     // Worded as the conversion's other failures in the private folder.
     return Platform::IOException(
         QStringLiteral("Cannot convert %1 to PDF in %2: %3")
-            .arg(Platform::QuotedInMessage(file), Platform::QuotedInMessage(privateFolder), reason));
+            .arg(Platform::NameInMessage(file), Platform::NameInMessage(privateFolder), reason));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/DataFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/WriterFiles.h"
 
 #include <QDir>
@@ -108,14 +109,14 @@ QString PrivateTemporaryFolder()
         const int error = errno;
         throw Platform::IOException(
             QStringLiteral("Cannot make the temporary folder %1: %2")
-                .arg(Platform::QuotedInMessage(folder), QString::fromLocal8Bit(std::strerror(error))),
+                .arg(Platform::NameInMessage(folder), QString::fromLocal8Bit(std::strerror(error))),
             error);
     }
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
         (info.st_mode & 077) != 0) {
         throw Platform::IOException(
-            QStringLiteral("The temporary folder %1 is not private.").arg(Platform::QuotedInMessage(folder)));
+            QStringLiteral("The temporary folder %1 is not private.").arg(Platform::NameInMessage(folder)));
     }
     return folder;
 }

@@ -7,6 +7,7 @@
 #include "output/OutputDialogs.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ namespace {
 Platform::IOException SystemFailure(const char* message, const QString& path, int error)
 {
     return Platform::IOException(
-        QString::fromLatin1(message).arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
+        QString::fromLatin1(message).arg(Platform::NameInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
         error);
 }
 

@@ -6,6 +6,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/WorkFolders.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
     if (!ConvertEPSToPDF(postScript, pdf)) return {};
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Platform::IOException(QStringLiteral("Cannot read %1.").arg(Platform::QuotedInMessage(pdf)));
+        throw Platform::IOException(QStringLiteral("Cannot read %1.").arg(Platform::NameInMessage(pdf)));
     }
     return file.readAll();
 }

@@ -87,7 +87,7 @@ void ThrowWhenWritesFailed(const QString& output, int endingSignal)
     if (const int error = PostScriptToPDF::WriteError(output, endingSignal)) {
         throw Platform::IOException(
             QStringLiteral("Cannot write %1: %2")
-                .arg(Platform::QuotedInMessage(output), QString::fromLocal8Bit(std::strerror(error))),
+                .arg(Platform::NameInMessage(output), QString::fromLocal8Bit(std::strerror(error))),
             error);
     }
 }

@@ -8,6 +8,7 @@
 #include "output/TIFFEncoder.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 
 #include <QBuffer>
@@ -27,7 +28,7 @@ namespace {
 // else the system's words for its error; empty when neither says.
 QString ReasonOf(const Platform::IOException& e, const QString& file)
 {
-    const QString named = QStringLiteral("Cannot write %1: ").arg(Platform::QuotedInMessage(file));
+    const QString named = QStringLiteral("Cannot write %1: ").arg(Platform::NameInMessage(file));
     if (e.Message().startsWith(named)) {
         QString reason = e.Message().mid(named.size());
         if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);

@@ -78,7 +78,7 @@ QString EscapedName(QByteArrayView bytes)
 
 QString NameInMessage(QByteArrayView bytes)
 {
-    return QuotedInMessage(EscapedName(bytes));
+    return PathInMessage(bytes.toByteArray());
 }
 
 QString NameInMessage(const QString& name)

@@ -24,10 +24,11 @@ QString NameText(QByteArrayView bytes);
 // "bad<FF>.eps" shows as "bad\xFF.eps"), so that no two names show alike.
 QString EscapedName(QByteArrayView bytes);
 
-// A file or folder name, or a path, as a message quotes it: EscapedName of
-// its bytes, then quoted and shortened as QuotedInMessage does. Every message
-// that names a file goes through it. A name given as text stands for its
-// bytes in the file system's encoding.
+// A file or folder name, or a path, as a message quotes it: whole, escaped
+// without loss as PathInMessage escapes it, so that the file can be found
+// from the line whatever its length and bytes. Every message that names a
+// file goes through it. A name given as text stands for its bytes in the
+// file system's encoding.
 QString NameInMessage(QByteArrayView bytes);
 QString NameInMessage(const QString& name);
 

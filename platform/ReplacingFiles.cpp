@@ -3,6 +3,7 @@
 #include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/WorkFolders.h"
 #include "platform/WriterFiles.h"
 
@@ -26,7 +27,7 @@ QString SystemError(int error)
 // The exception for a call that failed with the error number, the system's words in the message.
 Platform::IOException SystemFailure(const char* message, const QString& path, int error)
 {
-    return Platform::IOException(QString::fromLatin1(message).arg(Platform::QuotedInMessage(path), SystemError(error)),
+    return Platform::IOException(QString::fromLatin1(message).arg(Platform::NameInMessage(path), SystemError(error)),
                                  error);
 }
 
@@ -146,7 +147,7 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
         save.emplace(QFile::decodeName(FolderOf(target)), SaveFolderPrefix, making);
         if (!save->isValid()) {
             throw Platform::IOException(
-                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), save->errorString()));
+                QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), save->errorString()));
         }
         // Only a work folder in target's own folder claims it.
         claim = ClaimBeside(QFile::encodeName(save->filePath(QString::fromLatin1(WorkFolderClaim))), target);
@@ -156,7 +157,7 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     if (::lstat(target.constData(), &there) == 0) {
         throw Platform::IOException(QStringLiteral("Cannot write %1: the file system there renames no file, so the "
                                                    "file in its place cannot be replaced whole.")
-                                        .arg(Platform::QuotedInMessage(path)),
+                                        .arg(Platform::NameInMessage(path)),
                                     renameError);
     }
     const Descriptor folder(::open(FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -239,7 +240,7 @@ QByteArray ReplacedFile(const QString& path)
         if (S_ISREG(info.st_mode)) return file;
         if (!S_ISLNK(info.st_mode)) {
             throw Platform::IOException(QStringLiteral("Cannot write %1: it is %2, not a regular file.")
-                                            .arg(Platform::QuotedInMessage(path), KindOf(info.st_mode)));
+                                            .arg(Platform::NameInMessage(path), KindOf(info.st_mode)));
         }
         struct stat holder {};
         if (::fstat(folderFd.Get(), &holder) != 0) throw SystemFailure("Cannot write %1: %2", path, errno);
@@ -247,14 +248,14 @@ QByteArray ReplacedFile(const QString& path)
             throw Platform::IOException(
                 QStringLiteral("Cannot write %1: the link %2 belongs to another user "
                                "in a folder others can write to; it is not followed.")
-                    .arg(Platform::QuotedInMessage(path), Platform::QuotedInMessage(QFile::decodeName(file))),
+                    .arg(Platform::NameInMessage(path), Platform::NameInMessage(QByteArrayView(file))),
                 EACCES);
         }
         file = LinkTarget(folderFd.Get(), folder, name);
         if (file.isEmpty()) break;
     }
     throw Platform::IOException(
-        QStringLiteral("Cannot write %1: its links lead to no file.").arg(Platform::QuotedInMessage(path)));
+        QStringLiteral("Cannot write %1: its links lead to no file.").arg(Platform::NameInMessage(path)));
 }
 
 void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSystemCalls& calls)
@@ -321,7 +322,7 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
         const int error = finishedFd.Get() < 0 ? errno : ChangeMode(finishedFd.Get(), mode_t(mode));
         if (error != 0) {
             throw Platform::IOException(
-                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(error)));
+                QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), SystemError(error)));
         }
     }
     if (::rename(source.constData(), target.constData()) != 0) {
@@ -329,7 +330,7 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
         QByteArray own = source;
         if (!RenamesNothing(own, error)) {
             throw Platform::IOException(
-                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(error)), error);
+                QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), SystemError(error)), error);
         }
         // Copied a buffer at a time: a picture near the size limit is never read whole.
         // Removed once it is closed: a file system that parks an open file it

@@ -1,6 +1,7 @@
 #include "platform/UserDefaultsStore.h"
 
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/UserDefaultsJson.h"
 
 #include <QHash>
@@ -71,11 +72,11 @@ void UserDefaultsStore::LoadFromBacking()
             mDirty = !mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept",
-                          qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(MessageText(error)));
+                          qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)));
             } else {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); kept as %s",
-                          qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(MessageText(error)),
-                          qUtf8Printable(MessageText(mProblem->keptAt)));
+                          qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)),
+                          qUtf8Printable(NameInMessage(mProblem->keptAt)));
             }
             return;
         }
@@ -88,11 +89,11 @@ void UserDefaultsStore::LoadFromBacking()
         qCWarning(lcUserDefaults,
                   "User defaults in %s cannot be used (%s) and could not be moved aside; "
                   "they will not be overwritten",
-                  qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(MessageText(error)));
+                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)));
     } else {
         qCWarning(lcUserDefaults, "User defaults in %s cannot be used (%s); kept as %s, starting empty",
-                  qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(MessageText(error)),
-                  qUtf8Printable(MessageText(kept)));
+                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)),
+                  qUtf8Printable(NameInMessage(kept)));
     }
 }
 
@@ -106,7 +107,7 @@ bool UserDefaultsStore::Synchronize()
         if (kept.isEmpty()) {
             return false;
         }
-        qCWarning(lcUserDefaults, "Unusable user defaults kept as %s", qUtf8Printable(MessageText(kept)));
+        qCWarning(lcUserDefaults, "Unusable user defaults kept as %s", qUtf8Printable(NameInMessage(kept)));
         mBlocked = false;
     }
     if (!mDirty) {
@@ -115,12 +116,12 @@ bool UserDefaultsStore::Synchronize()
     const QByteArray bytes = Serialize(mValues);
     if (const QString refusal = UserDefaultsFile::SizeRefusal(bytes.size()); !refusal.isEmpty()) {
         qCWarning(lcUserDefaults, "User defaults are not written to %s, which is kept as it was: %s",
-                  qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(refusal));
+                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(refusal));
         return false;
     }
     if (!mBacking->Write(bytes)) {
         qCWarning(lcUserDefaults, "User defaults could not be written to %s",
-                  qUtf8Printable(MessageText(mBacking->Location())));
+                  qUtf8Printable(NameInMessage(mBacking->Location())));
         return false;
     }
     mDirty = false;

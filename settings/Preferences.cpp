@@ -257,7 +257,7 @@ std::optional<LoadNotice> TakeLoadNotice()
     notice.explanation +=
         problem.keptAt.isEmpty()
             ? QStringLiteral(" The old preferences file could not be kept.")
-            : QStringLiteral(" The old preferences file is kept as \"%1\".").arg(Platform::MessageText(problem.keptAt));
+            : QStringLiteral(" The old preferences file is kept as %1.").arg(Platform::NameInMessage(problem.keptAt));
     return notice;
 }
 

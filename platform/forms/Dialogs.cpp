@@ -1,12 +1,14 @@
 #include "platform/forms/Dialogs.h"
 
 #include "platform/DesktopApplications.h"
+#include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/ServiceSlot.h"
 #include "platform/forms/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -111,11 +113,12 @@ QString QtDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget* par
         break;
     }
     // The dialog gives a name that is not UTF-8 as text that names another file.
+    // The refusal echoes the name just chosen, shortened as a quote of input is.
     if (LookAlikeName(chosen)) {
         MessageDialogRequest refusal;
         refusal.Message = QStringLiteral("The file chosen cannot be used.");
         refusal.Explanation = QStringLiteral("The name of %1 is not UTF-8 text: file names are read as UTF-8.")
-                                  .arg(NameInMessage(QFileInfo(chosen).fileName()));
+                                  .arg(QuotedInMessage(EscapedName(QFile::encodeName(QFileInfo(chosen).fileName()))));
         refusal.Icon = MessageDialogRequest::IconTypes::Caution;
         ShowMessage(refusal, parent);
         return {};

@@ -47,7 +47,9 @@ FolderItemRef PreferencesFile(const QString& folderName, const QString& fileName
             throw IOException(QStringLiteral("Unable to create the folder %1.").arg(Platform::NameInMessage(folder)));
         }
         if (!QFileInfo(folder).isDir()) {
-            throw IOException(QStringLiteral("Cannot create application data folder."), 0);
+            throw IOException(QStringLiteral("Cannot create the folder %1: a file that is no folder is in its place.")
+                                  .arg(Platform::NameInMessage(folder)),
+                              0);
         }
         if (name.section(QLatin1Char('.'), -1).compare(ext, Qt::CaseInsensitive) != 0) {
             name += QLatin1Char('.') + ext;

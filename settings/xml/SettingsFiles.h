@@ -14,7 +14,8 @@ namespace Defaults {
 // the file name must each name one entry: ".", ".." and names holding "/" or
 // NUL are refused, as is any other failure, with IOException "Cannot create
 // <EXT> file "<name>" in folder "<folder>".". An item that is not a folder in
-// the folder's place gives IOException "Cannot create application data folder.".
+// the folder's place gives IOException "Cannot create the folder <path>: a
+// file that is no folder is in its place.", the folder named whole.
 FolderItemRef PreferencesFile(const QString& folderName, const QString& fileName, const QString& extension);
 
 // A file beside the target that does not exist yet: the target's name, "." and

@@ -6,6 +6,7 @@
 #include "symbologies/code128/ZephralCode128.h"
 
 #include "platform/Errors.h"
+#include "platform/NameBytes.h"
 #include "platform/forms/DesktopWindow.h"
 #include <QPointer>
 
@@ -250,16 +251,19 @@ TEST_F(DocumentOpening, TheDocumentsEditorIsShown)
 
 TEST_F(DocumentOpening, MissingIgnoredAndUnregisteredFiles)
 {
+    // The file named by its whole path; a name that would turn the message
+    // around, or break its line, is shown inert: each character that would
+    // not show as itself by its bytes, as printf's %b reads them back.
+    const QString folder = Platform::NameInMessage(dir.path() + u'/').chopped(1);
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone.eps"))),
-              QStringList{QStringLiteral("File \"gone.eps\" not found.|")});
-    // A name that would turn the message around, or break its line, is shown
-    // inert: its control characters by their bytes, as the launch shows a name.
-    EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone\u202Espe.\u0085x\nz.eps"))),
-              QStringList{QStringLiteral("File \"gone?spe.\\xC2\\x85x\\x0Az.eps\" not found.|")});
+              QStringList{QStringLiteral("File %1gone.eps\" not found.|").arg(folder)});
+    EXPECT_EQ(
+        Open(dir.filePath(QStringLiteral("gone\u202Espe.\u0085x\nz.eps"))),
+        QStringList{QStringLiteral("File %1gone\\xE2\\x80\\xAEspe.\\xC2\\x85x\\nz.eps\" not found.|").arg(folder)});
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("nul\u0001l.eps"))),
-              QStringList{QStringLiteral("File \"nul\\x01l.eps\" not found.|")});
+              QStringList{QStringLiteral("File %1nul\\x01l.eps\" not found.|").arg(folder)});
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("back\\slash.eps"))),
-              QStringList{QStringLiteral("File \"back\\x5Cslash.eps\" not found.|")});
+              QStringList{QStringLiteral("File %1back\\\\slash.eps\" not found.|").arg(folder)});
     // A document named --quit is ignored whatever its letter case.
     EXPECT_TRUE(Open(Write(QStringLiteral("--QUIT"), "%SETTINGS\n% Symbology: EAN-13\n")).isEmpty());
     EXPECT_TRUE(opened.empty());

@@ -2,6 +2,7 @@
 
 #include "app/SingleInstance.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -314,11 +315,11 @@ TEST(Process, ASocketThatCannotBeMadeIsToldAndEndsWithOne)
     }
     const QString socket = QDir(runtime).filePath(SingleInstance::DefaultName().section('/', -1));
     EXPECT_TRUE(error.contains(QStringLiteral("tessaly: Tessaly cannot make its instance socket ") +
-                               Platform::QuotedInMessage(socket) +
+                               Platform::NameInMessage(socket) +
                                QStringLiteral(": its path is too long for a socket. ")))
         << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("It makes it in the runtime folder ") +
-                               Platform::QuotedInMessage(runtime) + QStringLiteral(" (XDG_RUNTIME_DIR).")))
+    EXPECT_TRUE(error.contains(QStringLiteral("It makes it in the runtime folder ") + Platform::NameInMessage(runtime) +
+                               QStringLiteral(" (XDG_RUNTIME_DIR).")))
         << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("\u202E"))) << error.toStdString();
 }

@@ -16,6 +16,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
+#include "support/Oracles.h"
 
 #include "app/QuitSignals.h"
 
@@ -202,9 +203,9 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
     ASSERT_TRUE(store.startsWith(hostile));
     ASSERT_TRUE(WritePartlyReadableStore(store));
     const auto inert = [](QString text) {
-        return text.replace(QChar(0x1B), QLatin1Char('?'))
-            .replace(QChar(0x202E), QLatin1Char('?'))
-            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text.replace(QChar(0x1B), QStringLiteral("\\x1B"))
+            .replace(QChar(0x202E), QStringLiteral("\\xE2\\x80\\xAE"))
+            .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     };
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride use(dialogs);
@@ -235,7 +236,8 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
     const QStringList partly = gWarnings.filter(QStringLiteral("partly unreadable"));
     ASSERT_EQ(partly.size(), 1) << gWarnings.join(u'|').toStdString();
     EXPECT_TRUE(partly.first().contains(inert(store))) << partly.first().toStdString();
-    EXPECT_TRUE(partly.first().endsWith(QStringLiteral("kept as ") + inert(keptPath))) << partly.first().toStdString();
+    EXPECT_TRUE(partly.first().endsWith(QStringLiteral("kept as \"") + inert(keptPath) + u'"'))
+        << partly.first().toStdString();
     for (const QString& text : told + gWarnings) {
         EXPECT_FALSE(text.contains(QChar(0x1B)) || text.contains(QChar(0x202E)) || text.contains(QLatin1Char('\n')))
             << text.toStdString();
@@ -351,33 +353,45 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
     }
 }
 
-// The start notice quotes a resources folder's name as messages quote names:
-// a control character by its bytes ("\xC2\x9B"), a mark or invisible
-// character as "?", so that none turns the rest of the notice around, and a
-// long name by its first 28 and last 29 characters around "..."; a plain
-// name as it is. A folder that is there is named the same way.
-TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
+// The start notice names a resources folder as messages name files: whole,
+// a control, a mark or an invisible character by its bytes ("\xC2\x9B",
+// "\xE2\x80\xAE"), so that none turns the rest of the notice around and the
+// folder to make can be found from it; a plain name as it is. A folder that
+// is there is named the same way.
+TEST(Startup, AResourcesFolderIsQuotedInertAndWholeInTheStartNotice)
 {
     const QString after = QStringLiteral(". Until the folder is in place, text in the OCR faces cannot be drawn as it "
                                          "should, and pictures and sounds are missing.");
+    const QString longest = QStringLiteral("0123456789").repeated(10000);
     const struct {
         const char* what;
         QString folder;
-        const char* quoted;
+        QString quoted;
     } cases[] = {
-        {"right-to-left override", QStringLiteral("/no-resources/Ab\u202Ecd"), "\"/no-resources/Ab?cd\""},
-        {"left-to-right mark", QStringLiteral("/no-resources/Ab\u200Ecd"), "\"/no-resources/Ab?cd\""},
-        {"right-to-left mark", QStringLiteral("/no-resources/Ab\u200Fcd"), "\"/no-resources/Ab?cd\""},
-        {"Arabic letter mark", QStringLiteral("/no-resources/Ab\u061Ccd"), "\"/no-resources/Ab?cd\""},
-        {"zero-width no-break space", QStringLiteral("/no-resources/Ab\uFEFFcd"), "\"/no-resources/Ab?cd\""},
-        {"zero-width space", QStringLiteral("/no-resources/Ab\u200Bcd"), "\"/no-resources/Ab?cd\""},
-        {"word joiner", QStringLiteral("/no-resources/Ab\u2060cd"), "\"/no-resources/Ab?cd\""},
-        {"Mongolian vowel separator", QStringLiteral("/no-resources/Ab\u180Ecd"), "\"/no-resources/Ab?cd\""},
-        {"C1 control (CSI)", QStringLiteral("/no-resources/Ab\u009B31mcd"), "\"/no-resources/Ab\\xC2\\x9B31mcd\""},
-        {"C0 control (ESC)", QStringLiteral("/no-resources/Ab\u001B[31mcd"), "\"/no-resources/Ab\\x1B[31mcd\""},
-        {"100,001 characters", QLatin1Char('/') + QStringLiteral("0123456789").repeated(10000),
-         "\"/012345678901234567890123456...12345678901234567890123456789\""},
-        {"plain name", QStringLiteral("/no-resources/Tessaly resources"), "\"/no-resources/Tessaly resources\""},
+        {"right-to-left override", QStringLiteral("/no-resources/Ab\u202Ecd"),
+         QStringLiteral("\"/no-resources/Ab\\xE2\\x80\\xAEcd\"")},
+        {"left-to-right mark", QStringLiteral("/no-resources/Ab\u200Ecd"),
+         QStringLiteral("\"/no-resources/Ab\\xE2\\x80\\x8Ecd\"")},
+        {"right-to-left mark", QStringLiteral("/no-resources/Ab\u200Fcd"),
+         QStringLiteral("\"/no-resources/Ab\\xE2\\x80\\x8Fcd\"")},
+        {"Arabic letter mark", QStringLiteral("/no-resources/Ab\u061Ccd"),
+         QStringLiteral("\"/no-resources/Ab\\xD8\\x9Ccd\"")},
+        {"zero-width no-break space", QStringLiteral("/no-resources/Ab\uFEFFcd"),
+         QStringLiteral("\"/no-resources/Ab\\xEF\\xBB\\xBFcd\"")},
+        {"zero-width space", QStringLiteral("/no-resources/Ab\u200Bcd"),
+         QStringLiteral("\"/no-resources/Ab\\xE2\\x80\\x8Bcd\"")},
+        {"word joiner", QStringLiteral("/no-resources/Ab\u2060cd"),
+         QStringLiteral("\"/no-resources/Ab\\xE2\\x81\\xA0cd\"")},
+        {"Mongolian vowel separator", QStringLiteral("/no-resources/Ab\u180Ecd"),
+         QStringLiteral("\"/no-resources/Ab\\xE1\\xA0\\x8Ecd\"")},
+        {"C1 control (CSI)", QStringLiteral("/no-resources/Ab\u009B31mcd"),
+         QStringLiteral("\"/no-resources/Ab\\xC2\\x9B31mcd\"")},
+        {"C0 control (ESC)", QStringLiteral("/no-resources/Ab\u001B[31mcd"),
+         QStringLiteral("\"/no-resources/Ab\\x1B[31mcd\"")},
+        {"a line break", QStringLiteral("/no-resources/Ab\ncd"), QStringLiteral("\"/no-resources/Ab\\ncd\"")},
+        {"100,001 characters", QLatin1Char('/') + longest, QStringLiteral("\"/") + longest + u'"'},
+        {"plain name", QStringLiteral("/no-resources/Tessaly resources"),
+         QStringLiteral("\"/no-resources/Tessaly resources\"")},
     };
     const auto told = [](const QString& folder) {
         Platform::ResourceLocator::SetResourcesFolder(folder);
@@ -400,7 +414,7 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AppTest::TemporaryProfile profile;
-        EXPECT_EQ(told(c.folder), QStringList{QStringLiteral("It looked for ") + QString::fromUtf8(c.quoted) + after});
+        EXPECT_EQ(told(c.folder), QStringList{QStringLiteral("It looked for ") + c.quoted + after});
     }
     // A folder of that name that is there but empty.
     AppTest::TemporaryProfile profile;
@@ -408,9 +422,21 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_EQ(told(folder),
               QStringList{QStringLiteral("It found only an incomplete one: \"") + profile.Path() +
-                          QStringLiteral("/Ab?cd\" lacks Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf. Until the "
-                                         "missing files are in place, text in the OCR faces cannot be drawn as it "
-                                         "should.")});
+                          QStringLiteral(
+                              "/Ab\\xE2\\x80\\xAEcd\" lacks Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf. Until the "
+                              "missing files are in place, text in the OCR faces cannot be drawn as it "
+                              "should.")});
+    // One there under a path past 200 bytes with a line break: printf's %b
+    // reads back from the notice the folder the file system finds.
+    const QString deep =
+        profile.Path() + u'/' + QString(150, u'l') + QStringLiteral("/line\nbreak ") + QString(40, u'x');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QStringList notices = told(deep);
+    ASSERT_EQ(notices.size(), 1);
+    const std::vector<QByteArray> named = TestSupport::QuotedInMessageAsPrintfReadsThem(notices[0]);
+    ASSERT_EQ(named.size(), 1u) << notices[0].toStdString();
+    EXPECT_EQ(named[0], QFile::encodeName(deep));
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(named[0])).isDir());
 }
 
 TEST(Startup, FavouritesAndLastUseOutlastTheProcess)

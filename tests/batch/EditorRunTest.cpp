@@ -16,6 +16,7 @@
 #include "output/BarcodeOutput.h"
 #include "platform/DesktopApplications.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 #include "support/ApplicationFonts.h"
 #include "support/ReferenceValues.h"
@@ -648,7 +649,7 @@ TEST_F(EditorRunTest, APictureTooLargeIsToldInTheCompletionMessage)
         } else {
             const QString head = "Barcode Vantrel\n\n0 of 1 barcodes have been generated; 1 file could not be "
                                  "written.\n\nCannot write " +
-                                 Platform::QuotedInMessage(file) + ": the picture of ";
+                                 Platform::NameInMessage(file) + ": the picture of ";
             EXPECT_TRUE(message.startsWith(head)) << message.toStdString();
             EXPECT_TRUE(message.endsWith(QStringLiteral(" pixels at %1 dpi is too large (at most 32767 pixels a side "
                                                         "and 268435456 pixels in all).")

@@ -2,9 +2,9 @@
 // characters reaches no warning or message as it is: each quotes it through
 // the one quoting of messages, which shows every one of those characters as
 // "?", and a file's or folder's name through the quoting of names, which
-// shows its control characters by their bytes ("\x1B") and the others as
-// "?". Warnings are caught as they are written, the render tool's standard
-// error as it prints it.
+// shows each of them by its bytes ("\x1B", "\xE2\x80\xAE"). Warnings are
+// caught as they are written, the render tool's standard error as it prints
+// it.
 #include "BatchTestSupport.h"
 #include "catalogue/RenderToolRun.h"
 
@@ -40,7 +40,8 @@ using namespace BatchTests;
 const QString kHostile = QStringLiteral("\x1b[31m\u202E\U000E0059\U000E0065\U000E0073\U000E007F");
 // The same as every message shows it, and as a name.
 const QString kShown = QStringLiteral("?[31m?????");
-const QString kShownAsName = QStringLiteral("\\x1B[31m?????");
+const QString kShownAsName = QStringLiteral(
+    "\\x1B[31m\\xE2\\x80\\xAE\\xF3\\xA0\\x81\\x99\\xF3\\xA0\\x81\\xA5\\xF3\\xA0\\x81\\xB3\\xF3\\xA0\\x81\\xBF");
 
 QStringList gWarnings;
 

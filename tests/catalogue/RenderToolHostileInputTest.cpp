@@ -693,7 +693,8 @@ TEST(RenderTool, ANameBeginningWithAByteOrderMarkNamesThatFile)
             EXPECT_EQ(Read(work + "/o.eps"), kept);
         }
         if (!c.decoded) {
-            EXPECT_TRUE(run.error.contains("cannot read \"?in.txt\"")) << run.error.toStdString();
+            // The mark by its bytes, as printf's %b reads it back.
+            EXPECT_TRUE(run.error.contains("cannot read \"\\xEF\\xBB\\xBFin.txt\"")) << run.error.toStdString();
             EXPECT_FALSE(QFileInfo::exists(out));
             continue;
         }

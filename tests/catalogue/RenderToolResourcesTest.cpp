@@ -5,6 +5,7 @@
 
 #include "RenderToolRun.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "support/BrokenFaces.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
@@ -366,7 +367,7 @@ TEST(RenderToolResources, AFaceEmptiedWhileTheToolRunsIsNamedAsTheFacesFault)
         return;
     }
     EXPECT_EQ(tool.exitCode(), 1) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("Tessaly OCR-B: %1 is empty").arg(Platform::QuotedInMessage(face))))
+    EXPECT_TRUE(error.contains(QStringLiteral("Tessaly OCR-B: %1 is empty").arg(Platform::NameInMessage(face))))
         << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("\"Value\""))) << error.toStdString();
     EXPECT_EQ(Entries(root.path()), before);

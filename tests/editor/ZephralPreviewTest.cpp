@@ -12,6 +12,7 @@
 #include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Numbers.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
@@ -982,7 +983,7 @@ TEST_F(ZephralPreviewTest, ADrawingItsFacesKeepOutTellsWhyInPlaceOfTheSymbol)
         EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot draw the text "))) << message.toStdString();
         EXPECT_TRUE(message.contains(
             QStringLiteral("Tessaly OCR-B: %1 is empty")
-                .arg(Platform::QuotedInMessage(broken.filePath(QStringLiteral("Fonts/TessalyOCRB.ttf"))))))
+                .arg(Platform::NameInMessage(broken.filePath(QStringLiteral("Fonts/TessalyOCRB.ttf"))))))
             << message.toStdString();
         EXPECT_GT(grey, 50) << "the reason is drawn";
         EXPECT_EQ(symbol, 0);

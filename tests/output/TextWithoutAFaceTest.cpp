@@ -11,6 +11,7 @@
 #include "engine/PictureFunctions.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 #include "support/BrokenFaces.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -118,8 +119,8 @@ TEST_F(TextWithoutAFace, WritingFailsNamingTheTextAndWhyItsFaceCannotBeUsed)
     }
     // Each face's file quoted as messages quote a path.
     const QString reasons = QStringLiteral("Tessaly OCR-A: %1 is empty; Tessaly OCR-B: %2 is empty")
-                                .arg(Platform::QuotedInMessage(resources + QStringLiteral("/Fonts/TessalyOCRA.ttf")),
-                                     Platform::QuotedInMessage(resources + QStringLiteral("/Fonts/TessalyOCRB.ttf")));
+                                .arg(Platform::NameInMessage(resources + QStringLiteral("/Fonts/TessalyOCRA.ttf")),
+                                     Platform::NameInMessage(resources + QStringLiteral("/Fonts/TessalyOCRB.ttf")));
     for (const Artwork& artwork : artworks) {
         SCOPED_TRACE(artwork.what);
         const auto layer = Made(artwork);

@@ -185,8 +185,9 @@ TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
 }
 
 // A file in a folder whose name holds a control, a mark or an invisible
-// character is named with it as "?", so that the message reads in its order;
-// a plain name as it is, and there the file is written.
+// character is named with it by its bytes, so that the message reads in its
+// order and names the folder to make; a plain name as it is, and there the
+// file is written.
 TEST_F(OutputTest, AFolderNameIsQuotedInertInTheWritersMessage)
 {
     const struct {
@@ -194,12 +195,12 @@ TEST_F(OutputTest, AFolderNameIsQuotedInertInTheWritersMessage)
         QString folder;
         const char* shown;
     } cases[] = {
-        {"right-to-left override", QStringLiteral("Ab\u202Ecd"), "Ab?cd"},
-        {"right-to-left mark", QStringLiteral("Ab\u200Fcd"), "Ab?cd"},
-        {"zero-width space", QStringLiteral("Ab\u200Bcd"), "Ab?cd"},
-        {"zero-width no-break space", QStringLiteral("Ab\uFEFFcd"), "Ab?cd"},
-        {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), "Ab?31mcd"},
-        {"line feed", QStringLiteral("Ab\ncd"), "Ab cd"},
+        {"right-to-left override", QStringLiteral("Ab\u202Ecd"), "Ab\\xE2\\x80\\xAEcd"},
+        {"right-to-left mark", QStringLiteral("Ab\u200Fcd"), "Ab\\xE2\\x80\\x8Fcd"},
+        {"zero-width space", QStringLiteral("Ab\u200Bcd"), "Ab\\xE2\\x80\\x8Bcd"},
+        {"zero-width no-break space", QStringLiteral("Ab\uFEFFcd"), "Ab\\xEF\\xBB\\xBFcd"},
+        {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), "Ab\\xC2\\x9B31mcd"},
+        {"line feed", QStringLiteral("Ab\ncd"), "Ab\\ncd"},
         {"plain name", QStringLiteral("Ab cd"), "Ab cd"},
     };
     for (const auto& c : cases) {

@@ -75,10 +75,10 @@ TEST(NameBytes, ANameIsShownWithTheBytesThatAreNoCharacterEscaped)
     }
 }
 
-// A name quoted in a message: escaped as above, then quoted, a character
-// that would act on the text around it as "?", and a long name shortened
-// around "..."; from its bytes or as text alike.
-TEST(NameBytes, ANameInAMessageIsEscapedQuotedAndShort)
+// A name quoted in a message: whole and quoted, each byte that would not show
+// as itself escaped as printf's %b reads it back; from its bytes or as text
+// alike.
+TEST(NameBytes, ANameInAMessageIsQuotedWholeAndEscapedWithoutLoss)
 {
     const struct {
         QByteArray bytes;
@@ -87,15 +87,14 @@ TEST(NameBytes, ANameInAMessageIsEscapedQuotedAndShort)
         {"plain name.eps", QStringLiteral("\"plain name.eps\"")},
         {"Caf\xC3\xA9 \xF0\x9F\x98\x80.eps", QStringLiteral("\"Caf\u00E9 \U0001F600.eps\"")},
         {"nul\x01l.eps", QStringLiteral("\"nul\\x01l.eps\"")},
-        {"tab\tand\nline.eps", QStringLiteral("\"tab\\x09and\\x0Aline.eps\"")},
+        {"tab\tand\nline.eps", QStringLiteral("\"tab\\tand\\nline.eps\"")},
         {"csi\xC2\x9B.eps", QStringLiteral("\"csi\\xC2\\x9B.eps\"")},
-        {"a\\b.eps", QStringLiteral("\"a\\x5Cb.eps\"")},
+        {"a\\b.eps", QStringLiteral("\"a\\\\b.eps\"")},
         {"turn\xE2\x80\xAE"
          "d.eps",
-         QStringLiteral("\"turn?d.eps\"")},
-        {QByteArray(40, 'a') + QByteArray(40, 'z') + ".eps", QStringLiteral("\"") + QString(28, u'a') +
-                                                                 QStringLiteral("...") + QString(25, u'z') +
-                                                                 QStringLiteral(".eps\"")},
+         QStringLiteral("\"turn\\xE2\\x80\\xAEd.eps\"")},
+        {QByteArray(40, 'a') + QByteArray(40, 'z') + ".eps",
+         QStringLiteral("\"") + QString(40, u'a') + QString(40, u'z') + QStringLiteral(".eps\"")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());

@@ -471,7 +471,7 @@ TEST(UserDefaultsFile, ContentThatCannotBeMovedAsideBlocksSaving)
 
     backing->movable = true;
     store.Save();
-    EXPECT_TRUE(log.warnings.last().contains(QStringLiteral("kept as stuck.damaged")));
+    EXPECT_TRUE(log.warnings.last().contains(QStringLiteral("kept as \"stuck.damaged\"")));
     EXPECT_EQ(backing->writes, 1);
 }
 

@@ -304,4 +304,20 @@ Decoded DecodeThroughGhostscript(const QByteArray& body, double widthMm, double 
     return DecodeOneWith(GhostscriptPicture(body, widthMm, heightMm, dpi, frame), options);
 }
 
+std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message)
+{
+    std::vector<QByteArray> read;
+    for (qsizetype at = message.indexOf(u'"'); at >= 0; at = message.indexOf(u'"', at + 1)) {
+        qsizetype end = at + 1;
+        while (end < message.size() && message[end] != u'"') end += message[end] == u'\\' ? 2 : 1;
+        if (end >= message.size()) break;
+        QProcess printf;
+        printf.start(QStringLiteral("printf"), {QStringLiteral("%b"), message.mid(at + 1, end - at - 1)});
+        EXPECT_TRUE(printf.waitForFinished());
+        read.push_back(printf.readAllStandardOutput());
+        at = end;
+    }
+    return read;
+}
+
 } // namespace TestSupport

@@ -112,4 +112,10 @@ QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightM
 Decoded DecodeThroughGhostscript(const QByteArray& body, double widthMm, double heightMm, int dpi,
                                  const DecodeOptions& options = {}, const EpsFrame& frame = {});
 
+// The paths a message names in double quotes, each read back by printf's %b
+// from what stands between its quotes (a backslash escapes the character
+// after it): the bytes of each file it names, where it names them without
+// loss.
+std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message);
+
 } // namespace TestSupport

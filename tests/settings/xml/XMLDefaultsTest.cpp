@@ -4,6 +4,7 @@
 #include "settings/xml/XMLTreeSupport.h"
 
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/WorkFolders.h"
 #include "settings/xml/SettingsFiles.h"
 #include "settings/xml/XMLDefaults.h"
@@ -143,7 +144,7 @@ TEST(XMLDefaults, SaveFailsWithoutTouchingTheFolder)
     const QString path = dir.path() + QStringLiteral("/missing/s.xml");
     EXPECT_EQ(FailureOf([&] { store->Save(); }),
               QStringLiteral("Unable to save XML defaults file: cannot create %1: No such file or directory")
-                  .arg(Platform::QuotedInMessage(path)));
+                  .arg(Platform::NameInMessage(path)));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/missing")));
 }
 
@@ -206,7 +207,7 @@ TEST(XMLDefaults, ASaveTheSystemRefusesNamesTheReasonAndKeepsTheOldFile)
     ::setrlimit(RLIMIT_FSIZE, &before);
     ::signal(SIGXFSZ, previous);
     EXPECT_EQ(failure, QStringLiteral("Unable to save XML defaults file: cannot write %1: File too large")
-                           .arg(Platform::QuotedInMessage(path)));
+                           .arg(Platform::NameInMessage(path)));
     EXPECT_TRUE(ReadBytes(path) == kOneEntry);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"s.xml"});
 }
@@ -235,7 +236,7 @@ TEST(XMLDefaults, OpenByFolderAndFileName)
         {"..", "s", "xml", "Cannot create XML file \"s\" in folder \"..\"."},
         {"a/b", "s", "xml", "Cannot create XML file \"s\" in folder \"a/b\"."},
         {"App", "../s", "xml", "Cannot create XML file \"../s.xml\" in folder \"App\"."},
-        {"File", "s", "xml", "Cannot create application data folder."},
+        {"File", "s", "xml", "Cannot create the folder \"<data>/File\": a file that is no folder is in its place."},
     };
     QDir().mkpath(data);
     WriteBytes(data + QStringLiteral("/File"), "not a folder");
@@ -250,7 +251,7 @@ TEST(XMLDefaults, OpenByFolderAndFileName)
         } catch (const Platform::IOException& e) {
             got = e.Message();
         }
-        EXPECT_EQ(got, QString::fromUtf8(c.result));
+        EXPECT_EQ(got, QString::fromUtf8(c.result).replace(QStringLiteral("<data>"), data));
     }
     EXPECT_EQ(ReadBytes(data + QStringLiteral("/File")), QByteArray("not a folder"));
 
