@@ -28,16 +28,10 @@ const QString kPrintItem = QStringLiteral("PrintButton");
 // caption stands on the line of the other items' captions.
 constexpr int kIconSide = 24;
 
-QHash<QString, EditorToolbar::SheetMaker>& SheetMakers()
+std::vector<EditorToolbar::Sheet>& InstalledSheets()
 {
-    static QHash<QString, EditorToolbar::SheetMaker> makers;
-    return makers;
-}
-
-QHash<QString, EditorToolbar::SheetOpener>& SheetOpeners()
-{
-    static QHash<QString, EditorToolbar::SheetOpener> openers;
-    return openers;
+    static std::vector<EditorToolbar::Sheet> sheets;
+    return sheets;
 }
 
 std::function<QImage(const QString&)>& PictureSource()
@@ -72,6 +66,7 @@ EditorToolbar::EditorToolbar(QWidget* parent) : QToolBar(parent)
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mSheets = InstalledSheets();
 }
 
 EditorToolbar::~EditorToolbar() = default;
@@ -81,40 +76,40 @@ void EditorToolbar::SetPictureSource(std::function<QImage(const QString& name)> 
     PictureSource() = std::move(source);
 }
 
-void EditorToolbar::SetSheetOpener(const QString& itemName, SheetOpener opener)
+void EditorToolbar::InstallSheets(std::vector<Sheet> sheets)
 {
-    if (opener) {
-        SheetOpeners().insert(itemName, std::move(opener));
-    } else {
-        SheetOpeners().remove(itemName);
-        SheetMakers().remove(itemName);
+    InstalledSheets() = std::move(sheets);
+}
+
+void EditorToolbar::AddSheet(Sheet sheet)
+{
+    std::erase_if(mSheets, [&](const Sheet& s) { return s.item == sheet.item; });
+    mSheets.push_back(std::move(sheet));
+}
+
+const EditorToolbar::Sheet* EditorToolbar::SheetOf(const QString& itemName) const
+{
+    if (!Item(itemName)) return nullptr;
+    for (const Sheet& sheet : mSheets) {
+        if (sheet.item.compare(itemName, Qt::CaseInsensitive) == 0) return &sheet;
     }
+    return nullptr;
 }
 
-bool EditorToolbar::HasSheetOpener(const QString& itemName)
+std::vector<const EditorToolbar::Sheet*> EditorToolbar::Sheets() const
 {
-    return SheetOpeners().contains(itemName);
-}
-
-void EditorToolbar::SetSheetMaker(const QString& itemName, SheetMaker maker)
-{
-    if (maker) {
-        SheetMakers().insert(itemName, std::move(maker));
-    } else {
-        SheetMakers().remove(itemName);
+    std::vector<const Sheet*> sheets;
+    for (const QString& item : ItemNames()) {
+        if (const Sheet* sheet = SheetOf(item)) sheets.push_back(sheet);
     }
+    return sheets;
 }
 
-SymbologySettingsWindow* EditorToolbar::MakeSheet(const QString& itemName, const std::shared_ptr<ArtisticLayer>& layer)
+std::vector<SheetKeys::Declared> EditorToolbar::DeclaredOn(const Sheet& sheet,
+                                                           const std::shared_ptr<ArtisticLayer>& layer)
 {
-    const auto maker = SheetMakers().constFind(itemName);
-    if (maker == SheetMakers().constEnd() || !SheetOpeners().contains(itemName)) return nullptr;
-    return (*maker)(layer);
-}
-
-QStringList EditorToolbar::SheetItems()
-{
-    return SheetOpeners().keys();
+    if (!layer || !sheet.declared) return {};
+    return sheet.declared(*layer);
 }
 
 QImage EditorToolbar::ProjectPicture(const QString& name)
@@ -413,9 +408,9 @@ void EditorToolbar::ItemPressed(const QString& name)
             editor->VantrelStart();
         } else if (name == kPrintItem) {
             editor->FilePrintAction();
-        } else if (const auto opener = SheetOpeners().constFind(name); opener != SheetOpeners().constEnd()) {
-            // A copy: the sheet's event loop may see the table change.
-            const SheetOpener open = *opener;
+        } else if (const Sheet* sheet = SheetOf(name); sheet && sheet->open && !sheet->ofEditor) {
+            // A copy: the sheet's event loop may see the list change.
+            const SheetOpener open = sheet->open;
             editor->ApplyPendingValue();
             open(editor->GetFinishing(), *editor);
             editor->SheetClosed();

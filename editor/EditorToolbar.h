@@ -9,12 +9,15 @@
 // Pressed or MenuItemSelected handler; when that does not take it, the
 // toolbar acts on its own items for the editor window that holds it.
 
+#include "editor/SheetKeys.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QToolBar>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ArtisticLayer;
 class EditorToolbarDragPipView;
@@ -67,22 +70,39 @@ public:
     static void SetSizedPictureSource(std::function<QImage(const QString& name, const QSize& pixels)> source);
     static QImage ProjectPicture(const QString& name, const QSize& pixels);
 
-    // The settings sheets that items open ("ColorButton", "FinishingButton",
-    // "TextButton"), installed by the library that holds them. A press of such
-    // an item shows the sheet modal over the editor on the editor's layer and,
-    // once it has closed, asks the editor for its delayed preview update. An
-    // empty opener removes the item's sheet.
+    // A settings sheet that an item opens. open shows it modal over the
+    // editor on the editor's layer; once it has closed the toolbar asks the
+    // editor for its delayed preview update. A sheet of the editor's own
+    // (ofEditor, the Advanced sheet) is opened by the editor's press handler.
+    // make builds it on a layer, not shown; declared gives, without building
+    // it, its controls' declarations on a layer (SheetKeys): the same table its
+    // constructor declares.
     using SheetOpener = std::function<void(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor)>;
-    static void SetSheetOpener(const QString& itemName, SheetOpener opener);
-    static bool HasSheetOpener(const QString& itemName);
-    // The sheet an item opens, made on the layer and not shown, so that its
-    // controls' declarations can be read (SheetKeys); installed beside the
-    // opener, and removed with it. Null without one; the caller owns it.
     using SheetMaker = std::function<SymbologySettingsWindow*(const std::shared_ptr<ArtisticLayer>& layer)>;
-    static void SetSheetMaker(const QString& itemName, SheetMaker maker);
-    static SymbologySettingsWindow* MakeSheet(const QString& itemName, const std::shared_ptr<ArtisticLayer>& layer);
-    // The items that open sheets of their own, in no particular order.
-    static QStringList SheetItems();
+    using SheetDeclarations = std::function<std::vector<SheetKeys::Declared>(const ArtisticLayer& layer)>;
+    struct Sheet {
+        QString item;
+        SheetOpener open;
+        SheetMaker make;
+        SheetDeclarations declared;
+        bool ofEditor = false;
+    };
+    // The sheets the application's toolbars open ("ColorButton",
+    // "FinishingButton", "TextButton"), installed at start-up by the library
+    // that holds them; each toolbar takes them into its own list when made.
+    static void InstallSheets(std::vector<Sheet> sheets);
+    // Adds a sheet to this toolbar's list, in place of the item's own.
+    void AddSheet(Sheet sheet);
+    // The sheets of the toolbar's items, in toolbar order.
+    std::vector<const Sheet*> Sheets() const;
+    // The sheet the item opens; null for an item the toolbar has not or that
+    // opens none.
+    const Sheet* SheetOf(const QString& itemName) const;
+    // The sheet's controls' declarations on the layer, read from its table
+    // without building it; none without a layer or a table.
+    static std::vector<SheetKeys::Declared> DeclaredOn(const Sheet& sheet, const std::shared_ptr<ArtisticLayer>& layer);
+    // The item that opens the editor's Advanced sheet.
+    static QString AdvancedItem() { return QStringLiteral("AdvancedButton"); }
 
 protected:
     enum class ItemKinds { PushButton, DropDownMenu, FlexibleSpace };
@@ -97,6 +117,7 @@ private:
     SymbologyEditorWindow* ParentSymbologyEditorWindow() const;
 
     bool mOpened = false;
+    std::vector<Sheet> mSheets;
     EditorToolbarDragPipView* mDragView = nullptr;
 };
 

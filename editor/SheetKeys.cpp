@@ -3,6 +3,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <stdexcept>
+
 namespace SheetKeys {
 
 namespace {
@@ -46,6 +48,20 @@ std::vector<QWidget*> ControlsOf(const QWidget& sheet)
         if (!KeysOf(widget).isEmpty()) controls.push_back(widget);
     }
     return controls;
+}
+
+void Declare(QWidget* control, const Declared& row)
+{
+    Declare(control, row.keys, row.words);
+}
+
+void Declare(QWidget& sheet, const std::vector<Declared>& table)
+{
+    for (const Declared& row : table) {
+        auto* control = sheet.findChild<QWidget*>(row.control);
+        if (!control) throw std::logic_error("a declared control the sheet has not: " + row.control.toStdString());
+        Declare(control, row.keys, row.words);
+    }
 }
 
 std::vector<Declared> DeclaredOn(const QWidget& sheet)

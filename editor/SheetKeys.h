@@ -36,6 +36,12 @@ struct Declared {
 };
 // The controls of a sheet that declare keys, in creation order.
 std::vector<Declared> DeclaredOn(const QWidget& sheet);
+// Declares the control as the row of a table does.
+void Declare(QWidget* control, const Declared& row);
+// Declares each control of the table, found by name among the sheet's
+// widgets: the sheet's constructor declares the table its kind gives
+// without building it.
+void Declare(QWidget& sheet, const std::vector<Declared>& table);
 // Every declared control of the sheet, in creation order.
 std::vector<QWidget*> ControlsOf(const QWidget& sheet);
 

@@ -19,6 +19,15 @@ auto SheetOf()
         [](std::shared_ptr<ArtisticLayer> layer) { return Platform::DesktopWindow::Create<Sheet>(std::move(layer)); };
 }
 
+// The Advanced sheet of a description: its factory and the table its
+// controls declare (Sheet::Declarations).
+template <class Sheet>
+void WithSheet(Description& d)
+{
+    d.sheet = SheetOf<Sheet>();
+    d.sheetDeclared = [](const ArtisticLayer&) { return Sheet::Declarations(); };
+}
+
 // Puts a bold caption over a control: its text and place, the element of that
 // name and index, and the caption's and the control's tab indexes. An index
 // or tab index of -1 leaves the control's own.

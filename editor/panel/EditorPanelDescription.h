@@ -8,6 +8,7 @@
 // encoder type through Typed<Encoder>, which checks the cast once.
 
 #include "editor/EditorBatch.h"
+#include "editor/SheetKeys.h"
 #include "platform/Errors.h"
 
 #include <QList>
@@ -372,6 +373,9 @@ struct Description {
 
     // The Advanced sheet on the editor's layer; none without one.
     std::function<SymbologySettingsWindow*(std::shared_ptr<ArtisticLayer> layer)> sheet;
+    // What its controls declare on a layer (SheetKeys), given without
+    // building it.
+    std::function<std::vector<SheetKeys::Declared>(const ArtisticLayer& layer)> sheetDeclared;
     // The controls of the editor's own value area (CreateOwnValueArea), by
     // name, and the keys each shows and writes; the area loads and applies
     // them itself, so the declaration changes nothing of how they do.

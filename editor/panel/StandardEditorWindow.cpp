@@ -1555,6 +1555,14 @@ void StandardEditorWindow::SaveSettings()
 
 void StandardEditorWindow::EditorOpening()
 {
+    if (Toolbar() && mDescription.sheet) {
+        // The editor's own sheet: a press of its item goes to the editor.
+        Toolbar()->AddSheet({.item = EditorToolbar::AdvancedItem(),
+                             .open = {},
+                             .make = mDescription.sheet,
+                             .declared = mDescription.sheetDeclared,
+                             .ofEditor = true});
+    }
     std::shared_ptr<BarcodeSettings> loading;
     try {
         if (mLoadFromSettings) {
@@ -1655,7 +1663,8 @@ bool StandardEditorWindow::EditorCancelClosing(bool)
 
 bool StandardEditorWindow::EditorToolbarPressed(const QString& itemName)
 {
-    if (itemName != QLatin1String("AdvancedButton")) {
+    const EditorToolbar::Sheet* sheet = Toolbar() ? Toolbar()->SheetOf(itemName) : nullptr;
+    if (!sheet || !sheet->ofEditor) {
         return false;
     }
     OpenAdvancedSheet();
@@ -1797,15 +1806,11 @@ QString StandardEditorWindow::SheetWordsFor(const QString& key) const
     if (!mSheetControls) {
         if (!layer || !Toolbar()) return {};
         mSheetControls.emplace();
-        const auto read = [&](SymbologySettingsWindow* sheet) {
-            if (!sheet) return;
-            for (const SheetKeys::Declared& control : SheetKeys::DeclaredOn(*sheet)) mSheetControls->push_back(control);
-            delete sheet;
-        };
-        for (const QString& item : EditorToolbar::SheetItems()) {
-            if (Toolbar()->Item(item)) read(EditorToolbar::MakeSheet(item, layer));
+        for (const EditorToolbar::Sheet* sheet : Toolbar()->Sheets()) {
+            for (SheetKeys::Declared& control : EditorToolbar::DeclaredOn(*sheet, layer)) {
+                mSheetControls->push_back(std::move(control));
+            }
         }
-        if (mDescription.sheet && Toolbar()->Item(QStringLiteral("AdvancedButton"))) read(mDescription.sheet(layer));
     }
     for (const SheetKeys::Declared& control : *mSheetControls) {
         if (control.keys.contains(key, Qt::CaseInsensitive)) return control.words;

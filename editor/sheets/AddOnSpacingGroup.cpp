@@ -13,6 +13,13 @@
 #include <algorithm>
 #include <cmath>
 
+SheetKeys::Declared AddOnSpacingGroup::Declared()
+{
+    return {QStringLiteral("AddOnSpacingMenu"),
+            {QStringLiteral("Add-On Spacing")},
+            SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Distance From Main Symbol"))};
+}
+
 AddOnSpacingGroup::AddOnSpacingGroup(Platform::DesktopWindow* sheet, Design design)
     : QObject(sheet), mSheet(sheet), mDesign(std::move(design))
 {
@@ -23,8 +30,7 @@ AddOnSpacingGroup::AddOnSpacingGroup(Platform::DesktopWindow* sheet, Design desi
 
     mMenu = SheetControls::Placed(new Platform::DesktopPopupMenu, "AddOnSpacingMenu", d.menu.left, d.menu.top,
                                   d.menu.width, d.menu.height, d.menu.tab);
-    SheetKeys::Declare(mMenu, {QStringLiteral("Add-On Spacing")},
-                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Distance From Main Symbol")));
+    SheetKeys::Declare(mMenu, Declared());
     sheet->AddControl(mMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::SelectionChanged, this, &AddOnSpacingGroup::SelectionChanged);
     connect(mMenu, &Platform::DesktopPopupMenu::Opening, this, &AddOnSpacingGroup::FillMenu);

@@ -11,6 +11,7 @@
 // controls' distance is the row's number, or the field's clamped to the
 // range; OK tells the user when it had to be clamped.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetBindings.h"
 #include "editor/sheets/SheetGroup.h"
 
@@ -84,6 +85,8 @@ public:
     // Creates the controls on the sheet, in the order caption, menu, field,
     // unit, notice, and connects them.
     explicit AddOnSpacingGroup(Platform::DesktopWindow* sheet, Design design = {});
+    // What the menu declares (SheetKeys).
+    static SheetKeys::Declared Declared();
 
     double Minimum() const { return mDesign.minimum; }
     double Maximum() const { return mDesign.maximum; }

@@ -77,18 +77,34 @@ Controls::WarningIndicator* BarcodeColorWin::ContrastWarningIndicator() const
     return Control<Controls::WarningIndicator>("ContrastWarningIndicator");
 }
 
+std::vector<SheetKeys::Declared> BarcodeColorWin::Declarations()
+{
+    const QString sheet = QStringLiteral("Color");
+    // In creation order.
+    return {
+        {QStringLiteral("BarcodeColorPicker"),
+         {QStringLiteral("Foreground")},
+         SheetKeys::WellWords(sheet, QStringLiteral("Barcode"))},
+        {QStringLiteral("BackgroundColorPicker"),
+         {QStringLiteral("Background")},
+         SheetKeys::WellWords(sheet, QStringLiteral("Background"))},
+        {QStringLiteral("ColorModeMenu"),
+         {QStringLiteral("Color")},
+         SheetKeys::MenuWords(sheet, QStringLiteral("EPS Color Mode"))},
+        {QStringLiteral("TransparentBox"),
+         {QStringLiteral("Transparent")},
+         SheetKeys::BoxWords(sheet, QStringLiteral("Transparent"))},
+    };
+}
+
 void BarcodeColorWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Color Options"), 681, 260);
 
     auto* bar = Placed(new ZephralColorPicker, "BarcodeColorPicker", 148, 78, 84, 28, 6);
-    SheetKeys::Declare(bar, {QStringLiteral("Foreground")},
-                       SheetKeys::WellWords(QStringLiteral("Color"), QStringLiteral("Barcode")));
     AddControl(bar);
     connect(bar, &ZephralColorPicker::ColorChanged, this, &BarcodeColorWin::BarcodeColorPicker_ColorChanged);
     auto* background = Placed(new ZephralColorPicker, "BackgroundColorPicker", 52, 78, 84, 28, 5);
-    SheetKeys::Declare(background, {QStringLiteral("Background")},
-                       SheetKeys::WellWords(QStringLiteral("Color"), QStringLiteral("Background")));
     AddControl(background);
     connect(background, &ZephralColorPicker::ColorChanged, this, &BarcodeColorWin::BackgroundColorPicker_ColorChanged);
 
@@ -97,8 +113,6 @@ void BarcodeColorWin::CreateControls()
     AddControl(Caption("StaticText2", QStringLiteral("EPS Color Mode"), 52, 118, 100, 16, 8));
 
     auto* menu = Placed(new Platform::DesktopPopupMenu, "ColorModeMenu", 52, 136, 120, 20, 9);
-    SheetKeys::Declare(menu, {QStringLiteral("Color")},
-                       SheetKeys::MenuWords(QStringLiteral("Color"), QStringLiteral("EPS Color Mode")));
     AddControl(menu);
     connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this,
             &BarcodeColorWin::ColorModeMenu_SelectionChanged);
@@ -110,8 +124,6 @@ void BarcodeColorWin::CreateControls()
     box->SetFontName(QStringLiteral("SmallSystem"));
     box->SetBold(true);
     box->SetValue(false);
-    SheetKeys::Declare(box, {QStringLiteral("Transparent")},
-                       SheetKeys::BoxWords(QStringLiteral("Color"), QStringLiteral("Transparent")));
     AddControl(box);
     connect(box, &Platform::DesktopCheckBox::ValueChanged, this, &BarcodeColorWin::TransparentBox_ValueChanged);
 
@@ -129,6 +141,7 @@ void BarcodeColorWin::CreateControls()
     indicator->SetPass(false);
     AddControl(indicator);
     connect(indicator, &Controls::WarningIndicator::Opening, this, &BarcodeColorWin::ContrastWarningIndicator_Opening);
+    SheetKeys::Declare(*this, Declarations());
 }
 
 void BarcodeColorWin::LoadControls(const BarcodeBase& encoder)

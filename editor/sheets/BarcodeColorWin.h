@@ -4,6 +4,7 @@
 // beside a preview, with an indicator of the two colours' scanning contrast.
 // Every change is drawn at once and put back; only OK keeps it.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/EncoderSheet.h"
 #include "engine/OutputColorModels.h"
 
@@ -35,6 +36,8 @@ public:
     static constexpr double ContrastTolerance = 1e-9;
 
     explicit BarcodeColorWin(std::shared_ptr<ArtisticLayer> finishing);
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
 
     ZephralColorPicker* BarcodeColorPicker() const;
     ZephralColorPicker* BackgroundColorPicker() const;

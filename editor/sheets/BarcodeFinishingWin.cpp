@@ -81,12 +81,10 @@ Platform::DesktopSlider* WeightSlider(const char* name, int left, int top, int v
 
 const QString kSheet = QStringLiteral("Finishing");
 
-// A section's check box declares the section's switch, by a name of its own.
-void DeclareHeaderBox(DesktopIconLabel::DesktopIconLabel* header, const QString& key)
+// A section's check box, which declares the section's switch, by a name of its own.
+void NameHeaderBox(DesktopIconLabel::DesktopIconLabel* header)
 {
-    Platform::DesktopCheckBox* box = header->SectionCheckbox();
-    box->SetName(header->objectName() + QStringLiteral("Box"));
-    SheetKeys::Declare(box, {key}, SheetKeys::BoxWords(kSheet, header->Text()));
+    header->SectionCheckbox()->SetName(header->objectName() + QStringLiteral("Box"));
 }
 
 } // namespace
@@ -246,8 +244,6 @@ void BarcodeFinishingWin::CreateControls()
 void BarcodeFinishingWin::_CreateControls0()
 {
     auto* picker = Placed(new ZephralColorPicker, "BorderColorPicker", 52, 170, 84, 28, 18);
-    SheetKeys::Declare(picker, {QStringLiteral("Border Color")},
-                       SheetKeys::WellWords(QStringLiteral("Finishing"), QStringLiteral("Border Color")));
     AddControl(picker);
     connect(picker, &ZephralColorPicker::ColorChanged, this, [this] { BorderColorPicker_ColorChanged(); });
 
@@ -275,9 +271,6 @@ void BarcodeFinishingWin::_CreateControls0()
     for (const FieldRow& row : margins) {
         AddControl(Caption(row.caption, QString::fromLatin1(row.captionText), row.left, 60, 60, 16, row.captionTab));
         auto* field = NumberField(row.field, kFieldMask, QStringLiteral("0.000"), row.left, 78, 60, 22, row.fieldTab);
-        SheetKeys::Declare(
-            field, {QString::fromLatin1(row.key)},
-            SheetKeys::FieldWords(kSheet, QStringLiteral("Margins"), QString::fromLatin1(row.captionText)));
         AddControl(field);
         connect(field, &Platform::DesktopTextField::TextChanged, this, row.handler);
     }
@@ -289,7 +282,6 @@ void BarcodeFinishingWin::_CreateControls0()
                                   void (BarcodeFinishingWin::*opening)(), const char* label, const char* text,
                                   int labelTab) {
         weight.slider = WeightSlider(slider, 160, top, value, tab);
-        SheetKeys::Declare(weight.slider, {key}, SheetKeys::SliderWords(kSheet, section, QStringLiteral("Weight")));
         AddControl(weight.slider);
         connect(weight.slider, &Platform::DesktopSlider::ValueChanged, this, changed);
         connect(weight.slider, &Platform::DesktopSlider::Opening, this, opening);
@@ -304,8 +296,6 @@ void BarcodeFinishingWin::_CreateControls0()
               &BarcodeFinishingWin::BorderWeightSlider_Opening, "BorderWeightValTxt", "1.00 pt", 19);
 
     auto* offset = NumberField("TrimMarksOffsetField", kFieldMask, QStringLiteral("0.000"), 52, 268, 60, 22, 24);
-    SheetKeys::Declare(offset, {QStringLiteral("Trim Marks Offset")},
-                       SheetKeys::FieldWords(kSheet, QStringLiteral("Trim Marks"), QStringLiteral("Offset")));
     AddControl(offset);
     connect(offset, &Platform::DesktopTextField::TextChanged, this,
             &BarcodeFinishingWin::TrimMarksOffsetField_TextChanged);
@@ -322,8 +312,6 @@ void BarcodeFinishingWin::_CreateControls0()
     AddControl(Placed(new Platform::DesktopSeparator, "Separator1", 20, 384, 343, 4, 31));
 
     auto* menu = Placed(new Platform::DesktopPopupMenu, "BarWidthAdjustmentMenu", 222, 404, 141, 20, 34);
-    SheetKeys::Declare(menu, {QStringLiteral("Width Adjustment")},
-                       SheetKeys::MenuWords(QStringLiteral("Finishing"), QStringLiteral("Bar Width Adjustment")));
     AddControl(menu);
     connect(menu, &Platform::DesktopPopupMenu::Opening, this, &BarcodeFinishingWin::BarWidthAdjustmentMenu_Opening);
     connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this,
@@ -345,7 +333,7 @@ void BarcodeFinishingWin::_CreateControls0()
 
     auto* margins0 = SectionHeader("MarginsHeader", QStringLiteral("Margins"),
                                    QStringLiteral("Symbology_SettingsMargins"), true, 20, 20, 200, 28, 40);
-    DeclareHeaderBox(margins0, QStringLiteral("Margins"));
+    NameHeaderBox(margins0);
     AddControl(margins0);
     connect(margins0, &DesktopIconLabel::DesktopIconLabel::ValueChanged, this,
             &BarcodeFinishingWin::MarginsHeader_ValueChanged);
@@ -377,7 +365,7 @@ void BarcodeFinishingWin::_CreateControls1()
     for (const HeaderRow& row : headers) {
         auto* header = SectionHeader(row.name, QString::fromLatin1(row.text), QString::fromLatin1(row.icon),
                                      row.hasCheckbox, 20, row.top, row.width, 28, row.tab);
-        if (row.key) DeclareHeaderBox(header, QString::fromLatin1(row.key));
+        if (row.key) NameHeaderBox(header);
         AddControl(header);
         connect(header, &DesktopIconLabel::DesktopIconLabel::ValueChanged, this, row.handler);
     }
@@ -389,6 +377,49 @@ void BarcodeFinishingWin::_CreateControls1()
                                    BorderWeightValTxt()});
     mSections.Add(TrimMarksHeader(), {TrimMarksOffsetTxt(), TrimMarksOffsetField(), TrimMarksOffsetUnitTxt(),
                                       TrimMarksWeightTxt(), TrimMarksWeightSlider(), TrimMarksWeightValTxt()});
+    SheetKeys::Declare(*this, Declarations());
+}
+
+std::vector<SheetKeys::Declared> BarcodeFinishingWin::Declarations()
+{
+    const auto field = [](const char* name, const char* key, const QString& section, const char* caption) {
+        return SheetKeys::Declared{QString::fromLatin1(name),
+                                   {QString::fromLatin1(key)},
+                                   SheetKeys::FieldWords(kSheet, section, QString::fromLatin1(caption))};
+    };
+    const auto slider = [](const char* name, const char* key, const char* section) {
+        return SheetKeys::Declared{
+            QString::fromLatin1(name),
+            {QString::fromLatin1(key)},
+            SheetKeys::SliderWords(kSheet, QString::fromLatin1(section), QStringLiteral("Weight"))};
+    };
+    // A section's box: its header's name and text, and the section's switch.
+    const auto header = [](const char* name, const char* text, const char* key) {
+        return SheetKeys::Declared{QString::fromLatin1(name) + QStringLiteral("Box"),
+                                   {QString::fromLatin1(key)},
+                                   SheetKeys::BoxWords(kSheet, QString::fromLatin1(text))};
+    };
+    const QString margins = QStringLiteral("Margins");
+    // In creation order.
+    return {
+        {QStringLiteral("BorderColorPicker"),
+         {QStringLiteral("Border Color")},
+         SheetKeys::WellWords(kSheet, QStringLiteral("Border Color"))},
+        field("MarginLeftField", "Margin Left", margins, "Left"),
+        field("MarginRightField", "Margin Right", margins, "Right"),
+        field("MarginTopField", "Margin Top", margins, "Top"),
+        field("MarginBottomField", "Margin Bottom", margins, "Bottom"),
+        slider("BorderWeightSlider", "Border Weight", "Border"),
+        field("TrimMarksOffsetField", "Trim Marks Offset", QStringLiteral("Trim Marks"), "Offset"),
+        slider("TrimMarksWeightSlider", "Trim Marks Weight", "Trim Marks"),
+        {QStringLiteral("BarWidthAdjustmentMenu"),
+         {QStringLiteral("Width Adjustment")},
+         SheetKeys::MenuWords(kSheet, QStringLiteral("Bar Width Adjustment"))},
+        header("MarginsHeader", "Margins", "Margins"),
+        header("BorderHeader", "Border", "Border"),
+        header("TrimMarksHeader", "Trim Marks", "Trim Marks"),
+        header("CMYKColorBarsHeader", "CMYK Color Bars", "CMYK Color Bars"),
+    };
 }
 
 // ---- Life cycle ----

@@ -10,6 +10,7 @@
 // The two weight sliders share a single-shot timer of period 0 that refreshes
 // both weight labels and redraws once more after the slider's events.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/EncoderSheet.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/Appearance.h"
@@ -44,6 +45,8 @@ public:
     static constexpr double PointsPerStep = 0.25;
 
     explicit BarcodeFinishingWin(std::shared_ptr<ArtisticLayer> finishing);
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
 
     // Controls, by the names of the form.
     ZephralColorPicker* BorderColorPicker() const;

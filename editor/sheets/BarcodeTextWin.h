@@ -9,6 +9,7 @@
 // Cancel drops them. Typing in the line's text field is applied 50 ms after
 // the last keystroke (at once when the field loses the focus, and before OK).
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/EncoderSheet.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/FontPanelResponder.h"
@@ -42,6 +43,8 @@ class BarcodeTextWin : public EncoderSheet, public FontPanelResponder {
     Q_OBJECT
 public:
     explicit BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing);
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     ~BarcodeTextWin() override;
 
     // Shows a new sheet on the layer modal over parent and returns when it

@@ -95,6 +95,7 @@ void BarcodeTextWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Text Options"), 818, 648);
     CreateControls0();
     CreateControls1();
+    SheetKeys::Declare(*this, Declarations());
 }
 
 void BarcodeTextWin::CreateControls0()
@@ -103,16 +104,11 @@ void BarcodeTextWin::CreateControls0()
     // line would be lost.
     auto* color = Placed(new ZephralColorPicker, "CustomColor", 299, 552, 84, 28, 32);
     color->SetEnabled(false);
-    // The custom text controls show the selected text object's entries.
-    SheetKeys::Declare(color, {QStringLiteral("Text Object Color")},
-                       SheetKeys::WellWords(kSheet, QStringLiteral("Color")));
     AddControl(color);
     connect(color, &ZephralColorPicker::ColorChanged, this, &BarcodeTextWin::CustomColor_ColorChanged);
 
     auto* show = CheckBox("ShowHumanReadableTextBox", QStringLiteral("Show Human Readable Text"), "SmallSystem", 52, 60,
                           190, 20, 2);
-    SheetKeys::Declare(show, {QStringLiteral("Human Readable")},
-                       SheetKeys::BoxWords(QStringLiteral("Text"), QStringLiteral("Show Human Readable Text")));
     AddControl(show);
     connect(show, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::ShowHumanReadableTextBox_ValueChanged);
 
@@ -121,12 +117,6 @@ void BarcodeTextWin::CreateControls0()
     auto* fontMenu =
         Menu("HumanReadableFontMenu", {QStringLiteral("Automatic"), QStringLiteral("OCR-B"), QStringLiteral("OCR-A")},
              52, 111, 170, 4);
-    // Each of its rows writes the face, its automatic option, the size and
-    // whether the size is automatic.
-    SheetKeys::Declare(fontMenu,
-                       {QStringLiteral("Text Font"), QStringLiteral("Text Font Automatic Option"),
-                        QStringLiteral("Text Size"), QStringLiteral("Text Size Automatic")},
-                       SheetKeys::MenuWords(QStringLiteral("Text"), QStringLiteral("Human Readable Font")));
     AddControl(fontMenu);
     connect(fontMenu, &DesktopPopupMenu::Opening, this, &BarcodeTextWin::HumanReadableFontMenu_Opening);
     connect(fontMenu, &DesktopPopupMenu::SelectionChanged, this,
@@ -174,8 +164,6 @@ void BarcodeTextWin::CreateControls0()
     text->SetEnabled(false);
     // The field takes only what a text object keeps.
     text->SetKeptCharacters([](const QString& typed) { return ArtisticTextObject::TextFault(typed); });
-    SheetKeys::Declare(text, {QStringLiteral("Text Object Text")},
-                       SheetKeys::FieldWords(kSheet, kCustomSection, QStringLiteral("Text")));
     AddControl(text);
     connect(text, &DesktopTextField::FocusLost, this, &BarcodeTextWin::CustomTextField_FocusLost);
     connect(text, &DesktopTextField::TextChanged, this, &BarcodeTextWin::CustomTextField_TextChanged);
@@ -183,8 +171,6 @@ void BarcodeTextWin::CreateControls0()
     AddControl(CustomCaption(1, QStringLiteral("Font"), 282, 431, 100, 15));
     auto* customFont = Button("CustomFontBtn", kSelectFont, "System", false, 282, 449, 115, 17);
     customFont->SetEnabled(false);
-    SheetKeys::Declare(customFont, {QStringLiteral("Text Object Text Font"), QStringLiteral("Text Object Text Size")},
-                       SheetKeys::ButtonWords(kSheet, kCustomSection, kSelectFont));
     AddControl(customFont);
     connect(customFont, &DesktopButton::Pressed, this, &BarcodeTextWin::CustomFontBtn_Pressed);
 
@@ -194,8 +180,6 @@ void BarcodeTextWin::CreateControls0()
              {QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")}, 52,
              502, 105, 20);
     side->SetEnabled(false);
-    SheetKeys::Declare(side, {QStringLiteral("Text Object Side")},
-                       SheetKeys::MenuWords(kSheet, QStringLiteral("Side")));
     AddControl(side);
     connect(side, &DesktopPopupMenu::SelectionChanged, this, &BarcodeTextWin::CustomSideMenu_SelectionChanged);
 
@@ -204,15 +188,12 @@ void BarcodeTextWin::CreateControls0()
         Menu("CustomJustificationMenu", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
              169, 502, 115, 21);
     justification->SetEnabled(false);
-    SheetKeys::Declare(justification, {QStringLiteral("Text Object Justification")},
-                       SheetKeys::MenuWords(kSheet, QStringLiteral("Justification")));
     AddControl(justification);
     connect(justification, &DesktopPopupMenu::SelectionChanged, this,
             &BarcodeTextWin::CustomJustificationMenu_SelectionChanged);
 
     auto* flip = CheckBox("CustomFlipBox", QStringLiteral("Flip"), "System", 299, 502, 50, 20, 22);
     flip->SetEnabled(false);
-    SheetKeys::Declare(flip, {QStringLiteral("Text Object Flip")}, SheetKeys::BoxWords(kSheet, QStringLiteral("Flip")));
     AddControl(flip);
     connect(flip, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::CustomFlipBox_ValueChanged);
 
@@ -249,8 +230,6 @@ void BarcodeTextWin::CreateControls0()
                                   22, row.fieldTab);
         field->SetFontName(QStringLiteral("System"));
         field->SetEnabled(false);
-        SheetKeys::Declare(field, {QString::fromLatin1(row.key)},
-                           SheetKeys::FieldWords(kSheet, kCustomSection, QString::fromLatin1(row.caption)));
         AddControl(field);
         connect(field, &DesktopTextField::TextChanged, this, row.changed);
         const int arrowsLeft = row.left + row.fieldWidth + 6;
@@ -265,6 +244,42 @@ void BarcodeTextWin::CreateControls0()
     }
 
     AddPreviewAndButtons({417, 0, 401, 648, 0}, 20, 241, 325, 608, 33, [this] { ResetBtn_Pressed(); });
+}
+
+std::vector<SheetKeys::Declared> BarcodeTextWin::Declarations()
+{
+    const auto custom = [](const char* name, QStringList keys, QString words) {
+        return SheetKeys::Declared{QString::fromLatin1(name), std::move(keys), std::move(words)};
+    };
+    // In creation order. The custom text controls show the selected text
+    // object's entries; each row of the font menu writes the face, its
+    // automatic option, the size and whether the size is automatic.
+    return {
+        custom("CustomColor", {QStringLiteral("Text Object Color")},
+               SheetKeys::WellWords(kSheet, QStringLiteral("Color"))),
+        custom("ShowHumanReadableTextBox", {QStringLiteral("Human Readable")},
+               SheetKeys::BoxWords(kSheet, QStringLiteral("Show Human Readable Text"))),
+        custom("HumanReadableFontMenu",
+               {QStringLiteral("Text Font"), QStringLiteral("Text Font Automatic Option"), QStringLiteral("Text Size"),
+                QStringLiteral("Text Size Automatic")},
+               SheetKeys::MenuWords(kSheet, QStringLiteral("Human Readable Font"))),
+        custom("CustomTextField", {QStringLiteral("Text Object Text")},
+               SheetKeys::FieldWords(kSheet, kCustomSection, QStringLiteral("Text"))),
+        custom("CustomFontBtn", {QStringLiteral("Text Object Text Font"), QStringLiteral("Text Object Text Size")},
+               SheetKeys::ButtonWords(kSheet, kCustomSection, kSelectFont)),
+        custom("CustomSideMenu", {QStringLiteral("Text Object Side")},
+               SheetKeys::MenuWords(kSheet, QStringLiteral("Side"))),
+        custom("CustomJustificationMenu", {QStringLiteral("Text Object Justification")},
+               SheetKeys::MenuWords(kSheet, QStringLiteral("Justification"))),
+        custom("CustomFlipBox", {QStringLiteral("Text Object Flip")},
+               SheetKeys::BoxWords(kSheet, QStringLiteral("Flip"))),
+        custom("OffsetField", {QStringLiteral("Text Object Offset")},
+               SheetKeys::FieldWords(kSheet, kCustomSection, QStringLiteral("Offset"))),
+        custom("PositionField", {QStringLiteral("Text Object Position Adjustment")},
+               SheetKeys::FieldWords(kSheet, kCustomSection, QStringLiteral("Position Adjustment"))),
+        custom("AutomaticPostScriptKerningBox", {QStringLiteral("Text Metric Kerning")},
+               SheetKeys::BoxWords(kSheet, QStringLiteral("Automatic PostScript Kerning"))),
+    };
 }
 
 void BarcodeTextWin::CreateControls1()
@@ -285,8 +300,6 @@ void BarcodeTextWin::CreateControls1()
 
     auto* kerning = CheckBox("AutomaticPostScriptKerningBox", QStringLiteral("Automatic PostScript Kerning"),
                              "SmallSystem", 52, 198, 297, 20, 7);
-    SheetKeys::Declare(kerning, {QStringLiteral("Text Metric Kerning")},
-                       SheetKeys::BoxWords(QStringLiteral("Text"), QStringLiteral("Automatic PostScript Kerning")));
     AddControl(kerning);
     connect(kerning, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::AutomaticPostScriptKerningBox_ValueChanged);
 

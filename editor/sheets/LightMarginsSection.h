@@ -5,7 +5,10 @@
 // indexes 1 to 4. The boxes stand for the encoder's QuietZones and
 // LightMarginIndicators; both stay enabled whatever the other holds.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetBindings.h"
+
+#include <vector>
 
 namespace DesktopIconLabel {
 class DesktopIconLabel;
@@ -26,6 +29,9 @@ struct LightMarginsSection {
     // order, to the sheet.
     static LightMarginsSection Add(Platform::DesktopWindow* sheet, int noteHeight,
                                    const char* headerName = "LightMarginsHeader");
+
+    // What the boxes declare (SheetKeys), in creation order.
+    static std::vector<SheetKeys::Declared> Declarations();
 
     // Binds the boxes to an encoder with QuietZones and LightMarginIndicators and their setters.
     template <class Encoder>

@@ -11,6 +11,7 @@
 // values.
 
 #include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/LightMarginsSection.h"
 #include "editor/sheets/SheetBindings.h"
 
 #include <QString>
@@ -37,6 +38,9 @@ public:
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mIndicators; }
     Platform::DesktopLabel* StaticText6() const { return mNote; }
+
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations() { return LightMarginsSection::Declarations(); }
 
     // Writes the two boxes into the layer's encoder.
     void UpdateObject() { ApplyControls(); }

@@ -17,6 +17,13 @@ constexpr int kStepHundredths = 5;
 
 } // namespace
 
+SheetKeys::Declared RatioMenu::Declared()
+{
+    return {QStringLiteral("WNRatioMenu"),
+            {QStringLiteral("W/N Ratio")},
+            SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Wide/Narrow Bar Ratio"))};
+}
+
 RatioMenu::RatioMenu(Platform::DesktopWindow* sheet, Design design)
     : QObject(sheet), mFirst(design.first), mOpening(design.opening)
 {
@@ -27,8 +34,7 @@ RatioMenu::RatioMenu(Platform::DesktopWindow* sheet, Design design)
 
     mMenu = SheetControls::Placed(new Platform::DesktopPopupMenu, "WNRatioMenu", d.menu.left, d.menu.top, d.menu.width,
                                   d.menu.height, d.menu.tab);
-    SheetKeys::Declare(mMenu, {QStringLiteral("W/N Ratio")},
-                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Wide/Narrow Bar Ratio")));
+    SheetKeys::Declare(mMenu, Declared());
     sheet->AddControl(mMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::Opening, this, &RatioMenu::FillMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::SelectionChanged, this, &RatioMenu::Changed);

@@ -9,6 +9,7 @@
 // its own (SymbologySettingsWindow::ShowWrittenEntries). The controls' ratio is the selected row's number; with no
 // row selected the binding writes nothing.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetBindings.h"
 #include "editor/sheets/SheetControls.h"
 #include "editor/sheets/SheetGroup.h"
@@ -44,6 +45,8 @@ public:
     // Creates the caption ("StaticText2") and the menu ("WNRatioMenu") on the
     // sheet, in that order, and connects the menu.
     explicit RatioMenu(Platform::DesktopWindow* sheet, Design design = {});
+    // What the menu declares (SheetKeys).
+    static SheetKeys::Declared Declared();
 
     // The rows' texts, first to last: from first to "3.00".
     static QStringList Rows(double first = 2.0);

@@ -34,15 +34,17 @@ SymbologySettingsWindow* MakeSheet(const std::shared_ptr<ArtisticLayer>& layer)
 
 void RegisterSettingsSheets()
 {
-    EditorToolbar::SetSheetOpener(QStringLiteral("ColorButton"), &ShowSheet<BarcodeColorWin>);
-    EditorToolbar::SetSheetOpener(QStringLiteral("FinishingButton"), &ShowSheet<BarcodeFinishingWin>);
-    EditorToolbar::SetSheetOpener(QStringLiteral("TextButton"),
-                                  [](const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor) {
-                                      BarcodeTextWin::ShowModal(layer, &editor);
-                                  });
-    EditorToolbar::SetSheetMaker(QStringLiteral("ColorButton"), &MakeSheet<BarcodeColorWin>);
-    EditorToolbar::SetSheetMaker(QStringLiteral("FinishingButton"), &MakeSheet<BarcodeFinishingWin>);
-    EditorToolbar::SetSheetMaker(QStringLiteral("TextButton"), &MakeSheet<BarcodeTextWin>);
+    EditorToolbar::InstallSheets({
+        {QStringLiteral("ColorButton"), &ShowSheet<BarcodeColorWin>, &MakeSheet<BarcodeColorWin>,
+         [](const ArtisticLayer&) { return BarcodeColorWin::Declarations(); }, false},
+        {QStringLiteral("FinishingButton"), &ShowSheet<BarcodeFinishingWin>, &MakeSheet<BarcodeFinishingWin>,
+         [](const ArtisticLayer&) { return BarcodeFinishingWin::Declarations(); }, false},
+        {QStringLiteral("TextButton"),
+         [](const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor) {
+             BarcodeTextWin::ShowModal(layer, &editor);
+         },
+         &MakeSheet<BarcodeTextWin>, [](const ArtisticLayer&) { return BarcodeTextWin::Declarations(); }, false},
+    });
 }
 
 } // namespace EditorSheets

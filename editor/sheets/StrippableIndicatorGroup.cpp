@@ -16,6 +16,22 @@ Platform::DesktopCheckBox* Box(const char* name, const QString& caption, const P
 
 } // namespace
 
+std::vector<SheetKeys::Declared> StrippableIndicatorGroup::Declarations(const Design& design)
+{
+    const QString sheet = QStringLiteral("Advanced");
+    return {
+        {QStringLiteral("StrippableIndicatorBox"),
+         {QStringLiteral("Strippable Indicator")},
+         SheetKeys::BoxWords(sheet, QStringLiteral("Show Indicator"))},
+        {QStringLiteral("StrippableBox"),
+         {QStringLiteral("Strippable")},
+         SheetKeys::BoxWords(sheet, QStringLiteral("Strippable"))},
+        {QStringLiteral("StrippableIndicatorLiteralBox"),
+         {QStringLiteral("Strippable Indicator Literal")},
+         SheetKeys::BoxWords(sheet, design.literalCaption)},
+    };
+}
+
 StrippableIndicatorGroup::StrippableIndicatorGroup(Platform::DesktopWindow* sheet,
                                                    Platform::DesktopControl* lightMarginIndicator, Design design)
     : QObject(sheet), mLightMarginIndicator(lightMarginIndicator)
@@ -28,13 +44,10 @@ StrippableIndicatorGroup::StrippableIndicatorGroup(Platform::DesktopWindow* shee
     mShow = Box("StrippableIndicatorBox", QStringLiteral("Show Indicator"), design.show);
     mStrippable = Box("StrippableBox", QStringLiteral("Strippable"), design.strippable);
     mLiteral = Box("StrippableIndicatorLiteralBox", design.literalCaption, design.literal);
-    const auto declare = [](Platform::DesktopCheckBox* box, const char* key) {
-        SheetKeys::Declare(box, {QString::fromLatin1(key)},
-                           SheetKeys::BoxWords(QStringLiteral("Advanced"), box->Caption()));
-    };
-    declare(mShow, "Strippable Indicator");
-    declare(mStrippable, "Strippable");
-    declare(mLiteral, "Strippable Indicator Literal");
+    const std::vector<SheetKeys::Declared> declared = Declarations(design);
+    SheetKeys::Declare(mShow, declared[0]);
+    SheetKeys::Declare(mStrippable, declared[1]);
+    SheetKeys::Declare(mLiteral, declared[2]);
     for (Platform::DesktopCheckBox* box : {mShow, mStrippable, mLiteral}) {
         sheet->AddControl(box);
     }

@@ -8,6 +8,7 @@
 // rule touches a box's value. Bound to the encoder's StrippableIndicator,
 // Strippable and StrippableIndicatorLiteral (SheetBindings).
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetBindings.h"
 #include "editor/sheets/SheetControls.h"
 #include "editor/sheets/SheetGroup.h"
@@ -60,6 +61,8 @@ public:
     // with the rule applied. lightMarginIndicator may be null.
     StrippableIndicatorGroup(Platform::DesktopWindow* sheet, Platform::DesktopControl* lightMarginIndicator,
                              Design design = {});
+    // What the boxes declare (SheetKeys), in creation order.
+    static std::vector<SheetKeys::Declared> Declarations(const Design& design);
 
     DesktopIconLabel::DesktopIconLabel* Header() const { return mHeader; }
     Platform::DesktopCheckBox* ShowBox() const { return mShow; }

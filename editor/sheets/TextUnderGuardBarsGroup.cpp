@@ -8,6 +8,13 @@
 
 using SheetControls::Place;
 
+SheetKeys::Declared TextUnderGuardBarsGroup::Declared()
+{
+    return {QStringLiteral("TextUnderGuardBarsBox"),
+            {QStringLiteral("Text Under Guard Bars")},
+            SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Human Readable Text Under Guard Bars"))};
+}
+
 TextUnderGuardBarsGroup::TextUnderGuardBarsGroup(Platform::DesktopWindow* sheet, Design design) : QObject(sheet)
 {
     const Place& h = design.header;
@@ -19,8 +26,7 @@ TextUnderGuardBarsGroup::TextUnderGuardBarsGroup(Platform::DesktopWindow* sheet,
     const Place& b = design.box;
     mBox = SheetControls::CheckBox("TextUnderGuardBarsBox", QStringLiteral("Human Readable Text Under Guard Bars"),
                                    b.left, b.top, b.width, b.height, b.tab);
-    SheetKeys::Declare(mBox, {QStringLiteral("Text Under Guard Bars")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), mBox->Caption()));
+    SheetKeys::Declare(mBox, Declared());
     sheet->AddControl(mBox);
     connect(mBox, &Platform::DesktopCheckBox::ValueChanged, this, &TextUnderGuardBarsGroup::Changed);
 

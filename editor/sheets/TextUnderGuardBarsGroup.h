@@ -4,6 +4,7 @@
 // check digit included, under the bars, and the note that explains it. Bound
 // to the encoder's TextUnderGuardBars (SheetBindings).
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetBindings.h"
 #include "editor/sheets/SheetControls.h"
 #include "editor/sheets/SheetGroup.h"
@@ -47,6 +48,8 @@ class TextUnderGuardBarsGroup : public QObject, public SheetGroup<TextUnderGuard
 public:
     // Creates the header, the check box and the note on the sheet, in that order.
     explicit TextUnderGuardBarsGroup(Platform::DesktopWindow* sheet, Design design = {});
+    // What the box declares (SheetKeys).
+    static SheetKeys::Declared Declared();
 
     DesktopIconLabel::DesktopIconLabel* Header() const { return mHeader; }
     Platform::DesktopCheckBox* Box() const { return mBox; }

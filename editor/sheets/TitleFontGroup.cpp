@@ -24,6 +24,14 @@ bool IsCustomRow(const Platform::DesktopPopupMenu* menu, std::int64_t row)
 
 } // namespace
 
+SheetKeys::Declared TitleFontGroup::Declared(const QString& keyPrefix)
+{
+    return {QStringLiteral("HumanReadableFontMenu"),
+            {keyPrefix + QStringLiteral(" Text Font"), keyPrefix + QStringLiteral(" Text Font Automatic Option"),
+             keyPrefix + QStringLiteral(" Text Size"), keyPrefix + QStringLiteral(" Text Size Automatic")},
+            SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Human Readable Font"))};
+}
+
 TitleFontGroup::TitleFontGroup(Platform::DesktopWindow* sheet, const QString& keyPrefix, Design design)
     : QObject(sheet), mSheet(sheet)
 {
@@ -34,11 +42,7 @@ TitleFontGroup::TitleFontGroup(Platform::DesktopWindow* sheet, const QString& ke
 
     mMenu = SheetControls::Placed(new Platform::DesktopPopupMenu, "HumanReadableFontMenu", d.menu.left, d.menu.top,
                                   d.menu.width, d.menu.height, d.menu.tab);
-    SheetKeys::Declare(mMenu,
-                       {keyPrefix + QStringLiteral(" Text Font"),
-                        keyPrefix + QStringLiteral(" Text Font Automatic Option"),
-                        keyPrefix + QStringLiteral(" Text Size"), keyPrefix + QStringLiteral(" Text Size Automatic")},
-                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Human Readable Font")));
+    SheetKeys::Declare(mMenu, Declared(keyPrefix));
     sheet->AddControl(mMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::Opening, this, &TitleFontGroup::FillMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::SelectionChanged, this, &TitleFontGroup::SelectionChanged);

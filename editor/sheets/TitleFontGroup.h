@@ -16,6 +16,7 @@
 // The group reaches an encoder's title font through TitleFontAccess<Encoder>,
 // which each encoder's sheet specialises.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/SheetBindings.h"
 #include "editor/sheets/SheetGroup.h"
 #include "engine/ZephralFont.h"
@@ -87,6 +88,8 @@ public:
     // The menu shows and writes the title's entries, keyPrefix + " Text Font"
     // and the like.
     TitleFontGroup(Platform::DesktopWindow* sheet, const QString& keyPrefix, Design design = {});
+    // What the menu declares for the entries of that prefix (SheetKeys).
+    static SheetKeys::Declared Declared(const QString& keyPrefix);
 
     Platform::DesktopLabel* Caption() const { return mCaption; }
     Platform::DesktopPopupMenu* Menu() const { return mMenu; }

@@ -49,6 +49,39 @@ private:
     std::int64_t mKept = 1;
 };
 
+StrippableIndicatorDesign BarcodeISBNAdvancedWin::StrippableDesign()
+{
+    StrippableIndicatorDesign strippable;
+    strippable.header = {307, 169, 329, 28, 13};
+    strippable.show = {339, 209, 115, 16, 15};
+    strippable.strippable = {454, 209, 88, 16, 16};
+    strippable.literal = {542, 209, 94, 16, 17};
+    strippable.literalCaption = QStringLiteral("EAN Literal");
+    return strippable;
+}
+
+std::vector<SheetKeys::Declared> BarcodeISBNAdvancedWin::Declarations()
+{
+    const QString sheet = QStringLiteral("Advanced");
+    // The box writes the menu's key too, 0 unticked: a refusal of it names
+    // the menu, where either ends it.
+    const QString autoWidthWords = SheetKeys::MenuWords(sheet, QStringLiteral("Automatic Text Size"));
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows{
+        AddOnSpacingGroup::Declared(),
+        {QStringLiteral("LightMarginIndicatorBox"),
+         {QStringLiteral("Light Margin Indicator")},
+         SheetKeys::BoxWords(sheet, QStringLiteral("Light Margin Indicator"))},
+        TitleFontGroup::Declared(QStringLiteral("ISBN")),
+        {QStringLiteral("TextAutoWidthBox"), {QStringLiteral("ISBN Text Auto Width")}, autoWidthWords},
+        {QStringLiteral("TextAutoWidthMenu"), {QStringLiteral("ISBN Text Auto Width")}, autoWidthWords},
+    };
+    for (SheetKeys::Declared& row : StrippableIndicatorGroup::Declarations(StrippableDesign())) {
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void BarcodeISBNAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced ISBN Options"), 656, 515);
@@ -60,21 +93,13 @@ void BarcodeISBNAdvancedWin::CreateControls()
     mSpacing = new AddOnSpacingGroup(this, spacing);
     mLightMarginIndicator =
         CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 52, 209, 160, 16, 14);
-    SheetKeys::Declare(mLightMarginIndicator, {QStringLiteral("Light Margin Indicator")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mLightMarginIndicator);
 
     mTitleFont = new TitleFontGroup(this, QStringLiteral("ISBN"));
     mAutoWidthBox = CheckBox("TextAutoWidthBox", QStringLiteral("Automatic Text Size"), 339, 111, 145, 20, 10);
-    // The box writes the menu's key too, 0 unticked: a refusal of it names
-    // the menu, where either ends it.
-    const QString autoWidthWords =
-        SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Automatic Text Size"));
-    SheetKeys::Declare(mAutoWidthBox, {QStringLiteral("ISBN Text Auto Width")}, autoWidthWords);
     AddControl(mAutoWidthBox);
     mAutoWidthMenu = Placed(new Platform::DesktopPopupMenu, "TextAutoWidthMenu", 486, 111, 125, 20, 11);
     mAutoWidthMenu->SetEnabled(false);
-    SheetKeys::Declare(mAutoWidthMenu, {QStringLiteral("ISBN Text Auto Width")}, autoWidthWords);
     AddControl(mAutoWidthMenu);
     connect(mAutoWidthMenu, &Platform::DesktopPopupMenu::Opening, this, [this] {
         mAutoWidthMenu->AddRow(QStringLiteral("Full Barcode"), QVariant::fromValue<qint64>(1));
@@ -91,13 +116,7 @@ void BarcodeISBNAdvancedWin::CreateControls()
         mAutoWidthMenu->SetEnabled(on);
     });
 
-    StrippableIndicatorDesign strippable;
-    strippable.header = {307, 169, 329, 28, 13};
-    strippable.show = {339, 209, 115, 16, 15};
-    strippable.strippable = {454, 209, 88, 16, 16};
-    strippable.literal = {542, 209, 94, 16, 17};
-    strippable.literalCaption = QStringLiteral("EAN Literal");
-    mStrippable = new StrippableIndicatorGroup(this, mLightMarginIndicator, strippable);
+    mStrippable = new StrippableIndicatorGroup(this, mLightMarginIndicator, StrippableDesign());
 
     AddSettingsPreview(this, {0, 237, 656, 226, 18});
     AddBoundSheetButtons(this, MakeButtons(20, 480, 564, 475, 19, ButtonSide::Right),
@@ -119,6 +138,7 @@ void BarcodeISBNAdvancedWin::CreateControls()
                   &Platform::DesktopCheckBox::ValueChanged);
     mBindings.Watch(mAutoWidthMenu, &Platform::DesktopPopupMenu::SelectionChanged);
     mBindings.Bind(mStrippable);
+    SheetKeys::Declare(*this, Declarations());
 }
 
 void BarcodeISBNAdvancedWin::SheetOpening()

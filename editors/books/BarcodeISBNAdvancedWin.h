@@ -6,6 +6,7 @@
 // on the editor's encoder and puts the encoder's values back; only OK keeps them.
 
 #include "editor/sheets/BoundSheet.h"
+#include "editor/sheets/StrippableIndicatorGroup.h"
 #include "editor/sheets/TitleFontGroup.h"
 #include "symbologies/books/ZephralISBN.h"
 
@@ -26,6 +27,8 @@ struct TitleFontAccess<ZephralISBN>
 class BarcodeISBNAdvancedWin : public BoundSheet<ZephralISBN> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     static constexpr double MinimumSpacing = 7.0;
     static constexpr double MaximumSpacing = 12.0;
 
@@ -46,6 +49,7 @@ protected:
     void SheetOpening() override;
 
 private:
+    static StrippableIndicatorDesign StrippableDesign();
     class AutoWidthBinding;
 
     AddOnSpacingGroup* mSpacing = nullptr;

@@ -54,7 +54,7 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.separatorTab = 25;
     d.valueCaption.clear();
     d.openingFocus = QStringLiteral("ValueField");
-    d.sheet = EditorPanel::SheetOf<BarcodeISBNAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeISBNAdvancedWin>(d);
     d.ownValueArea = {{QStringLiteral("PrefixMenu"), {QStringLiteral("Value"), QStringLiteral("ISBN 13")}},
                       {QStringLiteral("ValueField"), {QStringLiteral("Value"), QStringLiteral("ISBN 13")}},
                       {QStringLiteral("PriceTypeMenu"), {QStringLiteral("Add-On")}},

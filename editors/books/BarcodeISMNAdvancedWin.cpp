@@ -3,9 +3,21 @@
 #include "controls/DesktopIconLabel.h"
 #include "editor/SheetKeys.h"
 #include "editor/sheets/SheetControls.h"
+#include "editor/sheets/TitleFontGroup.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
+
+std::vector<SheetKeys::Declared> BarcodeISMNAdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back({QStringLiteral("LightMarginIndicatorBox"),
+                    {QStringLiteral("Light Margin Indicator")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator"))});
+    rows.push_back(TitleFontGroup::Declared(QStringLiteral("ISMN")));
+    return rows;
+}
 
 void BarcodeISMNAdvancedWin::CreateControls()
 {
@@ -13,8 +25,6 @@ void BarcodeISMNAdvancedWin::CreateControls()
 
     mLightMarginIndicator =
         CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 52, 60, 160, 16, 2);
-    SheetKeys::Declare(mLightMarginIndicator, {QStringLiteral("Light Margin Indicator")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mLightMarginIndicator);
 
     TitleFontGroup::Design font;
@@ -35,4 +45,5 @@ void BarcodeISMNAdvancedWin::CreateControls()
 
     mBindings.Bind(mLightMarginIndicator, &ZephralISMN::LightMarginIndicator);
     mBindings.Bind(mTitleFont);
+    SheetKeys::Declare(*this, Declarations());
 }

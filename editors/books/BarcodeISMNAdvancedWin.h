@@ -3,6 +3,7 @@
 // ISMN line above the bars. Its preview tries the controls on the editor's
 // encoder and puts the encoder's values back; only OK keeps them.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheet.h"
 #include "editor/sheets/TitleFontGroup.h"
 #include "symbologies/books/ZephralISMN.h"
@@ -21,6 +22,8 @@ struct TitleFontAccess<ZephralISMN>
 class BarcodeISMNAdvancedWin : public BoundSheet<ZephralISMN> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     using BoundSheet::BoundSheet;
 
     TitleFontGroup* TitleFont() const { return mTitleFont; }

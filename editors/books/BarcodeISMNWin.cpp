@@ -31,7 +31,7 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     d.separatorTab = 17;
     d.valueCaption.clear();
     d.openingFocus = QStringLiteral("ValueField");
-    d.sheet = EditorPanel::SheetOf<BarcodeISMNAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeISMNAdvancedWin>(d);
     d.ownValueArea = {{QStringLiteral("ValueField"), {QStringLiteral("Value"), QStringLiteral("Value Input")}},
                       {QStringLiteral("ISMNTextMenu"), {QStringLiteral("ISMN Value")}}};
 

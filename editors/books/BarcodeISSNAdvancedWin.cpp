@@ -2,13 +2,30 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/SheetKeys.h"
+#include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
+#include "editor/sheets/TitleFontGroup.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 
 using namespace SheetControls;
+
+std::vector<SheetKeys::Declared> BarcodeISSNAdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back(AddOnSpacingGroup::Declared());
+    rows.push_back({QStringLiteral("LightMarginIndicatorBox"),
+                    {QStringLiteral("Light Margin Indicator")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator"))});
+    rows.push_back(TitleFontGroup::Declared(QStringLiteral("ISSN")));
+    rows.push_back({QStringLiteral("ShowISSNBox"),
+                    {QStringLiteral("Show ISSN")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show ISSN Above Barcode"))});
+    return rows;
+}
 
 void BarcodeISSNAdvancedWin::CreateControls()
 {
@@ -32,8 +49,6 @@ void BarcodeISSNAdvancedWin::CreateControls()
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 168, 200, 28, 7));
     mLightMarginIndicator =
         CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 52, 208, 160, 16, 8);
-    SheetKeys::Declare(mLightMarginIndicator, {QStringLiteral("Light Margin Indicator")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mLightMarginIndicator);
 
     AddControl(SectionHeader("HumanReadableHeader", QStringLiteral("Human Readable ISSN Above Barcode"),
@@ -45,8 +60,6 @@ void BarcodeISSNAdvancedWin::CreateControls()
     font.button = {234, 295, 115, 20, 12};
     mTitleFont = new TitleFontGroup(this, QStringLiteral("ISSN"), font);
     mShowISSN = CheckBox("ShowISSNBox", QStringLiteral("Show ISSN Above Barcode"), 52, 328, 200, 16, 13);
-    SheetKeys::Declare(mShowISSN, {QStringLiteral("Show ISSN")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show ISSN Above Barcode")));
     AddControl(mShowISSN);
 
     AddBoundSheetButtons(this, MakeButtons(20, 193, 277, 372, 14), &BarcodeISSNAdvancedWin::OKBtnPressed);
@@ -56,6 +69,7 @@ void BarcodeISSNAdvancedWin::CreateControls()
     mBindings.Bind(mLightMarginIndicator, &ZephralISSN::LightMarginIndicator);
     mBindings.Bind(mShowISSN, &ZephralISSN::ShowISSN);
     mBindings.Bind(mTitleFont);
+    SheetKeys::Declare(*this, Declarations());
 }
 
 void BarcodeISSNAdvancedWin::SheetOpening()

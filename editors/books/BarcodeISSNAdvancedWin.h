@@ -5,6 +5,7 @@
 // controls on the editor's encoder and puts the encoder's values back; only
 // OK keeps them.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/BoundSheet.h"
 #include "editor/sheets/TitleFontGroup.h"
@@ -32,6 +33,8 @@ struct TitleFontAccess<ZephralISSN>
 class BarcodeISSNAdvancedWin : public BoundSheet<ZephralISSN> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     static constexpr double MinimumSpacing = 7.0;
     static constexpr double MaximumSpacing = 12.0;
 

@@ -56,7 +56,7 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     d.separator = {20, 66, 204, 4};
     d.separatorTab = 19;
     d.openingFocus = QStringLiteral("ValueField");
-    d.sheet = EditorPanel::SheetOf<BarcodeISSNAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeISSNAdvancedWin>(d);
 
     d.valueCaption.clear();
     const auto field = [](const char* name, const EditorPanel::Place& place, const char* captionName,

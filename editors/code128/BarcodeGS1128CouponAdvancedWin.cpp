@@ -12,13 +12,19 @@ BarcodeGS1128CouponAdvancedWin::BarcodeGS1128CouponAdvancedWin(std::shared_ptr<A
 {
 }
 
+std::vector<SheetKeys::Declared> BarcodeGS1128CouponAdvancedWin::Declarations()
+{
+    return {{QStringLiteral("LightMarginIndicatorBox"),
+             {QStringLiteral("Light Margin Indicator")},
+             SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicators"))}};
+}
+
 void BarcodeGS1128CouponAdvancedWin::BindBoxes()
 {
     QuietZonesBox()->SetValue(true);
     QuietZonesBox()->SetEnabled(false);
     // The box is always ticked and writes nothing; the indicator is the coupon's one.
     SheetKeys::Declare(QuietZonesBox(), {}, {});
-    SheetKeys::Declare(LightMarginIndicatorBox(), {QStringLiteral("Light Margin Indicator")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicators")));
+    SheetKeys::Declare(*this, Declarations());
     mBindings.Bind(LightMarginIndicatorBox(), &ZephralUPCAPlusGS1128::LightMarginIndicator);
 }

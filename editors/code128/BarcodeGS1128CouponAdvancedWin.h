@@ -9,6 +9,8 @@
 class BarcodeGS1128CouponAdvancedWin : public LightMarginsSheet {
 public:
     explicit BarcodeGS1128CouponAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
 
     void ResetBtnPressed() override { mBindings.Reset(); }
 

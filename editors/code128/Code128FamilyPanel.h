@@ -21,7 +21,7 @@ void Column(EditorPanel::Description& d, int columnWidth, int previewLeft)
     d.preview = {previewLeft, 0, d.width - previewLeft, d.height};
     d.previewTab = 30;
     d.separator = {20, 66, columnWidth, 4};
-    d.sheet = EditorPanel::SheetOf<Sheet>();
+    EditorPanel::WithSheet<Sheet>(d);
     EditorPanel::StandardSizes(d, EditorPanel::FactorFamily::Linear, 82, columnWidth);
     d.resolution.tabIndex = 15;
 }

@@ -8,6 +8,16 @@
 using namespace SheetControls;
 using DataBar::ZephralDataBarExpandedStacked;
 
+std::vector<SheetKeys::Declared> BarcodeDataBarExpandedStackedAdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back({QStringLiteral("SegmentsPerRowMenu"),
+                    {QStringLiteral("Segments Per Row")},
+                    SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Row Width"))});
+    return rows;
+}
+
 void BarcodeDataBarExpandedStackedAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced DataBar Expanded Stacked Options"), 714, 280);
@@ -20,10 +30,9 @@ void BarcodeDataBarExpandedStackedAdvancedWin::CreateControls()
     for (std::int64_t n = 2; n <= 20; n += 2) {
         mSegments->AddRow(QString::number(n) + QStringLiteral(" segments"), QVariant::fromValue(n));
     }
-    SheetKeys::Declare(mSegments, {QStringLiteral("Segments Per Row")},
-                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Row Width")));
     AddControl(mSegments);
 
     mBindings.Bind(mSegments, &ZephralDataBarExpandedStacked::SegmentsPerRow,
                    &ZephralDataBarExpandedStacked::SetSegmentsPerRow);
+    SheetKeys::Declare(*this, Declarations());
 }

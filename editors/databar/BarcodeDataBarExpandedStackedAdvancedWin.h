@@ -3,6 +3,7 @@
 // 20. Its preview tries the menu's count on the editor's encoder and puts the
 // encoder's count back; only OK keeps it.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheet.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 
@@ -13,6 +14,8 @@ class DesktopPopupMenu;
 class BarcodeDataBarExpandedStackedAdvancedWin : public BoundSheet<DataBar::ZephralDataBarExpandedStacked> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     using BoundSheet::BoundSheet;
 
     Platform::DesktopPopupMenu* SegmentsPerRowMenu() const { return mSegments; }

@@ -16,7 +16,7 @@ EditorPanel::Description BarcodeDataBarExpandedStackedWin::MakeDescription()
                                                               QStringLiteral("Row Height"), 68);
     d.newEncoder = [] { return std::make_shared<ZephralDataBarExpandedStacked>(); };
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
-    d.sheet = EditorPanel::SheetOf<BarcodeDataBarExpandedStackedAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeDataBarExpandedStackedAdvancedWin>(d);
     DataBarExpandedPanel::ValueList<ZephralDataBarExpandedStacked>(d);
     d.barHeight.keys = {QStringLiteral("Row Height")};
     d.barHeight.countedApply = Typed<ZephralDataBarExpandedStacked>(

@@ -10,4 +10,5 @@ public:
     explicit BarcodeBIPADAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
 
     static UPCAFamilySheetDesign MakeDesign();
+    static std::vector<SheetKeys::Declared> Declarations() { return UPCAFamilySheet::Declarations(MakeDesign()); }
 };

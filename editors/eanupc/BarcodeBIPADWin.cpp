@@ -52,7 +52,7 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
         return upc;
     };
     d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("Yes")}, {QStringLiteral("NDC"), QStringLiteral("No")}};
-    d.sheet = EditorPanel::SheetOf<BarcodeBIPADAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeBIPADAdvancedWin>(d);
     EANUPCPanel::Column(d);
 
     // Three fields under their own captions instead of one "Content" caption.

@@ -9,6 +9,17 @@
 
 using namespace SheetControls;
 
+std::vector<SheetKeys::Declared> BarcodeEAN13AdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back(AddOnSpacingGroup::Declared());
+    rows.push_back({QStringLiteral("LightMarginIndicatorBox"),
+                    {QStringLiteral("Light Margin Indicator")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator"))});
+    return rows;
+}
+
 void BarcodeEAN13AdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced EAN-13 Options"), 560, 447);
@@ -16,8 +27,6 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     // StaticText2, AddOnSpacingMenu, AddOnSpacingField, AddOnSpacingUnitTxt, AddOnWarningLabel.
     mSpacing = new AddOnSpacingGroup(this, {.minimum = MinimumSpacing, .maximum = MaximumSpacing});
     mBox = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 318, 60, 160, 20, 3);
-    SheetKeys::Declare(mBox, {QStringLiteral("Light Margin Indicator")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mBox);
 
     AddSettingsPreview(this, {0, 169, 560, 226, 8});
@@ -33,4 +42,5 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     // Written in this order: the distance, then the indicator.
     mBindings.Bind(mSpacing);
     mBindings.Bind(mBox, &ZephralEAN13::LightMarginIndicator);
+    SheetKeys::Declare(*this, Declarations());
 }

@@ -4,6 +4,7 @@
 // preview tries the controls on the editor's encoder and puts the encoder's
 // values back; only OK keeps them.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/AddOnSpacingSheet.h"
 
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -15,6 +16,8 @@ class DesktopCheckBox;
 class BarcodeEAN13AdvancedWin : public AddOnSpacingSheet<ZephralEAN13> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     static constexpr double MinimumSpacing = 7.0;
     static constexpr double MaximumSpacing = 12.0;
 

@@ -20,7 +20,7 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
         DescriptionOf<ZephralEAN13>(QStringLiteral("EAN-13"), QStringLiteral("BarcodeEAN13Win"),
                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                     QStringLiteral("EAN-13 Settings"));
-    d.sheet = EditorPanel::SheetOf<BarcodeEAN13AdvancedWin>();
+    EditorPanel::WithSheet<BarcodeEAN13AdvancedWin>(d);
     EANUPCPanel::Column(d);
 
     d.controls = {

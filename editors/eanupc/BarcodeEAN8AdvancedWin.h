@@ -3,6 +3,7 @@
 // are drawn. Its preview tries the check box on the editor's encoder and puts
 // the encoder's value back; only OK keeps it.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheet.h"
 #include "symbologies/eanupc/ZephralEAN8.h"
 
@@ -13,6 +14,8 @@ class DesktopCheckBox;
 class BarcodeEAN8AdvancedWin : public BoundSheet<ZephralEAN8> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     using BoundSheet::BoundSheet;
 
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mBox; }

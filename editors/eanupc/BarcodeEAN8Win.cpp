@@ -20,7 +20,7 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                    QStringLiteral("EAN-8 Settings"));
     d.previewTab = 30;
-    d.sheet = EditorPanel::SheetOf<BarcodeEAN8AdvancedWin>();
+    EditorPanel::WithSheet<BarcodeEAN8AdvancedWin>(d);
     EANUPCPanel::Column(d, 199);
 
     d.controls = {EANUPCPanel::CompletedValueControl<ZephralEAN8>(

@@ -11,4 +11,5 @@ public:
     explicit BarcodeUPCAAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
 
     static UPCAFamilySheetDesign MakeDesign();
+    static std::vector<SheetKeys::Declared> Declarations() { return UPCAFamilySheet::Declarations(MakeDesign()); }
 };

@@ -111,7 +111,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
         return upc;
     };
     d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("No")}, {QStringLiteral("NDC"), QStringLiteral("Yes")}};
-    d.sheet = EditorPanel::SheetOf<BarcodeUPCANDCAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeUPCANDCAdvancedWin>(d);
     // Its printed text holds the number system 3 the field puts before a drug code.
     d.storeExtras = nullptr;
 

@@ -48,7 +48,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         DescriptionOf<ZephralUPCA>(QStringLiteral("UPC-A"), QStringLiteral("BarcodeUPCAWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                    QStringLiteral("UPC-A Settings"));
-    d.sheet = EditorPanel::SheetOf<BarcodeUPCAAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeUPCAAdvancedWin>(d);
     EANUPCPanel::Column(d);
     // Neither mark: the NDC and BIPAD editors open the documents marked so.
     d.editorEntries = {{QStringLiteral("BIPAD"), QStringLiteral("No")}, {QStringLiteral("NDC"), QStringLiteral("No")}};

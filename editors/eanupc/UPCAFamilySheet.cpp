@@ -44,6 +44,24 @@ ZephralPreview::ZephralPreview* UPCAFamilySheet::NewPreview()
     return new ZephralPreview::ZephralPreviewSettings;
 }
 
+std::vector<SheetKeys::Declared> UPCAFamilySheet::Declarations(const UPCAFamilySheetDesign& d)
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows{
+        AddOnSpacingGroup::Declared(),
+        {QStringLiteral("LightMarginIndicatorBox"),
+         {QStringLiteral("Light Margin Indicator")},
+         SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator"))},
+    };
+    if (d.textUnderGuardBars) rows.push_back(TextUnderGuardBarsGroup::Declared());
+    if (d.strippableIndicator) {
+        for (SheetKeys::Declared& row : StrippableIndicatorGroup::Declarations(*d.strippableIndicator)) {
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
 void UPCAFamilySheet::CreateControls()
 {
     const UPCAFamilySheetDesign& d = mDesign;
@@ -56,8 +74,6 @@ void UPCAFamilySheet::CreateControls()
     const SheetControls::Place& m = d.lightMarginIndicator;
     mLightMarginIndicator = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), m.left, m.top,
                                      m.width, m.height, m.tab);
-    SheetKeys::Declare(mLightMarginIndicator, {QStringLiteral("Light Margin Indicator")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicator")));
     AddControl(mLightMarginIndicator);
     if (d.textUnderGuardBars) {
         mTextUnderGuardBars = new TextUnderGuardBarsGroup(this, *d.textUnderGuardBars);
@@ -88,4 +104,5 @@ void UPCAFamilySheet::CreateControls()
     if (mStrippableIndicator) {
         mBindings.Bind(mStrippableIndicator);
     }
+    SheetKeys::Declare(*this, UPCAFamilySheet::Declarations(d));
 }

@@ -57,6 +57,8 @@ public:
     static QString AddOnNotice();
 
     UPCAFamilySheet(std::shared_ptr<ArtisticLayer> finishing, UPCAFamilySheetDesign design);
+    // What a sheet of that design declares (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations(const UPCAFamilySheetDesign& design);
 
     const UPCAFamilySheetDesign& Design() const { return mDesign; }
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mLightMarginIndicator; }

@@ -58,21 +58,30 @@ void BarcodeDataMatrixAdvancedWin::ResetBtnPressed()
     mBindings.Reset();
 }
 
+std::vector<SheetKeys::Declared> BarcodeDataMatrixAdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back({QStringLiteral("QuietZonesBox"),
+                    {QStringLiteral("Light Margins")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins"))});
+    rows.push_back({QStringLiteral("ShapeMenu"),
+                    {QStringLiteral("Module Shape")},
+                    SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Module Shape"))});
+    return rows;
+}
+
 void BarcodeDataMatrixAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced Data Matrix Options"), 793, 280);
 
     mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
-    SheetKeys::Declare(mQuietZones, {QStringLiteral("Light Margins")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     AddControl(mQuietZones);
     AddControl(Caption("ShapeLabel", QStringLiteral("Module Shape"), 52, 132, 100, 16, 6));
     mShape = Placed(new Platform::DesktopPopupMenu, "ShapeMenu", 52, 150, 100, 20, 7);
     mShape->AddRow(QStringLiteral("Square"), false);
     mShape->AddRow(QStringLiteral("Round"), true);
     mShape->SetSelectedRowIndex(0);
-    SheetKeys::Declare(mShape, {QStringLiteral("Module Shape")},
-                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Module Shape")));
     AddControl(mShape);
 
     AddPreviewAndButtons(this, {352, 0, 441, 280, 0}, 20, 176, 260, 240, 12, [this] { ResetBtnPressed(); });
@@ -103,4 +112,5 @@ void BarcodeDataMatrixAdvancedWin::CreateControls()
     mBindings.Bind(mQuietZones, &ZephralDataMatrix::LightMargins, &ZephralDataMatrix::SetLightMargins);
     mBindings.Bind(mShape, &ZephralDataMatrix::DottyMode, &ZephralDataMatrix::SetDottyMode);
     mBindings.Add(std::make_unique<DotSizeBinding>(this), mDotSize, &Platform::DesktopPopupMenu::SelectionChanged);
+    SheetKeys::Declare(*this, Declarations());
 }

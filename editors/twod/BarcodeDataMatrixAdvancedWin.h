@@ -6,6 +6,7 @@
 // whatever the shape. A dot size without a row of its own shows the row of
 // its nearest tenth, else .8.
 
+#include "editor/SheetKeys.h"
 #include "editor/SymbologySettingsWindow.h"
 #include "editor/sheets/SheetBindings.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
@@ -19,6 +20,8 @@ class DesktopPopupMenu;
 class BarcodeDataMatrixAdvancedWin : public SymbologySettingsWindow {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     using SymbologySettingsWindow::SymbologySettingsWindow;
 
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }

@@ -148,7 +148,7 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.separatorTab = 5;
     d.valueCaption.clear();
     d.editorEntries = {{QStringLiteral("Symbology"), ZephralDataMatrix::SymbologyName}};
-    d.sheet = EditorPanel::SheetOf<BarcodeDataMatrixAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeDataMatrixAdvancedWin>(d);
 
     // "Auto", "Auto Square", "Auto + DMRE" untagged, then every size tagged with itself.
     QStringList rows = {QStringLiteral("Auto"), QStringLiteral("Auto Square"), QStringLiteral("Auto + DMRE")};

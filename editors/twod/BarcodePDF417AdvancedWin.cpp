@@ -58,13 +58,24 @@ void BarcodePDF417AdvancedWin::ResetBtnPressed()
     mResetting = false;
 }
 
+std::vector<SheetKeys::Declared> BarcodePDF417AdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back({QStringLiteral("QuietZonesBox"),
+                    {QStringLiteral("Light Margins")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins"))});
+    rows.push_back({QStringLiteral("CodewordsMenu"),
+                    {QStringLiteral("Option 1")},
+                    SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Error Correction Level"))});
+    return rows;
+}
+
 void BarcodePDF417AdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced PDF417 Options"), 745, 280);
 
     mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
-    SheetKeys::Declare(mQuietZones, {QStringLiteral("Light Margins")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     AddControl(mQuietZones);
     AddPreviewAndButtons(this, {304, 0, 441, 280, 0}, 20, 128, 212, 240, 6, [this] { ResetBtnPressed(); });
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
@@ -76,11 +87,10 @@ void BarcodePDF417AdvancedWin::CreateControls()
     for (std::int64_t level = -1; level <= 8; ++level) {
         mCodewords->AddRow(ZephralPDF417::ErrorCorrectionLevelText(level), QVariant::fromValue<qint64>(level));
     }
-    SheetKeys::Declare(mCodewords, {QStringLiteral("Option 1")},
-                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Error Correction Level")));
     AddControl(mCodewords);
     AddControl(Caption("Label1", QStringLiteral("Error Correction Level"), 52, 132, 168, 16, 4));
 
     mBindings.Bind(mQuietZones, &ZephralPDF417::LightMargins, &ZephralPDF417::SetLightMargins);
     mBindings.Add(std::make_unique<LevelBinding>(this), mCodewords, &Platform::DesktopPopupMenu::SelectionChanged);
+    SheetKeys::Declare(*this, Declarations());
 }

@@ -5,6 +5,7 @@
 // right. Reset gives the check box a new encoder's default and leaves the
 // level's row as it is.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheet.h"
 #include "symbologies/twod/ZephralPDF417.h"
 
@@ -16,6 +17,8 @@ class DesktopPopupMenu;
 class BarcodePDF417AdvancedWin : public BoundSheet<ZephralPDF417> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     using BoundSheet::BoundSheet;
 
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }

@@ -87,7 +87,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.separatorTab = 6;
     d.valueCaption.clear();
     d.editorEntries = {{QStringLiteral("Symbology"), ZephralPDF417::SymbologyName}};
-    d.sheet = EditorPanel::SheetOf<BarcodePDF417AdvancedWin>();
+    EditorPanel::WithSheet<BarcodePDF417AdvancedWin>(d);
 
     QStringList rows = {QStringLiteral("Auto (Recommended)")};
     QList<QVariant> tags = {QPoint(0, 0)};

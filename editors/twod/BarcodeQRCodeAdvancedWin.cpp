@@ -11,6 +11,19 @@
 using namespace SheetControls;
 using Level = ZephralQRCode::QRecLevel;
 
+std::vector<SheetKeys::Declared> BarcodeQRCodeAdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back({QStringLiteral("QuietZonesBox"),
+                    {QStringLiteral("Light Margins")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins"))});
+    rows.push_back({QStringLiteral("ErrorMenu"),
+                    {QStringLiteral("Error Correction")},
+                    SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Error Correction"))});
+    return rows;
+}
+
 void BarcodeQRCodeAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced QR Code Options"), 713, 296);
@@ -19,8 +32,6 @@ void BarcodeQRCodeAdvancedWin::CreateControls()
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 1));
     mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
-    SheetKeys::Declare(mQuietZones, {QStringLiteral("Light Margins")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     AddControl(mQuietZones);
     AddControl(SectionHeader("ErrorCorrectionCapacityHeader", QStringLiteral("Error Correction Capacity"),
                              QStringLiteral("Symbology_SettingsError_CorrectionColor"), false, 20, 92, 264, 28, 3));
@@ -36,12 +47,11 @@ void BarcodeQRCodeAdvancedWin::CreateControls()
         mErrorMenu->AddRow(QString::fromLatin1(row.text), SheetBindings::TagOf(row.level));
     }
     mErrorMenu->SetSelectedRowIndex(1);
-    SheetKeys::Declare(mErrorMenu, {QStringLiteral("Error Correction")},
-                       SheetKeys::MenuWords(QStringLiteral("Advanced"), QStringLiteral("Error Correction")));
     AddControl(mErrorMenu);
 
     mBindings.Bind(mQuietZones, &ZephralQRCode::LightMargins, &ZephralQRCode::SetLightMargins);
     mBindings.Bind(mErrorMenu, &ZephralQRCode::ErrorCorrection, &ZephralQRCode::SetErrorCorrection);
+    SheetKeys::Declare(*this, Declarations());
 }
 
 void BarcodeQRCodeAdvancedWin::ApplyControls()

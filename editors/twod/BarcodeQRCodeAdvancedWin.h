@@ -4,6 +4,7 @@
 // them and the preview at the right. A level the content does not fit shows
 // "Input is too long." in the preview.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheet.h"
 #include "symbologies/twod/ZephralQRCode.h"
 
@@ -16,6 +17,8 @@ class DesktopPopupMenu;
 class BarcodeQRCodeAdvancedWin : public BoundSheet<ZephralQRCode> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     using BoundSheet::BoundSheet;
 
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }

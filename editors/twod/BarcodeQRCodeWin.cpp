@@ -159,7 +159,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     d.separatorAnchors = {true, false, false, true};
     d.separatorTab = 21;
     d.valueCaption.clear();
-    d.sheet = EditorPanel::SheetOf<BarcodeQRCodeAdvancedWin>();
+    EditorPanel::WithSheet<BarcodeQRCodeAdvancedWin>(d);
 
     QStringList kinds;
     QList<QVariant> tags;

@@ -2,10 +2,24 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/SheetKeys.h"
+#include "editor/sheets/LightMarginsSection.h"
+#include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
+
+std::vector<SheetKeys::Declared> BarcodeCodabarAdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    for (SheetKeys::Declared& row : LightMarginsSection::Declarations()) rows.push_back(std::move(row));
+    rows.push_back({QStringLiteral("ShowStartStopBox"),
+                    {QStringLiteral("Show Start Stop")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show Start/Stop Characters"))});
+    rows.push_back(RatioMenu::Declared());
+    return rows;
+}
 
 void BarcodeCodabarAdvancedWin::CreateControls()
 {
@@ -16,8 +30,6 @@ void BarcodeCodabarAdvancedWin::CreateControls()
                              QStringLiteral("Symbology_SettingsHuman_Readable_Above_Barcode"), false, 20, 168, 200, 28,
                              5));
     mShowStartStop = CheckBox("ShowStartStopBox", QStringLiteral("Show Start/Stop Characters"), 52, 208, 200, 20, 6);
-    SheetKeys::Declare(mShowStartStop, {QStringLiteral("Show Start Stop")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show Start/Stop Characters")));
     AddControl(mShowStartStop);
 
     AddControl(SectionHeader("BarWidthsHeader", QStringLiteral("Bar Widths"),
@@ -29,4 +41,5 @@ void BarcodeCodabarAdvancedWin::CreateControls()
     mLightMargins.Bind(mBindings);
     mBindings.Bind(mShowStartStop, &ZephralCodabar::ShowStartStop, &ZephralCodabar::SetShowStartStop);
     mBindings.Bind(mRatio);
+    SheetKeys::Declare(*this, Declarations());
 }

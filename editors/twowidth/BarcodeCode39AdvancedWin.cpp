@@ -2,11 +2,28 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/SheetKeys.h"
+#include "editor/sheets/LightMarginsSection.h"
+#include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 
 using namespace SheetControls;
+
+std::vector<SheetKeys::Declared> BarcodeCode39AdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    for (SheetKeys::Declared& row : LightMarginsSection::Declarations()) rows.push_back(std::move(row));
+    rows.push_back(RatioMenu::Declared());
+    rows.push_back({QStringLiteral("ShowStartStopCharactersBox"),
+                    {QStringLiteral("Show Start Stop Characters")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show Start & Stop Characters"))});
+    rows.push_back({QStringLiteral("SymbolCheckCharacterBox"),
+                    {QStringLiteral("Symbol Check Character")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Symbol Check Character"))});
+    return rows;
+}
 
 void BarcodeCode39AdvancedWin::CreateControls()
 {
@@ -22,13 +39,9 @@ void BarcodeCode39AdvancedWin::CreateControls()
     // The doubled ampersand shows as one.
     mShowStartStop =
         CheckBox("ShowStartStopCharactersBox", QStringLiteral("Show Start && Stop Characters"), 52, 298, 205, 20, 9);
-    SheetKeys::Declare(mShowStartStop, {QStringLiteral("Show Start Stop Characters")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Show Start & Stop Characters")));
     AddControl(mShowStartStop);
     mCheckCharacter =
         CheckBox("SymbolCheckCharacterBox", QStringLiteral("Symbol Check Character"), 52, 330, 182, 20, 10);
-    SheetKeys::Declare(mCheckCharacter, {QStringLiteral("Symbol Check Character")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Symbol Check Character")));
     AddControl(mCheckCharacter);
     AddControl(
         Note("StaticText5",
@@ -41,4 +54,5 @@ void BarcodeCode39AdvancedWin::CreateControls()
     mBindings.Bind(mRatio);
     mBindings.Bind(mShowStartStop, &ZephralCode39::ShowStartStopCharacters, &ZephralCode39::SetShowStartStopCharacters);
     mBindings.Bind(mCheckCharacter, &ZephralCode39::SymbolCheckCharacter, &ZephralCode39::SetSymbolCheckCharacter);
+    SheetKeys::Declare(*this, Declarations());
 }

@@ -1,12 +1,21 @@
 #include "editors/twowidth/BarcodeITF14AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
 
 using namespace SheetControls;
+
+std::vector<SheetKeys::Declared> BarcodeITF14AdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back(RatioMenu::Declared());
+    return rows;
+}
 
 void BarcodeITF14AdvancedWin::CreateControls()
 {
@@ -28,4 +37,5 @@ void BarcodeITF14AdvancedWin::CreateControls()
     AddBoundSheetButtons(this, MakeButtons(20, 128, 212, 256, 4));
 
     mBindings.Bind(mRatio);
+    SheetKeys::Declare(*this, Declarations());
 }

@@ -3,6 +3,7 @@
 // preview tries the ratio on the editor's encoder and puts the encoder's
 // ratio back; only OK keeps it.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheet.h"
 #include "symbologies/twowidth/ZephralITF14.h"
 
@@ -11,6 +12,8 @@ class RatioMenu;
 class BarcodeITF14AdvancedWin : public BoundSheet<ZephralITF14> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     using BoundSheet::BoundSheet;
 
     RatioMenu* Ratio() const { return mRatio; }

@@ -39,7 +39,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                     QStringLiteral("ITF-14 Settings"));
     d.minimumHeight = 296;
-    d.sheet = EditorPanel::SheetOf<BarcodeITF14AdvancedWin>();
+    EditorPanel::WithSheet<BarcodeITF14AdvancedWin>(d);
     d.preview = {305, 0, 595, 500};
     d.previewTab = 33;
     d.separator = {20, 117, 265, 4};

@@ -11,6 +11,20 @@
 
 using namespace SheetControls;
 
+std::vector<SheetKeys::Declared> BarcodeInterleaved2of5AdvancedWin::Declarations()
+{
+    // In creation order.
+    std::vector<SheetKeys::Declared> rows;
+    rows.push_back({QStringLiteral("QuietZonesBox"),
+                    {QStringLiteral("Light Margins")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins"))});
+    rows.push_back({QStringLiteral("LightMarginIndicatorBox"),
+                    {QStringLiteral("Light Margin Indicators")},
+                    SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicators"))});
+    rows.push_back(RatioMenu::Declared());
+    return rows;
+}
+
 void BarcodeInterleaved2of5AdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced Interleaved 2 of 5 Options"), 761, 312);
@@ -18,12 +32,8 @@ void BarcodeInterleaved2of5AdvancedWin::CreateControls()
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 1));
     mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
-    SheetKeys::Declare(mQuietZones, {QStringLiteral("Light Margins")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Include Light Margins")));
     AddControl(mQuietZones);
     mIndicators = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicators"), 52, 92, 160, 20, 3);
-    SheetKeys::Declare(mIndicators, {QStringLiteral("Light Margin Indicators")},
-                       SheetKeys::BoxWords(QStringLiteral("Advanced"), QStringLiteral("Light Margin Indicators")));
     AddControl(mIndicators);
     mNote = Note("StaticText6",
                  QStringLiteral("The Light Margin Indicators option only has an effect when the Include Light "
@@ -43,4 +53,5 @@ void BarcodeInterleaved2of5AdvancedWin::CreateControls()
     mBindings.Bind(mIndicators, &ZephralInterleaved2of5::LightMarginIndicators,
                    &ZephralInterleaved2of5::SetLightMarginIndicators);
     mBindings.Bind(mRatio);
+    SheetKeys::Declare(*this, Declarations());
 }

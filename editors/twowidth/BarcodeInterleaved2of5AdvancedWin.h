@@ -4,6 +4,7 @@
 // tries the controls on the editor's encoder and puts the encoder's values
 // back; only OK keeps them.
 
+#include "editor/SheetKeys.h"
 #include "editor/sheets/BoundSheet.h"
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
@@ -17,6 +18,8 @@ class DesktopLabel;
 class BarcodeInterleaved2of5AdvancedWin : public BoundSheet<ZephralInterleaved2of5> {
     Q_OBJECT
 public:
+    // What the sheet's controls declare (SheetKeys), without building it.
+    static std::vector<SheetKeys::Declared> Declarations();
     using BoundSheet::BoundSheet;
 
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }

@@ -71,7 +71,7 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
                              SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                              QStringLiteral("Interleaved 2 of 5 Settings"));
     d.minimumHeight = 248;
-    d.sheet = EditorPanel::SheetOf<BarcodeInterleaved2of5AdvancedWin>();
+    EditorPanel::WithSheet<BarcodeInterleaved2of5AdvancedWin>(d);
     d.preview = {305, 0, 595, 500};
     d.separator = {20, 66, 265, 4};
     d.valueCaptionPlace = {20, 14, 100, 16};

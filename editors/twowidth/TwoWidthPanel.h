@@ -16,7 +16,7 @@ void Column(EditorPanel::Description& d, EditorPanel::FactorFamily family)
     d.preview = {305, 0, d.width - 305, d.height};
     d.previewTab = 32;
     d.separator = {20, 66, 265, 4};
-    d.sheet = EditorPanel::SheetOf<Sheet>();
+    EditorPanel::WithSheet<Sheet>(d);
     EditorPanel::StandardSizes(d, family, 82, 265);
     d.resolution.tabIndex = 17;
 }

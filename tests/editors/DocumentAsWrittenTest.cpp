@@ -966,9 +966,7 @@ TEST_F(DocumentAsWrittenTest, EverySheetsPreviewShowsTheEditorsRefusal)
         }
         editor->close();
     }
-    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
-        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
-    }
+    EditorToolbar::InstallSheets({});
 }
 
 // A sheet's preview draws the document with the sheet's choices: an ISSN
@@ -1161,9 +1159,7 @@ TEST_F(DocumentAsWrittenTest, EveryRowOfTheTextSheetsFontMenuEndsARefusedTextSiz
         }
     }
     EXPECT_GT(editors, 0);
-    EditorToolbar::SetSheetOpener(QStringLiteral("TextButton"), nullptr);
-    EditorToolbar::SetSheetOpener(QStringLiteral("ColorButton"), nullptr);
-    EditorToolbar::SetSheetOpener(QStringLiteral("FinishingButton"), nullptr);
+    EditorToolbar::InstallSheets({});
 }
 
 // The Text sheet's font menu, closed, shows a refused text size whole, its
@@ -1280,9 +1276,7 @@ TEST_F(DocumentAsWrittenTest, TheTextSheetShowsARefusedSizeWhole)
         }
     }
     EXPECT_GT(editors, 0);
-    EditorToolbar::SetSheetOpener(QStringLiteral("TextButton"), nullptr);
-    EditorToolbar::SetSheetOpener(QStringLiteral("ColorButton"), nullptr);
-    EditorToolbar::SetSheetOpener(QStringLiteral("FinishingButton"), nullptr);
+    EditorToolbar::InstallSheets({});
 }
 
 // An entry other than the value that the tool refuses (a colour of no
@@ -1847,9 +1841,7 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
         }
     }
     EXPECT_GT(cases, 0);
-    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
-        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
-    }
+    EditorToolbar::InstallSheets({});
 }
 
 // A refused entry of each kind of the artwork layer's controls, in the light
@@ -1918,9 +1910,7 @@ TEST_F(DocumentAsWrittenTest, TheFinishingAndTextSheetsShowTheLayersRefusedEntri
             editor->close();
         }
     }
-    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
-        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
-    }
+    EditorToolbar::InstallSheets({});
 }
 
 // Three refused entries of the Color sheet at once (EAN-13's colour model
@@ -2009,7 +1999,5 @@ TEST_F(DocumentAsWrittenTest, RefusedEntriesOfTheColorFinishingAndRatioMenusEndB
                   2.5);
         ratio->close();
     }
-    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
-        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
-    }
+    EditorToolbar::InstallSheets({});
 }

@@ -209,9 +209,7 @@ TEST_F(DocumentEntriesTest, OneRefusedEntryLeavesTheOthersAsWrittenThroughAChang
             dropped->close();
         }
     }
-    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
-        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
-    }
+    EditorToolbar::InstallSheets({});
 }
 
 // Every entry an editor's encoder reads that no control of the editor shows

@@ -148,9 +148,7 @@ TEST_F(EditorKeysDeclaredTest, EveryKeyAnEditorsEncoderReadsIsDeclaredByAControl
         }
     }
     EXPECT_GT(keys, 0);
-    for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
-        EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
-    }
+    EditorToolbar::InstallSheets({});
 }
 
 } // namespace

@@ -35,9 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* item : {"ColorButton", "FinishingButton", "TextButton"}) {
-            EditorToolbar::SetSheetOpener(QString::fromLatin1(item), nullptr);
-        }
+        EditorToolbar::InstallSheets({});
         Harness::TearDown();
     }
 };

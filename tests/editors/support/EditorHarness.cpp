@@ -183,7 +183,7 @@ QStringList Harness::SheetItems(StandardEditorWindow* editor)
     QStringList items;
     if (!editor->Toolbar()) return items;
     for (const QString& item : editor->Toolbar()->ItemNames()) {
-        if (item == QLatin1String("AdvancedButton") || EditorToolbar::HasSheetOpener(item)) items << item;
+        if (item == QLatin1String("AdvancedButton") || editor->Toolbar()->SheetOf(item)) items << item;
     }
     return items;
 }
