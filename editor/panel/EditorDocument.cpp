@@ -215,7 +215,11 @@ bool EditorDocument::OfDocument(const DocumentVerdict::Judgement& judgement, con
 
 void EditorDocument::Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings)
 {
-    std::vector<DocumentVerdict::Judgement> judgements = Judgements(settings);
+    Judge(current, Judgements(settings));
+}
+
+void EditorDocument::Judge(const BarcodeSettings& current, std::vector<DocumentVerdict::Judgement> judgements)
+{
     mRefused = std::any_of(judgements.begin(), judgements.end(),
                            [&](const DocumentVerdict::Judgement& judgement) { return OfDocument(judgement, current); });
     if (!mRefused) {
@@ -508,18 +512,20 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
 }
 
 QSet<QString> EditorDocument::Follow(const BarcodeSettings& current, const QSet<QString>& keys,
-                                     const std::function<QSet<QString>(const QSet<QString>&)>& kept)
+                                     const std::function<QSet<QString>(const QSet<QString>&)>& kept,
+                                     std::vector<DocumentVerdict::Judgement>& judged)
 {
     QSet<QString> refused;
     for (const DocumentVerdict::Judgement& refusal : mRefusals) refused.insert(refusal.key.toLower());
     const auto newlyRefused = [&] {
-        const std::vector<DocumentVerdict::Judgement> judgements = Judgements(Completed(current));
-        return std::any_of(judgements.begin(), judgements.end(), [&](const DocumentVerdict::Judgement& judgement) {
+        judged = Judgements(Completed(current));
+        return std::any_of(judged.begin(), judged.end(), [&](const DocumentVerdict::Judgement& judgement) {
             return !judgement.key.isEmpty() && !refused.contains(judgement.key.toLower()) &&
                    OfDocument(judgement, current);
         });
     };
     if (!newlyRefused()) return {};
+    const std::vector<DocumentVerdict::Judgement> first = judged;
     const QSet<QString> held = kept(keys);
     QStringList derived;
     for (std::int64_t i = 0; i < current.Count(); ++i) {
@@ -538,6 +544,7 @@ QSet<QString> EditorDocument::Follow(const BarcodeSettings& current, const QSet<
     };
     if (derived.isEmpty() || !tried(derived)) {
         mDocument = before;
+        judged = first;
         return {};
     }
     // Each entry the refusal ends without stays as written.
@@ -644,10 +651,15 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     // they are written: where the document is then refused for an entry it
     // was not refused for, the entries the layer holds otherwise are taken,
     // the fewest that end that refusal.
-    if (mRefused && !keys.isEmpty()) keys.unite(Follow(current, keys, keptOutside));
+    std::optional<std::vector<DocumentVerdict::Judgement>> judged;
+    if (mRefused && !keys.isEmpty()) keys.unite(Follow(current, keys, keptOutside, judged.emplace()));
     if (!mRefused) return;
     std::erase_if(mHeld, [&](const Held& held) { return keys.contains(held.key.toLower()); });
-    Judge(current, Completed(current));
+    if (judged) {
+        Judge(current, std::move(*judged));
+    } else {
+        Judge(current, Completed(current));
+    }
 }
 
 std::shared_ptr<BarcodeSettings> EditorDocument::Stored(const BarcodeSettings& current) const
