@@ -215,7 +215,11 @@ bool EditorDocument::OfDocument(const DocumentVerdict::Judgement& judgement, con
 
 void EditorDocument::Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings)
 {
-    std::vector<DocumentVerdict::Judgement> judgements = Judgements(settings);
+    Judge(current, Judgements(settings));
+}
+
+void EditorDocument::Judge(const BarcodeSettings& current, std::vector<DocumentVerdict::Judgement> judgements)
+{
     mRefused = std::any_of(judgements.begin(), judgements.end(),
                            [&](const DocumentVerdict::Judgement& judgement) { return OfDocument(judgement, current); });
     if (!mRefused) {
@@ -507,6 +511,52 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
     mDocument = SettingsOf(entries);
 }
 
+QSet<QString> EditorDocument::Follow(const BarcodeSettings& current, const QSet<QString>& keys,
+                                     const std::function<QSet<QString>(const QSet<QString>&)>& kept,
+                                     std::vector<DocumentVerdict::Judgement>& judged)
+{
+    QSet<QString> refused;
+    for (const DocumentVerdict::Judgement& refusal : mRefusals) refused.insert(refusal.key.toLower());
+    const auto newlyRefused = [&] {
+        judged = Judgements(Completed(current));
+        return std::any_of(judged.begin(), judged.end(), [&](const DocumentVerdict::Judgement& judgement) {
+            return !judgement.key.isEmpty() && !refused.contains(judgement.key.toLower()) &&
+                   OfDocument(judgement, current);
+        });
+    };
+    if (!newlyRefused()) return {};
+    const std::vector<DocumentVerdict::Judgement> first = judged;
+    const QSet<QString> held = kept(keys);
+    QStringList derived;
+    for (std::int64_t i = 0; i < current.Count(); ++i) {
+        const QString lower = current.Key(i).toLower();
+        if (keys.contains(lower) || held.contains(lower) || derived.contains(lower) || !mDocument->HasKey(lower))
+            continue;
+        if (ValuesOf(*mDocument, lower) != ValuesOf(current, lower)) derived << lower;
+    }
+    const auto before = mDocument;
+    const auto tried = [&](const QStringList& taken) {
+        mDocument = before;
+        QSet<QString> trial = keys;
+        for (const QString& key : taken) trial.insert(key);
+        Write(current, trial, kept(trial));
+        return !newlyRefused();
+    };
+    if (derived.isEmpty() || !tried(derived)) {
+        mDocument = before;
+        judged = first;
+        return {};
+    }
+    // Each entry the refusal ends without stays as written.
+    for (qsizetype i = derived.size() - 1; i >= 0 && derived.size() > 1; --i) {
+        QStringList without = derived;
+        without.removeAt(i);
+        if (tried(without)) derived = without;
+    }
+    tried(derived);
+    return QSet<QString>(derived.begin(), derived.end());
+}
+
 void EditorDocument::Review(const BarcodeSettings& current, const Values& values, bool sheet, const QStringList& chosen)
 {
     if (!mBaseline) {
@@ -597,9 +647,19 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
             keys = trial;
         }
     }
+    // A key the layer derives from others (a fitted size) follows them once
+    // they are written: where the document is then refused for an entry it
+    // was not refused for, the entries the layer holds otherwise are taken,
+    // the fewest that end that refusal.
+    std::optional<std::vector<DocumentVerdict::Judgement>> judged;
+    if (mRefused && !keys.isEmpty()) keys.unite(Follow(current, keys, keptOutside, judged.emplace()));
     if (!mRefused) return;
     std::erase_if(mHeld, [&](const Held& held) { return keys.contains(held.key.toLower()); });
-    Judge(current, Completed(current));
+    if (judged) {
+        Judge(current, std::move(*judged));
+    } else {
+        Judge(current, Completed(current));
+    }
 }
 
 std::shared_ptr<BarcodeSettings> EditorDocument::Stored(const BarcodeSettings& current) const

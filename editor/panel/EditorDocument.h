@@ -186,6 +186,15 @@ private:
     // Judges the document again, as the settings write it whole, the layer's
     // settings current: the refusals, and whether one is the document's.
     void Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings);
+    void Judge(const BarcodeSettings& current, std::vector<DocumentVerdict::Judgement> judgements);
+    // After the keys were written: where the document is refused for an
+    // entry it was not refused for, the fewest keys the layer holds otherwise
+    // (none held, kept gives those) whose entries written end that refusal,
+    // written; none where no such keys end it. judged: the judgements of
+    // the document as left, completed.
+    QSet<QString> Follow(const BarcodeSettings& current, const QSet<QString>& keys,
+                         const std::function<QSet<QString>(const QSet<QString>&)>& kept,
+                         std::vector<DocumentVerdict::Judgement>& judged);
     // The document with the layer's entries of the keys it lacks.
     std::shared_ptr<BarcodeSettings> Completed(const BarcodeSettings& current) const;
     // Writes the layer's entries of the keys (lower case) into the document,

@@ -21,6 +21,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "settings/Preferences.h"
+#include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -143,6 +144,10 @@ QStringList ValuesOf(const BarcodeSettings& settings, const QString& key)
 
 class EveryRefusedEntryTest : public Harness {
 protected:
+    // The faces the application registers at start-up, as the render tool has
+    // them, whatever an earlier test of the program left.
+    static void SetUpTestSuite() { TestSupport::ReloadApplicationFonts(); }
+
     std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
     {
         prefs.reset();

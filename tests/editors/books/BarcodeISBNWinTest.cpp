@@ -776,6 +776,62 @@ TEST_F(ISBNWrittenDocumentTest, WrittenLinesShowInTheirRowBesideARefusedValue)
     }
 }
 
+// A fitted title size written for a refused add-on (three digits, no
+// add-on's width) follows the fitting once the add-on is typed anew: the
+// saved document is drawn as the tool draws it, and an entry the layer
+// writes in another form stays as written.
+TEST_F(ISBNWrittenDocumentTest, AFittedSizeFollowsTheAddOnTypedAnew)
+{
+    const QByteArray book =
+        "% Symbology: ISBN\n% Value: 9780306406157\n% X-Dimension: .33 mm\n% ISBN Line 1: ISBN 978-0-306-40615-7\n"
+        "% ISBN Text Auto Width: 1\n";
+    // The size the tool fits without an add-on, as a drawn document writes it.
+    QByteArray size;
+    {
+        BarcodeISBNWin* plain = OpenWritten(book);
+        ASSERT_NE(plain, nullptr);
+        const QString eps = Save(plain, QStringLiteral("FileSaveAsEPS"), QStringLiteral("plain.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        const QByteArray block = SettingsBlock(eps);
+        QFile::remove(eps);
+        ASSERT_EQ(Tool("%SETTINGS\n" + block).exitCode, 0);
+        for (const QByteArray& line : block.split('\n')) {
+            if (line.startsWith("% ISBN Text Size: ")) size = line;
+        }
+        ASSERT_FALSE(size.isEmpty()) << block.toStdString();
+        plain->close();
+    }
+    // The add-on before the fitting, where the layer writes it.
+    QByteArray lines = book + size + "\n";
+    lines.replace("% X-Dimension", "% Add-On: 123\n% X-Dimension");
+    const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+    ASSERT_EQ(tool.exitCode, 2) << "the add-on is refused";
+    ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Add-On\""))) << tool.message.toStdString();
+    // Two digits beside the size written for none: the tool refuses the size.
+    QByteArray stale = lines;
+    stale.replace("% Add-On: 123", "% Add-On: 12");
+    ASSERT_EQ(Tool("%SETTINGS\n" + stale).exitCode, 2) << stale.toStdString();
+    BarcodeISBNWin* editor = OpenWritten(lines);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
+    DesktopTextField* price = Field(editor, "PriceField");
+    price->SetText(QString());
+    Type(price, QStringLiteral("12"));
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("fitted.eps"));
+    ASSERT_FALSE(eps.isEmpty()) << "saved once the add-on is typed anew";
+    const QByteArray block = SettingsBlock(eps);
+    QFile::remove(eps);
+    EXPECT_TRUE(block.contains("% Add-On: 12\n")) << block.toStdString();
+    EXPECT_FALSE(block.contains(size)) << block.toStdString();
+    EXPECT_TRUE(block.contains("% X-Dimension: .33 mm\n")) << block.toStdString();
+    const ToolVerdict saved = Tool("%SETTINGS\n" + block);
+    EXPECT_EQ(saved.exitCode, 0) << saved.message.toStdString();
+    EXPECT_TRUE(Saved(editor) == saved.picture) << "drawn as the render tool draws the saved document";
+    editor->close();
+}
+
 // A fitting the tool refuses shows in the Advanced sheet's menu and its
 // box, the refusal naming the menu; the "Automatic Text Size" box unticked
 // writes 0 (no fitting) and ends the refusal at OK, the saved document drawn as the tool
