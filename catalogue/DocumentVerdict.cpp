@@ -9,6 +9,7 @@
 #include "engine/ZephralBarcodeGenerator.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/WrittenEntries.h"
 
 #include <QSet>
@@ -401,19 +402,34 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
         return made;
     };
     // The entries with the one at i set aside: the stand-in's entry of its
-    // key in its stead, else a new encoder's, else none.
+    // key in its stead, else a new encoder's, else none. Left out, an entry
+    // of a repeated block goes with its whole occurrence where the others
+    // would otherwise be read with the next: an element's (its identifier
+    // and data field are a pair) and a text object's text (which ends the
+    // object); a text object's other entries go alone, the object keeping
+    // the rest to be judged.
     const auto setAside = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
                               std::size_t i, bool replace) {
         const QString key = list[i].first;
         if (replace && standIn && standIn->HasKey(key)) {
             list[i].second = LastValue(*standIn, key);
             at[i] = -1;
-        } else if (replace && fresh && fresh->HasKey(key)) {
+            return;
+        }
+        if (replace && fresh && fresh->HasKey(key)) {
             list[i].second = LastValue(*fresh, key);
             at[i] = -1;
-        } else {
-            list.erase(list.begin() + std::ptrdiff_t(i));
-            at.erase(at.begin() + std::ptrdiff_t(i));
+            return;
+        }
+        const auto made = settingsOf(list);
+        std::vector<std::int64_t> block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
+        if (block.empty()) {
+            block = ArtisticLayer::TextObjectEntriesWith(*made, std::int64_t(i));
+            if (block.empty() || block.back() != std::int64_t(i)) block = {std::int64_t(i)};
+        }
+        for (auto e = block.rbegin(); e != block.rend(); ++e) {
+            list.erase(list.begin() + std::ptrdiff_t(*e));
+            at.erase(at.begin() + std::ptrdiff_t(*e));
         }
     };
     // At most one judgement for each entry set aside, and for each put in a

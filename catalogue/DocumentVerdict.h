@@ -77,13 +77,15 @@ bool WritesNothing(const std::shared_ptr<ArtisticLayer>& layer);
 std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings);
 // Every entry the tool refuses in the settings, the one Judged names first:
 // each named entry is set aside (given the stand-in's last entry of its key,
-// else what a new encoder of the kind holds of it, else left out) and the
-// rest judged again, until the tool draws them or the reason names no entry
-// left (index -1, ending the list). Each judgement's index is the refused
-// entry's place in the settings given (of a repeated block's key, the
-// occurrence at fault). Empty when the tool draws them; the cost is one
-// judgement while nothing is refused. An editor's stand-in is what it holds
-// fresh, so that a refused value gives way to one that draws.
+// else what a new encoder of the kind holds of it, else left out: an
+// element's entry with its whole element, a text object's text with its
+// object, so that the others keep their pairing) and the rest judged again,
+// until the tool draws them or the reason names no entry left (index -1,
+// ending the list). Each judgement's index is the refused entry's place in
+// the settings given (of a repeated block's key, the occurrence at fault).
+// Empty when the tool draws them; the cost is one judgement while nothing is
+// refused. An editor's stand-in is what it holds fresh, so that a refused
+// value gives way to one that draws.
 std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings,
                                 const BarcodeSettings* standIn = nullptr);
 

@@ -954,6 +954,21 @@ std::int64_t ArtisticLayer::TextObjectEntryAfterLastText(const BarcodeSettings& 
     return open;
 }
 
+std::vector<std::int64_t> ArtisticLayer::TextObjectEntriesWith(const BarcodeSettings& settings, std::int64_t index)
+{
+    std::vector<std::int64_t> object; // the entries of the object being read
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        const int key = KeyIndex(settings.Key(i));
+        if (key < KeyTextFont || key > KeyText) continue;
+        object.push_back(i);
+        if (key != KeyText) continue;
+        if (i >= index) break;
+        object.clear();
+    }
+    if (std::find(object.begin(), object.end(), index) == object.end()) object.clear();
+    return object;
+}
+
 void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
     if (mBarcode) mBarcode->SetSymbSettings(settings);

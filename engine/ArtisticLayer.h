@@ -92,6 +92,10 @@ public:
     // which ends it, so such an entry belongs to no object and is not drawn;
     // -1 when every one is followed.
     static std::int64_t TextObjectEntryAfterLastText(const BarcodeSettings& settings);
+    // The positions of the text object's entries the entry at index belongs
+    // to, in order (its text, which ends it, included); empty when the entry
+    // is not a text object's.
+    static std::vector<std::int64_t> TextObjectEntriesWith(const BarcodeSettings& settings, std::int64_t index);
 
     // One of the layer's own keys: its form and, for a number, the lowest and
     // highest the editor gives, with those in words.

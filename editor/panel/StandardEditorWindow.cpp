@@ -31,8 +31,10 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 using Platform::DesktopLabel;
@@ -148,11 +150,29 @@ DesktopTextField* Field(const QString& name, const EditorPanel::Place& place, co
     return field;
 }
 
+// Set on a field while it shows a refused entry as written.
+constexpr const char* kShowsRefused = "tessalyShowsRefused";
+
 void SetTextColorChecked(DesktopTextField* field, bool accepted)
 {
     SetEnabledTextColor(*field, QPalette::Text,
-                        accepted ? Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::Text)
-                                 : StandardEditorWindow::RejectedTextColors());
+                        accepted && !field->property(kShowsRefused).toBool()
+                            ? Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::Text)
+                            : StandardEditorWindow::RejectedTextColors());
+}
+
+// A refused entry as written in the field, in the rejected colour until the field's text changes.
+void ShowRefusedText(DesktopTextField* field, const QString& written)
+{
+    field->ShowText(written);
+    field->setProperty(kShowsRefused, true);
+    SetTextColorChecked(field, false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(field, &DesktopTextField::TextChanged, field, [field, connection] {
+        QObject::disconnect(*connection);
+        field->setProperty(kShowsRefused, QVariant());
+        SetTextColorChecked(field, true);
+    });
 }
 
 bool IsLastRow(const DesktopPopupMenu* menu)
@@ -1358,7 +1378,7 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
         }
         // The custom row, its field showing the entry as written.
         menu->SetSelectedRowIndex(menu->LastRowIndex());
-        field->ShowText(held.written);
+        ShowRefusedText(field, held.written);
     }
     QStringList shown;
     for (const auto& held : mDocument->HeldInMenus()) shown << held.menu;
@@ -1394,7 +1414,7 @@ void StandardEditorWindow::ShowRefusedInMenus(const std::vector<EditorPanel::Edi
         if (field && parts.size() == 1) {
             // The custom row, its field showing the entry as written.
             menu->SetSelectedRowIndex(menu->LastRowIndex());
-            field->ShowText(first);
+            ShowRefusedText(field, first);
             continue;
         }
         ShowDocumentRow(menu, RefusedRowText(declared.keys.size() == 1 ? first : parts.join(QStringLiteral(", "))));
@@ -1428,15 +1448,11 @@ std::vector<DocumentVerdict::Judgement> StandardEditorWindow::DocumentRefusals()
 QString StandardEditorWindow::WithOthersRefused(const QString& message,
                                                 const std::vector<DocumentVerdict::Judgement>& refusals)
 {
-    // The keys refused besides the first's: a last reason that names no entry
-    // left is none, and a repeated key's entries set aside one by one make
-    // the next of its block give way (an element's identifier left without
-    // its data), so a key counts once.
-    QStringList keys;
-    for (const DocumentVerdict::Judgement& refusal : refusals) {
-        if (refusal.index >= 0 && !keys.contains(refusal.key, Qt::CaseInsensitive)) keys << refusal.key;
-    }
-    const qsizetype others = keys.size() - (refusals.empty() || refusals.front().index < 0 ? 0 : 1);
+    // The entries refused besides the first: a last reason that names no
+    // entry left is none; the same key refused at two places is two.
+    const auto refused = std::count_if(refusals.begin(), refusals.end(),
+                                       [](const DocumentVerdict::Judgement& refusal) { return refusal.index >= 0; });
+    const auto others = refused - (refusals.empty() || refusals.front().index < 0 ? 0 : 1);
     if (others <= 0) return message;
     return message + (others == 1 ? QStringLiteral("; 1 more entry is refused")
                                   : QStringLiteral("; %1 more entries are refused").arg(others));

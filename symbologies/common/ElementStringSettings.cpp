@@ -4,6 +4,8 @@
 #include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
 
+#include <algorithm>
+
 namespace SettingsText {
 
 namespace {
@@ -32,6 +34,27 @@ ElementStrings ReadElementStrings(const BarcodeSettings& settings)
     ElementStringReader reader;
     for (std::int64_t i = 0; i < settings.Count(); ++i) reader.Take(settings.Key(i), settings.Value(i));
     return reader.Finish();
+}
+
+std::vector<std::int64_t> ElementEntriesWith(const BarcodeSettings& settings, std::int64_t index)
+{
+    // An identifier opens an element, a display text closes it; a data field
+    // or display text with none open stands alone.
+    std::vector<std::int64_t> element;
+    bool open = false;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        const QString key = settings.Key(i);
+        const bool identifier = SameKey(key, kIdentifier);
+        if (!identifier && !SameKey(key, kDataField) && !SameKey(key, kDisplayText)) continue;
+        if (identifier || !open) {
+            if (i > index) break;
+            element.clear();
+        }
+        element.push_back(i);
+        open = !SameKey(key, kDisplayText);
+    }
+    if (std::find(element.begin(), element.end(), index) == element.end()) element.clear();
+    return element;
 }
 
 bool ElementStringReader::PendingComplete() const

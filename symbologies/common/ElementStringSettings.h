@@ -21,6 +21,10 @@ void AddElementStrings(BarcodeSettings& settings, const ElementStrings& elements
 void RemoveElementStrings(BarcodeSettings& settings);
 // The elements of the settings' element keys, in order.
 ElementStrings ReadElementStrings(const BarcodeSettings& settings);
+// The positions of the element's entries the entry at index belongs to, in
+// order, as ElementStringReader groups them; empty when the entry is not one
+// of the three element keys.
+std::vector<std::int64_t> ElementEntriesWith(const BarcodeSettings& settings, std::int64_t index);
 
 // Collects elements while an encoder walks its settings. An element counts once
 // it has an application identifier and a data field; a display text ends it.

@@ -44,6 +44,41 @@ TEST(DocumentRefusalsTest, EveryRefusedEntryIsNamedAtItsPlaceAndTheMendedNeighbo
          {4},
          "% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 2\n% Text Object Text: One\n"
          "% Text Object Side: 3\n% Text Object Text: Two\n% Text Object Side: 2\n% Text Object Text: Three\n"},
+        // Two text objects each with a refused entry of the same key: two refusals.
+        {"% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 9\n% Text Object Text: One\n"
+         "% Text Object Side: 2\n% Text Object Text: Two\n% Text Object Side: 7\n% Text Object Text: Three\n",
+         {2, 6},
+         "% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 1\n% Text Object Text: One\n"
+         "% Text Object Side: 2\n% Text Object Text: Two\n% Text Object Side: 4\n% Text Object Text: Three\n"},
+        // Two refused entries of one text object.
+        {"% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 9\n% Text Object Justification: 5\n"
+         "% Text Object Text: One\n",
+         {2, 3},
+         "% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 1\n% Text Object Justification: 3\n"
+         "% Text Object Text: One\n"},
+        // A refused element is set aside whole: its valid neighbour is not named.
+        {"% Symbology: DataBar Expanded\n% Element Application Identifier: 10\n% Element Data Field: ABC123\n"
+         "% Element Application Identifier: 01\n% Element Data Field: 09501101530004\n",
+         {4},
+         "% Symbology: DataBar Expanded\n% Element Application Identifier: 10\n% Element Data Field: ABC123\n"
+         "% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n"},
+        {"% Symbology: DataBar Expanded Stacked\n% Element Application Identifier: 01\n"
+         "% Element Data Field: 09501101530004\n% Element Application Identifier: 10\n"
+         "% Element Data Field: ABC123\n",
+         {2},
+         "% Symbology: DataBar Expanded Stacked\n% Element Application Identifier: 01\n"
+         "% Element Data Field: 09501101530003\n% Element Application Identifier: 10\n"
+         "% Element Data Field: ABC123\n"},
+        // Two refused elements among valid ones, with a text object's refused entry.
+        {"% Symbology: GS1-128\n% Element Application Identifier: 01\n% Element Data Field: 09501101530004\n"
+         "% Element Application Identifier: 10\n% Element Data Field: ABC123\n"
+         "% Element Application Identifier: 17\n% Element Data Field: 991399\n"
+         "% Text Object Side: 9\n% Text Object Text: One\n",
+         {2, 6, 7},
+         "% Symbology: GS1-128\n% Element Application Identifier: 01\n% Element Data Field: 09501101530003\n"
+         "% Element Application Identifier: 10\n% Element Data Field: ABC123\n"
+         "% Element Application Identifier: 17\n% Element Data Field: 991231\n"
+         "% Text Object Side: 1\n% Text Object Text: One\n"},
         // A size the encoder's own fitting would override, refused only for
         // what stands in for the refused fitting: not listed.
         {"% Symbology: ISBN\n% Value: 9780306406157\n% ISBN Text Auto Width: Maybe\n% ISBN Text Size: 7.00000000\n",

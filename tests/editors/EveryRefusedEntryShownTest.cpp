@@ -286,3 +286,73 @@ TEST_F(EveryRefusedEntryShownTest, ARepeatedBlocksRefusedEntryIsShownOnItsOwnObj
     });
     EXPECT_TRUE(acted);
 }
+
+// A refused entry a panel menu's custom field shows as written is in the
+// rejected colour, as a sheet's field is, until its text is edited.
+TEST_F(EveryRefusedEntryShownTest, APanelFieldShowingARefusedEntryIsInTheRejectedColourUntilEdited)
+{
+    const QColor rejected(StandardEditorWindow::RejectedTextColor);
+    int fields = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        auto document = std::make_shared<BarcodeSettings>(DrawnFreshDocument(record));
+        document->Add(QStringLiteral("Output DPI"), QStringLiteral("3OO"));
+        if (Tool(document->ToString()).exitCode != 2) continue;
+        StandardEditorWindow* editor = Open(record, document);
+        clock.Advance(1000);
+        for (const auto& declared : editor->PanelMenus()) {
+            if (declared.field.isEmpty() ||
+                !declared.keys.contains(QStringLiteral("Output DPI"), Qt::CaseInsensitive)) {
+                continue;
+            }
+            auto* field = editor->findChild<Platform::DesktopTextField*>(declared.field);
+            ASSERT_NE(field, nullptr);
+            ++fields;
+            EXPECT_EQ(field->Text().toStdString(), "3OO");
+            EXPECT_EQ(field->palette().color(QPalette::Text), rejected);
+            field->selectAll();
+            Type(field, QStringLiteral("300"));
+            clock.Advance(1000);
+            EXPECT_EQ(field->Text().toStdString(), "300");
+            EXPECT_NE(field->palette().color(QPalette::Text), rejected);
+        }
+        editor->close();
+    }
+    EXPECT_GT(fields, 0);
+}
+
+// Two text objects each with a refused side: two refused entries, the
+// preview's words the tool's for the first and one more, and the Text sheet
+// selects the first object, its side menu showing its own refused side.
+TEST_F(EveryRefusedEntryShownTest, TwoRefusedTextObjectsAreTwoRefusedEntries)
+{
+    EditorSheets::RegisterSettingsSheets();
+    const EditorPanel::EditorRecord record = EditorPanel::RecordOf<BarcodeCode39Win>();
+    auto document = std::make_shared<BarcodeSettings>(DrawnFreshDocument(record));
+    const QStringList sides{QStringLiteral("9"), QStringLiteral("2"), QStringLiteral("7")};
+    for (qsizetype i = 0; i < sides.size(); ++i) {
+        document->Add(QStringLiteral("Text Object Side"), sides[i]);
+        document->Add(QStringLiteral("Text Object Text"), QStringLiteral("Line %1").arg(i + 1));
+    }
+    const ToolVerdict tool = Tool(document->ToString());
+    ASSERT_EQ(tool.exitCode, 2);
+    ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Text Object Side\""))) << tool.message.toStdString();
+    StandardEditorWindow* editor = Open(record, document);
+    clock.Advance(1000);
+    const QString words = editor->ErrorMessage();
+    EXPECT_TRUE(words.startsWith(EditorPanel::EditorDocument::AsShown(tool.message))) << words.toStdString();
+    EXPECT_TRUE(words.endsWith(QStringLiteral("; 1 more entry is refused"))) << words.toStdString();
+    bool acted = ActOnSheet(editor, QStringLiteral("TextButton"), [&](SymbologySettingsWindow& sheet) {
+        auto* list = sheet.findChild<Platform::DesktopListBox*>(QStringLiteral("CustomList"));
+        ASSERT_NE(list, nullptr);
+        const std::int64_t selected = list->SelectedRowIndex();
+        ASSERT_TRUE(selected == 0 || selected == 2) << selected;
+        auto* menu = sheet.findChild<Platform::DesktopPopupMenu*>(QStringLiteral("CustomSideMenu"));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(SymbologySettingsWindow::ShowsWritten(menu));
+        EXPECT_EQ(menu->SelectedRowText().toStdString(),
+                  (sides[selected] + EditorPanel::EditorDocument::RefusedMark()).toStdString());
+        sheet.Cancel();
+    });
+    EXPECT_TRUE(acted);
+}
