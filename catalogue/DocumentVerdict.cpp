@@ -408,6 +408,8 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
     // and data field are a pair) and a text object's text (which ends the
     // object); a text object's other entries go alone, the object keeping
     // the rest to be judged.
+    // The keys of the entries set aside, with those that went with them.
+    QSet<QString> setAsideKeys;
     const auto setAside = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
                               std::size_t i, bool replace) {
         const QString key = list[i].first;
@@ -428,6 +430,7 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
             if (block.empty() || block.back() != std::int64_t(i)) block = {std::int64_t(i)};
         }
         for (auto e = block.rbegin(); e != block.rend(); ++e) {
+            setAsideKeys.insert(list[std::size_t(*e)].first.toLower());
             list.erase(list.begin() + std::ptrdiff_t(*e));
             at.erase(at.begin() + std::ptrdiff_t(*e));
         }
@@ -435,7 +438,6 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
     // At most one judgement for each entry set aside, and for each put in a
     // refused one's stead.
     std::size_t steps = 2 * entries.size() + 2;
-    QSet<QString> setAsideKeys;
     while (judged && !judged->key.isEmpty() && steps-- > 0) {
         // The occurrence at fault: of a key written more than once, the one
         // whose setting aside ends this judgement (else the last).
