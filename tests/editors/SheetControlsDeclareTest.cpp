@@ -26,19 +26,7 @@
 
 namespace {
 
-class SheetControlsDeclareTest : public EditorHarness::Harness {
-protected:
-    void SetUp() override
-    {
-        Harness::SetUp();
-        EditorSheets::RegisterSettingsSheets();
-    }
-    void TearDown() override
-    {
-        EditorToolbar::InstallSheets({});
-        Harness::TearDown();
-    }
-};
+class SheetControlsDeclareTest : public EditorHarness::SheetsHarness {};
 
 // The controls of the sheet the user changes, in creation order.
 std::vector<QWidget*> Changeable(SymbologySettingsWindow& sheet)

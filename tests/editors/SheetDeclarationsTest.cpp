@@ -16,19 +16,7 @@
 
 namespace {
 
-class SheetDeclarationsTest : public EditorHarness::Harness {
-protected:
-    void SetUp() override
-    {
-        Harness::SetUp();
-        EditorSheets::RegisterSettingsSheets();
-    }
-    void TearDown() override
-    {
-        EditorToolbar::InstallSheets({});
-        Harness::TearDown();
-    }
-};
+class SheetDeclarationsTest : public EditorHarness::SheetsHarness {};
 
 std::string Describe(const std::vector<SheetKeys::Declared>& declared)
 {

@@ -27,19 +27,7 @@
 
 namespace {
 
-class SheetKeyboardTest : public EditorHarness::Harness {
-protected:
-    void SetUp() override
-    {
-        Harness::SetUp();
-        EditorSheets::RegisterSettingsSheets();
-    }
-    void TearDown() override
-    {
-        EditorToolbar::InstallSheets({});
-        Harness::TearDown();
-    }
-};
+class SheetKeyboardTest : public EditorHarness::SheetsHarness {};
 
 // The widgets Tab gives the focus to in the window, from the one it has, once round.
 std::vector<QWidget*> TabRound(Platform::DesktopWindow* window)

@@ -9,8 +9,10 @@
 
 #include "editor/EditorBatch.h"
 #include "editor/EditorTestSupport.h"
+#include "editor/EditorToolbar.h"
 #include "editor/panel/EditorRecord.h"
 #include "editor/panel/StandardEditorWindow.h"
+#include "editor/sheets/RegisterSheets.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
@@ -202,6 +204,22 @@ private:
     std::map<const QObject*, std::shared_ptr<int>> mRenders;
     std::map<const QObject*, RecordingWriter*> mWriters;
     std::unique_ptr<PlacedPreviewRenders> mSheetRenders;
+};
+
+// The harness with the application's settings sheets on every toolbar made
+// during a test, taken off after it.
+class SheetsHarness : public Harness {
+protected:
+    void SetUp() override
+    {
+        Harness::SetUp();
+        EditorSheets::RegisterSettingsSheets();
+    }
+    void TearDown() override
+    {
+        EditorToolbar::InstallSheets({});
+        Harness::TearDown();
+    }
 };
 
 } // namespace EditorHarness
