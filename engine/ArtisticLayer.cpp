@@ -969,6 +969,29 @@ std::vector<std::int64_t> ArtisticLayer::TextObjectEntriesWith(const BarcodeSett
     return object;
 }
 
+bool ArtisticLayer::ResetTextObjectKey(const QString& key)
+{
+    const int index = KeyIndex(key);
+    if (index != KeyTextSize && index != KeyTextSide && index != KeyTextJustification && index != KeyTextOffset &&
+        index != KeyTextPositionAdjustment && index != KeyTextFlip) {
+        return false;
+    }
+    const ArtisticTextObject fresh;
+    for (const auto& object : mTextObjects) {
+        if (!object) continue;
+        switch (index) {
+        case KeyTextSize: object->SetTextSize(fresh.TextSize()); break;
+        case KeyTextSide: object->SetSide(fresh.Side()); break;
+        case KeyTextJustification: object->SetJustification(fresh.Justification()); break;
+        case KeyTextOffset: object->SetOffset(fresh.Offset()); break;
+        case KeyTextPositionAdjustment: object->SetPositionAdjustment(fresh.PositionAdjustment()); break;
+        case KeyTextFlip: object->SetFlip(fresh.Flip()); break;
+        default: break;
+        }
+    }
+    return true;
+}
+
 void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
     if (mBarcode) mBarcode->SetSymbSettings(settings);

@@ -96,6 +96,9 @@ public:
     // to, in order (its text, which ends it, included); empty when the entry
     // is not a text object's.
     static std::vector<std::int64_t> TextObjectEntriesWith(const BarcodeSettings& settings, std::int64_t index);
+    // Every text object takes a new object's value for a text object key
+    // whose entries are gone (a number or a yes/no); false for any other key.
+    bool ResetTextObjectKey(const QString& key);
 
     // One of the layer's own keys: its form and, for a number, the lowest and
     // highest the editor gives, with those in words.

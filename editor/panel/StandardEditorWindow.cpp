@@ -939,6 +939,9 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
             mBarcode->SetSymbSettings(own);
         }
     }
+    // Drop removes every entry of the key, of each text object too: the
+    // layer's objects read a new object's value, as the document now does.
+    if (key) GetFinishing()->ResetTextObjectKey(*key);
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
     mDocument->Drop(*current);

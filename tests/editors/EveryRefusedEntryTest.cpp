@@ -1,7 +1,7 @@
 // Documents the render tool refuses for two entries at once, taken from
 // different places of every editor of the editor table (the value, the
 // resolution menu, a key of the layer a sheet shows, a key of the encoder no
-// panel control shows), each written with a text the tool refuses for its
+// panel control shows, a text object's entry), each written with a text the tool refuses for its
 // key, in both orders. The editor opens refused; while the tool refuses
 // what is left, every writer (Save As EPS and PNG, Copy, a batch row
 // standing for the value) refuses in the tool's words for it, and each
@@ -47,10 +47,12 @@ const QStringList kRefusedTexts = {QStringLiteral("Maybe"),      QStringLiteral(
 
 // One refused entry and where the editor shows it.
 struct Place {
-    enum class Kind { Value, AddOn, Menu, Layer, Unshown };
+    enum class Kind { Value, AddOn, Menu, Layer, Unshown, TextObject };
     Kind kind;
     QString key;
     QString text;
+    // The rest of its repeated block, written after it (a text object's text).
+    std::vector<std::pair<QString, QString>> block = {};
 };
 
 const char* KindName(Place::Kind kind)
@@ -61,6 +63,7 @@ const char* KindName(Place::Kind kind)
     case Place::Kind::Menu: return "resolution menu";
     case Place::Kind::Layer: return "layer key";
     case Place::Kind::Unshown: return "key of no panel control";
+    case Place::Kind::TextObject: return "text object";
     }
     return "";
 }
@@ -113,7 +116,10 @@ std::shared_ptr<BarcodeSettings> With(const BarcodeSettings& neighbour, const st
 {
     auto settings = std::make_shared<BarcodeSettings>(neighbour);
     for (const Place& place : places) {
-        if (neighbour.HasKey(place.key)) {
+        if (!place.block.empty()) {
+            settings->Add(place.key, place.text);
+            for (const auto& [key, text] : place.block) settings->Add(key, text);
+        } else if (neighbour.HasKey(place.key)) {
             settings->SetValue(place.key, place.text);
         } else {
             settings->Add(place.key, place.text);
@@ -198,6 +204,16 @@ protected:
                 break;
             }
         }
+        // A text object's entry: of a side no text object has, the object's text after it.
+        const QString side = QStringLiteral("Text Object Side");
+        if (!neighbour.HasKey(side)) {
+            const Place object{Place::Kind::TextObject,
+                               side,
+                               QStringLiteral("9"),
+                               {{QStringLiteral("Text Object Text"), QStringLiteral("Refused side")}}};
+            const auto judged = DocumentVerdict::Judged(With(neighbour, {object}));
+            if (judged && SettingsText::SameKey(judged->key, side)) places.push_back(object);
+        }
         const auto own = d.newEncoder()->SymbSettings();
         const QString selector = own ? DocumentVerdict::SelectorKey(*own) : QString();
         for (const QString& key : d.newEncoder()->ReadKeys()) {
@@ -243,7 +259,8 @@ protected:
             return chosen;
         }
         case Place::Kind::Layer:
-        case Place::Kind::Unshown: return editor.RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+        case Place::Kind::Unshown:
+        case Place::Kind::TextObject: return editor.RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
         }
         return false;
     }
