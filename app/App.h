@@ -12,8 +12,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Platform {
@@ -114,7 +116,11 @@ public:
     // the Quit command does.
     void Event_QuitSignal();
 
-    // Documents given on the command line or handed over by a later launch.
+    // Documents given on the command line or handed over by a later launch,
+    // each opened in its turn: after every document given before it, across
+    // calls; an empty list asks for the guide in its turn. Documents given
+    // while others are being opened (a message box's own event loop runs)
+    // wait until those are done.
     void OpenDocuments(const QStringList& paths);
 
     // The editor for settings (settings form) or for an EPS file (file form).
@@ -177,6 +183,8 @@ private:
     void PromptEmailSubscription(Platform::DesktopWindow* parent);
     void InstallDefaultWindows();
     Platform::DesktopWindow* ShowGuide();
+    // Opens the documents waiting, in order, unless they are held or being opened.
+    void OpenWaitingDocuments();
 
     bool FileNewBarcode();
     bool FileOpenEPSBarcode();
@@ -190,6 +198,11 @@ private:
     bool mOpened = false;
     bool mClosed = false;
     bool mGuideShown = false;
+    // Documents given and not yet opened, in order; none asks for the guide.
+    std::deque<std::optional<QString>> mWaitingDocuments;
+    bool mOpeningDocuments = false;
+    // While the start runs, documents handed over wait behind the launch's own.
+    bool mHoldingDocuments = false;
     // The What's New window the start showed, kept in front of what it opens after.
     QPointer<Platform::DesktopWindow> mWhatsNewAtStart;
     QStringList mHandlerNames;

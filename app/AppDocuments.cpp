@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using AppPrivate::ShowText;
 using Platform::DesktopWindow;
@@ -36,11 +37,37 @@ void App::OpenDocuments(const QStringList& paths)
 {
     // A launch without documents asks for the guide, as a new document would.
     if (paths.isEmpty()) {
-        Event_DocumentCreated();
-        return;
+        mWaitingDocuments.emplace_back(std::nullopt);
     }
     for (const QString& path : paths) {
-        Event_DocumentOpened(path);
+        mWaitingDocuments.emplace_back(path);
+    }
+    OpenWaitingDocuments();
+}
+
+void App::OpenWaitingDocuments()
+{
+    // One opening at a time: a box shown for one document runs its own event
+    // loop, in which a later launch's documents are only queued behind it.
+    if (mOpeningDocuments || mHoldingDocuments) {
+        return;
+    }
+    mOpeningDocuments = true;
+    const auto opened = qScopeGuard([this] { mOpeningDocuments = false; });
+    try {
+        while (!mWaitingDocuments.empty()) {
+            const std::optional<QString> next = std::move(mWaitingDocuments.front());
+            mWaitingDocuments.pop_front();
+            if (next) {
+                Event_DocumentOpened(*next);
+            } else {
+                Event_DocumentCreated();
+            }
+        }
+    } catch (...) {
+        // The application is ending (or failed): nothing more is opened.
+        mWaitingDocuments.clear();
+        throw;
     }
 }
 

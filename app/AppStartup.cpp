@@ -25,6 +25,7 @@
 #include "settings/Preferences.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <utility>
 
 using Platform::DesktopWindow;
@@ -122,12 +123,20 @@ void TellOfMissingResources()
 void App::Start(const QStringList& documents)
 {
     try {
-        Event_Opening();
-        if (documents.isEmpty()) {
-            Event_DocumentCreated();
-        } else {
-            OpenDocuments(documents);
+        {
+            // Documents a later launch hands over while the start shows its
+            // windows wait behind the launch's own.
+            mHoldingDocuments = true;
+            const auto held = qScopeGuard([this] { mHoldingDocuments = false; });
+            Event_Opening();
         }
+        if (documents.isEmpty()) {
+            mWaitingDocuments.emplace_front(std::nullopt);
+        }
+        for (auto path = documents.crbegin(); path != documents.crend(); ++path) {
+            mWaitingDocuments.emplace_front(*path);
+        }
+        OpenWaitingDocuments();
         // What's New in front of the guide or the documents, with the keyboard.
         if (const QPointer<DesktopWindow> whatsNew = std::exchange(mWhatsNewAtStart, nullptr);
             whatsNew && whatsNew->isVisible()) {

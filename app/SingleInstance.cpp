@@ -10,8 +10,9 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
+#include <QtEndian>
 
 namespace {
 
@@ -66,9 +67,84 @@ QString SingleInstance::DefaultName()
     return name;
 }
 
+// Listens and answers on the instance's thread: each message is answered as
+// soon as it is read, whatever the application's thread is doing, once its
+// paths are on their way to the instance's thread.
+class SingleInstance::Receiver : public QObject {
+public:
+    explicit Receiver(SingleInstance* owner) : mOwner(owner) {}
+
+    // On the receiver's thread: false with the system's reason in failure.
+    bool Listen(const QString& name, QString* failure)
+    {
+        delete mServer;
+        // A socket left by an instance that ended without removing it answers nobody.
+        QLocalServer::removeServer(name);
+        mServer = new QLocalServer(this);
+        mServer->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(mServer, &QLocalServer::newConnection, this, &Receiver::Accept);
+        if (mServer->listen(name)) return true;
+        *failure = mServer->errorString();
+        delete mServer;
+        mServer = nullptr;
+        return false;
+    }
+
+private:
+    void Accept()
+    {
+        while (QLocalSocket* socket = mServer->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Read(socket); });
+        }
+    }
+
+    // Takes every whole message the socket holds; a message the limits refuse
+    // ends the connection unanswered.
+    void Read(QLocalSocket* socket)
+    {
+        while (socket->bytesAvailable() >= 4) {
+            const quint32 size = qFromBigEndian<quint32>(socket->peek(4).constData());
+            if (size > MaxMessageBytes) {
+                socket->abort();
+                return;
+            }
+            if (socket->bytesAvailable() < 4 + static_cast<qint64>(size)) return;
+            socket->skip(4);
+            const std::optional<QStringList> paths = ReadPaths(socket->read(size));
+            if (!paths) {
+                socket->abort();
+                return;
+            }
+            QStringList absolute;
+            for (const QString& path : *paths) {
+                if (QDir::isAbsolutePath(path)) absolute << QDir::cleanPath(path);
+            }
+            // Queued before the answer, so that the paths of every message
+            // answered reach the instance's thread in the order received.
+            QMetaObject::invokeMethod(
+                mOwner, [owner = mOwner, absolute] { emit owner->DocumentsReceived(absolute); },
+                Qt::QueuedConnection);
+            socket->write("1");
+            socket->flush();
+        }
+    }
+
+    SingleInstance* mOwner;
+    QLocalServer* mServer = nullptr;
+};
+
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), mName(std::move(name)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (!mThread) return;
+    // The server and its connections end on their own thread, before it stops.
+    QMetaObject::invokeMethod(
+        mReceiver, [receiver = mReceiver] { delete receiver; }, Qt::BlockingQueuedConnection);
+    mThread->quit();
+    mThread->wait();
+}
 
 bool SingleInstance::Listen()
 {
@@ -81,15 +157,56 @@ bool SingleInstance::Listen()
             return false;
         }
     }
-    // A socket left by an instance that ended without removing it answers nobody.
-    QLocalServer::removeServer(mName);
-    mServer = new QLocalServer(this);
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(mServer, &QLocalServer::newConnection, this, &SingleInstance::Accept);
-    mFailure.clear();
-    if (mServer->listen(mName)) return true;
-    mFailure = CannotListen(mName, mServer->errorString());
-    return false;
+    if (!mThread) {
+        mThread = new QThread(this);
+        mThread->setObjectName(QStringLiteral("Instance socket"));
+        mReceiver = new Receiver(this);
+        mReceiver->moveToThread(mThread);
+        mThread->start();
+    }
+    bool listening = false;
+    QString reason;
+    QMetaObject::invokeMethod(
+        mReceiver, [&] { listening = mReceiver->Listen(mName, &reason); }, Qt::BlockingQueuedConnection);
+    mFailure = listening ? QString() : CannotListen(mName, reason);
+    return listening;
+}
+
+std::optional<QStringList> SingleInstance::ReadPaths(const QByteArray& block)
+{
+    // A QDataStream QStringList: a 32-bit count, then each text as its 32-bit
+    // length in bytes (all ones for a null text) and its UTF-16 units, big-endian.
+    if (block.size() > MaxMessageBytes) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uchar*>(block.constData());
+    qsizetype at = 0;
+    const auto word = [&](quint32& value) {
+        if (block.size() - at < 4) return false;
+        value = qFromBigEndian<quint32>(bytes + at);
+        at += 4;
+        return true;
+    };
+    quint32 count = 0;
+    // Every path takes at least its length's 4 bytes.
+    if (!word(count) || count > static_cast<quint32>(MaxPaths) ||
+        count > static_cast<quint64>(block.size() - at) / 4) {
+        return std::nullopt;
+    }
+    QStringList paths;
+    paths.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 length = 0;
+        if (!word(length)) return std::nullopt;
+        if (length == 0xFFFFFFFFu) {
+            paths.append(QString());
+            continue;
+        }
+        if (length % 2 != 0 || length > static_cast<quint64>(block.size() - at)) return std::nullopt;
+        QString path(length / 2, Qt::Uninitialized);
+        qFromBigEndian<quint16>(bytes + at, path.size(), path.data());
+        at += length;
+        paths.append(path);
+    }
+    return paths;
 }
 
 bool SingleInstance::Send(const QStringList& paths, int timeoutMs)
@@ -157,54 +274,4 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
     const bool answered = socket.waitForReadyRead(timeoutMs) && socket.read(1) == "1";
     socket.disconnectFromServer();
     return answered;
-}
-
-void SingleInstance::Accept()
-{
-    while (QLocalSocket* socket = mServer->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QPointer<QLocalSocket> guard(socket);
-        connect(socket, &QLocalSocket::readyRead, this, [this, guard] {
-            if (!guard) {
-                return;
-            }
-            QLocalSocket* s = guard;
-            if (s->bytesAvailable() < 4) {
-                return;
-            }
-            quint32 size = 0;
-            {
-                QDataStream in(s->peek(4));
-                in >> size;
-            }
-            if (size > MaxMessageBytes) {
-                s->abort();
-                return;
-            }
-            if (s->bytesAvailable() < 4 + static_cast<qint64>(size)) {
-                return;
-            }
-            s->read(4);
-            const QByteArray block = s->read(size);
-            QDataStream in(block);
-            QStringList paths;
-            in >> paths;
-            if (in.status() != QDataStream::Ok || paths.size() > MaxPaths) {
-                s->abort();
-                return;
-            }
-            QStringList absolute;
-            for (const QString& path : paths) {
-                if (QDir::isAbsolutePath(path)) {
-                    absolute << QDir::cleanPath(path);
-                }
-            }
-            s->write("1");
-            s->flush();
-            // Opened after this signal returns: opening may run a message box's
-            // event loop, in which the peer's disconnection deletes the socket.
-            QMetaObject::invokeMethod(
-                this, [this, absolute] { emit DocumentsReceived(absolute); }, Qt::QueuedConnection);
-        });
-    }
 }

@@ -1,13 +1,18 @@
 #pragma once
 // One running instance per user: the first launch listens on a local socket
 // that only its user may open; a later launch hands its documents' absolute
-// paths to it and ends.
+// paths to it and ends. The instance reads and answers later launches on a
+// thread of its own, so that a launch is answered however busy the
+// application is; the documents reach the application's thread in order.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
+#include <optional>
+
+class QThread;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -37,16 +42,24 @@ public:
     bool Send(const QStringList& paths, int timeoutMs = 3000);
     QString SendFailure() const { return mSendFailure; }
 
+    // The paths of a message's bytes after its size; none for bytes that are
+    // no such list or that the limits refuse. The counts the bytes give are
+    // judged before any room is made for what they count.
+    static std::optional<QStringList> ReadPaths(const QByteArray& block);
+
 signals:
+    // Emitted on the thread the instance lives in, once for each message, in
+    // the order they were received; the launch has been answered by then.
     void DocumentsReceived(const QStringList& paths);
 
 private:
-    void Accept();
+    class Receiver;
     // Sends one message over a connection of its own; true once it is taken.
     bool SendMessage(const QByteArray& block, int timeoutMs);
 
     QString mName;
     QString mFailure;
     QString mSendFailure;
-    QLocalServer* mServer = nullptr;
+    QThread* mThread = nullptr;
+    Receiver* mReceiver = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "app/SingleInstance.h"
+#include "catalogue/forms/OpenEditor.h"
+#include "platform/forms/DesktopWindow.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 
@@ -8,19 +10,25 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <future>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -192,6 +200,121 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
     }
 }
 
+// Runs work in a child process whose address space may grow by at most room
+// bytes: what work returned, or -1 when the child did not end by itself (an
+// allocation past the room ends it, or raises std::bad_alloc: 3).
+int InBoundedChild(qint64 room, const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        if (pages <= 0) ::_exit(4);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + room;
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(5);
+        int result = 0;
+        try {
+            result = work();
+        } catch (const std::bad_alloc&) {
+            result = 3;
+        }
+        ::_exit(result);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A message's counts are judged against what its bytes can hold before any
+// room is made: a count of paths (0xFFFFFFFE in a message of 8 bytes, which
+// would ask for some 96 GiB) or a path's length past the message's bytes is
+// refused unanswered, with nothing allocated for it, and the instance answers
+// the next launch. Beside them, messages the writer makes, read as written.
+TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
+{
+    const auto written = [](const QStringList& list) {
+        QByteArray block;
+        QDataStream out(&block, QIODevice::WriteOnly);
+        out << list;
+        return block;
+    };
+    const auto words = [](std::initializer_list<quint32> values) {
+        QByteArray block;
+        QDataStream out(&block, QIODevice::WriteOnly);
+        for (const quint32 value : values) out << value;
+        return block;
+    };
+    const struct {
+        const char* what;
+        QByteArray block;
+        std::optional<QStringList> read; // none: refused
+    } cases[] = {
+        {"one path", written({QStringLiteral("/tmp/a.eps")}), QStringList{QStringLiteral("/tmp/a.eps")}},
+        {"no path", written({}), QStringList{}},
+        {"two paths, one of them empty", written({QStringLiteral("/tmp/\u00E9.eps"), QString()}),
+         QStringList{QStringLiteral("/tmp/\u00E9.eps"), QString()}},
+        {"a count of 0xFFFFFFFE in four bytes", words({0xFFFFFFFEu}), std::nullopt},
+        {"a count of 0xFFFFFFFE and two paths' bytes", words({0xFFFFFFFEu}) + written({"/a", "/b"}).mid(4),
+         std::nullopt},
+        {"a count of two and one path", words({2}) + written({QStringLiteral("/tmp/a.eps")}).mid(4), std::nullopt},
+        {"a path of 0xFFFFFFF0 bytes in a short message", words({1, 0xFFFFFFF0u, 0x002F0061u}), std::nullopt},
+        {"a path of an odd number of bytes", words({1, 3, 0x002F0061u}), std::nullopt},
+    };
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read where the address space cannot grow by more than 64 MiB.
+        const int verdict = InBoundedChild(64 << 20, [&c] {
+            const std::optional<QStringList> read = SingleInstance::ReadPaths(c.block);
+            if (!read) return 1;
+            return c.read && *read == *c.read ? 0 : 2;
+        });
+        EXPECT_EQ(verdict, c.read ? 0 : 1);
+
+        // Sent to the instance over its socket.
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        std::future<QByteArray> answer = std::async(std::launch::async, [&] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(3000)) return QByteArray("no connection");
+            QByteArray message;
+            {
+                QDataStream frame(&message, QIODevice::WriteOnly);
+                frame << static_cast<quint32>(c.block.size());
+            }
+            socket.write(message + c.block);
+            socket.waitForBytesWritten(3000);
+            // Answered, or closed without an answer.
+            socket.waitForReadyRead(3000);
+            return socket.readAll();
+        });
+        while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        const QByteArray answered = answer.get();
+        QCoreApplication::sendPostedEvents();
+        if (!c.read) {
+            EXPECT_EQ(answered, "");
+            EXPECT_EQ(received.size(), 0);
+            continue;
+        }
+        EXPECT_EQ(answered, "1");
+        ASSERT_EQ(received.size(), 1);
+        // Of the paths, the absolute ones are taken.
+        QStringList absolute;
+        for (const QString& path : *c.read) {
+            if (!path.isEmpty()) absolute << path;
+        }
+        EXPECT_EQ(received.at(0).at(0).toStringList(), absolute);
+    }
+}
+
 #ifdef TESSALY_EXECUTABLE
 
 // The built application in a profile of its own.
@@ -282,6 +405,8 @@ public:
         QFile::remove(errors);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
     }
+
+    QProcessEnvironment Environment() const { return mEnvironment; }
 
 private:
     QProcessEnvironment mEnvironment;
@@ -402,9 +527,9 @@ TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
     ASSERT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    // The first instance answers before it opens the file, on the same thread, so
-    // the quit signal is handled while the refusal of that file is in a message
-    // box: the signal ends the box and quits with the shut-down steps run.
+    // The first instance answers before it opens the file, so the quit signal
+    // is handled while the refusal of that file is in a message box: the
+    // signal ends the box and quits with the shut-down steps run.
     first->terminate();
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
@@ -599,6 +724,130 @@ TEST(Process, ASecondLaunchOfMoreDocumentsThanAMessageHoldsHandsThemAllOver)
         EXPECT_EQ(run.second, "");
         EXPECT_EQ(received.size(), n <= SingleInstance::MaxPaths ? 1 : 2);
         EXPECT_TRUE(Concatenated(received) == expected);
+    }
+}
+
+// The test as the running instance: its application opens the documents a
+// later launch hands over, each editor recorded by the value it opens; a box
+// is recorded by its words and, while held, stays up until the launch ends.
+class RunningInstance : public Platform::Dialogs {
+public:
+    explicit RunningInstance(SingleInstance& first)
+    {
+        QObject::connect(&first, &SingleInstance::DocumentsReceived, &app,
+                         [this](const QStringList& paths) { app.OpenDocuments(paths); });
+        Zephral::RegisterEditor(QStringLiteral("BarcodeCode39Win"), [this](const Zephral::EditorRequest& request) {
+            done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
+            if (whileOpening) std::exchange(whileOpening, {})();
+            return window.data();
+        });
+    }
+    ~RunningInstance() override
+    {
+        Zephral::UnregisterEditor(QStringLiteral("BarcodeCode39Win"));
+        delete window;
+    }
+    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
+    {
+        done << QStringLiteral("box ") + request.Message;
+        if (whileUp) std::exchange(whileUp, {})();
+        if (holdBoxes && launch && launch->state() != QProcess::NotRunning) {
+            // The box's own event loop, as a modal box runs it.
+            QEventLoop loop;
+            QObject::connect(launch, &QProcess::finished, &loop, &QEventLoop::quit);
+            if (launch->state() != QProcess::NotRunning) loop.exec();
+        }
+        return Platform::MessageDialogButton::Action;
+    }
+    QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
+
+    App app;
+    QPointer<Platform::DesktopWindow> window = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+    QStringList done;
+    QProcess* launch = nullptr;
+    bool holdBoxes = false;
+    std::function<void()> whileOpening; // once, as the next editor opens
+    std::function<void()> whileUp;      // once, as the next box comes up
+};
+
+// A later launch is answered as soon as the running instance has read its
+// documents, however busy it is, and ends with 0 and no words; every document
+// is opened in the order given, across its messages (up to 1,000 paths each),
+// and after every document given before it. The instance is idle; busy
+// opening its first document until the launch has ended; showing a "not
+// found" box of an earlier document until then; or showing that box for a
+// missing document among the launch's own (the fourth, or the only one).
+TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
+{
+    AppTest::TemporaryProfile profile;
+    Launch launch(profile);
+    const Listener listener = ListeningFirst(profile);
+    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i <= SingleInstance::MaxPaths; ++i) {
+        QFile file(document(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
+                   QByteArray::number(i) + "\n0 0 moveto\n");
+    }
+    const QString gone = documents.filePath(QStringLiteral("gone.eps"));
+    const QString notFound = QStringLiteral("box File \"%1\" not found.").arg(gone);
+    enum class State { Idle, Busy, BoxUp, MissingAmongThem };
+    const struct {
+        State state;
+        const char* what;
+    } states[] = {
+        {State::Idle, "idle"},
+        {State::Busy, "busy opening a document"},
+        {State::BoxUp, "a box up"},
+        {State::MissingAmongThem, "a missing document among them"},
+    };
+    for (const int n : {1, SingleInstance::MaxPaths, SingleInstance::MaxPaths + 1}) {
+        for (const auto& s : states) {
+            SCOPED_TRACE(testing::Message() << n << " documents, " << s.what);
+            auto instance = std::make_shared<RunningInstance>(*listener.instance);
+            Platform::DialogsOverride use(instance);
+            QStringList arguments;
+            QStringList expected;
+            if (s.state == State::BoxUp) expected << notFound;
+            for (int i = 0; i < n; ++i) {
+                const bool missing = s.state == State::MissingAmongThem && i == std::min(3, n - 1);
+                arguments << (missing ? gone : document(i));
+                expected << (missing ? notFound : QStringLiteral("open %1").arg(i));
+            }
+            QProcess later;
+            later.setProcessEnvironment(launch.Environment());
+            later.setProgram(QString::fromUtf8(TESSALY_EXECUTABLE));
+            later.setArguments(arguments);
+            QSignalSpy ended(&later, &QProcess::finished);
+            instance->launch = &later;
+            instance->holdBoxes = true;
+            if (s.state == State::Busy) {
+                // Opening takes until the launch has ended, the event loop not running.
+                instance->whileOpening = [&later] { later.waitForFinished(30000); };
+            }
+            if (s.state == State::BoxUp) {
+                instance->whileUp = [&later] { later.start(); };
+                instance->app.OpenDocuments({gone});
+            } else {
+                later.start();
+            }
+            ASSERT_TRUE(ended.size() > 0 || ended.wait(30000));
+            // Every message answered was on its way before its answer.
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(later.exitCode(), 0);
+            EXPECT_EQ(later.readAllStandardError(), "");
+            EXPECT_EQ(instance->done.size(), expected.size());
+            const auto differ =
+                std::mismatch(expected.begin(), expected.end(), instance->done.begin(), instance->done.end());
+            EXPECT_TRUE(differ.first == expected.end() && differ.second == instance->done.end())
+                << "from " << std::distance(expected.begin(), differ.first) << " on: "
+                << instance->done.mid(std::distance(instance->done.begin(), differ.second), 3)
+                       .join(QStringLiteral(", "))
+                       .toStdString();
+        }
     }
 }
 
