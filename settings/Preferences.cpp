@@ -367,7 +367,9 @@ void CheckMigration()
             }
             Defaults::CopyFrom(Store().get(), legacy.get());
         } catch (const Platform::RuntimeException&) {
-            // The entries copied before the failure stay.
+            // A file the reader refuses is not tried again; an entry the store
+            // cannot hold is left, the others copied. A value the reader
+            // cannot convert is passed over by it, named in the log.
         }
         SetXMLMigration(true);
         if (user) {

@@ -682,16 +682,25 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             case ElementKind::Key: break;
             case ElementKind::Integer:
             case ElementKind::Real: value = NumberValue(valueKind, characters, nested, &beyondRange); break;
-            default: value = TextValue(valueKind, contents);
+            default:
+                // A text that does not convert (a date not in the written form)
+                // is passed over as a number's is; the other entries are read.
+                try {
+                    value = TextValue(valueKind, contents);
+                } catch (const Platform::InvalidArgumentException&) {
+                    value = std::nullopt;
+                }
             }
             if (valueKind != ElementKind::Key && value) {
                 StoreValue(frame.hasKey ? Variant(frame.key) : Variant(), *value, frame.storage);
             } else if (!value) {
+                const bool number = valueKind == ElementKind::Integer || valueKind == ElementKind::Real;
                 qCWarning(lcXMLDictionary, "The entry %s is passed over: %s is %s",
                           qUtf8Printable(frame.hasKey ? Platform::QuotedInMessage(frame.key)
                                                       : QStringLiteral("without a key")),
-                          qUtf8Printable(Platform::QuotedInMessage(nested ? contents : characters)),
-                          beyondRange                         ? "beyond the range an \"integer\" element holds"
+                          qUtf8Printable(Platform::QuotedInMessage(nested || !number ? contents : characters)),
+                          !number                             ? "no date a \"date\" element holds"
+                          : beyondRange                       ? "beyond the range an \"integer\" element holds"
                           : valueKind == ElementKind::Integer ? "no number an \"integer\" element holds"
                                                               : "no number a \"real\" element holds");
             }

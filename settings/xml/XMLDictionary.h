@@ -79,8 +79,9 @@ QString RealText(double value);
 // (an entry under a key the target has is replaced; a dictionary under such a
 // key is filled). False for a file that cannot be opened or is refused, text
 // that is not well-formed or refused, and a root that is not accepted; the
-// target is then unchanged. A value that does not convert (a date text not in
-// the written form) raises its error, and the target is also unchanged.
+// target is then unchanged. A value that does not convert (a number element's
+// text that is no number of its kind, a date text not in the written form) is
+// passed over, named by its key in the log, and the other entries are read.
 bool LoadXML(const DictionaryRef& target, const FolderItemRef& file);
 bool LoadXML(const DictionaryRef& target, const QByteArray& utf8);
 bool LoadXML(const DictionaryRef& target, const QString& text);

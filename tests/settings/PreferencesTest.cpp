@@ -1,6 +1,7 @@
 // The preferences: loading, registered defaults, the delayed save, the typed
 // keys, per-symbology settings, and the one-time legacy import.
 #include "SettingsTestSupport.h"
+#include "settings/xml/XMLTreeSupport.h"
 #include "support/TestSupport.h"
 
 #include "settings/Preferences.h"
@@ -450,6 +451,89 @@ TEST_F(PreferencesTest, TheLegacyImport)
     WriteFile(file, Legacy("<key>Subscribe</key><false/>"));
     Restart();
     EXPECT_TRUE(P::Subscribe());
+}
+
+// A legacy file with one value the reader cannot read (a date, an integer or a
+// real whose text is none) imports every other value, of each kind the
+// reader knows, as they read back over a restart; the one it cannot is named
+// by its key in the log and left, and the import is marked done. Beside them
+// the same file without it, imported whole without a word.
+TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported)
+{
+    const QString place = QDir(config.Path()).absolutePath();
+    const QByteArray good =
+        "\t<key>Text</key><string>words</string>\n"
+        "\t<key>Count</key><integer>42</integer>\n"
+        "\t<key>Ratio</key><real>1.5</real>\n"
+        "\t<key>Since</key><date>2019-04-05 06:07:08</date>\n"
+        "\t<key>On</key><true/>\n"
+        "\t<key>Off</key><false/>\n"
+        "\t<key>Blob</key><data>AAEC</data>\n"
+        "\t<key>Colour</key><color>#00FF0000</color>\n"
+        "\t<key>List</key><array><string>a</string><integer>2</integer></array>\n"
+        "\t<key>Group</key><dict><key>inner</key><string>x</string></dict>\n"
+        "\t<key>Place</key><file>" +
+        ("tessaly-saveinfo:1\n" + place.toUtf8()).toBase64() + "</file>\n";
+    // Each value read as the application reads its kind, and as the file writes it.
+    const auto any = [](const QString& key) { return SettingsTest::Describe(P::Prefs()->VariantValue(key)); };
+    const struct {
+        const char* key;
+        std::function<QString(const QString&)> read;
+        QString value;
+    } imported[] = {
+        {"Text", any, "\"words\""},
+        {"Count", any, "i:42"},
+        {"Ratio", any, "r:1.5"},
+        {"Since", [](const QString& key) { return P::Prefs()->DateValue(key)->SQLDateTime(); },
+         "2019-04-05 06:07:08"},
+        {"On", any, "true"},
+        {"Off", any, "false"},
+        {"Blob", any, "b:000102"},
+        {"Colour", [](const QString& key) { return SettingsTest::Describe(Variant(P::Prefs()->ColorValue(key))); },
+         "c:ff0000"},
+        {"List",
+         [](const QString& key) { return SettingsTest::Describe(Variant(P::Prefs()->CollectionValue(key))); },
+         "[\"a\", i:2]"},
+        {"Group", any, "{\"inner\"=\"x\"}"},
+        {"Place", any, "f:" + place},
+    };
+    const struct {
+        const char* what;
+        QByteArray unreadable; // its entry, between the others; empty: none
+        QString logged;
+    } cases[] = {
+        {"every value readable", "", {}},
+        {"a date that is none", "\t<key>When</key><date>not a date</date>\n",
+         "The entry \"When\" is passed over: \"not a date\" is no date a \"date\" element holds"},
+        {"an integer that is none", "\t<key>When</key><integer>many</integer>\n",
+         "The entry \"When\" is passed over: \"many\" is no number an \"integer\" element holds"},
+        {"a real that is none", "\t<key>When</key><real>x</real>\n",
+         "The entry \"When\" is passed over: \"x\" is no number a \"real\" element holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryConfig local;
+        const qsizetype half = good.indexOf("\t<key>On</key>");
+        WriteFile(local.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml"),
+                  Legacy((good.left(half) + c.unreadable + good.mid(half)).constData()));
+        StartRun();
+        {
+            SettingsTest::LogCapture log;
+            P::Load();
+            EXPECT_EQ(log.warnings, c.logged.isEmpty() ? QStringList() : QStringList{c.logged});
+        }
+        EXPECT_TRUE(P::XMLMigration());
+        // Read back as the next start reads the store.
+        Restart();
+        EXPECT_TRUE(P::XMLMigration());
+        for (const auto& entry : imported) {
+            SCOPED_TRACE(entry.key);
+            EXPECT_EQ(entry.read(QString::fromLatin1(entry.key)), entry.value);
+        }
+        EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("When")));
+        P::Save();
+        P::SetStoreFactoryForTesting(nullptr);
+    }
 }
 
 namespace {

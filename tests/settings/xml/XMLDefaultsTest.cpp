@@ -86,10 +86,11 @@ TEST(XMLDefaults, MalformedXMLIsRefusedAndLoadLeavesTheValues)
         EXPECT_EQ(store->Int64Value(QStringLiteral("a")), 1);
         EXPECT_EQ(store->StringValue(QStringLiteral("b")), QStringLiteral("changed"));
     }
-    // A value that does not convert reaches the caller as an input/output failure with its own message.
-    WriteBytes(path, "<xmldict><key>d</key><date>soon</date></xmldict>");
-    EXPECT_NE(FailureOf([&] { store->Load(); }), QStringLiteral("no failure"));
-    EXPECT_EQ(store->StringValue(QStringLiteral("b")), QStringLiteral("changed"));
+    // A value that does not convert is passed over; the entries beside it are read.
+    WriteBytes(path, "<xmldict><key>d</key><date>soon</date><key>b</key><string>read</string></xmldict>");
+    EXPECT_EQ(FailureOf([&] { store->Load(); }), QStringLiteral("no failure"));
+    EXPECT_EQ(store->StringValue(QStringLiteral("b")), QStringLiteral("read"));
+    EXPECT_FALSE(store->DefaultsHasKey(QStringLiteral("d")));
 }
 
 TEST(XMLDefaults, LifeCycleOfTheFile)

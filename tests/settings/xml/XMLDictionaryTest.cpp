@@ -223,8 +223,7 @@ TEST(XMLDefaults, OpensAndLoadsAFileWithoutWritingIt)
         QByteArray content;
     };
     const Bad bad[] = {{"not XML", "<xmldict"},
-                       {"refused root", "<plist version=\"2\"><dict/></plist>"},
-                       {"bad date", "<xmldict><key>d</key><date>soon</date></xmldict>"}};
+                       {"refused root", "<plist version=\"2\"><dict/></plist>"}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b.name);
         QFile out(path);
@@ -234,6 +233,15 @@ TEST(XMLDefaults, OpensAndLoadsAFileWithoutWritingIt)
         EXPECT_THROW(XMLDefaults::Open(std::make_shared<FolderItem>(path)), Platform::IOException);
     }
     EXPECT_THROW(XMLDefaults::Open(std::make_shared<FolderItem>(dir.path())), Platform::IOException);
+    // A date that does not convert is passed over; its neighbour is read.
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("<xmldict><key>d</key><date>soon</date><key>e</key><true/></xmldict>");
+    }
+    const auto read = XMLDefaults::Open(std::make_shared<FolderItem>(path));
+    EXPECT_TRUE(read->BooleanValue(QStringLiteral("e")));
+    EXPECT_FALSE(read->DefaultsHasKey(QStringLiteral("d")));
 }
 
 // The warning of a number passed over quotes the text as the element holds
