@@ -123,8 +123,7 @@ private:
             // Queued before the answer, so that the paths of every message
             // answered reach the instance's thread in the order received.
             QMetaObject::invokeMethod(
-                mOwner, [owner = mOwner, absolute] { emit owner->DocumentsReceived(absolute); },
-                Qt::QueuedConnection);
+                mOwner, [owner = mOwner, absolute] { emit owner->DocumentsReceived(absolute); }, Qt::QueuedConnection);
             socket->write("1");
             socket->flush();
         }
@@ -187,8 +186,7 @@ std::optional<QStringList> SingleInstance::ReadPaths(const QByteArray& block)
     };
     quint32 count = 0;
     // Every path takes at least its length's 4 bytes.
-    if (!word(count) || count > static_cast<quint32>(MaxPaths) ||
-        count > static_cast<quint64>(block.size() - at) / 4) {
+    if (!word(count) || count > static_cast<quint32>(MaxPaths) || count > static_cast<quint64>(block.size() - at) / 4) {
         return std::nullopt;
     }
     QStringList paths;

@@ -2,9 +2,9 @@
 
 #include "app/SingleInstance.h"
 #include "catalogue/forms/OpenEditor.h"
-#include "platform/forms/DesktopWindow.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
+#include "platform/forms/DesktopWindow.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -23,10 +23,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <optional>
 #include <fcntl.h>
+#include <functional>
 #include <future>
+#include <optional>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -461,19 +461,18 @@ TEST_F(PreferencesTest, TheLegacyImport)
 TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported)
 {
     const QString place = QDir(config.Path()).absolutePath();
-    const QByteArray good =
-        "\t<key>Text</key><string>words</string>\n"
-        "\t<key>Count</key><integer>42</integer>\n"
-        "\t<key>Ratio</key><real>1.5</real>\n"
-        "\t<key>Since</key><date>2019-04-05 06:07:08</date>\n"
-        "\t<key>On</key><true/>\n"
-        "\t<key>Off</key><false/>\n"
-        "\t<key>Blob</key><data>AAEC</data>\n"
-        "\t<key>Colour</key><color>#00FF0000</color>\n"
-        "\t<key>List</key><array><string>a</string><integer>2</integer></array>\n"
-        "\t<key>Group</key><dict><key>inner</key><string>x</string></dict>\n"
-        "\t<key>Place</key><file>" +
-        ("tessaly-saveinfo:1\n" + place.toUtf8()).toBase64() + "</file>\n";
+    const QByteArray good = "\t<key>Text</key><string>words</string>\n"
+                            "\t<key>Count</key><integer>42</integer>\n"
+                            "\t<key>Ratio</key><real>1.5</real>\n"
+                            "\t<key>Since</key><date>2019-04-05 06:07:08</date>\n"
+                            "\t<key>On</key><true/>\n"
+                            "\t<key>Off</key><false/>\n"
+                            "\t<key>Blob</key><data>AAEC</data>\n"
+                            "\t<key>Colour</key><color>#00FF0000</color>\n"
+                            "\t<key>List</key><array><string>a</string><integer>2</integer></array>\n"
+                            "\t<key>Group</key><dict><key>inner</key><string>x</string></dict>\n"
+                            "\t<key>Place</key><file>" +
+                            ("tessaly-saveinfo:1\n" + place.toUtf8()).toBase64() + "</file>\n";
     // Each value read as the application reads its kind, and as the file writes it.
     const auto any = [](const QString& key) { return SettingsTest::Describe(P::Prefs()->VariantValue(key)); };
     const struct {
@@ -484,15 +483,13 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
         {"Text", any, "\"words\""},
         {"Count", any, "i:42"},
         {"Ratio", any, "r:1.5"},
-        {"Since", [](const QString& key) { return P::Prefs()->DateValue(key)->SQLDateTime(); },
-         "2019-04-05 06:07:08"},
+        {"Since", [](const QString& key) { return P::Prefs()->DateValue(key)->SQLDateTime(); }, "2019-04-05 06:07:08"},
         {"On", any, "true"},
         {"Off", any, "false"},
         {"Blob", any, "b:000102"},
         {"Colour", [](const QString& key) { return SettingsTest::Describe(Variant(P::Prefs()->ColorValue(key))); },
          "c:ff0000"},
-        {"List",
-         [](const QString& key) { return SettingsTest::Describe(Variant(P::Prefs()->CollectionValue(key))); },
+        {"List", [](const QString& key) { return SettingsTest::Describe(Variant(P::Prefs()->CollectionValue(key))); },
          "[\"a\", i:2]"},
         {"Group", any, "{\"inner\"=\"x\"}"},
         {"Place", any, "f:" + place},

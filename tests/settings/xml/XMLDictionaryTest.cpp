@@ -222,8 +222,7 @@ TEST(XMLDefaults, OpensAndLoadsAFileWithoutWritingIt)
         const char* name;
         QByteArray content;
     };
-    const Bad bad[] = {{"not XML", "<xmldict"},
-                       {"refused root", "<plist version=\"2\"><dict/></plist>"}};
+    const Bad bad[] = {{"not XML", "<xmldict"}, {"refused root", "<plist version=\"2\"><dict/></plist>"}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b.name);
         QFile out(path);
