@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -201,8 +202,9 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
 }
 
 // Runs work in a child process whose address space may grow by at most room
-// bytes: what work returned, or -1 when the child did not end by itself (an
-// allocation past the room ends it, or raises std::bad_alloc: 3).
+// bytes: what work returned, or -1 when the child did not end by itself. An
+// allocation past the room ends it, raises std::bad_alloc (3), or fails
+// with ENOMEM where the caller goes on without it (6).
 int InBoundedChild(qint64 room, const std::function<int()>& work)
 {
     const pid_t child = ::fork();
@@ -217,12 +219,13 @@ int InBoundedChild(qint64 room, const std::function<int()>& work)
         limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + room;
         if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(5);
         int result = 0;
+        errno = 0;
         try {
             result = work();
         } catch (const std::bad_alloc&) {
             result = 3;
         }
-        ::_exit(result);
+        ::_exit(errno == ENOMEM ? 6 : result);
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
