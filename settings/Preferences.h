@@ -9,6 +9,7 @@
 #include "settings/PreviewModes.h"
 
 #include "engine/BarcodeSettings.h"
+#include "platform/UserDefaultsStore.h"
 
 #include <functional>
 #include <memory>
@@ -94,8 +95,9 @@ void SetInitialDirectory(const Defaults::FolderItemRef& folder);
 
 // Stores text under key unless the preferences file could then not hold the
 // whole store: then the key keeps what it held and the refusal is given in
-// words, naming the limit. Empty when stored.
-QString SetTextWithinLimit(const QString& key, const QString& text);
+// words, naming the limit, and marked when the store passes the limit without
+// the text too. No words when stored.
+Platform::UserDefaultsStore::LimitRefusal SetTextWithinLimit(const QString& key, const QString& text);
 
 // Default settings of each editor window, as the Base64 form of BarcodeSettings.
 #define TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(X) \

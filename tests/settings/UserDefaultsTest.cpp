@@ -446,10 +446,10 @@ class StuckBacking : public Platform::UserDefaultsBacking {
 public:
     QString Location() const override { return QStringLiteral("stuck"); }
     ReadResult Read() override { return {ReadStatus::Read, QByteArrayLiteral("garbage"), {}}; }
-    bool Write(const QByteArray&) override
+    QString Write(const QByteArray&) override
     {
         ++writes;
-        return true;
+        return {};
     }
     QString MoveAside() override { return movable ? QStringLiteral("stuck.damaged") : QString(); }
     int writes = 0;
