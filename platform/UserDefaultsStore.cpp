@@ -159,8 +159,7 @@ void UserDefaultsStore::SetObject(const QString& key, const UserDefaultsValue& v
     mDirty = true;
 }
 
-UserDefaultsStore::LimitRefusal UserDefaultsStore::SetObjectWithinLimit(const QString& key,
-                                                                        const UserDefaultsValue& value)
+UserDefaultsRefusal UserDefaultsStore::SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value)
 {
     auto it = mValues.constFind(key);
     if (it != mValues.cend() && *it == value) {

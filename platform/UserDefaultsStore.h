@@ -33,6 +33,14 @@ public:
     static constexpr std::int64_t UnsupportedValue = 4864;
 };
 
+// Why a value was not set in the store, when it was not.
+struct UserDefaultsRefusal {
+    QString words; // empty when the value was set
+    // The store passes the limit without the value too: the store, not the
+    // value, is too large.
+    bool ofStore = false;
+};
+
 class UserDefaultsStore {
 public:
     // Reads the backing at once. Every value that reads is kept; when some do
@@ -73,13 +81,7 @@ public:
     // Sets the value only when the store's file form with it stays within
     // UserDefaultsFile::MaxBytes; otherwise leaves the store as it was and gives
     // the refusal in words, naming the limit.
-    struct LimitRefusal {
-        QString words; // empty when the value was set
-        // The store passes the limit without the value too: the store, not
-        // the value, is too large.
-        bool ofStore = false;
-    };
-    LimitRefusal SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value);
+    UserDefaultsRefusal SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value);
     // Why the store as it is now could not be written (its file form past the
     // limit); empty when it can.
     QString SizeRefusal() const;

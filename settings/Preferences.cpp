@@ -442,7 +442,7 @@ void SetPreviewUnits(PreviewModes::Units unit)
     SaveLater();
 }
 
-Platform::UserDefaultsStore::LimitRefusal SetTextWithinLimit(const QString& key, const QString& text)
+Platform::UserDefaultsRefusal SetTextWithinLimit(const QString& key, const QString& text)
 {
     if (const auto user = UserStore()) {
         auto refusal = user->SetObjectWithinLimit(key, Platform::UserDefaultsValue::String(text));

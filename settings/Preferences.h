@@ -9,12 +9,15 @@
 #include "settings/PreviewModes.h"
 
 #include "engine/BarcodeSettings.h"
-#include "platform/UserDefaultsStore.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
+
+namespace Platform {
+struct UserDefaultsRefusal;
+}
 
 namespace Preferences {
 
@@ -97,7 +100,7 @@ void SetInitialDirectory(const Defaults::FolderItemRef& folder);
 // whole store: then the key keeps what it held and the refusal is given in
 // words, naming the limit, and marked when the store passes the limit without
 // the text too. No words when stored.
-Platform::UserDefaultsStore::LimitRefusal SetTextWithinLimit(const QString& key, const QString& text);
+Platform::UserDefaultsRefusal SetTextWithinLimit(const QString& key, const QString& text);
 
 // Default settings of each editor window, as the Base64 form of BarcodeSettings.
 #define TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(X) \

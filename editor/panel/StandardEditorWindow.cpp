@@ -18,6 +18,7 @@
 #include "platform/FlagScope.h"
 #include "platform/Numbers.h"
 #include "platform/Timer.h"
+#include "platform/UserDefaultsStore.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
