@@ -367,7 +367,7 @@ std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings
                     break;
                 }
             }
-            return Judgement{refused.message, refused.key, index};
+            return Judgement{refused.message, refused.key, index, refused.names};
         }
     } catch (const Platform::RuntimeException&) {
         // Not the document's fault: the drawing reports it.
@@ -450,7 +450,7 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
             // refused so; one whose entries were set aside is listed already,
             // what gave way to it refused in its turn.
             if (!setAsideKeys.contains(judged->key.toLower())) {
-                refusals.push_back(Judgement{judged->message, judged->key, -1});
+                refusals.push_back(Judgement{judged->message, judged->key, -1, judged->names});
             }
             break;
         }
@@ -478,12 +478,13 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
         });
         // A new encoder's entry refused in its stead is left out; an entry
         // of the settings is listed once, given way to once.
-        if (place >= 0 && !forStandIn) refusals.push_back(Judgement{judged->message, entries[at].first, place});
+        if (place >= 0 && !forStandIn)
+            refusals.push_back(Judgement{judged->message, entries[at].first, place, judged->names});
         setAsideKeys.insert(entries[at].first.toLower());
         setAside(entries, places, at, place >= 0);
         judged = Judged(settingsOf(entries));
     }
-    if (judged && judged->key.isEmpty()) refusals.push_back(Judgement{judged->message, {}, -1});
+    if (judged && judged->key.isEmpty()) refusals.push_back(Judgement{judged->message, {}, -1, judged->names});
     return refusals;
 }
 
