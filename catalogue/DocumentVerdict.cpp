@@ -22,9 +22,9 @@ namespace DocumentVerdict {
 
 namespace {
 
-[[noreturn]] void Fail(int code, const QString& message, const QString& key = {})
+[[noreturn]] void Fail(int code, const QString& message, const QString& key = {}, const QStringList& names = {})
 {
-    throw Refused{code, message, key};
+    throw Refused{code, message, key, names};
 }
 
 } // namespace
@@ -247,7 +247,7 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(name, Platform::QuotedInMessage(oversize->key), oversize->reason),
-             oversize->key);
+             oversize->key, oversize->names);
     }
     if (!value.isEmpty() && kept.isEmpty()) {
         Fail(2,
@@ -285,7 +285,7 @@ std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& s
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key);
+             refused->key, refused->names);
     }
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
@@ -293,12 +293,12 @@ std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& s
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key);
+             refused->key, refused->names);
     }
     if (const auto refused = RenderChecks::UnwrittenArtworkEntry(*settings, *layer)) {
         Fail(2,
              QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key);
+             refused->key, refused->names);
     }
     return layer;
 }
@@ -470,11 +470,10 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
         }
         const std::int64_t place = places[at];
         // An entry refused for what was put in a refused one's stead (its
-        // words name that one's key: a text size the stand-in's fitting
+        // reason names that one's key: a text size the stand-in's fitting
         // overrides) is not the settings' fault: it gives way unlisted.
-        const bool forStandIn = std::any_of(setAsideKeys.begin(), setAsideKeys.end(), [&](const QString& key) {
-            return key.compare(judged->key, Qt::CaseInsensitive) != 0 &&
-                   judged->message.contains(QLatin1Char('"') + key + QLatin1Char('"'), Qt::CaseInsensitive);
+        const bool forStandIn = std::any_of(judged->names.begin(), judged->names.end(), [&](const QString& key) {
+            return key.compare(judged->key, Qt::CaseInsensitive) != 0 && setAsideKeys.contains(key.toLower());
         });
         // A new encoder's entry refused in its stead is left out; an entry
         // of the settings is listed once, given way to once.

@@ -6,6 +6,7 @@
 #include "catalogue/Generators.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,7 @@ inline constexpr std::int64_t MaximumDPI = static_cast<std::int64_t>(2147483647 
 struct Refusal {
     QString key;
     QString reason;
+    QStringList names = {}; // the other entries' keys the reason names
 };
 
 // The first colour entry of the settings that its colour would read otherwise

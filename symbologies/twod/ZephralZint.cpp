@@ -551,13 +551,15 @@ const ZintKeys& Keys()
         ZintKeys::Custom(
             QStringLiteral("Symbology"), [](const C& z) { return C::SymbologyDescription(z.Symbology()); },
             [](C&, const QString&) {})
-            .Rule([](const C& z, const QString& value) -> std::optional<QString> {
+            .Rule([](const C& z, const QString& value) -> std::optional<SettingsText::EntryFault> {
                 const QString drawn = C::SymbologyDescription(z.Symbology());
                 if (!z.ReadsSymbologyNumber() || SettingsText::SameKey(value, drawn)) return std::nullopt;
-                return QStringLiteral("%1 is not the symbology \"Symbology ID\" %2 draws: it draws %3")
-                    .arg(Platform::QuotedInMessage(value))
-                    .arg(z.Symbology())
-                    .arg(Platform::QuotedInMessage(drawn));
+                return SettingsText::EntryFault{
+                    QStringLiteral("%1 is not the symbology \"Symbology ID\" %2 draws: it draws %3")
+                        .arg(Platform::QuotedInMessage(value))
+                        .arg(z.Symbology())
+                        .arg(Platform::QuotedInMessage(drawn)),
+                    {QStringLiteral("Symbology ID")}};
             }),
         // An encoder of a symbology of its own reads no number: it is judged
         // against the encoder's own.
@@ -644,10 +646,10 @@ void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
     Keys().ReadAll(*settings, *this);
 }
 
-std::optional<QString> ZephralZint::EntryNotHeld(const QString& key, const QString& value) const
+std::optional<SettingsText::EntryFault> ZephralZint::HeldEntryFault(const QString& key, const QString& value) const
 {
     if (auto reason = Keys().NotHeld(key, value, *this)) return reason;
-    return BarcodeBase::EntryNotHeld(key, value);
+    return BarcodeBase::HeldEntryFault(key, value);
 }
 
 QStringList ZephralZint::ReadKeys() const
