@@ -7,12 +7,15 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/ZephralBarcodeGenerator.h"
+#include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/WrittenEntries.h"
 
+#include <QList>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -264,7 +267,21 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
          key);
 }
 
-std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& settings)
+} // namespace DocumentVerdict
+
+namespace {
+
+using namespace DocumentVerdict;
+
+// The words refusing an entry of the artwork's own keys.
+QString ArtworkRefusalText(const RenderChecks::Refusal& refused)
+{
+    return QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused.key), refused.reason);
+}
+
+// The layer with the settings applied, every entry of the encoder judged;
+// the artwork's own entries are judged by the caller.
+std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSettings>& settings)
 {
     // The symbology is the first entry's, where every other key takes its last.
     for (const QString& key : {QStringLiteral("Library"), QStringLiteral("Symbology")}) {
@@ -295,10 +312,18 @@ std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& s
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
              refused->key, refused->names);
     }
+    return layer;
+}
+
+} // namespace
+
+namespace DocumentVerdict {
+
+std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    const auto layer = AppliedToEncoder(settings);
     if (const auto refused = RenderChecks::UnwrittenArtworkEntry(*settings, *layer)) {
-        Fail(2,
-             QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key, refused->names);
+        Fail(2, ArtworkRefusalText(*refused), refused->key, refused->names);
     }
     return layer;
 }
@@ -351,35 +376,73 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     return applicable;
 }
 
-std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings)
+} // namespace DocumentVerdict
+
+namespace {
+
+using namespace DocumentVerdict;
+
+// A judgement, and where it refuses the artwork's own entries every one of
+// them, each at its place in the settings judged, in order: the first is the
+// judgement's.
+struct Verdict {
+    std::optional<Judgement> judged;
+    std::vector<Judgement> artwork;
+};
+
+// The place of the key's last entry, as the encoders take it; -1 for none.
+std::int64_t LastPlace(const BarcodeSettings& settings, const QString& key)
 {
-    if (!settings) return std::nullopt;
+    for (std::int64_t i = settings.Count() - 1; i >= 0 && !key.isEmpty(); --i) {
+        if (settings.Key(i).compare(key, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+Verdict Judge(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    Verdict verdict;
+    if (!settings) return verdict;
     try {
-        const auto layer = Applied(settings);
+        const auto layer = AppliedToEncoder(settings);
+        const auto artwork = RenderChecks::UnwrittenArtworkEntries(*settings, *layer);
+        for (const auto& refused : artwork) {
+            verdict.artwork.push_back(
+                Judgement{ArtworkRefusalText(refused), refused.key, refused.index, refused.names});
+        }
+        if (!artwork.empty()) {
+            Judgement first = verdict.artwork.front();
+            first.index = LastPlace(*settings, first.key);
+            verdict.judged = std::move(first);
+            return verdict;
+        }
         RequireDrawing(*settings, *layer->GetBase());
     } catch (const Refused& refused) {
         if (refused.code == 2) {
-            // The entry named: its last occurrence, as the encoders take it.
-            std::int64_t index = -1;
-            for (std::int64_t i = settings->Count() - 1; i >= 0 && !refused.key.isEmpty(); --i) {
-                if (settings->Key(i).compare(refused.key, Qt::CaseInsensitive) == 0) {
-                    index = i;
-                    break;
-                }
-            }
-            return Judgement{refused.message, refused.key, index, refused.names};
+            verdict.judged = Judgement{refused.message, refused.key, LastPlace(*settings, refused.key), refused.names};
         }
     } catch (const Platform::RuntimeException&) {
         // Not the document's fault: the drawing reports it.
     }
-    return std::nullopt;
+    return verdict;
 }
 
-std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
+} // namespace
+
+namespace DocumentVerdict {
+
+std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    return Judge(settings).judged;
+}
+
+namespace {
+
+std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
 {
     std::vector<Judgement> refusals;
-    std::optional<Judgement> judged = Judged(settings);
-    if (!judged) return refusals;
+    Verdict verdict = Judge(settings);
+    if (!verdict.judged) return refusals;
     // What a new encoder of the kind holds: the entry a refused one gives way to.
     std::shared_ptr<BarcodeSettings> fresh;
     try {
@@ -435,10 +498,41 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
             at.erase(at.begin() + std::ptrdiff_t(*e));
         }
     };
+    // An entry refused for what was put in a refused one's stead (its reason
+    // names that one's key: a text size the stand-in's fitting overrides) is
+    // not the settings' fault: it gives way unlisted.
+    const auto forStandIn = [&](const Judgement& judged) {
+        return std::any_of(judged.names.begin(), judged.names.end(), [&](const QString& key) {
+            return key.compare(judged.key, Qt::CaseInsensitive) != 0 && setAsideKeys.contains(key.toLower());
+        });
+    };
+    // Lists the entry at i refused so, unless it was put in a refused one's
+    // stead (a new encoder's entry refused in its stead is left out) or
+    // refused for what was; an entry of the settings is listed once.
+    const auto list = [&](const Judgement& judged, std::size_t i) {
+        const std::int64_t place = places[i];
+        if (place >= 0 && !forStandIn(judged))
+            refusals.push_back(Judgement{judged.message, entries[i].first, place, judged.names});
+        setAsideKeys.insert(entries[i].first.toLower());
+        return place >= 0;
+    };
     // At most one judgement for each entry set aside, and for each put in a
     // refused one's stead.
     std::size_t steps = 2 * entries.size() + 2;
+    std::optional<Judgement>& judged = verdict.judged;
     while (judged && !judged->key.isEmpty() && steps-- > 0) {
+        if (!verdict.artwork.empty()) {
+            // The artwork judges each of its entries alone: every one it
+            // refuses is listed and set aside at once, in the order a
+            // judgement at a time would name them, the last first so that the
+            // places before it stay.
+            std::vector<std::pair<std::size_t, bool>> refused;
+            for (const Judgement& entry : verdict.artwork)
+                refused.emplace_back(std::size_t(entry.index), list(entry, std::size_t(entry.index)));
+            for (auto r = refused.rbegin(); r != refused.rend(); ++r) setAside(entries, places, r->first, r->second);
+            verdict = Judge(settingsOf(entries));
+            continue;
+        }
         // The occurrence at fault: of a key written more than once, the one
         // whose setting aside ends this judgement (else the last).
         std::vector<std::size_t> occurrences;
@@ -468,22 +562,47 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
                 }
             }
         }
-        const std::int64_t place = places[at];
-        // An entry refused for what was put in a refused one's stead (its
-        // reason names that one's key: a text size the stand-in's fitting
-        // overrides) is not the settings' fault: it gives way unlisted.
-        const bool forStandIn = std::any_of(judged->names.begin(), judged->names.end(), [&](const QString& key) {
-            return key.compare(judged->key, Qt::CaseInsensitive) != 0 && setAsideKeys.contains(key.toLower());
-        });
-        // A new encoder's entry refused in its stead is left out; an entry
-        // of the settings is listed once, given way to once.
-        if (place >= 0 && !forStandIn)
-            refusals.push_back(Judgement{judged->message, entries[at].first, place, judged->names});
-        setAsideKeys.insert(entries[at].first.toLower());
-        setAside(entries, places, at, place >= 0);
-        judged = Judged(settingsOf(entries));
+        const bool replace = list(*judged, at);
+        setAside(entries, places, at, replace);
+        verdict = Judge(settingsOf(entries));
     }
     if (judged && judged->key.isEmpty()) refusals.push_back(Judgement{judged->message, {}, -1, judged->names});
+    return refusals;
+}
+
+// Every key and value of the settings, in order.
+QStringList EntriesOf(const BarcodeSettings& settings)
+{
+    QStringList entries;
+    entries.reserve(2 * settings.Count());
+    for (std::int64_t i = 0; i < settings.Count(); ++i) entries << settings.Key(i) << settings.Value(i);
+    return entries;
+}
+
+// The last refusals found on this thread, by what they were judged of: the
+// settings and the stand-in entry for entry and the faces installed, on
+// which alone the judgement depends (an editor asks again of the same
+// document within one change).
+struct Memo {
+    QStringList settings;
+    std::optional<QStringList> standIn;
+    QList<ZephralFont::Ptr> faces;
+    std::vector<Judgement> refusals;
+};
+
+} // namespace
+
+std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
+{
+    if (!settings) return {};
+    thread_local std::optional<Memo> memo;
+    QStringList text = EntriesOf(*settings);
+    std::optional<QStringList> standInText;
+    if (standIn) standInText = EntriesOf(*standIn);
+    QList<ZephralFont::Ptr> faces = ZephralFont::Fonts();
+    if (memo && memo->settings == text && memo->standIn == standInText && memo->faces == faces) return memo->refusals;
+    std::vector<Judgement> refusals = EveryRefusal(settings, standIn);
+    memo = Memo{std::move(text), std::move(standInText), std::move(faces), refusals};
     return refusals;
 }
 

@@ -155,21 +155,32 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     return AddOnRefusal(given, encoder);
 }
 
-std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer)
+std::vector<Refusal> UnwrittenArtworkEntries(const BarcodeSettings& given, const ArtisticLayer& layer)
 {
+    std::vector<Refusal> refused;
     for (std::int64_t i = 0; i < given.Count(); ++i) {
         if (auto reason = layer.EntryNotWritten(given.Key(i), given.Value(i))) {
-            return Refusal{Platform::ShortMessageText(given.Key(i)), *reason};
+            refused.push_back(Refusal{Platform::ShortMessageText(given.Key(i)), *reason, {}, i});
         }
     }
+    if (!refused.empty()) return refused;
     if (const std::int64_t after = ArtisticLayer::TextObjectEntryAfterLastText(given); after >= 0) {
-        return Refusal{Platform::ShortMessageText(given.Key(after)),
-                       QStringLiteral("%1 comes after the last \"Text Object Text\" entry: a text object's entries "
-                                      "come before its text, which ends it, so this one belongs to no text object")
-                           .arg(Platform::QuotedInMessage(given.Value(after))),
-                       {QStringLiteral("Text Object Text")}};
+        refused.push_back(
+            Refusal{Platform::ShortMessageText(given.Key(after)),
+                    QStringLiteral("%1 comes after the last \"Text Object Text\" entry: a text object's entries "
+                                   "come before its text, which ends it, so this one belongs to no text object")
+                        .arg(Platform::QuotedInMessage(given.Value(after))),
+                    {QStringLiteral("Text Object Text")},
+                    after});
     }
-    return std::nullopt;
+    return refused;
+}
+
+std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer)
+{
+    auto refused = UnwrittenArtworkEntries(given, layer);
+    if (refused.empty()) return std::nullopt;
+    return std::move(refused.front());
 }
 
 std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)
