@@ -13,12 +13,14 @@
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/WrittenEntries.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace DocumentVerdict {
@@ -438,6 +440,58 @@ std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings
 
 namespace {
 
+// What a key is to the blocks an entry is set aside with, as the readers
+// of the blocks say of an entry of it alone: whether it is an element's,
+// and whether it is a text object's (and its text, which ends the object).
+struct KeyKind {
+    bool element = false;
+    bool textObject = false;
+    bool text = false;
+};
+
+KeyKind KindOfKey(const QString& key)
+{
+    thread_local QHash<QString, KeyKind> kinds;
+    if (const auto known = kinds.constFind(key); known != kinds.constEnd()) return *known;
+    BarcodeSettings alone;
+    alone.Add(key, QString());
+    BarcodeSettings twice = alone;
+    twice.Add(key, QString());
+    KeyKind kind;
+    kind.element = !SettingsText::ElementEntriesWith(alone, 0).empty();
+    kind.textObject = !ArtisticLayer::TextObjectEntriesWith(alone, 0).empty();
+    // A text ends its object: the second of two texts is an object alone.
+    kind.text = kind.textObject && ArtisticLayer::TextObjectEntriesWith(twice, 1).size() == 1;
+    kinds.insert(key, kind);
+    return kind;
+}
+
+bool ElementKey(const QString& key)
+{
+    return KindOfKey(key).element;
+}
+
+// Each entry's text object, the entries of the object it belongs to in
+// order (its text included), empty for an entry of no text object: what
+// ArtisticLayer::TextObjectEntriesWith gives of each, found in one pass.
+std::vector<std::vector<std::int64_t>> TextObjectsOf(const BarcodeSettings& settings)
+{
+    std::vector<std::vector<std::int64_t>> objects(std::size_t(settings.Count()));
+    std::vector<std::int64_t> object;
+    const auto close = [&] {
+        for (const std::int64_t e : object) objects[std::size_t(e)] = object;
+        object.clear();
+    };
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        const KeyKind kind = KindOfKey(settings.Key(i));
+        if (!kind.textObject) continue;
+        object.push_back(i);
+        if (kind.text) close();
+    }
+    close();
+    return objects;
+}
+
 std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
 {
     std::vector<Judgement> refusals;
@@ -473,30 +527,48 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     // the rest to be judged.
     // The keys of the entries set aside, with those that went with them.
     QSet<QString> setAsideKeys;
-    const auto setAside = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
-                              std::size_t i, bool replace) {
-        const QString key = list[i].first;
-        if (replace && standIn && standIn->HasKey(key)) {
-            list[i].second = LastValue(*standIn, key);
-            at[i] = -1;
-            return;
+    // Sets aside each chosen entry (its place, and whether it is replaced
+    // where it can be) at once: the blocks are those of the entries as they
+    // stand, and go the last first so that the places before them stay.
+    using Chosen = std::vector<std::pair<std::size_t, bool>>;
+    const auto setAsideAll = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
+                                 const Chosen& chosen) {
+        std::shared_ptr<BarcodeSettings> made;
+        std::vector<std::vector<std::int64_t>> objects; // each entry's text object, as TextObjectEntriesWith gives it
+        std::set<std::size_t> gone;
+        for (const auto& [i, replace] : chosen) {
+            const QString key = list[i].first;
+            if (replace && standIn && standIn->HasKey(key)) {
+                list[i].second = LastValue(*standIn, key);
+                at[i] = -1;
+                continue;
+            }
+            if (replace && fresh && fresh->HasKey(key)) {
+                list[i].second = LastValue(*fresh, key);
+                at[i] = -1;
+                continue;
+            }
+            if (!made) {
+                made = settingsOf(list);
+                objects = TextObjectsOf(*made);
+            }
+            std::vector<std::int64_t> block;
+            if (ElementKey(key)) block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
+            if (block.empty()) {
+                block = objects[i];
+                if (block.empty() || block.back() != std::int64_t(i)) block = {std::int64_t(i)};
+            }
+            for (const std::int64_t e : block) gone.insert(std::size_t(e));
         }
-        if (replace && fresh && fresh->HasKey(key)) {
-            list[i].second = LastValue(*fresh, key);
-            at[i] = -1;
-            return;
-        }
-        const auto made = settingsOf(list);
-        std::vector<std::int64_t> block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
-        if (block.empty()) {
-            block = ArtisticLayer::TextObjectEntriesWith(*made, std::int64_t(i));
-            if (block.empty() || block.back() != std::int64_t(i)) block = {std::int64_t(i)};
-        }
-        for (auto e = block.rbegin(); e != block.rend(); ++e) {
-            setAsideKeys.insert(list[std::size_t(*e)].first.toLower());
+        for (auto e = gone.rbegin(); e != gone.rend(); ++e) {
+            setAsideKeys.insert(list[*e].first.toLower());
             list.erase(list.begin() + std::ptrdiff_t(*e));
             at.erase(at.begin() + std::ptrdiff_t(*e));
         }
+    };
+    const auto setAside = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
+                              std::size_t i, bool replace) {
+        setAsideAll(list, at, Chosen{{i, replace}});
     };
     // An entry refused for what was put in a refused one's stead (its reason
     // names that one's key: a text size the stand-in's fitting overrides) is
@@ -524,12 +596,11 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
         if (!verdict.artwork.empty()) {
             // The artwork judges each of its entries alone: every one it
             // refuses is listed and set aside at once, in the order a
-            // judgement at a time would name them, the last first so that the
-            // places before it stay.
-            std::vector<std::pair<std::size_t, bool>> refused;
+            // judgement at a time would name them.
+            Chosen refused;
             for (const Judgement& entry : verdict.artwork)
                 refused.emplace_back(std::size_t(entry.index), list(entry, std::size_t(entry.index)));
-            for (auto r = refused.rbegin(); r != refused.rend(); ++r) setAside(entries, places, r->first, r->second);
+            setAsideAll(entries, places, refused);
             verdict = Judge(settingsOf(entries));
             continue;
         }
