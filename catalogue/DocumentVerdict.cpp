@@ -12,6 +12,7 @@
 #include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/WrittenEntries.h"
+#include "symbologies/twod/ZephralZint.h"
 
 #include <QHash>
 #include <QList>
@@ -65,20 +66,84 @@ QString LastValue(const BarcodeSettings& settings, const QString& key)
     return WrittenEntries::LastValue(settings, key);
 }
 
+QStringList SymbologyNames()
+{
+    QStringList names;
+    for (std::int64_t value = 1;; ++value) {
+        const auto kind = Zephral::Generators(value);
+        const QString name = Zephral::StringValue(kind);
+        if (name.isEmpty()) break;
+        if (kind != Zephral::Generators::Zint && Zephral::Available(kind)) names << name;
+    }
+    return names;
+}
+
 } // namespace DocumentVerdict
 
 namespace {
 
 using namespace DocumentVerdict;
 
+// A name as the nearest one is sought: its letters and digits, in small letters.
+QString Folded(const QString& name)
+{
+    QString folded;
+    for (const QChar c : name) {
+        if (c.isLetterOrNumber()) folded += c.toLower();
+    }
+    return folded;
+}
+
+// The number of single-character edits from one text to the other.
+qsizetype EditDistance(const QString& from, const QString& to)
+{
+    std::vector<qsizetype> row(std::size_t(to.size() + 1));
+    for (qsizetype j = 0; j <= to.size(); ++j) row[std::size_t(j)] = j;
+    for (qsizetype i = 1; i <= from.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= to.size(); ++j) {
+            const qsizetype above = row[std::size_t(j)];
+            const qsizetype replaced = diagonal + (from[i - 1] == to[j - 1] ? 0 : 1);
+            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j - 1)] + 1, replaced});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// The words refusing a "Symbology" the tool does not know, with a form it
+// draws: a symbology of the generator's written as the generator reads it,
+// else the nearest name it takes, if any is near, and where they are listed.
+QString UnknownSymbologyText(const QString& name)
+{
+    QString text = QStringLiteral("unknown symbology %1").arg(Platform::QuotedInMessage(name));
+    if (const std::int64_t number = ZephralZint::SymbologyNamed(name); number >= 0) {
+        return text + QStringLiteral(": the generator draws it, written %1").arg(ZephralZint::LibraryFormWords(number));
+    }
+    QString nearest;
+    qsizetype distance = 0;
+    const QString folded = Folded(name);
+    for (const QString& known : SymbologyNames()) {
+        const qsizetype apart = EditDistance(folded, Folded(known));
+        if (nearest.isEmpty() || apart < distance) {
+            nearest = known;
+            distance = apart;
+        }
+    }
+    // Near: a third of the name's letters or fewer changed.
+    if (!folded.isEmpty() && !nearest.isEmpty() && 3 * distance <= folded.size()) {
+        text += QStringLiteral(": the nearest it takes is \"Symbology: %1\"").arg(nearest);
+    }
+    return text + QStringLiteral("; \"tessaly-render --help\" lists the symbologies it takes");
+}
+
 std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& settings)
 {
     const Zephral::Generators kind = KindOf(settings);
     if (kind == Zephral::Generators::None) {
-        Fail(2,
-             QStringLiteral("unknown symbology %1")
-                 .arg(Platform::QuotedInMessage(settings.Value(QStringLiteral("Symbology")))),
-             QStringLiteral("Symbology"));
+        Fail(2, UnknownSymbologyText(settings.Value(QStringLiteral("Symbology"))), QStringLiteral("Symbology"),
+             {QStringLiteral("Library"), QStringLiteral("Symbology ID")});
     }
     auto generator = Zephral::BarcodeGenerator(kind);
     if (!generator) {

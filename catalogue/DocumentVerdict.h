@@ -48,6 +48,10 @@ QString SelectorKey(const BarcodeSettings& settings);
 QString SymbologyName(const BarcodeSettings& settings);
 // The value of the last entry with the key, as the encoders apply them.
 QString LastValue(const BarcodeSettings& settings, const QString& key);
+// The names a "Symbology" entry takes, of the encoders this build has, in
+// the catalogue's order; the generator's symbologies are named with its
+// "Library" entry, which the unknown names' refusal words.
+QStringList SymbologyNames();
 
 // The artwork layer with the settings applied, every entry judged; throws
 // Refused naming the entry at fault.

@@ -130,6 +130,13 @@ public:
     // Whether the generator has the symbology: one that SymbologyDescription
     // names and zint knows. SetSymbology takes any number zint knows.
     static bool HasSymbology(std::int64_t symbology);
+    // The number of the generator's symbology SymbologyDescription names so,
+    // in any letter case; -1 for none.
+    static std::int64_t SymbologyNamed(const QString& name);
+    // How a settings text names the generator drawing the symbology: its
+    // "Library" entry with the symbology's "Symbology" description, as the
+    // words of a message write them.
+    static QString LibraryFormWords(std::int64_t symbology);
     // How zint, in the input mode, would draw the text in the symbology
     // otherwise than written: letters in capitals, an add-on's "+" or a
     // number's leading zeros left out, a UPC-E number system or a DataBar
