@@ -300,9 +300,10 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
     auto* base = dynamic_cast<BarcodeBase*>(&generator);
     const QString taken = base ? base->ValueTakes() : QString();
     const QString takes = taken.isEmpty() ? QString() : QStringLiteral(": it takes ") + taken;
+    const QStringList takesKeys = taken.isEmpty() ? QStringList() : base->ValueTakesKeys();
     // A symbol without a value is refused for that, whatever the engine says of it.
     if (value.isEmpty() && kept.isEmpty() && given.HasKey(QStringLiteral("Value"))) {
-        Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"));
+        Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"), takesKeys);
     }
     if (!refusal->isEmpty()) {
         const QString key =
@@ -323,9 +324,9 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
         Fail(2,
              QStringLiteral("\"Value\": the %1 encoder does not take %2%3")
                  .arg(name, Platform::QuotedInMessage(value), takes),
-             QStringLiteral("Value"));
+             QStringLiteral("Value"), takesKeys);
     }
-    if (kept.isEmpty()) Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"));
+    if (kept.isEmpty()) Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"), takesKeys);
     const QString key =
         RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
     Fail(2,

@@ -145,6 +145,8 @@ public:
         const auto rule = WrittenValueRule();
         return rule ? rule->takes() : QString();
     }
+    // The keys of the entries those words name; none here.
+    virtual QStringList ValueTakesKeys() const { return {}; }
     // The key of the add-on the encoder carries as written, 2 or 5 digits
     // ("Add-On", an ISSN's "Issue"); empty for an encoder without one.
     virtual QString AddOnKey() const { return {}; }
