@@ -1,10 +1,13 @@
 // Start-up of the application shell up to its first window on screen: with a
-// fresh profile that window is the welcome window, with a warm one the guide.
+// fresh profile that window is the welcome window, with a warm one the guide;
+// and a warm start whose preferences file an earlier version left past its
+// limit, whose values are set aside until the rest fits.
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Updater.h"
 #include "app/windows/WelcomeWindow.h"
 #include "bench/BenchProfile.h"
+#include "platform/UserDefaultsFile.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
@@ -12,10 +15,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -37,13 +45,70 @@ protected:
     }
 };
 
-void StartOnce(benchmark::State& state, bool warm)
+// Adds to the warm profile's file that many text values of that many
+// characters, written compact or indented: the values past the licence's.
+qsizetype StoreLargerProfile(qint64 values, qint64 characters, bool indented)
+{
+    const QString path = Platform::UserDefaultsFile::DefaultPath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject content = root.value(QStringLiteral("values")).toObject();
+    const QString text(characters, QLatin1Char('v'));
+    for (qint64 i = 0; i < values; ++i) {
+        content.insert(
+            QStringLiteral("Value %1").arg(i, 7, 10, QLatin1Char('0')),
+            QJsonObject{{QStringLiteral("kind"), QStringLiteral("string")}, {QStringLiteral("value"), text}});
+    }
+    root.insert(QStringLiteral("values"), content);
+    const QByteArray bytes = QJsonDocument(root).toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 0;
+    return qsizetype(values);
+}
+
+// What the start kept of a store that had that many values added: those set
+// aside, whether the licence was kept, and the bytes of the save that followed.
+void CountKept(benchmark::State& state, qsizetype values)
+{
+    QFile file(Platform::UserDefaultsFile::DefaultPath());
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray saved = file.readAll();
+    const QJsonObject kept = QJsonDocument::fromJson(saved).object().value(QStringLiteral("values")).toObject();
+    qsizetype left = 0;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        left += it.key().startsWith(QLatin1String("Value ")) ? 1 : 0;
+    }
+    state.counters["setAside"] = double(values - left);
+    state.counters["licence"] =
+        kept.value(QStringLiteral("License Agreement 2023")).toObject().value(QStringLiteral("value")).toBool();
+    state.counters["saved"] = double(saved.size());
+}
+
+struct LargerStore {
+    qint64 values = 0;
+    qint64 characters = 0;
+    bool indented = false;
+};
+
+void StartOnce(benchmark::State& state, bool warm, const LargerStore& larger = {})
 {
     QTemporaryDir dir;
     UseProfileFolder(dir);
     if (warm) {
         StoreWarmProfile();
     }
+    qsizetype values = 0;
+    qint64 written = 0;
+    if (larger.values > 0) {
+        values = StoreLargerProfile(larger.values, larger.characters, larger.indented);
+        written = QFileInfo(Platform::UserDefaultsFile::DefaultPath()).size();
+        if (values == 0) state.SkipWithError("the profile could not be written");
+    }
+    // The notice of what was set aside, answered.
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    std::optional<Platform::DialogsOverride> notices;
+    if (larger.values > 0) notices.emplace(dialogs);
     QElapsedTimer clock;
     FirstShown filter;
     filter.clock = &clock;
@@ -76,6 +141,12 @@ void StartOnce(benchmark::State& state, bool warm)
     }
     qApp->removeEventFilter(&filter);
     QCoreApplication::processEvents();
+    if (larger.values > 0) {
+        Preferences::SetStoreFactoryForTesting({});
+        CountKept(state, values);
+        state.counters["file"] = double(written);
+        state.counters["notices"] = double(dialogs->Messages().size());
+    }
 }
 
 void StartWithFreshProfile(benchmark::State& state)
@@ -92,8 +163,28 @@ void StartWithWarmProfile(benchmark::State& state)
     }
 }
 
+// Arguments: the values added, their characters, and 1 for an indented file.
+void StartWithAStorePastItsLimit(benchmark::State& state)
+{
+    const LargerStore larger{state.range(0), state.range(1), state.range(2) != 0};
+    for (auto _ : state) {
+        StartOnce(state, true, larger);
+    }
+}
+
 BENCHMARK(StartWithFreshProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(StartWithWarmProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+// Many small values, compact (17 MB and 53 MB) and indented (30 MB); one
+// large value of 17 MB.
+BENCHMARK(StartWithAStorePastItsLimit)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ArgNames({"values", "characters", "indented"})
+    ->Args({200000, 60, 0})
+    ->Args({600000, 60, 0})
+    ->Args({200000, 60, 1})
+    ->Args({1, 17000000, 0});
 
 } // namespace
 

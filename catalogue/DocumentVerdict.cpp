@@ -7,24 +7,30 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/ZephralBarcodeGenerator.h"
+#include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/WrittenEntries.h"
+#include "symbologies/twod/ZephralZint.h"
 
+#include <QHash>
+#include <QList>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace DocumentVerdict {
 
 namespace {
 
-[[noreturn]] void Fail(int code, const QString& message, const QString& key = {})
+[[noreturn]] void Fail(int code, const QString& message, const QString& key = {}, const QStringList& names = {})
 {
-    throw Refused{code, message, key};
+    throw Refused{code, message, key, names};
 }
 
 } // namespace
@@ -60,20 +66,84 @@ QString LastValue(const BarcodeSettings& settings, const QString& key)
     return WrittenEntries::LastValue(settings, key);
 }
 
+QStringList SymbologyNames()
+{
+    QStringList names;
+    for (std::int64_t value = 1;; ++value) {
+        const auto kind = Zephral::Generators(value);
+        const QString name = Zephral::StringValue(kind);
+        if (name.isEmpty()) break;
+        if (kind != Zephral::Generators::Zint && Zephral::Available(kind)) names << name;
+    }
+    return names;
+}
+
 } // namespace DocumentVerdict
 
 namespace {
 
 using namespace DocumentVerdict;
 
+// A name as the nearest one is sought: its letters and digits, in small letters.
+QString Folded(const QString& name)
+{
+    QString folded;
+    for (const QChar c : name) {
+        if (c.isLetterOrNumber()) folded += c.toLower();
+    }
+    return folded;
+}
+
+// The number of single-character edits from one text to the other.
+qsizetype EditDistance(const QString& from, const QString& to)
+{
+    std::vector<qsizetype> row(std::size_t(to.size() + 1));
+    for (qsizetype j = 0; j <= to.size(); ++j) row[std::size_t(j)] = j;
+    for (qsizetype i = 1; i <= from.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= to.size(); ++j) {
+            const qsizetype above = row[std::size_t(j)];
+            const qsizetype replaced = diagonal + (from[i - 1] == to[j - 1] ? 0 : 1);
+            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j - 1)] + 1, replaced});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// The words refusing a "Symbology" the tool does not know, with a form it
+// draws: a symbology of the generator's written as the generator reads it,
+// else the nearest name it takes, if any is near, and where they are listed.
+QString UnknownSymbologyText(const QString& name)
+{
+    QString text = QStringLiteral("unknown symbology %1").arg(Platform::QuotedInMessage(name));
+    if (const std::int64_t number = ZephralZint::SymbologyNamed(name); number >= 0) {
+        return text + QStringLiteral(": the generator draws it, written %1").arg(ZephralZint::LibraryFormWords(number));
+    }
+    QString nearest;
+    qsizetype distance = 0;
+    const QString folded = Folded(name);
+    for (const QString& known : SymbologyNames()) {
+        const qsizetype apart = EditDistance(folded, Folded(known));
+        if (nearest.isEmpty() || apart < distance) {
+            nearest = known;
+            distance = apart;
+        }
+    }
+    // Near: a third of the name's letters or fewer changed.
+    if (!folded.isEmpty() && !nearest.isEmpty() && 3 * distance <= folded.size()) {
+        text += QStringLiteral(": the nearest it takes is \"Symbology: %1\"").arg(nearest);
+    }
+    return text + QStringLiteral("; \"tessaly-render --help\" lists the symbologies it takes");
+}
+
 std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& settings)
 {
     const Zephral::Generators kind = KindOf(settings);
     if (kind == Zephral::Generators::None) {
-        Fail(2,
-             QStringLiteral("unknown symbology %1")
-                 .arg(Platform::QuotedInMessage(settings.Value(QStringLiteral("Symbology")))),
-             QStringLiteral("Symbology"));
+        Fail(2, UnknownSymbologyText(settings.Value(QStringLiteral("Symbology"))), QStringLiteral("Symbology"),
+             {QStringLiteral("Library"), QStringLiteral("Symbology ID")});
     }
     auto generator = Zephral::BarcodeGenerator(kind);
     if (!generator) {
@@ -230,9 +300,10 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
     auto* base = dynamic_cast<BarcodeBase*>(&generator);
     const QString taken = base ? base->ValueTakes() : QString();
     const QString takes = taken.isEmpty() ? QString() : QStringLiteral(": it takes ") + taken;
+    const QStringList takesKeys = taken.isEmpty() ? QStringList() : base->ValueTakesKeys();
     // A symbol without a value is refused for that, whatever the engine says of it.
     if (value.isEmpty() && kept.isEmpty() && given.HasKey(QStringLiteral("Value"))) {
-        Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"));
+        Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"), takesKeys);
     }
     if (!refusal->isEmpty()) {
         const QString key =
@@ -247,15 +318,15 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(name, Platform::QuotedInMessage(oversize->key), oversize->reason),
-             oversize->key);
+             oversize->key, oversize->names);
     }
     if (!value.isEmpty() && kept.isEmpty()) {
         Fail(2,
              QStringLiteral("\"Value\": the %1 encoder does not take %2%3")
                  .arg(name, Platform::QuotedInMessage(value), takes),
-             QStringLiteral("Value"));
+             QStringLiteral("Value"), takesKeys);
     }
-    if (kept.isEmpty()) Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"));
+    if (kept.isEmpty()) Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"), takesKeys);
     const QString key =
         RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
     Fail(2,
@@ -264,7 +335,21 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
          key);
 }
 
-std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& settings)
+} // namespace DocumentVerdict
+
+namespace {
+
+using namespace DocumentVerdict;
+
+// The words refusing an entry of the artwork's own keys.
+QString ArtworkRefusalText(const RenderChecks::Refusal& refused)
+{
+    return QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused.key), refused.reason);
+}
+
+// The layer with the settings applied, every entry of the encoder judged;
+// the artwork's own entries are judged by the caller.
+std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSettings>& settings)
 {
     // The symbology is the first entry's, where every other key takes its last.
     for (const QString& key : {QStringLiteral("Library"), QStringLiteral("Symbology")}) {
@@ -285,7 +370,7 @@ std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& s
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key);
+             refused->key, refused->names);
     }
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
@@ -293,12 +378,20 @@ std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& s
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key);
+             refused->key, refused->names);
     }
+    return layer;
+}
+
+} // namespace
+
+namespace DocumentVerdict {
+
+std::shared_ptr<ArtisticLayer> Applied(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    const auto layer = AppliedToEncoder(settings);
     if (const auto refused = RenderChecks::UnwrittenArtworkEntry(*settings, *layer)) {
-        Fail(2,
-             QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key);
+        Fail(2, ArtworkRefusalText(*refused), refused->key, refused->names);
     }
     return layer;
 }
@@ -351,35 +444,125 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     return applicable;
 }
 
-std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings)
+} // namespace DocumentVerdict
+
+namespace {
+
+using namespace DocumentVerdict;
+
+// A judgement, and where it refuses the artwork's own entries every one of
+// them, each at its place in the settings judged, in order: the first is the
+// judgement's.
+struct Verdict {
+    std::optional<Judgement> judged;
+    std::vector<Judgement> artwork;
+};
+
+// The place of the key's last entry, as the encoders take it; -1 for none.
+std::int64_t LastPlace(const BarcodeSettings& settings, const QString& key)
 {
-    if (!settings) return std::nullopt;
+    for (std::int64_t i = settings.Count() - 1; i >= 0 && !key.isEmpty(); --i) {
+        if (settings.Key(i).compare(key, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+Verdict Judge(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    Verdict verdict;
+    if (!settings) return verdict;
     try {
-        const auto layer = Applied(settings);
+        const auto layer = AppliedToEncoder(settings);
+        const auto artwork = RenderChecks::UnwrittenArtworkEntries(*settings, *layer);
+        for (const auto& refused : artwork) {
+            verdict.artwork.push_back(
+                Judgement{ArtworkRefusalText(refused), refused.key, refused.index, refused.names});
+        }
+        if (!artwork.empty()) {
+            Judgement first = verdict.artwork.front();
+            first.index = LastPlace(*settings, first.key);
+            verdict.judged = std::move(first);
+            return verdict;
+        }
         RequireDrawing(*settings, *layer->GetBase());
     } catch (const Refused& refused) {
         if (refused.code == 2) {
-            // The entry named: its last occurrence, as the encoders take it.
-            std::int64_t index = -1;
-            for (std::int64_t i = settings->Count() - 1; i >= 0 && !refused.key.isEmpty(); --i) {
-                if (settings->Key(i).compare(refused.key, Qt::CaseInsensitive) == 0) {
-                    index = i;
-                    break;
-                }
-            }
-            return Judgement{refused.message, refused.key, index};
+            verdict.judged = Judgement{refused.message, refused.key, LastPlace(*settings, refused.key), refused.names};
         }
     } catch (const Platform::RuntimeException&) {
         // Not the document's fault: the drawing reports it.
     }
-    return std::nullopt;
+    return verdict;
 }
 
-std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
+} // namespace
+
+namespace DocumentVerdict {
+
+std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    return Judge(settings).judged;
+}
+
+namespace {
+
+// What a key is to the blocks an entry is set aside with, as the readers
+// of the blocks say of an entry of it alone: whether it is an element's,
+// and whether it is a text object's (and its text, which ends the object).
+struct KeyKind {
+    bool element = false;
+    bool textObject = false;
+    bool text = false;
+};
+
+KeyKind KindOfKey(const QString& key)
+{
+    thread_local QHash<QString, KeyKind> kinds;
+    if (const auto known = kinds.constFind(key); known != kinds.constEnd()) return *known;
+    BarcodeSettings alone;
+    alone.Add(key, QString());
+    BarcodeSettings twice = alone;
+    twice.Add(key, QString());
+    KeyKind kind;
+    kind.element = !SettingsText::ElementEntriesWith(alone, 0).empty();
+    kind.textObject = !ArtisticLayer::TextObjectEntriesWith(alone, 0).empty();
+    // A text ends its object: the second of two texts is an object alone.
+    kind.text = kind.textObject && ArtisticLayer::TextObjectEntriesWith(twice, 1).size() == 1;
+    kinds.insert(key, kind);
+    return kind;
+}
+
+bool ElementKey(const QString& key)
+{
+    return KindOfKey(key).element;
+}
+
+// Each entry's text object, the entries of the object it belongs to in
+// order (its text included), empty for an entry of no text object: what
+// ArtisticLayer::TextObjectEntriesWith gives of each, found in one pass.
+std::vector<std::vector<std::int64_t>> TextObjectsOf(const BarcodeSettings& settings)
+{
+    std::vector<std::vector<std::int64_t>> objects(std::size_t(settings.Count()));
+    std::vector<std::int64_t> object;
+    const auto close = [&] {
+        for (const std::int64_t e : object) objects[std::size_t(e)] = object;
+        object.clear();
+    };
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        const KeyKind kind = KindOfKey(settings.Key(i));
+        if (!kind.textObject) continue;
+        object.push_back(i);
+        if (kind.text) close();
+    }
+    close();
+    return objects;
+}
+
+std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
 {
     std::vector<Judgement> refusals;
-    std::optional<Judgement> judged = Judged(settings);
-    if (!judged) return refusals;
+    Verdict verdict = Judge(settings);
+    if (!verdict.judged) return refusals;
     // What a new encoder of the kind holds: the entry a refused one gives way to.
     std::shared_ptr<BarcodeSettings> fresh;
     try {
@@ -410,35 +593,83 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
     // the rest to be judged.
     // The keys of the entries set aside, with those that went with them.
     QSet<QString> setAsideKeys;
-    const auto setAside = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
-                              std::size_t i, bool replace) {
-        const QString key = list[i].first;
-        if (replace && standIn && standIn->HasKey(key)) {
-            list[i].second = LastValue(*standIn, key);
-            at[i] = -1;
-            return;
+    // Sets aside each chosen entry (its place, and whether it is replaced
+    // where it can be) at once: the blocks are those of the entries as they
+    // stand, and go the last first so that the places before them stay.
+    using Chosen = std::vector<std::pair<std::size_t, bool>>;
+    const auto setAsideAll = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
+                                 const Chosen& chosen) {
+        std::shared_ptr<BarcodeSettings> made;
+        std::vector<std::vector<std::int64_t>> objects; // each entry's text object, as TextObjectEntriesWith gives it
+        std::set<std::size_t> gone;
+        for (const auto& [i, replace] : chosen) {
+            const QString key = list[i].first;
+            if (replace && standIn && standIn->HasKey(key)) {
+                list[i].second = LastValue(*standIn, key);
+                at[i] = -1;
+                continue;
+            }
+            if (replace && fresh && fresh->HasKey(key)) {
+                list[i].second = LastValue(*fresh, key);
+                at[i] = -1;
+                continue;
+            }
+            if (!made) {
+                made = settingsOf(list);
+                objects = TextObjectsOf(*made);
+            }
+            std::vector<std::int64_t> block;
+            if (ElementKey(key)) block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
+            if (block.empty()) {
+                block = objects[i];
+                if (block.empty() || block.back() != std::int64_t(i)) block = {std::int64_t(i)};
+            }
+            for (const std::int64_t e : block) gone.insert(std::size_t(e));
         }
-        if (replace && fresh && fresh->HasKey(key)) {
-            list[i].second = LastValue(*fresh, key);
-            at[i] = -1;
-            return;
-        }
-        const auto made = settingsOf(list);
-        std::vector<std::int64_t> block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
-        if (block.empty()) {
-            block = ArtisticLayer::TextObjectEntriesWith(*made, std::int64_t(i));
-            if (block.empty() || block.back() != std::int64_t(i)) block = {std::int64_t(i)};
-        }
-        for (auto e = block.rbegin(); e != block.rend(); ++e) {
-            setAsideKeys.insert(list[std::size_t(*e)].first.toLower());
+        for (auto e = gone.rbegin(); e != gone.rend(); ++e) {
+            setAsideKeys.insert(list[*e].first.toLower());
             list.erase(list.begin() + std::ptrdiff_t(*e));
             at.erase(at.begin() + std::ptrdiff_t(*e));
         }
     };
+    const auto setAside = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
+                              std::size_t i, bool replace) {
+        setAsideAll(list, at, Chosen{{i, replace}});
+    };
+    // An entry refused for what was put in a refused one's stead (its reason
+    // names that one's key: a text size the stand-in's fitting overrides) is
+    // not the settings' fault: it gives way unlisted.
+    const auto forStandIn = [&](const Judgement& judged) {
+        return std::any_of(judged.names.begin(), judged.names.end(), [&](const QString& key) {
+            return key.compare(judged.key, Qt::CaseInsensitive) != 0 && setAsideKeys.contains(key.toLower());
+        });
+    };
+    // Lists the entry at i refused so, unless it was put in a refused one's
+    // stead (a new encoder's entry refused in its stead is left out) or
+    // refused for what was; an entry of the settings is listed once.
+    const auto list = [&](const Judgement& judged, std::size_t i) {
+        const std::int64_t place = places[i];
+        if (place >= 0 && !forStandIn(judged))
+            refusals.push_back(Judgement{judged.message, entries[i].first, place, judged.names});
+        setAsideKeys.insert(entries[i].first.toLower());
+        return place >= 0;
+    };
     // At most one judgement for each entry set aside, and for each put in a
     // refused one's stead.
     std::size_t steps = 2 * entries.size() + 2;
+    std::optional<Judgement>& judged = verdict.judged;
     while (judged && !judged->key.isEmpty() && steps-- > 0) {
+        if (!verdict.artwork.empty()) {
+            // The artwork judges each of its entries alone: every one it
+            // refuses is listed and set aside at once, in the order a
+            // judgement at a time would name them.
+            Chosen refused;
+            for (const Judgement& entry : verdict.artwork)
+                refused.emplace_back(std::size_t(entry.index), list(entry, std::size_t(entry.index)));
+            setAsideAll(entries, places, refused);
+            verdict = Judge(settingsOf(entries));
+            continue;
+        }
         // The occurrence at fault: of a key written more than once, the one
         // whose setting aside ends this judgement (else the last).
         std::vector<std::size_t> occurrences;
@@ -450,7 +681,7 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
             // refused so; one whose entries were set aside is listed already,
             // what gave way to it refused in its turn.
             if (!setAsideKeys.contains(judged->key.toLower())) {
-                refusals.push_back(Judgement{judged->message, judged->key, -1});
+                refusals.push_back(Judgement{judged->message, judged->key, -1, judged->names});
             }
             break;
         }
@@ -468,22 +699,47 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
                 }
             }
         }
-        const std::int64_t place = places[at];
-        // An entry refused for what was put in a refused one's stead (its
-        // words name that one's key: a text size the stand-in's fitting
-        // overrides) is not the settings' fault: it gives way unlisted.
-        const bool forStandIn = std::any_of(setAsideKeys.begin(), setAsideKeys.end(), [&](const QString& key) {
-            return key.compare(judged->key, Qt::CaseInsensitive) != 0 &&
-                   judged->message.contains(QLatin1Char('"') + key + QLatin1Char('"'), Qt::CaseInsensitive);
-        });
-        // A new encoder's entry refused in its stead is left out; an entry
-        // of the settings is listed once, given way to once.
-        if (place >= 0 && !forStandIn) refusals.push_back(Judgement{judged->message, entries[at].first, place});
-        setAsideKeys.insert(entries[at].first.toLower());
-        setAside(entries, places, at, place >= 0);
-        judged = Judged(settingsOf(entries));
+        const bool replace = list(*judged, at);
+        setAside(entries, places, at, replace);
+        verdict = Judge(settingsOf(entries));
     }
-    if (judged && judged->key.isEmpty()) refusals.push_back(Judgement{judged->message, {}, -1});
+    if (judged && judged->key.isEmpty()) refusals.push_back(Judgement{judged->message, {}, -1, judged->names});
+    return refusals;
+}
+
+// Every key and value of the settings, in order.
+QStringList EntriesOf(const BarcodeSettings& settings)
+{
+    QStringList entries;
+    entries.reserve(2 * settings.Count());
+    for (std::int64_t i = 0; i < settings.Count(); ++i) entries << settings.Key(i) << settings.Value(i);
+    return entries;
+}
+
+// The last refusals found on this thread, by what they were judged of: the
+// settings and the stand-in entry for entry and the faces installed, on
+// which alone the judgement depends (an editor asks again of the same
+// document within one change).
+struct Memo {
+    QStringList settings;
+    std::optional<QStringList> standIn;
+    QList<ZephralFont::Ptr> faces;
+    std::vector<Judgement> refusals;
+};
+
+} // namespace
+
+std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
+{
+    if (!settings) return {};
+    thread_local std::optional<Memo> memo;
+    QStringList text = EntriesOf(*settings);
+    std::optional<QStringList> standInText;
+    if (standIn) standInText = EntriesOf(*standIn);
+    QList<ZephralFont::Ptr> faces = ZephralFont::Fonts();
+    if (memo && memo->settings == text && memo->standIn == standInText && memo->faces == faces) return memo->refusals;
+    std::vector<Judgement> refusals = EveryRefusal(settings, standIn);
+    memo = Memo{std::move(text), std::move(standInText), std::move(faces), refusals};
     return refusals;
 }
 

@@ -7,6 +7,7 @@
 #include "catalogue/Generators.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -21,11 +22,14 @@ namespace DocumentVerdict {
 
 // Thrown with the one-line reason: code 2 for the document's fault, 1 for the
 // system's (an encoder's own library or a face that cannot be loaded); with
-// the key of the entry it names, empty where it names none.
+// the key of the entry it names, empty where it names none, and the keys of
+// the other entries its reason names (a value's derived entry, an entry whose
+// fitting overrides it).
 struct Refused {
     int code;
     QString message;
     QString key = {};
+    QStringList names = {};
 };
 
 // A document's refusal: the tool's reason and the entry it names.
@@ -33,6 +37,7 @@ struct Judgement {
     QString message;
     QString key;             // empty where the reason names no one entry
     std::int64_t index = -1; // the entry's place in the settings judged; -1 for none
+    QStringList names = {};  // the other entries' keys the reason names, besides key
 };
 
 // The encoder the settings choose: "Library" when it names one, else "Symbology".
@@ -43,6 +48,10 @@ QString SelectorKey(const BarcodeSettings& settings);
 QString SymbologyName(const BarcodeSettings& settings);
 // The value of the last entry with the key, as the encoders apply them.
 QString LastValue(const BarcodeSettings& settings, const QString& key);
+// The names a "Symbology" entry takes, of the encoders this build has, in
+// the catalogue's order; the generator's symbologies are named with its
+// "Library" entry, which the unknown names' refusal words.
+QStringList SymbologyNames();
 
 // The artwork layer with the settings applied, every entry judged; throws
 // Refused naming the entry at fault.

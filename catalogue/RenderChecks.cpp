@@ -53,8 +53,8 @@ std::optional<Refusal> HeldEntryRefusal(const BarcodeSettings& given, const Barc
         if (judged.contains(folded)) continue;
         judged.insert(folded);
         if (SettingsText::SameKey(key, QStringLiteral("Width Adjustment"))) continue;
-        if (auto reason = encoder.EntryNotHeld(key, given.Value(i)))
-            return Refusal{Platform::ShortMessageText(key), *reason};
+        if (auto fault = encoder.HeldEntryFault(key, given.Value(i)))
+            return Refusal{Platform::ShortMessageText(key), fault->reason, fault->names};
     }
     return std::nullopt;
 }
@@ -129,7 +129,7 @@ std::optional<Refusal> WrittenValueRefusal(const BarcodeSettings& given, Barcode
 std::optional<Refusal> CheckDigitRefusal(const BarcodeSettings& given, BarcodeBase& encoder)
 {
     if (auto refusal = WrittenValueRefusal(given, encoder)) return refusal;
-    if (auto fault = encoder.ValueEntriesFault()) return Refusal{fault->key, fault->reason};
+    if (auto fault = encoder.ValueEntriesFault()) return Refusal{fault->key, fault->reason, fault->names};
     return std::nullopt;
 }
 
@@ -150,25 +150,37 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = HeldAfterAllRefusal(kind, given)) return refusal;
     if (auto refusal = HeldEntryRefusal(given, encoder)) return refusal;
     if (auto refusal = WidthAdjustmentRefusal(given, encoder)) return refusal;
-    if (auto fault = encoder.WrittenEntriesFault(given)) return Refusal{fault->key, fault->reason};
+    if (auto fault = encoder.WrittenEntriesFault(given)) return Refusal{fault->key, fault->reason, fault->names};
     if (auto refusal = CheckDigitRefusal(given, encoder)) return refusal;
     return AddOnRefusal(given, encoder);
 }
 
-std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer)
+std::vector<Refusal> UnwrittenArtworkEntries(const BarcodeSettings& given, const ArtisticLayer& layer)
 {
+    std::vector<Refusal> refused;
     for (std::int64_t i = 0; i < given.Count(); ++i) {
         if (auto reason = layer.EntryNotWritten(given.Key(i), given.Value(i))) {
-            return Refusal{Platform::ShortMessageText(given.Key(i)), *reason};
+            refused.push_back(Refusal{Platform::ShortMessageText(given.Key(i)), *reason, {}, i});
         }
     }
+    if (!refused.empty()) return refused;
     if (const std::int64_t after = ArtisticLayer::TextObjectEntryAfterLastText(given); after >= 0) {
-        return Refusal{Platform::ShortMessageText(given.Key(after)),
-                       QStringLiteral("%1 comes after the last \"Text Object Text\" entry: a text object's entries "
-                                      "come before its text, which ends it, so this one belongs to no text object")
-                           .arg(Platform::QuotedInMessage(given.Value(after)))};
+        refused.push_back(
+            Refusal{Platform::ShortMessageText(given.Key(after)),
+                    QStringLiteral("%1 comes after the last \"Text Object Text\" entry: a text object's entries "
+                                   "come before its text, which ends it, so this one belongs to no text object")
+                        .arg(Platform::QuotedInMessage(given.Value(after))),
+                    {QStringLiteral("Text Object Text")},
+                    after});
     }
-    return std::nullopt;
+    return refused;
+}
+
+std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer)
+{
+    auto refused = UnwrittenArtworkEntries(given, layer);
+    if (refused.empty()) return std::nullopt;
+    return std::move(refused.front());
 }
 
 std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)

@@ -6,9 +6,11 @@
 #include "catalogue/Generators.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class ArtisticLayer;
 class BarcodeBase;
@@ -25,6 +27,8 @@ inline constexpr std::int64_t MaximumDPI = static_cast<std::int64_t>(2147483647 
 struct Refusal {
     QString key;
     QString reason;
+    QStringList names = {};  // the other entries' keys the reason names
+    std::int64_t index = -1; // the entry's place in the settings, where the check names one
 };
 
 // The first colour entry of the settings that its colour would read otherwise
@@ -55,5 +59,10 @@ std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSe
 // there is none. Each text object reads its own entries, so every entry is
 // judged.
 std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer);
+// Every such entry at once, each at its place, in order: the entries not
+// drawn as written (each judged by its key and value alone, so that setting
+// one aside leaves the others' judgements as they are), else the one that
+// belongs to no object; empty when there is none.
+std::vector<Refusal> UnwrittenArtworkEntries(const BarcodeSettings& given, const ArtisticLayer& layer);
 
 } // namespace RenderChecks

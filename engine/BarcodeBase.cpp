@@ -262,7 +262,7 @@ const std::vector<BarcodeBase::CommonKey>& BarcodeBase::CommonKeys()
          NumberForm{false, {}},
          [](double v) { return ValueCalculations::FormatPS(v, 8); },
          false,
-         [](const B& o, const QString& value) -> std::optional<QString> {
+         [](const B& o, const QString& value) -> std::optional<SettingsText::EntryFault> {
              const NumberForm form{false, {}};
              const std::optional<double> size = SettingsText::WrittenNumber(value, form);
              if (!size) return SettingsText::NumberNotWritten(value, form);
@@ -274,8 +274,10 @@ const std::vector<BarcodeBase::CommonKey>& BarcodeBase::CommonKeys()
              }
              const QString drawn = ValueCalculations::FormatPS(o.TextSize(), 8);
              if (ValueCalculations::FormatPS(*size, 8) == drawn) return std::nullopt;
-             return QStringLiteral("%1 is not drawn: \"Text Size Automatic\" Yes draws the automatic size, %2 points")
-                 .arg(quoted, drawn);
+             return SettingsText::EntryFault{
+                 QStringLiteral("%1 is not drawn: \"Text Size Automatic\" Yes draws the automatic size, %2 points")
+                     .arg(quoted, drawn),
+                 {QStringLiteral("Text Size Automatic")}};
          }},
         yesNo(
             "Text Size Automatic", [](const B& o) { return o.mTextSizeAutomatic; },
@@ -339,6 +341,13 @@ bool BarcodeBase::FieldShows(const QString& text, const QString& written) const
 }
 
 std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QString& value) const
+{
+    auto fault = HeldEntryFault(key, value);
+    if (!fault) return std::nullopt;
+    return std::move(fault->reason);
+}
+
+std::optional<SettingsText::EntryFault> BarcodeBase::HeldEntryFault(const QString& key, const QString& value) const
 {
     const CommonKey* row = CommonKeyOf(key);
     if (!row || !row->rule) return std::nullopt;

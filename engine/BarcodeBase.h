@@ -43,7 +43,7 @@ public:
         // beginning with the value quoted; nullopt when it does. Empty
         // function: judged in the render tool (the colours as written before
         // they are read, the width adjustment by its own rule).
-        std::function<std::optional<QString>(const BarcodeBase&, const QString&)> rule = {};
+        std::function<std::optional<SettingsText::EntryFault>(const BarcodeBase&, const QString&)> rule = {};
     };
     // The common keys in their written order; BaseSettings, SetBaseSettings
     // and EntryNotHeld walk them.
@@ -84,7 +84,9 @@ public:
     // reads otherwise or not at all. The reason begins with the value quoted.
     // Here the common numbers, yes-or-no keys, colour model and text font;
     // an encoder adds its own entries.
-    virtual std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const;
+    std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const;
+    // The same, with the keys of the other entries the reason names.
+    virtual std::optional<SettingsText::EntryFault> HeldEntryFault(const QString& key, const QString& value) const;
     // The keys SetSymbSettings reads, the render tool's reader: here the
     // common keys; an encoder adds its own table's.
     virtual QStringList ReadKeys() const;
@@ -109,6 +111,7 @@ public:
     struct ValueRefusal {
         QString key;
         QString reason;
+        QStringList names = {}; // the other entries' keys the reason names
     };
     // Why the entries read say another value than the one the encoder draws
     // (a check digit option, a typed text or an identifier beside the value);
@@ -142,6 +145,8 @@ public:
         const auto rule = WrittenValueRule();
         return rule ? rule->takes() : QString();
     }
+    // The keys of the entries those words name; none here.
+    virtual QStringList ValueTakesKeys() const { return {}; }
     // The key of the add-on the encoder carries as written, 2 or 5 digits
     // ("Add-On", an ISSN's "Issue"); empty for an encoder without one.
     virtual QString AddOnKey() const { return {}; }

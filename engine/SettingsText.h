@@ -2,6 +2,7 @@
 // Value forms of settings keys: key comparison, Yes/No switches, lengths and leading numbers.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,16 @@
 #include <optional>
 
 namespace SettingsText {
+
+// Why an entry is not drawn as written, beginning with its value quoted, with
+// the keys of the other entries the reason names (the one that draws it
+// otherwise, the typed text it should follow); a reason naming none is its
+// text alone.
+struct EntryFault {
+    QString reason;
+    QStringList names;
+    EntryFault(QString text, QStringList named = {}) : reason(std::move(text)), names(std::move(named)) {}
+};
 
 // Keys and the switch text are compared without regard to letter case.
 bool SameKey(const QString& key, const QString& expected);

@@ -257,8 +257,8 @@ std::optional<QString> ZephralFont::SettingsNameFault(const QString& name)
         .arg(Platform::QuotedInMessage(name));
 }
 
-std::optional<QString> ZephralFont::SettingsNameFault(const QString& name, const Ptr& drawn, const QString& optionKey,
-                                                      std::int64_t option)
+std::optional<SettingsText::EntryFault> ZephralFont::SettingsNameFault(const QString& name, const Ptr& drawn,
+                                                                       const QString& optionKey, std::int64_t option)
 {
     if (auto fault = SettingsNameFault(name)) return fault;
     if (!drawn || drawn->SettingsName().compare(name, Qt::CaseInsensitive) == 0) return std::nullopt;
@@ -266,10 +266,11 @@ std::optional<QString> ZephralFont::SettingsNameFault(const QString& name, const
         if (FromSettingsName(name) == drawn) return std::nullopt;
     } catch (const Platform::InvalidArgumentException&) {
     }
-    return QStringLiteral("%1 is not drawn: %2 %3 draws %4")
-        .arg(Platform::QuotedInMessage(name), Platform::QuotedInMessage(optionKey))
-        .arg(option)
-        .arg(Platform::QuotedInMessage(drawn->SettingsName()));
+    return SettingsText::EntryFault{QStringLiteral("%1 is not drawn: %2 %3 draws %4")
+                                        .arg(Platform::QuotedInMessage(name), Platform::QuotedInMessage(optionKey))
+                                        .arg(option)
+                                        .arg(Platform::QuotedInMessage(drawn->SettingsName())),
+                                    {optionKey}};
 }
 
 ZephralFont::Ptr ZephralFont::OCRA()

@@ -4,6 +4,7 @@
 // process-wide catalogue of them with a fallback face for a missing OCR face.
 
 #include "engine/NimbiFont.h"
+#include "engine/SettingsText.h"
 
 #include <QFont>
 #include <QList>
@@ -66,8 +67,8 @@ public:
     static std::optional<QString> SettingsNameFault(const QString& name);
     // The same, and why the face named is not the one drawn, an option
     // choosing another: named by the option's key and number.
-    static std::optional<QString> SettingsNameFault(const QString& name, const Ptr& drawn, const QString& optionKey,
-                                                    std::int64_t option);
+    static std::optional<SettingsText::EntryFault> SettingsNameFault(const QString& name, const Ptr& drawn,
+                                                                     const QString& optionKey, std::int64_t option);
     // The OCR faces, or the fallback face when one is missing; may be none.
     static Ptr OCRA();
     static Ptr OCRB();

@@ -1,14 +1,15 @@
 #include "platform/UserDefaultsFile.h"
 
+#include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplacingFiles.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Platform {
@@ -20,8 +21,10 @@ UserDefaultsFile::UserDefaultsFile(QString path) : mPath(std::move(path))
 
 void UserDefaultsFile::RemoveStaleCopies() const
 {
-    // A save links its finished temporary file under "<name>.XXXXXX" and then
-    // renames it over the file; a kill between the two leaves that copy.
+    // A save of earlier versions linked its finished temporary file under
+    // "<name>.XXXXXX" and then renamed it over the file; a kill between the
+    // two left that copy. (The temporary files of the writer used now are
+    // removed by its own sweep of the folder.)
     const QFileInfo info(mPath);
     const QDir folder = info.absoluteDir();
     static const QRegularExpression copy(QStringLiteral("^[A-Za-z0-9]{6}$"));
@@ -69,27 +72,20 @@ UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
     return result;
 }
 
-bool UserDefaultsFile::Write(const QByteArray& bytes)
+QString UserDefaultsFile::Write(const QByteArray& bytes)
 {
-    if (bytes.size() > MaxBytes) {
-        return false;
+    if (QString refusal = SizeRefusal(bytes.size()); !refusal.isEmpty()) {
+        return refusal;
     }
-    const QFileInfo info(mPath);
-    if (!QDir().mkpath(info.absolutePath())) {
-        return false;
+    // A folder that cannot be made is named, with the system's reason, by the
+    // write that needs it.
+    QDir().mkpath(QFileInfo(mPath).absolutePath());
+    try {
+        BarcodeOutput::Support::WriteReplacing(mPath, bytes);
+    } catch (const IOException& failure) {
+        return failure.Message();
     }
-    // QSaveFile writes a temporary file, flushes it to disk and renames it over
-    // the old one, so the file on disk is always either the old or the new store.
-    QSaveFile file(mPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return {};
 }
 
 QString UserDefaultsFile::AsideName() const

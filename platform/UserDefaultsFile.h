@@ -21,8 +21,9 @@ public:
     // Human-readable place, for log lines.
     virtual QString Location() const = 0;
     virtual ReadResult Read() = 0;
-    // Replaces the whole content; true only when it is durably in place.
-    virtual bool Write(const QByteArray& bytes) = 0;
+    // Replaces the whole content: empty when it is durably in place, else
+    // why it is not (the old content kept).
+    virtual QString Write(const QByteArray& bytes) = 0;
     // Moves unusable content out of the way, keeping it; gives its new place,
     // or the empty text when it could not be moved.
     virtual QString MoveAside() = 0;
@@ -31,12 +32,13 @@ public:
     virtual QString CopyAside() { return {}; }
 };
 
-// A backing file, written through a temporary file and a rename. Only a
-// regular file is read, opened without waiting.
+// A backing file, written through the one writer of the files that replace
+// a user's (ReplacingFiles.h): a temporary file beside it, renamed into place
+// once whole. Only a regular file is read, opened without waiting.
 class UserDefaultsFile : public UserDefaultsBacking {
 public:
-    // The store's one limit: no save writes a file form larger, and every
-    // file up to it is read whole.
+    // The store's one limit, on the bytes a save writes: no save writes more,
+    // and a store whose values a save would write within it is read whole.
     static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
     // A file past MaxBytes (as earlier versions wrote) is still read up to
     // this, to keep the values that fit; a larger one is set aside whole.
@@ -45,15 +47,15 @@ public:
     // empty within it.
     static QString SizeRefusal(qint64 bytes);
 
-    // Removes the temporary copies that saves killed before their rename left
-    // beside the file.
+    // Removes the temporary copies that earlier versions' saves, killed
+    // before their rename, left beside the file.
     explicit UserDefaultsFile(QString path);
     // $XDG_CONFIG_HOME/Tessaly/UserDefaults.json
     static QString DefaultPath();
 
     QString Location() const override { return mPath; }
     ReadResult Read() override;
-    bool Write(const QByteArray& bytes) override;
+    QString Write(const QByteArray& bytes) override;
     QString MoveAside() override;
     QString CopyAside() override;
 

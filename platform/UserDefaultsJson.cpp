@@ -33,48 +33,154 @@ QString KindName(UserDefaultsValue::Kind kind)
     return {};
 }
 
-QJsonValue ToJson(const UserDefaultsValue& value)
-{
-    using K = UserDefaultsValue::Kind;
-    QJsonObject o;
-    o.insert(QStringLiteral("kind"), KindName(value.ValueKind()));
-    switch (value.ValueKind()) {
-    case K::Null: break;
-    case K::Boolean: o.insert(QStringLiteral("value"), value.BooleanValue()); break;
-    // 64-bit integers and reals as text, so that every value comes back exactly.
-    case K::Integer: o.insert(QStringLiteral("value"), QString::number(value.IntegerValue())); break;
-    case K::Unsigned: o.insert(QStringLiteral("value"), QString::number(value.UnsignedValue())); break;
-    case K::Real:
-        o.insert(QStringLiteral("value"), QString::number(value.RealValue(), 'g', QLocale::FloatingPointShortest));
-        break;
-    case K::String:
-    case K::URL:
-    case K::File: o.insert(QStringLiteral("value"), value.Text()); break;
-    case K::Data: o.insert(QStringLiteral("value"), QString::fromLatin1(value.Bytes().toBase64())); break;
-    case K::Date: o.insert(QStringLiteral("value"), value.DateValue().toUTC().toString(Qt::ISODateWithMs)); break;
-    case K::Array: {
-        QJsonArray a;
-        for (const auto& e : value.Elements()) {
-            a.append(ToJson(e));
+// The document written straight from the values, in the form QJsonDocument
+// gives it indented: four blanks a level, a blank after each colon, an
+// object's keys in order, an empty object or array still over two lines,
+// texts in UTF-8 with the quote, the backslash and the controls escaped (and
+// a surrogate without its pair as a \u escape in lower-case hexadecimal).
+class IndentedWriter {
+public:
+    explicit IndentedWriter(QByteArray& out) : mOut(out) {}
+
+    void Indent(int level) { mOut.append(qsizetype(4 * level), ' '); }
+    void Text(QStringView text)
+    {
+        static const char hex[] = "0123456789abcdef";
+        mOut += '"';
+        const char16_t* at = text.utf16();
+        const char16_t* const end = at + text.size();
+        // A piece at a time, written in place: at most six bytes a unit.
+        constexpr qsizetype piece = 4096;
+        while (at != end) {
+            const char16_t* const stop = end - at > piece ? at + piece : end;
+            const qsizetype from = mOut.size();
+            mOut.resize(from + 6 * (stop - at) + 6);
+            char* const first = mOut.data() + from;
+            char* cursor = first;
+            while (at < stop) {
+                const char16_t u = *at++;
+                if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+                    *cursor++ = char(u);
+                    continue;
+                }
+                if (u < 0x80) {
+                    *cursor++ = '\\';
+                    switch (u) {
+                    case '"': *cursor++ = '"'; break;
+                    case '\\': *cursor++ = '\\'; break;
+                    case 0x08: *cursor++ = 'b'; break;
+                    case 0x0c: *cursor++ = 'f'; break;
+                    case 0x0a: *cursor++ = 'n'; break;
+                    case 0x0d: *cursor++ = 'r'; break;
+                    case 0x09: *cursor++ = 't'; break;
+                    default:
+                        *cursor++ = 'u';
+                        *cursor++ = '0';
+                        *cursor++ = '0';
+                        *cursor++ = hex[u >> 4];
+                        *cursor++ = hex[u & 0xf];
+                    }
+                    continue;
+                }
+                char32_t code = u;
+                // A pair split between pieces is still read whole.
+                if (QChar::isHighSurrogate(u) && at != end && QChar::isLowSurrogate(*at)) {
+                    code = QChar::surrogateToUcs4(u, *at++);
+                } else if (QChar::isSurrogate(u)) {
+                    *cursor++ = '\\';
+                    *cursor++ = 'u';
+                    for (int shift = 12; shift >= 0; shift -= 4) {
+                        *cursor++ = hex[(u >> shift) & 0xf];
+                    }
+                    continue;
+                }
+                if (code < 0x800) {
+                    *cursor++ = char(0xc0 | (code >> 6));
+                } else if (code < 0x10000) {
+                    *cursor++ = char(0xe0 | (code >> 12));
+                    *cursor++ = char(0x80 | ((code >> 6) & 0x3f));
+                } else {
+                    *cursor++ = char(0xf0 | (code >> 18));
+                    *cursor++ = char(0x80 | ((code >> 12) & 0x3f));
+                    *cursor++ = char(0x80 | ((code >> 6) & 0x3f));
+                }
+                *cursor++ = char(0x80 | (code & 0x3f));
+            }
+            mOut.resize(from + (cursor - first));
         }
-        o.insert(QStringLiteral("value"), a);
-        break;
+        mOut += '"';
     }
-    case K::Dictionary: {
-        // A list of pairs keeps the order of the entries.
-        QJsonArray a;
-        for (const auto& [k, v] : value.DictionaryEntries()) {
-            QJsonObject entry;
-            entry.insert(QStringLiteral("key"), k);
-            entry.insert(QStringLiteral("value"), ToJson(v));
-            a.append(entry);
+    void Key(QStringView key, int level)
+    {
+        Indent(level);
+        Text(key);
+        mOut += ": ";
+    }
+    // A value's object, its key already written at level.
+    void Value(const UserDefaultsValue& value, int level)
+    {
+        using K = UserDefaultsValue::Kind;
+        mOut += "{\n";
+        Key(u"kind", level + 1);
+        Text(KindName(value.ValueKind()));
+        if (value.ValueKind() != K::Null) {
+            mOut += ",\n";
+            Key(u"value", level + 1);
         }
-        o.insert(QStringLiteral("value"), a);
-        break;
+        switch (value.ValueKind()) {
+        case K::Null: break;
+        case K::Boolean: mOut += value.BooleanValue() ? "true" : "false"; break;
+        // 64-bit integers and reals as text, so that every value comes back exactly.
+        case K::Integer: Text(QString::number(value.IntegerValue())); break;
+        case K::Unsigned: Text(QString::number(value.UnsignedValue())); break;
+        case K::Real: Text(QString::number(value.RealValue(), 'g', QLocale::FloatingPointShortest)); break;
+        case K::String:
+        case K::URL:
+        case K::File: Text(value.Text()); break;
+        case K::Data: Text(QString::fromLatin1(value.Bytes().toBase64())); break;
+        case K::Date: Text(value.DateValue().toUTC().toString(Qt::ISODateWithMs)); break;
+        case K::Array: {
+            mOut += "[\n";
+            const auto& elements = value.Elements();
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                Indent(level + 2);
+                Value(elements[i], level + 2);
+                mOut += i + 1 < elements.size() ? ",\n" : "\n";
+            }
+            Indent(level + 1);
+            mOut += ']';
+            break;
+        }
+        case K::Dictionary: {
+            // A list of pairs keeps the order of the entries.
+            mOut += "[\n";
+            const auto& entries = value.DictionaryEntries();
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                Indent(level + 2);
+                mOut += "{\n";
+                Key(u"key", level + 3);
+                Text(entries[i].first);
+                mOut += ",\n";
+                Key(u"value", level + 3);
+                Value(entries[i].second, level + 3);
+                mOut += '\n';
+                Indent(level + 2);
+                mOut += '}';
+                mOut += i + 1 < entries.size() ? ",\n" : "\n";
+            }
+            Indent(level + 1);
+            mOut += ']';
+            break;
+        }
+        }
+        mOut += '\n';
+        Indent(level);
+        mOut += '}';
     }
-    }
-    return o;
-}
+
+private:
+    QByteArray& mOut;
+};
 
 std::optional<UserDefaultsValue> FromJson(const QJsonValue& json)
 {
@@ -159,17 +265,57 @@ std::optional<UserDefaultsValue> FromJson(const QJsonValue& json)
 
 } // namespace
 
+namespace {
+
+// The document, and each value's share of it when asked.
+QByteArray WriteDocument(const QMap<QString, UserDefaultsValue>& values,
+                         std::vector<std::pair<QString, qint64>>* shares)
+{
+    QByteArray json;
+    IndentedWriter writer(json);
+    json += "{\n";
+    writer.Key(u"format", 1);
+    writer.Text(QString::fromLatin1(kFormatName));
+    json += ",\n";
+    writer.Key(u"values", 1);
+    json += "{\n";
+    if (shares) {
+        shares->reserve(std::size_t(values.size()));
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const qsizetype start = json.size();
+        writer.Key(it.key(), 2);
+        writer.Value(it.value(), 2);
+        json += ",\n";
+        if (shares) {
+            shares->emplace_back(it.key(), json.size() - start);
+        }
+    }
+    if (!values.isEmpty()) {
+        // The last entry ends its line without the separator.
+        json.chop(2);
+        json += '\n';
+    }
+    writer.Indent(1);
+    json += "},\n";
+    writer.Key(u"version", 1);
+    json += QByteArray::number(kFormatVersion);
+    json += "\n}\n";
+    return json;
+}
+
+} // namespace
+
 QByteArray UserDefaultsToJson(const QMap<QString, UserDefaultsValue>& values)
 {
-    QJsonObject content;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        content.insert(it.key(), ToJson(it.value()));
-    }
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), QString::fromLatin1(kFormatName));
-    root.insert(QStringLiteral("version"), kFormatVersion);
-    root.insert(QStringLiteral("values"), content);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return WriteDocument(values, nullptr);
+}
+
+UserDefaultsJsonShares UserDefaultsToJsonWithShares(const QMap<QString, UserDefaultsValue>& values)
+{
+    UserDefaultsJsonShares result;
+    result.json = WriteDocument(values, &result.shares);
+    return result;
 }
 
 std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error)

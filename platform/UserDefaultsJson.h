@@ -10,10 +10,22 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
+// The document, as QJsonDocument indents it.
 QByteArray UserDefaultsToJson(const QMap<QString, UserDefaultsValue>& values);
+// That document with each value's share of its bytes: the value's entry, its
+// indentation and the separator after it (",\n") included, the last entry's
+// counted as if it had one too. The document without some of its values
+// takes their shares fewer bytes, one fewer when none is left.
+struct UserDefaultsJsonShares {
+    QByteArray json;
+    std::vector<std::pair<QString, qint64>> shares; // in the document's order
+};
+UserDefaultsJsonShares UserDefaultsToJsonWithShares(const QMap<QString, UserDefaultsValue>& values);
 // Nullopt for content that is not such a document, or that holds a value that
 // cannot be read; error, when given, says why.
 std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error = nullptr);

@@ -46,29 +46,30 @@ void UserDefaultsStore::LoadFromBacking()
     if (read.status == UserDefaultsBacking::ReadStatus::Read) {
         if (auto reading = UserDefaultsFromJsonKeeping(read.bytes, &error)) {
             mValues = std::move(reading->values);
-            // A file past the limit (an earlier version's) keeps every value
-            // that fits; the largest are set aside until the rest does.
-            const bool pastLimit = read.bytes.size() > UserDefaultsFile::MaxBytes;
-            const QStringList setAside = pastLimit ? SetAsideUntilWithinLimit() : QStringList();
-            if (reading->Complete() && setAside.isEmpty()) {
-                // Nothing lost; one past the limit is written again within it.
-                mDirty = pastLimit;
+            // The limit is judged on the bytes a save would write of what was
+            // read, whatever the file's form: past it, the largest values are
+            // set aside until the rest fits.
+            const SetAside aside = SetAsideUntilWithinLimit();
+            if (reading->Complete() && aside.keys.isEmpty()) {
+                // Nothing lost; a file past the limit is written again within it.
+                mDirty = read.bytes.size() > UserDefaultsFile::MaxBytes;
                 return;
             }
-            if (!setAside.isEmpty()) {
+            if (!aside.keys.isEmpty()) {
                 QStringList quoted;
-                for (const QString& key : setAside) {
+                quoted.reserve(aside.keys.size());
+                for (const QString& key : aside.keys) {
                     quoted << QuotedInMessage(key);
                 }
                 const QString past =
-                    QStringLiteral("its %1 bytes pass the limit of %2 bytes; set aside: %3")
-                        .arg(CountInMessage(read.bytes.size()), CountInMessage(UserDefaultsFile::MaxBytes),
+                    QStringLiteral("the %1 bytes its values take pass the limit of %2 bytes; set aside: %3")
+                        .arg(CountInMessage(aside.bytes), CountInMessage(UserDefaultsFile::MaxBytes),
                              quoted.join(QStringLiteral(", ")));
                 error = error.isEmpty() ? past : error + QStringLiteral("; ") + past;
             }
             // Some values lost: a copy of the old content is kept, and the
             // store is written again without them (only once it is kept).
-            mProblem = LoadProblem{false, reading->dropped, setAside, mBacking->CopyAside()};
+            mProblem = LoadProblem{false, reading->dropped, aside.keys, mBacking->CopyAside()};
             mDirty = !mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept",
@@ -119,9 +120,9 @@ bool UserDefaultsStore::Synchronize()
                   qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(refusal));
         return false;
     }
-    if (!mBacking->Write(bytes)) {
-        qCWarning(lcUserDefaults, "User defaults could not be written to %s",
-                  qUtf8Printable(NameInMessage(mBacking->Location())));
+    if (const QString failure = mBacking->Write(bytes); !failure.isEmpty()) {
+        qCWarning(lcUserDefaults, "User defaults could not be written to %s: %s",
+                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(failure)));
         return false;
     }
     mDirty = false;
@@ -158,7 +159,7 @@ void UserDefaultsStore::SetObject(const QString& key, const UserDefaultsValue& v
     mDirty = true;
 }
 
-QString UserDefaultsStore::SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value)
+UserDefaultsRefusal UserDefaultsStore::SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value)
 {
     auto it = mValues.constFind(key);
     if (it != mValues.cend() && *it == value) {
@@ -166,8 +167,19 @@ QString UserDefaultsStore::SetObjectWithinLimit(const QString& key, const UserDe
     }
     QMap<QString, UserDefaultsValue> with = mValues;
     with.insert(key, value);
-    if (QString refusal = UserDefaultsFile::SizeRefusal(Serialize(with).size()); !refusal.isEmpty()) {
-        return refusal;
+    const qint64 bytes = Serialize(with).size();
+    if (bytes > UserDefaultsFile::MaxBytes) {
+        // Told apart: a value too large for the room the others leave, and a
+        // store the file cannot hold without it either.
+        with.remove(key);
+        const qint64 others = Serialize(with).size();
+        if (others > UserDefaultsFile::MaxBytes) {
+            return {QStringLiteral("without it the preferences take %1 bytes, more than the %2 bytes the "
+                                   "preferences file holds")
+                        .arg(CountInMessage(others), CountInMessage(UserDefaultsFile::MaxBytes)),
+                    true};
+        }
+        return {UserDefaultsFile::SizeRefusal(bytes), false};
     }
     mValues = std::move(with);
     mDirty = true;
@@ -185,34 +197,29 @@ void UserDefaultsStore::RestoreValues(const Values& values)
     mDirty = values.dirty;
 }
 
-QStringList UserDefaultsStore::SetAsideUntilWithinLimit()
+UserDefaultsStore::SetAside UserDefaultsStore::SetAsideUntilWithinLimit()
 {
-    // Each value's share of the file form, measured alone at its depth.
-    const qint64 frame = Serialize({}).size();
-    struct Share {
-        QString key;
-        qint64 bytes;
-    };
-    std::vector<Share> shares;
-    qint64 total = frame;
-    for (auto it = mValues.cbegin(); it != mValues.cend(); ++it) {
-        QMap<QString, UserDefaultsValue> alone;
-        alone.insert(it.key(), it.value());
-        shares.push_back({it.key(), Serialize(alone).size() - frame});
-        total += shares.back().bytes;
+    // The store written once, as a save writes it, with each value's share of
+    // those bytes (its entry, indentation and separator).
+    auto written = UserDefaultsToJsonWithShares(mValues);
+    SetAside aside;
+    aside.bytes = written.json.size();
+    if (aside.bytes <= UserDefaultsFile::MaxBytes) {
+        return aside;
     }
-    std::stable_sort(shares.begin(), shares.end(), [](const Share& a, const Share& b) { return a.bytes > b.bytes; });
-    QStringList aside;
-    auto next = shares.cbegin();
-    for (; next != shares.cend() && total > UserDefaultsFile::MaxBytes; ++next) {
-        mValues.remove(next->key);
-        aside << next->key;
-        total -= next->bytes;
-    }
-    // The separators between values are not in the shares.
-    for (; next != shares.cend() && Serialize(mValues).size() > UserDefaultsFile::MaxBytes; ++next) {
-        mValues.remove(next->key);
-        aside << next->key;
+    written.json.clear();
+    auto& shares = written.shares;
+    std::stable_sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    qint64 bytes = aside.bytes;
+    qsizetype left = qsizetype(shares.size());
+    for (const auto& [key, share] : shares) {
+        if (bytes <= UserDefaultsFile::MaxBytes) {
+            break;
+        }
+        mValues.remove(key);
+        aside.keys << key;
+        // With the last value gone the separator the shares count is gone too.
+        bytes -= share - (--left == 0 ? 1 : 0);
     }
     return aside;
 }

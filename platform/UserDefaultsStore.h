@@ -33,13 +33,22 @@ public:
     static constexpr std::int64_t UnsupportedValue = 4864;
 };
 
+// Why a value was not set in the store, when it was not.
+struct UserDefaultsRefusal {
+    QString words; // empty when the value was set
+    // The store passes the limit without the value too: the store, not the
+    // value, is too large.
+    bool ofStore = false;
+};
+
 class UserDefaultsStore {
 public:
     // Reads the backing at once. Every value that reads is kept; when some do
     // not (or the content is of another version), a copy of the content is kept
     // beside it and the store is saved without them at the next Synchronize.
-    // Content past UserDefaultsFile::MaxBytes is read the same way, its largest
-    // values set aside (and named) until the rest fits.
+    // Content whose values would pass UserDefaultsFile::MaxBytes as a save
+    // writes them (whatever form the file has) is read the same way, its
+    // largest values set aside (and named) until the rest fits.
     // Content that cannot be read or understood at all is moved aside (never
     // overwritten) and the store starts empty.
     explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
@@ -72,7 +81,7 @@ public:
     // Sets the value only when the store's file form with it stays within
     // UserDefaultsFile::MaxBytes; otherwise leaves the store as it was and gives
     // the refusal in words, naming the limit.
-    QString SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value);
+    UserDefaultsRefusal SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value);
     // Why the store as it is now could not be written (its file form past the
     // limit); empty when it can.
     QString SizeRefusal() const;
@@ -111,8 +120,13 @@ public:
 
 private:
     void LoadFromBacking();
-    // Sets aside the largest values until the file form fits the limit; gives their keys.
-    QStringList SetAsideUntilWithinLimit();
+    // Sets aside the largest values until the file form fits the limit: their
+    // keys, and the bytes of the file form before.
+    struct SetAside {
+        QStringList keys;
+        qint64 bytes = 0;
+    };
+    SetAside SetAsideUntilWithinLimit();
 
     std::shared_ptr<UserDefaultsBacking> mBacking;
     QMap<QString, UserDefaultsValue> mValues;

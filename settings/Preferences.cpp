@@ -444,11 +444,11 @@ void SetPreviewUnits(PreviewModes::Units unit)
     SaveLater();
 }
 
-QString SetTextWithinLimit(const QString& key, const QString& text)
+Platform::UserDefaultsRefusal SetTextWithinLimit(const QString& key, const QString& text)
 {
     if (const auto user = UserStore()) {
-        const QString refusal = user->SetObjectWithinLimit(key, Platform::UserDefaultsValue::String(text));
-        if (refusal.isEmpty()) {
+        auto refusal = user->SetObjectWithinLimit(key, Platform::UserDefaultsValue::String(text));
+        if (refusal.words.isEmpty()) {
             SaveLater();
         }
         return refusal;

@@ -15,6 +15,10 @@
 #include <optional>
 #include <type_traits>
 
+namespace Platform {
+struct UserDefaultsRefusal;
+}
+
 namespace Preferences {
 
 // The store; nil until Load.
@@ -94,8 +98,9 @@ void SetInitialDirectory(const Defaults::FolderItemRef& folder);
 
 // Stores text under key unless the preferences file could then not hold the
 // whole store: then the key keeps what it held and the refusal is given in
-// words, naming the limit. Empty when stored.
-QString SetTextWithinLimit(const QString& key, const QString& text);
+// words, naming the limit, and marked when the store passes the limit without
+// the text too. No words when stored.
+Platform::UserDefaultsRefusal SetTextWithinLimit(const QString& key, const QString& text);
 
 // Default settings of each editor window, as the Base64 form of BarcodeSettings.
 #define TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(X) \

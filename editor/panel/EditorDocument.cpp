@@ -597,10 +597,13 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     // The keys whose value in the layer changed; an entry refused as opened
     // changes only where it is shown.
     QStringList changed;
+    QSet<QString> compared; // each key once, however many entries it has
     const auto compare = [&](const BarcodeSettings& settings) {
         for (std::int64_t i = 0; i < settings.Count(); ++i) {
             const QString key = settings.Key(i);
-            if (changed.contains(key, Qt::CaseInsensitive) || keys.contains(key.toLower())) continue;
+            const QString lower = key.toLower();
+            if (compared.contains(lower) || keys.contains(lower)) continue;
+            compared.insert(lower);
             if (ValuesOf(current, key) != ValuesOf(*mBaseline, key)) changed << key;
         }
     };

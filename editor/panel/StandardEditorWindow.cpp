@@ -18,6 +18,7 @@
 #include "platform/FlagScope.h"
 #include "platform/Numbers.h"
 #include "platform/Timer.h"
+#include "platform/UserDefaultsStore.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
@@ -1555,15 +1556,19 @@ void StandardEditorWindow::SaveSettings()
         if (!settings) {
             return;
         }
-        // A document the preferences file cannot hold is refused; the earlier
-        // defaults and every other preference are still saved.
-        if (const QString refusal =
+        // A document the preferences file cannot hold is refused, and so is
+        // any where the other preferences already pass its limit; the
+        // earlier defaults and every other preference are still saved.
+        if (const auto refusal =
                 Preferences::SetTextWithinLimit(mDescription.preferenceKey, QString::fromLatin1(settings->ToBase64()));
-            !refusal.isEmpty()) {
+            !refusal.words.isEmpty()) {
             Platform::MessageDialogRequest request;
-            request.Message = QStringLiteral("This document is too large to keep as the editor's defaults.");
-            request.Explanation =
-                refusal.at(0).toUpper() + refusal.mid(1) + QStringLiteral(". The editor keeps its earlier defaults.");
+            request.Message =
+                refusal.ofStore
+                    ? QStringLiteral("The preferences are too large to keep this document as the editor's defaults.")
+                    : QStringLiteral("This document is too large to keep as the editor's defaults.");
+            request.Explanation = refusal.words.at(0).toUpper() + refusal.words.mid(1) +
+                                  QStringLiteral(". The editor keeps its earlier defaults.");
             Platform::Dialogs::Current().ShowMessage(request, this);
         }
         Preferences::Save();

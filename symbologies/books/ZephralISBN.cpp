@@ -132,7 +132,7 @@ std::optional<BarcodeBase::ValueRefusal> ZephralISBN::ValueEntriesFault() const
     const bool book = srISBN13.startsWith(QLatin1String("978")) || srISBN13.startsWith(QLatin1String("979"));
     const auto gives = book ? DigitValues::CompletedGS1(srISBN13, 13, u"- ") : std::nullopt;
     if (auto fault = DigitValues::TypedTextFault(pValue, QStringLiteral("ISBN 13"), srISBN13, gives))
-        return ValueRefusal{QStringLiteral("Value"), *fault};
+        return ValueRefusal{QStringLiteral("Value"), fault->reason, fault->names};
     return std::nullopt;
 }
 
@@ -322,23 +322,28 @@ std::vector<ZephralISBN::KeyTable::Row> ZephralISBN::TitleSize()
     auto rows = Books::TitleSizeKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextSize, &C::SetISBNTextSize,
                                         &C::ISBNTextSizeAutomatic);
     const SettingsText::NumberForm form = *rows.front().form;
-    rows.front() = std::move(rows.front()).Rule([form](const C& c, const QString& value) -> std::optional<QString> {
-        const std::optional<double> number = SettingsText::WrittenNumber(value, form);
-        if (!number) return SettingsText::NumberNotWritten(value, form);
-        const QString held = EANUPC::Number(c.ISBNTextSize());
-        if (EANUPC::Number(*number) == held) return std::nullopt;
-        if (c.TitleFitted()) {
-            if (c.pAutoWidthRead) return std::nullopt;
-            return QStringLiteral("%1 is not drawn: \"ISBN Text Auto Width\" %2 (the encoder's own) fits the title "
-                                  "lines to the symbol's width at %3 points: a fitted title takes the size its lines "
-                                  "give, or \"ISBN Text Auto Width\" 0 draws the size written")
-                .arg(Platform::QuotedInMessage(value))
-                .arg(c.ISBNTextAutoWidth)
-                .arg(held);
-        }
-        return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
-            .arg(Platform::QuotedInMessage(value), Platform::QuotedInMessage(held));
-    });
+    rows.front() =
+        std::move(rows.front())
+            .Rule([form](const C& c, const QString& value) -> std::optional<SettingsText::EntryFault> {
+                const std::optional<double> number = SettingsText::WrittenNumber(value, form);
+                if (!number) return SettingsText::NumberNotWritten(value, form);
+                const QString held = EANUPC::Number(c.ISBNTextSize());
+                if (EANUPC::Number(*number) == held) return std::nullopt;
+                if (c.TitleFitted()) {
+                    if (c.pAutoWidthRead) return std::nullopt;
+                    return SettingsText::EntryFault{
+                        QStringLiteral(
+                            "%1 is not drawn: \"ISBN Text Auto Width\" %2 (the encoder's own) fits the title "
+                            "lines to the symbol's width at %3 points: a fitted title takes the size its lines "
+                            "give, or \"ISBN Text Auto Width\" 0 draws the size written")
+                            .arg(Platform::QuotedInMessage(value))
+                            .arg(c.ISBNTextAutoWidth)
+                            .arg(held),
+                        {QStringLiteral("ISBN Text Auto Width")}};
+                }
+                return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
+                    .arg(Platform::QuotedInMessage(value), Platform::QuotedInMessage(held));
+            });
     return rows;
 }
 
@@ -371,7 +376,7 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
                 else
                     c.ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
             })
-            .Rule([](const C& c, const QString& value) -> std::optional<QString> {
+            .Rule([](const C& c, const QString& value) -> std::optional<SettingsText::EntryFault> {
                 // Files of older versions say "Yes" or "No".
                 if (!SettingsText::IsYes(value) && !SettingsText::SameKey(value, QStringLiteral("No"))) {
                     if (auto fault = SettingsText::WholeNumberNotOneOf(
@@ -387,12 +392,14 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
                 const QString fitted = EANUPC::Number(c.ISBNTextSize());
                 const QString written = EANUPC::Number(c.pISBNTextSize);
                 if (fitted == written) return std::nullopt;
-                return QStringLiteral("%1 fits the title lines (\"ISBN Line 1\" %2, \"ISBN Line 2\" %3) to the "
-                                      "symbol's width at %4 points, not the \"ISBN Text Size\" %5 written: a fitted "
-                                      "title takes the size its lines give, or \"ISBN Text Auto Width\" 0 draws the "
-                                      "size written")
-                    .arg(Platform::QuotedInMessage(value), Platform::QuotedInMessage(c.ISBNLine1),
-                         Platform::QuotedInMessage(c.ISBNLine2), fitted, written);
+                return SettingsText::EntryFault{
+                    QStringLiteral("%1 fits the title lines (\"ISBN Line 1\" %2, \"ISBN Line 2\" %3) to the "
+                                   "symbol's width at %4 points, not the \"ISBN Text Size\" %5 written: a fitted "
+                                   "title takes the size its lines give, or \"ISBN Text Auto Width\" 0 draws the "
+                                   "size written")
+                        .arg(Platform::QuotedInMessage(value), Platform::QuotedInMessage(c.ISBNLine1),
+                             Platform::QuotedInMessage(c.ISBNLine2), fitted, written),
+                    {QStringLiteral("ISBN Line 1"), QStringLiteral("ISBN Line 2"), QStringLiteral("ISBN Text Size")}};
             }),
         TitleSize(),
         KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),

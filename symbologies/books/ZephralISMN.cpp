@@ -99,7 +99,7 @@ std::optional<BarcodeBase::ValueRefusal> ZephralISMN::ValueEntriesFault() const
     if (pValue.isEmpty() || srValueInput.isEmpty()) return std::nullopt;
     if (auto fault =
             DigitValues::TypedTextFault(pValue, QStringLiteral("Value Input"), srValueInput, TypedValue(srValueInput)))
-        return ValueRefusal{QStringLiteral("Value"), *fault};
+        return ValueRefusal{QStringLiteral("Value"), fault->reason, fault->names};
     return std::nullopt;
 }
 

@@ -54,7 +54,8 @@ std::optional<BarcodeBase::ValueRefusal> ZephralGS1128::ValueEntriesFault() cons
     return ValueRefusal{QStringLiteral("Element Data Field"),
                         QStringLiteral("the first element is (%1), not an SSCC: with \"SSCC-18: Yes\" it takes (00) "
                                        "and %2")
-                            .arg(Platform::ShortMessageText(ai), SSCC18Takes())};
+                            .arg(Platform::ShortMessageText(ai), SSCC18Takes()),
+                        {QStringLiteral("SSCC-18")}};
 }
 
 std::int64_t ZephralGS1128::Checksum() const

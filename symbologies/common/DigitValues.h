@@ -8,6 +8,7 @@
 // all its digits, its check digit computed when it is left out or else its
 // own.
 
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "platform/MessageText.h"
@@ -224,13 +225,15 @@ inline QString CompletedGS1Value(const QString& value, qsizetype digits)
 
 // Why a value is not the one the typed text kept beside it under key gives
 // (gives: nullopt for none), in the words of every reader; nullopt when it is.
-inline std::optional<QString> TypedTextFault(QStringView value, const QString& key, QStringView typed,
-                                             const std::optional<QString>& gives)
+inline std::optional<SettingsText::EntryFault> TypedTextFault(QStringView value, const QString& key, QStringView typed,
+                                                              const std::optional<QString>& gives)
 {
     if (gives && *gives == value) return std::nullopt;
     const QString given = gives ? Platform::QuotedInMessage(*gives) : QStringLiteral("no value");
-    return QStringLiteral("%1 is not what its \"%2\" %3 gives: %4")
-        .arg(Platform::QuotedInMessage(value), key, Platform::QuotedInMessage(typed), given);
+    return SettingsText::EntryFault{
+        QStringLiteral("%1 is not what its \"%2\" %3 gives: %4")
+            .arg(Platform::QuotedInMessage(value), key, Platform::QuotedInMessage(typed), given),
+        {key}};
 }
 
 } // namespace DigitValues

@@ -72,10 +72,10 @@ public:
         std::optional<std::pair<double, double>> within = {};
         // Why a number the row takes is held otherwise: another entry that
         // draws it so, named; nullopt when none does.
-        std::function<std::optional<QString>(const T&, double)> conflict = {};
+        std::function<std::optional<EntryFault>(const T&, double)> conflict = {};
         // The row's own rule of a text entry: why the value is not drawn as
         // written, beginning with it quoted; nullopt when it is.
-        std::function<std::optional<QString>(const T&, const QString&)> rule = {};
+        std::function<std::optional<EntryFault>(const T&, const QString&)> rule = {};
 
         Row When(std::function<bool(const T&)> condition) &&
         {
@@ -103,12 +103,12 @@ public:
             takes = std::move(words);
             return std::move(*this);
         }
-        Row Conflict(std::function<std::optional<QString>(const T&, double)> named) &&
+        Row Conflict(std::function<std::optional<EntryFault>(const T&, double)> named) &&
         {
             conflict = std::move(named);
             return std::move(*this);
         }
-        Row Rule(std::function<std::optional<QString>(const T&, const QString&)> judged) &&
+        Row Rule(std::function<std::optional<EntryFault>(const T&, const QString&)> judged) &&
         {
             rule = std::move(judged);
             return std::move(*this);
@@ -206,8 +206,9 @@ public:
     // its row's form or outside the row's range, a number or choice that the
     // object holds otherwise (named by the entry that draws it so where the
     // row knows one), a text its rule refuses; nullopt when it draws it as
-    // written, or no such row reads the key. The reason begins with the value.
-    std::optional<QString> NotHeld(const QString& key, const QString& value, const T& object) const
+    // written, or no such row reads the key. The reason begins with the value
+    // and names the other entries it quotes.
+    std::optional<EntryFault> NotHeld(const QString& key, const QString& value, const T& object) const
     {
         for (const Row& row : mRows) {
             // A kept row of another table's key is judged by that table.
@@ -232,7 +233,9 @@ public:
                 const QString held = row.form->whole ? WholeNumberText(value, *row.form) : row.format(*number);
                 if (inside && held == row.write(object)) return std::nullopt;
                 if (inside && row.conflict) {
-                    if (auto named = row.conflict(object, *number)) return QStringLiteral("%1: %2").arg(quoted, *named);
+                    if (auto named = row.conflict(object, *number)) {
+                        return EntryFault{QStringLiteral("%1: %2").arg(quoted, named->reason), named->names};
+                    }
                 }
             } else if (!row.choice || SameKey(value, row.write(object))) {
                 // A choice is read in any letter case, as the encoder reads it.

@@ -62,10 +62,10 @@ public:
         Encoder::Keys().ReadAll(*settings, static_cast<Encoder&>(*this));
     }
 
-    std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const override
+    std::optional<EntryFault> HeldEntryFault(const QString& key, const QString& value) const override
     {
         if (auto reason = Encoder::Keys().NotHeld(key, value, static_cast<const Encoder&>(*this))) return reason;
-        return Base::EntryNotHeld(key, value);
+        return Base::HeldEntryFault(key, value);
     }
 
     QStringList ReadKeys() const override { return Base::ReadKeys() + Encoder::Keys().ReadKeys(); }

@@ -121,4 +121,9 @@ QString ExpandedEncoder::ValueTakes() const
     return QStringLiteral("element strings (\"Element Application Identifier\" and \"Element Data Field\")");
 }
 
+QStringList ExpandedEncoder::ValueTakesKeys() const
+{
+    return {QStringLiteral("Element Application Identifier"), QStringLiteral("Element Data Field")};
+}
+
 } // namespace DataBar

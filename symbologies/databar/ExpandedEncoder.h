@@ -44,6 +44,7 @@ public:
     std::optional<ValueRefusal> ValueSizeFault() override;
     // Element strings, in the words of a symbol without them.
     QString ValueTakes() const override;
+    QStringList ValueTakesKeys() const override;
 
     // The display texts of the element strings as encoded run together.
     QString ParseElementStringsToDisplayText() const;

@@ -84,7 +84,7 @@ std::optional<BarcodeBase::ValueRefusal> ZephralUPCA::ValueEntriesFault() const
     if (pValue.isEmpty() || pDisplayValue.isEmpty()) return std::nullopt;
     const auto gives = DigitValues::CompletedGS1(pDisplayValue, ValueDigits, u" -");
     if (auto fault = DigitValues::TypedTextFault(pValue, QStringLiteral("Display Value"), pDisplayValue, gives))
-        return ValueRefusal{QStringLiteral("Value"), *fault};
+        return ValueRefusal{QStringLiteral("Value"), fault->reason, fault->names};
     return std::nullopt;
 }
 
@@ -403,7 +403,7 @@ const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
         // Held only as written: a text the encoder filters is not the one printed.
         KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
             .When([](const C& c) { return !c.DisplayValue().isEmpty(); })
-            .Rule([](const C& c, const QString& text) -> std::optional<QString> {
+            .Rule([](const C& c, const QString& text) -> std::optional<SettingsText::EntryFault> {
                 // Blanks around the text are trimmed, as the setter trims
                 // them; what is left is refused as written, so that the quote,
                 // which shows no blanks at its ends, shows the fault.
@@ -415,7 +415,9 @@ const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
                                           "and hyphens, beginning and ending with a digit, two characters or more")
                         .arg(quoted);
                 }
-                return QStringLiteral("%1 is not printed: the \"Value\" entry after it clears it").arg(quoted);
+                return SettingsText::EntryFault{
+                    QStringLiteral("%1 is not printed: the \"Value\" entry after it clears it").arg(quoted),
+                    {QStringLiteral("Value")}};
             })
             .KeptAsWrittenWhen(bipad),
         KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),

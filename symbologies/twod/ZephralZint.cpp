@@ -551,13 +551,17 @@ const ZintKeys& Keys()
         ZintKeys::Custom(
             QStringLiteral("Symbology"), [](const C& z) { return C::SymbologyDescription(z.Symbology()); },
             [](C&, const QString&) {})
-            .Rule([](const C& z, const QString& value) -> std::optional<QString> {
+            .Rule([](const C& z, const QString& value) -> std::optional<SettingsText::EntryFault> {
                 const QString drawn = C::SymbologyDescription(z.Symbology());
                 if (!z.ReadsSymbologyNumber() || SettingsText::SameKey(value, drawn)) return std::nullopt;
-                return QStringLiteral("%1 is not the symbology \"Symbology ID\" %2 draws: it draws %3")
-                    .arg(Platform::QuotedInMessage(value))
-                    .arg(z.Symbology())
-                    .arg(Platform::QuotedInMessage(drawn));
+                // The generator is chosen by its "Library" entry, which
+                // leaves "Symbology" to name what the number draws.
+                return SettingsText::EntryFault{
+                    QStringLiteral("%1 is not the symbology \"Symbology ID\" %2 draws: it draws %3, written %4")
+                        .arg(Platform::QuotedInMessage(value))
+                        .arg(z.Symbology())
+                        .arg(Platform::QuotedInMessage(drawn), C::LibraryFormWords(z.Symbology())),
+                    {QStringLiteral("Symbology ID"), QStringLiteral("Library")}};
             }),
         // An encoder of a symbology of its own reads no number: it is judged
         // against the encoder's own.
@@ -644,10 +648,10 @@ void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
     Keys().ReadAll(*settings, *this);
 }
 
-std::optional<QString> ZephralZint::EntryNotHeld(const QString& key, const QString& value) const
+std::optional<SettingsText::EntryFault> ZephralZint::HeldEntryFault(const QString& key, const QString& value) const
 {
     if (auto reason = Keys().NotHeld(key, value, *this)) return reason;
-    return BarcodeBase::EntryNotHeld(key, value);
+    return BarcodeBase::HeldEntryFault(key, value);
 }
 
 QStringList ZephralZint::ReadKeys() const
@@ -669,6 +673,23 @@ std::shared_ptr<BarcodeSettings> ZephralZint::SettingsWithoutLibraryKeys()
 bool ZephralZint::HasSymbology(std::int64_t symbology)
 {
     return SymbologyDescription(symbology) != QLatin1String("Unknown") && ZintGenerator::ValidSymbologyID(symbology);
+}
+
+std::int64_t ZephralZint::SymbologyNamed(const QString& name)
+{
+    // zint's numbers run below 256.
+    for (std::int64_t symbology = 1; symbology < 256; ++symbology) {
+        if (SettingsText::SameKey(name, SymbologyDescription(symbology)) && HasSymbology(symbology)) return symbology;
+    }
+    return -1;
+}
+
+QString ZephralZint::LibraryFormWords(std::int64_t symbology)
+{
+    return QStringLiteral("\"Library: %1\" with \"Symbology ID: %2\" and \"Symbology: %3\"")
+        .arg(LibraryName)
+        .arg(symbology)
+        .arg(SymbologyDescription(symbology));
 }
 
 namespace {

@@ -51,7 +51,7 @@ public:
     bool ReportsAsTwoDimensional() const override { return true; }
     std::shared_ptr<BarcodeSettings> SymbSettings() override;
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
-    std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const override;
+    std::optional<SettingsText::EntryFault> HeldEntryFault(const QString& key, const QString& value) const override;
     QStringList ReadKeys() const override;
     // The generator's rows, each key's form and range or choices.
     static const SettingsText::SettingsTable<ZephralZint>& GeneratorKeys();
@@ -130,6 +130,13 @@ public:
     // Whether the generator has the symbology: one that SymbologyDescription
     // names and zint knows. SetSymbology takes any number zint knows.
     static bool HasSymbology(std::int64_t symbology);
+    // The number of the generator's symbology SymbologyDescription names so,
+    // in any letter case; -1 for none.
+    static std::int64_t SymbologyNamed(const QString& name);
+    // How a settings text names the generator drawing the symbology: its
+    // "Library" entry with the symbology's "Symbology" description, as the
+    // words of a message write them.
+    static QString LibraryFormWords(std::int64_t symbology);
     // How zint, in the input mode, would draw the text in the symbology
     // otherwise than written: letters in capitals, an add-on's "+" or a
     // number's leading zeros left out, a UPC-E number system or a DataBar
@@ -275,10 +282,10 @@ public:
         Encoder::Keys().ReadAll(*settings, static_cast<Encoder&>(*this));
     }
 
-    std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const override
+    std::optional<SettingsText::EntryFault> HeldEntryFault(const QString& key, const QString& value) const override
     {
         if (auto reason = Encoder::Keys().NotHeld(key, value, static_cast<const Encoder&>(*this))) return reason;
-        return ZephralZint::EntryNotHeld(key, value);
+        return ZephralZint::HeldEntryFault(key, value);
     }
 
     QStringList ReadKeys() const override { return ZephralZint::ReadKeys() + Encoder::Keys().ReadKeys(); }
@@ -305,14 +312,16 @@ typename SettingsTable<Encoder>::Row XDimensionBesideFactor()
     using Keys = SettingsTable<Encoder>;
     return Keys::Millimetres(QStringLiteral("X-Dimension"), &Encoder::XDimension, &Encoder::SetXDimension)
         .Takes([](const Encoder&) { return ZephralZint::XDimensionTakes(); })
-        .Conflict([](const Encoder& e, double x) -> std::optional<QString> {
+        .Conflict([](const Encoder& e, double x) -> std::optional<SettingsText::EntryFault> {
             if (!ZephralZint::XDimensionInRange(x)) return std::nullopt;
-            return QStringLiteral("\"Factor\" %1 draws an X-dimension of %2 mm: the X-dimension %3 mm takes the "
-                                  "Factor %4 beside it, or no \"Factor\" entry")
-                .arg(e.Factor())
-                .arg(e.XDimension(), 0, 'g', 8)
-                .arg(x, 0, 'g', 8)
-                .arg(std::max(1.0, std::round(x / 0.254)));
+            return SettingsText::EntryFault{
+                QStringLiteral("\"Factor\" %1 draws an X-dimension of %2 mm: the X-dimension %3 mm takes the "
+                               "Factor %4 beside it, or no \"Factor\" entry")
+                    .arg(e.Factor())
+                    .arg(e.XDimension(), 0, 'g', 8)
+                    .arg(x, 0, 'g', 8)
+                    .arg(std::max(1.0, std::round(x / 0.254))),
+                {QStringLiteral("Factor")}};
         })
         .ReadElsewhere();
 }

@@ -15,7 +15,8 @@
 
 namespace TwoWidth {
 
-std::optional<QString> DisplayValueFault(const QString& text, const QString& value, const QString& held)
+std::optional<SettingsText::EntryFault> DisplayValueFault(const QString& text, const QString& value,
+                                                          const QString& held)
 {
     if (value.isEmpty()) return std::nullopt;
     QString digits = text;
@@ -26,8 +27,10 @@ std::optional<QString> DisplayValueFault(const QString& text, const QString& val
             .arg(Platform::QuotedInMessage(text), Platform::QuotedInMessage(value));
     }
     if (held == text) return std::nullopt;
-    return QStringLiteral("%1 is not printed: the \"Value\" entry after it prints %2, its own text")
-        .arg(Platform::QuotedInMessage(text), Platform::QuotedInMessage(held));
+    return SettingsText::EntryFault{
+        QStringLiteral("%1 is not printed: the \"Value\" entry after it prints %2, its own text")
+            .arg(Platform::QuotedInMessage(text), Platform::QuotedInMessage(held)),
+        {QStringLiteral("Value")}};
 }
 
 QString InterleavedDigitPattern(QChar digit)

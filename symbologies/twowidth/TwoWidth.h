@@ -32,7 +32,8 @@ QString InterleavedElements(const QString& digits);
 // digits with any spaces between them, beginning with the text quoted;
 // nullopt when it is, and for an encoder that holds no value (the value's
 // own refusal says why).
-std::optional<QString> DisplayValueFault(const QString& text, const QString& value, const QString& held);
+std::optional<SettingsText::EntryFault> DisplayValueFault(const QString& text, const QString& value,
+                                                          const QString& held);
 
 // Width of an element string in modules: R for each "1", 1 for each other.
 double Modules(const QString& elements, double ratio);

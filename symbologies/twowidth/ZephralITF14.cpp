@@ -25,7 +25,7 @@ std::optional<BarcodeBase::ValueRefusal> ZephralITF14::ValueEntriesFault() const
     if (typed.startsWith(QLatin1String("(01)"))) typed = typed.mid(4).trimmed();
     const auto gives = DigitValues::CompletedGS1(typed, ValueDigits, u" ");
     if (auto fault = DigitValues::TypedTextFault(pValue, QStringLiteral("Value Input"), srValueInput, gives))
-        return ValueRefusal{QStringLiteral("Value"), *fault};
+        return ValueRefusal{QStringLiteral("Value"), fault->reason, fault->names};
     return std::nullopt;
 }
 

@@ -38,27 +38,31 @@ QString ZephralInterleaved2of5::ValueOf(const QString& text, bool checkDigit)
     return digits;
 }
 
-std::optional<QString> ZephralInterleaved2of5::HeldValueFault() const
+std::optional<SettingsText::EntryFault> ZephralInterleaved2of5::HeldValueFault() const
 {
     if (pValue.isEmpty()) return std::nullopt;
     if (!srValueInput.isEmpty()) {
         const QString given = ValueOf(srValueInput, srCheckDigit);
         if (given == pValue) return std::nullopt;
-        return QStringLiteral("%1 is not what its \"Value Input\" %2 gives: %3")
-            .arg(Platform::QuotedInMessage(pValue), Platform::QuotedInMessage(srValueInput),
-                 Platform::QuotedInMessage(given));
+        return SettingsText::EntryFault{QStringLiteral("%1 is not what its \"Value Input\" %2 gives: %3")
+                                            .arg(Platform::QuotedInMessage(pValue),
+                                                 Platform::QuotedInMessage(srValueInput),
+                                                 Platform::QuotedInMessage(given)),
+                                        {QStringLiteral("Value Input")}};
     }
     if (!srCheckDigit) return std::nullopt;
     // The digits before the check digit, a "0" put in front of them included.
     const QString body = pValue.chopped(1);
     if (ValueOf(body, true) == pValue) return std::nullopt;
-    return QStringLiteral("%1: with \"Check Digit: Yes\" it takes digits ending in their check digit")
-        .arg(DigitValues::CheckFault(pValue, DigitValues::GS1Check(body)));
+    return SettingsText::EntryFault{
+        QStringLiteral("%1: with \"Check Digit: Yes\" it takes digits ending in their check digit")
+            .arg(DigitValues::CheckFault(pValue, DigitValues::GS1Check(body))),
+        {QStringLiteral("Check Digit")}};
 }
 
 std::optional<BarcodeBase::ValueRefusal> ZephralInterleaved2of5::ValueEntriesFault() const
 {
-    if (auto fault = HeldValueFault()) return ValueRefusal{QStringLiteral("Value"), *fault};
+    if (auto fault = HeldValueFault()) return ValueRefusal{QStringLiteral("Value"), fault->reason, fault->names};
     return std::nullopt;
 }
 

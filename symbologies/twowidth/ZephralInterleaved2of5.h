@@ -44,7 +44,7 @@ public:
     // a value whose last digit is not the check digit of the others. The
     // editor, its batch and the render tool all ask it; nullopt without a
     // value or for one that stands.
-    std::optional<QString> HeldValueFault() const;
+    std::optional<SettingsText::EntryFault> HeldValueFault() const;
     std::optional<ValueRefusal> ValueEntriesFault() const override;
     QString ValueTakes() const override { return Takes(); }
 

@@ -271,3 +271,61 @@ TEST(PreferencesLimit, ALegacyFileWhoseImportIsTooLargeIsNamedAtEachStartAndNotM
         EXPECT_LT(StoreSize(), 100000);
     }
 }
+
+// Closing an editor on a three-line document while the other preferences
+// already fill the file: one byte past the limit without the document, the
+// refusal names the preferences; at the limit without it, the document.
+TEST(PreferencesLimit, TheRefusalAtClosingNamesThePreferencesWhenTheyAreTooLargeWithoutTheDocument)
+{
+    const QString document = QStringLiteral("% Symbology: Code 128\n% Value: small\n% Bar Height: 1\n");
+    // The store without Code 128's defaults, and the padding empty: it grows
+    // by one byte a byte of padding.
+    qint64 without = 0;
+    {
+        AppTest::TemporaryProfile profile;
+        PreviousRun(0);
+        RunApplication([] {
+            Preferences::Prefs()->RemoveKey(kCode128);
+            Preferences::Save();
+        });
+        without = StoreSize();
+        ASSERT_GT(without, 0);
+    }
+    struct Case {
+        qint64 others; // the bytes the store takes without the document
+        const char* message;
+        QString explanation;
+    };
+    const Case cases[] = {
+        {kLimit + 1, "The preferences are too large to keep this document as the editor's defaults.",
+         QStringLiteral("Without it the preferences take 16,777,217 bytes, more than the 16,777,216 bytes the "
+                        "preferences file holds. The editor keeps its earlier defaults.")},
+        {kLimit, "This document is too large to keep as the editor's defaults.",
+         QStringLiteral("The preferences would take ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.others);
+        AppTest::TemporaryProfile profile;
+        PreviousRun(0);
+        const QStringList shown = RunApplication([&] {
+            // Grown past the file's limit in this run, as no value read can be.
+            Preferences::Prefs()->SetStringValue(kPadding, QString(c.others - without, QLatin1Char('p')));
+            EXPECT_EQ(CloseAnEditorOn(document), QString());
+            EXPECT_EQ(Preferences::Code128_Settings()->Value(QStringLiteral("Value")), QStringLiteral("earlier"));
+        });
+        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        const QString expected = QString::fromLatin1(c.message) + QLatin1Char('|') + c.explanation;
+        EXPECT_TRUE(shown[0].startsWith(expected)) << shown[0].toStdString();
+        // Nothing of the run could be saved: the next start reads what the
+        // earlier run left.
+        Restart(Way{"",
+                    {},
+                    {},
+                    {},
+                    [](bool) {
+                        EXPECT_EQ(Preferences::Code128_Settings()->Value(QStringLiteral("Value")),
+                                  QStringLiteral("earlier"));
+                    }},
+                false);
+    }
+}

@@ -79,6 +79,12 @@ TEST(DocumentRefusalsTest, EveryRefusedEntryIsNamedAtItsPlaceAndTheMendedNeighbo
          "% Element Application Identifier: 10\n% Element Data Field: ABC123\n"
          "% Element Application Identifier: 17\n% Element Data Field: 991231\n"
          "% Text Object Side: 1\n% Text Object Text: One\n"},
+        // A refused value that reads as the name of an entry set aside is
+        // still refused: what a reason names is told by its data.
+        {"% Symbology: Code 128\n% Value: ABC\n% Margins: Maybe\n% Text Object Side: Margins\n"
+         "% Text Object Text: One\n",
+         {2, 3},
+         "% Symbology: Code 128\n% Value: ABC\n% Margins: Yes\n% Text Object Side: 2\n% Text Object Text: One\n"},
         // A size the encoder's own fitting would override, refused only for
         // what stands in for the refused fitting: not listed.
         {"% Symbology: ISBN\n% Value: 9780306406157\n% ISBN Text Auto Width: Maybe\n% ISBN Text Size: 7.00000000\n",

@@ -12,8 +12,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QScopeGuard>
+
+#include <map>
 
 using namespace Defaults;
 using Platform::ManualTimerClock;
@@ -787,5 +791,181 @@ TEST_F(PreferencesTest, AStorePastItsLimitKeepsWhatFitsAndNamesTheValueItSetsAsi
             EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("EAN-13 Settings")), QStringLiteral("JVNF"));
             EXPECT_EQ(P::Prefs()->StringValue(large).size(), whole ? target - frame : 0);
         }
+    }
+}
+
+namespace {
+
+// A store file as earlier versions or other tools leave it, built as a JSON
+// tree of its own: the licence and the first start's keys, many small texts,
+// and one text ("Code 128 Settings") whose length brings the indented form a
+// save writes to the size wanted, one byte a character.
+struct StoreTree {
+    QJsonObject values;
+
+    static QJsonObject Entry(const char* kind, const QJsonValue& value)
+    {
+        return QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("value"), value}};
+    }
+    explicit StoreTree(qsizetype smallValues)
+    {
+        for (const char* key : {"License Agreement 2023", "Favorite_DefaultsSet", "Favorite_UPC-A"}) {
+            values.insert(QLatin1String(key), Entry("boolean", true));
+        }
+        values.insert(QStringLiteral("EAN-13 Settings"), Entry("string", QStringLiteral("JVNF")));
+        for (qsizetype i = 0; i < smallValues; ++i) {
+            values.insert(QStringLiteral("Small %1").arg(i, 6, 10, QLatin1Char('0')),
+                          Entry("string", QString(60, QLatin1Char('s'))));
+        }
+        SetLarge(0);
+    }
+    void SetLarge(qint64 characters)
+    {
+        values.insert(QStringLiteral("Code 128 Settings"), Entry("string", QString(characters, QLatin1Char('L'))));
+    }
+    QByteArray Json(QJsonDocument::JsonFormat form) const
+    {
+        QJsonObject root{{QStringLiteral("format"), QStringLiteral("Tessaly user defaults")},
+                         {QStringLiteral("version"), 1},
+                         {QStringLiteral("values"), values}};
+        return QJsonDocument(root).toJson(form);
+    }
+    // The bytes of the form a save writes: the indented one.
+    qint64 SavedBytes() const { return Json(QJsonDocument::Indented).size(); }
+};
+
+QMap<QString, Platform::UserDefaultsValue> StoredValues()
+{
+    const auto store = std::dynamic_pointer_cast<NSUserDefaults>(P::Prefs());
+    return store ? store->Store()->CurrentValues().values : QMap<QString, Platform::UserDefaultsValue>();
+}
+
+} // namespace
+
+// A store past its limit reaches a start by several ways: one large value or
+// many small ones, in the indented form a save writes or compact, at the
+// limit (as a save would write it) and one byte over, or far past it. Each
+// start keeps the licence and every value that fits, sets aside the largest
+// and names them, keeps the old file, and saves within the limit what the
+// next start reads back equal; a store read whole is saved again.
+TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWhatItReadWithinTheLimit)
+{
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    const QString large = QStringLiteral("Code 128 Settings");
+    // One small value's share of the saved form, separator and indentation
+    // included, as the tree's own indented form measures it.
+    const qint64 smallShare = StoreTree(2).SavedBytes() - StoreTree(1).SavedBytes();
+    // Small values that fill the limit but for a large value of some
+    // thousand characters.
+    const qsizetype filling = qsizetype((limit - StoreTree(0).SavedBytes() - 3000) / smallShare);
+    // Each tree of small values, with the saved form's bytes of its large
+    // text empty and without it.
+    struct Shape {
+        StoreTree tree;
+        qint64 empty;
+        qint64 without;
+    };
+    std::map<qsizetype, Shape> shapes;
+    const auto shape = [&](qsizetype smallValues) -> const Shape& {
+        auto it = shapes.find(smallValues);
+        if (it == shapes.end()) {
+            StoreTree tree(smallValues);
+            const qint64 empty = tree.SavedBytes();
+            StoreTree without = tree;
+            without.values.remove(large);
+            it = shapes.emplace(smallValues, Shape{tree, empty, without.SavedBytes()}).first;
+        }
+        return it->second;
+    };
+    struct Case {
+        const char* way;
+        qsizetype smallValues;
+        QJsonDocument::JsonFormat form;
+        qint64 saved; // the saved form's bytes; 0 for an empty large text
+    };
+    const Case cases[] = {
+        {"one large value, indented, at the limit", 0, QJsonDocument::Indented, limit},
+        {"one large value, indented, one over", 0, QJsonDocument::Indented, limit + 1},
+        {"one large value, compact, at the limit", 0, QJsonDocument::Compact, limit},
+        {"one large value, compact, one over", 0, QJsonDocument::Compact, limit + 1},
+        {"many small values, indented, at the limit", filling, QJsonDocument::Indented, limit},
+        {"many small values, indented, one over", filling, QJsonDocument::Indented, limit + 1},
+        {"many small values, compact, at the limit", filling, QJsonDocument::Compact, limit},
+        {"many small values, compact, one over", filling, QJsonDocument::Compact, limit + 1},
+        {"200,000 small values, compact, far past", 200000, QJsonDocument::Compact, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        const Shape& of = shape(c.smallValues);
+        StoreTree tree = of.tree;
+        const qint64 saved = c.saved > 0 ? c.saved : of.empty;
+        tree.SetLarge(saved - of.empty);
+        // What a start must set aside: the large value one byte over; far
+        // past, as many small values as the excess takes.
+        qsizetype setAside = 0;
+        qint64 savedAfter = saved;
+        if (c.saved == limit + 1) {
+            setAside = 1;
+            savedAfter = of.without;
+        } else if (c.saved == 0) {
+            setAside = qsizetype((saved - limit + smallShare - 1) / smallShare);
+            ASSERT_GT(setAside, 1000);
+            savedAfter = saved - setAside * smallShare;
+        }
+        ASSERT_EQ(saved > limit, setAside > 0);
+        const QByteArray written = tree.Json(c.form);
+
+        TemporaryConfig own;
+        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        backing = std::make_shared<CountingBacking>(own.StoreFile());
+        P::SetStoreFactoryForTesting([b = backing] {
+            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+        });
+        WriteFile(own.StoreFile(), written);
+        const QString folder = QFileInfo(own.StoreFile()).absolutePath();
+
+        SettingsTest::LogCapture log;
+        P::Load();
+        EXPECT_TRUE(P::LicenseAgreement2023());
+        EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("EAN-13 Settings")), QStringLiteral("JVNF"));
+        const auto notice = P::TakeLoadNotice();
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+        const auto values = StoredValues();
+        if (setAside == 0) {
+            EXPECT_FALSE(notice.has_value());
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join('\n').left(2000).toStdString();
+            EXPECT_EQ(values.size(), tree.values.size());
+            // Read whole, it is saved again after a change of the same size.
+            P::Prefs()->SetStringValue(QStringLiteral("EAN-13 Settings"), QStringLiteral("JVNG"));
+            P::Save();
+            EXPECT_EQ(FileContent().size(), saved);
+        } else {
+            ASSERT_TRUE(notice.has_value());
+            ASSERT_EQ(kept.size(), 1);
+            QFile copy(folder + QLatin1Char('/') + kept.first());
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(copy.readAll() == written);
+            ASSERT_EQ(log.warnings.size(), 1);
+            const QString named = setAside == 1 ? QStringLiteral("\"%1\"").arg(large) : QStringLiteral("\"Small ");
+            EXPECT_EQ(notice->explanation.count(named), setAside);
+            EXPECT_EQ(log.warnings[0].count(named), setAside);
+            EXPECT_TRUE(log.warnings[0].contains(
+                QStringLiteral("the %1 bytes its values take pass the limit of 16,777,216 bytes; set aside: ")
+                    .arg(QLocale(QLocale::English).toString(saved))))
+                << log.warnings[0].left(300).toStdString();
+            EXPECT_EQ(values.size(), tree.values.size() - setAside);
+            EXPECT_EQ(values.contains(large), setAside > 1);
+            P::Save();
+            EXPECT_EQ(FileContent().size(), savedAfter);
+        }
+        EXPECT_LE(FileContent().size(), limit);
+        // The next start reads back what was kept, with nothing more to tell.
+        const auto before = StoredValues();
+        StartRun();
+        P::Load();
+        EXPECT_FALSE(P::TakeLoadNotice().has_value());
+        EXPECT_TRUE(P::LicenseAgreement2023());
+        EXPECT_TRUE(StoredValues() == before);
     }
 }

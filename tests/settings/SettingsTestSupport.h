@@ -50,10 +50,10 @@ private:
 class CountingBacking : public Platform::UserDefaultsFile {
 public:
     using UserDefaultsFile::UserDefaultsFile;
-    bool Write(const QByteArray& bytes) override
+    QString Write(const QByteArray& bytes) override
     {
         ++writes;
-        return refuse ? false : UserDefaultsFile::Write(bytes);
+        return refuse ? QStringLiteral("refused") : UserDefaultsFile::Write(bytes);
     }
     int writes = 0;
     bool refuse = false;

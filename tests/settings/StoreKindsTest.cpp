@@ -3,8 +3,12 @@
 // the dictionary store in memory.
 #include "SettingsTestSupport.h"
 
+#include "platform/UserDefaultsJson.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 
@@ -296,6 +300,56 @@ TEST(StoreKinds, UserDefaultsKeepEveryKindThroughASaveAndAReload)
     }
     NSUserDefaults reloaded;
     CheckAll(reloaded);
+}
+
+// The file a save writes is, byte for byte, the document QJsonDocument
+// indents, for every kind and for texts and keys that need escaping; and each
+// value takes its share of it: the file without any one value is that share
+// shorter.
+TEST(StoreKinds, TheSavedFileIsTheIndentedDocumentAndEachValueTakesItsShare)
+{
+    TemporaryConfig config;
+    const QString hard[] = {
+        QString(),
+        QStringLiteral("quote \" backslash \\ slash /"),
+        QString::fromLatin1("\x01\x1f\x7f\b\f\n\r\t"),
+        QStringLiteral("Grüße 漢字 😀"),
+        QString(QChar(0xD800)) + QStringLiteral("lone") + QChar(0xDFFF),
+        QStringLiteral("high at the end ") + QChar(0xDBFF),
+    };
+    {
+        NSUserDefaults store;
+        WriteAll(store);
+        for (std::size_t i = 0; i < std::size(hard); ++i) {
+            store.SetStringValue(QStringLiteral("Text %1").arg(i), hard[i]);
+            store.SetBooleanValue(QStringLiteral("Key ") + hard[i], true);
+        }
+        store.SetStringArrayValue(QStringLiteral("Empty array"), A<QString>({}));
+        store.SetDictionaryValue(QStringLiteral("Empty dictionary"), std::make_shared<Dictionary>());
+        store.Save();
+    }
+    QFile file(config.StoreFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(saved, &error);
+    ASSERT_FALSE(document.isNull()) << error.errorString().toStdString();
+    EXPECT_EQ(document.toJson(QJsonDocument::Indented).toStdString(), saved.toStdString());
+
+    const Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
+    const auto values = store.CurrentValues().values;
+    const auto written = Platform::UserDefaultsToJsonWithShares(values);
+    EXPECT_TRUE(written.json == saved);
+    ASSERT_EQ(qsizetype(written.shares.size()), values.size());
+    for (const auto& [key, share] : written.shares) {
+        SCOPED_TRACE(key.toStdString());
+        QJsonObject root = document.object();
+        QJsonObject content = root.value(QStringLiteral("values")).toObject();
+        ASSERT_TRUE(content.contains(key));
+        content.remove(key);
+        root.insert(QStringLiteral("values"), content);
+        EXPECT_EQ(QJsonDocument(root).toJson(QJsonDocument::Indented).size(), saved.size() - share);
+    }
 }
 
 TEST(StoreKinds, DictionaryStoreKeepsEveryKind)

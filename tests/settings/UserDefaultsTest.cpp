@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <sys/stat.h>
 
@@ -330,6 +333,59 @@ TEST_F(UserDefaults, ASavePastTheFilesLimitIsRefusedInWordsAndTheFileKept)
     EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("k")), QStringLiteral("after"));
 }
 
+// A save the file system refuses is logged with the reason, in the system's
+// words where it gave one; the change waits, and goes out once the way is
+// clear again.
+TEST(UserDefaultsFile, ASaveTheFileSystemRefusesIsLoggedWithItsReason)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> spoil;
+        QString reason;
+        std::function<void(const QString& path)> mend;
+    };
+    const auto folderOf = [](const QString& path) { return QFileInfo(path).absolutePath(); };
+    const Case cases[] = {
+        {"a file in the place of its folder",
+         [&](const QString& path) {
+             QDir(folderOf(path)).removeRecursively();
+             QFile file(folderOf(path));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         QString::fromLocal8Bit(std::strerror(ENOTDIR)), [&](const QString& path) { QFile::remove(folderOf(path)); }},
+        {"a folder in its place",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/in")));
+         },
+         QStringLiteral("it is a folder, not a regular file."),
+         [](const QString& path) { QDir(path).removeRecursively(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryConfig config;
+        const QString path = config.StoreFile();
+        NSUserDefaults store(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(path)));
+        store.SetStringValue(QStringLiteral("k"), QStringLiteral("kept"));
+        store.Save();
+        store.SetStringValue(QStringLiteral("k"), QStringLiteral("changed"));
+        c.spoil(path);
+        {
+            SettingsTest::LogCapture log;
+            EXPECT_THROW(store.Save(), Platform::IOException);
+            ASSERT_EQ(log.warnings.size(), 1);
+            const QString named = QStringLiteral("User defaults could not be written to \"%1\": ").arg(path);
+            EXPECT_TRUE(log.warnings[0].startsWith(named)) << log.warnings[0].toStdString();
+            EXPECT_TRUE(log.warnings[0].endsWith(c.reason)) << log.warnings[0].toStdString();
+        }
+        c.mend(path);
+        QDir().mkpath(folderOf(path));
+        store.Save();
+        EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("k")), QStringLiteral("changed"));
+    }
+}
+
 TEST_F(UserDefaults, ReleasingTheStoreSavesItOnce)
 {
     store->SetBooleanValue(QStringLiteral("flag"), true);
@@ -446,10 +502,10 @@ class StuckBacking : public Platform::UserDefaultsBacking {
 public:
     QString Location() const override { return QStringLiteral("stuck"); }
     ReadResult Read() override { return {ReadStatus::Read, QByteArrayLiteral("garbage"), {}}; }
-    bool Write(const QByteArray&) override
+    QString Write(const QByteArray&) override
     {
         ++writes;
-        return true;
+        return {};
     }
     QString MoveAside() override { return movable ? QStringLiteral("stuck.damaged") : QString(); }
     int writes = 0;

@@ -162,6 +162,21 @@ QString HelpText()
         if (option.value) named += QLatin1Char(' ') + QString::fromLatin1(option.value);
         text += named.leftJustified(19) + QLatin1Char(' ') + QString::fromUtf8(option.explanation) + QLatin1Char('\n');
     }
+    // The names a refusal of an unknown symbology sends the user to.
+    text += QStringLiteral("\nSymbologies, written \"Symbology: NAME\":\n");
+    QString line = QStringLiteral(" ");
+    for (const QString& name : DocumentVerdict::SymbologyNames()) {
+        if (line.size() + name.size() + 2 > 79) {
+            text += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + name + QLatin1Char(',');
+    }
+    line.chop(1);
+    text += line + QLatin1Char('\n');
+    text += QStringLiteral("  and the generator's, written \"Library: %1\" with the \"Symbology ID\" and\n"
+                           "  \"Symbology\" of one of them (\"Symbology ID: 40\" and \"Symbology: %2\").\n")
+                .arg(ZephralZint::LibraryName, ZephralZint::SymbologyDescription(40));
     return text + QLatin1Char('\n') + QString::fromLatin1(kHelpExit);
 }
 

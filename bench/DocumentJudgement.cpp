@@ -1,0 +1,129 @@
+// Judging a document of refused entries: Code 128 with n text objects, each
+// of a side the artwork refuses, every refused entry found at once
+// (DocumentVerdict::Refusals), beside the same document with sides it draws;
+// and a keystroke in the value field of an editor holding the 50 refused
+// objects, through the value's and the preview's debounces on a manual clock
+// to the painted preview, beside the same editor of a document it draws.
+#include "bench/BenchmarkMain.h"
+#include "bench/TemporaryPreferences.h"
+#include "catalogue/DocumentVerdict.h"
+#include "editor/SymbologyEditorWindow.h"
+#include "editors/code128/BarcodeCode128Win.h"
+#include "engine/BarcodeSettings.h"
+#include "platform/Timer.h"
+#include "platform/forms/DesktopTextField.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QImage>
+#include <QKeyEvent>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Code 128 of the value with count text objects of the side given.
+std::shared_ptr<BarcodeSettings> TextObjects(int count, int side, const QByteArray& value = "ABC123")
+{
+    QByteArray text = "% Symbology: Code 128\n% Value: " + value + "\n";
+    for (int i = 0; i < count; ++i) {
+        text += "% Text Object Side: " + QByteArray::number(side) + "\n% Text Object Text: Lot " +
+                QByteArray::number(i + 1) + "\n";
+    }
+    return BarcodeSettings::FromString(text);
+}
+
+// Every refused entry of a document of n refused sides (9; the artwork takes
+// 1 to 4). Two documents of other values take turns, as keystrokes make them,
+// so that each is judged anew.
+void JudgeRefusedTextObjects(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const std::shared_ptr<BarcodeSettings> documents[] = {TextObjects(count, 9, "ABC123"),
+                                                          TextObjects(count, 9, "ABC124")};
+    std::size_t found = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        found = DocumentVerdict::Refusals(documents[turn]).size();
+        turn = 1 - turn;
+        benchmark::DoNotOptimize(found);
+    }
+    if (found != std::size_t(count)) state.SkipWithError("not every refused side was found");
+}
+BENCHMARK(JudgeRefusedTextObjects)->Arg(1)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// The same document with sides it draws: one judgement, which draws.
+void JudgeDrawnTextObjects(benchmark::State& state)
+{
+    const std::shared_ptr<BarcodeSettings> documents[] = {TextObjects(int(state.range(0)), 2, "ABC123"),
+                                                          TextObjects(int(state.range(0)), 2, "ABC124")};
+    bool refused = false;
+    int turn = 0;
+    for (auto _ : state) {
+        refused = refused || !DocumentVerdict::Refusals(documents[turn]).empty();
+        turn = 1 - turn;
+        benchmark::DoNotOptimize(refused);
+    }
+    if (refused) state.SkipWithError("the drawn document was refused");
+}
+BENCHMARK(JudgeDrawnTextObjects)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// A letter typed at the end of the value, then a Backspace taking it away,
+// so that each key changes the value and its length stays; each through the
+// debounces to the preview painted.
+void KeystrokesWithTextObjects(benchmark::State& state, int side)
+{
+    const TemporaryPreferences preferences;
+    {
+        Platform::ManualTimerClock clock;
+        auto* editor = Platform::DesktopWindow::Create<BarcodeCode128Win>(TextObjects(50, side), false);
+        editor->Show();
+        clock.Advance(1000);
+        auto* preview = dynamic_cast<QWidget*>(editor->GetZephralPreview());
+        if (!preview) {
+            state.SkipWithError("no preview");
+            editor->close();
+            return;
+        }
+        Platform::DesktopTextField* field = editor->ValueField();
+        field->setFocus();
+        field->end(false);
+        QImage target(preview->size(), QImage::Format_ARGB32_Premultiplied);
+        bool typed = false;
+        int letter = 0;
+        for (auto _ : state) {
+            const int key = typed ? int(Qt::Key_Backspace) : int(Qt::Key_A) + letter;
+            const QString text = typed ? QString() : QString(QChar('A' + letter));
+            letter = (letter + 1) % 26;
+            typed = !typed;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(field, &release);
+            clock.Advance(SymbologyEditorWindow::ValueDelay);
+            clock.Advance(SymbologyEditorWindow::PreviewDelay);
+            preview->render(&target);
+            benchmark::DoNotOptimize(target.constBits());
+        }
+        if (!field->Text().startsWith(QStringLiteral("ABC123"))) {
+            state.SkipWithError("the keys did not reach the value");
+        } else if (editor->ErrorMessage().isEmpty() != (side <= 4)) {
+            state.SkipWithError(side <= 4 ? "the drawn document was refused" : "the refused sides were not shown");
+        }
+        editor->close();
+    }
+}
+void KeystrokeWithFiftyTextObjects(benchmark::State& state, int side)
+{
+    KeystrokesWithTextObjects(state, side);
+}
+BENCHMARK_CAPTURE(KeystrokeWithFiftyTextObjects, Refused, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(KeystrokeWithFiftyTextObjects, Drawn, 2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QApplication>(argc, argv);
+}
