@@ -49,7 +49,7 @@ public:
 
 signals:
     // Emitted on the thread the instance lives in, once for each message, in
-    // the order they were received; the launch has been answered by then.
+    // the order they were received; queued there before the launch is answered.
     void DocumentsReceived(const QStringList& paths);
 
 private:

@@ -717,13 +717,14 @@ QStringList EntriesOf(const BarcodeSettings& settings)
 }
 
 // The last refusals found on this thread, by what they were judged of: the
-// settings and the stand-in entry for entry and the faces installed, on
-// which alone the judgement depends (an editor asks again of the same
-// document within one change).
+// settings and the stand-in entry for entry, the faces installed and the
+// encoder classes registered, on which alone the judgement depends (an
+// editor asks again of the same document within one change).
 struct Memo {
     QStringList settings;
     std::optional<QStringList> standIn;
     QList<ZephralFont::Ptr> faces;
+    std::uint64_t registrations = 0;
     std::vector<Judgement> refusals;
 };
 
@@ -737,9 +738,13 @@ std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings
     std::optional<QStringList> standInText;
     if (standIn) standInText = EntriesOf(*standIn);
     QList<ZephralFont::Ptr> faces = ZephralFont::Fonts();
-    if (memo && memo->settings == text && memo->standIn == standInText && memo->faces == faces) return memo->refusals;
+    const std::uint64_t registrations = Zephral::Registrations();
+    if (memo && memo->settings == text && memo->standIn == standInText && memo->faces == faces &&
+        memo->registrations == registrations) {
+        return memo->refusals;
+    }
     std::vector<Judgement> refusals = EveryRefusal(settings, standIn);
-    memo = Memo{std::move(text), std::move(standInText), std::move(faces), refusals};
+    memo = Memo{std::move(text), std::move(standInText), std::move(faces), registrations, refusals};
     return refusals;
 }
 

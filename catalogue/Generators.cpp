@@ -3,6 +3,7 @@
 #include "engine/ZephralBarcodeGenerator.h"
 
 #include <array>
+#include <atomic>
 #include <map>
 
 namespace Zephral {
@@ -100,16 +101,29 @@ bool Available(Generators kind)
     }
 }
 
+namespace {
+
+std::atomic<std::uint64_t> gRegistrations{0};
+
+} // namespace
+
 void RegisterGenerator(Generators kind, GeneratorFactory factory)
 {
     if (IsKind(kind)) {
         Factories()[static_cast<std::int64_t>(kind)] = std::move(factory);
+        ++gRegistrations;
     }
 }
 
 void UnregisterGenerator(Generators kind)
 {
     Factories().erase(static_cast<std::int64_t>(kind));
+    ++gRegistrations;
+}
+
+std::uint64_t Registrations()
+{
+    return gRegistrations;
 }
 
 } // namespace Zephral

@@ -58,6 +58,9 @@ bool Available(Generators kind);
 using GeneratorFactory = std::function<std::shared_ptr<ZephralBarcodeGenerator>()>;
 void RegisterGenerator(Generators kind, GeneratorFactory factory);
 void UnregisterGenerator(Generators kind);
+// How many times a kind's class was registered or taken away: what
+// BarcodeGenerator makes is the same while this stays.
+std::uint64_t Registrations();
 // Registers every encoder class the program carries; called once by the
 // factory, and again harmlessly by anyone who wants the built-in classes back.
 void RegisterBuiltInGenerators();

@@ -18,9 +18,9 @@ namespace Platform {
 // The document, as QJsonDocument indents it.
 QByteArray UserDefaultsToJson(const QMap<QString, UserDefaultsValue>& values);
 // That document with each value's share of its bytes: the value's entry, its
-// indentation and the separator after it (",\n") included, the last entry's
-// counted as if it had one too. The document without some of its values
-// takes their shares fewer bytes, one fewer when none is left.
+// indentation and the separator after it (",\n") included, the last entry
+// counted as if it had one too. The document without some of its values is
+// the sum of their shares shorter; without every value, one byte less short.
 struct UserDefaultsJsonShares {
     QByteArray json;
     std::vector<std::pair<QString, qint64>> shares; // in the document's order

@@ -50,6 +50,13 @@ TEST(DocumentRefusalsTest, EveryRefusedEntryIsNamedAtItsPlaceAndTheMendedNeighbo
          {2, 6},
          "% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 1\n% Text Object Text: One\n"
          "% Text Object Side: 2\n% Text Object Text: Two\n% Text Object Side: 4\n% Text Object Text: Three\n"},
+        // Two text objects refused alike before a valid one: each refused
+        // occurrence is named, the valid one is not.
+        {"% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 9\n% Text Object Text: One\n"
+         "% Text Object Side: 9\n% Text Object Text: Two\n% Text Object Side: 2\n% Text Object Text: Three\n",
+         {2, 4},
+         "% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 1\n% Text Object Text: One\n"
+         "% Text Object Side: 1\n% Text Object Text: Two\n% Text Object Side: 2\n% Text Object Text: Three\n"},
         // Two refused entries of one text object.
         {"% Symbology: Code 128\n% Value: ABC\n% Text Object Side: 9\n% Text Object Justification: 5\n"
          "% Text Object Text: One\n",

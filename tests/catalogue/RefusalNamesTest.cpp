@@ -28,10 +28,10 @@
 
 namespace {
 
-using Zephral::CatalogueTables::kSymbologyMinimum;
-using Zephral::CatalogueTables::SymbologyTable;
 using Zephral::Generators;
 using Zephral::Symbology;
+using Zephral::CatalogueTables::kSymbologyMinimum;
+using Zephral::CatalogueTables::SymbologyTable;
 
 // The first sample of each kind in the catalogue's table.
 std::map<Generators, std::shared_ptr<BarcodeSettings>> Samples()
@@ -59,7 +59,8 @@ std::shared_ptr<BarcodeSettings> With(const BarcodeSettings& settings, const QSt
     for (std::int64_t i = 0; i < settings.Count(); ++i) {
         if (settings.Key(i).compare(key, Qt::CaseInsensitive) == 0) last = i;
     }
-    for (std::int64_t i = 0; i < settings.Count(); ++i) made->Add(settings.Key(i), i == last ? text : settings.Value(i));
+    for (std::int64_t i = 0; i < settings.Count(); ++i)
+        made->Add(settings.Key(i), i == last ? text : settings.Value(i));
     if (last < 0) made->Add(key, text);
     return made;
 }
@@ -83,9 +84,9 @@ TEST(RefusalNames, EachRefusalNamesTheOtherEntriesItsWordsQuote)
     const auto samples = Samples();
     // Texts an entry may refuse: not a number, out of range, a choice's
     // neighbour, a typed value's text, a display value of zeros.
-    const QStringList texts = {QStringLiteral("x"), QStringLiteral("9"), QStringLiteral("-1"),
-                               QStringLiteral("7.00000000"), QStringLiteral("1234-M5"),
-                               QStringLiteral("00000000000000")};
+    const QStringList texts = {QStringLiteral("x"),       QStringLiteral("9"),
+                               QStringLiteral("-1"),      QStringLiteral("7.00000000"),
+                               QStringLiteral("1234-M5"), QStringLiteral("00000000000000")};
     int refused = 0, naming = 0;
     for (std::int64_t value = 1;; ++value) {
         const auto kind = Generators(value);

@@ -29,10 +29,10 @@
 
 namespace {
 
-using Zephral::CatalogueTables::kSymbologyMinimum;
-using Zephral::CatalogueTables::SymbologyTable;
 using Zephral::Generators;
 using Zephral::Symbology;
+using Zephral::CatalogueTables::kSymbologyMinimum;
+using Zephral::CatalogueTables::SymbologyTable;
 
 // Each record of the catalogue's table that draws: its kind and settings.
 std::vector<std::pair<Generators, std::shared_ptr<BarcodeSettings>>> Records()
@@ -110,9 +110,8 @@ void ExpectFormThatDraws(const BarcodeSettings& record, const QString& misnamed,
                          int* drawn = nullptr)
 {
     SCOPED_TRACE(misnamed.toStdString());
-    const auto refused =
-        WithFirst({{QStringLiteral("Symbology"), misnamed}},
-                  *Without(record, {QStringLiteral("Library"), QStringLiteral("Symbology")}));
+    const auto refused = WithFirst({{QStringLiteral("Symbology"), misnamed}},
+                                   *Without(record, {QStringLiteral("Library"), QStringLiteral("Symbology")}));
     const auto judged = DocumentVerdict::Judged(refused);
     ASSERT_TRUE(judged.has_value()) << refused->ToString().toStdString();
     EXPECT_EQ(judged->key, QStringLiteral("Symbology"));
