@@ -19,6 +19,9 @@ inline void UseProfileFolder(const QTemporaryDir& dir)
 
 inline void StoreWarmProfile()
 {
+    // A start refused at the welcome window (a fresh profile's run before)
+    // leaves saving held.
+    Preferences::SetSavingHeld(false);
     Preferences::Load();
     Preferences::SetLicenseAgreement2023(true);
     Preferences::SetSubscribe(true);

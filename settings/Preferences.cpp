@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 
 Q_LOGGING_CATEGORY(lcPreferences, "tessaly.preferences")
@@ -244,14 +245,23 @@ std::optional<LoadNotice> TakeLoadNotice()
         notice.message = QStringLiteral("Some of your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
         if (!problem.setAsideKeys.isEmpty()) {
+            // The box names the largest few and counts the rest, so that it
+            // stays within the screen however many there are; the log names
+            // every one, and the old file keeps them.
+            const qsizetype named = std::min(problem.setAsideKeys.size(), kSetAsideNamed);
             QStringList quoted;
-            for (const QString& key : problem.setAsideKeys) {
-                quoted << Platform::QuotedInMessage(key);
+            for (qsizetype i = 0; i < named; ++i) {
+                quoted << Platform::QuotedInMessage(problem.setAsideKeys[i]);
+            }
+            QString list = quoted.join(QStringLiteral(", "));
+            if (const qsizetype others = problem.setAsideKeys.size() - named; others > 0) {
+                list += QStringLiteral(" and %1 other %2")
+                            .arg(Platform::CountInMessage(others),
+                                 others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
             }
             notice.explanation +=
                 QStringLiteral(" Set aside as too large for the %1 bytes the preferences file holds: %2.")
-                    .arg(Platform::CountInMessage(Platform::UserDefaultsFile::MaxBytes),
-                         quoted.join(QStringLiteral(", ")));
+                    .arg(Platform::CountInMessage(Platform::UserDefaultsFile::MaxBytes), list);
         }
     }
     notice.explanation +=

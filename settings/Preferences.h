@@ -42,6 +42,9 @@ struct LoadNotice {
     QString message;
     QString explanation;
 };
+// The most values set aside as too large that the notice names, the largest
+// first; it counts the others (the log names them all).
+inline constexpr qsizetype kSetAsideNamed = 20;
 std::optional<LoadNotice> TakeLoadNotice();
 void CheckDefaults();
 // The one-time import of the legacy preferences file. A file larger than

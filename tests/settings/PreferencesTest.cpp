@@ -948,8 +948,16 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
             EXPECT_TRUE(copy.readAll() == written);
             ASSERT_EQ(log.warnings.size(), 1);
             const QString named = setAside == 1 ? QStringLiteral("\"%1\"").arg(large) : QStringLiteral("\"Small ");
-            EXPECT_EQ(notice->explanation.count(named), setAside);
+            // The log names every value set aside; the notice the first
+            // twenty, and counts the others, so that its box fits a screen.
             EXPECT_EQ(log.warnings[0].count(named), setAside);
+            EXPECT_EQ(notice->explanation.count(named), std::min<qsizetype>(setAside, 20));
+            if (setAside > 20) {
+                EXPECT_TRUE(notice->explanation.contains(
+                    QStringLiteral(" and %1 other values. The old preferences file is kept as ")
+                        .arg(QLocale(QLocale::English).toString(qint64(setAside - 20)))))
+                    << notice->explanation.left(3000).toStdString();
+            }
             EXPECT_TRUE(log.warnings[0].contains(
                 QStringLiteral("the %1 bytes its values take pass the limit of 16,777,216 bytes; set aside: ")
                     .arg(QLocale(QLocale::English).toString(saved))))
