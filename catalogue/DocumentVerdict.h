@@ -93,8 +93,11 @@ std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings
 // ending the list). Each judgement's index is the refused entry's place in
 // the settings given (of a repeated block's key, the occurrence at fault).
 // Empty when the tool draws them; the cost is one judgement while nothing is
-// refused. An editor's stand-in is what it holds fresh, so that a refused
-// value gives way to one that draws.
+// refused, and the artwork's refused entries (each judged alone) are listed
+// and set aside in one judgement however many they are. The last result of
+// each thread is kept for the same settings and stand-in. An editor's
+// stand-in is what it holds fresh, so that a refused value gives way to one
+// that draws.
 std::vector<Judgement> Refusals(const std::shared_ptr<BarcodeSettings>& settings,
                                 const BarcodeSettings* standIn = nullptr);
 
