@@ -41,8 +41,12 @@ TEST(RenderToolPathLines, EveryPathALineNamesReadsBackAsItsBytes)
              folder + QStringLiteral("/missing.txt")},
             {"an output in a folder that is not there", settings.fileName(), folder + QStringLiteral("/gone/out.png"),
              1, "tessaly-render: no work folder beside \"", folder + QStringLiteral("/gone/out.png")},
-            {"settings read and the output written", settings.fileName(), folder + QStringLiteral("/out.png"), 0,
-             nullptr, {}},
+            {"settings read and the output written",
+             settings.fileName(),
+             folder + QStringLiteral("/out.png"),
+             0,
+             nullptr,
+             {}},
         };
         for (const auto& r : runs) {
             SCOPED_TRACE(r.what);

@@ -23,8 +23,9 @@ inline std::vector<NameToGiveBack> NamesToGiveBack()
         {"backslashes before letters and digits", "back\\c\\0101\\x41\\"},
         {"a line break and a tab", "line\nbreak\ttab"},
         {"a right-to-left override", "R\xE2\x80\xAEgnp.exe"},
-        {"a byte that is no UTF-8 before a digit", "bad\xFF"
-                                                   "7",
+        {"a byte that is no UTF-8 before a digit",
+         "bad\xFF"
+         "7",
          false},
     };
 }
