@@ -150,6 +150,26 @@ QString ShortMessageText(QStringView text, qsizetype most)
     return Cut(shown, most);
 }
 
+QString LineInMessage(QStringView text)
+{
+    // A blank of the text's own, in a run or not, may be one of a path's.
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const auto blank = [&text](qsizetype i) { return text[i] == u' ' || LineBreakOrTab(text[i].unicode()); };
+        if (!blank(at)) {
+            line += text[at++];
+            continue;
+        }
+        qsizetype end = at;
+        bool broken = false;
+        for (; end < text.size() && blank(end); ++end) broken = broken || text[end] != u' ';
+        if (at > 0 && end < text.size()) line += broken ? QStringView(u" ") : text.mid(at, end - at);
+        at = end;
+    }
+    return MessageText(line);
+}
+
 QString QuotedInMessage(QStringView text)
 {
     // Between the quotes every blank shows, at either end and in a run: a
@@ -190,30 +210,33 @@ int UTF8Character(const QByteArray& bytes, qsizetype at, char32_t& code)
 QString PathInMessage(const QByteArray& path)
 {
     QString shown = QStringLiteral("\"");
+    // A byte as "\0" and three octal digits: the one numeric escape every
+    // printf's %b reads, whatever digit follows it.
+    const auto escaped = [&shown, &path](qsizetype from, int count) {
+        for (int i = 0; i < count; ++i) {
+            const auto byte = uint(static_cast<unsigned char>(path.at(from + i)));
+            shown += QStringLiteral("\\0") + QString::number(byte, 8).rightJustified(3, u'0');
+        }
+    };
     for (qsizetype at = 0; at < path.size();) {
         char32_t code = 0;
         const int length = UTF8Character(path, at, code);
-        const auto escaped = [&shown, &path](qsizetype from, int count) {
-            for (int i = 0; i < count; ++i) {
-                const auto byte = uint(static_cast<unsigned char>(path.at(from + i)));
-                shown += QStringLiteral("\\x") + QString::number(byte, 16).rightJustified(2, u'0').toUpper();
-            }
-        };
         if (length == 0) {
             escaped(at, 1);
             ++at;
             continue;
         }
-        if (code == u'\\' || code == u'"') {
-            shown += u'\\';
-            shown += QChar(code);
+        if (code == u'\\') {
+            shown += QStringLiteral("\\\\");
         } else if (code == u'\n') {
             shown += QStringLiteral("\\n");
         } else if (code == u'\t') {
             shown += QStringLiteral("\\t");
         } else if (code == u'\r') {
             shown += QStringLiteral("\\r");
-        } else if (HiddenInMessage(code)) {
+        } else if (code == u'"' || HiddenInMessage(code)) {
+            // A quote by its byte too: the shells' own printf keep the
+            // backslash of a backslash and a quote.
             escaped(at, length);
         } else {
             shown += QString::fromUcs4(&code, 1);

@@ -38,6 +38,12 @@ QString MessageText(QStringView text);
 // marks stays whole). The one cut of every message.
 QString ShortMessageText(QStringView text, qsizetype most = kMostShownInMessage);
 
+// A message as one line, never cut: each run of blanks that holds a line
+// end or tab one blank, any other run of blanks kept as it is (a path
+// PathInMessage names keeps every blank of its own), none at either end, and
+// every character as MessageText shows it.
+QString LineInMessage(QStringView text);
+
 // A text from input in double quotes, as MessageText shows it, cut as
 // ShortMessageText cuts: its blanks all kept, at either end and in runs, so
 // that the quote shows each of them. Every text quoted from input into a
@@ -46,11 +52,12 @@ QString QuotedInMessage(QStringView text);
 
 // A path a message names for the user to act on (a file kept that the user
 // may remove), whole and in double quotes, escaped without loss so that the
-// file can be found from the line: a backslash and a double quote each after
-// a backslash, a tab, line feed and carriage return as "\t", "\n" and "\r",
-// each other byte of a character HiddenInMessage names, and each byte that
-// is no part of a UTF-8 character, as "\x" and two hexadecimal digits; the
-// rest as it is. The escapes are those of printf's %b and the shell's $'...'.
+// file can be found from the line: a backslash as two, a tab, line feed and
+// carriage return as "\t", "\n" and "\r", and each byte of a double quote,
+// of a character HiddenInMessage names, and each byte that is no part of a
+// UTF-8 character, as "\0" and three octal digits; the rest as it is. No
+// double quote stands between the quotes. The %b of printf, the shells'
+// own (bash, dash) and the standalone one alike, gives back its bytes.
 QString PathInMessage(const QByteArray& path);
 
 // One character as a message names it: in double quotes ("\"é\""), or by its

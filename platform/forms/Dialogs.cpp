@@ -113,12 +113,12 @@ QString QtDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget* par
         break;
     }
     // The dialog gives a name that is not UTF-8 as text that names another file.
-    // The refusal echoes the name just chosen, shortened as a quote of input is.
+    // The refusal names the name just chosen whole, as every message names a file.
     if (LookAlikeName(chosen)) {
         MessageDialogRequest refusal;
         refusal.Message = QStringLiteral("The file chosen cannot be used.");
         refusal.Explanation = QStringLiteral("The name of %1 is not UTF-8 text: file names are read as UTF-8.")
-                                  .arg(QuotedInMessage(EscapedName(QFile::encodeName(QFileInfo(chosen).fileName()))));
+                                  .arg(NameInMessage(QFileInfo(chosen).fileName()));
         refusal.Icon = MessageDialogRequest::IconTypes::Caution;
         ShowMessage(refusal, parent);
         return {};

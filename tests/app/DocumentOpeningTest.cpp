@@ -257,11 +257,11 @@ TEST_F(DocumentOpening, MissingIgnoredAndUnregisteredFiles)
     const QString folder = Platform::NameInMessage(dir.path() + u'/').chopped(1);
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone.eps"))),
               QStringList{QStringLiteral("File %1gone.eps\" not found.|").arg(folder)});
-    EXPECT_EQ(
-        Open(dir.filePath(QStringLiteral("gone\u202Espe.\u0085x\nz.eps"))),
-        QStringList{QStringLiteral("File %1gone\\xE2\\x80\\xAEspe.\\xC2\\x85x\\nz.eps\" not found.|").arg(folder)});
+    EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone\u202Espe.\u0085x\nz.eps"))),
+              QStringList{
+                  QStringLiteral("File %1gone\\0342\\0200\\0256spe.\\0302\\0205x\\nz.eps\" not found.|").arg(folder)});
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("nul\u0001l.eps"))),
-              QStringList{QStringLiteral("File %1nul\\x01l.eps\" not found.|").arg(folder)});
+              QStringList{QStringLiteral("File %1nul\\0001l.eps\" not found.|").arg(folder)});
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("back\\slash.eps"))),
               QStringList{QStringLiteral("File %1back\\\\slash.eps\" not found.|").arg(folder)});
     // A document named --quit is ignored whatever its letter case.

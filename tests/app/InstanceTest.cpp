@@ -596,8 +596,8 @@ TEST(Process, ADocumentNameThatIsNotUTF8IsRefusedAndNoLookAlikeOpened)
         bool handedOn;
         const char* shown; // the refused name, its bytes escaped
     } cases[] = {
-        {"d\xFF.eps", false, "d\\xFF.eps"}, {"d\xC0\x80.eps", false, "d\\xC0\\x80.eps"},
-        {"d\x80.eps", false, "d\\x80.eps"}, {"d\xED\xA0\x80.eps", false, "d\\xED\\xA0\\x80.eps"},
+        {"d\xFF.eps", false, "d\\0377.eps"}, {"d\xC0\x80.eps", false, "d\\0300\\0200.eps"},
+        {"d\x80.eps", false, "d\\0200.eps"}, {"d\xED\xA0\x80.eps", false, "d\\0355\\0240\\0200.eps"},
         {"d\xC3\xA9.eps", true, ""},
     };
     for (const auto& c : cases) {
@@ -651,7 +651,7 @@ TEST(Process, EachLaunchArgumentIsADocumentJudgedAlone)
     SingleInstance& first = *listener.instance;
     QTemporaryDir documents;
     const QString folder = documents.path() + QLatin1Char('/');
-    const QByteArray notText = "tessaly: \"bad\\xFF.eps\" is not UTF-8 text: file names are read as UTF-8\n";
+    const QByteArray notText = "tessaly: \"bad\\0377.eps\" is not UTF-8 text: file names are read as UTF-8\n";
     const struct {
         const char* what;
         std::vector<QByteArray> arguments;

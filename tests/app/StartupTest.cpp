@@ -203,8 +203,8 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
     ASSERT_TRUE(store.startsWith(hostile));
     ASSERT_TRUE(WritePartlyReadableStore(store));
     const auto inert = [](QString text) {
-        return text.replace(QChar(0x1B), QStringLiteral("\\x1B"))
-            .replace(QChar(0x202E), QStringLiteral("\\xE2\\x80\\xAE"))
+        return text.replace(QChar(0x1B), QStringLiteral("\\0033"))
+            .replace(QChar(0x202E), QStringLiteral("\\0342\\0200\\0256"))
             .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     };
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
@@ -354,8 +354,8 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 }
 
 // The start notice names a resources folder as messages name files: whole,
-// a control, a mark or an invisible character by its bytes ("\xC2\x9B",
-// "\xE2\x80\xAE"), so that none turns the rest of the notice around and the
+// a control, a mark or an invisible character by its bytes ("\0302\0233",
+// "\0342\0200\0256"), so that none turns the rest of the notice around and the
 // folder to make can be found from it; a plain name as it is. A folder that
 // is there is named the same way.
 TEST(Startup, AResourcesFolderIsQuotedInertAndWholeInTheStartNotice)
@@ -369,25 +369,25 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndWholeInTheStartNotice)
         QString quoted;
     } cases[] = {
         {"right-to-left override", QStringLiteral("/no-resources/Ab\u202Ecd"),
-         QStringLiteral("\"/no-resources/Ab\\xE2\\x80\\xAEcd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0342\\0200\\0256cd\"")},
         {"left-to-right mark", QStringLiteral("/no-resources/Ab\u200Ecd"),
-         QStringLiteral("\"/no-resources/Ab\\xE2\\x80\\x8Ecd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0342\\0200\\0216cd\"")},
         {"right-to-left mark", QStringLiteral("/no-resources/Ab\u200Fcd"),
-         QStringLiteral("\"/no-resources/Ab\\xE2\\x80\\x8Fcd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0342\\0200\\0217cd\"")},
         {"Arabic letter mark", QStringLiteral("/no-resources/Ab\u061Ccd"),
-         QStringLiteral("\"/no-resources/Ab\\xD8\\x9Ccd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0330\\0234cd\"")},
         {"zero-width no-break space", QStringLiteral("/no-resources/Ab\uFEFFcd"),
-         QStringLiteral("\"/no-resources/Ab\\xEF\\xBB\\xBFcd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0357\\0273\\0277cd\"")},
         {"zero-width space", QStringLiteral("/no-resources/Ab\u200Bcd"),
-         QStringLiteral("\"/no-resources/Ab\\xE2\\x80\\x8Bcd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0342\\0200\\0213cd\"")},
         {"word joiner", QStringLiteral("/no-resources/Ab\u2060cd"),
-         QStringLiteral("\"/no-resources/Ab\\xE2\\x81\\xA0cd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0342\\0201\\0240cd\"")},
         {"Mongolian vowel separator", QStringLiteral("/no-resources/Ab\u180Ecd"),
-         QStringLiteral("\"/no-resources/Ab\\xE1\\xA0\\x8Ecd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0341\\0240\\0216cd\"")},
         {"C1 control (CSI)", QStringLiteral("/no-resources/Ab\u009B31mcd"),
-         QStringLiteral("\"/no-resources/Ab\\xC2\\x9B31mcd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0302\\023331mcd\"")},
         {"C0 control (ESC)", QStringLiteral("/no-resources/Ab\u001B[31mcd"),
-         QStringLiteral("\"/no-resources/Ab\\x1B[31mcd\"")},
+         QStringLiteral("\"/no-resources/Ab\\0033[31mcd\"")},
         {"a line break", QStringLiteral("/no-resources/Ab\ncd"), QStringLiteral("\"/no-resources/Ab\\ncd\"")},
         {"100,001 characters", QLatin1Char('/') + longest, QStringLiteral("\"/") + longest + u'"'},
         {"plain name", QStringLiteral("/no-resources/Tessaly resources"),
@@ -420,12 +420,13 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndWholeInTheStartNotice)
     AppTest::TemporaryProfile profile;
     const QString folder = profile.Path() + QStringLiteral("/Ab\u202Ecd");
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_EQ(told(folder),
-              QStringList{QStringLiteral("It found only an incomplete one: \"") + profile.Path() +
-                          QStringLiteral(
-                              "/Ab\\xE2\\x80\\xAEcd\" lacks Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf. Until the "
-                              "missing files are in place, text in the OCR faces cannot be drawn as it "
-                              "should.")});
+    EXPECT_EQ(
+        told(folder),
+        QStringList{
+            QStringLiteral("It found only an incomplete one: \"") + profile.Path() +
+            QStringLiteral("/Ab\\0342\\0200\\0256cd\" lacks Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf. Until the "
+                           "missing files are in place, text in the OCR faces cannot be drawn as it "
+                           "should.")});
     // One there under a path past 200 bytes with a line break: printf's %b
     // reads back from the notice the folder the file system finds.
     const QString deep =

@@ -2,7 +2,7 @@
 // characters reaches no warning or message as it is: each quotes it through
 // the one quoting of messages, which shows every one of those characters as
 // "?", and a file's or folder's name through the quoting of names, which
-// shows each of them by its bytes ("\x1B", "\xE2\x80\xAE"). Warnings are
+// shows each of them by its bytes ("\0033", "\0342\0200\0256"). Warnings are
 // caught as they are written, the render tool's standard error as it prints
 // it.
 #include "BatchTestSupport.h"
@@ -40,8 +40,9 @@ using namespace BatchTests;
 const QString kHostile = QStringLiteral("\x1b[31m\u202E\U000E0059\U000E0065\U000E0073\U000E007F");
 // The same as every message shows it, and as a name.
 const QString kShown = QStringLiteral("?[31m?????");
-const QString kShownAsName = QStringLiteral(
-    "\\x1B[31m\\xE2\\x80\\xAE\\xF3\\xA0\\x81\\x99\\xF3\\xA0\\x81\\xA5\\xF3\\xA0\\x81\\xB3\\xF3\\xA0\\x81\\xBF");
+const QString kShownAsName = QStringLiteral("\\0033["
+                                            "31m\\0342\\0200\\0256\\0363\\0240\\0201\\0231\\0363\\0240\\0201\\0245\\036"
+                                            "3\\0240\\0201\\0263\\0363\\0240\\0201\\0277");
 
 QStringList gWarnings;
 

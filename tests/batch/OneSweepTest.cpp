@@ -7,9 +7,8 @@
 #include "platform/MessageText.h"
 #include "platform/WorkFolders.h"
 #include "support/PreloadedMounts.h"
+#include "support/TemporaryFolders.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -186,20 +185,6 @@ TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOne
         }
 }
 
-namespace {
-
-// The bytes a quoted path of a line stands for, as printf's %b reads its
-// escapes; nothing where printf fails.
-QByteArray Unescaped(const QString& inner)
-{
-    QProcess printf;
-    printf.start(QStringLiteral("printf"), {QStringLiteral("%b"), inner});
-    if (!printf.waitForFinished() || printf.exitCode() != 0) return {};
-    return printf.readAllStandardOutput();
-}
-
-} // namespace
-
 // Where locks fail, the line that names a kept leftover names the whole path
 // of each file, so that the user finds it from the line: a path longer than a
 // message's quote, a folder or a file whose name holds a line end, a tab, a
@@ -225,7 +210,7 @@ TEST(OneSweep, TheLineNamingAKeptLeftoverNamesEachPathWholeAndWithoutLoss)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TestSupport::ShortTemporaryDir dir;
+        TestSupport::RemovedByBytes<TestSupport::ShortTemporaryDir> dir;
         const QByteArray folder = QFile::encodeName(dir.path()) + '/' + c.folder;
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
         const QByteArray part = ".tessaly-" + pid + "-1-k3f9.part";
@@ -243,10 +228,9 @@ TEST(OneSweep, TheLineNamingAKeptLeftoverNamesEachPathWholeAndWithoutLoss)
         ASSERT_EQ(gWarnings.size(), 1) << gWarnings.join(u'\n').toStdString();
         const QString& line = gWarnings.front();
         EXPECT_EQ(line.count(u'\n'), 0) << line.toStdString();
-        QByteArrayList named;
-        static const QRegularExpression quoted(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
-        for (const QRegularExpressionMatch& m : quoted.globalMatch(line)) named << Unescaped(m.captured(1));
-        EXPECT_EQ(named, QByteArrayList({folder + '/' + c.claimed, folder + '/' + claim})) << line.toStdString();
+        const std::vector<QByteArray> named = TestSupport::QuotedInMessageAsPrintfReadsThem(line);
+        EXPECT_EQ(named, std::vector<QByteArray>({folder + '/' + c.claimed, folder + '/' + claim}))
+            << line.toStdString();
         for (const QByteArray& path : named) {
             struct stat info {};
             EXPECT_EQ(::lstat(path.constData(), &info), 0) << path.toStdString();

@@ -5,6 +5,7 @@
 // from between its quotes the bytes of a path that the file system finds.
 #include "BatchTestSupport.h"
 #include "catalogue/RenderToolRun.h"
+#include "support/TemporaryFolders.h"
 
 #include "batch/Vantrel.h"
 #include "platform/DesktopApplications.h"
@@ -77,7 +78,7 @@ protected:
     QString Hostile(const QString& name = {}) const { return name.isEmpty() ? mHostile : mHostile + u'/' + name; }
     QByteArray Bytes(const QString& path) const { return QFile::encodeName(path); }
 
-    QTemporaryDir mOwn;
+    TestSupport::RemovedByBytes<> mOwn;
 
 private:
     QString mHostile;

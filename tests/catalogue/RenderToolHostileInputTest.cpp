@@ -694,7 +694,7 @@ TEST(RenderTool, ANameBeginningWithAByteOrderMarkNamesThatFile)
         }
         if (!c.decoded) {
             // The mark by its bytes, as printf's %b reads it back.
-            EXPECT_TRUE(run.error.contains("cannot read \"\\xEF\\xBB\\xBFin.txt\"")) << run.error.toStdString();
+            EXPECT_TRUE(run.error.contains("cannot read \"\\0357\\0273\\0277in.txt\"")) << run.error.toStdString();
             EXPECT_FALSE(QFileInfo::exists(out));
             continue;
         }

@@ -195,11 +195,11 @@ TEST_F(OutputTest, AFolderNameIsQuotedInertInTheWritersMessage)
         QString folder;
         const char* shown;
     } cases[] = {
-        {"right-to-left override", QStringLiteral("Ab\u202Ecd"), "Ab\\xE2\\x80\\xAEcd"},
-        {"right-to-left mark", QStringLiteral("Ab\u200Fcd"), "Ab\\xE2\\x80\\x8Fcd"},
-        {"zero-width space", QStringLiteral("Ab\u200Bcd"), "Ab\\xE2\\x80\\x8Bcd"},
-        {"zero-width no-break space", QStringLiteral("Ab\uFEFFcd"), "Ab\\xEF\\xBB\\xBFcd"},
-        {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), "Ab\\xC2\\x9B31mcd"},
+        {"right-to-left override", QStringLiteral("Ab\u202Ecd"), "Ab\\0342\\0200\\0256cd"},
+        {"right-to-left mark", QStringLiteral("Ab\u200Fcd"), "Ab\\0342\\0200\\0217cd"},
+        {"zero-width space", QStringLiteral("Ab\u200Bcd"), "Ab\\0342\\0200\\0213cd"},
+        {"zero-width no-break space", QStringLiteral("Ab\uFEFFcd"), "Ab\\0357\\0273\\0277cd"},
+        {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), "Ab\\0302\\023331mcd"},
         {"line feed", QStringLiteral("Ab\ncd"), "Ab\\ncd"},
         {"plain name", QStringLiteral("Ab cd"), "Ab cd"},
     };

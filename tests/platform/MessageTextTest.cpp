@@ -109,28 +109,38 @@ TEST(MessageText, JoinersStayBetweenVisibleCharacters)
 
 // A short text is one line of single blanks, none at its ends; a quote is
 // one line too, but shows every blank, at either end and in a run, each line
-// end and tab as one: a value refused for a blank is quoted with it.
+// end and tab as one: a value refused for a blank is quoted with it. A
+// message's line joins only the blanks around a line end or tab, so that a
+// path it names keeps its own, and is never cut.
 TEST(MessageText, AQuoteShowsEveryBlankWhereAShortTextHasSingleOnes)
 {
     const struct {
         QString text;
         QString shortText;
         QString quoted;
+        QString line;
     } cases[] = {
-        {QStringLiteral("  a\n\n b\tc  "), QStringLiteral("a b c"), QStringLiteral("\"  a   b c  \"")},
-        {QStringLiteral("10 mm "), QStringLiteral("10 mm"), QStringLiteral("\"10 mm \"")},
-        {QStringLiteral(" 10  mm"), QStringLiteral("10 mm"), QStringLiteral("\" 10  mm\"")},
-        {QStringLiteral("59998\t"), QStringLiteral("59998"), QStringLiteral("\"59998 \"")},
-        {QStringLiteral("10 mm"), QStringLiteral("10 mm"), QStringLiteral("\"10 mm\"")},
+        {QStringLiteral("  a\n\n b\tc  "), QStringLiteral("a b c"), QStringLiteral("\"  a   b c  \""),
+         QStringLiteral("a b c")},
+        {QStringLiteral("10 mm "), QStringLiteral("10 mm"), QStringLiteral("\"10 mm \""), QStringLiteral("10 mm")},
+        {QStringLiteral(" 10  mm"), QStringLiteral("10 mm"), QStringLiteral("\" 10  mm\""), QStringLiteral("10  mm")},
+        {QStringLiteral("59998\t"), QStringLiteral("59998"), QStringLiteral("\"59998 \""), QStringLiteral("59998")},
+        {QStringLiteral("10 mm"), QStringLiteral("10 mm"), QStringLiteral("\"10 mm\""), QStringLiteral("10 mm")},
+        {QStringLiteral("read \"/t/sp  sp\":\n\nno\u2028file "), QStringLiteral("read \"/t/sp sp\": no file"),
+         QStringLiteral("\"read \"/t/sp  sp\":  no file \""), QStringLiteral("read \"/t/sp  sp\": no file")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Platform::ShortMessageText(c.text), c.shortText) << c.text.toStdString();
         EXPECT_EQ(Platform::QuotedInMessage(c.text), c.quoted) << c.text.toStdString();
+        EXPECT_EQ(Platform::LineInMessage(c.text), c.line) << c.text.toStdString();
     }
     // A long run of blanks is cut as any text is, both ends kept.
     EXPECT_EQ(Platform::QuotedInMessage(QStringLiteral("x") + QString(100, u' ') + QStringLiteral("y")),
               QStringLiteral("\"x") + QString(27, u' ') + QStringLiteral("...") + QString(28, u' ') +
                   QStringLiteral("y\""));
+    // A line is never cut, however long.
+    const QString path = QStringLiteral("\"/") + QString(600, u'p') + QStringLiteral("\"");
+    EXPECT_EQ(Platform::LineInMessage(QStringLiteral("cannot read ") + path), QStringLiteral("cannot read ") + path);
 }
 
 // A quoted text is one line, at most 60 characters, its beginning kept with

@@ -86,13 +86,13 @@ TEST(NameBytes, ANameInAMessageIsQuotedWholeAndEscapedWithoutLoss)
     } cases[] = {
         {"plain name.eps", QStringLiteral("\"plain name.eps\"")},
         {"Caf\xC3\xA9 \xF0\x9F\x98\x80.eps", QStringLiteral("\"Caf\u00E9 \U0001F600.eps\"")},
-        {"nul\x01l.eps", QStringLiteral("\"nul\\x01l.eps\"")},
+        {"nul\x01l.eps", QStringLiteral("\"nul\\0001l.eps\"")},
         {"tab\tand\nline.eps", QStringLiteral("\"tab\\tand\\nline.eps\"")},
-        {"csi\xC2\x9B.eps", QStringLiteral("\"csi\\xC2\\x9B.eps\"")},
+        {"csi\xC2\x9B.eps", QStringLiteral("\"csi\\0302\\0233.eps\"")},
         {"a\\b.eps", QStringLiteral("\"a\\\\b.eps\"")},
         {"turn\xE2\x80\xAE"
          "d.eps",
-         QStringLiteral("\"turn\\xE2\\x80\\xAEd.eps\"")},
+         QStringLiteral("\"turn\\0342\\0200\\0256d.eps\"")},
         {QByteArray(40, 'a') + QByteArray(40, 'z') + ".eps",
          QStringLiteral("\"") + QString(40, u'a') + QString(40, u'z') + QStringLiteral(".eps\"")},
     };
@@ -101,7 +101,7 @@ TEST(NameBytes, ANameInAMessageIsQuotedWholeAndEscapedWithoutLoss)
         EXPECT_EQ(Platform::NameInMessage(QByteArrayView(c.bytes)).toStdString(), c.shown.toStdString());
         EXPECT_EQ(Platform::NameInMessage(QString::fromUtf8(c.bytes)).toStdString(), c.shown.toStdString());
     }
-    EXPECT_EQ(Platform::NameInMessage(QByteArrayView("bad\xFF.eps")), QStringLiteral("\"bad\\xFF.eps\""));
+    EXPECT_EQ(Platform::NameInMessage(QByteArrayView("bad\xFF.eps")), QStringLiteral("\"bad\\0377.eps\""));
 }
 
 // A path given as text stands for a name that is not UTF-8 where its folder

@@ -1,11 +1,13 @@
 // The one quoting of input in messages: hostile names shown inert and short,
 // a plain one as it is, and one naming of a character.
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/UserDefaultsJson.h"
+#include "support/NamesToGiveBack.h"
+#include "support/Oracles.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,24 +126,44 @@ TEST(PathInMessage, APathIsNamedWholeAndItsEscapesGiveBackItsBytes)
         {"a plain path", "/tmp/out/R.png", QStringLiteral("/tmp/out/R.png")},
         {"letters beyond ASCII", "/tmp/Caf\xC3\xA9/\xE6\x97\xA5.eps", QStringLiteral("/tmp/Caf\u00E9/\u65E5.eps")},
         {"a line end, a tab, a return", "/tmp/a\nb\tc\rd", QStringLiteral("/tmp/a\\nb\\tc\\rd")},
-        {"a quote and a backslash", "/tmp/\"q\\b", QStringLiteral("/tmp/\\\"q\\\\b")},
-        {"other controls", "/tmp/\x1B[31m\x7F", QStringLiteral("/tmp/\\x1B[31m\\x7F")},
-        {"a direction override", "/tmp/R\xE2\x80\xAEgnp.exe", QStringLiteral("/tmp/R\\xE2\\x80\\xAEgnp.exe")},
+        {"a quote and a backslash", "/tmp/\"q\\b", QStringLiteral("/tmp/\\0042q\\\\b")},
+        {"other controls", "/tmp/\x1B[31m\x7F", QStringLiteral("/tmp/\\0033[31m\\0177")},
+        {"a direction override", "/tmp/R\xE2\x80\xAEgnp.exe", QStringLiteral("/tmp/R\\0342\\0200\\0256gnp.exe")},
         {"a C1 control",
          "/tmp/a\xC2\x9B"
          "b",
-         QStringLiteral("/tmp/a\\xC2\\x9Bb")},
+         QStringLiteral("/tmp/a\\0302\\0233b")},
         {"bytes that are no UTF-8", "/tmp/\xFF\xC3(\xED\xA0\x80\xC0\xAF",
-         QStringLiteral("/tmp/\\xFF\\xC3(\\xED\\xA0\\x80\\xC0\\xAF")},
+         QStringLiteral("/tmp/\\0377\\0303(\\0355\\0240\\0200\\0300\\0257")},
         {"a path longer than any quote", longest, QString::fromLatin1(longest)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString named = Platform::PathInMessage(c.path);
         EXPECT_EQ(named, u'"' + c.named + u'"');
-        QProcess printf;
-        printf.start(QStringLiteral("printf"), {QStringLiteral("%b"), named.mid(1, named.size() - 2)});
-        ASSERT_TRUE(printf.waitForFinished());
-        EXPECT_EQ(printf.readAllStandardOutput(), c.path);
+        for (const auto& reading : TestSupport::PrintfReadings(named.mid(1, named.size() - 2))) {
+            EXPECT_EQ(reading.bytes, c.path) << reading.printf;
+        }
+    }
+}
+
+// Each name of the table, in a path as a message names it: one line, no
+// double quote between its quotes, shown as a message shows a text, and the
+// %b of bash's, dash's and the standalone printf each gives back its bytes.
+TEST(PathInMessage, EveryPrintfGivesBackThePathsBytes)
+{
+    for (const auto& name : TestSupport::NamesToGiveBack()) {
+        SCOPED_TRACE(name.what);
+        const QByteArray path = "/tmp/t-Ab12Cd/" + name.below + "/R.png";
+        const QString named = Platform::PathInMessage(path);
+        ASSERT_GE(named.size(), 2);
+        ASSERT_TRUE(named.startsWith(u'"') && named.endsWith(u'"')) << named.toStdString();
+        const QString inner = named.mid(1, named.size() - 2);
+        EXPECT_FALSE(inner.contains(u'"')) << named.toStdString();
+        EXPECT_EQ(Platform::MessageText(named), named);
+        EXPECT_EQ(Platform::NameInMessage(QByteArrayView(path)), named);
+        for (const auto& reading : TestSupport::PrintfReadings(inner)) {
+            EXPECT_EQ(reading.bytes, path) << reading.printf << " reads " << inner.toStdString();
+        }
     }
 }

@@ -304,6 +304,29 @@ Decoded DecodeThroughGhostscript(const QByteArray& body, double widthMm, double 
     return DecodeOneWith(GhostscriptPicture(body, widthMm, heightMm, dpi, frame), options);
 }
 
+std::vector<PrintfReading> PrintfReadings(const QString& argument)
+{
+    const QString line = QStringLiteral("printf %b \"$1\"");
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments;
+    } printfs[] = {
+        {"bash", QStringLiteral("bash"), {QStringLiteral("-c"), line, QStringLiteral("bash"), argument}},
+        {"dash", QStringLiteral("dash"), {QStringLiteral("-c"), line, QStringLiteral("dash"), argument}},
+        {"/usr/bin/printf", QStringLiteral("/usr/bin/printf"), {QStringLiteral("%b"), argument}},
+    };
+    std::vector<PrintfReading> read;
+    for (const auto& p : printfs) {
+        QProcess printf;
+        printf.start(p.program, p.arguments);
+        EXPECT_TRUE(printf.waitForFinished()) << p.name;
+        EXPECT_EQ(printf.exitCode(), 0) << p.name << ": " << printf.readAllStandardError().toStdString();
+        read.push_back({p.name, printf.readAllStandardOutput()});
+    }
+    return read;
+}
+
 std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message)
 {
     std::vector<QByteArray> read;
@@ -311,10 +334,12 @@ std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message)
         qsizetype end = at + 1;
         while (end < message.size() && message[end] != u'"') end += message[end] == u'\\' ? 2 : 1;
         if (end >= message.size()) break;
-        QProcess printf;
-        printf.start(QStringLiteral("printf"), {QStringLiteral("%b"), message.mid(at + 1, end - at - 1)});
-        EXPECT_TRUE(printf.waitForFinished());
-        read.push_back(printf.readAllStandardOutput());
+        const std::vector<PrintfReading> readings = PrintfReadings(message.mid(at + 1, end - at - 1));
+        for (const PrintfReading& reading : readings) {
+            EXPECT_EQ(reading.bytes, readings.back().bytes)
+                << reading.printf << " and " << readings.back().printf << " read " << message.toStdString();
+        }
+        read.push_back(readings.back().bytes);
         at = end;
     }
     return read;

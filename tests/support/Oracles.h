@@ -112,10 +112,20 @@ QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightM
 Decoded DecodeThroughGhostscript(const QByteArray& body, double widthMm, double heightMm, int dpi,
                                  const DecodeOptions& options = {}, const EpsFrame& frame = {});
 
+// What printf's %b gives back for the argument, in each printf a shell line
+// may run: bash's own, dash's own (/bin/sh) and the standalone one
+// (/usr/bin/printf).
+struct PrintfReading {
+    const char* printf;
+    QByteArray bytes;
+};
+std::vector<PrintfReading> PrintfReadings(const QString& argument);
+
 // The paths a message names in double quotes, each read back by printf's %b
 // from what stands between its quotes (a backslash escapes the character
 // after it): the bytes of each file it names, where it names them without
-// loss.
+// loss. Each is read by every printf of PrintfReadings, a failure where they
+// differ.
 std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message);
 
 } // namespace TestSupport

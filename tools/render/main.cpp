@@ -70,15 +70,23 @@ const char kUsage[] = "usage: tessaly-render --settings FILE --out FILE [--forma
 const char kHelpIntroduction[] = "Draws the barcode that a settings text describes and writes it as an artwork file.\n";
 const char kHelpExit[] = "Exit status: 0 written; 2 bad input (the message names the key); 1 writing failed.\n";
 
-// The most characters of one line the tool prints.
-constexpr qsizetype kMostInLine = 400;
+// The most characters the tool prints of a text that is not its own (a
+// library's exception, a toolkit's message).
+constexpr qsizetype kMostForeign = 400;
 
 void PrintLine(const QString& text)
 {
-    // One line for the terminal, as a message shows a text from input, cut as
-    // every message is.
-    const QByteArray bytes = (Platform::ShortMessageText(text, kMostInLine) + QLatin1Char('\n')).toUtf8();
+    // One line for the terminal, never cut: a path the line names stands
+    // whole, as PathInMessage wrote it, and each text from input in it was
+    // quoted and cut where it was put in.
+    const QByteArray bytes = (Platform::LineInMessage(text) + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+// A text the tool did not compose, cut as a text from input is.
+QString Foreign(const QString& text)
+{
+    return Platform::ShortMessageText(text, kMostForeign);
 }
 
 // Our own log lines and Qt's serious ones reach stderr; Qt's chatter about
@@ -86,8 +94,10 @@ void PrintLine(const QString& text)
 void Log(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool ours = context.category && QByteArray(context.category).startsWith("tessaly");
-    if (ours || type == QtCriticalMsg || type == QtFatalMsg) {
+    if (ours) {
         PrintLine(message);
+    } else if (type == QtCriticalMsg || type == QtFatalMsg) {
+        PrintLine(Foreign(message));
     }
 }
 
@@ -493,7 +503,7 @@ int main(int argc, char** argv)
         PrintLine(QStringLiteral("tessaly-render: ") + e.Message());
         return 1;
     } catch (const std::exception& e) {
-        PrintLine(QStringLiteral("tessaly-render: ") + QString::fromLocal8Bit(e.what()));
+        PrintLine(QStringLiteral("tessaly-render: ") + Foreign(QString::fromLocal8Bit(e.what())));
         return 1;
     }
 }
