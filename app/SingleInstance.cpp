@@ -90,6 +90,13 @@ public:
         return false;
     }
 
+    // On the receiver's thread: no later launch is taken or answered again.
+    void Close()
+    {
+        delete mServer;
+        mServer = nullptr;
+    }
+
 private:
     void Accept()
     {
@@ -169,6 +176,13 @@ bool SingleInstance::Listen()
         mReceiver, [&] { listening = mReceiver->Listen(mName, &reason); }, Qt::BlockingQueuedConnection);
     mFailure = listening ? QString() : CannotListen(mName, reason);
     return listening;
+}
+
+void SingleInstance::Close()
+{
+    if (!mThread) return;
+    QMetaObject::invokeMethod(
+        mReceiver, [receiver = mReceiver] { receiver->Close(); }, Qt::BlockingQueuedConnection);
 }
 
 std::optional<QStringList> SingleInstance::ReadPaths(const QByteArray& block)

@@ -47,6 +47,10 @@ public:
     // judged before any room is made for what they count.
     static std::optional<QStringList> ReadPaths(const QByteArray& block);
 
+    // Stops taking later launches: a launch after it is not answered (rather
+    // than answered and its documents never opened, as the application ends).
+    void Close();
+
 signals:
     // Emitted on the thread the instance lives in, once for each message, in
     // the order they were received; queued there before the launch is answered.

@@ -107,6 +107,9 @@ int main(int argc, char** argv)
             manager.cancel();
         }
     });
+    // Once the event loop has ended no handed-over document would be opened:
+    // later launches are no longer answered, first of the closing steps.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &instance, [&instance] { instance.Close(); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] {
         TessalyApplication::Guarded([&] {
             app.Event_Closing();

@@ -73,6 +73,23 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
     EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
+// An instance that has closed (its application ending) answers no later
+// launch, which then finds nobody running and may listen itself: no launch
+// is told its documents were taken that would never be opened.
+TEST(SingleInstance, AClosedInstanceAnswersNoLaterLaunch)
+{
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+    first.Close();
+    EXPECT_FALSE(SendFromAnotherThread(name, {"/tmp/a.eps"}));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(received.size(), 0);
+    SingleInstance later(name);
+    EXPECT_TRUE(later.Listen()) << later.ListenFailure().toStdString();
+}
+
 TEST(SingleInstance, NobodyListening)
 {
     SingleInstance client(UniqueName());
@@ -267,19 +284,23 @@ TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
         {"a path of 0xFFFFFFF0 bytes in a short message", words({1, 0xFFFFFFF0u, 0x002F0061u}), std::nullopt},
         {"a path of an odd number of bytes", words({1, 3, 0x002F0061u}), std::nullopt},
     };
-    const QString name = UniqueName();
-    SingleInstance first(name);
-    ASSERT_TRUE(first.Listen());
+    // Read where the address space cannot grow by more than 64 MiB, each in
+    // a child forked before this test starts a thread of its own (a child
+    // forked while another thread holds the allocator's lock never ends).
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Read where the address space cannot grow by more than 64 MiB.
         const int verdict = InBoundedChild(64 << 20, [&c] {
             const std::optional<QStringList> read = SingleInstance::ReadPaths(c.block);
             if (!read) return 1;
             return c.read && *read == *c.read ? 0 : 2;
         });
         EXPECT_EQ(verdict, c.read ? 0 : 1);
-
+    }
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         // Sent to the instance over its socket.
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         std::future<QByteArray> answer = std::async(std::launch::async, [&] {
