@@ -67,6 +67,8 @@ void App::QuitApplication(int exitCode)
     if (!DesktopWindow::Windows().empty()) {
         return;
     }
+    // Quitting: the documents still waiting to open are not opened.
+    mWaitingDocuments.clear();
     EndEventLoop(exitCode);
 }
 

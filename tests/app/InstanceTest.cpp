@@ -899,6 +899,33 @@ TEST(Process, AQuitWithTheGuideOpenRecordsTheVersionHistory)
     EXPECT_EQ(Preferences::VersionHistoryMax(), QStringLiteral("26.2.0.527"));
 }
 
+// A quit while a box of a document is up ends the opening: the documents
+// waiting behind it (the same launch's and a later one's) are not opened
+// once the application is quitting.
+TEST(Process, AQuitWhileABoxIsUpOpensNothingMore)
+{
+    AppTest::TemporaryProfile profile;
+    const Listener listener = ListeningFirst(profile);
+    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i < 2; ++i) {
+        QFile file(document(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
+                   QByteArray::number(i) + "\n0 0 moveto\n");
+    }
+    const QString gone = documents.filePath(QStringLiteral("gone.eps"));
+    auto instance = std::make_shared<RunningInstance>(*listener.instance);
+    Platform::DialogsOverride use(instance);
+    instance->whileUp = [&] {
+        instance->app.OpenDocuments({document(1)});
+        instance->app.Event_QuitSignal();
+    };
+    instance->app.OpenDocuments({gone, document(0)});
+    EXPECT_EQ(instance->done, QStringList{QStringLiteral("box File \"%1\" not found.").arg(gone)});
+}
+
 #endif
 
 } // namespace
