@@ -90,12 +90,9 @@ public:
         return false;
     }
 
-    // On the receiver's thread: no later launch is taken or answered again.
-    void Close()
-    {
-        delete mServer;
-        mServer = nullptr;
-    }
+    // On the receiver's thread: no later launch is answered again. The
+    // socket stays, so that no later launch takes over while this one ends.
+    void Close() { mClosed = true; }
 
 private:
     void Accept()
@@ -110,6 +107,10 @@ private:
     // ends the connection unanswered.
     void Read(QLocalSocket* socket)
     {
+        if (mClosed) {
+            socket->abort();
+            return;
+        }
         while (socket->bytesAvailable() >= 4) {
             const quint32 size = qFromBigEndian<quint32>(socket->peek(4).constData());
             if (size > MaxMessageBytes) {
@@ -138,6 +139,7 @@ private:
 
     SingleInstance* mOwner;
     QLocalServer* mServer = nullptr;
+    bool mClosed = false;
 };
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), mName(std::move(name)) {}

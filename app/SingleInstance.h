@@ -47,8 +47,9 @@ public:
     // judged before any room is made for what they count.
     static std::optional<QStringList> ReadPaths(const QByteArray& block);
 
-    // Stops taking later launches: a launch after it is not answered (rather
-    // than answered and its documents never opened, as the application ends).
+    // Stops answering later launches, as the application ends: a launch
+    // after it is told it was not answered, rather than answered and its
+    // documents never opened.
     void Close();
 
 signals:

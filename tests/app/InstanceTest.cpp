@@ -74,8 +74,8 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
 }
 
 // An instance that has closed (its application ending) answers no later
-// launch, which then finds nobody running and may listen itself: no launch
-// is told its documents were taken that would never be opened.
+// launch: none is told its documents were taken that would never be opened,
+// and none takes over while the instance ends.
 TEST(SingleInstance, AClosedInstanceAnswersNoLaterLaunch)
 {
     const QString name = UniqueName();
@@ -83,11 +83,18 @@ TEST(SingleInstance, AClosedInstanceAnswersNoLaterLaunch)
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     first.Close();
-    EXPECT_FALSE(SendFromAnotherThread(name, {"/tmp/a.eps"}));
+    std::future<QString> failure = std::async(std::launch::async, [name] {
+        SingleInstance later(name);
+        if (later.Listen()) return QStringLiteral("listening");
+        return later.Send({"/tmp/a.eps"}, 3000) ? QString() : later.SendFailure();
+    });
+    while (failure.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(failure.get(),
+              QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(received.size(), 0);
-    SingleInstance later(name);
-    EXPECT_TRUE(later.Listen()) << later.ListenFailure().toStdString();
 }
 
 TEST(SingleInstance, NobodyListening)
