@@ -132,8 +132,7 @@ TEST_F(OneVerdictTest, ARefusedDocumentIsRefusedAsTheToolRefusesWhatTheEditorWri
         places.emplace_back(QStringLiteral("Foreground"), QStringLiteral("red"));
         places.emplace_back(QStringLiteral("Output DPI"), QStringLiteral("3OO"));
         for (const auto& [key, text] : places) {
-            SCOPED_TRACE(key.toStdString() + ": " + text.toStdString() + " before " + valueKey.toStdString() +
-                         ": ABC");
+            SCOPED_TRACE(key.toStdString() + ": " + text.toStdString() + " before " + valueKey.toStdString() + ": ABC");
             // The entry first, then the refused value, then the rest.
             auto document = std::make_shared<BarcodeSettings>();
             for (std::int64_t i = 0; i < neighbour.Count(); ++i) {
