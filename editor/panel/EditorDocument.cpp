@@ -594,9 +594,20 @@ QSet<QString> EditorDocument::Follow(const BarcodeSettings& current, const QSet<
 
 void EditorDocument::Review(const BarcodeSettings& current, const Values& values, bool sheet, const QStringList& chosen)
 {
+    // The last layer whose fields' values stood in it: the entries a value
+    // takes with it (an element string's identifier) as the panel made them.
+    const auto keepValued = [&] {
+        for (const Watched& watched : mWatched) {
+            if (!watched.field.isEmpty() && !DocumentVerdict::LastValue(current, watched.keys.front()).isEmpty()) {
+                mValued = mBaseline;
+                return;
+            }
+        }
+    };
     if (!mBaseline) {
         // The panel as opened: its first apply takes nothing from the document.
         mBaseline = std::make_shared<BarcodeSettings>(current);
+        keepValued();
         mOpened = current.ToString();
         if (!mDocument) mDocument = std::make_shared<BarcodeSettings>(current);
         for (Watched& watched : mWatched) {
@@ -660,6 +671,7 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
         keys.insert(key.toLower());
     }
     mBaseline = std::make_shared<BarcodeSettings>(current);
+    keepValued();
     const auto keptOutside = [this](const QSet<QString>& written) {
         QSet<QString> kept;
         for (const Held& held : mHeld) {

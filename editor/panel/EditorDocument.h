@@ -134,9 +134,11 @@ public:
     bool FirstReview() const { return !mBaseline; }
     // The document as it stands.
     std::shared_ptr<const BarcodeSettings> Document() const { return mDocument; }
-    // The layer at the first review (the panel as opened), null before it.
-    std::shared_ptr<BarcodeSettings> OpenedLayer() const
+    // The layer at the last review whose fields' values stood in it, else at
+    // the first review (the panel as opened); null before it.
+    std::shared_ptr<BarcodeSettings> ValuedLayer() const
     {
+        if (mValued) return std::make_shared<BarcodeSettings>(*mValued);
         return mOpened ? BarcodeSettings::FromString(*mOpened) : nullptr;
     }
     // What closing stores: the document as opened while nothing changed,
@@ -216,6 +218,7 @@ private:
 
     std::shared_ptr<BarcodeSettings> mDocument;
     std::shared_ptr<const BarcodeSettings> mBaseline; // the layer at the last review
+    std::shared_ptr<const BarcodeSettings> mValued;   // the last one holding the fields' values
     std::optional<QByteArray> mOpened;                // the layer at the first review
     bool mChanged = false;
     // Keys the first review writes as the panel applies them (a value left empty).

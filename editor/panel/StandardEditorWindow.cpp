@@ -1529,8 +1529,8 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
     // A typed value the editor refuses is stored as typed, not as nothing; a
     // document's refused value as opened is not.
     if (settings && mBarcode && !InputErrorText(*mBarcode).isEmpty() && !(mDocument && mDocument->Refused())) {
-        // The value's other entries as the panel made them when it opened.
-        std::shared_ptr<BarcodeSettings> fresh = mDocument ? mDocument->OpenedLayer() : nullptr;
+        // The value's other entries as the panel last made them.
+        std::shared_ptr<BarcodeSettings> fresh = mDocument ? mDocument->ValuedLayer() : nullptr;
         if (!fresh) fresh = FreshSettings(mDescription);
         EditorPanel::EditorDocument::KeepTyped(
             *settings, *mValues, DocumentFields(),

@@ -66,12 +66,9 @@ TEST_F(ClosingRefusedTest, EveryClosingStoresWhatTheToolDrawsOrTheValueAsTyped)
 {
     const bool table = std::getenv("TESSALY_CLOSING_TABLE") != nullptr;
     // Texts a value field refuses in one editor or another.
-    const QStringList refusedTexts = {QStringLiteral("1"),
-                                      QStringLiteral("ABC"),
-                                      QStringLiteral("123456789012345678901234567890123"),
-                                      QStringLiteral("a!"),
-                                      QStringLiteral("1234567890123"),
-                                      QStringLiteral("12345")};
+    const QStringList refusedTexts = {
+        QStringLiteral("1"),  QStringLiteral("ABC"),           QStringLiteral("123456789012345678901234567890123"),
+        QStringLiteral("a!"), QStringLiteral("1234567890123"), QStringLiteral("12345")};
     int closings = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const std::string name = record.description.catalogueName.toStdString();
@@ -171,6 +168,22 @@ TEST_F(ClosingRefusedTest, EveryClosingStoresWhatTheToolDrawsOrTheValueAsTyped)
                                   << stored->ToString().toStdString();
                     asExpected = false;
                 }
+                if (way == Way::EndedThenRefusedTyped) {
+                    // The value's entries stored together: with the valid
+                    // value's in their place the tool draws the defaults.
+                    auto revalued = std::make_shared<BarcodeSettings>(*stored);
+                    for (const QString& key : value->keys) {
+                        if (neighbour.HasKey(key)) {
+                            revalued->SetValue(key, DocumentVerdict::LastValue(neighbour, key));
+                        } else {
+                            revalued->Remove(key);
+                        }
+                    }
+                    const auto judged = DocumentVerdict::Judged(revalued);
+                    EXPECT_FALSE(judged) << "stored beside the typed value: " << judged->message.toStdString() << "\n"
+                                         << stored->ToString().toStdString();
+                    asExpected = asExpected && !judged;
+                }
                 count[1] += asExpected;
 
                 StandardEditorWindow* fresh = Open(record);
@@ -189,7 +202,8 @@ TEST_F(ClosingRefusedTest, EveryClosingStoresWhatTheToolDrawsOrTheValueAsTyped)
                         << "the fresh editor opens as a new one";
                     const QString png = Save(fresh, QStringLiteral("FileSaveAsPNG"), QStringLiteral("fresh.png"));
                     // A value left empty as a new encoder holds it opens as that encoder's.
-                    const bool emptyAsNew = newVerdict && DocumentVerdict::LastValue(*stored, newVerdict->key).isEmpty();
+                    const bool emptyAsNew =
+                        newVerdict && DocumentVerdict::LastValue(*stored, newVerdict->key).isEmpty();
                     if (firstDraws && !emptyAsNew) {
                         EXPECT_FALSE(png.isEmpty())
                             << "the fresh editor draws: "
