@@ -177,6 +177,38 @@ Entries PlaceBlock(const Entries& entries, const std::vector<std::size_t>& marks
     return placed;
 }
 
+// The written keys of one entry each, in the layer's order among
+// themselves: a key the layer writes after another (a derived text after
+// its value, which the reader takes as following it) is moved to stand after
+// it where the document held it before; every other entry stays in place.
+void FollowLayerOrder(Entries& entries, const BarcodeSettings& current, const QSet<QString>& keys,
+                      const QSet<QString>& repeated)
+{
+    QHash<QString, int> counts;
+    for (const auto& entry : entries) ++counts[entry.first.toLower()];
+    QStringList order;
+    for (std::int64_t i = 0; i < current.Count(); ++i) {
+        const QString lower = current.Key(i).toLower();
+        if (keys.contains(lower) && !repeated.contains(lower) && counts.value(lower) == 1 && !order.contains(lower))
+            order << lower;
+    }
+    const auto position = [&](const QString& lower) {
+        for (std::size_t p = 0; p < entries.size(); ++p) {
+            if (entries[p].first.toLower() == lower) return std::ptrdiff_t(p);
+        }
+        return std::ptrdiff_t(-1);
+    };
+    for (qsizetype k = 1; k < order.size(); ++k) {
+        const std::ptrdiff_t at = position(order[k]);
+        std::ptrdiff_t after = -1;
+        for (qsizetype j = 0; j < k; ++j) after = std::max(after, position(order[j]));
+        if (at < 0 || after < at) continue;
+        const auto entry = entries[std::size_t(at)];
+        entries.erase(entries.begin() + at);
+        entries.insert(entries.begin() + after, entry);
+    }
+}
+
 } // namespace
 
 std::optional<EditorDocument::Verdict> EditorDocument::Judged(const std::shared_ptr<BarcodeSettings>& settings) const
@@ -208,9 +240,11 @@ std::vector<DocumentVerdict::Judgement> EditorDocument::Judgements(
 bool EditorDocument::OfDocument(const DocumentVerdict::Judgement& judgement, const BarcodeSettings& current) const
 {
     if (judgement.key.isEmpty()) return !mHeld.empty() || !mOpened || current.ToString() == *mOpened;
+    // A key the user wrote is refused as the tool refuses it, but while the
+    // panel's own error (a typed value) stands: that error is what is shown.
     const bool held = std::any_of(mHeld.begin(), mHeld.end(),
                                   [&](const Held& h) { return SettingsText::SameKey(h.key, judgement.key); });
-    return held || !mWritten.contains(judgement.key.toLower());
+    return held || !mWritten.contains(judgement.key.toLower()) || !mPanelError || !mPanelError();
 }
 
 void EditorDocument::Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings)
@@ -508,6 +542,7 @@ void EditorDocument::Write(const BarcodeSettings& current, QSet<QString> keys, c
     InsertInLayerOrder(entries, current, [&](const QString& lower) {
         return keys.contains(lower) && !counts.contains(lower) && !(repeated.contains(lower) && groupPlaced);
     });
+    FollowLayerOrder(entries, current, keys, repeated);
     mDocument = SettingsOf(entries);
 }
 
@@ -559,9 +594,20 @@ QSet<QString> EditorDocument::Follow(const BarcodeSettings& current, const QSet<
 
 void EditorDocument::Review(const BarcodeSettings& current, const Values& values, bool sheet, const QStringList& chosen)
 {
+    // The last layer whose fields' values stood in it: the entries a value
+    // takes with it (an element string's identifier) as the panel made them.
+    const auto keepValued = [&] {
+        for (const Watched& watched : mWatched) {
+            if (!watched.field.isEmpty() && !DocumentVerdict::LastValue(current, watched.keys.front()).isEmpty()) {
+                mValued = mBaseline;
+                return;
+            }
+        }
+    };
     if (!mBaseline) {
         // The panel as opened: its first apply takes nothing from the document.
         mBaseline = std::make_shared<BarcodeSettings>(current);
+        keepValued();
         mOpened = current.ToString();
         if (!mDocument) mDocument = std::make_shared<BarcodeSettings>(current);
         for (Watched& watched : mWatched) {
@@ -628,6 +674,7 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
         keys.insert(key.toLower());
     }
     mBaseline = std::make_shared<BarcodeSettings>(current);
+    keepValued();
     const auto keptOutside = [this](const QSet<QString>& written) {
         QSet<QString> kept;
         for (const Held& held : mHeld) {
@@ -677,8 +724,8 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
                                                           const BarcodeSettings& fresh) const
 {
     std::shared_ptr<BarcodeSettings> stored = Stored(current);
-    // A refusal of the panel's own making (a value typed) is stored as made.
-    if (!mRefused) return stored;
+    // Judged whatever the editor showed; a refusal of the panel's own making
+    // (a value typed, its error standing) is stored as made.
     // The entries of those keys (lower case) from the source: each in its
     // place where both hold as many, else the source's in its order.
     const auto replace = [&](const QSet<QString>& keys, const BarcodeSettings& source) {
@@ -723,6 +770,14 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         }
         return keys;
     };
+    // Unrefused, the value's refusals are of the value typed (the panel's
+    // own error), which is stored as typed; any other entry is judged.
+    const auto typedValue = [&](const QString& lower) {
+        if (EditorBatch::RowReplaces(lower)) return true;
+        return std::any_of(mWatched.begin(), mWatched.end(), [&](const Watched& watched) {
+            return !watched.field.isEmpty() && watched.keys.contains(lower, Qt::CaseInsensitive);
+        });
+    };
     // Each refused key takes what a new editor holds of it, never what the
     // layer made of the refused text; a key the user wrote stays as written.
     // A key a new editor holds nothing of goes (of a repeated block's key the
@@ -736,7 +791,7 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         std::vector<std::int64_t> left;
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &fresh)) {
             const QString lower = refusal.key.toLower();
-            if (lower.isEmpty() || !OfDocument(refusal, current)) continue;
+            if (lower.isEmpty() || !OfDocument(refusal, current) || (!mRefused && typedValue(lower))) continue;
             const QSet<QString> together = group(lower);
             if (together.size() == 1 && refusal.index >= 0 &&
                 (!fresh.HasKey(lower) || (fromFresh.contains(lower) && !EditorBatch::RowReplaces(lower)))) {
@@ -764,7 +819,7 @@ QString EditorDocument::AsShown(QString message)
 }
 
 void EditorDocument::KeepTyped(BarcodeSettings& settings, const Values& values, const std::vector<Field>& fields,
-                               const TypedEntry& typedEntry)
+                               const TypedEntry& typedEntry, const BarcodeSettings* fresh)
 {
     // A field's text goes under its first key where the settings leave it
     // empty; a field whose value stands there is kept as it stands.
@@ -773,7 +828,44 @@ void EditorDocument::KeepTyped(BarcodeSettings& settings, const Values& values, 
         const Platform::DesktopTextField* field = FieldOf(values, entry.field);
         if (!entry.shows || !field || field->Text().isEmpty() || !DocumentVerdict::LastValue(settings, key).isEmpty())
             continue;
-        settings.SetValue(key, typedEntry ? typedEntry(entry.field, field->Text()) : field->Text());
+        const QString typed = typedEntry ? typedEntry(entry.field, field->Text()) : field->Text();
+        // The value's other keys the settings lack that a new editor holds
+        // before it (an element string's identifier before its data) go with
+        // it, in that order, each the tool refuses left out; those after it
+        // are read from it (a display text), and are not made of a refused text.
+        QSet<QString> others;
+        for (std::int64_t i = 0; fresh && i < fresh->Count() && !SettingsText::SameKey(fresh->Key(i), key); ++i) {
+            const QString other = fresh->Key(i);
+            if (entry.keys.contains(other, Qt::CaseInsensitive) && !settings.HasKey(other))
+                others.insert(other.toLower());
+        }
+        if (others.isEmpty() || !fresh->HasKey(key)) {
+            settings.SetValue(key, typed);
+            continue;
+        }
+        const auto together = [&] {
+            Entries entries;
+            for (std::int64_t i = 0; i < settings.Count(); ++i) {
+                if (!SettingsText::SameKey(settings.Key(i), key))
+                    entries.emplace_back(settings.Key(i), settings.Value(i));
+            }
+            bool put = false;
+            for (std::int64_t i = 0; i < fresh->Count(); ++i) {
+                const QString lower = fresh->Key(i).toLower();
+                if (!put && SettingsText::SameKey(lower, key)) {
+                    entries.emplace_back(key, typed);
+                    put = true;
+                } else if (others.contains(lower)) {
+                    entries.emplace_back(fresh->Key(i), fresh->Value(i));
+                }
+            }
+            return SettingsOf(entries);
+        };
+        std::shared_ptr<BarcodeSettings> kept = together();
+        for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(kept)) {
+            others.remove(refusal.key.toLower());
+        }
+        settings = *together();
     }
 }
 

@@ -13,6 +13,7 @@
 // corrected; the preview, Save and Copy give the refusal.
 
 #include "catalogue/DocumentVerdict.h"
+#include "engine/BarcodeSettings.h"
 
 #include <QSet>
 #include <QString>
@@ -95,6 +96,10 @@ public:
     // The words of the sheet's control that shows a key (SheetKeys), empty for none.
     using SheetWords = std::function<QString(const QString& key)>;
     void SetSheetWords(SheetWords words) { mSheetWords = std::move(words); }
+    // Whether the panel's own error (a typed value it refuses) stands: a
+    // refusal of a key the user wrote is then that error's, not the document's.
+    using PanelError = std::function<bool()>;
+    void SetPanelError(PanelError error) { mPanelError = std::move(error); }
     // The mark of a control's row that shows an entry as written and refused.
     static QString RefusedMark();
     // The refusal a batch of the document is given, nullopt where its rows
@@ -129,6 +134,13 @@ public:
     bool FirstReview() const { return !mBaseline; }
     // The document as it stands.
     std::shared_ptr<const BarcodeSettings> Document() const { return mDocument; }
+    // The layer at the last review whose fields' values stood in it, else at
+    // the first review (the panel as opened); null before it.
+    std::shared_ptr<BarcodeSettings> ValuedLayer() const
+    {
+        if (mValued) return std::make_shared<BarcodeSettings>(*mValued);
+        return mOpened ? BarcodeSettings::FromString(*mOpened) : nullptr;
+    }
     // What closing stores: the document as opened while nothing changed,
     // else the document with the layer's entries of keys it does not hold.
     std::shared_ptr<BarcodeSettings> Stored(const BarcodeSettings& current) const;
@@ -146,8 +158,10 @@ public:
     // comes back, as typed. typedEntry gives a field's text as the settings
     // write it (by field name).
     using TypedEntry = std::function<QString(const QString& field, const QString& text)>;
+    // fresh: a new editor's settings, whose entries of the field's other
+    // keys the settings lack go with the text (a value's entries together).
     static void KeepTyped(BarcodeSettings& settings, const Values& values, const std::vector<Field>& fields,
-                          const TypedEntry& typedEntry = nullptr);
+                          const TypedEntry& typedEntry = nullptr, const BarcodeSettings* fresh = nullptr);
     // The render tool's message as the window shows it, beginning as a sentence does.
     static QString AsShown(QString message);
 
@@ -204,6 +218,7 @@ private:
 
     std::shared_ptr<BarcodeSettings> mDocument;
     std::shared_ptr<const BarcodeSettings> mBaseline; // the layer at the last review
+    std::shared_ptr<const BarcodeSettings> mValued;   // the last one holding the fields' values
     std::optional<QByteArray> mOpened;                // the layer at the first review
     bool mChanged = false;
     // Keys the first review writes as the panel applies them (a value left empty).
@@ -221,6 +236,7 @@ private:
     PanelFault mPanelFault;
     QStringList mPanelKeys;
     SheetWords mSheetWords;
+    PanelError mPanelError;
 };
 
 } // namespace EditorPanel

@@ -1358,6 +1358,9 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
     mDocument->SetSheetWords([self = QPointer<const StandardEditorWindow>(this)](const QString& key) {
         return self ? self->SheetWordsFor(key) : QString();
     });
+    mDocument->SetPanelError([self = QPointer<const StandardEditorWindow>(this)] {
+        return self && self->mBarcode && !self->InputErrorText(*self->mBarcode).isEmpty();
+    });
     // A refused entry gives way to what a new editor holds while the rest is judged.
     if (mDocument->Refused()) mDocument->SetStandIn(FreshSettings(mDescription));
     mDocumentBehind = false;
@@ -1527,11 +1530,16 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
     // A typed value the editor refuses is stored as typed, not as nothing; a
     // document's refused value as opened is not.
     if (settings && mBarcode && !InputErrorText(*mBarcode).isEmpty() && !(mDocument && mDocument->Refused())) {
+        // The value's other entries as the panel last made them.
+        std::shared_ptr<BarcodeSettings> fresh = mDocument ? mDocument->ValuedLayer() : nullptr;
+        if (!fresh) fresh = FreshSettings(mDescription);
         EditorPanel::EditorDocument::KeepTyped(
-            *settings, *mValues, DocumentFields(), [this](const QString& field, const QString& text) {
+            *settings, *mValues, DocumentFields(),
+            [this](const QString& field, const QString& text) {
                 const EditorPanel::Control* control = mDescription.Find(field);
                 return control && control->typedEntry ? control->typedEntry(text, *mValues) : text;
-            });
+            },
+            fresh.get());
     }
     if (settings && mDescription.storeExtras) {
         // While the refusal of a document opened stands its fields show

@@ -89,9 +89,8 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     // the spaces and hyphens kept.
     d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
         if (!ZephralISMN::TypedCarries(row)) return std::nullopt;
-        const QStringView typed = ZephralISMN::TypedNumber(row);
-        const QString number = QString(typed.size() < row.size() ? QStringLiteral("M") : QString()) +
-                               StringParsing::FilterDigits(typed.toString());
+        const QString number = QString(ZephralISMN::TypedMark(row) ? QStringLiteral("M") : QString()) +
+                               StringParsing::FilterDigits(ZephralISMN::TypedNumber(row));
         return EditorPanel::BatchRows::CheckedAsWritten(row, number, ZephralISMN::NumberWithCheck(number));
     };
     return d;

@@ -64,12 +64,11 @@ namespace {
 // TypedFault, and where noDigits holds NumberFault of a text without digits.
 std::optional<QString> NumberTypedFault(QStringView text, bool noDigits)
 {
-    const QStringView typed = ZephralISMN::TypedNumber(text);
-    const QString digits = StringParsing::FilterDigits(typed.toString());
-    const QStringView mark = text.first(text.size() - typed.size());
+    const QString digits = StringParsing::FilterDigits(ZephralISMN::TypedNumber(text));
+    const QString mark = ZephralISMN::TypedMark(text) ? QStringLiteral("M") : QString();
     if (digits.isEmpty() && noDigits) return ZephralISMN::NumberFault(mark);
     if (digits.size() < 8) return std::nullopt;
-    return ZephralISMN::NumberFault(mark.toString().toUpper() + digits);
+    return ZephralISMN::NumberFault(mark + digits);
 }
 
 } // namespace
@@ -106,7 +105,7 @@ std::optional<BarcodeBase::ValueRefusal> ZephralISMN::ValueEntriesFault() const
 std::optional<QString> ZephralISMN::NumberFault(QStringView number)
 {
     // 12 or 13 digits are an ISMN-13's, which begins with 9790.
-    const QStringView digits = TypedNumber(number);
+    const QString digits = TypedNumber(number);
     if (digits.size() < 12) return ValueFault(number);
     if (!digits.startsWith(u"9790")) {
         return QStringLiteral("%1 does not begin with 9790").arg(Platform::QuotedInMessage(number));

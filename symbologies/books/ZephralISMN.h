@@ -41,17 +41,21 @@ public:
     static std::optional<QString> NumberWithCheck(QStringView number);
 
     // A music number as it is typed, in the editor's field and a batch row:
-    // digits, spaces and hyphens after an optional "M" (the field shows "m"
+    // digits, spaces and hyphens and an optional "M" (the field shows "m"
     // as "M"), at most 13 digits, an ISMN-13's. No X: the check digit is the
-    // ISMN-13's GS1 one, 0 to 9. TypedNumber is the text after its "M";
+    // ISMN-13's GS1 one, 0 to 9. TypedNumber is the text without its "M",
+    // wherever it stands, and TypedMark whether it has one;
     // TypedCarries whether a text is one, and TypedRefusal why a text that is
     // not is refused.
     static inline const QString FieldCharacters = QStringLiteral("mM0123456789 -");
     static inline const QString RowCharacters = QStringLiteral("0123456789 -");
-    static QStringView TypedNumber(QStringView text)
+    static QString TypedNumber(QStringView text)
     {
-        return text.startsWith(u'M', Qt::CaseInsensitive) ? text.mid(1) : text;
+        QString number = text.toString();
+        number.remove(QLatin1Char('M'), Qt::CaseInsensitive);
+        return number;
     }
+    static bool TypedMark(QStringView text) { return text.contains(QLatin1Char('M'), Qt::CaseInsensitive); }
     static bool TypedCarries(QStringView text) { return DigitValues::Carries(TypedNumber(text), 13, u" -"); }
     static QString TypedRefusal();
     // Why a typed text that TypedCarries takes gives no value, as the field

@@ -156,7 +156,16 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                 if (change && d.resolution.present && d.resolution.keys.contains(key, Qt::CaseInsensitive)) {
                     EXPECT_EQ(entries, held) << "the resolution chosen";
                 } else {
-                    EXPECT_TRUE(entries == made || entries.isEmpty())
+                    // Left out only where the tool refuses a new encoder's
+                    // entry beside the rest (a size beside its automatic choice).
+                    const bool madeRefused = [&] {
+                        if (!entries.isEmpty() || made.size() != 1) return false;
+                        auto with = std::make_shared<BarcodeSettings>(*stored);
+                        with->SetValue(key, made.front());
+                        const auto judged = DocumentVerdict::Judged(with);
+                        return judged && SettingsText::SameKey(judged->key, key);
+                    }();
+                    EXPECT_TRUE(entries == made || madeRefused)
                         << "the key's stored entries [" << entries.join(QStringLiteral(", ")).toStdString()
                         << "] are not a new encoder's [" << made.join(QStringLiteral(", ")).toStdString()
                         << "]; the layer held [" << held.join(QStringLiteral(", ")).toStdString() << "]";
