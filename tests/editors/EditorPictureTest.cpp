@@ -7,6 +7,7 @@
 // their sizes and faces (Qt's font state is shared by all of them).
 #include "editors/support/EditorHarness.h"
 
+#include "controls/DesktopIconLabel.h"
 #include "editor/EditorToolbar.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
 #include "editors/RegisterEditors.h"
@@ -18,7 +19,6 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/TestSupport.h"
-#include "controls/DesktopIconLabel.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -29,14 +29,14 @@ namespace {
 
 struct Change {
     const char* name;
-    QByteArray lines;          // entries the document is opened with
-    const char* marginPoints;  // typed as the top margin on the Finishing sheet; null: none
+    QByteArray lines;         // entries the document is opened with
+    const char* marginPoints; // typed as the top margin on the Finishing sheet; null: none
 };
 
 const Change kChanges[] = {
     {"as opened", "", nullptr},
-    {"text in a face of the system", "% Text Font: DejaVu Sans (PostScript: DejaVuSans)\n% Text Font Automatic Option: 0\n",
-     nullptr},
+    {"text in a face of the system",
+     "% Text Font: DejaVu Sans (PostScript: DejaVuSans)\n% Text Font Automatic Option: 0\n", nullptr},
     {"text off", "% Human Readable: No\n", nullptr},
     {"a border", "% Border: Yes\n% Border Weight: 0.70555556 mm\n", nullptr},
     {"a top margin of 1.5 pt", "", "1.5"},
