@@ -76,8 +76,9 @@ protected:
 TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryResolution)
 {
     ASSERT_TRUE(ZephralFont::FontWithPostScriptName(QStringLiteral("DejaVuSans"))) << "the system face is installed";
-    std::size_t turn = 0;
+    std::size_t editorIndex = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        std::size_t turn = editorIndex++;
         const BarcodeSettings fresh = DrawnFreshDocument(record);
         for (const Change& change : kChanges) {
             // Each editor takes each change at one resolution, the next editor
