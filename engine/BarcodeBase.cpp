@@ -73,7 +73,7 @@ QSizeF BarcodeBase::MillimeterSize()
 std::int64_t BarcodeBase::PixelsOf(double millimetres, std::int64_t dpi)
 {
     const double pixels = static_cast<double>(dpi) * (millimetres / 25.4);
-    return ValueCalculations::TruncatedInteger(ValueCalculations::CeilingWithTolerance(pixels, -8));
+    return ValueCalculations::TruncatedInteger(ValueCalculations::PixelCeiling(pixels, dpi));
 }
 
 std::int64_t BarcodeBase::WidthAdjustmentSteps(double xDimension, std::int64_t dpi)

@@ -177,8 +177,8 @@ public:
     virtual std::int64_t DPI() const { return pDPI; }
     virtual void SetDPI(std::int64_t value);
 
-    // Whole pixels covering a length in mm at dpi: the ceiling, forgiving
-    // 1e-8 pixel of rounding error.
+    // Whole pixels covering a length in mm at dpi: the ceiling, forgiving the
+    // rounding of written lengths (ValueCalculations::PixelCeiling).
     static std::int64_t PixelsOf(double millimetres, std::int64_t dpi);
     // PixelsOf the length measure gives; 0 when measuring raises
     // NilObjectException or IllegalCastException. The picture sizes of the

@@ -253,6 +253,7 @@ void NimbiFont::LoadFontSource()
             entry->mFile = face->FilePath;
             entry->mFilePath = face->FilePath.value_or(QString());
             Platform::RegisterFaceName(fullName, face->DrawingFamily, face->DrawingStyle);
+            if (face->FilePath) Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath);
             catalogue.Fonts.append(entry);
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/OCRFonts.h"
 
 #include "engine/OCRGlyphSources.h"
+#include "platform/FontSource.h"
 #include "platform/NameBytes.h"
 #include "platform/ResourceLocator.h"
 
@@ -173,6 +174,9 @@ bool FontActivate(const QString& fontFile, const QByteArray& bytes)
             return false;
         }
         s.qtFontIds.insert(fontFile, id);
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+            Platform::RegisterFaceBytes(family, QString(), bytes);
+        }
         s.fontconfigUsed = true;
         return true;
     }

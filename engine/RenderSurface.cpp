@@ -280,10 +280,10 @@ RenderSurface::Planned RenderSurface::Plan(double width, double height, std::int
     if (dpi < 1) {
         return plan;
     }
-    const double pixelWidth = ValueCalculations::CeilingWithTolerance(width / 25.4 * double(dpi), -8);
+    const double pixelWidth = ValueCalculations::PixelCeiling(width / 25.4 * double(dpi), dpi);
     plan.floatingHeight = height / 25.4 * double(dpi);
     // The height is counted as the width is, so a square symbol has a square picture.
-    const double pixelHeight = ValueCalculations::CeilingWithTolerance(plan.floatingHeight, -8);
+    const double pixelHeight = ValueCalculations::PixelCeiling(plan.floatingHeight, dpi);
     plan.width = PixelCount(pixelWidth);
     plan.height = PixelCount(pixelHeight);
     plan.dpi = dpi;

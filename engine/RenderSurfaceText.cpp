@@ -192,9 +192,7 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
     // copy on the left or at the top would be filled otherwise than on the
     // picture: the copy holds all of it.
     if (metrics.height() >= 48) {
-        QPainterPath outline;
-        outline.addText(0, 0, font, text);
-        ink |= outline.boundingRect();
+        ink |= Platform::TextOutline(QPointF(0, 0), font, text, &picture.HeldPixels()).boundingRect();
     }
     const double scale = sized.scale;
     ink = QRectF(ink.left() * scale, ink.top() * scale, ink.width() * scale, ink.height() * scale);

@@ -2,6 +2,7 @@
 
 #include "engine/OCRFonts.h"
 #include "engine/StringParsing.h"
+#include "platform/Graphics.h"
 #include "platform/Picture.h"
 
 #include <QFontInfo>
@@ -276,7 +277,7 @@ bool DrawGlyphByGlyph(QPainter& painter, const QString& t, const ZephralFont& fo
         x += metrics.horizontalAdvance(ch);
     }
     for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t.at(i) != u' ') painter.drawText(QPointF(positions[i].x(), baseline), QString(t.at(i)));
+        if (t.at(i) != u' ') Platform::DrawTextLine(painter, QPointF(positions[i].x(), baseline), QString(t.at(i)));
     }
     ++gGlyphByGlyphDrawn;
     return true;
@@ -307,7 +308,9 @@ InkPicture DrawInk(Operation operation, const QString& t, const ZephralFont& fon
     painter.setPen(Qt::black);
     painter.scale(scale, scale);
     const double baseline = ink.Ascent / scale;
-    if (!DrawGlyphByGlyph(painter, t, font, whole, scale, baseline)) painter.drawText(QPointF(0, baseline), t);
+    if (!DrawGlyphByGlyph(painter, t, font, whole, scale, baseline)) {
+        Platform::DrawTextLine(painter, QPointF(0, baseline), t);
+    }
     painter.end();
     return ink;
 }

@@ -3,6 +3,7 @@
 #include "engine/PostScriptNumbers.h"
 #include "engine/StringParsing.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -107,6 +108,13 @@ double CeilingWithTolerance(double value, std::int64_t exponent)
 {
     // Adding 0 turns a -0 result into 0.
     return std::ceil(value - std::pow(10.0, double(exponent))) + 0.0;
+}
+
+double PixelCeiling(double pixels, std::int64_t dpi)
+{
+    constexpr double kWrittenMillimetres = 2e-8;
+    const double tolerance = std::max(1e-8, double(dpi) / 25.4 * kWrittenMillimetres);
+    return std::ceil(pixels - tolerance) + 0.0;
 }
 
 std::int64_t TruncatedInteger(double value)

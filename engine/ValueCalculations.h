@@ -40,6 +40,13 @@ QString FormatPS(double value, std::int64_t decimals);
 // forgiven (pixel sizes use exponent -8).
 double CeilingWithTolerance(double value, std::int64_t exponent);
 
+// Whole pixels covering a length of that many pixels at dpi: its ceiling,
+// forgiving 1e-8 pixel, or what a length written to the settings' eight
+// decimals of a millimetre may gain in being read back (half a unit of the
+// last decimal for each of four lengths summed, 2e-8 mm), whichever is more.
+// A length read back from what was written covers the same pixels.
+double PixelCeiling(double pixels, std::int64_t dpi);
+
 // The whole part of value as an integer: NaN gives 0, values beyond the
 // integer range give its ends.
 std::int64_t TruncatedInteger(double value);

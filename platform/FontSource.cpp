@@ -1,5 +1,8 @@
 #include "platform/FontSource.h"
 
+#include <QFile>
+#include <mutex>
+
 #include <QHash>
 #include <QMap>
 
@@ -277,6 +280,61 @@ void RegisterFaceName(const QString& name, const QString& family, const QString&
     if (!name.isEmpty()) {
         FaceNames().insert(name, {family, style});
     }
+}
+
+namespace {
+
+struct FaceBytesEntry {
+    QString path;
+    std::optional<QByteArray> bytes; // read from path when first asked
+};
+
+std::mutex& FaceBytesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QHash<QString, FaceBytesEntry>& FaceBytesTable()
+{
+    static QHash<QString, FaceBytesEntry> table;
+    return table;
+}
+
+QString FaceKey(const QString& family, const QString& style)
+{
+    return family.toCaseFolded() + QLatin1Char('\n') + style.toCaseFolded();
+}
+
+} // namespace
+
+void RegisterFaceFile(const QString& family, const QString& style, const QString& path)
+{
+    if (family.isEmpty() || path.isEmpty()) return;
+    const std::lock_guard<std::mutex> locked(FaceBytesLock());
+    FaceBytesEntry& entry = FaceBytesTable()[FaceKey(family, style)];
+    if (entry.path != path) entry = {path, std::nullopt};
+}
+
+void RegisterFaceBytes(const QString& family, const QString& style, const QByteArray& bytes)
+{
+    if (family.isEmpty() || bytes.isEmpty()) return;
+    const std::lock_guard<std::mutex> locked(FaceBytesLock());
+    FaceBytesTable()[FaceKey(family, style)] = {QString(), bytes};
+}
+
+QByteArray FaceBytes(const QString& family, const QString& style)
+{
+    const std::lock_guard<std::mutex> locked(FaceBytesLock());
+    auto it = FaceBytesTable().find(FaceKey(family, style));
+    // A face registered from memory under its family alone.
+    if (it == FaceBytesTable().end()) it = FaceBytesTable().find(FaceKey(family, QString()));
+    if (it == FaceBytesTable().end()) return {};
+    if (!it->bytes) {
+        QFile file(it->path);
+        it->bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    return *it->bytes;
 }
 
 QFont FontForFaceName(const QString& name)

@@ -66,4 +66,14 @@ void RegisterFaceName(const QString& name, const QString& family, const QString&
 // what is measured is the face itself, scaling linearly with its size.
 QFont FontForFaceName(const QString& name);
 
+// Where a face's outlines can be read from, for drawing large text the same
+// in every process (see TextOutline): the file of a family's style, or the
+// bytes of a face registered from memory.
+void RegisterFaceFile(const QString& family, const QString& style, const QString& path);
+void RegisterFaceBytes(const QString& family, const QString& style, const QByteArray& bytes);
+// The bytes of the face of that family and style (or of the family, where it
+// was registered without a style), read once; empty when none was registered
+// or its file cannot be read.
+QByteArray FaceBytes(const QString& family, const QString& style);
+
 } // namespace Platform

@@ -5,10 +5,13 @@
 #include "platform/Picture.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -254,12 +257,12 @@ void Graphics::DrawText(const QString& text, double x, double y)
     painter->setFont(sized.font);
     painter->setPen(ToQColor(mColor));
     if (sized.scale == 1) {
-        painter->drawText(QPointF(x, y), text);
+        DrawTextLine(*painter, QPointF(x, y), text);
         return;
     }
     painter->translate(x, y);
     painter->scale(sized.scale, sized.scale);
-    painter->drawText(QPointF(0, 0), text);
+    DrawTextLine(*painter, QPointF(0, 0), text);
 }
 
 void Graphics::DrawTextShape(const QString& text, double x, double y, double rotation)
@@ -273,7 +276,7 @@ void Graphics::DrawTextShape(const QString& text, double x, double y, double rot
     painter->translate(x, y);
     painter->rotate(rotation * 180.0 / M_PI);
     if (sized.scale != 1) painter->scale(sized.scale, sized.scale);
-    painter->drawText(QPointF(-width / 2, 0), text);
+    DrawTextLine(*painter, QPointF(-width / 2, 0), text);
 }
 
 void Graphics::DrawPicture(const Picture& picture, double x, double y, double width, double height, double sourceX,
@@ -302,6 +305,90 @@ double Graphics::TextAscent() const
 {
     const SizedFont sized = TextFont();
     return QFontMetricsF(sized.font, Device()).ascent() * sized.scale;
+}
+
+namespace {
+
+// A face of its own at that size, read from the face's bytes: only outlines
+// are ever read from it. Invalid where the font's face has no bytes
+// registered, or where Qt draws it otherwise than that face: another face of
+// a collection, or one Qt emboldens or slants.
+QRawFont OutlineFace(const QFont& font, double pixels)
+{
+    const QByteArray bytes = FaceBytes(font.family(), font.styleName());
+    if (bytes.isEmpty()) return {};
+    QRawFont face;
+    face.loadFromData(bytes, pixels, QFont::PreferNoHinting);
+    const QRawFont drawn = QRawFont::fromFont(font);
+    if (!face.isValid() || face.familyName().compare(drawn.familyName(), Qt::CaseInsensitive) != 0 ||
+        face.styleName() != drawn.styleName() || face.weight() != drawn.weight() || face.style() != drawn.style()) {
+        return {};
+    }
+    return face;
+}
+
+} // namespace
+
+QPainterPath TextOutline(const QPointF& baselineStart, const QFont& font, const QString& text, QPaintDevice* device)
+{
+    // Qt reads outlines through the FreeType face all sizes of a face share,
+    // in whatever state the glyphs drawn last left it: the same text came
+    // out with points 1/64 pixel apart once a small size had been drawn. The
+    // glyphs are laid out by Qt and their outlines read from a face nothing
+    // else uses.
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    bool own = line.isValid();
+    QList<QGlyphRun> runs;
+    if (own) runs = line.glyphRuns();
+    std::vector<QRawFont> faces;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont face = OutlineFace(font, run.rawFont().pixelSize());
+        own &= face.isValid() && !run.overline() && !run.underline() && !run.strikeOut();
+        faces.push_back(face);
+    }
+    if (!own) {
+        outline.addText(baselineStart, font, text);
+        return outline;
+    }
+    const QPointF origin = baselineStart - QPointF(0, line.ascent());
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const QList<quint32> glyphs = runs[r].glyphIndexes();
+        const QList<QPointF> positions = runs[r].positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            outline.addPath(faces[std::size_t(r)].pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+        }
+    }
+    return outline;
+}
+
+void DrawTextLine(QPainter& painter, const QPointF& baselineStart, const QString& text)
+{
+    const QFont& font = painter.font();
+    const QPaintDevice* device = painter.device();
+    // The face's pixel size on the device, as Qt counts it for its cache.
+    double pixels = font.pixelSize() > 0 ? double(font.pixelSize()) : -1;
+    if (pixels < 0 && device && font.pointSizeF() > 0) pixels = font.pointSizeF() * device->logicalDpiY() / 72.0;
+    constexpr double kCachedGlyphsUpTo = 64;
+    const bool decorated = font.underline() || font.overline() || font.strikeOut();
+    if (decorated || !(pixels * pixels * std::abs(painter.combinedTransform().determinant()) >
+                       kCachedGlyphsUpTo * kCachedGlyphsUpTo)) {
+        painter.drawText(baselineStart, text);
+        return;
+    }
+    const QPainterPath outline = TextOutline(baselineStart, font, text, painter.device());
+    if (outline.isEmpty()) return;
+    const bool smooth = painter.renderHints().testFlag(QPainter::Antialiasing);
+    // Qt fills text outlines smooth wherever it smooths text.
+    if (painter.renderHints().testFlag(QPainter::TextAntialiasing) && !(font.styleStrategy() & QFont::NoAntialias)) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    painter.fillPath(outline, painter.pen().brush());
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 } // namespace Platform

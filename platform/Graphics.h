@@ -141,4 +141,16 @@ private:
     int mOriginTop = 0;
 };
 
+// QPainter::drawText of the painter's font and pen, but the same pixels
+// whatever was drawn before: Qt draws glyphs larger than its glyph cache takes
+// (64 pixels) from their outlines, yet once other sizes of a face have been
+// drawn it may take them from the cache, edges a few levels apart. Text that
+// large is filled from its outlines here, as Qt fills it; smaller text is
+// Qt's.
+void DrawTextLine(QPainter& painter, const QPointF& baselineStart, const QString& text);
+// The outline of the text in the font at the device's resolution, its
+// baseline starting at that point, the same whatever was drawn before.
+QPainterPath TextOutline(const QPointF& baselineStart, const QFont& font, const QString& text,
+                         QPaintDevice* device = nullptr);
+
 } // namespace Platform

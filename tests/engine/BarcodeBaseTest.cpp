@@ -228,6 +228,11 @@ TEST(PixelsOf, CeilingOfTheLengthAtTheResolutionForgivingARoundingHair)
         {25.4 * (1 + 1e-12), 300, 300}, // 3e-10 pixel over: forgiven
         {25.4 * (1 + 1e-9), 300, 301},  // 3e-7 pixel over: one more
         {0.05, 600, 2},                 // 1.18 pixels
+        // 1.5 pt written to eight decimals (.52916667 mm): 25.0000002 pixels
+        // at 1,200 dpi, the 25 of the 1.5 pt it was written from.
+        {0.52916667, 1200, 25},
+        {1.5 * 25.4 / 72, 1200, 25},
+        {0.52916670, 1200, 26}, // 1.4e-6 pixel over: more than the written decimals reach
         {10, 0, 0},
         {std::nan(""), 300, 0},
     };

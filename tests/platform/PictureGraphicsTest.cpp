@@ -1,6 +1,7 @@
 // Pictures and their graphics context: sizes, transparency, resolution, the
 // state kept between calls, and where the hanging pen puts its pixels.
 #include "platform/Errors.h"
+#include "platform/FontSource.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
@@ -345,4 +346,49 @@ TEST(Graphics, DrawsThroughACallersPainterAndLeavesItAsItWas)
     painter.end();
     EXPECT_EQ(image.pixel(10, 10), qRgba(0, 0, 255, 255));
     EXPECT_EQ(InkBounds(image), QRect(5, 5, 10, 10));
+}
+
+// Qt reads the outlines of large glyphs through the FreeType face all sizes
+// of a face share, in the state the glyphs drawn last left it: large text
+// drawn after a small size of its face came out with edges a few levels
+// apart. It is drawn from a face of its own, the same pixels every time.
+TEST(Graphics, LargeTextDrawsTheSamePixelsWhateverWasDrawnBefore)
+{
+    const auto face = Platform::FontconfigFontSource()->FontWithName(QStringLiteral("DejaVuSans"));
+    ASSERT_TRUE(face && face->FilePath) << "DejaVu Sans is installed from a file";
+    Platform::RegisterFaceName(QStringLiteral("DejaVu Sans"), face->DrawingFamily, face->DrawingStyle);
+    Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath);
+    const QString text = QStringLiteral("VGVzc2FseQ==");
+    const auto large = [&] {
+        Picture p(800, 120);
+        p.SetHorizontalResolution(600);
+        p.SetVerticalResolution(600);
+        Graphics& g = p.Graphics();
+        g.SetFontName(QStringLiteral("DejaVu Sans"));
+        g.SetFontUnit(Graphics::FontUnits::Pixel);
+        g.SetFontSize(66.666667);
+        g.SetTextAtFontSize(true);
+        g.DrawText(text, 10, 90);
+        return p.Image().convertToFormat(QImage::Format_ARGB32);
+    };
+    // Other drawings of the face as a caller's painter makes them: the same
+    // size scaled, then a small size.
+    const auto other = [&](int pixels, double scale, QImage::Format format) {
+        QImage image(800, 120, format);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QFont font = Platform::FontForFaceName(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        painter.setFont(font);
+        painter.scale(scale, scale);
+        painter.drawText(QPointF(10, 90), text);
+    };
+    const QImage first = large();
+    other(67, 66.666667 / 67, QImage::Format_RGB32);
+    other(8, 1, QImage::Format_ARGB32_Premultiplied);
+    const QImage again = large();
+    ASSERT_EQ(again.size(), first.size());
+    EXPECT_TRUE(again == first) << "the same text at the same size draws the same pixels";
+    EXPECT_NE(InkBounds(first), QRect()) << "the text is drawn";
 }
