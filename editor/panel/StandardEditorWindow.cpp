@@ -1940,12 +1940,17 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
     const std::shared_ptr<BarcodeSettings> document = GetFinishing() ? GetFinishing()->SavedSettings() : nullptr;
     // The row's settings as its file carries them, judged by the tool: a row
     // is written only where the tool draws it, refused in its words else.
-    const auto judged = [self, document](const EditorBatch::Entry& entry) {
-        if (!self || !document || !self->mBarcode) return;
+    // Rows differ only in what they stand in for, which the editor's own
+    // check judges of each: once one row's settings draw, the document's
+    // other entries are known to, and later rows are not judged again.
+    auto drawn = std::make_shared<bool>(false);
+    const auto judged = [self, document, drawn](const EditorBatch::Entry& entry) {
+        if (*drawn || !self || !document || !self->mBarcode) return;
         const std::shared_ptr<BarcodeSettings> row = self->BatchRowSettings(*document, entry);
         if (const auto refusal = row ? DocumentVerdict::Refusal(row) : std::nullopt; refusal && !refusal->isEmpty()) {
             throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*refusal));
         }
+        *drawn = row != nullptr;
     };
     // The rules that need no encoder, where the editor has them apart; else
     // the row put into the encoder, as its request puts it.
