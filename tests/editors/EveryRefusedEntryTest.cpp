@@ -894,6 +894,15 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
             }
             editor->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The table counts what closing then stores, as the tool judges it
+            // (closing's own rules are the test below).
+            if (table) {
+                const auto stored = Restarted(record);
+                const auto storedVerdict = stored ? DocumentVerdict::Judged(stored) : std::nullopt;
+                const Kind closing = !stored ? Kind::RefusedDrawn : storedVerdict ? Kind::WroteRefused : Kind::Good;
+                ++counts["closing"][closing];
+                std::cout << name << "\t" << label << "\tclosing\t" << KindText(closing) << '\n';
+            }
         }
     }
     if (table) {
