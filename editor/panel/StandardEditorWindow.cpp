@@ -2016,7 +2016,11 @@ void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& 
         throw Platform::NilObjectException(QStringLiteral("No batch generator."));
     }
     // Rows stand in for the value, never for another entry the document is refused for.
-    if (const auto refusal = BatchDocumentRefusal()) throw Platform::InvalidArgumentException(*refusal);
+    // The tool judged the document and the rows' settings before the run
+    // (BatchDocumentRefusal, BatchRowCheck); a row asks only what the
+    // editor holds refused, so that it costs no judgement more.
+    if (const auto refusal = mDocument ? mDocument->BatchRefusal() : std::nullopt)
+        throw Platform::InvalidArgumentException(*refusal);
     WithBatchEntry(*entry, [&](BarcodeBase& encoder) {
         ShowError(encoder);
         RefuseOutputWhileInError();
