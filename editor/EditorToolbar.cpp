@@ -386,8 +386,8 @@ std::shared_ptr<ArtisticLayer> EditorToolbar::MacGetFinishingForDrag() const
     try {
         SymbologyEditorWindow* editor = ParentSymbologyEditorWindow();
         editor->ApplyPendingValue();
-        // No file leaves the window while it shows an input error.
-        if (!editor->ErrorMessage().isEmpty()) return nullptr;
+        // No file leaves the window that Save As would refuse: refused in its words.
+        if (editor->RefuseOutput()) return nullptr;
         return editor->GetFinishing();
     } catch (const std::exception&) {
         return nullptr;

@@ -51,7 +51,8 @@ public:
     // toolbar has no drag-out item.
     EditorToolbarDragPipView* MacDragView() const { return mDragView; }
     // The artwork layer of the editor window that holds the toolbar; null
-    // when it is not in an editor window or the editor has no layer.
+    // when it is not in an editor window, the editor has no layer, or its
+    // output is refused (the refusal then shown, as Save As shows it).
     virtual std::shared_ptr<ArtisticLayer> MacGetFinishingForDrag() const;
 
     // True when the item was handled.

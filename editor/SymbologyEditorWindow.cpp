@@ -412,21 +412,26 @@ void SymbologyEditorWindow::ApplyPendingValue()
     }
 }
 
+std::optional<QString> SymbologyEditorWindow::OutputRefusal()
+{
+    if (!mErrorMessage.isEmpty()) return mErrorMessage;
+    if (!mFinishing) return std::nullopt;
+    // What the render tool would refuse of the settings a file carries (the
+    // document as it stands) is not written either: the tool's words,
+    // beginning as a sentence does.
+    const std::optional<QString> refusal = DocumentVerdict::Refusal(mFinishing->SavedSettings());
+    if (!refusal || refusal->isEmpty()) return std::nullopt;
+    return EditorPanel::EditorDocument::AsShown(*refusal);
+}
+
 bool SymbologyEditorWindow::RefuseOutput()
 {
-    QString message = mErrorMessage;
-    if (message.isEmpty() && mFinishing) {
-        // What the render tool would refuse of the settings a file carries
-        // (the document as it stands) is not written either: the tool's
-        // words, beginning as a sentence does.
-        message = EditorPanel::EditorDocument::AsShown(
-            DocumentVerdict::Refusal(mFinishing->SavedSettings()).value_or(QString()));
-    }
-    if (message.isEmpty()) {
+    const std::optional<QString> message = OutputRefusal();
+    if (!message) {
         return false;
     }
     Platform::MessageDialogRequest request;
-    request.Message = message;
+    request.Message = *message;
     Platform::Dialogs::Current().ShowMessage(request, this);
     return true;
 }

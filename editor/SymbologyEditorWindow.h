@@ -21,6 +21,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class ArtisticLayer;
 class EditorToolbar;
@@ -98,9 +99,12 @@ public:
     virtual void ApplyPendingValue();
     bool ValueChangePending() const;
 
-    // While the editor shows an input error, or holds what the render tool
-    // refuses, output refuses with its text and writes nothing: true when
-    // refused, after showing the text.
+    // The one gate every writer asks (Save As, Copy, Print, the report, Send
+    // To, Export, the drag): the input error the editor shows, else the
+    // render tool's refusal of the settings a file would carry; nullopt when
+    // they are written.
+    std::optional<QString> OutputRefusal();
+    // That gate: true when refused, after showing its text; nothing is written then.
     bool RefuseOutput();
     // Whether nothing of the document is written: an empty value it is
     // refused for. The preview draws nothing then.

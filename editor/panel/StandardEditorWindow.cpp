@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -1884,7 +1885,62 @@ QString StandardEditorWindow::RefusalWithSheet(const QStringList& chosen) const
 std::optional<QString> StandardEditorWindow::BatchDocumentRefusal() const
 {
     if (!mDocument) return std::nullopt;
-    return mDocument->BatchRefusal();
+    if (const auto refusal = mDocument->BatchRefusal()) return refusal;
+    if (!GetFinishing()) return std::nullopt;
+    // What a row's file carries is the document with the row for its value:
+    // an entry no row replaces that the tool refuses refuses the run, in its
+    // words, whatever the editor shows.
+    const std::shared_ptr<BarcodeSettings> fresh = FreshSettings(mDescription);
+    for (const DocumentVerdict::Judgement& refusal :
+         DocumentVerdict::Refusals(GetFinishing()->SavedSettings(), fresh.get())) {
+        if (refusal.index >= 0 && !refusal.key.isEmpty() && !EditorBatch::RowReplaces(refusal.key)) {
+            return EditorPanel::EditorDocument::AsShown(refusal.message);
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<BarcodeSettings> StandardEditorWindow::BatchRowSettings(const BarcodeSettings& document,
+                                                                        const EditorBatch::Entry& entry)
+{
+    const std::shared_ptr<BarcodeSettings> before = mBarcode ? mBarcode->SymbSettings() : nullptr;
+    std::shared_ptr<BarcodeSettings> row;
+    WithBatchEntry(entry, [&](BarcodeBase& encoder) { row = encoder.SymbSettings(); });
+    if (!before || !row) return nullptr;
+    // The keys the row stands in for, and those the encoder derives from it.
+    const auto values = [](const BarcodeSettings& settings, const QString& key) {
+        QStringList found;
+        for (std::int64_t i = 0; i < settings.Count(); ++i) {
+            if (SettingsText::SameKey(settings.Key(i), key)) found << settings.Value(i);
+        }
+        return found;
+    };
+    QSet<QString> replaced;
+    for (const BarcodeSettings* settings : {row.get(), before.get()}) {
+        for (std::int64_t i = 0; i < settings->Count(); ++i) {
+            const QString key = settings->Key(i);
+            if (EditorBatch::RowReplaces(key) || values(*row, key) != values(*before, key)) {
+                replaced.insert(key.toLower());
+            }
+        }
+    }
+    auto written = std::make_shared<BarcodeSettings>();
+    bool placed = false;
+    const auto place = [&] {
+        for (std::int64_t i = 0; i < row->Count(); ++i) {
+            if (replaced.contains(row->Key(i).toLower())) written->Add(row->Key(i), row->Value(i));
+        }
+        placed = true;
+    };
+    for (std::int64_t i = 0; i < document.Count(); ++i) {
+        if (!replaced.contains(document.Key(i).toLower())) {
+            written->Add(document.Key(i), document.Value(i));
+        } else if (!placed) {
+            place();
+        }
+    }
+    if (!placed) place();
+    return written;
 }
 
 EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
@@ -1893,21 +1949,39 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         return nullptr;
     }
     QPointer<StandardEditorWindow> self(this);
+    // The document as a file of it carries it, taken once for the run.
+    const std::shared_ptr<BarcodeSettings> document = GetFinishing() ? GetFinishing()->SavedSettings() : nullptr;
+    // The row's settings as its file carries them, judged by the tool: a row
+    // is written only where the tool draws it, refused in its words else.
+    // Rows differ only in what they stand in for, which the editor's own
+    // check judges of each: once one row's settings draw, the document's
+    // other entries are known to, and later rows are not judged again.
+    auto drawn = std::make_shared<bool>(false);
+    const auto judged = [self, document, drawn](const EditorBatch::Entry& entry) {
+        if (*drawn || !self || !document || !self->mBarcode) return;
+        const std::shared_ptr<BarcodeSettings> row = self->BatchRowSettings(*document, entry);
+        if (const auto refusal = row ? DocumentVerdict::Refusal(row) : std::nullopt; refusal && !refusal->isEmpty()) {
+            throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*refusal));
+        }
+        *drawn = row != nullptr;
+    };
     // The rules that need no encoder, where the editor has them apart; else
     // the row put into the encoder, as its request puts it.
     if (mDescription.batchRefuse) {
-        return [self](const EditorBatch::Entry& entry) {
+        return [self, judged](const EditorBatch::Entry& entry) {
             if (!self || !self->mValues) {
                 throw Platform::NilObjectException(QStringLiteral("No editor for the batch entry."));
             }
             self->mDescription.batchRefuse(entry, *self->mValues);
+            judged(entry);
         };
     }
-    return [self](const EditorBatch::Entry& entry) {
+    return [self, judged](const EditorBatch::Entry& entry) {
         if (!self || !self->mBarcode) {
             throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
         }
         self->WithBatchEntry(entry, nullptr);
+        judged(entry);
     };
 }
 
@@ -1955,7 +2029,11 @@ void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& 
         throw Platform::NilObjectException(QStringLiteral("No batch generator."));
     }
     // Rows stand in for the value, never for another entry the document is refused for.
-    if (const auto refusal = BatchDocumentRefusal()) throw Platform::InvalidArgumentException(*refusal);
+    // The tool judged the document and the rows' settings before the run
+    // (BatchDocumentRefusal, BatchRowCheck); a row asks only what the
+    // editor holds refused, so that it costs no judgement more.
+    if (const auto refusal = mDocument ? mDocument->BatchRefusal() : std::nullopt)
+        throw Platform::InvalidArgumentException(*refusal);
     WithBatchEntry(*entry, [&](BarcodeBase& encoder) {
         ShowError(encoder);
         RefuseOutputWhileInError();

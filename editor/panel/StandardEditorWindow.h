@@ -149,6 +149,10 @@ private:
     // the encoder (when given), and puts the editor's own texts and error
     // back on every path.
     void WithBatchEntry(const EditorBatch::Entry& entry, const std::function<void(BarcodeBase& encoder)>& written);
+    // The settings a row's file carries: the document with the row's entries
+    // (the value's keys, and those the encoder derives from the row) where
+    // the document holds them.
+    std::shared_ptr<BarcodeSettings> BatchRowSettings(const BarcodeSettings& document, const EditorBatch::Entry& entry);
     struct Built {
         const EditorPanel::Control* description = nullptr;
         Platform::DesktopControl* control = nullptr;

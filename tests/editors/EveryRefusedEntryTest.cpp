@@ -20,17 +20,25 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "output/BarcodeOutput.h"
+#include "output/forms/Printing.h"
+#include "platform/DesktopApplications.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSet>
 
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -528,6 +536,382 @@ TEST_F(EveryRefusedEntryTest, ClosingStoresWhatANewEditorHoldsOfEachRefusedEntry
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+// What a writer did: whether it wrote (a file, the clipboard, a printed
+// page, a file handed to an application), the words it said, and the
+// settings block of what it wrote where that carries one (an EPS).
+struct Wrote {
+    bool wrote = false;
+    QString said;
+    QByteArray block;
+};
+
+// A writer's outcome over one step of a case, as the lead's table counts them.
+enum class Kind { RefusedInWords, WroteRefused, DrawnOtherwise, Good, RefusedDrawn, OtherWords };
+
+const char* KindText(Kind kind)
+{
+    switch (kind) {
+    case Kind::RefusedInWords: return "refused in words";
+    case Kind::WroteRefused: return "wrote a file the tool refuses";
+    case Kind::DrawnOtherwise: return "wrote a file drawn otherwise than the editor";
+    case Kind::Good: return "wrote a good file";
+    case Kind::RefusedDrawn: return "refused what the tool draws";
+    case Kind::OtherWords: return "refused in other words";
+    }
+    return "";
+}
+
+class EveryWriterTest : public EveryRefusedEntryTest {
+protected:
+    QString Said(std::size_t before) const
+    {
+        return dialogs->Messages().size() > before ? dialogs->Messages().back().Message : QString();
+    }
+
+    // The block of an EPS held in memory, as the application reads a file of it.
+    QByteArray BlockOf(const QByteArray& eps)
+    {
+        const QString path = dir.filePath(QStringLiteral("dragged.eps"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+        file.write(eps);
+        file.close();
+        const QByteArray block = SettingsBlock(path);
+        QFile::remove(path);
+        return block;
+    }
+
+    Wrote SaveAs(StandardEditorWindow& editor, const QString& format)
+    {
+        const std::size_t before = dialogs->Messages().size();
+        const QString path = Save(&editor, "FileSaveAs" + format, "case." + format.toLower());
+        Wrote wrote{!path.isEmpty(), Said(before), {}};
+        if (wrote.wrote && format == QLatin1String("EPS")) wrote.block = SettingsBlock(path);
+        if (wrote.wrote) QFile::remove(path);
+        return wrote;
+    }
+
+    Wrote Copy(StandardEditorWindow& editor, bool vector)
+    {
+        QGuiApplication::clipboard()->clear();
+        const std::size_t before = dialogs->Messages().size();
+        editor.RunMenuHandler(vector ? QStringLiteral("EditCopyVectorGraphics") : QStringLiteral("EditCopyPicture"));
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        const bool copied = vector ? mime && mime->data(QStringLiteral("application/pdf")).startsWith("%PDF")
+                                   : !QGuiApplication::clipboard()->image().isNull();
+        QGuiApplication::clipboard()->clear();
+        return {copied, Said(before), {}};
+    }
+
+    // Print and the report, to a PDF file printer.
+    Wrote Print(StandardEditorWindow& editor, bool report)
+    {
+        auto print = std::make_shared<BarcodeOutput::ScriptedPrintDialogs>();
+        BarcodeOutput::PrintDialogsOverride inUse(print);
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        QFile::remove(path);
+        print->AnswerPrintToPDF(path);
+        const std::size_t before = dialogs->Messages().size();
+        editor.RunMenuHandler(report ? QStringLiteral("FilePrintBarcodeReport") : QStringLiteral("FilePrint"));
+        Wrote wrote{QFile::exists(path), Said(before), {}};
+        QFile::remove(path);
+        return wrote;
+    }
+
+    // Send To an application that takes an EPS, the file it is handed read and removed.
+    Wrote SendTo(StandardEditorWindow& editor)
+    {
+        QString opened;
+        Platform::DesktopApplications::SetDefaultOpener([&](const QString& file) {
+            opened = file;
+            return true;
+        });
+        const std::size_t before = dialogs->Messages().size();
+        editor.RunMenuHandler(QStringLiteral("FileSendToIllustrator"));
+        Platform::DesktopApplications::SetDefaultOpener(nullptr);
+        Wrote wrote{!opened.isEmpty() && QFile::exists(opened), Said(before), {}};
+        if (wrote.wrote) wrote.block = SettingsBlock(opened);
+        if (!opened.isEmpty()) QFile::remove(opened);
+        return wrote;
+    }
+
+    Wrote Export(StandardEditorWindow& editor)
+    {
+        const QString path = dir.filePath(QStringLiteral("exported.eps"));
+        QFile::remove(path);
+        dialogs->AnswerFile(path);
+        const std::size_t before = dialogs->Messages().size();
+        editor.Toolbar()->ChooseMenuItem(QStringLiteral("ExportButton"), QStringLiteral("EPS"));
+        dialogs->DropFileAnswers();
+        Wrote wrote{QFile::exists(path), Said(before), {}};
+        if (wrote.wrote) wrote.block = SettingsBlock(path);
+        QFile::remove(path);
+        return wrote;
+    }
+
+    // The toolbar's EPS drag: the layer it takes and the EPS it writes of it.
+    Wrote Drag(StandardEditorWindow& editor)
+    {
+        const std::size_t before = dialogs->Messages().size();
+        const auto layer = editor.Toolbar()->MacGetFinishingForDrag();
+        const QByteArray eps = layer ? BarcodeOutput::GetEPSData(layer) : QByteArray();
+        return {!eps.isEmpty(), Said(before), eps.isEmpty() ? QByteArray() : BlockOf(eps)};
+    }
+
+    // The batch as Generate runs it: the document judged, every row checked,
+    // then each row written.
+    Wrote Batch(StandardEditorWindow& editor, const std::vector<EditorBatch::Entry>& rows)
+    {
+        EditorHarness::RecordingWriter* writer = Writer(&editor);
+        if (!writer) return {};
+        editor.VantrelStart();
+        if (writer->documentCheck) {
+            if (const auto refusal = writer->documentCheck()) return {false, *refusal, {}};
+        }
+        for (const EditorBatch::Entry& row : rows) {
+            try {
+                if (writer->check) writer->check(row);
+            } catch (const Platform::InvalidArgumentException& refused) {
+                return {false, refused.Message(), {}};
+            }
+        }
+        const std::size_t written = writer->saved.size();
+        const std::size_t before = dialogs->Messages().size();
+        for (const EditorBatch::Entry& row : rows) {
+            if (!BatchRow(&editor, row)) break;
+        }
+        Wrote wrote{writer->saved.size() > written, Said(before), {}};
+        if (wrote.wrote) wrote.block = writer->saved.back()->ToString().mid(QByteArray("%SETTINGS\n").size());
+        return wrote;
+    }
+};
+
+// Documents of three entries the tool refuses, from three places of every
+// editor (its value, the add-on, the resolution menu, a layer key a sheet
+// shows, a key no panel control shows, a text object), written in an order
+// of the six: while the tool refuses what is left, every writer refuses in
+// the tool's words for it; each refusal is ended where it is shown, and once
+// the tool draws the document every writer writes, an EPS carrying the
+// settings Save As writes (the batch's the same, its row for the value),
+// which the render tool draws. Each triple of consecutive places is written
+// in one order, the order turning with the triple, so that every editor
+// sees several; TESSALY_REFUSALS_TABLE=1 writes every order and prints each
+// case's outcome for every writer.
+TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUntilTheLastIsEnded)
+{
+    const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
+    using Write = std::function<Wrote(StandardEditorWindow&)>;
+    std::vector<EditorBatch::Entry> rows;
+    const std::vector<std::pair<std::string, Write>> writers = {
+        {"Save As EPS", [&](StandardEditorWindow& e) { return SaveAs(e, QStringLiteral("EPS")); }},
+        {"Save As PNG", [&](StandardEditorWindow& e) { return SaveAs(e, QStringLiteral("PNG")); }},
+        {"Save As PDF", [&](StandardEditorWindow& e) { return SaveAs(e, QStringLiteral("PDF")); }},
+        {"Save As TIFF", [&](StandardEditorWindow& e) { return SaveAs(e, QStringLiteral("TIFF")); }},
+        {"Save As BMP", [&](StandardEditorWindow& e) { return SaveAs(e, QStringLiteral("BMP")); }},
+        {"Copy Picture", [&](StandardEditorWindow& e) { return Copy(e, false); }},
+        {"Copy Vector Graphics", [&](StandardEditorWindow& e) { return Copy(e, true); }},
+        {"Print", [&](StandardEditorWindow& e) { return Print(e, false); }},
+        {"Print Barcode Report", [&](StandardEditorWindow& e) { return Print(e, true); }},
+        {"Send To", [&](StandardEditorWindow& e) { return SendTo(e); }},
+        {"Export EPS", [&](StandardEditorWindow& e) { return Export(e); }},
+        {"EPS drag", [&](StandardEditorWindow& e) { return Drag(e); }},
+        {"batch", [&](StandardEditorWindow& e) { return Batch(e, rows); }},
+    };
+    std::map<std::string, std::map<Kind, int>> counts;
+    int cases = 0, stillRefused = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const EditorPanel::Description& d = record.description;
+        const std::string name = d.catalogueName.toStdString();
+        SCOPED_TRACE(name);
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
+        ASSERT_FALSE(DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(neighbour)))
+            << "the valid neighbour draws: " << neighbour.ToString().toStdString();
+        QString valueText;
+        bool batches = false;
+        QSet<QString> rowKeys;
+        rows = {{DocumentVerdict::LastValue(neighbour, QStringLiteral("Value")), {}, {}, 1}};
+        {
+            StandardEditorWindow* shown = Open(record, std::make_shared<BarcodeSettings>(neighbour));
+            ASSERT_NE(shown, nullptr);
+            clock.Advance(1000);
+            if (shown->ValueField()) valueText = shown->ValueField()->Text();
+            // The batch is a writer where a row of the neighbour's value is
+            // written beside it; the keys it writes otherwise than Save As
+            // are the row's (its value's, and those derived from it).
+            EditorHarness::RecordingWriter* writer = Writer(shown);
+            batches = writer && shown->HasVantrelButton() && BatchRow(shown, rows.front()) && !writer->saved.empty();
+            rowKeys.clear();
+            if (batches) {
+                const auto asSaved = Settings(SaveAs(*shown, QStringLiteral("EPS")).block);
+                const auto row = writer->saved.back();
+                for (const BarcodeSettings* settings : {asSaved.get(), row.get()}) {
+                    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+                        const QString key = settings->Key(i);
+                        if (ValuesOf(*asSaved, key) != ValuesOf(*row, key)) rowKeys.insert(key.toLower());
+                    }
+                }
+            }
+            shown->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        std::vector<Place> places = Places(record, neighbour);
+        if (valueText.isEmpty()) std::erase_if(places, [](const Place& p) { return p.kind == Place::Kind::Value; });
+        if (places.size() < 3) continue;
+        std::vector<std::vector<Place>> documents;
+        for (std::size_t i = 0; i < places.size() && (places.size() > 3 || i == 0); ++i) {
+            std::vector<std::size_t> order{i, (i + 1) % places.size(), (i + 2) % places.size()};
+            std::sort(order.begin(), order.end());
+            int permutation = 0;
+            do {
+                if (table || permutation == int(i % 6)) {
+                    documents.push_back({places[order[0]], places[order[1]], places[order[2]]});
+                }
+                ++permutation;
+            } while (std::next_permutation(order.begin(), order.end()));
+        }
+        for (const std::vector<Place>& triple : documents) {
+            std::string label;
+            for (const Place& p : triple) {
+                label += std::string(label.empty() ? "" : ", then ") + KindName(p.kind) + " " + p.key.toStdString() +
+                         ": \"" + p.text.toStdString() + "\"";
+            }
+            SCOPED_TRACE(label);
+            const auto document = With(neighbour, triple);
+            const auto first = DocumentVerdict::Judged(document);
+            ASSERT_TRUE(first.has_value()) << "the tool refuses the document";
+            ++cases;
+            rows.front().AddOn.clear();
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            std::map<std::string, std::set<Kind>> outcomes;
+            std::vector<Place> left = triple;
+            for (int step = 0; step <= 3; ++step) {
+                const auto judged = DocumentVerdict::Judged(With(neighbour, left));
+                const QString words = judged ? EditorPanel::EditorDocument::AsShown(judged->message) : QString();
+                if (judged) {
+                    EXPECT_TRUE(editor->ErrorMessage().startsWith(words))
+                        << "the editor says \"" << editor->ErrorMessage().toStdString() << "\", the tool \""
+                        << words.toStdString() << "\"";
+                }
+                // The batch's rows stand in for the value and the add-on, never
+                // another entry: refused in its words for one of those, which
+                // stand inside its own message of the run or of a row.
+                const bool rowsStandIn = std::all_of(left.begin(), left.end(),
+                                                     [](const Place& p) { return EditorBatch::RowReplaces(p.key); });
+                QStringList rowWords;
+                for (const Place& p : left) {
+                    if (EditorBatch::RowReplaces(p.key)) continue;
+                    if (const auto alone = DocumentVerdict::Judged(With(neighbour, {p})))
+                        rowWords << EditorPanel::EditorDocument::AsShown(alone->message);
+                }
+                // What the editor refuses once the tool draws what is left: a
+                // refusal its endings left behind, counted apart.
+                const QString still = judged ? QString() : editor->ErrorMessage();
+                if (!still.isEmpty()) {
+                    ++stillRefused;
+                    if (table) std::cout << name << "\t" << label << "\tstill refused\t" << still.toStdString() << '\n';
+                }
+                QByteArray saved;
+                for (const auto& [writer, write] : writers) {
+                    if (writer == "batch" && !batches) continue;
+                    // The row carries the add-on the document holds.
+                    if (writer == "batch" && !saved.isEmpty())
+                        rows.front().AddOn = DocumentVerdict::LastValue(*Settings(saved), QStringLiteral("Add-On"));
+                    const Wrote wrote = write(*editor);
+                    const bool batch = writer == "batch";
+                    Kind kind = Kind::Good;
+                    if (judged && !(batch && rowsStandIn)) {
+                        EXPECT_FALSE(wrote.wrote) << writer << " wrote while the tool refuses: " << words.toStdString();
+                        const bool inWords = batch
+                                                 ? std::any_of(rowWords.begin(), rowWords.end(),
+                                                               [&](const QString& w) { return wrote.said.contains(w); })
+                                                 : wrote.said.startsWith(words);
+                        EXPECT_TRUE(wrote.wrote || inWords) << writer << " says \"" << wrote.said.toStdString()
+                                                            << "\", the tool \"" << words.toStdString() << "\"";
+                        kind = wrote.wrote ? Kind::WroteRefused : inWords ? Kind::RefusedInWords : Kind::OtherWords;
+                    } else if (!still.isEmpty()) {
+                        // The editor still refuses what it holds once the
+                        // entries were ended: every writer refuses it alike, in its words.
+                        const bool inWords = !wrote.said.isEmpty() && still.startsWith(wrote.said.left(40));
+                        EXPECT_FALSE(wrote.wrote)
+                            << writer << " wrote what the editor refuses: " << still.toStdString();
+                        EXPECT_TRUE(wrote.wrote || inWords) << writer << " says \"" << wrote.said.toStdString()
+                                                            << "\", the editor \"" << still.toStdString() << "\"";
+                        kind = wrote.wrote ? Kind::WroteRefused : inWords ? Kind::RefusedInWords : Kind::OtherWords;
+                    } else if (!wrote.wrote) {
+                        ADD_FAILURE() << writer << " refused what the tool draws: " << wrote.said.toStdString();
+                        kind = Kind::RefusedDrawn;
+                    } else if (!wrote.block.isEmpty()) {
+                        const auto settings = Settings(wrote.block);
+                        if (writer == "Save As EPS") {
+                            saved = wrote.block;
+                            const ToolVerdict tool = Tool(settings->ToString());
+                            EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+                            if (tool.exitCode != 0) kind = Kind::WroteRefused;
+                        } else if (DocumentVerdict::Judged(settings)) {
+                            ADD_FAILURE() << writer << " wrote what the tool refuses";
+                            kind = Kind::WroteRefused;
+                        } else if (!saved.isEmpty() && !batch && wrote.block != saved) {
+                            ADD_FAILURE() << writer << " wrote\n"
+                                          << wrote.block.toStdString() << "where Save As wrote\n"
+                                          << saved.toStdString();
+                            kind = Kind::DrawnOtherwise;
+                        } else if (!saved.isEmpty() && batch && !judged) {
+                            // The row's file carries Save As's entries but those its row writes.
+                            const auto asSaved = Settings(saved);
+                            for (std::int64_t i = 0; i < asSaved->Count(); ++i) {
+                                const QString key = asSaved->Key(i);
+                                if (EditorBatch::RowReplaces(key) || rowKeys.contains(key.toLower())) continue;
+                                const QString row = DocumentVerdict::LastValue(*settings, key);
+                                const QString file = DocumentVerdict::LastValue(*asSaved, key);
+                                EXPECT_EQ(row.toStdString(), file.toStdString()) << "the row's " << key.toStdString();
+                                if (row != file) kind = Kind::DrawnOtherwise;
+                            }
+                        }
+                    }
+                    outcomes[writer].insert(kind);
+                    ++counts[writer][kind];
+                }
+                if (!judged || left.empty()) break;
+                const auto named = std::find_if(left.begin(), left.end(), [&](const Place& p) {
+                    return SettingsText::SameKey(p.key, judged->key);
+                });
+                ASSERT_NE(named, left.end()) << "the tool names " << judged->key.toStdString();
+                EXPECT_TRUE(End(*editor, *named, valueText)) << "ended " << named->key.toStdString();
+                left.erase(named);
+            }
+            if (table) {
+                for (const auto& [writer, kinds] : outcomes) {
+                    std::cout << name << "\t" << label << "\t" << writer;
+                    for (const Kind kind : kinds) std::cout << "\t" << KindText(kind);
+                    std::cout << '\n';
+                }
+            }
+            editor->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The table counts what closing then stores, as the tool judges it
+            // (closing's own rules are the test below).
+            if (table) {
+                const auto stored = Restarted(record);
+                const auto storedVerdict = stored ? DocumentVerdict::Judged(stored) : std::nullopt;
+                const Kind closing = !stored ? Kind::RefusedDrawn : storedVerdict ? Kind::WroteRefused : Kind::Good;
+                ++counts["closing"][closing];
+                std::cout << name << "\t" << label << "\tclosing\t" << KindText(closing) << '\n';
+            }
+        }
+    }
+    if (table) {
+        for (const auto& [writer, kinds] : counts) {
+            for (const auto& [kind, count] : kinds) {
+                std::cout << "TOTAL\t" << writer << "\t" << KindText(kind) << "\t" << count << '\n';
+            }
+        }
+        std::cout << "TOTAL\tcases\t" << cases << "\tstill refused after the last ending\t" << stillRefused << '\n';
     }
     EXPECT_GT(cases, 0);
 }

@@ -101,6 +101,7 @@ void RecordingWriter::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, con
                                 const QString&)
 {
     written.push_back(layer->GetBase()->SymbSettings());
+    saved.push_back(layer->SavedSettings());
     fileNames.push_back(fileName);
     if (fail) throw Platform::IOException(QStringLiteral("The disk is full."));
 }

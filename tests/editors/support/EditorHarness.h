@@ -61,10 +61,14 @@ public:
     void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
                    const QString& format) override;
     void SetRowCheck(RowCheck given) override { check = std::move(given); }
+    void SetDocumentCheck(DocumentCheck given) override { documentCheck = std::move(given); }
 
     std::vector<std::shared_ptr<BarcodeSettings>> written;
-    // The check Generate asks of each row, as the last start gave it.
+    // The settings each file carries (the layer's, as the EPS writer takes them).
+    std::vector<std::shared_ptr<BarcodeSettings>> saved;
+    // The check Generate asks of each row, and of the document before the rows, as the last start gave them.
     RowCheck check;
+    DocumentCheck documentCheck;
     std::vector<QString> fileNames;
     // Each start's offers: an add-on, element strings with their check digits.
     std::vector<std::pair<bool, bool>> started;
