@@ -940,8 +940,9 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
         }
     }
     // Drop removes every entry of the key, of each text object too: the
-    // layer's objects read a new object's value, as the document now does.
-    if (key) GetFinishing()->ResetTextObjectKey(*key);
+    // layer reads a new layer's value, its objects a new object's, as the
+    // document now does.
+    if (key) GetFinishing()->ResetKey(*key);
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
     mDocument->Drop(*current);
