@@ -223,6 +223,7 @@ bool EditorDocument::OfDocument(const DocumentVerdict::Judgement& judgement, con
 void EditorDocument::Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings)
 {
     Judge(current, Judgements(settings));
+    mJudgedOn = settings;
 }
 
 void EditorDocument::Judge(const BarcodeSettings& current, std::vector<DocumentVerdict::Judgement> judgements)
@@ -274,6 +275,12 @@ std::vector<DocumentVerdict::Judgement> EditorDocument::Refusals() const
     return mRefusals;
 }
 
+std::shared_ptr<BarcodeSettings> EditorDocument::Judged(const BarcodeSettings& current) const
+{
+    if (mJudgedOn) return std::make_shared<BarcodeSettings>(*mJudgedOn);
+    return std::make_shared<BarcodeSettings>(mDocument ? *mDocument : current);
+}
+
 EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                       const Values& values, const std::vector<Field>& fields,
                                       const QStringList& dropped, PanelFault panelFault,
@@ -316,6 +323,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     }
     opened.mRefused = true;
     opened.mRefusals = judgements;
+    opened.mJudgedOn = opened.mDocument;
     opened.mMessage = judged->message;
     opened.mKey = judged->key;
     for (const Field& entry : fields) {
@@ -664,6 +672,7 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     std::erase_if(mHeld, [&](const Held& held) { return keys.contains(held.key.toLower()); });
     if (judged) {
         Judge(current, std::move(*judged));
+        mJudgedOn = Completed(current);
     } else {
         Judge(current, Completed(current));
     }

@@ -3,22 +3,37 @@
 // in every editor of the editor table leaves the layer holding what a new
 // editor holds of the key and of every key that follows it, so that what the
 // writers would write is drawn by the tool and the sheet's next OK brings no
-// refusal back.
+// refusal back. A bar width adjustment is fitted to a resolution chosen from
+// what the user chose or a new editor's resolution, never from a refused
+// text, and a refused adjustment stands refused until it is chosen anew; the
+// Finishing sheet's help names a new editor's resolution in place of a
+// refused one. The expected adjustments are the test's own arithmetic. In
+// every editor's Text sheet, a refused entry of the first or second text
+// object is shown marked on its own object.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
 #include "editor/SymbologySettingsWindow.h"
 #include "editor/panel/EditorDocument.h"
+#include "editor/sheets/BarcodeFinishingWin.h"
+#include "editor/sheets/BarcodeTextWin.h"
 #include "editors/RegisterEditors.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopListBox.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -210,6 +225,208 @@ TEST_F(RefusedTextStandInTest, DropSetsEveryLayerKeyToANewEditorsValueAndTheNext
         }
     }
     EXPECT_GT(cases, 0);
+}
+
+// The rows either side of "No Adjustment" for a module of x mm at dpi: one
+// dot less than the module covers.
+std::int64_t MenuSteps(double x, std::int64_t dpi)
+{
+    const auto dots = static_cast<std::int64_t>(std::ceil(double(dpi) * x / 25.4 - 1e-9));
+    return std::max<std::int64_t>(dots - 1, 0);
+}
+
+// dots at fromDPI as the same width at dpi, rounded, then the nearest row.
+std::int64_t Fitted(std::int64_t dots, std::int64_t fromDPI, double x, std::int64_t dpi)
+{
+    const auto same = static_cast<std::int64_t>(std::lround(double(dots) * double(dpi) / double(fromDPI)));
+    const std::int64_t most = MenuSteps(x, dpi);
+    return std::clamp(same, -most, most);
+}
+
+TEST_F(RefusedTextStandInTest, AWidthAdjustmentIsFittedFromWhatTheUserChoseNeverFromARefusedText)
+{
+    const EditorPanel::EditorRecord record = EditorPanel::RecordOf<BarcodeEAN13Win>();
+    const BarcodeSettings neighbour = DrawnFreshDocument(record);
+    const std::int64_t freshDPI = record.description.newEncoder()->DPI();
+    const double x = 0.33;
+    const QString adjustment = QStringLiteral("Width Adjustment");
+    struct Case {
+        const char* name;
+        const char* dpi;        // as written
+        std::int64_t dots;      // as written
+        bool noAdjustment;      // "No Adjustment" chosen in the Finishing sheet first
+        const char* resolution; // then chosen in the panel
+        std::int64_t saved;     // written; -1: refused for the adjustment as written
+    };
+    const Case cases[] = {
+        // The valid neighbour: a valid document's adjustment keeps its width.
+        {"1200 dpi, 12 dots, then 300", "1200", 12, false, "300 dpi", Fitted(12, 1200, x, 300)},
+        {"3OO, 7 dots, then 300", "3OO", 7, false, "300 dpi", -1},
+        {"3OO, 7 dots, No Adjustment, then 300", "3OO", 7, true, "300 dpi", 0},
+        {"3OO, 2 dots, then 300", "3OO", 2, false, "300 dpi", Fitted(2, freshDPI, x, 300)},
+        {"3OO, 2 dots, then 1200", "3OO", 2, false, "1200 dpi", Fitted(2, freshDPI, x, 1200)},
+        {"3OO, 2 dots, No Adjustment, then 1200", "3OO", 2, true, "1200 dpi", 0},
+        {"300 dpi, 7 dots, then 1200", "300", 7, false, "1200 dpi", 7},
+        {"300 dpi, 7 dots, then 600", "300", 7, false, "600 dpi", 7},
+        {"300 dpi, 7 dots, No Adjustment, then 1200", "300", 7, true, "1200 dpi", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = std::make_shared<BarcodeSettings>(neighbour);
+        document->SetValue(QStringLiteral("Output DPI"), QString::fromLatin1(c.dpi));
+        document->SetValue(adjustment, QString::number(c.dots));
+        StandardEditorWindow* editor = Open(record, document);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        if (c.noAdjustment) {
+            ASSERT_TRUE(ActOnSheet(editor, QStringLiteral("FinishingButton"), [](SymbologySettingsWindow& sheet) {
+                sheet.Control<Platform::DesktopPopupMenu>(QStringLiteral("BarWidthAdjustmentMenu"))
+                    ->SelectRowWithText(QStringLiteral("No Adjustment"));
+                sheet.Accept();
+            }));
+            clock.Advance(1000);
+        }
+        editor->ResolutionMenu()->SelectRowWithText(QString::fromLatin1(c.resolution));
+        clock.Advance(1000);
+        const auto written = editor->GetFinishing()->SavedSettings();
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("fitted.eps"));
+        if (c.saved < 0) {
+            // Refused in words, the adjustment as written.
+            EXPECT_EQ(DocumentVerdict::LastValue(*written, adjustment), QString::number(c.dots));
+            const auto judged = DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(*written));
+            ASSERT_TRUE(judged);
+            EXPECT_EQ(judged->key, adjustment);
+            EXPECT_TRUE(editor->ErrorMessage().startsWith(EditorPanel::EditorDocument::AsShown(judged->message)))
+                << editor->ErrorMessage().toStdString();
+            EXPECT_TRUE(eps.isEmpty()) << "Save As refuses";
+        } else {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            ASSERT_FALSE(eps.isEmpty());
+            const auto saved = Settings(SettingsBlock(eps));
+            // An adjustment of none is written as no entry.
+            EXPECT_EQ(SettingsText::LeadingInteger(DocumentVerdict::LastValue(*saved, adjustment)), c.saved)
+                << saved->ToString().toStdString();
+            EXPECT_EQ(DocumentVerdict::LastValue(*saved, QStringLiteral("Output DPI")).toStdString(),
+                      QString::fromLatin1(c.resolution).section(u' ', 0, 0).toStdString());
+            const ToolVerdict tool = Tool(saved->ToString());
+            EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+            QFile::remove(eps);
+        }
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(RefusedTextStandInTest, TheFinishingHelpNamesANewEditorsResolutionInPlaceOfARefusedOne)
+{
+    const EditorPanel::EditorRecord record = EditorPanel::RecordOf<BarcodeEAN13Win>();
+    const BarcodeSettings neighbour = DrawnFreshDocument(record);
+    const std::int64_t freshDPI = record.description.newEncoder()->DPI();
+    const double x = 0.33;
+    struct Case {
+        const char* dpi;
+        std::int64_t shown;
+    };
+    for (const Case& c : {Case{"1200", 1200}, Case{"3OO", freshDPI}}) {
+        SCOPED_TRACE(c.dpi);
+        auto document = std::make_shared<BarcodeSettings>(neighbour);
+        document->SetValue(QStringLiteral("Output DPI"), QString::fromLatin1(c.dpi));
+        StandardEditorWindow* editor = Open(record, document);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        QString help;
+        std::int64_t rows = 0;
+        ASSERT_TRUE(ActOnSheet(editor, QStringLiteral("FinishingButton"), [&](SymbologySettingsWindow& sheet) {
+            auto& finishing = dynamic_cast<BarcodeFinishingWin&>(sheet);
+            help = finishing.StaticText4()->Text();
+            rows = finishing.BarWidthAdjustmentMenu()->RowCount();
+            sheet.Cancel();
+        }));
+        const QString dpi = QString::number(c.shown);
+        EXPECT_TRUE(help.contains(QStringLiteral("for a %1 DPI resolution").arg(dpi))) << help.toStdString();
+        EXPECT_TRUE(help.contains(QStringLiteral("1/%1th of an inch").arg(dpi))) << help.toStdString();
+        EXPECT_TRUE(help.contains(QStringLiteral("0.330"))) << help.toStdString();
+        // The rows either side of "No Adjustment", at that resolution.
+        EXPECT_EQ(rows, 2 * MenuSteps(x, c.shown) + 1);
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(RefusedTextStandInTest, ARefusedEntryOfEitherTextObjectIsMarkedOnItsOwnObject)
+{
+    const QString side = QStringLiteral("Text Object Side"),
+                  justification = QStringLiteral("Text Object Justification"),
+                  text = QStringLiteral("Text Object Text");
+    const QString mark = EditorPanel::EditorDocument::RefusedMark();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> entries;
+        int object; // the object the editor's refusal names, selected
+        QString side;
+        QString justification; // as its menus show them
+    };
+    const std::vector<Case> cases = {
+        // One's side, and Two's justification, refused.
+        {"the first object's side",
+         {{side, "9"}, {text, "One"}, {side, "2"}, {justification, "5"}, {text, "Two"}},
+         0,
+         "9" + mark,
+         ""},
+        // Only Two's side refused.
+        {"the second object's side",
+         {{side, "2"}, {text, "One"}, {side, "9"}, {justification, "1"}, {text, "Two"}},
+         1,
+         "9" + mark,
+         ""},
+        // Only Two's justification refused.
+        {"the second object's justification",
+         {{side, "2"}, {text, "One"}, {side, "1"}, {justification, "5"}, {text, "Two"}},
+         1,
+         "",
+         "5" + mark},
+    };
+    int sheets = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        SCOPED_TRACE(record.description.catalogueName.toStdString());
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto document = std::make_shared<BarcodeSettings>(neighbour);
+            for (const auto& [key, value] : c.entries) document->Add(key, value);
+            const auto judged = DocumentVerdict::Judged(document);
+            ASSERT_TRUE(judged);
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            if (!SheetItems(editor).contains(QStringLiteral("TextButton"))) {
+                editor->close();
+                break;
+            }
+            ++sheets;
+            EXPECT_TRUE(editor->ErrorMessage().startsWith(EditorPanel::EditorDocument::AsShown(judged->message)));
+            EXPECT_TRUE(ActOnSheet(editor, QStringLiteral("TextButton"), [&](SymbologySettingsWindow& sheet) {
+                auto& texts = dynamic_cast<BarcodeTextWin&>(sheet);
+                EXPECT_EQ(texts.CustomList()->SelectedRowIndex(), c.object);
+                const QString shownSide = texts.CustomSideMenu()->SelectedRowText();
+                const QString shownJustification = texts.CustomJustificationMenu()->SelectedRowText();
+                if (c.side.isEmpty()) {
+                    EXPECT_FALSE(shownSide.endsWith(mark)) << shownSide.toStdString();
+                } else {
+                    EXPECT_EQ(shownSide.toStdString(), c.side.toStdString());
+                }
+                if (c.justification.isEmpty()) {
+                    EXPECT_FALSE(shownJustification.endsWith(mark)) << shownJustification.toStdString();
+                } else {
+                    EXPECT_EQ(shownJustification.toStdString(), c.justification.toStdString());
+                }
+                sheet.Cancel();
+            }));
+            editor->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_GT(sheets, 0);
 }
 
 } // namespace
