@@ -318,6 +318,22 @@ std::optional<QString> SymbologySettingsWindow::WrittenRefused(const QString& ke
     return std::nullopt;
 }
 
+std::int64_t SymbologySettingsWindow::ComputedDPI() const
+{
+    const std::shared_ptr<BarcodeBase> encoder = mFinishing ? mFinishing->GetBase() : nullptr;
+    if (!encoder) return 0;
+    if (mStandIn && WrittenRefused(QStringLiteral("Output DPI"))) return mStandIn->DPI();
+    return encoder->DPI();
+}
+
+double SymbologySettingsWindow::ComputedXDimension() const
+{
+    const std::shared_ptr<BarcodeBase> encoder = mFinishing ? mFinishing->GetBase() : nullptr;
+    if (!encoder) return 0;
+    if (mStandIn && WrittenRefused(QStringLiteral("X-Dimension"))) return mStandIn->XDimension();
+    return encoder->XDimension();
+}
+
 void SymbologySettingsWindow::MarkWrittenRow(Platform::DesktopPopupMenu* menu, std::int64_t row)
 {
     menu->setProperty(kWrittenRow, qint64(row));

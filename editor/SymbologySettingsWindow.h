@@ -23,6 +23,7 @@
 #include <vector>
 
 class ArtisticLayer;
+class BarcodeBase;
 namespace Platform {
 class DesktopPopupMenu;
 class Graphics;
@@ -61,6 +62,15 @@ public:
     // key (of a repeated block, the occurrence at fault), else one the
     // layer's encoder does not hold as written; nullopt for none.
     std::optional<QString> WrittenRefused(const QString& key) const;
+    // A new editor's encoder: while the sheet shows an entry as written and
+    // refused, what the sheet computes from it (a resolution or X-dimension in
+    // its help and its rows) is read from the stand-in instead.
+    void SetStandIn(std::shared_ptr<const BarcodeBase> fresh) { mStandIn = std::move(fresh); }
+    // The resolution and X-dimension the sheet computes from: the encoder's,
+    // else a new editor's while the document's entry is refused; 0 without
+    // an encoder.
+    std::int64_t ComputedDPI() const;
+    double ComputedXDimension() const;
     // The place in the document of the first refused entry of the key, and
     // which of the key's entries it is (from 0); -1 for none.
     std::int64_t RefusedPlace(const QString& key) const;
@@ -135,6 +145,7 @@ private:
     std::function<QString(const QStringList& chosen)> mEditorJudge;
     std::shared_ptr<const BarcodeSettings> mDocument;
     std::vector<DocumentVerdict::Judgement> mRefusals;
+    std::shared_ptr<const BarcodeBase> mStandIn;
     bool mDocumentRefused = false;
     std::vector<QPointer<QWidget>> mShownWritten;
     std::function<void(const QStringList& keys)> mChosenHandler;

@@ -992,6 +992,28 @@ bool ArtisticLayer::ResetTextObjectKey(const QString& key)
     return true;
 }
 
+bool ArtisticLayer::ResetKey(const QString& key)
+{
+    if (ResetTextObjectKey(key)) return true;
+    const ArtisticLayer fresh(nullptr);
+    switch (KeyIndex(key)) {
+    case KeyMargins: mMargins = fresh.mMargins; break;
+    case KeyMarginLeft: mMarginLeft = fresh.mMarginLeft; break;
+    case KeyMarginRight: mMarginRight = fresh.mMarginRight; break;
+    case KeyMarginTop: mMarginTop = fresh.mMarginTop; break;
+    case KeyMarginBottom: mMarginBottom = fresh.mMarginBottom; break;
+    case KeyBorder: mBorder = fresh.mBorder; break;
+    case KeyBorderColor: mBorderColor = fresh.mBorderColor; break;
+    case KeyBorderWeight: mBorderWeight = fresh.mBorderWeight; break;
+    case KeyTrimMarks: mTrimMarks = fresh.mTrimMarks; break;
+    case KeyTrimMarksOffset: mTrimMarksOffset = fresh.mTrimMarksOffset; break;
+    case KeyTrimMarksWeight: mTrimMarksWeight = fresh.mTrimMarksWeight; break;
+    case KeyColorBars: mColorBars = fresh.mColorBars; break;
+    default: return false;
+    }
+    return true;
+}
+
 void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
     if (mBarcode) mBarcode->SetSymbSettings(settings);

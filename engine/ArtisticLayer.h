@@ -99,6 +99,10 @@ public:
     // Every text object takes a new object's value for a text object key
     // whose entries are gone (a number or a yes/no); false for any other key.
     bool ResetTextObjectKey(const QString& key);
+    // The layer takes a new layer's value for one of its own keys whose
+    // entries are gone, every text object a new object's for a text object
+    // key; false for any other key (a text, a font).
+    bool ResetKey(const QString& key);
 
     // One of the layer's own keys: its form and, for a number, the lowest and
     // highest the editor gives, with those in words.

@@ -102,20 +102,27 @@ std::shared_ptr<BarcodeSettings> SettingsOf(const Entries& entries)
 }
 
 // Puts the layer's entries that takes() names into entries, each after the
-// entry the layer has before it (the same one of its key where there are as
-// many), in the layer's order: a reader takes entries in order (an element
-// string's three, a text object's lines before its text).
+// nearest entry the layer has before it that entries hold (the same one of
+// its key where there are as many), in the layer's order: a reader takes
+// entries in order (an element string's three, a text object's lines before
+// its text, which ends it).
 template <class Takes>
 void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const Takes& takes)
 {
     QHash<QString, int> seen;
+    const auto holds = [&](const QString& key) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const auto& entry) { return SettingsText::SameKey(entry.first, key); });
+    };
     for (std::int64_t i = 0; i < current.Count(); ++i) {
         const QString lower = current.Key(i).toLower();
         ++seen[lower];
         if (!takes(lower)) continue;
         auto at = entries.end();
-        if (i > 0) {
-            const QString before = current.Key(i - 1);
+        std::int64_t previous = i - 1;
+        while (previous > 0 && !holds(current.Key(previous))) --previous;
+        if (previous >= 0) {
+            const QString before = current.Key(previous);
             const int wanted = seen.value(before.toLower()) - 1;
             int held = 0, index = 0;
             for (const auto& entry : entries) held += SettingsText::SameKey(entry.first, before);
@@ -250,6 +257,7 @@ bool EditorDocument::OfDocument(const DocumentVerdict::Judgement& judgement, con
 void EditorDocument::Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings)
 {
     Judge(current, Judgements(settings));
+    mJudgedOn = settings;
 }
 
 void EditorDocument::Judge(const BarcodeSettings& current, std::vector<DocumentVerdict::Judgement> judgements)
@@ -301,6 +309,12 @@ std::vector<DocumentVerdict::Judgement> EditorDocument::Refusals() const
     return mRefusals;
 }
 
+std::shared_ptr<BarcodeSettings> EditorDocument::Judged(const BarcodeSettings& current) const
+{
+    if (mJudgedOn) return std::make_shared<BarcodeSettings>(*mJudgedOn);
+    return std::make_shared<BarcodeSettings>(mDocument ? *mDocument : current);
+}
+
 EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                       const Values& values, const std::vector<Field>& fields,
                                       const QStringList& dropped, PanelFault panelFault,
@@ -343,6 +357,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     }
     opened.mRefused = true;
     opened.mRefusals = judgements;
+    opened.mJudgedOn = opened.mDocument;
     opened.mMessage = judged->message;
     opened.mKey = judged->key;
     for (const Field& entry : fields) {
@@ -707,6 +722,7 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     std::erase_if(mHeld, [&](const Held& held) { return keys.contains(held.key.toLower()); });
     if (judged) {
         Judge(current, std::move(*judged));
+        mJudgedOn = Completed(current);
     } else {
         Judge(current, Completed(current));
     }

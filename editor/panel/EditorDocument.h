@@ -74,6 +74,9 @@ public:
     // put in); empty while nothing is refused. Judged again at each review
     // while refused, a refused entry giving way to the stand-in's.
     std::vector<DocumentVerdict::Judgement> Refusals() const;
+    // The settings those places are in: the document as last judged (as
+    // opened, or with the layer's entries of the keys it lacks put in).
+    std::shared_ptr<BarcodeSettings> Judged(const BarcodeSettings& current) const;
     // What a refused entry gives way to while the rest is judged: the
     // settings of a new editor of the kind.
     void SetStandIn(std::shared_ptr<const BarcodeSettings> fresh) { mStandIn = std::move(fresh); }
@@ -227,6 +230,7 @@ private:
     std::vector<Held> mHeld;
     bool mRefused = false;
     std::vector<DocumentVerdict::Judgement> mRefusals;
+    std::shared_ptr<const BarcodeSettings> mJudgedOn; // the settings mRefusals were judged on
     std::shared_ptr<const BarcodeSettings> mStandIn;
     bool mFromDefaults = false;
     // Keys the user wrote: of a control changed, or chosen on a sheet.

@@ -875,6 +875,7 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
 void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
 {
     const std::int64_t fromDPI = encoder.DPI();
+    const double fromX = encoder.XDimension();
     if (mResolutionMenu && !DocumentRowChosen(mResolutionMenu)) {
         const bool custom = HasCustomResolution() && IsLastRow(mResolutionMenu);
         const double dpi = custom ? NumberIn(mResolutionField->Text()) : NumberIn(mResolutionMenu->SelectedRowText());
@@ -910,20 +911,55 @@ void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
             }
         }
     }
-    FitWidthAdjustment(encoder, fromDPI);
+    FitWidthAdjustment(encoder, fromDPI, fromX);
 }
 
-void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t fromDPI)
+bool StandardEditorWindow::EntryRefused(const QString& key) const
+{
+    if (!Refused()) return false;
+    const std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
+    return std::any_of(refusals.begin(), refusals.end(), [&key](const DocumentVerdict::Judgement& refusal) {
+        return SettingsText::SameKey(refusal.key, key);
+    });
+}
+
+void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t fromDPI, double fromX)
 {
     const std::int64_t dots = encoder.WidthAdjustment();
-    if (!mChosenAdjustment || mChosenAdjustment->leftDots != dots || mChosenAdjustment->leftDPI != fromDPI) {
-        mChosenAdjustment = ChosenAdjustment{dots, fromDPI, dots, fromDPI};
+    const QString adjustmentKey = QStringLiteral("Width Adjustment");
+    const auto document = mDocument ? mDocument->Document() : nullptr;
+    if (document && document->HasKey(adjustmentKey) && EntryRefused(adjustmentKey) &&
+        SettingsText::LeadingInteger(DocumentVerdict::LastValue(*document, adjustmentKey)) == dots) {
+        mChosenAdjustment.reset();
+        return;
     }
+    // The resolution the encoder read from the document's refused entry.
+    const bool resolutionRefused =
+        document &&
+        std::any_of(mDescription.resolution.keys.begin(), mDescription.resolution.keys.end(), [&](const QString& key) {
+            const QString written = DocumentVerdict::LastValue(*document, key);
+            return document->HasKey(key) && (EntryRefused(key) || encoder.EntryNotHeld(key, written)) &&
+                   SettingsText::LeadingInteger(written) == encoder.DPI();
+        });
+    if (resolutionRefused) {
+        const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
+        mChosenAdjustment =
+            ChosenAdjustment{dots, made ? made->DPI() : encoder.DPI(), dots, encoder.DPI(), encoder.XDimension()};
+        return;
+    }
+    if (!mChosenAdjustment || mChosenAdjustment->leftDots != dots || mChosenAdjustment->leftDPI != fromDPI ||
+        mChosenAdjustment->leftX != fromX) {
+        mChosenAdjustment = ChosenAdjustment{dots, fromDPI, dots, fromDPI, fromX};
+    }
+    // Only a resolution or X-dimension changed refits: an adjustment as
+    // chosen or written at them stands as it is.
+    if (mChosenAdjustment->leftDPI == encoder.DPI() && mChosenAdjustment->leftX == encoder.XDimension()) return;
     const std::int64_t fitted = BarcodeBase::FittedWidthAdjustment(mChosenAdjustment->dots, mChosenAdjustment->dpi,
                                                                    encoder.XDimension(), encoder.DPI());
     encoder.SetWidthAdjustment(fitted);
     mChosenAdjustment->leftDots = fitted;
     mChosenAdjustment->leftDPI = encoder.DPI();
+    mChosenAdjustment->leftX = encoder.XDimension();
 }
 
 bool StandardEditorWindow::EditDropRefusedEntryAction()
@@ -935,15 +971,21 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
     if (key && mBarcode && mDescription.newEncoder) {
         const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder();
         const std::shared_ptr<BarcodeSettings> own = mBarcode->SymbSettings();
-        const std::optional<QString> fresh = made ? made->WrittenEntry(*key) : std::nullopt;
+        std::optional<QString> fresh = made ? made->WrittenEntry(*key) : std::nullopt;
+        // A common number a new encoder writes no entry of (an adjustment of
+        // none): its value as the entry would write it.
+        for (const BarcodeBase::CommonKey& common : BarcodeBase::CommonKeys()) {
+            if (made && !fresh && common.form && SettingsText::SameKey(common.key, *key)) fresh = common.write(*made);
+        }
         if (own && fresh && own->HasKey(*key) && own->Value(*key) != *fresh) {
             own->SetValue(*key, *fresh);
             mBarcode->SetSymbSettings(own);
         }
     }
     // Drop removes every entry of the key, of each text object too: the
-    // layer's objects read a new object's value, as the document now does.
-    if (key) GetFinishing()->ResetTextObjectKey(*key);
+    // layer reads a new layer's value, its objects a new object's, as the
+    // document now does.
+    if (key) GetFinishing()->ResetKey(*key);
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
     mDocument->Drop(*current);
@@ -1435,8 +1477,8 @@ std::vector<DocumentVerdict::Judgement> StandardEditorWindow::DocumentRefusals()
     const auto current = GetFinishing()->Settings();
     const std::shared_ptr<const BarcodeSettings> document = mDocument->Document();
     if (!current || !document) return {};
-    // The document's refusals, judged as a file would carry it.
-    const std::shared_ptr<BarcodeSettings> stored = mDocument->Stored(*current);
+    // The document's refusals, at their places in the document they were judged on.
+    const std::shared_ptr<BarcodeSettings> stored = mDocument->Judged(*current);
     std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
     // Each at its place in the document as written: the same occurrence of its key.
     for (DocumentVerdict::Judgement& refusal : refusals) {
@@ -1859,6 +1901,7 @@ void StandardEditorWindow::ConnectSheet(SymbologySettingsWindow& sheet)
         if (mDocumentBehind) ReviewDocument();
         sheet.SetDocument(mDocument->Document(), DocumentRefusals());
     }
+    if (mDescription.newEncoder) sheet.SetStandIn(mDescription.newEncoder());
     sheet.SetChosenHandler([self = QPointer<StandardEditorWindow>(this)](const QStringList& keys) {
         if (self) self->mSheetChosen = keys;
     });

@@ -174,11 +174,17 @@ private:
     bool HasCustomResolution() const;
     bool HasCustomFactor() const;
     void ApplySizes(BarcodeBase& encoder);
-    // Keeps the bar width adjustment one the Finishing sheet's menu offers at
-    // the encoder's resolution and X-dimension (BarcodeBase::FittedWidthAdjustment),
-    // measured from the adjustment last chosen and the resolution it was
-    // chosen at, so passing through other resolutions loses nothing.
-    void FitWidthAdjustment(BarcodeBase& encoder, std::int64_t fromDPI);
+    // Once the resolution or X-dimension changed (from fromDPI and fromX),
+    // keeps the bar width adjustment one the Finishing sheet's menu offers at
+    // the encoder's (BarcodeBase::FittedWidthAdjustment), measured from the
+    // adjustment last chosen and the resolution it was chosen at, so passing
+    // through other resolutions loses nothing. A refused entry is no number
+    // to fit: an adjustment read from one stands as written, unfitted, until
+    // it is chosen anew; a resolution read from one gives way to a new
+    // editor's, from which the adjustment is fitted once another is chosen.
+    void FitWidthAdjustment(BarcodeBase& encoder, std::int64_t fromDPI, double fromX);
+    // Whether the document's refusal names an entry of the key.
+    bool EntryRefused(const QString& key) const;
     void LoadSizes(BarcodeBase& encoder);
     void LoadControl(const Built& built, BarcodeBase& encoder);
     void ShowError(BarcodeBase& encoder);
@@ -256,6 +262,7 @@ private:
         std::int64_t dpi = 0;
         std::int64_t leftDots = 0;
         std::int64_t leftDPI = 0;
+        double leftX = 0;
     };
     std::optional<ChosenAdjustment> mChosenAdjustment;
     // The document the editor shows; behind while the panel's changes since

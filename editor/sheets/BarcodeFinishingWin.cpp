@@ -692,7 +692,7 @@ void BarcodeFinishingWin::BarWidthAdjustmentMenu_Opening()
         return;
     }
     // The rows on each side of "No Adjustment".
-    const std::int64_t n = BarcodeBase::WidthAdjustmentSteps(encoder->XDimension(), encoder->DPI());
+    const std::int64_t n = BarcodeBase::WidthAdjustmentSteps(ComputedXDimension(), ComputedDPI());
     const auto dots = [](std::int64_t k) { return QString::number(k) + QStringLiteral(" dots"); };
     for (std::int64_t k = -n; k <= -1; ++k) {
         menu->AddRow(dots(k));
@@ -715,10 +715,10 @@ void BarcodeFinishingWin::StaticText4_Opening()
     }
     Platform::DesktopLabel* label = StaticText4();
     QString text = label->Text();
-    text.replace(QStringLiteral("*DPI*"), QString::number(encoder->DPI()));
+    text.replace(QStringLiteral("*DPI*"), QString::number(ComputedDPI()));
     label->SetText(text);
     text = label->Text();
-    text.replace(QStringLiteral("*FACTOR*"), Platform::Format(encoder->XDimension(), QStringLiteral("0.000")));
+    text.replace(QStringLiteral("*FACTOR*"), Platform::Format(ComputedXDimension(), QStringLiteral("0.000")));
     label->SetText(text);
     ContentArea()->setFocus(Qt::OtherFocusReason);
 }
