@@ -86,9 +86,12 @@ TEST_F(ClosingRefusedTest, EveryClosingStoresWhatTheToolDrawsOrTheValueAsTyped)
             Closed(editor);
         }
         if (valid.isEmpty()) continue;
-        // An editor opened with nothing stored: its error, and whether the tool draws what it writes.
+        // An editor opened with nothing stored (the defaults the editors
+        // above stored removed): its error, and whether the tool draws what
+        // it writes.
         QString firstError;
         bool firstDraws = false;
+        Preferences::Prefs()->RemoveKey(record.description.preferenceKey);
         {
             StandardEditorWindow* first = Open(record);
             clock.Advance(1000);
@@ -201,10 +204,7 @@ TEST_F(ClosingRefusedTest, EveryClosingStoresWhatTheToolDrawsOrTheValueAsTyped)
                     EXPECT_EQ(fresh->ErrorMessage().toStdString(), firstError.toStdString())
                         << "the fresh editor opens as a new one";
                     const QString png = Save(fresh, QStringLiteral("FileSaveAsPNG"), QStringLiteral("fresh.png"));
-                    // A value left empty as a new encoder holds it opens as that encoder's.
-                    const bool emptyAsNew =
-                        newVerdict && DocumentVerdict::LastValue(*stored, newVerdict->key).isEmpty();
-                    if (firstDraws && !emptyAsNew) {
+                    if (firstDraws) {
                         EXPECT_FALSE(png.isEmpty())
                             << "the fresh editor draws: "
                             << (dialogs->Messages().empty() ? std::string()
@@ -212,8 +212,7 @@ TEST_F(ClosingRefusedTest, EveryClosingStoresWhatTheToolDrawsOrTheValueAsTyped)
                             << "\n"
                             << stored->ToString().toStdString();
                     }
-                    freshAsExpected =
-                        fresh->ErrorMessage() == firstError && (!firstDraws || emptyAsNew || !png.isEmpty());
+                    freshAsExpected = fresh->ErrorMessage() == firstError && (!firstDraws || !png.isEmpty());
                     if (!png.isEmpty()) QFile::remove(png);
                 }
                 count[2] += freshAsExpected;
