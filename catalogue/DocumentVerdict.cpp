@@ -2,6 +2,7 @@
 
 #include "catalogue/Generators.h"
 #include "catalogue/RenderChecks.h"
+#include "catalogue/Symbology.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -558,6 +559,29 @@ std::vector<std::vector<std::int64_t>> TextObjectsOf(const BarcodeSettings& sett
     return objects;
 }
 
+// The catalogue's sample values of the settings' encoder, those of the
+// symbology the settings name first: values that draw, to judge the other
+// entries with where the value and what stands in for it are refused.
+QStringList SampleValues(const BarcodeSettings& settings)
+{
+    const Zephral::Generators kind = KindOf(settings);
+    const QString name = SymbologyName(settings);
+    QStringList named, others;
+    try {
+        for (const auto& record : Zephral::Symbology::Symbologies()) {
+            if (!record || record->Generator() != kind) continue;
+            const auto sample = BarcodeSettings::FromString(record->PreviewSettings().toLatin1());
+            if (!sample) continue;
+            const QString value = LastValue(*sample, QStringLiteral("Value"));
+            if (value.isEmpty() || named.contains(value) || others.contains(value)) continue;
+            (SymbologyName(*sample).compare(name, Qt::CaseInsensitive) == 0 ? named : others) << value;
+        }
+    } catch (const std::exception&) {
+    }
+    // A few tries at most: the samples of another symbology seldom draw here.
+    return (named + others).mid(0, 3);
+}
+
 std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
 {
     std::vector<Judgement> refusals;
@@ -654,9 +678,14 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
         setAsideKeys.insert(entries[i].first.toLower());
         return place >= 0;
     };
-    // At most one judgement for each entry set aside, and for each put in a
-    // refused one's stead.
-    std::size_t steps = 2 * entries.size() + 2;
+    // Put in a refused value's stead where what stands in for it is refused
+    // too (a new editor's empty value), each in turn, so that the other
+    // entries are judged with a value that draws.
+    QStringList samples;
+    bool samplesFound = false;
+    // At most one judgement for each entry set aside, for each put in a
+    // refused one's stead, and for each sample value.
+    std::size_t steps = 2 * entries.size() + 2 + 3;
     std::optional<Judgement>& judged = verdict.judged;
     while (judged && !judged->key.isEmpty() && steps-- > 0) {
         if (!verdict.artwork.empty()) {
@@ -697,6 +726,18 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                     at = *o;
                     break;
                 }
+            }
+        }
+        if (places[at] < 0 && entries[at].first.compare(QStringLiteral("Value"), Qt::CaseInsensitive) == 0) {
+            if (!samplesFound) {
+                samples = SampleValues(*settings);
+                samplesFound = true;
+            }
+            samples.removeAll(entries[at].second);
+            if (!samples.isEmpty()) {
+                entries[at].second = samples.takeFirst();
+                verdict = Judge(settingsOf(entries));
+                continue;
             }
         }
         const bool replace = list(*judged, at);

@@ -2,6 +2,7 @@
 // entry is named by its key and its place, the first as the tool's own
 // judgement names it, and a document with its refused entries mended draws.
 #include "catalogue/DocumentVerdict.h"
+#include "catalogue/Symbology.h"
 #include "engine/BarcodeSettings.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,76 @@ TEST(DocumentRefusalsTest, EveryRefusedEntryIsNamedAtItsPlaceAndTheMendedNeighbo
         EXPECT_FALSE(DocumentVerdict::Judged(Settings(c.mended)).has_value());
         EXPECT_TRUE(DocumentVerdict::Refusals(Settings(c.mended)).empty());
     }
+}
+
+// The catalogue's sample settings with the value given in place of theirs
+// and the extra entries after it.
+std::shared_ptr<BarcodeSettings> WithValue(const BarcodeSettings& sample, const QString& value,
+                                           const QStringList& extra = {})
+{
+    auto made = std::make_shared<BarcodeSettings>();
+    for (std::int64_t i = 0; i < sample.Count(); ++i) {
+        if (sample.Key(i).compare(QStringLiteral("Value"), Qt::CaseInsensitive) == 0) continue;
+        made->Add(sample.Key(i), sample.Value(i));
+    }
+    made->Add(QStringLiteral("Value"), value);
+    for (qsizetype i = 0; i + 1 < extra.size(); i += 2) made->Add(extra[i], extra[i + 1]);
+    return made;
+}
+
+// Every symbology of the catalogue whose value can be refused, its value
+// refused beside another refused entry of the artwork, judged with a new
+// editor's empty value as the stand-in: both are listed, the first as the
+// tool's judgement names it, the value in the words it is refused in alone,
+// the other in the words its valid-value neighbour is refused in.
+TEST(DocumentRefusalsTest, ARefusedValueWhoseStandInIsRefusedLeavesTheOtherRefusalsListed)
+{
+    const QStringList other{QStringLiteral("Trim Marks"), QStringLiteral("Maybe")};
+    const QStringList refusedValues{QStringLiteral("ABC\u00e9\u20ac"), QStringLiteral("\u20ac"),
+                                    QStringLiteral("\x01")};
+    const auto standIn = Settings("% Value: \n");
+    QStringList judged;
+    for (const auto& record : Zephral::Symbology::Symbologies()) {
+        const auto sample = BarcodeSettings::FromString(record->PreviewSettings().toLatin1());
+        if (!sample || DocumentVerdict::Judged(sample)) continue;
+        const QString valid = DocumentVerdict::LastValue(*sample, QStringLiteral("Value"));
+        for (const QString& value : refusedValues) {
+            const auto refusedValue = DocumentVerdict::Judged(WithValue(*sample, value));
+            if (!refusedValue || refusedValue->key != QStringLiteral("Value")) continue;
+            SCOPED_TRACE((record->Name() + QStringLiteral(" / ") + value).toStdString());
+            judged << record->Name();
+            // The valid neighbour: the value drawn, the other entry alone refused.
+            const auto neighbour = WithValue(*sample, valid, other);
+            const auto otherJudged = DocumentVerdict::Judged(neighbour);
+            ASSERT_TRUE(otherJudged.has_value());
+            EXPECT_EQ(otherJudged->key, other[0]);
+            EXPECT_TRUE(otherJudged->message.contains(QStringLiteral("\"Trim Marks\"")))
+                << otherJudged->message.toStdString();
+            const auto alone = DocumentVerdict::Refusals(neighbour, standIn.get());
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_EQ(alone[0].message, otherJudged->message);
+
+            const auto settings = WithValue(*sample, value, other);
+            const auto refusals = DocumentVerdict::Refusals(settings, standIn.get());
+            QStringList words;
+            for (const auto& refusal : refusals) words << refusal.message;
+            EXPECT_EQ(refusals.size(), 2u) << words.join(QStringLiteral(" | ")).toStdString();
+            if (refusals.size() != 2) break;
+            // The first as the tool's judgement names it; the value in the
+            // words it is refused in alone, the other in its neighbour's.
+            EXPECT_EQ(refusals[0].message, DocumentVerdict::Judged(settings)->message);
+            const auto& valueRefusal = refusals[0].key == QStringLiteral("Value") ? refusals[0] : refusals[1];
+            const auto& otherRefusal = refusals[0].key == QStringLiteral("Value") ? refusals[1] : refusals[0];
+            EXPECT_EQ(valueRefusal.key, QStringLiteral("Value"));
+            EXPECT_EQ(valueRefusal.index, settings->Count() - 2);
+            EXPECT_EQ(valueRefusal.message, refusedValue->message);
+            EXPECT_EQ(otherRefusal.key, other[0]);
+            EXPECT_EQ(otherRefusal.index, settings->Count() - 1);
+            EXPECT_EQ(otherRefusal.message, otherJudged->message);
+            break;
+        }
+    }
+    EXPECT_TRUE(judged.contains(QStringLiteral("Code 128"), Qt::CaseInsensitive)) << judged.join(", ").toStdString();
 }
 
 TEST(DocumentRefusalsTest, AReasonThatNamesNoEntryEndsTheList)

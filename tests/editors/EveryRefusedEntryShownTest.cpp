@@ -13,6 +13,7 @@
 #include "editor/sheets/BarcodeTextWin.h"
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
+#include "editors/code128/BarcodeCode128Win.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
@@ -319,6 +320,46 @@ TEST_F(EveryRefusedEntryShownTest, APanelFieldShowingARefusedEntryIsInTheRejecte
         editor->close();
     }
     EXPECT_GT(fields, 0);
+}
+
+// A refused value beside another refused entry, the editor's own value (a
+// new editor's, empty) standing in for it: the preview's words are the
+// tool's for the value and say one more entry is refused; with the value
+// valid the other entry alone is named.
+TEST_F(EveryRefusedEntryShownTest, ARefusedValueIsNamedWithTheOtherRefusedEntry)
+{
+    const EditorPanel::EditorRecord record = EditorPanel::RecordOf<BarcodeCode128Win>();
+    const BarcodeSettings fresh = DrawnFreshDocument(record);
+    const auto withValue = [&](const QString& value) {
+        auto document = std::make_shared<BarcodeSettings>();
+        for (std::int64_t i = 0; i < fresh.Count(); ++i) {
+            if (!SettingsText::SameKey(fresh.Key(i), QStringLiteral("Value")))
+                document->Add(fresh.Key(i), fresh.Value(i));
+        }
+        document->Add(QStringLiteral("Value"), value);
+        document->Add(QStringLiteral("Trim Marks"), QStringLiteral("Maybe"));
+        return document;
+    };
+    const auto refused = withValue(QStringLiteral("ABC\u00e9\u20ac"));
+    const ToolVerdict tool = Tool(refused->ToString());
+    ASSERT_EQ(tool.exitCode, 2);
+    ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Value\""))) << tool.message.toStdString();
+    StandardEditorWindow* editor = Open(record, refused);
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage(),
+              EditorPanel::EditorDocument::AsShown(tool.message) + QStringLiteral("; 1 more entry is refused"));
+    editor->close();
+
+    const auto neighbour = withValue(QStringLiteral("ABC"));
+    const ToolVerdict other = Tool(neighbour->ToString());
+    ASSERT_EQ(other.exitCode, 2);
+    ASSERT_TRUE(other.message.contains(QStringLiteral("\"Trim Marks\""))) << other.message.toStdString();
+    editor = Open(record, neighbour);
+    clock.Advance(1000);
+    const QString words = editor->ErrorMessage();
+    EXPECT_TRUE(words.startsWith(EditorPanel::EditorDocument::AsShown(other.message))) << words.toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("more entr"))) << words.toStdString();
+    editor->close();
 }
 
 // Two text objects each with a refused side: two refused entries, the
