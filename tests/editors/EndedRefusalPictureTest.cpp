@@ -23,12 +23,12 @@
 namespace {
 
 struct Case {
-    const char* editor; // the editor's catalogue name
+    const char* editor;   // the editor's catalogue name
     const char* replaced; // a key of the fresh document the entries replace; null: none
     // Entries set on the drawn fresh document; none: the valid neighbour.
     std::vector<std::pair<const char*, const char*>> entries;
     bool valueDropped = false; // the value's refusal ended by Drop Refused Entry, else retyped
-    int factorRow = -1; // the X-dimension menu's row that ends its refusal; -1: the first other row
+    int factorRow = -1;        // the X-dimension menu's row that ends its refusal; -1: the first other row
 };
 
 const Case kCases[] = {
@@ -131,7 +131,8 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
                 ASSERT_LT(row, menu->RowCount());
                 menu->SetSelectedRowIndex(row);
             } else {
-                ASSERT_TRUE(editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"))) << judged->key.toStdString();
+                ASSERT_TRUE(editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")))
+                    << judged->key.toStdString();
                 if (SettingsText::SameKey(judged->key, QStringLiteral("Value"))) {
                     // The dropped value's field then takes one that draws.
                     clock.Advance(1000);
@@ -141,7 +142,6 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
             }
             clock.Advance(1000);
             left.erase(named);
-
         }
         ASSERT_EQ(editor->ErrorMessage().toStdString(), "");
         const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("ended.png"));
