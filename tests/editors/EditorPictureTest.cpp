@@ -18,6 +18,7 @@
 #include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopTextField.h"
+#include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <QClipboard>
@@ -64,12 +65,7 @@ protected:
     {
         SheetsHarness::SetUp();
         // The faces the application registers at start-up, which the render tool has too.
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Unload();
-        OCRFonts::LoadFonts();
-        NimbiFont::Reload();
-        ZephralFont::Reload();
+        TestSupport::ReloadApplicationFonts();
     }
 };
 

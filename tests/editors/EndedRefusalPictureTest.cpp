@@ -15,6 +15,7 @@
 #include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
+#include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -51,12 +52,7 @@ protected:
     void SetUp() override
     {
         SheetsHarness::SetUp();
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Unload();
-        OCRFonts::LoadFonts();
-        NimbiFont::Reload();
-        ZephralFont::Reload();
+        TestSupport::ReloadApplicationFonts();
     }
 };
 
