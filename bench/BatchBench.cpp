@@ -20,6 +20,7 @@
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/DesktopApplications.h"
@@ -241,6 +242,15 @@ public:
         const bool complete = opened && dialogs->message.endsWith(QStringLiteral("All barcodes have been generated."));
         return complete ? double(dialogs->shownNs) / 1e9 : -1;
     }
+    // Gives the editor's document the resolution dpi, as opening a document
+    // of that resolution does.
+    void SetResolution(int dpi)
+    {
+        auto settings = std::make_shared<BarcodeSettings>(*mEditor->GetFinishing()->Settings());
+        settings->SetValue(QStringLiteral("Output DPI"), QString::number(dpi));
+        mEditor->LoadSettings(settings);
+        QCoreApplication::processEvents();
+    }
     // Whether the folder holds count files.
     static bool Made(const QString& out, int count)
     {
@@ -374,6 +384,27 @@ void EditorBatchPNG1000(benchmark::State& state)
     }
     if (failed) state.SkipWithError("the run did not write every file");
     beside.Report(state);
+}
+
+// The editor's run of 200 PNG files at 1,200 DPI, where the human-readable
+// digits stand taller than 64 pixels and are filled from outlines.
+void EditorBatchPNG200At1200DPI(benchmark::State& state)
+{
+    EditorForBatch editor;
+    editor.SetResolution(1200);
+    bool failed = false;
+    QSize size;
+    for (auto _ : state) {
+        const RunFolders folders;
+        const double seconds = editor.Run(200, QStringLiteral("PNG"), folders.Out());
+        failed = failed || seconds < 0 || !EditorForBatch::Made(folders.Out(), 200);
+        state.SetIterationTime(std::max(seconds, 0.0));
+        QDirIterator files(folders.Out(), QDir::Files);
+        if (files.hasNext()) size = QImageReader(files.next()).size();
+    }
+    state.counters["px_w"] = size.width();
+    state.counters["px_h"] = size.height();
+    if (failed) state.SkipWithError("the run did not write every file");
 }
 
 // The same run through a bare handler of the worker's (no apply and restore
@@ -824,6 +855,7 @@ void BatchListOperations(benchmark::State& state, ListOperation operation)
 // Argument: 1 with the document icons, as the application writes them by
 // default (each file's thumbnail), 0 without.
 BENCHMARK(EditorBatchPNG1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EditorBatchPNG200At1200DPI)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPNG1000)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchEPS1000)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPNG1000InRequests)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
