@@ -4,6 +4,7 @@
 
 #include "platform/Picture.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
@@ -12,9 +13,13 @@
 #include <QPolygonF>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Platform {
@@ -313,16 +318,108 @@ namespace {
 // are ever read from it. Invalid where the font's face has no bytes
 // registered, or where Qt draws it otherwise than that face: another face of
 // a collection, or one Qt emboldens or slants.
-QRawFont OutlineFace(const QFont& font, double pixels)
+QRawFont LoadOutlineFace(const QFont& font, const QByteArray& bytes, double pixels)
 {
-    const QByteArray bytes = FaceBytes(font.family(), font.styleName());
-    if (bytes.isEmpty()) return {};
     QRawFont face;
     face.loadFromData(bytes, pixels, QFont::PreferNoHinting);
     const QRawFont drawn = QRawFont::fromFont(font);
     if (!face.isValid() || face.familyName().compare(drawn.familyName(), Qt::CaseInsensitive) != 0 ||
         face.styleName() != drawn.styleName() || face.weight() != drawn.weight() || face.style() != drawn.style()) {
         return {};
+    }
+    return face;
+}
+
+// Loading a face costs more than filling a line of text, so the faces loaded
+// last are kept, each for the thread that loaded it (a face is read in one
+// thread only, and its engine ends with that thread's font library) and at one
+// size, so that nothing else moves it.
+struct KeptOutlineFace {
+    const QThread* thread;
+    QString fontKey;
+    double pixels;
+    QByteArray bytes; // held, so that the same data means the same bytes
+    QRawFont face;
+};
+
+struct KeptOutlineFaces {
+    std::mutex lock;
+    std::deque<KeptOutlineFace> faces;
+    std::vector<const QThread*> watched; // threads whose end lets their faces go
+};
+
+KeptOutlineFaces& Kept()
+{
+    static KeptOutlineFaces kept;
+    // Faces are let go before the application, which their engines need.
+    static const bool letGo = [] {
+        qAddPostRoutine([] {
+            const std::lock_guard<std::mutex> locked(Kept().lock);
+            Kept().faces.clear();
+        });
+        return true;
+    }();
+    (void)letGo;
+    return kept;
+}
+
+// In the ending thread, before its font library goes.
+void LetGoFacesOf(const QThread* thread)
+{
+    KeptOutlineFaces& kept = Kept();
+    std::deque<KeptOutlineFace> going;
+    {
+        const std::lock_guard<std::mutex> locked(kept.lock);
+        for (auto it = kept.faces.begin(); it != kept.faces.end();) {
+            if (it->thread == thread) {
+                going.push_back(std::move(*it));
+                it = kept.faces.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        kept.watched.erase(std::remove(kept.watched.begin(), kept.watched.end(), thread), kept.watched.end());
+    }
+}
+
+QRawFont OutlineFace(const QFont& font, double pixels)
+{
+    const QByteArray bytes = FaceBytes(font.family(), font.styleName());
+    if (bytes.isEmpty()) return {};
+    constexpr std::size_t kKept = 16;
+    QThread* thread = QThread::currentThread();
+    const QString fontKey = font.key();
+    KeptOutlineFaces& kept = Kept();
+    {
+        const std::lock_guard<std::mutex> locked(kept.lock);
+        const auto it = std::find_if(kept.faces.begin(), kept.faces.end(), [&](const KeptOutlineFace& k) {
+            return k.thread == thread && k.pixels == pixels && k.bytes.constData() == bytes.constData() &&
+                   k.fontKey == fontKey;
+        });
+        if (it != kept.faces.end()) {
+            KeptOutlineFace used = std::move(*it);
+            kept.faces.erase(it);
+            kept.faces.push_front(used);
+            return used.face;
+        }
+    }
+    QRawFont face = LoadOutlineFace(font, bytes, pixels);
+    std::optional<KeptOutlineFace> evicted;
+    const std::lock_guard<std::mutex> locked(kept.lock);
+    if (std::find(kept.watched.begin(), kept.watched.end(), thread) == kept.watched.end()) {
+        kept.watched.push_back(thread);
+        QObject::connect(
+            thread, &QThread::finished, thread, [thread] { LetGoFacesOf(thread); }, Qt::DirectConnection);
+    }
+    kept.faces.push_front({thread, fontKey, pixels, bytes, face});
+    // A face only its own thread lets go of: the oldest of this thread's.
+    if (kept.faces.size() > kKept) {
+        const auto oldest = std::find_if(kept.faces.rbegin(), kept.faces.rend(),
+                                         [&](const KeptOutlineFace& k) { return k.thread == thread; });
+        if (oldest != kept.faces.rend() && std::next(oldest).base() != kept.faces.begin()) {
+            evicted = std::move(*oldest);
+            kept.faces.erase(std::next(oldest).base());
+        }
     }
     return face;
 }

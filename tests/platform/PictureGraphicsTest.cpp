@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -391,4 +392,42 @@ TEST(Graphics, LargeTextDrawsTheSamePixelsWhateverWasDrawnBefore)
     ASSERT_EQ(again.size(), first.size());
     EXPECT_TRUE(again == first) << "the same text at the same size draws the same pixels";
     EXPECT_NE(InkBounds(first), QRect()) << "the text is drawn";
+}
+
+TEST(Graphics, LargeTextDrawsTheSamePixelsInThreadsThatComeAndGo)
+{
+    const auto face = Platform::FontconfigFontSource()->FontWithName(QStringLiteral("DejaVuSans"));
+    ASSERT_TRUE(face && face->FilePath) << "DejaVu Sans is installed from a file";
+    Platform::RegisterFaceName(QStringLiteral("DejaVu Sans"), face->DrawingFamily, face->DrawingStyle);
+    Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath);
+    const auto large = [](double pixels) {
+        Picture p(900, 160);
+        p.SetHorizontalResolution(600);
+        p.SetVerticalResolution(600);
+        Graphics& g = p.Graphics();
+        g.SetFontName(QStringLiteral("DejaVu Sans"));
+        g.SetFontUnit(Graphics::FontUnits::Pixel);
+        g.SetFontSize(pixels);
+        g.SetTextAtFontSize(true);
+        g.DrawText(QStringLiteral("0123456789"), 10, 120);
+        return p.Image().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage expected = large(90);
+    ASSERT_NE(InkBounds(expected), QRect()) << "the text is drawn";
+    // Threads of a run end and new ones take their places, a few at a time,
+    // each drawing more sizes than a thread's faces are kept for.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::unique_ptr<QThread>> threads;
+        std::vector<QImage> drawn(3);
+        for (std::size_t t = 0; t < drawn.size(); ++t) {
+            threads.emplace_back(QThread::create([&, t] {
+                for (int size = 65; size < 100; size += 2) large(size);
+                drawn[t] = large(90);
+            }));
+            threads.back()->start();
+        }
+        for (auto& thread : threads) ASSERT_TRUE(thread->wait(60000));
+        for (const QImage& image : drawn) EXPECT_TRUE(image == expected) << "round " << round;
+    }
+    EXPECT_TRUE(large(90) == expected);
 }
