@@ -175,11 +175,11 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
 // Finishing sheet (Trim Marks), each ended in the ways the editor offers
 // it: a menu row, the menu's custom field typed, the sheet's box and OK,
 // Drop Refused Entry; the value typed or pasted in its field, before or
-// after. Until the value is typed the editor refuses it in the tool's words,
-// whatever field filters its characters, and the file then written carries
-// no entry of it; the saved PNG is the tool's picture of the saved EPS. A
-// valid neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1
-// runs every ending in both orders; the regular run samples one per place.
+// after; the document given as settings or opened from its file. Until the value is typed the editor refuses it in the
+// tool's words, whatever field filters its characters, and the file then written carries no entry of it; the saved PNG
+// is the tool's picture of the saved EPS. A valid neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1
+// runs every ending in both orders and both openings; the regular run
+// samples one per place.
 namespace {
 
 enum class Ending { MenuRow, CustomField, SheetBox, Drop };
@@ -308,6 +308,19 @@ protected:
         clock.Advance(1000);
     }
 
+    // The editor the application opens for the document written to a file, as a second launch hands it over.
+    StandardEditorWindow* OpenFile(const BarcodeSettings& document)
+    {
+        const QString path = dir.filePath(QStringLiteral("opened.eps"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+        file.write(document.ToString());
+        file.close();
+        StandardEditorWindow* editor = Reopen(path);
+        QFile::remove(path);
+        return editor;
+    }
+
     // The tool's judgement of what the editor would write now: its exit code and words.
     ToolVerdict Written(StandardEditorWindow* editor)
     {
@@ -330,25 +343,34 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
         const QString valueText = probe->ValueField() ? probe->ValueField()->Text() : QString();
         const std::vector<Place> places = PlacesOf(*probe);
         probe->close();
-        if (valueKeys.isEmpty()) continue;
-        // The document: the fresh one with its value's entries replaced by the refused value.
+        // The document: the fresh one with its value's entries replaced by
+        // the refused value; without a value field, the fresh one.
+        const bool hasValue = !valueKeys.isEmpty();
+        const int orders = hasValue ? 2 : 1;
         BarcodeSettings withValue = fresh;
-        for (const QString& key : valueKeys) withValue.Remove(key);
-        withValue.Remove(QStringLiteral("Value"));
-        withValue.Add(QStringLiteral("Value"), kRefusedValue);
-        ASSERT_TRUE(DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(withValue)));
+        if (hasValue) {
+            for (const QString& key : valueKeys) withValue.Remove(key);
+            withValue.Remove(QStringLiteral("Value"));
+            withValue.Add(QStringLiteral("Value"), kRefusedValue);
+            ASSERT_TRUE(DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(withValue)));
+        }
 
-        for (const Place& place : places) {
+        for (std::size_t p = 0; p < places.size(); ++p) {
+            const Place& place = places[p];
             for (std::size_t e = 0; e < place.endings.size(); ++e) {
-                for (int valueFirst = 0; valueFirst < 2; ++valueFirst) {
-                    const bool sampled =
-                        (turn % (2 * static_cast<int>(place.endings.size()))) == static_cast<int>(2 * e) + valueFirst;
+                for (int step = 0; step < 4; ++step) {
+                    const bool valueFirst = step % 2 == 1;
+                    const bool fromFile = step / 2 == 1;
+                    if (valueFirst && !hasValue) continue;
+                    const bool sampled = (turn % (orders * static_cast<int>(place.endings.size()))) ==
+                                             orders * static_cast<int>(e) + (valueFirst ? 1 : 0) &&
+                                         fromFile == ((turn + p) % 2 == 1);
                     if (!table && !sampled) continue;
                     const Ending ending = place.endings[e];
                     const bool pasted = (turn + valueFirst) % 2 == 1;
                     SCOPED_TRACE(place.key.toStdString() + ": " + place.refused.toStdString() + ", ended by " +
                                  EndingName(ending) + (valueFirst ? " after" : " before") + " the value " +
-                                 (pasted ? "pasted" : "typed"));
+                                 (pasted ? "pasted" : "typed") + (fromFile ? ", opened from its file" : ""));
                     for (int neighbour = 0; neighbour < 2; ++neighbour) {
                         SCOPED_TRACE(neighbour ? "the valid neighbour" : "refused");
                         auto document = std::make_shared<BarcodeSettings>(neighbour ? fresh : withValue);
@@ -358,26 +380,27 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
                             else
                                 document->Add(place.key, place.refused);
                         }
-                        StandardEditorWindow* editor = Open(record, document);
+                        StandardEditorWindow* editor = fromFile ? OpenFile(*document) : Open(record, document);
                         ASSERT_NE(editor, nullptr);
+                        ASSERT_EQ(editor->PanelDescription().catalogueName, record.description.catalogueName);
                         clock.Advance(1000);
                         ASSERT_EQ(editor->ErrorMessage().isEmpty(), neighbour == 1)
                             << editor->ErrorMessage().toStdString();
                         // Drop ends only the entry the refusal names: the value first where the tool names it.
                         bool first = valueFirst;
-                        if (!neighbour && ending == Ending::Drop) {
+                        if (!neighbour && hasValue && ending == Ending::Drop) {
                             const auto judged = DocumentVerdict::Judged(document);
                             ASSERT_TRUE(judged);
                             if (!SettingsText::SameKey(judged->key, place.key)) first = true;
                         }
-                        if (first) EnterValue(editor, valueText, pasted);
+                        if (first && hasValue) EnterValue(editor, valueText, pasted);
                         if (neighbour && ending == Ending::Drop) {
                             EXPECT_FALSE(editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")))
                                 << "Drop offered where nothing is refused";
                         } else {
                             ASSERT_TRUE(End(editor, place, ending));
                         }
-                        if (!first) {
+                        if (!first && hasValue) {
                             // The value alone is refused now, in the tool's words, with nothing drawn.
                             const ToolVerdict tool = Written(editor);
                             if (neighbour) {
@@ -395,8 +418,8 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
                             EnterValue(editor, valueText, pasted);
                         }
                         ASSERT_EQ(editor->ErrorMessage().toStdString(), "")
-                            << "the field: " << editor->ValueField()->Text().toStdString() << "; "
-                            << editor->GetFinishing()->SavedSettings()->ToString().toStdString();
+                            << "the field: " << (editor->ValueField() ? editor->ValueField()->Text().toStdString() : "")
+                            << "; " << editor->GetFinishing()->SavedSettings()->ToString().toStdString();
                         const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("ended.png"));
                         const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("ended.eps"));
                         ASSERT_FALSE(png.isEmpty());
