@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <iostream>
 
 namespace {
 
@@ -178,8 +179,8 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
 // after; the document given as settings or opened from its file. Until the value is typed the editor refuses it in the
 // tool's words, whatever field filters its characters, and the file then written carries no entry of it; the saved PNG
 // is the tool's picture of the saved EPS. A valid neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1
-// runs every ending in both orders and both openings; the regular run
-// samples one per place.
+// runs every ending in both orders and both openings and prints each case's
+// outcome; the regular run samples one per place.
 namespace {
 
 enum class Ending { MenuRow, CustomField, SheetBox, Drop };
@@ -400,9 +401,17 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
                         } else {
                             ASSERT_TRUE(End(editor, place, ending));
                         }
+                        // What the editor did once the place was ended, for the table.
+                        QString outcome;
                         if (!first && hasValue) {
                             // The value alone is refused now, in the tool's words, with nothing drawn.
                             const ToolVerdict tool = Written(editor);
+                            if (!neighbour) {
+                                outcome = tool.exitCode != 2 ? QStringLiteral("value replaced without a word")
+                                          : editor->ErrorMessage() != EditorPanel::EditorDocument::AsShown(tool.message)
+                                              ? QStringLiteral("value refused in other words")
+                                              : QStringLiteral("value refused in the tool's words");
+                            }
                             if (neighbour) {
                                 EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
                             } else {
@@ -436,6 +445,21 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
                         EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
                                   tool.picture.convertToFormat(QImage::Format_RGB32))
                             << "pixels of the saved PNG unlike the tool's";
+                        if (table) {
+                            if (outcome.isEmpty())
+                                outcome = neighbour ? QStringLiteral("valid") : QStringLiteral("ended");
+                            const bool equal = saved.convertToFormat(QImage::Format_RGB32) ==
+                                               tool.picture.convertToFormat(QImage::Format_RGB32);
+                            std::cout << name << " | " << place.key.toStdString() << " | " << EndingName(ending)
+                                      << " | " << (first ? "value first" : "place first") << " | "
+                                      << (pasted ? "pasted" : "typed") << " | " << (fromFile ? "file" : "settings")
+                                      << " | " << outcome.toStdString() << " | "
+                                      << (block.contains("&#8364;") ? "refused value written"
+                                                                    : "nothing refused written")
+                                      << " | " << saved.width() << "x" << saved.height() << " vs "
+                                      << tool.picture.width() << "x" << tool.picture.height()
+                                      << (equal ? " equal" : " differ") << "\n";
+                        }
                         QFile::remove(png);
                         QFile::remove(eps);
                         editor->close();
