@@ -171,15 +171,17 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
 
 } // namespace
 
-// Every editor with a value field, its value refused beside a refused size
-// of its panel (the resolution, the X-dimension) or a refused entry of the
-// Finishing sheet (Trim Marks), each ended in the ways the editor offers
-// it: a menu row, the menu's custom field typed, the sheet's box and OK,
-// Drop Refused Entry; the value typed or pasted in its field, before or
-// after; the document given as settings or opened from its file. Until the value is typed the editor refuses it in the
-// tool's words, whatever field filters its characters, and the file then written carries no entry of it; the saved PNG
-// is the tool's picture of the saved EPS. A valid neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1
-// runs every ending in both orders and both openings and prints each case's
+// Every editor, its value refused where it has a value field, beside a
+// refused size of its panel (the resolution, the X-dimension) or a refused
+// entry of the Finishing sheet (Trim Marks), each ended in the ways the
+// editor offers: a menu row, the menu's custom field typed, the sheet's box
+// and OK, Drop Refused Entry; the value typed or pasted in its field, before
+// or after; the document given as settings or opened from its file. Until
+// the value is typed the editor refuses it in the tool's words, whatever
+// field filters its characters, and the file then written carries no entry
+// of it; the saved PNG is the tool's picture of the saved EPS. A valid
+// neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1 runs
+// every ending in both orders and both openings and prints each case's
 // outcome; the regular run samples one per place.
 namespace {
 
