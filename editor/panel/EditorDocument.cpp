@@ -376,7 +376,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     QString valueHeldBy;
     QString valueKey;
     for (const DocumentVerdict::Judgement& refusal : judgements) {
-        if (!EditorBatch::RowReplaces(refusal.key) || !document->HasKey(refusal.key)) continue;
+        if (!SettingsText::SameKey(refusal.key, QStringLiteral("Value")) || !document->HasKey(refusal.key)) continue;
         const bool declared = std::any_of(fields.begin(), fields.end(), [&](const Field& f) {
             return f.keys.contains(refusal.key, Qt::CaseInsensitive);
         });

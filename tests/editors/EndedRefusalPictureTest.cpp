@@ -181,8 +181,8 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
 // field filters its characters, and the file then written carries no entry
 // of it; the saved PNG is the tool's picture of the saved EPS. A valid
 // neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1 runs
-// every ending in both orders and both openings and prints each case's
-// outcome; the regular run samples one per place.
+// every ending in both orders, both openings, the value typed and pasted,
+// and prints each case's outcome; the regular run samples one per place.
 namespace {
 
 enum class Ending { MenuRow, CustomField, SheetBox, Drop };
@@ -361,16 +361,18 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
         for (std::size_t p = 0; p < places.size(); ++p) {
             const Place& place = places[p];
             for (std::size_t e = 0; e < place.endings.size(); ++e) {
-                for (int step = 0; step < 4; ++step) {
+                // Each step an order, an opening and, in the full table, typed or pasted.
+                for (int step = 0; step < 8; ++step) {
                     const bool valueFirst = step % 2 == 1;
-                    const bool fromFile = step / 2 == 1;
-                    if (valueFirst && !hasValue) continue;
+                    const bool fromFile = step / 2 % 2 == 1;
+                    const bool pastedStep = step / 4 == 1;
+                    if ((valueFirst || pastedStep) && !hasValue) continue;
                     const bool sampled = (turn % (orders * static_cast<int>(place.endings.size()))) ==
                                              orders * static_cast<int>(e) + (valueFirst ? 1 : 0) &&
-                                         fromFile == ((turn + p) % 2 == 1);
+                                         fromFile == ((turn + p) % 2 == 1) && !pastedStep;
                     if (!table && !sampled) continue;
                     const Ending ending = place.endings[e];
-                    const bool pasted = (turn + valueFirst) % 2 == 1;
+                    const bool pasted = table ? pastedStep : (turn + valueFirst) % 2 == 1;
                     SCOPED_TRACE(place.key.toStdString() + ": " + place.refused.toStdString() + ", ended by " +
                                  EndingName(ending) + (valueFirst ? " after" : " before") + " the value " +
                                  (pasted ? "pasted" : "typed") + (fromFile ? ", opened from its file" : ""));
