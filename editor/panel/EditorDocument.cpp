@@ -370,6 +370,30 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         if (!ShowsWritten(encoder, field->Text(), written, *document, key)) field->ShowText(written);
         opened.mHeld.push_back({key, entry.field, field->Text(), false, {}, {}});
     }
+    // A refused value written under a key no field declares (the common
+    // "Value" where the field writes element strings) stands in the value's
+    // field as written until a value is typed there, which replaces it.
+    QString valueHeldBy;
+    QString valueKey;
+    for (const DocumentVerdict::Judgement& refusal : judgements) {
+        if (!SettingsText::SameKey(refusal.key, QStringLiteral("Value")) || !document->HasKey(refusal.key)) continue;
+        const bool declared = std::any_of(fields.begin(), fields.end(), [&](const Field& f) {
+            return f.keys.contains(refusal.key, Qt::CaseInsensitive);
+        });
+        const auto valueField = std::find_if(fields.begin(), fields.end(), [&](const Field& f) {
+            return f.shows && FieldOf(values, f.field) &&
+                   std::all_of(f.keys.begin(), f.keys.end(),
+                               [](const QString& k) { return EditorBatch::RowReplaces(k); }) &&
+                   std::none_of(f.keys.begin(), f.keys.end(), [&](const QString& k) { return document->HasKey(k); });
+        });
+        if (declared || valueField == fields.end()) continue;
+        Platform::DesktopTextField* field = FieldOf(values, valueField->field);
+        field->ShowText(DocumentVerdict::LastValue(*document, refusal.key));
+        opened.mHeld.push_back({refusal.key, valueField->field, field->Text(), false, {}, {}});
+        valueHeldBy = valueField->field;
+        valueKey = refusal.key;
+        break;
+    }
     // Entries of no field of their own, refused or not taken by the layer.
     QStringList held = dropped;
     if (!opened.mKey.isEmpty()) held << opened.mKey;
@@ -392,6 +416,10 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         opened.mHeld.push_back(entry);
     }
     watch();
+    // The field that holds such a value writes its key too once changed.
+    for (Watched& watched : opened.mWatched) {
+        if (!valueHeldBy.isEmpty() && watched.field == valueHeldBy) watched.keys << valueKey;
+    }
     return opened;
 }
 

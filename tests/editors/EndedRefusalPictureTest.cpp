@@ -6,6 +6,10 @@
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
+#include "editor/EditorBatch.h"
+#include "editor/SheetKeys.h"
+#include "editor/SymbologySettingsWindow.h"
+#include "editor/panel/EditorDocument.h"
 #include "editors/RegisterEditors.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/NimbiFont.h"
@@ -13,13 +17,16 @@
 #include "engine/SettingsText.h"
 #include "engine/ZephralFont.h"
 #include "platform/ResourceLocator.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <iostream>
 
 namespace {
 
@@ -28,7 +35,7 @@ struct Case {
     const char* replaced; // a key of the fresh document the entries replace; null: none
     // Entries set on the drawn fresh document; none: the valid neighbour.
     std::vector<std::pair<const char*, const char*>> entries;
-    bool valueDropped = false; // the value's refusal ended by Drop Refused Entry, else retyped
+    bool valueDropped = false; // Drop Refused Entry tried on the value's refusal (not offered), then retyped
     int factorRow = -1;        // the X-dimension menu's row that ends its refusal; -1: the first other row
 };
 
@@ -111,7 +118,15 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
                 return SettingsText::SameKey(judged->key, QString::fromUtf8(entry.first));
             });
             ASSERT_NE(named, left.end()) << judged->key.toStdString();
-            if (SettingsText::SameKey(judged->key, QStringLiteral("Value")) && !c.valueDropped) {
+            if (SettingsText::SameKey(judged->key, QStringLiteral("Value")) && c.valueDropped) {
+                // The value stands in its field as written: Drop is not its
+                // ending, a value typed there is.
+                EXPECT_FALSE(editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")));
+                clock.Advance(1000);
+                EXPECT_EQ(editor->ValueField()->Text(), QString::fromUtf8(named->second));
+                EXPECT_NE(editor->ErrorMessage().toStdString(), "");
+            }
+            if (SettingsText::SameKey(judged->key, QStringLiteral("Value"))) {
                 editor->ValueField()->SetText(QString());
                 Type(editor->ValueField(), valueText);
             } else if (auto* menu = editor->findChild<Platform::DesktopPopupMenu*>(QStringLiteral("FactorMenu"));
@@ -129,12 +144,6 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
             } else {
                 ASSERT_TRUE(editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")))
                     << judged->key.toStdString();
-                if (SettingsText::SameKey(judged->key, QStringLiteral("Value"))) {
-                    // The dropped value's field then takes one that draws.
-                    clock.Advance(1000);
-                    editor->ValueField()->SetText(QString());
-                    Type(editor->ValueField(), valueText);
-                }
             }
             clock.Advance(1000);
             left.erase(named);
@@ -157,6 +166,313 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
         QFile::remove(png);
         QFile::remove(eps);
         editor->close();
+    }
+}
+
+} // namespace
+
+// Every editor, its value refused where it has a value field, beside a
+// refused size of its panel (the resolution, the X-dimension) or a refused
+// entry of the Finishing sheet (Trim Marks), each ended in the ways the
+// editor offers: a menu row, the menu's custom field typed, the sheet's box
+// and OK, Drop Refused Entry; the value typed or pasted in its field, before
+// or after; the document given as settings or opened from its file. Until
+// the value is typed the editor refuses it in the tool's words, whatever
+// field filters its characters, and the file then written carries no entry
+// of it; the saved PNG is the tool's picture of the saved EPS. A valid
+// neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1 runs
+// every ending in both orders, both openings, the value typed and pasted,
+// and prints each case's outcome; the regular run samples one per place.
+namespace {
+
+enum class Ending { MenuRow, CustomField, SheetBox, Drop };
+
+const char* EndingName(Ending ending)
+{
+    switch (ending) {
+    case Ending::MenuRow: return "a menu row";
+    case Ending::CustomField: return "the custom field typed";
+    case Ending::SheetBox: return "the Finishing sheet's box";
+    case Ending::Drop: return "Drop Refused Entry";
+    }
+    return "";
+}
+
+struct Place {
+    QString key;
+    QString refused;
+    std::vector<Ending> endings;
+};
+
+const QString kRefusedValue = QStringLiteral("\u00e9\u20ac");
+
+// The places an editor's panel and sheets give a refused entry beside its value.
+std::vector<Place> PlacesOf(const StandardEditorWindow& editor)
+{
+    const EditorPanel::Description& d = editor.PanelDescription();
+    std::vector<Place> places;
+    if (editor.ResolutionMenu() && !d.resolution.keys.isEmpty()) {
+        std::vector<Ending> endings = {Ending::MenuRow};
+        if (editor.ResolutionField()) endings.push_back(Ending::CustomField);
+        places.push_back({d.resolution.keys.front(), QStringLiteral("3OO"), endings});
+    }
+    if (editor.FactorMenu() && !d.factor.keys.isEmpty()) {
+        std::vector<Ending> endings = {Ending::MenuRow};
+        if (editor.FactorField()) endings.push_back(Ending::CustomField);
+        places.push_back({d.factor.keys.front(), QStringLiteral("x"), endings});
+    }
+    places.push_back({QStringLiteral("Trim Marks"), QStringLiteral("Maybe"), {Ending::SheetBox, Ending::Drop}});
+    return places;
+}
+
+// The value field's keys in the description: the first field whose keys a batch row replaces.
+QStringList ValueKeys(const StandardEditorWindow& editor)
+{
+    const Platform::DesktopTextField* field = editor.ValueField();
+    for (const EditorPanel::Control& control : editor.PanelDescription().controls) {
+        if (field && control.name == field->objectName() && !control.keys.isEmpty() &&
+            std::all_of(control.keys.begin(), control.keys.end(), EditorBatch::RowReplaces)) {
+            return control.keys;
+        }
+    }
+    return {};
+}
+
+class EndedBesideValueTest : public EndedRefusalPictureTest {
+protected:
+    // Ends the place's entry as the ending does; false where the editor offers no such way.
+    bool End(StandardEditorWindow* editor, const Place& place, Ending ending)
+    {
+        Platform::DesktopPopupMenu* menu = SettingsText::SameKey(place.key, QStringLiteral("X-Dimension"))
+                                               ? editor->FactorMenu()
+                                               : editor->ResolutionMenu();
+        switch (ending) {
+        case Ending::MenuRow: {
+            // Another row than the one shown, 150% where the menu has it.
+            std::int64_t chosen = -1;
+            for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+                if (row == menu->SelectedRowIndex() || menu->RowIsSeparator(row) ||
+                    menu->RowTextAt(row).startsWith(QLatin1String("Custom")) ||
+                    menu->RowTextAt(row).endsWith(EditorPanel::EditorDocument::RefusedMark())) {
+                    continue;
+                }
+                if (chosen < 0 || menu->RowTextAt(row) == QLatin1String("150%")) chosen = row;
+            }
+            if (chosen < 0) return false;
+            menu->SetSelectedRowIndex(chosen);
+            break;
+        }
+        case Ending::CustomField: {
+            const bool factor = menu == editor->FactorMenu();
+            Platform::DesktopTextField* field = factor ? editor->FactorField() : editor->ResolutionField();
+            menu->SetSelectedRowIndex(menu->LastRowIndex());
+            clock.Advance(1000);
+            field->SetText(QString());
+            const double base = editor->PanelDescription().factor.base;
+            Type(field, factor ? QString::number(base * 1.5, 'f', 4) : QStringLiteral("300"));
+            break;
+        }
+        case Ending::SheetBox: {
+            bool ticked = false;
+            ActOnSheet(editor, QStringLiteral("FinishingButton"), [&](SymbologySettingsWindow& sheet) {
+                for (QWidget* widget : SheetKeys::ControlsOf(sheet)) {
+                    if (!SheetKeys::KeysOf(widget).contains(place.key, Qt::CaseInsensitive)) continue;
+                    if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                        box->SetValue(true);
+                        ticked = true;
+                    }
+                }
+                sheet.Accept();
+            });
+            if (!ticked) return false;
+            break;
+        }
+        case Ending::Drop:
+            if (!editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"))) return false;
+            break;
+        }
+        clock.Advance(1000);
+        return true;
+    }
+
+    void EnterValue(StandardEditorWindow* editor, const QString& text, bool pasted)
+    {
+        editor->ValueField()->SetText(QString());
+        Type(editor->ValueField(), text);
+        if (pasted) {
+            // A paste of what the field took as typed: one it cannot carry
+            // whole is refused whole.
+            const QString taken = editor->ValueField()->Text();
+            editor->ValueField()->SetText(QString());
+            editor->activateWindow();
+            QApplication::setActiveWindow(editor);
+            Paste(editor->ValueField(), taken);
+        }
+        clock.Advance(1000);
+    }
+
+    // The editor the application opens for the document written to a file, as a second launch hands it over.
+    StandardEditorWindow* OpenFile(const BarcodeSettings& document)
+    {
+        const QString path = dir.filePath(QStringLiteral("opened.eps"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+        file.write(document.ToString());
+        file.close();
+        StandardEditorWindow* editor = Reopen(path);
+        QFile::remove(path);
+        return editor;
+    }
+
+    // The tool's judgement of what the editor would write now: its exit code and words.
+    ToolVerdict Written(StandardEditorWindow* editor)
+    {
+        return Tool(editor->GetFinishing()->SavedSettings()->ToString());
+    }
+};
+
+TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThenDrawsWhatItWrites)
+{
+    const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
+    int turn = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const std::string name = record.description.catalogueName.toStdString();
+        SCOPED_TRACE(name);
+        const BarcodeSettings fresh = DrawnFreshDocument(record);
+        StandardEditorWindow* probe = Open(record, std::make_shared<BarcodeSettings>(fresh));
+        ASSERT_NE(probe, nullptr);
+        clock.Advance(1000);
+        const QStringList valueKeys = ValueKeys(*probe);
+        const QString valueText = probe->ValueField() ? probe->ValueField()->Text() : QString();
+        const std::vector<Place> places = PlacesOf(*probe);
+        probe->close();
+        // The document: the fresh one with its value's entries replaced by
+        // the refused value; without a value field, the fresh one.
+        const bool hasValue = !valueKeys.isEmpty();
+        const int orders = hasValue ? 2 : 1;
+        BarcodeSettings withValue = fresh;
+        if (hasValue) {
+            for (const QString& key : valueKeys) withValue.Remove(key);
+            withValue.Remove(QStringLiteral("Value"));
+            withValue.Add(QStringLiteral("Value"), kRefusedValue);
+            ASSERT_TRUE(DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(withValue)));
+        }
+
+        for (std::size_t p = 0; p < places.size(); ++p) {
+            const Place& place = places[p];
+            for (std::size_t e = 0; e < place.endings.size(); ++e) {
+                // Each step an order, an opening and, in the full table, typed or pasted.
+                for (int step = 0; step < 8; ++step) {
+                    const bool valueFirst = step % 2 == 1;
+                    const bool fromFile = step / 2 % 2 == 1;
+                    const bool pastedStep = step / 4 == 1;
+                    if ((valueFirst || pastedStep) && !hasValue) continue;
+                    const bool sampled = (turn % (orders * static_cast<int>(place.endings.size()))) ==
+                                             orders * static_cast<int>(e) + (valueFirst ? 1 : 0) &&
+                                         fromFile == ((turn + p) % 2 == 1) && !pastedStep;
+                    if (!table && !sampled) continue;
+                    const Ending ending = place.endings[e];
+                    const bool pasted = table ? pastedStep : (turn + valueFirst) % 2 == 1;
+                    SCOPED_TRACE(place.key.toStdString() + ": " + place.refused.toStdString() + ", ended by " +
+                                 EndingName(ending) + (valueFirst ? " after" : " before") + " the value " +
+                                 (pasted ? "pasted" : "typed") + (fromFile ? ", opened from its file" : ""));
+                    for (int neighbour = 0; neighbour < 2; ++neighbour) {
+                        SCOPED_TRACE(neighbour ? "the valid neighbour" : "refused");
+                        auto document = std::make_shared<BarcodeSettings>(neighbour ? fresh : withValue);
+                        if (!neighbour) {
+                            if (document->HasKey(place.key))
+                                document->SetValue(place.key, place.refused);
+                            else
+                                document->Add(place.key, place.refused);
+                        }
+                        StandardEditorWindow* editor = fromFile ? OpenFile(*document) : Open(record, document);
+                        ASSERT_NE(editor, nullptr);
+                        ASSERT_EQ(editor->PanelDescription().catalogueName, record.description.catalogueName);
+                        clock.Advance(1000);
+                        ASSERT_EQ(editor->ErrorMessage().isEmpty(), neighbour == 1)
+                            << editor->ErrorMessage().toStdString();
+                        // Drop ends only the entry the refusal names: the value first where the tool names it.
+                        bool first = valueFirst;
+                        if (!neighbour && hasValue && ending == Ending::Drop) {
+                            const auto judged = DocumentVerdict::Judged(document);
+                            ASSERT_TRUE(judged);
+                            if (!SettingsText::SameKey(judged->key, place.key)) first = true;
+                        }
+                        if (first && hasValue) EnterValue(editor, valueText, pasted);
+                        if (neighbour && ending == Ending::Drop) {
+                            EXPECT_FALSE(editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")))
+                                << "Drop offered where nothing is refused";
+                        } else {
+                            ASSERT_TRUE(End(editor, place, ending));
+                        }
+                        // What the editor did once the place was ended, for the table.
+                        QString outcome;
+                        if (!first && hasValue) {
+                            // The value alone is refused now, in the tool's words, with nothing drawn.
+                            const ToolVerdict tool = Written(editor);
+                            if (!neighbour) {
+                                outcome = tool.exitCode != 2 ? QStringLiteral("value replaced without a word")
+                                          : editor->ErrorMessage() != EditorPanel::EditorDocument::AsShown(tool.message)
+                                              ? QStringLiteral("value refused in other words")
+                                              : QStringLiteral("value refused in the tool's words");
+                            }
+                            if (neighbour) {
+                                EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+                            } else {
+                                EXPECT_EQ(tool.exitCode, 2);
+                                EXPECT_TRUE(tool.message.contains(QStringLiteral("\"Value\"")))
+                                    << tool.message.toStdString();
+                                EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                                          EditorPanel::EditorDocument::AsShown(tool.message).toStdString());
+                                EXPECT_TRUE(
+                                    Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("v.eps")).isEmpty())
+                                    << "written while the value is refused";
+                            }
+                            EnterValue(editor, valueText, pasted);
+                        }
+                        ASSERT_EQ(editor->ErrorMessage().toStdString(), "")
+                            << "the field: " << (editor->ValueField() ? editor->ValueField()->Text().toStdString() : "")
+                            << "; " << editor->GetFinishing()->SavedSettings()->ToString().toStdString();
+                        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("ended.png"));
+                        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("ended.eps"));
+                        ASSERT_FALSE(png.isEmpty());
+                        ASSERT_FALSE(eps.isEmpty());
+                        const QByteArray block = SettingsBlock(eps);
+                        EXPECT_FALSE(block.contains("&#8364;")) << "the refused value written: " << block.toStdString();
+                        QFile written(eps);
+                        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+                        const ToolVerdict tool = Tool(written.readAll());
+                        written.close();
+                        ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+                        const QImage saved(png);
+                        EXPECT_EQ(saved.size(), tool.picture.size()) << block.toStdString();
+                        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+                                  tool.picture.convertToFormat(QImage::Format_RGB32))
+                            << "pixels of the saved PNG unlike the tool's";
+                        if (table) {
+                            if (outcome.isEmpty())
+                                outcome = neighbour ? QStringLiteral("valid") : QStringLiteral("ended");
+                            const bool equal = saved.convertToFormat(QImage::Format_RGB32) ==
+                                               tool.picture.convertToFormat(QImage::Format_RGB32);
+                            std::cout << name << " | " << place.key.toStdString() << " | " << EndingName(ending)
+                                      << " | " << (first ? "value first" : "place first") << " | "
+                                      << (pasted ? "pasted" : "typed") << " | " << (fromFile ? "file" : "settings")
+                                      << " | " << outcome.toStdString() << " | "
+                                      << (block.contains("&#8364;") ? "refused value written"
+                                                                    : "nothing refused written")
+                                      << " | " << saved.width() << "x" << saved.height() << " vs "
+                                      << tool.picture.width() << "x" << tool.picture.height()
+                                      << (equal ? " equal" : " differ") << "\n";
+                        }
+                        QFile::remove(png);
+                        QFile::remove(eps);
+                        editor->close();
+                        clock.Advance(1000);
+                    }
+                }
+            }
+        }
+        ++turn;
     }
 }
 
