@@ -30,6 +30,8 @@ using namespace NamedFonts;
 namespace {
 const QString kTextSizeKey = QStringLiteral("Text Size");
 const QString kObjectTextKey = QStringLiteral("Text Object Text");
+const QString kSideKey = QStringLiteral("Text Object Side");
+const QString kJustificationKey = QStringLiteral("Text Object Justification");
 } // namespace
 
 BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing)) {}
@@ -70,6 +72,7 @@ void BarcodeTextWin::SheetOpening()
         ShowWrittenFont(*encoder);
         SelectRefusedTextObject();
         ShowWrittenEntries();
+        ShowWrittenPlacements();
     }
     mDoNotUpdatePreview = false;
     UpdatePreview();
@@ -202,6 +205,38 @@ void BarcodeTextWin::SelectRefusedTextObject()
             return;
         }
     }
+}
+
+void BarcodeTextWin::ShowWrittenPlacements()
+{
+    const BarcodeSettings* document = Document();
+    if (!document) return;
+    DesktopListBox* list = CustomList();
+    for (const DocumentVerdict::Judgement& refusal : Refusals()) {
+        const bool side = SettingsText::SameKey(refusal.key, kSideKey);
+        if (!side && !SettingsText::SameKey(refusal.key, kJustificationKey)) continue;
+        const std::int64_t place = refusal.index;
+        if (place < 0 || place >= document->Count() || !SettingsText::SameKey(document->Key(place), refusal.key)) {
+            continue;
+        }
+        const std::int64_t row = ObjectAt(place);
+        if (row < 0 || row >= list->RowCount()) continue;
+        const std::shared_ptr<ArtisticTextObject> object = TextSheetTags::LineOf(list->RowTagAt(row));
+        if (!object) continue;
+        std::pair<QString, QString>& written = mWrittenPlacements[object.get()];
+        (side ? written.first : written.second) = document->Value(place) + EditorPanel::EditorDocument::RefusedMark();
+        list->SetCellTextAt(row, 0, ShownPlacement(*object));
+    }
+}
+
+QString BarcodeTextWin::ShownPlacement(const ArtisticTextObject& object) const
+{
+    const auto written = mWrittenPlacements.find(&object);
+    if (written == mWrittenPlacements.end()) return PlacementText(object.Side(), object.Justification());
+    const QString side = written->second.first.isEmpty() ? PlacementText(object.Side(), 0) : written->second.first;
+    const QString justification =
+        written->second.second.isEmpty() ? PlacementText(0, object.Justification()) : written->second.second;
+    return (side + QLatin1Char(' ') + justification).trimmed();
 }
 
 std::int64_t BarcodeTextWin::ObjectAt(std::int64_t place) const
