@@ -22,6 +22,10 @@
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopTextField.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
 #include <algorithm>
 
 using namespace Platform;
@@ -227,6 +231,16 @@ void BarcodeTextWin::ShowWrittenPlacements()
         (side ? written.first : written.second) = document->Value(place) + EditorPanel::EditorDocument::RefusedMark();
         list->SetCellTextAt(row, 0, ShownPlacement(*object));
     }
+    if (mWrittenPlacements.empty()) return;
+    // The column wide enough for a marked placement whole, the text column keeping a third of the list.
+    const QFontMetrics metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    std::int64_t widest = list->ColumnWidthAt(0);
+    for (std::int64_t row = 0; row < list->RowCount(); ++row) {
+        widest = std::max<std::int64_t>(widest, metrics.horizontalAdvance(list->CellTextAt(row, 0)) + 2 * margin + 4);
+    }
+    // As the form sizes it, the text column stretching to the list's edge.
+    list->header()->resizeSection(0, int(std::min<std::int64_t>(widest, list->width() * 2 / 3)));
 }
 
 QString BarcodeTextWin::ShownPlacement(const ArtisticTextObject& object) const

@@ -186,8 +186,8 @@ QColor DesktopPopupMenu::RejectedColorOn(const std::vector<QColor>& backgrounds,
 {
     // Where the appearance's rejected colour stands out too little (a light
     // button in a dark appearance), moved towards the text colour until it reads.
-    return SystemColors::TowardsContrast(SystemColors::RejectedTextColor().Value(), palette().color(text),
-                                         backgrounds, SystemColors::kLegibleContrast);
+    return SystemColors::TowardsContrast(SystemColors::RejectedTextColor().Value(), palette().color(text), backgrounds,
+                                         SystemColors::kLegibleContrast);
 }
 
 bool DesktopPopupMenu::Marked(const QString& row) const

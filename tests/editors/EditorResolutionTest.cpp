@@ -12,6 +12,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdlib>
@@ -117,8 +118,8 @@ TEST_F(EditorResolutionTest, EachResolutionAndFactorRowOpensAgainInTheSameRow)
         ++editors;
         const std::shared_ptr<BarcodeSettings> written = fresh->GetFinishing()->SavedSettings();
         // The base encoder's resolution where the document writes none.
-        const QString dpi =
-            written->HasKey(QStringLiteral("Output DPI")) ? written->Value(QStringLiteral("Output DPI")) : QStringLiteral("200");
+        const QString dpi = written->HasKey(QStringLiteral("Output DPI")) ? written->Value(QStringLiteral("Output DPI"))
+                                                                          : QStringLiteral("200");
         const Platform::DesktopPopupMenu* resolution = fresh->ResolutionMenu();
         QString reading = QStringLiteral("Custom");
         for (std::int64_t row = 0; row < resolution->RowCount(); ++row) {
@@ -166,9 +167,11 @@ TEST_F(EditorResolutionTest, EachResolutionAndFactorRowOpensAgainInTheSameRow)
                 EXPECT_EQ(shown->SelectedRowText().toStdString(), text.toStdString());
                 EXPECT_EQ(SizeRows(*again).toStdString(), SizeRows(*fresh).toStdString());
                 again->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         }
         fresh->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_GT(editors, 0);
     EXPECT_GE(rows, editors * 2);

@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
@@ -364,7 +365,7 @@ TEST_F(RefusedTextStandInTest, ARefusedEntryOfEitherTextObjectIsMarkedOnItsOwnOb
         std::vector<std::pair<QString, QString>> entries;
         int object; // the object the editor's refusal names, selected
         QString side;
-        QString justification; // as its menus show them
+        QString justification;  // as its menus show them
         QStringList placements; // each object's placement as the list shows it
     };
     const std::vector<Case> cases = {
@@ -429,13 +430,16 @@ TEST_F(RefusedTextStandInTest, ARefusedEntryOfEitherTextObjectIsMarkedOnItsOwnOb
                 ASSERT_EQ(list->RowCount(), c.placements.size());
                 for (int row = 0; row < list->RowCount(); ++row) {
                     EXPECT_EQ(list->CellTextAt(row, 0).toStdString(), c.placements[row].toStdString()) << row;
+                    EXPECT_GT(list->ColumnWidthAt(0), QFontMetrics(list->font()).horizontalAdvance(c.placements[row]))
+                        << "whole";
                 }
                 // A row chosen for the shown entry ends it in the list too.
                 Platform::DesktopPopupMenu* menu =
                     c.side.isEmpty() ? texts.CustomJustificationMenu() : texts.CustomSideMenu();
                 menu->SetSelectedRowIndex(0);
                 clock.Advance(1000);
-                EXPECT_FALSE(list->CellTextAt(c.object, 0).contains(mark)) << list->CellTextAt(c.object, 0).toStdString();
+                EXPECT_FALSE(list->CellTextAt(c.object, 0).contains(mark))
+                    << list->CellTextAt(c.object, 0).toStdString();
                 sheet.Cancel();
             }));
             editor->close();
