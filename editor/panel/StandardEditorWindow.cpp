@@ -1221,7 +1221,7 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
 
 Platform::ColorGroup StandardEditorWindow::RejectedTextColors()
 {
-    return Platform::ColorGroup(QColor(RejectedTextColor), QColor(0xFF8080));
+    return Platform::SystemColors::RejectedTextColor();
 }
 
 QString StandardEditorWindow::RefusedRowText(const QString& text)

@@ -14,6 +14,7 @@
 #include "editor/panel/EditorDocument.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "platform/forms/Appearance.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QPointer>
 
@@ -36,9 +37,9 @@ class StandardEditorWindow : public SymbologyEditorWindow {
     Q_OBJECT
 public:
     // Dark red: a custom size the encoder did not take.
-    static constexpr unsigned RejectedTextColor = 0xAA0000;
+    static constexpr unsigned RejectedTextColor = Platform::SystemColors::kRejectedTextLight;
     // The rejected text colour, lightened in the dark appearance to stay
-    // readable on a dark field.
+    // readable on a dark field: the colour every control shows a refused entry in.
     static Platform::ColorGroup RejectedTextColors();
 
     StandardEditorWindow(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,

@@ -22,6 +22,10 @@
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopTextField.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
 #include <algorithm>
 
 using namespace Platform;
@@ -30,6 +34,8 @@ using namespace NamedFonts;
 namespace {
 const QString kTextSizeKey = QStringLiteral("Text Size");
 const QString kObjectTextKey = QStringLiteral("Text Object Text");
+const QString kSideKey = QStringLiteral("Text Object Side");
+const QString kJustificationKey = QStringLiteral("Text Object Justification");
 } // namespace
 
 BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing)) {}
@@ -70,6 +76,7 @@ void BarcodeTextWin::SheetOpening()
         ShowWrittenFont(*encoder);
         SelectRefusedTextObject();
         ShowWrittenEntries();
+        ShowWrittenPlacements();
     }
     mDoNotUpdatePreview = false;
     UpdatePreview();
@@ -202,6 +209,48 @@ void BarcodeTextWin::SelectRefusedTextObject()
             return;
         }
     }
+}
+
+void BarcodeTextWin::ShowWrittenPlacements()
+{
+    const BarcodeSettings* document = Document();
+    if (!document) return;
+    DesktopListBox* list = CustomList();
+    for (const DocumentVerdict::Judgement& refusal : Refusals()) {
+        const bool side = SettingsText::SameKey(refusal.key, kSideKey);
+        if (!side && !SettingsText::SameKey(refusal.key, kJustificationKey)) continue;
+        const std::int64_t place = refusal.index;
+        if (place < 0 || place >= document->Count() || !SettingsText::SameKey(document->Key(place), refusal.key)) {
+            continue;
+        }
+        const std::int64_t row = ObjectAt(place);
+        if (row < 0 || row >= list->RowCount()) continue;
+        const std::shared_ptr<ArtisticTextObject> object = TextSheetTags::LineOf(list->RowTagAt(row));
+        if (!object) continue;
+        std::pair<QString, QString>& written = mWrittenPlacements[object.get()];
+        (side ? written.first : written.second) = document->Value(place) + EditorPanel::EditorDocument::RefusedMark();
+        list->SetCellTextAt(row, 0, ShownPlacement(*object));
+    }
+    if (mWrittenPlacements.empty()) return;
+    // The column wide enough for a marked placement whole, the text column keeping a third of the list.
+    const QFontMetrics metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    std::int64_t widest = list->ColumnWidthAt(0);
+    for (std::int64_t row = 0; row < list->RowCount(); ++row) {
+        widest = std::max<std::int64_t>(widest, metrics.horizontalAdvance(list->CellTextAt(row, 0)) + 2 * margin + 4);
+    }
+    // As the form sizes it, the text column stretching to the list's edge.
+    list->header()->resizeSection(0, int(std::min<std::int64_t>(widest, list->width() * 2 / 3)));
+}
+
+QString BarcodeTextWin::ShownPlacement(const ArtisticTextObject& object) const
+{
+    const auto written = mWrittenPlacements.find(&object);
+    if (written == mWrittenPlacements.end()) return PlacementText(object.Side(), object.Justification());
+    const QString side = written->second.first.isEmpty() ? PlacementText(object.Side(), 0) : written->second.first;
+    const QString justification =
+        written->second.second.isEmpty() ? PlacementText(0, object.Justification()) : written->second.second;
+    return (side + QLatin1Char(' ') + justification).trimmed();
 }
 
 std::int64_t BarcodeTextWin::ObjectAt(std::int64_t place) const

@@ -16,7 +16,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 
 class ArtisticTextObject;
 class BarcodeBase;
@@ -163,6 +165,11 @@ private:
     void CustomTextLoad();
     void CustomTextUpdate();
     void SetCustomTextEnabled(bool enabled);
+    // Marks in the list each object's refused side and justification as
+    // written, as the menus show them; an object its controls give values to
+    // again reads as it is placed.
+    void ShowWrittenPlacements();
+    QString ShownPlacement(const ArtisticTextObject& object) const;
 
     bool mForcingCustomFields = false;
     std::shared_ptr<ZephralFont> mHumanFont;
@@ -173,6 +180,8 @@ private:
     std::shared_ptr<ArtisticTextObject> mRefusedObject;
     std::shared_ptr<ArtisticTextObject> mRefusedObjectAsRead;
     std::int64_t mRefusedObjectRow = -1;
+    // Each object's refused side and justification as written, with the mark (empty where held).
+    std::map<const ArtisticTextObject*, std::pair<QString, QString>> mWrittenPlacements;
     std::shared_ptr<ZephralFont> mCustomFont;
     double mCustomFontSize = 0;
     std::shared_ptr<ZephralFont> mLastSetCustomFont;

@@ -131,10 +131,16 @@ void BarcodeTextWin::CustomTextUpdate()
     } else {
         object->SetTextColor(CustomColor()->Value());
     }
+    // An entry its menu shows as written stays marked in the list; one the controls give a value reads as placed.
+    if (const auto placed = mWrittenPlacements.find(object.get()); placed != mWrittenPlacements.end()) {
+        if (!written(CustomSideMenu())) placed->second.first.clear();
+        if (!written(CustomJustificationMenu())) placed->second.second.clear();
+        if (placed->second.first.isEmpty() && placed->second.second.isEmpty()) mWrittenPlacements.erase(placed);
+    }
     DesktopListBox* list = CustomList();
     for (std::int64_t row = list->LastRowIndex(); row >= 0; --row) {
         if (TextSheetTags::LineOf(list->RowTagAt(row)) == object) {
-            list->SetCellTextAt(row, 0, PlacementText(object->Side(), object->Justification()));
+            list->SetCellTextAt(row, 0, ShownPlacement(*object));
             list->SetCellTextAt(row, 1, object->Text());
             break;
         }

@@ -37,8 +37,10 @@ void DesktopCheckBox::ShowRefused(const QString& mark, const QString& tip, std::
         mCaption = text();
         mWidthShown = Width();
         mTipShown = toolTip();
+        mColorShown = TextColor();
     }
     mRefused = true;
+    SetTextColor(SystemColors::RejectedTextColor());
     mMark = mark;
     setText(mCaption + mark);
     setToolTip(tip);
@@ -55,6 +57,7 @@ void DesktopCheckBox::EndRefused()
     setTristate(false);
     setText(mCaption);
     setToolTip(mTipShown);
+    SetTextColor(mColorShown);
     SetWidth(mWidthShown);
     FitText();
 }

@@ -32,7 +32,7 @@ public:
     QColor IndicatorFrameColor() const;
 
     // A value shown as written and refused: the mixed state, the caption
-    // followed by mark and the box widened to show it whole, up to maxWidth
+    // followed by mark in the rejected text colour and the box widened to show it whole, up to maxWidth
     // (the caption's font fitted to what is left), tip as its tooltip, until
     // a click or code gives the box a value. A click from the mixed state
     // ticks the box; no click comes back to it.
@@ -57,6 +57,7 @@ private:
     bool mRefused = false;
     std::int64_t mWidthShown = 0;
     QString mTipShown;
+    ColorGroup mColorShown;
 };
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 
 #include "platform/Errors.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -181,10 +182,22 @@ void DesktopPopupMenu::SetKeptEnding(const QString& ending)
     update();
 }
 
+QColor DesktopPopupMenu::RejectedColorOn(const std::vector<QColor>& backgrounds, QPalette::ColorRole text) const
+{
+    // Where the appearance's rejected colour stands out too little (a light
+    // button in a dark appearance), moved towards the text colour until it reads.
+    return SystemColors::TowardsContrast(SystemColors::RejectedTextColor().Value(), palette().color(text), backgrounds,
+                                         SystemColors::kLegibleContrast);
+}
+
+bool DesktopPopupMenu::Marked(const QString& row) const
+{
+    return !mKeptEnding.isEmpty() && row.endsWith(mKeptEnding);
+}
+
 bool DesktopPopupMenu::MarkedRowSelected() const
 {
-    const QString text = SelectedRowText();
-    return !mKeptEnding.isEmpty() && text.endsWith(mKeptEnding);
+    return Marked(SelectedRowText());
 }
 
 std::pair<int, bool> DesktopPopupMenu::Room() const
@@ -298,12 +311,33 @@ void DesktopPopupMenu::paintEvent(QPaintEvent* event)
     }
     // As QComboBox paints itself, with the text as it fits.
     QStylePainter painter(this);
-    painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox option;
     initStyleOption(&option);
     option.currentText = DisplayedText();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.setPen(palette().color(QPalette::Text));
+    if (MarkedRowSelected()) {
+        // Styles draw the label with the pen or in the button text colour.
+        const QColor rejected = RejectedColorOn({palette().color(QPalette::Button)}, QPalette::ButtonText);
+        painter.setPen(rejected);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            option.palette.setColor(group, QPalette::ButtonText, rejected);
+            option.palette.setColor(group, QPalette::Text, rejected);
+        }
+    }
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void DesktopPopupMenu::showPopup()
+{
+    // The list's marked rows in the rejected colour of the appearance in force now.
+    const QColor rejected =
+        RejectedColorOn({palette().color(QPalette::Base), palette().color(QPalette::Window)}, QPalette::Text);
+    for (int i = 0; i < count(); ++i) {
+        const QVariant shown = Marked(itemText(i)) ? QVariant(QBrush(rejected)) : QVariant();
+        if (itemData(i, Qt::ForegroundRole) != shown) setItemData(i, shown, Qt::ForegroundRole);
+    }
+    QComboBox::showPopup();
 }
 
 } // namespace Platform

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -61,6 +62,8 @@ public:
     // The width at which the menu draws text whole, in its font and style.
     int WidthShowing(const QString& text) const;
 
+    void showPopup() override;
+
 signals:
     void Opening();
     void SelectionChanged(const Platform::DesktopMenuItem& item);
@@ -79,6 +82,9 @@ private:
     int LabelWidth() const;
     // Whether the selected row ends in the kept ending.
     bool MarkedRowSelected() const;
+    bool Marked(const QString& row) const;
+    // The rejected text colour, legible on those backgrounds.
+    QColor RejectedColorOn(const std::vector<QColor>& backgrounds, QPalette::ColorRole text) const;
     // The widest the menu may grow from its left edge, and whether a
     // control beside it on its right bounds it.
     std::pair<int, bool> Room() const;

@@ -71,6 +71,11 @@ ColorGroup DisabledTextColor()
     return ColorGroup(QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
 }
 
+ColorGroup RejectedTextColor()
+{
+    return ColorGroup(QColor(kRejectedTextLight), QColor(kRejectedTextDark));
+}
+
 QColor TextColor()
 {
     return QGuiApplication::palette().color(QPalette::WindowText);

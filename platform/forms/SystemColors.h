@@ -24,6 +24,13 @@ ColorGroup NamedOr(const QString& name, const std::function<ColorGroup()>& fallb
 ColorGroup FillColor();
 ColorGroup DisabledTextColor();
 
+// Dark red, the colour of a text the application refuses (a number no control
+// takes, an entry shown as written and refused), lightened in the dark
+// appearance to stay readable on a dark control.
+inline constexpr unsigned kRejectedTextLight = 0xAA0000;
+inline constexpr unsigned kRejectedTextDark = 0xFF8080;
+ColorGroup RejectedTextColor();
+
 // The desktop's text colour in the appearance in force now.
 QColor TextColor();
 // The colour of control frames: (199, 199, 199) in the light appearance, (53, 53, 53) in the dark.

@@ -1847,8 +1847,8 @@ TEST_F(DocumentAsWrittenTest, EverySheetControlShowsItsEntryAsWrittenAndEachRowE
 // A refused entry of each kind of the artwork layer's controls, in the light
 // and the dark appearance: a margin field's and a text object's offset field's
 // text as written and a weight's beside its slider in the panel's rejected
-// colour, a section's box mixed and marked, a text object's side in a row of
-// its own; Reset ends each. TESSALY_SHEET_SHOT names a folder for the
+// colour, a section's box mixed and marked and a text object's side in a row
+// of its own, both in that colour too; Reset ends each. TESSALY_SHEET_SHOT names a folder for the
 // sheets' pictures.
 TEST_F(DocumentAsWrittenTest, TheFinishingAndTextSheetsShowTheLayersRefusedEntriesAsWritten)
 {
@@ -1893,8 +1893,10 @@ TEST_F(DocumentAsWrittenTest, TheFinishingAndTextSheetsShowTheLayersRefusedEntri
                     EXPECT_EQ(label->palette().color(QPalette::WindowText), rejected);
                 } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {
                     EXPECT_EQ(box->text().toStdString(), "Trim Marks (refused)");
+                    EXPECT_EQ(box->palette().color(QPalette::WindowText), rejected);
                 } else if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
                     EXPECT_EQ(menu->SelectedRowText().toStdString(), "9 (refused)");
+                    EXPECT_TRUE(EditorHarness::DrawsInRejectedColour(*menu));
                 }
                 if (!shots.isEmpty()) {
                     sheet.grab().save(QDir(shots).filePath((dark ? QStringLiteral("dark-") : QString()) +

@@ -1,6 +1,8 @@
 // Every editor with a custom resolution, given a document whose "Output DPI"
 // lies beyond every integer: it shows the number the encoder reads (the
-// largest 64-bit integer), applies it back unchanged and saves it so.
+// largest 64-bit integer), applies it back unchanged and saves it so. Every
+// editor's resolution and factor rows, chosen and written, are shown in the
+// same rows again.
 #include "editors/support/EditorHarness.h"
 
 #include "editors/RegisterEditors.h"
@@ -10,7 +12,10 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <cstdlib>
 
 #include <limits>
 
@@ -72,6 +77,104 @@ TEST_F(EditorResolutionTest, AResolutionBeyondEveryIntegerLoadsAsCustomAndSaveIs
     // EAN-13, Code 128, GS1-128, Data Matrix, PDF417 and both DataBar Expanded at least.
     EXPECT_GE(custom, 7 * 3);
     EXPECT_GT(refused, 0);
+}
+
+// The menus' selected rows, a custom field's text beside "Custom".
+QString SizeRows(const StandardEditorWindow& editor)
+{
+    QString shown;
+    const auto add = [&shown](const Platform::DesktopPopupMenu* menu, const Platform::DesktopTextField* field) {
+        if (!menu) return;
+        shown += menu->SelectedRowText();
+        if (field && menu->SelectedRowText() == QStringLiteral("Custom")) shown += QLatin1Char('=') + field->Text();
+        shown += QLatin1Char('\n');
+    };
+    add(editor.ResolutionMenu(), editor.ResolutionField());
+    add(editor.FactorMenu(), editor.FactorField());
+    add(editor.BarHeightMenu(), nullptr);
+    return shown;
+}
+
+// A fresh editor of the editor table shows its document's resolution in the
+// row that reads that number, or "Custom" with the number where no row does
+// (a new encoder's 200 dpi, which no editor's rows read), and an editor
+// opened on what it writes shows the same rows. A resolution row and two
+// factor rows of each editor (the last and one turning with the editor; every
+// row of both with TESSALY_SIZE_ROWS_TABLE=1), chosen and written, open
+// again in that row.
+TEST_F(EditorResolutionTest, EachResolutionAndFactorRowOpensAgainInTheSameRow)
+{
+    const bool every = std::getenv("TESSALY_SIZE_ROWS_TABLE") != nullptr;
+    int editors = 0, rows = 0;
+    std::size_t turn = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        StandardEditorWindow* fresh = Open(record, std::make_shared<BarcodeSettings>(DrawnFreshDocument(record)));
+        clock.Advance(1000);
+        if (!fresh->ResolutionMenu()) {
+            fresh->close();
+            continue;
+        }
+        ++editors;
+        const std::shared_ptr<BarcodeSettings> written = fresh->GetFinishing()->SavedSettings();
+        // The base encoder's resolution where the document writes none.
+        const QString dpi = written->HasKey(QStringLiteral("Output DPI")) ? written->Value(QStringLiteral("Output DPI"))
+                                                                          : QStringLiteral("200");
+        const Platform::DesktopPopupMenu* resolution = fresh->ResolutionMenu();
+        QString reading = QStringLiteral("Custom");
+        for (std::int64_t row = 0; row < resolution->RowCount(); ++row) {
+            if (resolution->RowTextAt(row) == dpi + QStringLiteral(" dpi")) reading = resolution->RowTextAt(row);
+        }
+        EXPECT_EQ(resolution->SelectedRowText().toStdString(), reading.toStdString()) << dpi.toStdString();
+        if (reading == QStringLiteral("Custom")) {
+            ASSERT_NE(fresh->ResolutionField(), nullptr);
+            EXPECT_EQ(fresh->ResolutionField()->Text().toStdString(), dpi.toStdString());
+            EXPECT_TRUE(fresh->ResolutionField()->isEnabled());
+        }
+        const QString freshRows = SizeRows(*fresh);
+        {
+            StandardEditorWindow* again = Open(record, written);
+            clock.Advance(1000);
+            EXPECT_EQ(SizeRows(*again).toStdString(), freshRows.toStdString()) << "opened on what it writes";
+            again->close();
+        }
+
+        ++turn;
+        for (Platform::DesktopPopupMenu* menu : {fresh->ResolutionMenu(), fresh->FactorMenu()}) {
+            if (!menu) continue;
+            std::vector<std::int64_t> chosen;
+            for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+                if (!menu->RowIsSeparator(row) && menu->RowTextAt(row) != QStringLiteral("Custom")) {
+                    chosen.push_back(row);
+                }
+            }
+            if (!every && menu == fresh->ResolutionMenu() && !chosen.empty()) {
+                chosen = {chosen[turn % chosen.size()]};
+            } else if (!every && chosen.size() > 2) {
+                chosen = {chosen[turn % chosen.size()], chosen.back()};
+            }
+            for (const std::int64_t row : chosen) {
+                const QString text = menu->RowTextAt(row);
+                SCOPED_TRACE(menu->objectName().toStdString() + " " + text.toStdString());
+                menu->SetSelectedRowIndex(row);
+                clock.Advance(1000);
+                ++rows;
+                StandardEditorWindow* again = Open(record, fresh->GetFinishing()->SavedSettings());
+                clock.Advance(1000);
+                const Platform::DesktopPopupMenu* shown =
+                    menu == fresh->ResolutionMenu() ? again->ResolutionMenu() : again->FactorMenu();
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(shown->SelectedRowText().toStdString(), text.toStdString());
+                EXPECT_EQ(SizeRows(*again).toStdString(), SizeRows(*fresh).toStdString());
+                again->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        fresh->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(editors, 0);
+    EXPECT_GE(rows, editors * 2);
 }
 
 } // namespace

@@ -81,6 +81,20 @@ struct Refused {
     QString words;
 };
 
+// Whether a control showing a refused entry is drawn as refused: a menu's
+// row, a check box's caption and a field's text in the rejected colour, as
+// the panel's fields are; a colour well crossed out.
+bool LooksRefused(QWidget* control)
+{
+    const QColor rejected = StandardEditorWindow::RejectedTextColors().Value();
+    if (qobject_cast<Platform::DesktopPopupMenu*>(control)) return EditorHarness::DrawsInRejectedColour(*control);
+    if (qobject_cast<Platform::DesktopCheckBox*>(control)) {
+        return control->palette().color(QPalette::WindowText) == rejected;
+    }
+    if (qobject_cast<Platform::DesktopTextField*>(control)) return control->palette().color(QPalette::Text) == rejected;
+    return true;
+}
+
 bool IsObjectKey(const QString& key)
 {
     return key.startsWith(QStringLiteral("Text Object "), Qt::CaseInsensitive);
@@ -91,7 +105,7 @@ bool IsObjectKey(const QString& key)
 // Every editor of the editor table: a pair of refused entries shown by
 // different controls (the first refusable control of each sheet with the
 // first of the next sheet, and a panel menu with the first sheet's), each
-// pair in both orders.
+// pair in both orders, each drawn as refused.
 TEST_F(EveryRefusedEntryShownTest, TwoRefusedEntriesInDifferentControlsAreShownMarkedAtOnce)
 {
     EditorSheets::RegisterSettingsSheets();
@@ -179,11 +193,12 @@ TEST_F(EveryRefusedEntryShownTest, TwoRefusedEntriesInDifferentControlsAreShownM
                 const auto shownIn = [&](const Refused& refused) {
                     if (refused.item.isEmpty()) {
                         auto* menu = editor->findChild<Platform::DesktopPopupMenu*>(refused.control);
-                        return menu && menu->SelectedRowText() == refused.text + mark;
+                        return menu && menu->SelectedRowText() == refused.text + mark && LooksRefused(menu);
                     }
                     bool shown = false;
                     ActOnSheet(editor, refused.item, [&](SymbologySettingsWindow& sheet) {
-                        shown = SymbologySettingsWindow::ShowsWritten(sheet.findChild<QWidget*>(refused.control));
+                        QWidget* control = sheet.findChild<QWidget*>(refused.control);
+                        shown = SymbologySettingsWindow::ShowsWritten(control) && LooksRefused(control);
                         sheet.Cancel();
                     });
                     return shown;

@@ -1,7 +1,7 @@
 // Every panel menu of every editor showing a refused entry as written: the
 // closed menu shows its row whole with its mark where the panel leaves it the
-// room, else the text before the mark cut, never the mark, and it covers no
-// control beside it.
+// room, else the text before the mark cut, never the mark, in the rejected
+// colour, and it covers no control beside it.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
@@ -89,6 +89,7 @@ TEST_F(RefusedMenuRowTest, EveryPanelMenuShowsARefusedRowWithItsMarkWhole)
                 shown << record.description.windowClass;
                 const QString drawn = menu->DisplayedText();
                 EXPECT_TRUE(drawn.endsWith(mark) || drawn == mark.trimmed()) << drawn.toStdString();
+                EXPECT_TRUE(EditorHarness::DrawsInRejectedColour(*menu)) << "in the colour of a refused field";
                 const QFontMetrics metrics(menu->font());
                 EXPECT_LT(metrics.horizontalAdvance(drawn), menu->width());
                 EXPECT_TRUE(AsMuchAsItsPlaceAllows(*menu, row, drawn)) << drawn.toStdString() << ": cut, with room";

@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
@@ -364,7 +365,8 @@ TEST_F(RefusedTextStandInTest, ARefusedEntryOfEitherTextObjectIsMarkedOnItsOwnOb
         std::vector<std::pair<QString, QString>> entries;
         int object; // the object the editor's refusal names, selected
         QString side;
-        QString justification; // as its menus show them
+        QString justification;  // as its menus show them
+        QStringList placements; // each object's placement as the list shows it
     };
     const std::vector<Case> cases = {
         // One's side, and Two's justification, refused.
@@ -372,19 +374,22 @@ TEST_F(RefusedTextStandInTest, ARefusedEntryOfEitherTextObjectIsMarkedOnItsOwnOb
          {{side, "9"}, {text, "One"}, {side, "2"}, {justification, "5"}, {text, "Two"}},
          0,
          "9" + mark,
-         ""},
+         "",
+         {"9" + mark + " Left", "Bottom 5" + mark}},
         // Only Two's side refused.
         {"the second object's side",
          {{side, "2"}, {text, "One"}, {side, "9"}, {justification, "1"}, {text, "Two"}},
          1,
          "9" + mark,
-         ""},
+         "",
+         {"Bottom Left", "9" + mark + " Left"}},
         // Only Two's justification refused.
         {"the second object's justification",
          {{side, "2"}, {text, "One"}, {side, "1"}, {justification, "5"}, {text, "Two"}},
          1,
          "",
-         "5" + mark},
+         "5" + mark,
+         {"Bottom Left", "Top 5" + mark}},
     };
     int sheets = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
@@ -420,6 +425,21 @@ TEST_F(RefusedTextStandInTest, ARefusedEntryOfEitherTextObjectIsMarkedOnItsOwnOb
                 } else {
                     EXPECT_EQ(shownJustification.toStdString(), c.justification.toStdString());
                 }
+                // The list marks each refused entry as written, never the fallback it draws with.
+                Platform::DesktopListBox* list = texts.CustomList();
+                ASSERT_EQ(list->RowCount(), c.placements.size());
+                for (int row = 0; row < list->RowCount(); ++row) {
+                    EXPECT_EQ(list->CellTextAt(row, 0).toStdString(), c.placements[row].toStdString()) << row;
+                    EXPECT_GT(list->ColumnWidthAt(0), QFontMetrics(list->font()).horizontalAdvance(c.placements[row]))
+                        << "whole";
+                }
+                // A row chosen for the shown entry ends it in the list too.
+                Platform::DesktopPopupMenu* menu =
+                    c.side.isEmpty() ? texts.CustomJustificationMenu() : texts.CustomSideMenu();
+                menu->SetSelectedRowIndex(0);
+                clock.Advance(1000);
+                EXPECT_FALSE(list->CellTextAt(c.object, 0).contains(mark))
+                    << list->CellTextAt(c.object, 0).toStdString();
                 sheet.Cancel();
             }));
             editor->close();

@@ -33,6 +33,19 @@
 
 namespace EditorHarness {
 
+bool DrawsInRejectedColour(QWidget& control)
+{
+    // Reds of the light and the dark appearance, and the dark one moved towards a light text.
+    const QImage drawn = control.grab().toImage();
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (c.red() > c.green() + 80 && c.red() > c.blue() + 80) return true;
+        }
+    }
+    return false;
+}
+
 bool ChooseAnotherResolution(StandardEditorWindow& editor)
 {
     Platform::DesktopPopupMenu* menu = editor.ResolutionMenu();

@@ -43,6 +43,10 @@ QString PanelState(const StandardEditorWindow& editor);
 // selected, a separator or "Custom"; false when it has none.
 bool ChooseAnotherResolution(StandardEditorWindow& editor);
 
+// Whether the control draws some of its text in (about) the rejected text
+// colour of the appearance in force: a refused entry shown as refused.
+bool DrawsInRejectedColour(QWidget& control);
+
 // Expects the controls of those names to stand in that order of tab index.
 void ExpectKeyboardOrder(const StandardEditorWindow& editor, const std::vector<QString>& names);
 

@@ -9,6 +9,7 @@
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/SystemColors.h"
 #include "support/DarkAppearance.h"
 
 #include <QApplication>
@@ -128,6 +129,13 @@ struct MaskCase {
     const char* shown;
 };
 
+// A plain menu holding a text, marked whole: drawn as the text is, in the
+// colour of a marked row.
+void MarkedWhole(DesktopPopupMenu& menu)
+{
+    menu.SetKeptEnding(menu.RowTextAt(0));
+}
+
 const MaskCase kMaskCases[] = {
     {"#####", "12a34", "1234"},       {"#####", "1234567", "12345"},   {"#####", "abc", ""},
     {"9.9999", ".3300", ".3300"},     {"9.9999", "0.2540", "0.2540"},  {"9.9999", "12", "1"},
@@ -171,8 +179,9 @@ TEST(DesktopPopupMenu, ANarrowMenuCutsTheTextBeforeItsKeptEnding)
         EXPECT_TRUE(shown.startsWith(QLatin1Char('O'))) << shown.toStdString();
         EXPECT_NE(shown, row);
         EXPECT_LT(menu->fontMetrics().horizontalAdvance(shown), c.width);
-        // Drawn as a menu of the cut text is drawn.
+        // Drawn as a menu of the cut text is drawn, in the rejected colour.
         const auto plain = made(shown, c.width);
+        MarkedWhole(*plain);
         EXPECT_EQ(menu->grab().toImage(), plain->grab().toImage());
         // Without the ending the row is cut at its end, the mark with it.
         const auto unmarked = made(row, c.width);
@@ -287,13 +296,14 @@ TEST(DesktopPopupMenu, AMarkedRowKeepsItsMarkWholeAtEveryWidth)
                 if (shown != row && shown != mark.trimmed()) {
                     EXPECT_TRUE(shown.startsWith(row.at(0)) || shown.startsWith(QChar(0x2026))) << shown.toStdString();
                 }
-                // Drawn as a menu holding the text shown.
+                // Drawn as a menu holding the text shown, in the rejected colour.
                 QWidget plainParent;
                 plainParent.resize(parent.size());
                 auto* plain = new DesktopPopupMenu(&plainParent);
                 plain->AddRow(shown);
                 plain->SetSelectedRowIndex(0);
                 plain->setGeometry(menu->geometry());
+                MarkedWhole(*plain);
                 plainParent.show();
                 EXPECT_EQ(menu->grab().toImage(), plain->grab().toImage());
                 menu->SetSelectedRowIndex(0);
@@ -304,6 +314,88 @@ TEST(DesktopPopupMenu, AMarkedRowKeepsItsMarkWholeAtEveryWidth)
                 menu->SetSelectedRowIndex(1);
                 EXPECT_EQ(menu->width(), own + 1);
             }
+        }
+    }
+}
+
+// A refused entry looks refused in every control: a menu's marked row, in
+// the closed menu and in its list, and a check box's refused caption are
+// drawn in the rejected text colour of each desktop's appearance, as a
+// field's refused text is, legibly; the menu's other rows and the box once
+// it has a value keep their own colour.
+TEST(DesktopPopupMenu, AMarkedRowIsDrawnInTheRejectedColourInEveryAppearance)
+{
+    const QString mark = QStringLiteral(" (refused)");
+    for (const auto& [name, palette] : DarkAppearance::DesktopPalettes()) {
+        SCOPED_TRACE(name);
+        const DarkAppearance::PaletteRestore restore;
+        QApplication::setPalette(palette);
+        const QColor rejected = SystemColors::RejectedTextColor().Value();
+        EXPECT_EQ(rejected, QColor(Appearance::IsDarkMode() ? SystemColors::kRejectedTextDark
+                                                            : SystemColors::kRejectedTextLight));
+        // The pixels of a grab in (about) the rejected colour.
+        const auto reddish = [&](const QImage& image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() > c.green() + 60 && c.red() > c.blue() + 60) ++count;
+                }
+            }
+            return count;
+        };
+        DesktopPopupMenu menu;
+        menu.AddRows({QStringLiteral("300 dpi"), QStringLiteral("3OO") + mark});
+        menu.SetKeptEnding(mark);
+        menu.resize(160, 22);
+        menu.SetSelectedRowIndex(0);
+        const QImage plain = menu.grab().toImage();
+        EXPECT_EQ(reddish(plain), 0) << "a row without the mark in the menu's own colour";
+        menu.SetSelectedRowIndex(1);
+        const QImage marked = menu.grab().toImage();
+        EXPECT_GT(reddish(marked), 20);
+        // Its most inked pixel, the colour it draws in, reads on the menu.
+        QColor ink = menu.palette().color(QPalette::Button);
+        for (int y = 0; y < marked.height(); ++y) {
+            for (int x = 0; x < marked.width(); ++x) {
+                const QColor c = marked.pixelColor(x, y);
+                if (c.red() - c.green() > ink.red() - ink.green()) ink = c;
+            }
+        }
+        EXPECT_GE(DarkAppearance::ContrastRatio(ink, menu.palette().color(QPalette::Button)),
+                  SystemColors::kLegibleContrast)
+            << ink.name().toStdString();
+
+        // Its list: the marked row in the rejected colour, the other as the list draws it.
+        menu.showPopup();
+        const QColor listed = menu.itemData(1, Qt::ForegroundRole).value<QBrush>().color();
+        EXPECT_GT(listed.red(), listed.green() + 60) << listed.name().toStdString();
+        EXPECT_GE(DarkAppearance::ContrastRatio(listed, menu.palette().color(QPalette::Base)),
+                  SystemColors::kLegibleContrast);
+        EXPECT_FALSE(menu.itemData(0, Qt::ForegroundRole).isValid());
+        menu.hidePopup();
+    }
+}
+
+TEST(DesktopCheckBox, ARefusedCaptionIsDrawnInTheRejectedColourUntilTheBoxHasAValue)
+{
+    for (const auto& [name, palette] : DarkAppearance::DesktopPalettes()) {
+        SCOPED_TRACE(name);
+        const DarkAppearance::PaletteRestore restore;
+        QApplication::setPalette(palette);
+        for (const ColorGroup& own : {ColorGroup(), ColorGroup(QColor(Qt::blue))}) {
+            DesktopCheckBox box;
+            box.SetCaption(QStringLiteral("Trim Marks"));
+            box.SetTextColor(own);
+            box.resize(200, 20);
+            const QColor before = box.palette().color(QPalette::WindowText);
+            box.ShowRefused(QStringLiteral(" (refused)"), QStringLiteral("tip"), 300);
+            EXPECT_EQ(box.palette().color(QPalette::WindowText), SystemColors::RejectedTextColor().Value());
+            EXPECT_EQ(box.text(), QStringLiteral("Trim Marks (refused)"));
+            QTest::mouseClick(&box, Qt::LeftButton);
+            EXPECT_FALSE(box.ShowsRefused());
+            EXPECT_EQ(box.palette().color(QPalette::WindowText), before);
+            EXPECT_EQ(box.TextColor(), own);
         }
     }
 }
