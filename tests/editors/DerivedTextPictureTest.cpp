@@ -41,9 +41,12 @@
 
 namespace {
 
-// The keys the editor derives from what is typed.
+// The keys the editor derives from what is typed: element strings' display
+// texts, a value's display text and input, a book number's lines and the
+// automatic size of its title line.
 const QStringList kDerivedKeys = {QStringLiteral("Element Display Text"), QStringLiteral("Display Value"),
-                                  QStringLiteral("Value Input"), QStringLiteral("ISBN 13")};
+                                  QStringLiteral("Value Input"),          QStringLiteral("ISBN 13"),
+                                  QStringLiteral("ISMN Value"),           QStringLiteral("ISSN Text Size")};
 
 // The ways a refused data text is ended.
 enum class Way { Typed, DroppedThenTyped, OtherEndedFirst, OtherDroppedLast, MenuChangedBack, SheetsOK };
