@@ -6,6 +6,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "gs1/GS1ElementString.h"
 #include "platform/forms/DesktopTextField.h"
 
 #include <QHash>
@@ -73,6 +74,19 @@ bool MenuState(const Values& values, const Entry& shown, int& row, QString& text
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// An element list's elements as one text: each element's identifier, data
+// and display text.
+QString ListState(const Values& values, const QString& list)
+{
+    QString state;
+    for (const auto& element : values.Elements(list)) {
+        if (!element) continue;
+        state += element->ApplicationIdentifier() + QChar(0x1f) + element->DataField() + QChar(0x1f) +
+                 element->DisplayText() + QChar(0x1e);
+    }
+    return state;
 }
 
 // The values of a key's entries, in order.
@@ -318,7 +332,8 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Judged(const BarcodeSettings& c
 EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                       const Values& values, const std::vector<Field>& fields,
                                       const QStringList& dropped, PanelFault panelFault,
-                                      const std::vector<PanelMenu>& menus, const QStringList& panelKeys)
+                                      const std::vector<PanelMenu>& menus, const QStringList& panelKeys,
+                                      const std::vector<Field>& lists)
 {
     EditorDocument opened;
     opened.mPanelFault = std::move(panelFault);
@@ -327,9 +342,14 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     const auto watch = [&] {
         for (const Field& field : fields) {
             const Platform::DesktopTextField* shown = FieldOf(values, field.field);
-            if (shown) opened.mWatched.push_back({field.keys, field.field, shown->Text(), {}, {}, -1});
+            if (shown) opened.mWatched.push_back({field.keys, field.field, shown->Text(), {}, {}, -1, {}});
         }
-        for (const PanelMenu& menu : menus) opened.mWatched.push_back({menu.keys, {}, {}, menu.menu, menu.field, -1});
+        for (const PanelMenu& menu : menus) {
+            opened.mWatched.push_back({menu.keys, {}, {}, menu.menu, menu.field, -1, {}});
+        }
+        for (const Field& list : lists) {
+            opened.mWatched.push_back({list.keys, {}, ListState(values, list.field), {}, {}, -1, list.field});
+        }
     };
     if (!document || document->Count() == 0) {
         watch();
@@ -673,6 +693,10 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     };
     // The controls the user changed write every key they declare.
     for (const Watched& watched : mWatched) {
+        if (!watched.list.isEmpty()) {
+            if (ListState(values, watched.list) != watched.text) take(watched.keys);
+            continue;
+        }
         if (!watched.field.isEmpty()) {
             const Platform::DesktopTextField* field = FieldOf(values, watched.field);
             if (field && (field->Text() != watched.text || field->isModified())) take(watched.keys);

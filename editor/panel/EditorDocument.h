@@ -57,11 +57,14 @@ public:
     // The entries the layer could not take (dropped) and the entry the
     // refusal names stand as opened until they are changed where they are
     // shown: a field, a menu of the panel, or else a sheet. panelKeys: every
-    // key a control of the panel declares.
+    // key a control of the panel declares. lists: the panel's element-string
+    // lists (a Field's name and keys), each of which, once the user changed
+    // its elements, writes every key it declares, as a field does.
     static EditorDocument Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                  const Values& values, const std::vector<Field>& fields,
                                  const QStringList& dropped = {}, PanelFault panelFault = nullptr,
-                                 const std::vector<PanelMenu>& menus = {}, const QStringList& panelKeys = {});
+                                 const std::vector<PanelMenu>& menus = {}, const QStringList& panelKeys = {},
+                                 const std::vector<Field>& lists = {});
 
     // Keys the first review writes as the panel then holds them: what the
     // window changed after the document was opened (a catalogue's preset).
@@ -181,11 +184,12 @@ private:
     // A control's state at the first review, to know when the user changed it.
     struct Watched {
         QStringList keys;
-        QString field; // a field, else a menu and its custom field
-        QString text;
+        QString field; // a field, else a menu and its custom field, else an element list
+        QString text;  // a field's text; an element list's elements
         QString menu;
         QString menuField;
         int row = -1;
+        QString list;
     };
 
     // The tool's judgement of the settings, else the panel's own fault.

@@ -1326,6 +1326,17 @@ std::vector<EditorPanel::EditorDocument::Field> StandardEditorWindow::DocumentFi
     return fields;
 }
 
+std::vector<EditorPanel::EditorDocument::Field> StandardEditorWindow::DocumentLists() const
+{
+    std::vector<EditorPanel::EditorDocument::Field> lists;
+    for (const Built& built : mControls) {
+        if (!built.description->keys.isEmpty() && dynamic_cast<const GS1ElementStringListControl*>(built.control)) {
+            lists.push_back({built.description->name, built.description->keys});
+        }
+    }
+    return lists;
+}
+
 QStringList StandardEditorWindow::PanelKeys() const
 {
     QStringList keys;
@@ -1343,8 +1354,8 @@ void StandardEditorWindow::OpenFreshDocument()
 {
     mWrittenFields.clear();
     if (!mBarcode) return;
-    mDocument =
-        EditorPanel::EditorDocument::Opened(nullptr, *mBarcode, *mValues, DocumentFields(), {}, nullptr, PanelMenus());
+    mDocument = EditorPanel::EditorDocument::Opened(nullptr, *mBarcode, *mValues, DocumentFields(), {}, nullptr,
+                                                    PanelMenus(), {}, DocumentLists());
     mDocumentBehind = false;
 }
 
@@ -1392,7 +1403,7 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
         }
     }
     mDocument = EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, fields, dropped,
-                                                    mDescription.writtenFault, menus, PanelKeys());
+                                                    mDescription.writtenFault, menus, PanelKeys(), DocumentLists());
     mWrittenFields.clear();
     for (const WrittenField& field : loaded) {
         if (!field.field || field.field->Text() == field.text) continue;

@@ -209,6 +209,8 @@ private:
     bool ShowsWrittenValue(const Built& built, BarcodeBase& encoder) const;
     // The fields that declare keys, the panel's and the own value area's.
     std::vector<EditorPanel::EditorDocument::Field> DocumentFields() const;
+    // The element-string lists that declare keys.
+    std::vector<EditorPanel::EditorDocument::Field> DocumentLists() const;
     // Every key a control of the panel declares.
     QStringList PanelKeys() const;
     // A document of what the panel applies first (no document loaded, Reset).

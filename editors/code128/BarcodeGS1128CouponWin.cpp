@@ -272,8 +272,9 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     field1.captionName = kLabel1;
     field1.captionTabIndex = 33;
     field1.tabIndex = 32;
-    // Each shows an element's data field, which the format menu writes.
-    field1.keys = {QStringLiteral("Element Data Field")};
+    // Each shows an element's data field, which the format menu writes, and
+    // writes the display text the data gives with it.
+    field1.keys = {QStringLiteral("Element Data Field"), QStringLiteral("Element Display Text")};
     field1.load = Typed<ZephralUPCAPlusGS1128>(
         [](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon.ElementStrings).field1); });
     EditorPanel::Control field2 = DigitFieldControl(kField2, {142, 135, 110, 22}, QString(), kSerialLength);
@@ -282,7 +283,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     field2.captionName = kLabel2;
     field2.captionTabIndex = 35;
     field2.tabIndex = 34;
-    field2.keys = {QStringLiteral("Element Data Field")};
+    field2.keys = field1.keys;
     field2.load = Typed<ZephralUPCAPlusGS1128>(
         [](ZephralUPCAPlusGS1128& coupon) { return LoadedFrom(coupon.ElementStrings).field2; });
     // Loaded in this order: the format's row before the fields it shows.

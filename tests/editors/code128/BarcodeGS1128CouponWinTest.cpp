@@ -556,9 +556,9 @@ TEST_F(CouponEditorTest, TheAdvancedSheetActsOnTheCouponsIndicator)
 
 // A document whose offer code has more digits than its identifier takes,
 // which the coupon leaves out, opens with its data fields as written, refused
-// in the tool's words; typing a data field of the format's length, or
-// choosing a format row that takes the digits, ends the refusal, and what is
-// saved then draws. A valid neighbour opens drawn.
+// in the tool's words (as one whose display text stands before its data); typing a data field of the format's length,
+// or choosing a format row that takes the digits, ends the refusal, and what is saved then draws. A valid neighbour
+// opens drawn.
 TEST_F(CouponEditorTest, AnOfferCodeOfAnotherLengthStandsInItsFieldAsWrittenUntilChanged)
 {
     const auto element = [](const char* ai, const char* data) {
@@ -578,6 +578,12 @@ TEST_F(CouponEditorTest, AnOfferCodeOfAnotherLengthStandsInItsFieldAsWrittenUnti
         {element("8100", "1234567") + element("21", "12345678"), "Format 3", "1234567", "12345678", "654321", "654321",
          3, "1234567000"},
         {element("8100", "123456"), "Format 1", "123456", "", nullptr, nullptr, -1, nullptr},
+        // A display text before its data field ends the element, which has no
+        // data then: the field shows none, and what is typed, the zeros the
+        // empty field stood for, is written in order.
+        {"% Element Application Identifier: 8100\n% Element Display Text: (8100)1 23456\n"
+         "% Element Data Field: 123456\n",
+         "Format 1", "", "", "000000", "000000", 1, "0000000000"},
     };
     // The first element's data field of a saved document, and the tool's verdict of it.
     const auto savedData = [this](StandardEditorWindow* editor) {
