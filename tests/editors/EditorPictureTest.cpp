@@ -11,6 +11,8 @@
 #include "controls/DesktopIconLabel.h"
 #include "editor/EditorBatch.h"
 #include "editor/EditorToolbar.h"
+#include "editor/SheetKeys.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ArtisticLayer.h"
@@ -28,6 +30,7 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopSlider.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ApplicationFonts.h"
@@ -37,11 +40,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -205,17 +210,18 @@ TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryRes
 // each; TESSALY_PICTURE_TABLE=1 takes every row of every menu at every
 // resolution and prints each cell and the totals.
 
-// One change of the panel: a control of the editor, found by name and index.
+// One change of the panel: a control of the editor, found at its place
+// among the window's controls, which every editor of a record makes alike.
 struct PanelChange {
     enum class Kinds { Row, Box, Text } kind;
+    std::int64_t position;
     QString name;
-    std::int64_t index;
-    std::int64_t row = -1; // a menu's row chosen
+    QString row = {}; // a menu's row chosen, by its text
     QString Label() const
     {
-        const QString control = name + (index >= 0 ? QStringLiteral("[%1]").arg(index) : QString());
+        const QString control = name.isEmpty() ? QStringLiteral("control %1").arg(position) : name;
         switch (kind) {
-        case Kinds::Row: return control + QStringLiteral(" row %1").arg(row);
+        case Kinds::Row: return control + QStringLiteral(" row \"%1\"").arg(row);
         case Kinds::Box: return control + QStringLiteral(" ticked or cleared");
         case Kinds::Text: return control + QStringLiteral(" another text");
         }
@@ -223,13 +229,13 @@ struct PanelChange {
     }
 };
 
-Platform::DesktopControl* FindControl(const StandardEditorWindow& editor, const QString& name, std::int64_t index)
+// The menu's row of that text; -1 for none.
+std::int64_t RowOf(const Platform::DesktopPopupMenu& menu, const QString& text)
 {
-    for (std::int64_t i = 0; i < editor.ControlCount(); ++i) {
-        Platform::DesktopControl* control = Platform::AsControl(editor.ControlAt(i));
-        if (control && control->Name() == name && control->Index() == index) return control;
+    for (std::int64_t r = 0; r < menu.RowCount(); ++r) {
+        if (!menu.RowIsSeparator(r) && menu.RowTextAt(r) == text) return r;
     }
-    return nullptr;
+    return -1;
 }
 
 // Whether a user changes the control: shown, enabled, not read-only, and no
@@ -257,13 +263,13 @@ std::vector<PanelChange> PanelChanges(const StandardEditorWindow& editor)
                     menu->RowTextAt(r).startsWith(QLatin1String("Custom"))) {
                     continue;
                 }
-                changes.push_back({PanelChange::Kinds::Row, control->Name(), control->Index(), r});
+                changes.push_back({PanelChange::Kinds::Row, i, control->Name(), menu->RowTextAt(r)});
             }
         } else if (dynamic_cast<Platform::DesktopCheckBox*>(control)) {
-            changes.push_back({PanelChange::Kinds::Box, control->Name(), control->Index()});
+            changes.push_back({PanelChange::Kinds::Box, i, control->Name()});
         } else if (dynamic_cast<Platform::DesktopTextField*>(control) ||
                    dynamic_cast<Platform::DesktopTextArea*>(control)) {
-            changes.push_back({PanelChange::Kinds::Text, control->Name(), control->Index()});
+            changes.push_back({PanelChange::Kinds::Text, i, control->Name()});
         }
     }
     return changes;
@@ -303,6 +309,18 @@ QStringList OtherTexts(const QString& text)
     texts.removeDuplicates();
     return texts;
 }
+
+// One change on a sheet of the toolbar: a control of it, found by name.
+struct SheetChange {
+    QString item; // the toolbar item that opens the sheet
+    QString name;
+    QString row;   // a menu's row chosen, by its text; none: a box ticked or cleared, a slider moved, a field's text
+    QString shown; // what the change is
+    std::string Label() const
+    {
+        return (item + QStringLiteral(" sheet: ") + name + QLatin1Char(' ') + shown).toStdString();
+    }
+};
 
 // A refused entry of the document, and what is written after it (a text
 // object's text); before: written ahead of the value, as a derived entry.
@@ -377,15 +395,18 @@ protected:
     // document, nothing refused).
     bool Make(StandardEditorWindow& editor, const PanelChange& change)
     {
-        Platform::DesktopControl* control = FindControl(editor, change.name, change.index);
-        if (!control || !Changeable(editor, control)) return false;
+        Platform::DesktopControl* control =
+            change.position < editor.ControlCount() ? Platform::AsControl(editor.ControlAt(change.position)) : nullptr;
+        if (!control || control->Name() != change.name || !Changeable(editor, control)) return false;
         const QByteArray before = editor.GetFinishing()->SavedSettings()->ToString();
         const auto taken = [&] {
             clock.Advance(1000);
             return editor.ErrorMessage().isEmpty() && editor.GetFinishing()->SavedSettings()->ToString() != before;
         };
         if (auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(control)) {
-            menu->SetSelectedRowIndex(change.row);
+            const std::int64_t row = RowOf(*menu, change.row);
+            if (row < 0 || row == menu->SelectedRowIndex()) return false;
+            menu->SetSelectedRowIndex(row);
             return taken();
         }
         if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(control)) {
@@ -401,6 +422,90 @@ protected:
             if (area) area->SetText(QString());
             Type(control->Widget(), text);
             if (taken()) return true;
+        }
+        return false;
+    }
+
+    // Every change of the controls on the editor's sheets, as they stand.
+    std::vector<SheetChange> SheetChanges(StandardEditorWindow& editor)
+    {
+        std::vector<SheetChange> changes;
+        for (const QString& item : SheetItems(&editor)) {
+            ActOnSheet(&editor, item, [&](SymbologySettingsWindow& sheet) {
+                for (QWidget* widget : SheetKeys::ControlsOf(sheet)) {
+                    if (!widget->isEnabled() || !widget->isVisibleTo(&sheet)) continue;
+                    const QString name = widget->objectName();
+                    if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
+                        for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+                            if (r == menu->SelectedRowIndex() || menu->RowIsSeparator(r) ||
+                                menu->RowTextAt(r).startsWith(QLatin1String("Custom"))) {
+                                continue;
+                            }
+                            changes.push_back(
+                                {item, name, menu->RowTextAt(r), QStringLiteral("row \"%1\"").arg(menu->RowTextAt(r))});
+                        }
+                    } else if (qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                        changes.push_back({item, name, {}, QStringLiteral("ticked or cleared")});
+                    } else if (qobject_cast<Platform::DesktopSlider*>(widget)) {
+                        changes.push_back({item, name, {}, QStringLiteral("moved")});
+                    } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget);
+                               field && !field->ReadOnly()) {
+                        changes.push_back({item, name, {}, QStringLiteral("another text")});
+                    }
+                }
+                sheet.Cancel();
+            });
+        }
+        return changes;
+    }
+
+    // Makes the change on its sheet, then OK: whether the editor took it
+    // (another document, nothing refused). A field takes the first of its
+    // other texts the editor takes.
+    bool Make(StandardEditorWindow& editor, const SheetChange& change)
+    {
+        const QByteArray before = editor.GetFinishing()->SavedSettings()->ToString();
+        QStringList texts{QString()};
+        for (int attempt = 0; attempt < texts.size(); ++attempt) {
+            bool made = false;
+            ActOnSheet(&editor, change.item, [&](SymbologySettingsWindow& sheet) {
+                try {
+                    QWidget* widget = sheet.findChild<QWidget*>(change.name);
+                    if (auto* menu = qobject_cast<Platform::DesktopPopupMenu*>(widget)) {
+                        // A row the sheet shows at this resolution, and not the one chosen.
+                        const std::int64_t row = RowOf(*menu, change.row);
+                        made = row >= 0 && row != menu->SelectedRowIndex();
+                        if (made) menu->SetSelectedRowIndex(row);
+                    } else if (auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget)) {
+                        box->click();
+                        made = true;
+                    } else if (auto* slider = qobject_cast<Platform::DesktopSlider*>(widget)) {
+                        QTest::keyClick(slider,
+                                        slider->Value() < slider->MaximumValue() ? Qt::Key_Right : Qt::Key_Left);
+                        made = true;
+                    } else if (auto* field = qobject_cast<Platform::DesktopTextField*>(widget)) {
+                        if (attempt == 0) texts << OtherTexts(field->Text());
+                        if (attempt > 0) {
+                            field->selectAll();
+                            Type(field, texts[attempt]);
+                            made = true;
+                        }
+                    }
+                    if (made)
+                        sheet.Accept();
+                    else
+                        sheet.Cancel();
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "thrown: " << e.what();
+                    sheet.Cancel();
+                }
+            });
+            clock.Advance(1000);
+            if (made && editor.ErrorMessage().isEmpty() &&
+                editor.GetFinishing()->SavedSettings()->ToString() != before) {
+                return true;
+            }
+            if (made && texts.size() == 1) return false;
         }
         return false;
     }
@@ -601,6 +706,7 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
     std::map<std::string, std::pair<int, int>> totals; // equal, differing, by what the cells changed
     int untaken = 0;
     std::size_t turn = 0, cases = 0;
+    std::set<std::string> sheetSeen;
     // The regular run: every other case, the resolution turning with each.
     const auto Sampled = [&] { return table || cases++ % 2 == 0; };
     const auto cell = [&](const std::string& what, const std::string& label, StandardEditorWindow& editor) {
@@ -618,12 +724,14 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
         SCOPED_TRACE(name);
         const BarcodeSettings fresh = DrawnFreshDocument(record);
         std::vector<PanelChange> changes;
+        std::vector<SheetChange> sheetChanges;
         QString valueText;
         {
             StandardEditorWindow* probe = Open(record, std::make_shared<BarcodeSettings>(fresh));
             ASSERT_NE(probe, nullptr);
             clock.Advance(1000);
             changes = PanelChanges(*probe);
+            sheetChanges = SheetChanges(*probe);
             if (probe->ValueField()) valueText = probe->ValueField()->Text();
             probe->close();
         }
@@ -631,7 +739,7 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
         if (!table) {
             std::vector<PanelChange> once;
             for (const PanelChange& change : changes) {
-                if (!once.empty() && once.back().name == change.name && once.back().index == change.index) {
+                if (!once.empty() && once.back().position == change.position) {
                     if ((turn + once.size()) % 3 == 0) once.back() = change;
                     continue;
                 }
@@ -655,6 +763,31 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
                 clock.Advance(1000);
                 if (Make(*editor, change)) {
                     cell("panel control", label, *editor);
+                } else {
+                    ++untaken;
+                    if (table)
+                        std::cout << label << '\t' << dpi << "\tnot taken: " << editor->ErrorMessage().toStdString()
+                                  << '\n';
+                }
+                editor->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        // The sheets' changes: in the regular run each once where it first
+        // shows, the toolbar's sheets being alike in most editors.
+        for (const SheetChange& change : sheetChanges) {
+            if (!table && !sheetSeen.insert(change.Label()).second) continue;
+            if (!Sampled()) continue;
+            for (const std::int64_t dpi : resolutions()) {
+                const std::string label = name + "\t" + change.Label();
+                SCOPED_TRACE(label + ", " + std::to_string(dpi) + " dpi");
+                auto settings = std::make_shared<BarcodeSettings>(fresh);
+                settings->SetValue(QStringLiteral("Output DPI"), QString::number(dpi));
+                StandardEditorWindow* editor = Open(record, settings);
+                ASSERT_NE(editor, nullptr);
+                clock.Advance(1000);
+                if (Make(*editor, change)) {
+                    cell("sheet control", label, *editor);
                 } else {
                     ++untaken;
                     if (table)
