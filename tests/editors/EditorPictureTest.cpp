@@ -703,6 +703,17 @@ protected:
 TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEndedRefusalIsTheToolsPicture)
 {
     const bool table = std::getenv("TESSALY_PICTURE_TABLE") != nullptr;
+    // TESSALY_PICTURE_TABLE=k/n: the k-th of n parts of the editors, for a
+    // table run in several processes at once.
+    std::size_t part = 0, parts = 1;
+    if (table) {
+        const QStringList given = QString::fromLatin1(std::getenv("TESSALY_PICTURE_TABLE")).split(u'/');
+        if (given.size() == 2 && given[0].toUInt() > 0 && given[0].toUInt() <= given[1].toUInt()) {
+            part = given[0].toUInt() - 1;
+            parts = given[1].toUInt();
+        }
+    }
+    std::size_t editorIndex = 0;
     std::map<std::string, std::pair<int, int>> totals; // equal, differing, by what the cells changed
     int untaken = 0;
     std::size_t turn = 0, cases = 0;
@@ -719,6 +730,7 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
         if (table) std::cout << label << '\t' << dpi << '\t' << picture.Text() << '\n';
     };
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (editorIndex++ % parts != part) continue;
         const EditorPanel::Description& d = record.description;
         const std::string name = d.catalogueName.toStdString();
         SCOPED_TRACE(name);
@@ -732,6 +744,10 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
             clock.Advance(1000);
             changes = PanelChanges(*probe);
             sheetChanges = SheetChanges(*probe);
+            if (table) {
+                std::cout << name << "\tchanges: panel " << changes.size() << ", sheets " << sheetChanges.size()
+                          << '\n';
+            }
             if (probe->ValueField()) valueText = probe->ValueField()->Text();
             probe->close();
         }
