@@ -199,16 +199,17 @@ TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryRes
     }
 }
 
-// The picture table: every editor of the table under each of its panel
-// controls changed (each menu's rows, each check box, each field given
-// another text it takes) and after each kind of refused entry is ended
-// where the editor shows it, at resolutions turning through 72 to 1,200
-// dpi, all in one process. A change is a cell where the editor shows no
-// refusal once it is made; each cell's Save As PNG and Copy Picture are
-// compared with the render tool's picture of the editor's own EPS. The
-// regular run takes each control and each refusal once, at one resolution
-// each; TESSALY_PICTURE_TABLE=1 takes every row of every menu at every
-// resolution and prints each cell and the totals.
+// The picture table: every editor of the table under each change of its
+// panel's controls and of its sheets' controls (each menu's rows, each check
+// box, each slider, each field given another text it takes), and after each
+// kind of refused entry is ended where the editor shows it, alone and beside
+// a refused value, at resolutions turning through 72 to 1,200 dpi, all in one
+// process. A change is a cell where the editor shows no refusal once it is
+// made; each cell's Save As PNG and Copy Picture are compared with the render
+// tool's picture of the editor's own EPS. The regular run takes every other
+// case (a panel control once, a sheet's control once in the first editor
+// that shows it) at one resolution each; TESSALY_PICTURE_TABLE=1 takes every
+// case at every resolution and prints each cell and the totals.
 
 // One change of the panel: a control of the editor, found at its place
 // among the window's controls, which every editor of a record makes alike.
