@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QTest>
 
 #include <cstdlib>
@@ -89,7 +90,16 @@ protected:
         SheetsHarness::SetUp();
         // The faces the application registers at start-up, which the render tool has too.
         TestSupport::ReloadApplicationFonts();
+        // Pictures at 1,200 dpi beyond the reader's 128 MB are read whole.
+        mAllocationLimit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(0);
     }
+    void TearDown() override
+    {
+        QImageReader::setAllocationLimit(mAllocationLimit);
+        SheetsHarness::TearDown();
+    }
+    int mAllocationLimit = 0;
 
     // The editor's pictures beside the render tool's picture of its EPS.
     struct Picture {
@@ -137,6 +147,10 @@ protected:
         const ToolVerdict tool = Tool(written);
         picture.toolMessage = tool.message;
         if (tool.exitCode != 0) return picture;
+        if (saved.isNull() || tool.picture.isNull()) {
+            picture.toolMessage = QStringLiteral("a picture written that does not read");
+            return picture;
+        }
         picture.drawn = true;
         picture.tool = tool.picture.size();
         picture.saved = saved.size();
@@ -376,6 +390,16 @@ QString FirstValue(const BarcodeSettings& settings, const QString& key)
     return {};
 }
 
+// The keys the value field declares, in the panel's table or the editor's own value area.
+QStringList ValueFieldKeys(const EditorPanel::Description& d)
+{
+    if (const EditorPanel::Control* field = d.Find(QStringLiteral("ValueField"))) return field->keys;
+    for (const EditorPanel::Description::OwnControl& own : d.ownValueArea) {
+        if (own.control == QLatin1String("ValueField")) return own.keys;
+    }
+    return {};
+}
+
 // Every key the editor's panel controls declare.
 QStringList PanelKeys(const EditorPanel::Description& d)
 {
@@ -543,11 +567,11 @@ protected:
                 texts.prepend(value);
             }
             take(Refused(document, {"value", QStringLiteral("Value")}, texts));
-            if (const EditorPanel::Control* field = d.Find(QStringLiteral("ValueField"))) {
-                for (const QString& key : field->keys) {
-                    if (SettingsText::SameKey(key, QStringLiteral("Value")) || !document.HasKey(key)) continue;
-                    take(Refused(document, {"derived key", key, {}, {}, true},
-                                 {QStringLiteral("0") + document.Value(key), QStringLiteral("ABC")}));
+            for (const QString& key : ValueFieldKeys(d)) {
+                if (SettingsText::SameKey(key, QStringLiteral("Value")) || !document.HasKey(key)) continue;
+                if (const auto r = Refused(document, {"derived key", key, {}, {}, true},
+                                           {QStringLiteral("0") + document.Value(key), QStringLiteral("ABC")})) {
+                    refusals.push_back(*r);
                     break;
                 }
             }
@@ -640,9 +664,7 @@ protected:
             return false;
         };
         bool ended = false;
-        const EditorPanel::Control* value = d.Find(QStringLiteral("ValueField"));
-        if (SettingsText::SameKey(key, QStringLiteral("Value")) ||
-            (value && value->keys.contains(key, Qt::CaseInsensitive)))
+        if (SettingsText::SameKey(key, QStringLiteral("Value")) || ValueFieldKeys(d).contains(key, Qt::CaseInsensitive))
             ended = retype(editor.ValueField(), valueText);
         else if (SettingsText::SameKey(key, QStringLiteral("Add-On"))) {
             // Its field: two digits, else five.
