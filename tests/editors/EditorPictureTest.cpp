@@ -560,17 +560,21 @@ protected:
         };
         const QStringList panel = PanelKeys(d);
         if (document.HasKey(QStringLiteral("Value"))) {
-            QString value = DocumentVerdict::LastValue(document, QStringLiteral("Value"));
+            const QString drawn = DocumentVerdict::LastValue(document, QStringLiteral("Value"));
+            QString value = drawn;
             QStringList texts = kRefusedTexts;
             if (!value.isEmpty() && value.back().isDigit()) {
                 value.back() = QChar(u'0' + (value.back().digitValue() + 1) % 10);
                 texts.prepend(value);
             }
             take(Refused(document, {"value", QStringLiteral("Value")}, texts));
+            // A key the value field derives from the value, written ahead of
+            // it with a text the value does not give.
             for (const QString& key : ValueFieldKeys(d)) {
-                if (SettingsText::SameKey(key, QStringLiteral("Value")) || !document.HasKey(key)) continue;
+                if (SettingsText::SameKey(key, QStringLiteral("Value"))) continue;
+                const QString derived = document.HasKey(key) ? document.Value(key) : drawn;
                 if (const auto r = Refused(document, {"derived key", key, {}, {}, true},
-                                           {QStringLiteral("0") + document.Value(key), QStringLiteral("ABC")})) {
+                                           {QStringLiteral("0") + derived, QStringLiteral("ABC")})) {
                     refusals.push_back(*r);
                     break;
                 }
