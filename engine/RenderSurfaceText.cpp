@@ -193,7 +193,14 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
     const Platform::Graphics::SizedFont sized = held.TextFont();
     const QFont& font = sized.font;
     const QFontMetricsF metrics(font, &picture.HeldPixels());
-    if (colour && (!(metrics.height() >= 48) || gray.format() != QImage::Format_ARGB32_Premultiplied)) return false;
+    if (colour) {
+        // Only text Platform::DrawTextLine fills from its outlines: above 64
+        // device pixels.
+        const double pixels =
+            (font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * gray.logicalDpiY() / 72.0) *
+            sized.scale;
+        if (!(pixels > 64) || gray.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    }
     // One character's box comes from its glyph, without shaping a line.
     QRectF ink = text.size() == 1 ? metrics.boundingRect(text.front()) : metrics.boundingRect(text);
     // Large text is filled from its outlines, and an outline that leaves the
