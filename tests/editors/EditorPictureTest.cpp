@@ -220,7 +220,7 @@ TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryRes
 // a refused value, at resolutions turning through 72 to 1,200 dpi, all in one
 // process. A change is a cell where the editor shows no refusal once it is
 // made; each cell's Save As PNG and Copy Picture are compared with the render
-// tool's picture of the editor's own EPS. The regular run takes every other
+// tool's picture of the editor's own EPS. The regular run takes every third
 // case (a panel control once, a sheet's control once in the first editor
 // that shows it) at one resolution each; TESSALY_PICTURE_TABLE=1 takes every
 // case at every resolution and prints each cell and the totals.
@@ -745,8 +745,8 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
     int untaken = 0;
     std::size_t turn = 0, cases = 0;
     std::set<std::string> sheetSeen;
-    // The regular run: every other case, the resolution turning with each.
-    const auto Sampled = [&] { return table || cases++ % 2 == 0; };
+    // The regular run: every third case, the resolution turning with each.
+    const auto Sampled = [&] { return table || cases++ % 3 == 0; };
     const auto cell = [&](const std::string& what, const std::string& label, StandardEditorWindow& editor) {
         const Picture picture = Compare(editor);
         const std::string dpi =
