@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -176,9 +177,15 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
     // into 32 bits (by one level here and there), so the text is drawn on a
     // 32-bit copy of what it covers. Glyphs land on the same pixels there: the
     // baseline starts on a whole pixel, moved by whole pixels.
+    // Text filled from its outlines is drawn so on a 32-bit picture too: Qt
+    // fills an outline on a picture's own pixels otherwise than on a copy of
+    // them moved by whole pixels (a level or two at a few edge pixels), and a
+    // picture is the same drawn in gray or in colour.
     Platform::Picture& picture = *mPict;
     Platform::Graphics& held = picture.HeldGraphics();
-    if (picture.Holds() != Platform::Picture::Held::Gray || !IsOpaqueGray(held.DrawingColor()) || text.isEmpty()) {
+    const bool colour = picture.Holds() == Platform::Picture::Held::Colour;
+    if (text.isEmpty() ||
+        (!colour && (picture.Holds() != Platform::Picture::Held::Gray || !IsOpaqueGray(held.DrawingColor())))) {
         return false;
     }
     if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6)) return false;
@@ -186,6 +193,14 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
     const Platform::Graphics::SizedFont sized = held.TextFont();
     const QFont& font = sized.font;
     const QFontMetricsF metrics(font, &picture.HeldPixels());
+    if (colour) {
+        // Only text Platform::DrawTextLine fills from its outlines: above 64
+        // device pixels.
+        const double pixels =
+            (font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * gray.logicalDpiY() / 72.0) *
+            sized.scale;
+        if (!(pixels > 64) || gray.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    }
     // One character's box comes from its glyph, without shaping a line.
     QRectF ink = text.size() == 1 ? metrics.boundingRect(text.front()) : metrics.boundingRect(text);
     // Large text is filled from its outlines, and an outline that leaves the
@@ -213,17 +228,21 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
         patch.setDotsPerMeterY(gray.dotsPerMeterY());
     }
     const int width = area.width(), height = area.height();
-    const uchar* const grayBits = gray.constBits() + gray.bytesPerLine() * area.top() + area.left();
+    const int depth = colour ? int(sizeof(QRgb)) : 1;
+    const uchar* const grayBits = gray.constBits() + gray.bytesPerLine() * area.top() + area.left() * depth;
     const qsizetype grayStride = gray.bytesPerLine();
     const auto grayLine = [&](int row) { return grayBits + grayStride * row; };
     QRgb* const patchBits = reinterpret_cast<QRgb*>(patch.bits());
     const qsizetype patchStride = patch.bytesPerLine() / qsizetype(sizeof(QRgb));
     const auto patchLine = [&](int row) { return patchBits + patchStride * row; };
-    const auto colour = [](uchar level) { return 0xFF000000u | (QRgb(level) * 0x010101u); };
+    const auto grayColour = [](uchar level) { return 0xFF000000u | (QRgb(level) * 0x010101u); };
+    // A pixel of the picture as the copy holds it.
+    const auto held32 = [&](int row, int column) {
+        return colour ? reinterpret_cast<const QRgb*>(grayLine(row))[column] : grayColour(grayLine(row)[column]);
+    };
     for (int row = 0; row < height; ++row) {
-        const uchar* from = grayLine(row);
         QRgb* to = patchLine(row);
-        for (int column = 0; column < width; ++column) to[column] = colour(from[column]);
+        for (int column = 0; column < width; ++column) to[column] = held32(row, column);
     }
     {
         Platform::Graphics g(&patch);
@@ -244,12 +263,12 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
     // Every pixel must come back opaque gray, and no ink may reach an edge of
     // the copy that lies inside the picture.
     bool gray8 = true;
-    for (int row = 0; row < height; ++row) {
+    for (int row = 0; row < height && !colour; ++row) {
         const QRgb* is = patchLine(row);
-        for (int column = 0; column < width; ++column) gray8 &= is[column] == colour(uchar(is[column]));
+        for (int column = 0; column < width; ++column) gray8 &= is[column] == grayColour(uchar(is[column]));
     }
     if (!gray8) return false;
-    const auto same = [&](int row, int column) { return patchLine(row)[column] == colour(grayLine(row)[column]); };
+    const auto same = [&](int row, int column) { return patchLine(row)[column] == held32(row, column); };
     for (int column = 0; column < width; ++column) {
         if ((area.top() > 0 && !same(0, column)) || (area.bottom() < gray.height() - 1 && !same(height - 1, column))) {
             return false;
@@ -260,11 +279,14 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
             return false;
         }
     }
-    uchar* const bits = picture.HeldPixels().bits() + grayStride * area.top() + area.left();
+    uchar* const bits = picture.HeldPixels().bits() + grayStride * area.top() + area.left() * depth;
     for (int row = 0; row < height; ++row) {
         const QRgb* from = patchLine(row);
         uchar* to = bits + grayStride * row;
-        for (int column = 0; column < width; ++column) to[column] = uchar(from[column]);
+        if (colour)
+            std::memcpy(to, from, std::size_t(width) * sizeof(QRgb));
+        else
+            for (int column = 0; column < width; ++column) to[column] = uchar(from[column]);
     }
     return true;
 }

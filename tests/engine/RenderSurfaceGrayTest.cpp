@@ -170,6 +170,17 @@ const std::vector<Case>& Cases()
              s.SetFont(ZephralFont::OCRA(), 11.3, false);
              s.DrawText(21.1, 6.2, QStringLiteral("(01) 0950110153"), 0);
          }},
+        // Sizes and places of Code 39's text under bars of 265% to 385%.
+        {"large text drawn from its outlines at 300 dpi", 230, 60, 300, Held::Gray,
+         [](RenderSurface& s) {
+             WhitePage(s, 230, 60);
+             double y = 1.52;
+             for (const double points : {23.85, 27.45, 31.95, 34.65}) {
+                 s.SetFont(ZephralFont::OCRB(), points, true);
+                 s.DrawText(78.32 + points / 10, y, QStringLiteral("VGVzc2FseQ=="), 0);
+                 y += points / 2;
+             }
+         }},
         {"a gray symbol placed on a gray page", 25, 20, 300, Held::Gray,
          [](RenderSurface& s) {
              WhitePage(s, 25, 20);
