@@ -678,17 +678,7 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     // control changed (a check digit box, a character set): the field's keys
     // as the layer now reads its text, while another key is written.
     QSet<QString> reread;
-    // While the panel refuses a field's text as it stands, the layer's
-    // reading of it (what another control's change keeps of it) is none the
-    // user chose: the field's entries stay as written.
-    const bool panelRefuses = mPanelError && mPanelError();
-    const auto ofField = [this](const QString& key) {
-        return std::any_of(mWatched.begin(), mWatched.end(), [&](const Watched& watched) {
-            return !watched.field.isEmpty() && watched.keys.contains(key, Qt::CaseInsensitive);
-        });
-    };
     for (const QString& key : changed) {
-        if (panelRefuses && ofField(key)) continue;
         const auto held =
             std::find_if(mHeld.begin(), mHeld.end(), [&](const Held& h) { return SettingsText::SameKey(h.key, key); });
         if (held != mHeld.end() && !held->field.isEmpty()) {

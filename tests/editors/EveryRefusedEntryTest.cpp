@@ -605,66 +605,6 @@ TEST_F(EveryRefusedEntryTest, EveryWriterRefusesInTheToolsWordsUntilTheLastRefus
     EXPECT_GT(cases, 0);
 }
 
-// A refused value beside a refused panel menu, the menu's row chosen: the
-// value stays as written and refused in the tool's words (not what the row
-// keeps of it), and typing a value that draws ends it; beside it the menu
-// alone, which the row ends.
-TEST_F(EveryRefusedEntryTest, AMenuRowChosenLeavesARefusedValueAsWrittenInTheToolsWords)
-{
-    int cases = 0;
-    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
-        const EditorPanel::Description& d = record.description;
-        SCOPED_TRACE(d.catalogueName.toStdString());
-        const BarcodeSettings neighbour = DrawnFreshDocument(record);
-        StandardEditorWindow* shown = Open(record, std::make_shared<BarcodeSettings>(neighbour));
-        clock.Advance(1000);
-        const Shown controls = ShownOf(*shown);
-        const QString valueText = shown->ValueField() ? shown->ValueField()->Text() : QString();
-        shown->close();
-        const std::vector<Place> places = Places(record, neighbour, &controls);
-        const auto value =
-            std::find_if(places.begin(), places.end(), [](const Place& p) { return p.kind == Place::Kind::Value; });
-        const auto menu =
-            std::find_if(places.begin(), places.end(), [](const Place& p) { return p.kind == Place::Kind::PanelMenu; });
-        if (value == places.end() || menu == places.end() || valueText.isEmpty()) continue;
-        for (const bool withValue : {false, true}) {
-            std::vector<Place> entries{*menu};
-            if (withValue) entries.insert(entries.begin(), *value);
-            SCOPED_TRACE(withValue ? "with the refused value" : "the menu alone");
-            ++cases;
-            StandardEditorWindow* editor = Open(record, With(neighbour, entries));
-            clock.Advance(1000);
-            ASSERT_TRUE(End(*editor, *menu, valueText));
-            const auto saved = editor->GetFinishing()->SavedSettings();
-            if (!withValue) {
-                EXPECT_TRUE(editor->ErrorMessage().isEmpty()) << editor->ErrorMessage().toStdString();
-                EXPECT_EQ(Tool(saved->ToString()).exitCode, 0);
-                editor->close();
-                continue;
-            }
-            const ToolVerdict tool = Tool(With(neighbour, {*value})->ToString());
-            ASSERT_EQ(tool.exitCode, 2);
-            const QString words = EditorPanel::EditorDocument::AsShown(tool.message);
-            EXPECT_TRUE(editor->ErrorMessage().startsWith(words))
-                << "the editor says \"" << editor->ErrorMessage().toStdString() << "\", the tool \""
-                << words.toStdString() << "\"";
-            EXPECT_EQ(DocumentVerdict::LastValue(*saved, value->key).toStdString(), value->text.toStdString());
-            const std::size_t before = dialogs->Messages().size();
-            EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("menu.eps")).isEmpty());
-            ASSERT_GT(dialogs->Messages().size(), before);
-            EXPECT_TRUE(dialogs->Messages().back().Message.startsWith(words));
-            ASSERT_TRUE(End(*editor, *value, valueText));
-            EXPECT_TRUE(editor->ErrorMessage().isEmpty()) << editor->ErrorMessage().toStdString();
-            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("menu.eps"));
-            ASSERT_FALSE(eps.isEmpty());
-            EXPECT_EQ(Tool(Settings(SettingsBlock(eps))->ToString()).exitCode, 0);
-            QFile::remove(eps);
-            editor->close();
-        }
-    }
-    EXPECT_GT(cases, 0);
-}
-
 // Every entry an editor writes of its own (the kind of symbol it makes),
 // written refused: after Drop Refused Entry the editor writes the entry as a
 // new editor does (its value where an encoder reads its absence otherwise)
@@ -971,16 +911,20 @@ protected:
 };
 
 // Documents of three entries the tool refuses, from three places of every
-// editor (its value, the add-on, the resolution menu, a layer key a sheet
-// shows, a key no panel control shows, a text object), written in an order
-// of the six: while the tool refuses what is left, every writer refuses in
-// the tool's words for it; each refusal is ended where it is shown, and once
-// the tool draws the document every writer writes, an EPS carrying the
-// settings Save As writes (the batch's the same, its row for the value),
-// which the render tool draws. Each triple of consecutive places is written
+// editor where it has them (its value, the add-on, the resolution menu,
+// another panel menu, a layer key a sheet shows, another sheet control's
+// key, a key the panel derives from the value, an element string, a key no
+// control shows, a text object), written in an order of the six: while the
+// tool refuses what is left, every writer refuses in the tool's words for
+// it; each refusal is ended where it is shown (the value typed, which writes
+// what the panel derives from it, a menu's row, a field, the element list,
+// Drop Refused Entry), and once the tool draws the document every writer
+// writes, an EPS carrying the settings Save As writes (the batch's the same,
+// its row for the value), which the render tool draws. Two of every three
+// triples of consecutive places are written, turning with the editor, each
 // in one order, the order turning with the triple, so that every editor
-// sees several; TESSALY_REFUSALS_TABLE=1 writes every order and prints each
-// case's outcome for every writer.
+// sees several; TESSALY_REFUSALS_TABLE=1 writes every triple in every order
+// and prints each case's outcome for every writer.
 TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUntilTheLastIsEnded)
 {
     const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
