@@ -559,6 +559,13 @@ std::vector<std::vector<std::int64_t>> TextObjectsOf(const BarcodeSettings& sett
     return objects;
 }
 
+// Values of one kind of character each: digits in pairs, capitals.
+const QStringList& PlainSamples()
+{
+    static const QStringList samples{QStringLiteral("1234"), QStringLiteral("ABC")};
+    return samples;
+}
+
 // The catalogue's sample values of the settings' encoder, those of the
 // symbology the settings name first: values that draw, to judge the other
 // entries with where the value and what stands in for it are refused.
@@ -579,7 +586,14 @@ QStringList SampleValues(const BarcodeSettings& settings)
     } catch (const std::exception&) {
     }
     // A few tries at most: the samples of another symbology seldom draw here.
-    return (named + others).mid(0, 3);
+    QStringList samples = (named + others).mid(0, 3);
+    // Then texts of one kind of character each, for a value an option keeps
+    // to digits in pairs or to capitals, where no sample of the catalogue is
+    // of that kind.
+    for (const QString& plain : PlainSamples()) {
+        if (!samples.contains(plain)) samples << plain;
+    }
+    return samples;
 }
 
 std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
@@ -685,7 +699,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     bool samplesFound = false;
     // At most one judgement for each entry set aside, for each put in a
     // refused one's stead, and for each sample value.
-    std::size_t steps = 2 * entries.size() + 2 + 3;
+    std::size_t steps = 2 * entries.size() + 2 + 3 + PlainSamples().size();
     std::optional<Judgement>& judged = verdict.judged;
     while (judged && !judged->key.isEmpty() && steps-- > 0) {
         if (!verdict.artwork.empty()) {

@@ -483,12 +483,16 @@ std::optional<QString> EditorDocument::Droppable() const
     return mKey;
 }
 
-bool EditorDocument::Drop(const BarcodeSettings& current)
+bool EditorDocument::Drop(const BarcodeSettings& current, const std::optional<QString>& editorValue)
 {
     const std::optional<QString> key = Droppable();
     if (!key) return true;
     auto document = std::make_shared<BarcodeSettings>(*mDocument);
-    document->Remove(*key);
+    if (editorValue && ValuesOf(*document, *key).size() == 1) {
+        document->SetValue(*key, *editorValue);
+    } else {
+        document->Remove(*key);
+    }
     mDocument = document;
     std::erase_if(mHeld, [&](const Held& held) { return SettingsText::SameKey(held.key, *key); });
     Judge(current, mChanged ? Completed(current) : mDocument);

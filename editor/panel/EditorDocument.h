@@ -95,7 +95,10 @@ public:
     std::optional<QString> Droppable() const;
     // Removes that entry from the document, every other entry left as it
     // stands, the layer's settings current: whether a refusal still holds.
-    bool Drop(const BarcodeSettings& current);
+    // An entry the editor itself writes (the kind of symbol it makes) takes
+    // the editor's value instead: left out, the tool would read the key's
+    // default, another kind.
+    bool Drop(const BarcodeSettings& current, const std::optional<QString>& editorValue = std::nullopt);
     // What the refusal of such an entry says ends it: Drop Refused Entry, and
     // first the sheet's control that shows the key, in its words, where one does.
     static QString DropHint(const QString& words = {});

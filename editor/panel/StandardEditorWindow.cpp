@@ -962,16 +962,45 @@ void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t
     mChosenAdjustment->leftX = encoder.XDimension();
 }
 
+std::optional<QString> StandardEditorWindow::EditorEntryKept(const QString& key) const
+{
+    // An entry the editor itself writes (the kind of symbol it makes) keeps
+    // the entry a new encoder writes of it (the editor's value where that is
+    // empty), else the editor's value where the tool judges the document
+    // without it otherwise: left out, the tool would read the key's default,
+    // another kind or none.
+    const std::shared_ptr<const BarcodeSettings> document = mDocument ? mDocument->Document() : nullptr;
+    for (const EditorPanel::Description::EditorEntry& entry : mDescription.editorEntries) {
+        if (!SettingsText::SameKey(entry.key, key) || !mDescription.newEncoder || !document) continue;
+        const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder();
+        const std::optional<QString> fresh = made ? made->WrittenEntry(entry.key) : std::nullopt;
+        if (fresh) return fresh->isEmpty() ? entry.value : *fresh;
+        const auto judged = [&](bool with) {
+            auto settings = std::make_shared<BarcodeSettings>(*document);
+            if (with) {
+                settings->SetValue(entry.key, entry.value);
+            } else {
+                settings->Remove(entry.key);
+            }
+            const auto verdict = DocumentVerdict::Judged(settings);
+            return verdict ? verdict->key + QLatin1Char('\n') + verdict->message : QString();
+        };
+        if (judged(true) != judged(false)) return entry.value;
+    }
+    return std::nullopt;
+}
+
 bool StandardEditorWindow::EditDropRefusedEntryAction()
 {
     if (!Refused() || !GetFinishing()) return false;
     // Without the entry the encoder reads what a new one holds of it, not
     // what it made of the refused text (a number of no number's shape read as 0).
     const std::optional<QString> key = mDocument->Droppable();
+    const std::optional<QString> editorValue = key ? EditorEntryKept(*key) : std::nullopt;
     if (key && mBarcode && mDescription.newEncoder) {
         const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder();
         const std::shared_ptr<BarcodeSettings> own = mBarcode->SymbSettings();
-        std::optional<QString> fresh = made ? made->WrittenEntry(*key) : std::nullopt;
+        std::optional<QString> fresh = editorValue ? editorValue : made ? made->WrittenEntry(*key) : std::nullopt;
         // A common number a new encoder writes no entry of (an adjustment of
         // none): its value as the entry would write it.
         for (const BarcodeBase::CommonKey& common : BarcodeBase::CommonKeys()) {
@@ -988,7 +1017,7 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
     if (key) GetFinishing()->ResetKey(*key);
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
-    mDocument->Drop(*current);
+    mDocument->Drop(*current, editorValue);
     ShareDocument(*current);
     if (mBarcode) {
         ShowError(*mBarcode);

@@ -154,6 +154,9 @@ private:
     // (the value's keys, and those the encoder derives from the row) where
     // the document holds them.
     std::shared_ptr<BarcodeSettings> BatchRowSettings(const BarcodeSettings& document, const EditorBatch::Entry& entry);
+    // The entry Drop Refused Entry leaves of a key the editor itself writes;
+    // nullopt where it removes it.
+    std::optional<QString> EditorEntryKept(const QString& key) const;
     struct Built {
         const EditorPanel::Control* description = nullptr;
         Platform::DesktopControl* control = nullptr;

@@ -6,6 +6,8 @@
 // on its own object.
 #include "editors/support/EditorHarness.h"
 
+#include "catalogue/DocumentVerdict.h"
+#include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
 #include "editor/SheetKeys.h"
 #include "editor/SymbologySettingsWindow.h"
@@ -375,6 +377,95 @@ TEST_F(EveryRefusedEntryShownTest, ARefusedValueIsNamedWithTheOtherRefusedEntry)
     EXPECT_TRUE(words.startsWith(EditorPanel::EditorDocument::AsShown(other.message))) << words.toStdString();
     EXPECT_FALSE(words.contains(QStringLiteral("more entr"))) << words.toStdString();
     editor->close();
+}
+
+// Every editor whose value the tool can refuse, with each row of each of
+// its one-key panel menus that keeps the value to characters none of the
+// catalogue's samples of its symbology is of (a code set of digits in pairs,
+// or of capitals): a refused value beside another refused entry, a new
+// editor's empty value standing in for it, lists both, the value in the
+// words the tool refuses it in with the row, the other in the words its
+// valid neighbour (the editor's document that draws, with the other entry)
+// is refused in; the editor shows the tool's words and one more.
+TEST_F(EveryRefusedEntryShownTest, ARefusedValueBesideARowThatKeepsItToFewerCharactersLeavesTheOtherListed)
+{
+    const std::pair<QString, QString> other{QStringLiteral("Trim Marks"), QStringLiteral("Maybe")};
+    const QStringList refusedValues{QStringLiteral("ABC\u00e9\u20ac"), QStringLiteral("\u20ac")};
+    const auto standIn = Settings("% Value: \n");
+    QStringList judged;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const EditorPanel::Description& d = record.description;
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
+        if (!neighbour.HasKey(QStringLiteral("Value"))) continue;
+        SCOPED_TRACE(d.catalogueName.toStdString());
+        // The catalogue's sample values of the symbology.
+        const QString symbology = DocumentVerdict::LastValue(neighbour, QStringLiteral("Symbology"));
+        QStringList samples;
+        for (const auto& catalogued : Zephral::Symbology::Symbologies()) {
+            const auto sample = BarcodeSettings::FromString(catalogued->PreviewSettings().toLatin1());
+            if (!sample || DocumentVerdict::LastValue(*sample, QStringLiteral("Symbology")) != symbology) continue;
+            const QString value = DocumentVerdict::LastValue(*sample, QStringLiteral("Value"));
+            if (!value.isEmpty()) samples << value;
+        }
+        const auto with = [&](const std::vector<std::pair<QString, QString>>& entries) {
+            auto made = std::make_shared<BarcodeSettings>(neighbour);
+            for (const auto& [key, value] : entries) {
+                if (made->HasKey(key)) {
+                    made->SetValue(key, value);
+                } else {
+                    made->Add(key, value);
+                }
+            }
+            return made;
+        };
+        const auto validNeighbour = with({other});
+        const auto otherJudged = DocumentVerdict::Judged(validNeighbour);
+        ASSERT_TRUE(otherJudged && otherJudged->key == other.first);
+        for (const EditorPanel::Control& control : d.controls) {
+            if (control.kind != EditorPanel::Control::Kinds::Menu || control.keys.size() != 1) continue;
+            const QString key = control.keys.front();
+            for (const QString& row : control.rowValues) {
+                if (row.isEmpty()) continue;
+                const bool keeps =
+                    !samples.isEmpty() && std::all_of(samples.begin(), samples.end(), [&](const QString& v) {
+                        const auto verdict = DocumentVerdict::Judged(with({{key, row}, {QStringLiteral("Value"), v}}));
+                        return verdict && verdict->key == QStringLiteral("Value");
+                    });
+                if (!keeps) continue;
+                for (const QString& value : refusedValues) {
+                    const auto alone = DocumentVerdict::Judged(with({{key, row}, {QStringLiteral("Value"), value}}));
+                    if (!alone || alone->key != QStringLiteral("Value")) continue;
+                    SCOPED_TRACE((key + QStringLiteral(": ") + row + QStringLiteral(" / ") + value).toStdString());
+                    judged << d.catalogueName + QStringLiteral(" ") + key + QStringLiteral(": ") + row;
+                    const auto settings = with({{key, row}, {QStringLiteral("Value"), value}, other});
+                    const auto refusals = DocumentVerdict::Refusals(settings, standIn.get());
+                    QStringList words;
+                    for (const auto& refusal : refusals) words << refusal.message;
+                    ASSERT_EQ(refusals.size(), 2u) << words.join(QStringLiteral(" | ")).toStdString();
+                    EXPECT_EQ(refusals[0].message, DocumentVerdict::Judged(settings)->message);
+                    const bool valueFirst = refusals[0].key == QStringLiteral("Value");
+                    const auto& valueRefusal = valueFirst ? refusals[0] : refusals[1];
+                    const auto& otherRefusal = valueFirst ? refusals[1] : refusals[0];
+                    EXPECT_EQ(valueRefusal.key, QStringLiteral("Value"));
+                    EXPECT_EQ(valueRefusal.message, alone->message);
+                    EXPECT_EQ(otherRefusal.key, other.first);
+                    EXPECT_EQ(otherRefusal.message, otherJudged->message);
+                    // The editor's words: the tool's, and one more.
+                    const ToolVerdict tool = Tool(settings->ToString());
+                    ASSERT_EQ(tool.exitCode, 2);
+                    StandardEditorWindow* editor = Open(record, settings);
+                    clock.Advance(1000);
+                    EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                              (EditorPanel::EditorDocument::AsShown(tool.message) +
+                               QStringLiteral("; 1 more entry is refused"))
+                                  .toStdString());
+                    editor->close();
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(judged.contains(QStringLiteral("Code 128 Code Set: C"))) << judged.join(", ").toStdString();
 }
 
 // Two text objects each with a refused side: two refused entries, the

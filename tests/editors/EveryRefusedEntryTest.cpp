@@ -15,14 +15,22 @@
 
 #include "catalogue/DocumentVerdict.h"
 #include "editor/EditorBatch.h"
+#include "editor/EditorToolbar.h"
+#include "editor/SheetKeys.h"
+#include "editor/sheets/BarcodeColorWin.h"
+#include "editor/sheets/BarcodeFinishingWin.h"
+#include "editor/sheets/BarcodeTextWin.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
 #include "output/BarcodeOutput.h"
 #include "output/forms/Printing.h"
 #include "platform/DesktopApplications.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
@@ -55,12 +63,17 @@ const QStringList kRefusedTexts = {QStringLiteral("Maybe"),      QStringLiteral(
 
 // One refused entry and where the editor shows it.
 struct Place {
-    enum class Kind { Value, AddOn, Menu, Layer, Unshown, TextObject };
+    enum class Kind { Value, AddOn, Menu, Layer, Unshown, TextObject, PanelMenu, Sheet, Derived, Element };
     Kind kind;
     QString key;
     QString text;
     // The rest of its repeated block, written after it (a text object's text).
     std::vector<std::pair<QString, QString>> block = {};
+    // The control that ends it with the valid neighbour's entry: a panel
+    // menu's row, a field's text, an element-string list's elements.
+    QString control = {};
+    QString row = {};
+    EditorPanel::ElementList elements = {};
 };
 
 const char* KindName(Place::Kind kind)
@@ -72,6 +85,10 @@ const char* KindName(Place::Kind kind)
     case Place::Kind::Layer: return "layer key";
     case Place::Kind::Unshown: return "key of no panel control";
     case Place::Kind::TextObject: return "text object";
+    case Place::Kind::PanelMenu: return "panel menu";
+    case Place::Kind::Sheet: return "sheet control";
+    case Place::Kind::Derived: return "key the panel derives";
+    case Place::Kind::Element: return "element string";
     }
     return "";
 }
@@ -156,8 +173,77 @@ QStringList ValuesOf(const BarcodeSettings& settings, const QString& key)
     return values;
 }
 
+// A panel menu as the editor shows it: its keys, and the row it shows for
+// the valid neighbour.
+struct MenuShown {
+    QString menu;
+    QStringList keys;
+    QString row;
+};
+
+// What the editor shows of its document beyond its description's value
+// controls: its panel menus, and the keys its sheets' controls declare (its
+// own sheet's first).
+struct Shown {
+    std::vector<MenuShown> menus;
+    QStringList sheetKeys;
+    // The field showing the element string's data field, and its text; or
+    // the elements of the element-string list.
+    QString elementField;
+    QString elementText;
+    std::optional<EditorPanel::ElementList> elements;
+};
+
+// Whether the place's refusal is ended by typing the value.
+bool Retyped(const Place& place)
+{
+    return place.kind == Place::Kind::Value || place.kind == Place::Kind::Derived;
+}
+
 class EveryRefusedEntryTest : public Harness {
 protected:
+    // The editor's panel menus with the rows they show, and the keys of its
+    // sheets' controls: those of the sheets its toolbar holds (its own sheet),
+    // then those of the common sheets.
+    static Shown ShownOf(StandardEditorWindow& editor)
+    {
+        Shown shown;
+        for (const EditorPanel::EditorDocument::PanelMenu& declared : editor.PanelMenus()) {
+            auto* menu = editor.findChild<Platform::DesktopPopupMenu*>(declared.menu);
+            if (!menu || declared.keys.isEmpty() || !declared.field.isEmpty()) continue;
+            shown.menus.push_back({declared.menu, declared.keys, menu->SelectedRowText()});
+        }
+        // The element string's data field: a field's first key, else the list's.
+        const QString data = QStringLiteral("Element Data Field");
+        for (const EditorPanel::Control& control : editor.PanelDescription().controls) {
+            if (control.keys.isEmpty() || !SettingsText::SameKey(control.keys.front(), data)) continue;
+            auto* field = editor.findChild<Platform::DesktopTextField*>(control.name);
+            if (field && !field->Text().isEmpty() && shown.elementText.isEmpty()) {
+                shown.elementField = control.name;
+                shown.elementText = field->Text();
+            }
+        }
+        if (auto* list = editor.findChild<GS1ElementStringListControl*>(); list && shown.elementText.isEmpty())
+            shown.elements = list->Elements();
+        std::vector<SheetKeys::Declared> declared;
+        if (editor.Toolbar()) {
+            for (const EditorToolbar::Sheet* sheet : editor.Toolbar()->Sheets()) {
+                for (SheetKeys::Declared& control : EditorToolbar::DeclaredOn(*sheet, editor.GetFinishing()))
+                    declared.push_back(std::move(control));
+            }
+        }
+        for (const auto& table :
+             {BarcodeTextWin::Declarations(), BarcodeColorWin::Declarations(), BarcodeFinishingWin::Declarations()}) {
+            declared.insert(declared.end(), table.begin(), table.end());
+        }
+        for (const SheetKeys::Declared& control : declared) {
+            for (const QString& key : control.keys) {
+                if (!shown.sheetKeys.contains(key, Qt::CaseInsensitive)) shown.sheetKeys << key;
+            }
+        }
+        return shown;
+    }
+
     // The faces the application registers at start-up, as the render tool has
     // them, whatever an earlier test of the program left.
     static void SetUpTestSuite() { TestSupport::ReloadApplicationFonts(); }
@@ -170,8 +256,11 @@ protected:
             Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
     }
 
-    // The places of the editor with a refused text each, found from its tables.
-    std::vector<Place> Places(const EditorPanel::EditorRecord& record, const BarcodeSettings& neighbour)
+    // The places of the editor with a refused text each, found from its
+    // tables; with the editor as shown, those of its other controls too (a
+    // panel menu, a sheet control, a key the panel derives, an element string).
+    std::vector<Place> Places(const EditorPanel::EditorRecord& record, const BarcodeSettings& neighbour,
+                              const Shown* shown = nullptr)
     {
         const EditorPanel::Description& d = record.description;
         std::vector<Place> places;
@@ -224,11 +313,69 @@ protected:
         }
         const auto own = d.newEncoder()->SymbSettings();
         const QString selector = own ? DocumentVerdict::SelectorKey(*own) : QString();
+        // A key of one entry the editor writes as it stands, not a layer's.
+        const auto single = [&](const QString& key) {
+            return !SettingsText::SameKey(key, selector) && !EditorBatch::RowReplaces(key) &&
+                   ValuesOf(neighbour, key).size() <= 1 &&
+                   std::none_of(layerKeys.begin(), layerKeys.end(),
+                                [&](const ArtisticLayer::Key& k) { return SettingsText::SameKey(k.key, key); });
+        };
+        if (shown) {
+            // A panel menu other than the resolution's: a row no menu has.
+            for (const MenuShown& menu : shown->menus) {
+                const QString key = menu.keys.front();
+                if (d.resolution.keys.contains(key, Qt::CaseInsensitive) || !single(key)) continue;
+                if (const auto text = RefusedText(neighbour, key, QStringList{"Q"} + kRefusedTexts)) {
+                    places.push_back({Place::Kind::PanelMenu, key, *text, {}, menu.menu, menu.row});
+                    break;
+                }
+            }
+            // A key a sheet's control shows and the panel does not.
+            for (const QString& key : shown->sheetKeys) {
+                if (panel.contains(key, Qt::CaseInsensitive) || !single(key)) continue;
+                if (const auto text = RefusedText(neighbour, key, kRefusedTexts)) {
+                    places.push_back({Place::Kind::Sheet, key, *text});
+                    break;
+                }
+            }
+            // A key the value's controls write beside it, derived from it: of
+            // another value's digits, or a text it does not carry.
+            for (const QString& key : ValueKeys(d)) {
+                if (SettingsText::SameKey(key, QStringLiteral("Value")) || ValuesOf(neighbour, key).size() > 1 ||
+                    SettingsText::SameKey(key, QStringLiteral("Add-On")))
+                    continue;
+                QString derived = DocumentVerdict::LastValue(neighbour, neighbour.HasKey(key) ? key : "Value");
+                QStringList texts = kRefusedTexts;
+                if (!derived.isEmpty() && derived.back().isDigit()) {
+                    derived.back() = QChar(u'0' + (derived.back().digitValue() + 1) % 10);
+                    texts.prepend(derived);
+                }
+                if (const auto text = RefusedText(neighbour, key, texts)) {
+                    places.push_back({Place::Kind::Derived, key, *text});
+                    break;
+                }
+            }
+            // An element string's data field: a text its identifier does not take.
+            const QString data = QStringLiteral("Element Data Field");
+            if (ValuesOf(neighbour, data).size() == 1 && (!shown->elementText.isEmpty() || shown->elements)) {
+                if (const auto text = RefusedText(neighbour, data, kRefusedTexts)) {
+                    places.push_back({Place::Kind::Element,
+                                      data,
+                                      *text,
+                                      {},
+                                      shown->elementField,
+                                      shown->elementText,
+                                      shown->elements.value_or(EditorPanel::ElementList{})});
+                }
+            }
+        }
         for (const QString& key : d.newEncoder()->ReadKeys()) {
             if (panel.contains(key, Qt::CaseInsensitive) || SettingsText::SameKey(key, selector) ||
                 EditorBatch::RowReplaces(key) || ValuesOf(neighbour, key).size() > 1) {
                 continue;
             }
+            // With the sheets' keys known, a key no control shows at all.
+            if (shown && (shown->sheetKeys.contains(key, Qt::CaseInsensitive) || !single(key))) continue;
             if (const auto text = RefusedText(neighbour, key, kRefusedTexts)) {
                 places.push_back({Place::Kind::Unshown, key, *text});
                 break;
@@ -241,7 +388,8 @@ protected:
     bool End(StandardEditorWindow& editor, const Place& place, const QString& valueText)
     {
         switch (place.kind) {
-        case Place::Kind::Value: {
+        case Place::Kind::Value:
+        case Place::Kind::Derived: {
             Platform::DesktopTextField* field = editor.ValueField();
             if (!field) return false;
             field->SetText(QString());
@@ -266,6 +414,32 @@ protected:
             clock.Advance(1000);
             return chosen;
         }
+        case Place::Kind::PanelMenu: {
+            auto* menu = editor.findChild<Platform::DesktopPopupMenu*>(place.control);
+            if (!menu) return false;
+            for (std::int64_t r = 0; r < menu->RowCount(); ++r) {
+                if (menu->RowIsSeparator(r) || menu->RowTextAt(r) != place.row) continue;
+                menu->SetSelectedRowIndex(r);
+                clock.Advance(1000);
+                return true;
+            }
+            return false;
+        }
+        case Place::Kind::Element: {
+            if (auto* list = editor.findChild<GS1ElementStringListControl*>(); list && place.control.isEmpty()) {
+                list->RemoveAllElements();
+                list->AddAllElements(place.elements);
+                clock.Advance(1000);
+                return true;
+            }
+            auto* field = editor.findChild<Platform::DesktopTextField*>(place.control);
+            if (!field) return false;
+            field->SetText(QString());
+            Type(field, place.row);
+            clock.Advance(1000);
+            return true;
+        }
+        case Place::Kind::Sheet:
         case Place::Kind::Layer:
         case Place::Kind::Unshown:
         case Place::Kind::TextObject: return editor.RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
@@ -426,6 +600,52 @@ TEST_F(EveryRefusedEntryTest, EveryWriterRefusesInTheToolsWordsUntilTheLastRefus
                 editor->close();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
+        }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+// Every entry an editor writes of its own (the kind of symbol it makes),
+// written refused: after Drop Refused Entry the editor writes the entry as a
+// new editor does (its value where an encoder reads its absence otherwise)
+// and the tool draws it; beside it the new editor's document, which draws.
+TEST_F(EveryRefusedEntryTest, DropOfAnEditorsOwnEntryWritesTheEditorsValue)
+{
+    int cases = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const EditorPanel::Description& d = record.description;
+        SCOPED_TRACE(d.catalogueName.toStdString());
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
+        for (const EditorPanel::Description::EditorEntry& entry : d.editorEntries) {
+            SCOPED_TRACE(entry.key.toStdString());
+            // One a panel control shows ends there; the symbology's own key
+            // is another matter.
+            const auto own = d.newEncoder()->SymbSettings();
+            const QString selector = own ? DocumentVerdict::SelectorKey(*own) : QString();
+            const auto text = RefusedText(neighbour, entry.key, kRefusedTexts);
+            if (!text || PanelKeys(d).contains(entry.key, Qt::CaseInsensitive) ||
+                SettingsText::SameKey(entry.key, selector))
+                continue;
+            ++cases;
+            EXPECT_EQ(Tool(neighbour.ToString()).exitCode, 0);
+            StandardEditorWindow* editor = Open(record, With(neighbour, {{Place::Kind::Unshown, entry.key, *text}}));
+            clock.Advance(1000);
+            // Refused, unless the panel writes the entry itself.
+            if (!editor->ErrorMessage().isEmpty()) {
+                ASSERT_TRUE(editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")))
+                    << editor->ErrorMessage().toStdString();
+                clock.Advance(1000);
+            }
+            EXPECT_TRUE(editor->ErrorMessage().isEmpty()) << editor->ErrorMessage().toStdString();
+            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("own.eps"));
+            ASSERT_FALSE(eps.isEmpty());
+            const auto saved = Settings(SettingsBlock(eps));
+            // As a new editor writes it.
+            EXPECT_EQ(ValuesOf(*saved, entry.key), ValuesOf(neighbour, entry.key));
+            const ToolVerdict tool = Tool(saved->ToString());
+            EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+            QFile::remove(eps);
+            editor->close();
         }
     }
     EXPECT_GT(cases, 0);
@@ -691,16 +911,20 @@ protected:
 };
 
 // Documents of three entries the tool refuses, from three places of every
-// editor (its value, the add-on, the resolution menu, a layer key a sheet
-// shows, a key no panel control shows, a text object), written in an order
-// of the six: while the tool refuses what is left, every writer refuses in
-// the tool's words for it; each refusal is ended where it is shown, and once
-// the tool draws the document every writer writes, an EPS carrying the
-// settings Save As writes (the batch's the same, its row for the value),
-// which the render tool draws. Each triple of consecutive places is written
+// editor where it has them (its value, the add-on, the resolution menu,
+// another panel menu, a layer key a sheet shows, another sheet control's
+// key, a key the panel derives from the value, an element string, a key no
+// control shows, a text object), written in an order of the six: while the
+// tool refuses what is left, every writer refuses in the tool's words for
+// it; each refusal is ended where it is shown (the value typed, which writes
+// what the panel derives from it, a menu's row, a field, the element list,
+// Drop Refused Entry), and once the tool draws the document every writer
+// writes, an EPS carrying the settings Save As writes (the batch's the same,
+// its row for the value), which the render tool draws. Two of every three
+// triples of consecutive places are written, turning with the editor, each
 // in one order, the order turning with the triple, so that every editor
-// sees several; TESSALY_REFUSALS_TABLE=1 writes every order and prints each
-// case's outcome for every writer.
+// sees several; TESSALY_REFUSALS_TABLE=1 writes every triple in every order
+// and prints each case's outcome for every writer.
 TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUntilTheLastIsEnded)
 {
     const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
@@ -723,6 +947,7 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
     };
     std::map<std::string, std::map<Kind, int>> counts;
     int cases = 0, stillRefused = 0;
+    std::size_t editors = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& d = record.description;
         const std::string name = d.catalogueName.toStdString();
@@ -733,12 +958,14 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
         QString valueText;
         bool batches = false;
         QSet<QString> rowKeys;
+        Shown controls;
         rows = {{DocumentVerdict::LastValue(neighbour, QStringLiteral("Value")), {}, {}, 1}};
         {
             StandardEditorWindow* shown = Open(record, std::make_shared<BarcodeSettings>(neighbour));
             ASSERT_NE(shown, nullptr);
             clock.Advance(1000);
             if (shown->ValueField()) valueText = shown->ValueField()->Text();
+            controls = ShownOf(*shown);
             // The batch is a writer where a row of the neighbour's value is
             // written beside it; the keys it writes otherwise than Save As
             // are the row's (its value's, and those derived from it).
@@ -758,11 +985,16 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
             shown->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        std::vector<Place> places = Places(record, neighbour);
-        if (valueText.isEmpty()) std::erase_if(places, [](const Place& p) { return p.kind == Place::Kind::Value; });
+        std::vector<Place> places = Places(record, neighbour, &controls);
+        // The value and what the panel derives from it are ended by typing the value.
+        if (valueText.isEmpty()) std::erase_if(places, [](const Place& p) { return Retyped(p); });
         if (places.size() < 3) continue;
         std::vector<std::vector<Place>> documents;
+        ++editors;
         for (std::size_t i = 0; i < places.size() && (places.size() > 3 || i == 0); ++i) {
+            // Of every three triples two, turning with the editor: each place
+            // still stands in one at least.
+            if (!table && places.size() > 3 && (i + editors) % 3 == 2) continue;
             std::vector<std::size_t> order{i, (i + 1) % places.size(), (i + 2) % places.size()};
             std::sort(order.begin(), order.end());
             int permutation = 0;
@@ -796,7 +1028,8 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
                 if (judged) {
                     EXPECT_TRUE(editor->ErrorMessage().startsWith(words))
                         << "the editor says \"" << editor->ErrorMessage().toStdString() << "\", the tool \""
-                        << words.toStdString() << "\"";
+                        << words.toStdString() << "\" after " << step << " endings; the editor writes\n"
+                        << editor->GetFinishing()->SavedSettings()->ToString().toStdString();
                 }
                 // The batch's rows stand in for the value and the add-on, never
                 // another entry: refused in its words for one of those, which
@@ -883,7 +1116,12 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
                 });
                 ASSERT_NE(named, left.end()) << "the tool names " << judged->key.toStdString();
                 EXPECT_TRUE(End(*editor, *named, valueText)) << "ended " << named->key.toStdString();
-                left.erase(named);
+                // The value typed writes what the panel derives from it too.
+                if (Retyped(*named)) {
+                    std::erase_if(left, [](const Place& p) { return Retyped(p); });
+                } else {
+                    left.erase(named);
+                }
             }
             if (table) {
                 for (const auto& [writer, kinds] : outcomes) {
