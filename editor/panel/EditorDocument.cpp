@@ -278,6 +278,7 @@ void EditorDocument::Judge(const BarcodeSettings& current, std::vector<DocumentV
 {
     mRefused = std::any_of(judgements.begin(), judgements.end(),
                            [&](const DocumentVerdict::Judgement& judgement) { return OfDocument(judgement, current); });
+    mSetAside = !mRefused && !judgements.empty();
     if (!mRefused) {
         mRefusals.clear();
         mHeld.clear();
@@ -774,7 +775,7 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     // the fewest that end that refusal.
     std::optional<std::vector<DocumentVerdict::Judgement>> judged;
     if (mRefused && !keys.isEmpty()) keys.unite(Follow(current, keys, keptOutside, judged.emplace()));
-    if (!mRefused) return;
+    if (!mRefused && !mSetAside) return;
     std::erase_if(mHeld, [&](const Held& held) { return keys.contains(held.key.toLower()); });
     if (judged) {
         Judge(current, std::move(*judged));

@@ -71,6 +71,9 @@ public:
     void WriteAtFirstReview(const QStringList& keys);
     // Whether the tool's refusal of the document still stands.
     bool Refused() const { return mRefused; }
+    // Refusals were set aside only while the panel's own error stood: the
+    // next change is judged again.
+    bool SetAside() const { return mSetAside; }
     // Every entry the tool refuses in the document as it stands, the one
     // Message names first, each at its place in the document judged (as
     // opened; after a review, with the layer's entries of the keys it lacks
@@ -236,6 +239,9 @@ private:
     std::vector<Watched> mWatched;
     std::vector<Held> mHeld;
     bool mRefused = false;
+    // Refusals set aside only while the panel's own error stood: judged again
+    // at the next review, when that error may be gone.
+    bool mSetAside = false;
     std::vector<DocumentVerdict::Judgement> mRefusals;
     std::shared_ptr<const BarcodeSettings> mJudgedOn; // the settings mRefusals were judged on
     std::shared_ptr<const BarcodeSettings> mStandIn;

@@ -861,10 +861,11 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         }
     }
     ApplySizes(encoder);
-    // A refused document is judged at every change; else the document takes
+    // A refused document is judged at every change (one whose refusals gave
+    // way to the panel's own error too); else the document takes
     // the panel's changes when it is next asked for.
     mDocumentBehind = true;
-    if (mDocument && (mDocument->Refused() || mDocument->FirstReview())) ReviewDocument();
+    if (mDocument && (mDocument->Refused() || mDocument->SetAside() || mDocument->FirstReview())) ReviewDocument();
     ShowError(encoder);
     if (updatePreview) {
         PreviewRequested(encoder);

@@ -117,20 +117,6 @@ std::vector<std::pair<QString, WayRow>> Combinations(const std::vector<QString>&
     return combinations;
 }
 
-// The pixels of two pictures that differ; -1 when their sizes differ.
-std::int64_t Differing(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return -1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    std::int64_t n = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int column = 0; column < x.width(); ++column) n += p[column] != q[column];
-    }
-    return n;
-}
-
 // An element's display text as the coupon groups its offer code, else its plain form.
 QString ExpectedDisplayText(const QString& ai, const QString& data)
 {
@@ -255,7 +241,7 @@ protected:
         QFile::remove(png);
         QFile::remove(eps);
         ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
-        EXPECT_EQ(Differing(saved, tool.picture), 0)
+        EXPECT_EQ(TestSupport::Differing(saved, tool.picture), 0)
             << "the saved PNG against the tool's picture of the EPS (-1: of another size)\n"
             << block.toStdString();
 

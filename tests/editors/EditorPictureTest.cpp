@@ -69,20 +69,6 @@ const Change kChanges[] = {
 
 const std::int64_t kResolutions[] = {72, 200, 300, 600, 1200};
 
-// The pixels of two pictures that differ; -1 when their sizes differ.
-std::int64_t Differing(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return -1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    std::int64_t n = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int column = 0; column < x.width(); ++column) n += p[column] != q[column];
-    }
-    return n;
-}
-
 class EditorPictureTest : public EditorHarness::SheetsHarness {
 protected:
     void SetUp() override
@@ -154,11 +140,11 @@ protected:
         picture.drawn = true;
         picture.tool = tool.picture.size();
         picture.saved = saved.size();
-        picture.savedPixels = Differing(saved, tool.picture);
+        picture.savedPixels = TestSupport::Differing(saved, tool.picture);
         if (editor.RunMenuHandler(QStringLiteral("EditCopyPicture"))) {
             const QImage copied = QGuiApplication::clipboard()->image();
             picture.copied = copied.size();
-            picture.copiedPixels = Differing(copied, tool.picture);
+            picture.copiedPixels = TestSupport::Differing(copied, tool.picture);
         }
         return picture;
     }
@@ -794,10 +780,9 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
             return table ? std::vector<std::int64_t>(std::begin(kResolutions), std::end(kResolutions))
                          : std::vector<std::int64_t>{kResolutions[turn++ % std::size(kResolutions)]};
         };
-        for (const PanelChange& change : changes) {
-            if (!Sampled()) continue;
+        // Each change on a fresh document at its resolutions.
+        const auto made = [&](const auto& change, const std::string& label, const char* kind) {
             for (const std::int64_t dpi : resolutions()) {
-                const std::string label = name + "\tpanel: " + change.Label().toStdString();
                 SCOPED_TRACE(label + ", " + std::to_string(dpi) + " dpi");
                 auto settings = std::make_shared<BarcodeSettings>(fresh);
                 settings->SetValue(QStringLiteral("Output DPI"), QString::number(dpi));
@@ -805,7 +790,7 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
                 ASSERT_NE(editor, nullptr);
                 clock.Advance(1000);
                 if (Make(*editor, change)) {
-                    cell("panel control", label, *editor);
+                    cell(kind, label, *editor);
                 } else {
                     ++untaken;
                     if (table)
@@ -815,31 +800,17 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
                 editor->close();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
+        };
+        for (const PanelChange& change : changes) {
+            if (!Sampled()) continue;
+            made(change, name + "\tpanel: " + change.Label().toStdString(), "panel control");
         }
         // The sheets' changes: in the regular run each once where it first
         // shows, the toolbar's sheets being alike in most editors.
         for (const SheetChange& change : sheetChanges) {
             if (!table && !sheetSeen.insert(change.Label()).second) continue;
             if (!Sampled()) continue;
-            for (const std::int64_t dpi : resolutions()) {
-                const std::string label = name + "\t" + change.Label();
-                SCOPED_TRACE(label + ", " + std::to_string(dpi) + " dpi");
-                auto settings = std::make_shared<BarcodeSettings>(fresh);
-                settings->SetValue(QStringLiteral("Output DPI"), QString::number(dpi));
-                StandardEditorWindow* editor = Open(record, settings);
-                ASSERT_NE(editor, nullptr);
-                clock.Advance(1000);
-                if (Make(*editor, change)) {
-                    cell("sheet control", label, *editor);
-                } else {
-                    ++untaken;
-                    if (table)
-                        std::cout << label << '\t' << dpi << "\tnot taken: " << editor->ErrorMessage().toStdString()
-                                  << '\n';
-                }
-                editor->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
+            made(change, name + "\t" + change.Label(), "sheet control");
         }
         // Each kind of refused entry alone, and beside a refused value,
         // ended one by one as the tool names them.

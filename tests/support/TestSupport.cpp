@@ -52,6 +52,19 @@ QString ShortTemporaryBase()
     return given.isEmpty() ? ShortTemporaryBase(QDir::tempPath()) : given;
 }
 
+std::int64_t Differing(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    std::int64_t n = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column) n += p[column] != q[column];
+    }
+    return n;
+}
+
 QImage OnWhite(const QImage& picture, int margin)
 {
     QImage out(picture.width() + 2 * margin, picture.height() + 2 * margin, QImage::Format_RGB32);

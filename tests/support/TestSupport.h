@@ -43,6 +43,9 @@ public:
 // The picture flattened onto white with a light margin of that many pixels around it.
 QImage OnWhite(const QImage& picture, int margin);
 
+// The pixels of two pictures that differ as opaque colours; -1 when their sizes differ.
+std::int64_t Differing(const QImage& a, const QImage& b);
+
 // Processor time the calling thread has used, in milliseconds: a measure of
 // work that the other processes on the machine do not change.
 double ThreadCpuMilliseconds();
