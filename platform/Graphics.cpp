@@ -388,6 +388,12 @@ QRawFont OutlineFace(const QFont& font, double pixels)
     if (bytes.isEmpty()) return {};
     constexpr std::size_t kKept = 16;
     QThread* thread = QThread::currentThread();
+    // A thread Qt did not start has no end it announces before its font
+    // library goes: its faces are not kept.
+    // (Qt gives each thread it starts an event dispatcher at once.)
+    if (!thread->eventDispatcher()) {
+        return LoadOutlineFace(font, bytes, pixels);
+    }
     const QString fontKey = font.key();
     KeptOutlineFaces& kept = Kept();
     {
