@@ -79,4 +79,16 @@ void ModuleSizes(Description& d, int top, int resolutionTab, int factorTab)
     d.barHeight.present = false;
 }
 
+QStringList Description::PanelKeys() const
+{
+    QStringList keys;
+    for (const Control& control : controls) keys << control.keys << control.textKeys;
+    for (const OwnControl& own : ownValueArea) keys << own.keys;
+    for (const SizeGroup* group : {static_cast<const SizeGroup*>(&resolution), static_cast<const SizeGroup*>(&factor),
+                                   static_cast<const SizeGroup*>(&barHeight)}) {
+        if (group->present) keys << group->keys;
+    }
+    return keys;
+}
+
 } // namespace EditorPanel

@@ -450,6 +450,8 @@ struct Description {
         return nullptr;
     }
     const Control* Find(const QString& name) const { return const_cast<Description*>(this)->Find(name); }
+    // Every key a control of the panel declares.
+    QStringList PanelKeys() const;
 };
 
 // The size-factor rows of the editor families: EAN/UPC and the books 80% to

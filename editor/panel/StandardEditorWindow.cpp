@@ -1369,15 +1369,7 @@ std::vector<EditorPanel::EditorDocument::Field> StandardEditorWindow::DocumentLi
 
 QStringList StandardEditorWindow::PanelKeys() const
 {
-    QStringList keys;
-    for (const EditorPanel::Control& control : mDescription.controls) keys << control.keys << control.textKeys;
-    for (const EditorPanel::Description::OwnControl& own : mDescription.ownValueArea) keys << own.keys;
-    for (const EditorPanel::SizeGroup* group : {static_cast<const EditorPanel::SizeGroup*>(&mDescription.resolution),
-                                                static_cast<const EditorPanel::SizeGroup*>(&mDescription.factor),
-                                                static_cast<const EditorPanel::SizeGroup*>(&mDescription.barHeight)}) {
-        if (group->present) keys << group->keys;
-    }
-    return keys;
+    return mDescription.PanelKeys();
 }
 
 void StandardEditorWindow::OpenFreshDocument()

@@ -386,20 +386,6 @@ QStringList ValueFieldKeys(const EditorPanel::Description& d)
     return {};
 }
 
-// Every key the editor's panel controls declare.
-QStringList PanelKeys(const EditorPanel::Description& d)
-{
-    QStringList keys;
-    for (const EditorPanel::Control& control : d.controls) keys << control.keys << control.textKeys;
-    for (const EditorPanel::Description::OwnControl& own : d.ownValueArea) keys << own.keys;
-    for (const EditorPanel::SizeGroup* group : {static_cast<const EditorPanel::SizeGroup*>(&d.resolution),
-                                                static_cast<const EditorPanel::SizeGroup*>(&d.factor),
-                                                static_cast<const EditorPanel::SizeGroup*>(&d.barHeight)}) {
-        if (group->present) keys << group->keys;
-    }
-    return keys;
-}
-
 class EditorPictureTableTest : public EditorPictureTest {
 protected:
     // Makes the change in the editor: whether the editor took it (another
@@ -544,7 +530,7 @@ protected:
         const auto take = [&](const std::optional<Refusal>& r) {
             if (r) refusals.push_back(*r);
         };
-        const QStringList panel = PanelKeys(d);
+        const QStringList panel = d.PanelKeys();
         if (document.HasKey(QStringLiteral("Value"))) {
             const QString drawn = DocumentVerdict::LastValue(document, QStringLiteral("Value"));
             QString value = drawn;

@@ -93,20 +93,6 @@ const char* KindName(Place::Kind kind)
     return "";
 }
 
-// Every key a control of the panel declares, as the description declares them.
-QStringList PanelKeys(const EditorPanel::Description& d)
-{
-    QStringList keys;
-    for (const EditorPanel::Control& control : d.controls) keys << control.keys << control.textKeys;
-    for (const EditorPanel::Description::OwnControl& own : d.ownValueArea) keys << own.keys;
-    for (const EditorPanel::SizeGroup* group : {static_cast<const EditorPanel::SizeGroup*>(&d.resolution),
-                                                static_cast<const EditorPanel::SizeGroup*>(&d.factor),
-                                                static_cast<const EditorPanel::SizeGroup*>(&d.barHeight)}) {
-        if (group->present) keys << group->keys;
-    }
-    return keys;
-}
-
 // The value's keys: every key a control declaring "Value" declares.
 QStringList ValueKeys(const EditorPanel::Description& d)
 {
@@ -264,7 +250,7 @@ protected:
     {
         const EditorPanel::Description& d = record.description;
         std::vector<Place> places;
-        const QStringList panel = PanelKeys(d);
+        const QStringList panel = d.PanelKeys();
         // The value: of no check digit of its own (its last digit changed), or a text it does not carry.
         if (neighbour.HasKey(QStringLiteral("Value"))) {
             QString value = DocumentVerdict::LastValue(neighbour, QStringLiteral("Value"));
@@ -623,7 +609,7 @@ TEST_F(EveryRefusedEntryTest, DropOfAnEditorsOwnEntryWritesTheEditorsValue)
             const auto own = d.newEncoder()->SymbSettings();
             const QString selector = own ? DocumentVerdict::SelectorKey(*own) : QString();
             const auto text = RefusedText(neighbour, entry.key, kRefusedTexts);
-            if (!text || PanelKeys(d).contains(entry.key, Qt::CaseInsensitive) ||
+            if (!text || d.PanelKeys().contains(entry.key, Qt::CaseInsensitive) ||
                 SettingsText::SameKey(entry.key, selector))
                 continue;
             ++cases;

@@ -349,16 +349,24 @@ TEST(Graphics, DrawsThroughACallersPainterAndLeavesItAsItWas)
     EXPECT_EQ(InkBounds(image), QRect(5, 5, 10, 10));
 }
 
+// DejaVu Sans registered from its file, as the application registers the
+// faces it draws large text with; false where it is not installed so.
+static bool RegisterDejaVuSans()
+{
+    const auto face = Platform::FontconfigFontSource()->FontWithName(QStringLiteral("DejaVuSans"));
+    if (!face || !face->FilePath) return false;
+    Platform::RegisterFaceName(QStringLiteral("DejaVu Sans"), face->DrawingFamily, face->DrawingStyle);
+    Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath);
+    return true;
+}
+
 // Qt reads the outlines of large glyphs through the FreeType face all sizes
 // of a face share, in the state the glyphs drawn last left it: large text
 // drawn after a small size of its face came out with edges a few levels
 // apart. It is drawn from a face of its own, the same pixels every time.
 TEST(Graphics, LargeTextDrawsTheSamePixelsWhateverWasDrawnBefore)
 {
-    const auto face = Platform::FontconfigFontSource()->FontWithName(QStringLiteral("DejaVuSans"));
-    ASSERT_TRUE(face && face->FilePath) << "DejaVu Sans is installed from a file";
-    Platform::RegisterFaceName(QStringLiteral("DejaVu Sans"), face->DrawingFamily, face->DrawingStyle);
-    Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath);
+    ASSERT_TRUE(RegisterDejaVuSans()) << "DejaVu Sans is installed from a file";
     const QString text = QStringLiteral("VGVzc2FseQ==");
     const auto large = [&] {
         Picture p(800, 120);
@@ -396,10 +404,7 @@ TEST(Graphics, LargeTextDrawsTheSamePixelsWhateverWasDrawnBefore)
 
 TEST(Graphics, LargeTextDrawsTheSamePixelsInThreadsThatComeAndGo)
 {
-    const auto face = Platform::FontconfigFontSource()->FontWithName(QStringLiteral("DejaVuSans"));
-    ASSERT_TRUE(face && face->FilePath) << "DejaVu Sans is installed from a file";
-    Platform::RegisterFaceName(QStringLiteral("DejaVu Sans"), face->DrawingFamily, face->DrawingStyle);
-    Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath);
+    ASSERT_TRUE(RegisterDejaVuSans()) << "DejaVu Sans is installed from a file";
     const auto large = [](double pixels) {
         Picture p(900, 160);
         p.SetHorizontalResolution(600);
