@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -284,9 +285,35 @@ void RegisterFaceName(const QString& name, const QString& family, const QString&
 
 namespace {
 
+// What tells one file at a path from another that replaced it or was written
+// over it: its identity, size and times, to the nanosecond.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The empty stamp where nothing stands at the path.
+FileStamp StampOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
 struct FaceBytesEntry {
     QString path;
-    std::optional<QByteArray> bytes; // read from path when first asked
+    std::optional<QByteArray> bytes; // read from path when asked
+    FileStamp stamp;                 // of the file the bytes were read from
 };
 
 std::mutex& FaceBytesLock()
@@ -313,14 +340,14 @@ void RegisterFaceFile(const QString& family, const QString& style, const QString
     if (family.isEmpty() || path.isEmpty()) return;
     const std::lock_guard<std::mutex> locked(FaceBytesLock());
     FaceBytesEntry& entry = FaceBytesTable()[FaceKey(family, style)];
-    if (entry.path != path) entry = {path, std::nullopt};
+    if (entry.path != path) entry = {path, std::nullopt, {}};
 }
 
 void RegisterFaceBytes(const QString& family, const QString& style, const QByteArray& bytes)
 {
     if (family.isEmpty() || bytes.isEmpty()) return;
     const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    FaceBytesTable()[FaceKey(family, style)] = {QString(), bytes};
+    FaceBytesTable()[FaceKey(family, style)] = {QString(), bytes, {}};
 }
 
 QByteArray FaceBytes(const QString& family, const QString& style)
@@ -330,9 +357,14 @@ QByteArray FaceBytes(const QString& family, const QString& style)
     // A face registered from memory under its family alone.
     if (it == FaceBytesTable().end()) it = FaceBytesTable().find(FaceKey(family, QString()));
     if (it == FaceBytesTable().end()) return {};
-    if (!it->bytes) {
-        QFile file(it->path);
-        it->bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A file is read again once it has been replaced or written over.
+    if (!it->path.isEmpty()) {
+        const FileStamp stamp = StampOf(it->path);
+        if (!it->bytes || !(stamp == it->stamp)) {
+            QFile file(it->path);
+            it->bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            it->stamp = stamp;
+        }
     }
     return *it->bytes;
 }

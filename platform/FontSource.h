@@ -72,8 +72,9 @@ QFont FontForFaceName(const QString& name);
 void RegisterFaceFile(const QString& family, const QString& style, const QString& path);
 void RegisterFaceBytes(const QString& family, const QString& style, const QByteArray& bytes);
 // The bytes of the face of that family and style (or of the family, where it
-// was registered without a style), read once; empty when none was registered
-// or its file cannot be read.
+// was registered without a style), its file read again only once it has been
+// replaced or written over (another identity, size or time); empty when none
+// was registered or its file cannot be read.
 QByteArray FaceBytes(const QString& family, const QString& style);
 
 } // namespace Platform

@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <mutex>
-#include <optional>
 #include <vector>
 
 namespace Platform {
@@ -330,104 +328,107 @@ QRawFont LoadOutlineFace(const QFont& font, const QByteArray& bytes, double pixe
     return face;
 }
 
-// Loading a face costs more than filling a line of text, so the faces loaded
-// last are kept, each for the thread that loaded it (a face is read in one
-// thread only, and its engine ends with that thread's font library) and at one
-// size, so that nothing else moves it.
+// Loading a face costs more than filling a line of text, so each thread keeps
+// the faces it loaded last, each at one size, so that nothing else moves it.
+// A face is read in its thread only, and lets go of its FreeType face through
+// that thread's font library, which ends with the thread: the faces go in the
+// thread before it. A thread Qt started announces its end (finished) before
+// its library goes; one it did not start (adopted) ends its library after its
+// thread-local objects, of which the faces are one.
 struct KeptOutlineFace {
-    const QThread* thread;
     QString fontKey;
     double pixels;
     QByteArray bytes; // held, so that the same data means the same bytes
     QRawFont face;
 };
 
-struct KeptOutlineFaces {
-    std::mutex lock;
-    std::deque<KeptOutlineFace> faces;
-    std::vector<const QThread*> watched; // threads whose end lets their faces go
+class ThreadOutlineFaces {
+public:
+    ~ThreadOutlineFaces()
+    {
+        LetGo();
+        sGone = true;
+    }
+
+    // This thread's faces, or none where they were let go: once this thread's
+    // end has begun, nothing more is kept.
+    static ThreadOutlineFaces* Current()
+    {
+        if (sGone) return nullptr;
+        // Qt's record of this thread is made before the faces, to end after them.
+        QThread* thread = QThread::currentThread();
+        static thread_local ThreadOutlineFaces faces;
+        if (sGone) return nullptr;
+        if (!faces.mWatch) {
+            // Watched too late, when its end has begun: nothing is kept.
+            if (thread->isFinished()) return nullptr;
+            faces.mWatch = QObject::connect(
+                thread, &QThread::finished, thread,
+                [] {
+                    // A thread Qt started: in it, before its font library goes.
+                    if (ThreadOutlineFaces* ending = Current()) {
+                        ending->LetGo();
+                        sGone = true;
+                    }
+                },
+                Qt::DirectConnection);
+            // The main thread's faces go before the application, which their
+            // engines need (the main thread has no end of its own).
+            static const bool letGoWithTheApplication = [] {
+                qAddPostRoutine([] {
+                    if (ThreadOutlineFaces* ending = Current()) {
+                        ending->LetGo();
+                        sGone = true;
+                    }
+                });
+                return true;
+            }();
+            (void)letGoWithTheApplication;
+        }
+        return &faces;
+    }
+
+    QRawFont Face(const QFont& font, const QByteArray& bytes, double pixels)
+    {
+        constexpr std::size_t kKept = 16;
+        const QString fontKey = font.key();
+        const auto it = std::find_if(mFaces.begin(), mFaces.end(), [&](const KeptOutlineFace& k) {
+            return k.pixels == pixels && k.bytes.constData() == bytes.constData() && k.fontKey == fontKey;
+        });
+        if (it != mFaces.end()) {
+            std::rotate(mFaces.begin(), it, std::next(it));
+            return mFaces.front().face;
+        }
+        QRawFont face = LoadOutlineFace(font, bytes, pixels);
+        mFaces.push_front({fontKey, pixels, bytes, face});
+        if (mFaces.size() > kKept) mFaces.pop_back();
+        return face;
+    }
+
+private:
+    void LetGo()
+    {
+        mFaces.clear();
+        // In a thread Qt started, its object may be gone by the end of its
+        // thread-local objects: nothing of it is kept past its end.
+        if (mWatch) QObject::disconnect(mWatch);
+        mWatch = {};
+    }
+
+    static thread_local bool sGone; // plain, so that it outlives the faces
+
+    std::deque<KeptOutlineFace> mFaces;
+    QMetaObject::Connection mWatch; // to this thread's end
 };
 
-KeptOutlineFaces& Kept()
-{
-    static KeptOutlineFaces kept;
-    // Faces are let go before the application, which their engines need.
-    static const bool letGo = [] {
-        qAddPostRoutine([] {
-            const std::lock_guard<std::mutex> locked(Kept().lock);
-            Kept().faces.clear();
-        });
-        return true;
-    }();
-    (void)letGo;
-    return kept;
-}
-
-// In the ending thread, before its font library goes.
-void LetGoFacesOf(const QThread* thread)
-{
-    KeptOutlineFaces& kept = Kept();
-    std::deque<KeptOutlineFace> going;
-    {
-        const std::lock_guard<std::mutex> locked(kept.lock);
-        for (auto it = kept.faces.begin(); it != kept.faces.end();) {
-            if (it->thread == thread) {
-                going.push_back(std::move(*it));
-                it = kept.faces.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        kept.watched.erase(std::remove(kept.watched.begin(), kept.watched.end(), thread), kept.watched.end());
-    }
-}
+thread_local bool ThreadOutlineFaces::sGone = false;
 
 QRawFont OutlineFace(const QFont& font, double pixels)
 {
     const QByteArray bytes = FaceBytes(font.family(), font.styleName());
     if (bytes.isEmpty()) return {};
-    constexpr std::size_t kKept = 16;
-    QThread* thread = QThread::currentThread();
-    // A thread Qt did not start has no end it announces before its font
-    // library goes: its faces are not kept.
-    // (Qt gives each thread it starts an event dispatcher at once.)
-    if (!thread->eventDispatcher()) {
-        return LoadOutlineFace(font, bytes, pixels);
-    }
-    const QString fontKey = font.key();
-    KeptOutlineFaces& kept = Kept();
-    {
-        const std::lock_guard<std::mutex> locked(kept.lock);
-        const auto it = std::find_if(kept.faces.begin(), kept.faces.end(), [&](const KeptOutlineFace& k) {
-            return k.thread == thread && k.pixels == pixels && k.bytes.constData() == bytes.constData() &&
-                   k.fontKey == fontKey;
-        });
-        if (it != kept.faces.end()) {
-            KeptOutlineFace used = std::move(*it);
-            kept.faces.erase(it);
-            kept.faces.push_front(used);
-            return used.face;
-        }
-    }
-    QRawFont face = LoadOutlineFace(font, bytes, pixels);
-    std::optional<KeptOutlineFace> evicted;
-    const std::lock_guard<std::mutex> locked(kept.lock);
-    if (std::find(kept.watched.begin(), kept.watched.end(), thread) == kept.watched.end()) {
-        kept.watched.push_back(thread);
-        QObject::connect(
-            thread, &QThread::finished, thread, [thread] { LetGoFacesOf(thread); }, Qt::DirectConnection);
-    }
-    kept.faces.push_front({thread, fontKey, pixels, bytes, face});
-    // A face only its own thread lets go of: the oldest of this thread's.
-    if (kept.faces.size() > kKept) {
-        const auto oldest = std::find_if(kept.faces.rbegin(), kept.faces.rend(),
-                                         [&](const KeptOutlineFace& k) { return k.thread == thread; });
-        if (oldest != kept.faces.rend() && std::next(oldest).base() != kept.faces.begin()) {
-            evicted = std::move(*oldest);
-            kept.faces.erase(std::next(oldest).base());
-        }
-    }
-    return face;
+    ThreadOutlineFaces* kept = ThreadOutlineFaces::Current();
+    return kept ? kept->Face(font, bytes, pixels) : LoadOutlineFace(font, bytes, pixels);
 }
 
 } // namespace

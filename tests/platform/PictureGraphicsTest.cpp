@@ -5,16 +5,24 @@
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <thread>
 
 using Platform::Graphics;
 using Platform::Picture;
@@ -435,4 +443,133 @@ TEST(Graphics, LargeTextDrawsTheSamePixelsInThreadsThatComeAndGo)
         for (const QImage& image : drawn) EXPECT_TRUE(image == expected) << "round " << round;
     }
     EXPECT_TRUE(large(90) == expected);
+}
+
+namespace {
+
+// Large text of that size, as a picture draws it.
+QImage LargeTextPicture(double pixels)
+{
+    Picture p(1100, 400);
+    p.SetHorizontalResolution(600);
+    p.SetVerticalResolution(600);
+    Graphics& g = p.Graphics();
+    g.SetFontName(QStringLiteral("DejaVu Sans"));
+    g.SetFontUnit(Graphics::FontUnits::Pixel);
+    g.SetFontSize(pixels);
+    g.SetTextAtFontSize(true);
+    g.DrawText(QStringLiteral("Tg8&"), 10, 300);
+    return p.Image().convertToFormat(QImage::Format_ARGB32);
+}
+
+constexpr double kFirstLargeSize = 65;
+constexpr double kLargeSizeStep = 15;
+
+// Draws every size up and down again (more sizes than a thread keeps faces
+// for), answering how many drawings differ from the pictures given.
+int DrawingsUnlike(const std::vector<QImage>& expected)
+{
+    int unlike = 0;
+    const auto draw = [&](std::size_t i) {
+        unlike += LargeTextPicture(kFirstLargeSize + kLargeSizeStep * double(i)) == expected[i] ? 0 : 1;
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) draw(i);
+    for (std::size_t i = expected.size(); i-- > 0;) draw(i);
+    return unlike;
+}
+
+} // namespace
+
+// Each thread reads large text from faces of its own, which go with the
+// thread, before its font library: in threads Qt starts and ends, in those of
+// its pool (alive until the application ends) and in threads Qt did not
+// start. The same pixels as the main thread's, and the program ends cleanly,
+// which it is run again to see.
+TEST(Graphics, LargeTextDrawsTheSamePixelsInThreadsOfEveryKindThatEndCleanly)
+{
+    static constexpr char kChild[] = "TESSALY_TEST_THREAD_FACES_CHILD";
+    ASSERT_TRUE(RegisterDejaVuSans()) << "DejaVu Sans is installed from a file";
+    const QFont font = Platform::FontForFaceName(QStringLiteral("DejaVu Sans"));
+    ASSERT_FALSE(Platform::FaceBytes(font.family(), font.styleName()).isEmpty())
+        << "large text is read from the face's own bytes";
+    std::vector<QImage> expected;
+    for (double pixels = kFirstLargeSize; pixels <= 350; pixels += kLargeSizeStep) {
+        expected.push_back(LargeTextPicture(pixels));
+        ASSERT_NE(InkBounds(expected.back()), QRect()) << pixels << " px is drawn";
+    }
+    ASSERT_TRUE(expected.back().rect().adjusted(1, 1, -1, -1).contains(InkBounds(expected.back())))
+        << "the largest text fits";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> unlike(4, -1);
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (std::size_t t = 0; t < 2; ++t) {
+            threads.emplace_back(QThread::create([&, t] { unlike[t] = DrawingsUnlike(expected); }));
+            threads.back()->start();
+        }
+        std::thread plain([&] { unlike[2] = DrawingsUnlike(expected); });
+        std::promise<int> pooled;
+        QThreadPool::globalInstance()->start([&] { pooled.set_value(DrawingsUnlike(expected)); });
+        unlike[3] = pooled.get_future().get();
+        plain.join();
+        for (auto& thread : threads) ASSERT_TRUE(thread->wait(300000));
+        EXPECT_EQ(unlike, std::vector<int>(4, 0)) << "Qt's threads, a plain thread, a pool's thread";
+    }
+    EXPECT_EQ(DrawingsUnlike(expected), 0) << "the main thread";
+    if (qEnvironmentVariableIsSet(kChild)) return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
+    environment.remove(QStringLiteral("GTEST_OUTPUT"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForFinished(600000)) << "the program run again ends";
+    const std::string output = child.readAll().toStdString();
+    EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+                output.find("[  PASSED  ] 1 test.") != std::string::npos)
+        << "the program run again ended with " << (child.exitStatus() == QProcess::NormalExit ? "status " : "signal ")
+        << child.exitCode() << ":\n"
+        << output;
+}
+
+// A face file replaced where it lies (new bytes, another size and time) is
+// read again; one that cannot be read gives no bytes until it can.
+TEST(Graphics, AReplacedFaceFileIsReadAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("face.ttf"));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto write = [&](const QByteArray& bytes, int minutes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(start.addSecs(60 * minutes), QFileDevice::FileModificationTime));
+    };
+    const QString family = QStringLiteral("Replaced Face Family");
+    const QString style = QStringLiteral("Regular");
+    Platform::RegisterFaceFile(family, style, path);
+    EXPECT_TRUE(Platform::FaceBytes(family, style).isEmpty()) << "no file yet";
+    struct Step {
+        QByteArray bytes;
+        int minutes;
+    } steps[] = {
+        {"first bytes", 0},
+        {"other bytes", 1},      // the same size, a later time
+        {"the longer bytes", 1}, // the same time, another size
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.bytes.toStdString());
+        write(step.bytes, step.minutes);
+        EXPECT_EQ(Platform::FaceBytes(family, style), step.bytes);
+        EXPECT_EQ(Platform::FaceBytes(family, style), step.bytes) << "asked again";
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(Platform::FaceBytes(family, style).isEmpty()) << "the file is gone";
+    write("back again", 3);
+    EXPECT_EQ(Platform::FaceBytes(family, style), QByteArray("back again"));
 }
