@@ -41,7 +41,7 @@ public:
     // message within the deadline of one message is ended unanswered.
     static constexpr int MaxConnections = 8;
     static constexpr int DefaultMessageDeadlineMs = 10000;
-    // The deadline of one message, for the connections accepted after it.
+    // The deadline of one message, from the next deadline started on.
     void SetMessageDeadline(int milliseconds);
 
     // Hands paths to the listening instance, in as many messages as the limits
