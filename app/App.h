@@ -118,10 +118,15 @@ public:
 
     // Documents given on the command line or handed over by a later launch,
     // each opened in its turn: after every document given before it, across
-    // calls; an empty list asks for the guide in its turn. Documents given
-    // while others are being opened (a message box's own event loop runs)
-    // wait until those are done.
+    // calls; an empty list asks for the guide in its turn. The first waiting
+    // opens at once, each of the others in a turn of the event loop of its
+    // own. Documents given while others are being opened (a message box's own
+    // event loop runs) wait until those are done; those still waiting when a
+    // quit begins are not opened.
     void OpenDocuments(const QStringList& paths);
+    // Documents given from now on wait until Start has opened the launch's
+    // own (a later launch answered while the application starts).
+    void HoldDocumentsUntilStart();
 
     // The editor for settings (settings form) or for an EPS file (file form).
     Platform::DesktopWindow* OpenEditor(const std::shared_ptr<BarcodeSettings>& settings);
@@ -183,8 +188,10 @@ private:
     void PromptEmailSubscription(Platform::DesktopWindow* parent);
     void InstallDefaultWindows();
     Platform::DesktopWindow* ShowGuide();
-    // Opens the documents waiting, in order, unless they are held or being opened.
+    // Opens the first document waiting unless they are held or being opened,
+    // and posts the opening of the next.
     void OpenWaitingDocuments();
+    void PostWaitingDocuments();
 
     bool FileNewBarcode();
     bool FileOpenEPSBarcode();
@@ -201,6 +208,8 @@ private:
     // Documents given and not yet opened, in order; none asks for the guide.
     std::deque<std::optional<QString>> mWaitingDocuments;
     bool mOpeningDocuments = false;
+    // The opening of the next document waiting is posted to the event loop.
+    bool mWaitingPosted = false;
     // While the start runs, documents handed over wait behind the launch's own.
     bool mHoldingDocuments = false;
     // The What's New window the start showed, kept in front of what it opens after.

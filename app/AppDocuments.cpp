@@ -12,7 +12,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
+
+#include <utility>
 
 using AppPrivate::ShowText;
 using Platform::DesktopWindow;
@@ -45,17 +48,22 @@ void App::OpenDocuments(const QStringList& paths)
     OpenWaitingDocuments();
 }
 
+void App::HoldDocumentsUntilStart()
+{
+    mHoldingDocuments = true;
+}
+
 void App::OpenWaitingDocuments()
 {
     // One opening at a time: a box shown for one document runs its own event
     // loop, in which a later launch's documents are only queued behind it.
-    if (mOpeningDocuments || mHoldingDocuments) {
+    if (mOpeningDocuments || mHoldingDocuments || mWaitingDocuments.empty()) {
         return;
     }
-    mOpeningDocuments = true;
-    const auto opened = qScopeGuard([this] { mOpeningDocuments = false; });
-    try {
-        while (!mWaitingDocuments.empty()) {
+    {
+        mOpeningDocuments = true;
+        const auto opened = qScopeGuard([this] { mOpeningDocuments = false; });
+        try {
             const std::optional<QString> next = std::move(mWaitingDocuments.front());
             mWaitingDocuments.pop_front();
             if (next) {
@@ -63,12 +71,44 @@ void App::OpenWaitingDocuments()
             } else {
                 Event_DocumentCreated();
             }
+        } catch (...) {
+            // The application is ending (or failed): nothing more is opened.
+            mWaitingDocuments.clear();
+            throw;
         }
-    } catch (...) {
-        // The application is ending (or failed): nothing more is opened.
-        mWaitingDocuments.clear();
-        throw;
     }
+    if (mWaitingDocuments.empty()) {
+        // What's New in front of the guide or the documents the start opened, with the keyboard.
+        if (const QPointer<DesktopWindow> whatsNew = std::exchange(mWhatsNewAtStart, nullptr);
+            whatsNew && whatsNew->isVisible()) {
+            whatsNew->Show();
+        }
+        return;
+    }
+    PostWaitingDocuments();
+}
+
+void App::PostWaitingDocuments()
+{
+    // The next document opens in a turn of the event loop of its own, so that
+    // the windows, a later launch and a quit signal are answered between any two.
+    if (mWaitingPosted) {
+        return;
+    }
+    mWaitingPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            mWaitingPosted = false;
+            try {
+                OpenWaitingDocuments();
+            } catch (const EndOfApplication&) {
+                // The event loop has been told to end.
+            } catch (const std::exception& error) {
+                Event_UnhandledException(error);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void App::Event_DocumentOpened(const QString& path)

@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QThread>
+
+#include <utility>
 
 using Platform::DesktopWindow;
 
@@ -54,7 +57,13 @@ void App::EndEventLoop(int exitCode)
 
 void App::QuitApplication(int exitCode)
 {
+    // Quitting: the documents still waiting to open are not opened, and those
+    // handed over while the windows close (a window's prompt runs its own
+    // loop) wait for the outcome.
+    mWaitingDocuments.clear();
     {
+        const bool held = std::exchange(mHoldingDocuments, true);
+        const auto release = qScopeGuard([this, held] { mHoldingDocuments = held; });
         // Windows that only hide when closed close for good.
         struct Quitting {
             Quitting() { DesktopWindow::SetApplicationQuitting(true); }
@@ -65,9 +74,10 @@ void App::QuitApplication(int exitCode)
         }
     }
     if (!DesktopWindow::Windows().empty()) {
+        // A window stayed open: the application goes on.
+        if (!mWaitingDocuments.empty()) PostWaitingDocuments();
         return;
     }
-    // Quitting: the documents still waiting to open are not opened.
     mWaitingDocuments.clear();
     EndEventLoop(exitCode);
 }

@@ -136,12 +136,9 @@ void App::Start(const QStringList& documents)
         for (auto path = documents.crbegin(); path != documents.crend(); ++path) {
             mWaitingDocuments.emplace_front(*path);
         }
+        // The first now, the others each in a turn of the event loop; What's
+        // New comes in front once they are open.
         OpenWaitingDocuments();
-        // What's New in front of the guide or the documents, with the keyboard.
-        if (const QPointer<DesktopWindow> whatsNew = std::exchange(mWhatsNewAtStart, nullptr);
-            whatsNew && whatsNew->isVisible()) {
-            whatsNew->Show();
-        }
     } catch (const EndOfApplication&) {
         // The event loop has been told to end.
     } catch (const std::exception& error) {

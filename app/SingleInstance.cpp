@@ -12,7 +12,11 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
+
+#include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -73,6 +77,10 @@ QString SingleInstance::DefaultName()
 class SingleInstance::Receiver : public QObject {
 public:
     explicit Receiver(SingleInstance* owner) : mOwner(owner) {}
+    // The server and its connections go before the list of them.
+    ~Receiver() override { delete mServer; }
+
+    void SetMessageDeadline(int milliseconds) { mDeadlineMs = milliseconds; }
 
     // On the receiver's thread: false with the system's reason in failure.
     bool Listen(const QString& name, QString* failure)
@@ -98,30 +106,52 @@ private:
     void Accept()
     {
         while (QLocalSocket* socket = mServer->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Read(socket); });
+            // The oldest connection is nearest its deadline: it gives way, so
+            // that connections that never send cannot shut a later launch out.
+            if (mConnections.size() >= MaxConnections) Drop(mConnections.front());
+            mConnections.push_back(socket);
+            // Bytes are read from the connection only as a whole message's room allows.
+            socket->setReadBufferSize(4 + MaxMessageBytes);
+            auto* deadline = new QTimer(socket);
+            deadline->setSingleShot(true);
+            deadline->setTimerType(Qt::CoarseTimer);
+            connect(deadline, &QTimer::timeout, this, [this, socket] { Drop(socket); });
+            deadline->start(mDeadlineMs);
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket, deadline] { Read(socket, deadline); });
         }
     }
 
-    // Takes every whole message the socket holds; a message the limits refuse
-    // ends the connection unanswered.
-    void Read(QLocalSocket* socket)
+    // Ends a connection unanswered, if it has not ended, and lets it go.
+    void Drop(QLocalSocket* socket)
+    {
+        const auto at = std::find(mConnections.begin(), mConnections.end(), socket);
+        if (at == mConnections.end()) return;
+        mConnections.erase(at);
+        socket->abort();
+        socket->deleteLater();
+    }
+
+    // Takes every whole message the socket holds, each one's taking starting
+    // the next one's deadline; a message the limits refuse ends the
+    // connection unanswered.
+    void Read(QLocalSocket* socket, QTimer* deadline)
     {
         if (mClosed) {
-            socket->abort();
+            Drop(socket);
             return;
         }
         while (socket->bytesAvailable() >= 4) {
             const quint32 size = qFromBigEndian<quint32>(socket->peek(4).constData());
             if (size > MaxMessageBytes) {
-                socket->abort();
+                Drop(socket);
                 return;
             }
             if (socket->bytesAvailable() < 4 + static_cast<qint64>(size)) return;
             socket->skip(4);
             const std::optional<QStringList> paths = ReadPaths(socket->read(size));
             if (!paths) {
-                socket->abort();
+                Drop(socket);
                 return;
             }
             QStringList absolute;
@@ -134,12 +164,16 @@ private:
                 mOwner, [owner = mOwner, absolute] { emit owner->DocumentsReceived(absolute); }, Qt::QueuedConnection);
             socket->write("1");
             socket->flush();
+            deadline->start(mDeadlineMs);
         }
     }
 
     SingleInstance* mOwner;
     QLocalServer* mServer = nullptr;
     bool mClosed = false;
+    int mDeadlineMs = DefaultMessageDeadlineMs;
+    // The connections open, oldest first.
+    std::deque<QLocalSocket*> mConnections;
 };
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), mName(std::move(name)) {}
@@ -169,6 +203,7 @@ bool SingleInstance::Listen()
         mThread = new QThread(this);
         mThread->setObjectName(QStringLiteral("Instance socket"));
         mReceiver = new Receiver(this);
+        mReceiver->SetMessageDeadline(mMessageDeadlineMs);
         mReceiver->moveToThread(mThread);
         mThread->start();
     }
@@ -178,6 +213,15 @@ bool SingleInstance::Listen()
         mReceiver, [&] { listening = mReceiver->Listen(mName, &reason); }, Qt::BlockingQueuedConnection);
     mFailure = listening ? QString() : CannotListen(mName, reason);
     return listening;
+}
+
+void SingleInstance::SetMessageDeadline(int milliseconds)
+{
+    mMessageDeadlineMs = milliseconds;
+    if (!mThread) return;
+    QMetaObject::invokeMethod(
+        mReceiver, [receiver = mReceiver, milliseconds] { receiver->SetMessageDeadline(milliseconds); },
+        Qt::BlockingQueuedConnection);
 }
 
 void SingleInstance::Close()

@@ -35,6 +35,14 @@ public:
     // MaxMessageBytes bytes after the size; the instance refuses a larger one.
     static constexpr qint64 MaxMessageBytes = 1 << 20;
     static constexpr int MaxPaths = 1000;
+    // A later launch is answered on one of at most MaxConnections connections
+    // at once, each holding at most one message's bytes: a connection past
+    // them ends the oldest. A connection that has not sent its next whole
+    // message within the deadline of one message is ended unanswered.
+    static constexpr int MaxConnections = 8;
+    static constexpr int DefaultMessageDeadlineMs = 10000;
+    // The deadline of one message, from the next deadline started on.
+    void SetMessageDeadline(int milliseconds);
 
     // Hands paths to the listening instance, in as many messages as the limits
     // ask, in order; false when not every path was taken (SendFailure then
@@ -63,6 +71,7 @@ private:
     bool SendMessage(const QByteArray& block, int timeoutMs);
 
     QString mName;
+    int mMessageDeadlineMs = DefaultMessageDeadlineMs;
     QString mFailure;
     QString mSendFailure;
     QThread* mThread = nullptr;

@@ -84,6 +84,9 @@ int main(int argc, char** argv)
     FileTypes::Initialize();
     App app;
     app.RegisterMenuHandlers();
+    // A later launch is answered from Listen on: documents handed over before
+    // the start wait behind this launch's own.
+    app.HoldDocumentsUntilStart();
 
     QObject::connect(&instance, &SingleInstance::DocumentsReceived, &app, [&app](const QStringList& paths) {
         TessalyApplication::Guarded([&] {

@@ -11,8 +11,12 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -22,6 +26,18 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace AppTest {
+
+// Runs the event loop until done holds, waiting on each event; false when it
+// does not hold within the limit.
+inline bool RunUntil(const std::function<bool()>& done, int limitMs = 20000)
+{
+    const QDeadlineTimer deadline(limitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(deadline.remainingTime()));
+    }
+    return true;
+}
 
 // Points the user's configuration and data folders at fresh temporary ones
 // for the life of the object, with the preferences not yet loaded.

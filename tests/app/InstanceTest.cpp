@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "platform/MessageText.h"
@@ -10,6 +11,7 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +22,11 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -223,6 +227,142 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
             EXPECT_EQ(received.size(), 0);
         }
     }
+}
+
+// A message as a launch sends it: its size, then its paths.
+QByteArray Framed(const QStringList& paths)
+{
+    QByteArray block;
+    {
+        QDataStream out(&block, QIODevice::WriteOnly);
+        out << paths;
+    }
+    QByteArray message;
+    QDataStream frame(&message, QIODevice::WriteOnly);
+    frame << static_cast<quint32>(block.size());
+    return message + block;
+}
+
+// A connection that has not sent its next whole message within the deadline
+// of one is ended unanswered, however much of it came and however steadily;
+// one that sends its message in time is answered, and its next message has a
+// deadline of its own. The test is the launch, on its own thread.
+TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
+{
+    constexpr int deadline = 400;
+    const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
+    const QByteArray large = Framed({QStringLiteral("/tmp/") + QString(200000, u'x')});
+    const struct {
+        const char* what;
+        QByteArray whole; // sent first and answered
+        QByteArray part;  // then sent, never whole
+        bool trickle;     // a byte each quarter of the deadline
+    } cases[] = {
+        {"connects and sends nothing", {}, {}, false},
+        {"sends part of the size", {}, message.left(2), false},
+        {"sends the size alone", {}, message.left(4), false},
+        {"announces a large message and sends a byte less", {}, large.chopped(1), false},
+        {"trickles a message a byte at a time", {}, message, true},
+        {"sends a message, then all but a byte of the next", message, message.chopped(1), false},
+    };
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    first.SetMessageDeadline(deadline);
+    ASSERT_TRUE(first.Listen());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        std::future<std::pair<bool, QByteArray>> run = std::async(std::launch::async, [&] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(3000)) return std::pair{false, QByteArray("no connection")};
+            QByteArray answers;
+            if (!c.whole.isEmpty()) {
+                socket.write(c.whole);
+                socket.waitForBytesWritten(3000);
+                if (socket.waitForReadyRead(3000)) answers = socket.readAll();
+            }
+            QElapsedTimer since;
+            since.start();
+            bool ended = false;
+            qsizetype sent = 0;
+            while (!ended && sent < c.part.size()) {
+                const qsizetype piece = c.trickle ? 1 : c.part.size();
+                socket.write(c.part.mid(sent, piece));
+                socket.waitForBytesWritten(3000);
+                sent += piece;
+                if (c.trickle) ended = socket.waitForDisconnected(deadline / 4);
+            }
+            ended = ended || socket.waitForDisconnected(30 * deadline);
+            answers += socket.readAll();
+            // Ended before the message was whole, and not before its deadline.
+            const bool atTheDeadline =
+                ended && since.elapsed() >= deadline * 9 / 10 && (!c.trickle || sent < c.part.size());
+            return std::pair{atTheDeadline, answers};
+        });
+        while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        const auto [atTheDeadline, answers] = run.get();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(atTheDeadline);
+        EXPECT_EQ(answers, c.whole.isEmpty() ? "" : "1");
+        EXPECT_EQ(received.size(), c.whole.isEmpty() ? 0 : 1);
+    }
+}
+
+// Past MaxConnections connections at once, each new one ends the oldest, so
+// connections that never finish their message cannot shut a later launch out
+// and the instance holds at most that many messages' bytes; those kept are
+// answered when they finish.
+TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAnswered)
+{
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    // No deadline is reached here.
+    first.SetMessageDeadline(10 * 60 * 1000);
+    ASSERT_TRUE(first.Listen());
+    QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+    const int stuck = SingleInstance::MaxConnections + 3;
+    std::future<QString> run = std::async(std::launch::async, [&]() -> QString {
+        std::vector<std::unique_ptr<QLocalSocket>> sockets;
+        std::vector<QByteArray> messages;
+        for (int i = 0; i < stuck; ++i) {
+            // Large messages, each sent but for its last byte.
+            messages.push_back(Framed({QStringLiteral("/tmp/%1 ").arg(i) + QString(100000, u'x')}));
+            sockets.push_back(std::make_unique<QLocalSocket>());
+            sockets.back()->connectToServer(name);
+            if (!sockets.back()->waitForConnected(3000)) return QStringLiteral("no connection");
+            sockets.back()->write(messages.back().chopped(1));
+            sockets.back()->waitForBytesWritten(3000);
+        }
+        SingleInstance later(name);
+        if (!later.Send({QStringLiteral("/tmp/later.eps")}, 10000)) return later.SendFailure();
+        // The oldest gave way to the connections past the limit, the later launch's among them.
+        const int ended = stuck + 1 - SingleInstance::MaxConnections;
+        for (int i = 0; i < stuck; ++i) {
+            if (i < ended) {
+                if (!sockets[i]->waitForDisconnected(10000)) return QStringLiteral("%1 not ended").arg(i);
+                continue;
+            }
+            sockets[i]->write(messages[i].right(1));
+            sockets[i]->waitForBytesWritten(3000);
+            if (!sockets[i]->waitForReadyRead(10000) || sockets[i]->read(1) != "1") {
+                return QStringLiteral("%1 not answered").arg(i);
+            }
+        }
+        return {};
+    });
+    while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(run.get(), QString());
+    QCoreApplication::processEvents();
+    QStringList expected{QStringLiteral("/tmp/later.eps")};
+    for (int i = stuck + 1 - SingleInstance::MaxConnections; i < stuck; ++i) {
+        expected << QStringLiteral("/tmp/%1 ").arg(i) + QString(100000, u'x');
+    }
+    EXPECT_TRUE(Concatenated(received) == expected);
 }
 
 // Runs work in a child process whose address space may grow by at most room
@@ -865,8 +1005,10 @@ TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
                 later.start();
             }
             ASSERT_TRUE(ended.size() > 0 || ended.wait(30000));
-            // Every message answered was on its way before its answer.
+            // Every message answered was on its way before its answer; its
+            // documents open each in a turn of the event loop.
             QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(AppTest::RunUntil([&] { return instance->done.size() >= expected.size(); }));
             EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(later.exitCode(), 0);
             EXPECT_EQ(later.readAllStandardError(), "");
@@ -931,6 +1073,93 @@ TEST(Process, AQuitWhileABoxIsUpOpensNothingMore)
     };
     instance->app.OpenDocuments({gone, document(0)});
     EXPECT_EQ(instance->done, QStringList{QStringLiteral("box File \"%1\" not found.").arg(gone)});
+}
+
+// A quit signal while a long queue of handed-over documents opens is answered
+// between two of them: the application quits as it does when idle, within a
+// turn to read the signal and one for the quit it asks, and none of the
+// documents still waiting opens. The signal comes as the first or the middle
+// document opens.
+TEST(Process, AQuitSignalWhileDocumentsOpenQuitsAndOpensNoMore)
+{
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    const int most = SingleInstance::MaxPaths + 1;
+    for (int i = 0; i < most; ++i) {
+        QFile file(document(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
+                   QByteArray::number(i) + "\n0 0 moveto\n");
+    }
+    SingleInstance unused(UniqueName());
+    for (const int n : {10, most}) {
+        for (const int at : {0, n / 2}) {
+            SCOPED_TRACE(testing::Message() << n << " documents, the signal at " << at);
+            auto instance = std::make_shared<RunningInstance>(unused);
+            Platform::DialogsOverride use(instance);
+            QuitSignals quitSignals;
+            // Queued, as the application connects it.
+            QObject::connect(
+                &quitSignals, &QuitSignals::QuitRequested, &instance->app,
+                [&instance] { instance->app.Event_QuitSignal(); }, Qt::QueuedConnection);
+            std::function<void()> signalAt = [&] {
+                if (instance->done.size() == at + 1) {
+                    ::raise(SIGTERM);
+                } else {
+                    instance->whileOpening = signalAt;
+                }
+            };
+            instance->whileOpening = signalAt;
+            QStringList paths;
+            for (int i = 0; i < n; ++i) paths << document(i);
+            QObject context;
+            QTimer::singleShot(0, &context, [&] { instance->app.OpenDocuments(paths); });
+            // A generous limit, so that a signal left unanswered fails instead of hanging.
+            QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(1); });
+            EXPECT_EQ(QCoreApplication::exec(), 0);
+            QCoreApplication::processEvents();
+            EXPECT_GE(instance->done.size(), at + 1);
+            EXPECT_LE(instance->done.size(), at + 3);
+            for (qsizetype i = 0; i < instance->done.size(); ++i) {
+                EXPECT_EQ(instance->done[i], QStringLiteral("open %1").arg(i));
+            }
+        }
+    }
+}
+
+// A quit signal while the documents a later launch handed over open ends the
+// instance as it ends idle, with 0, long before they would all be open.
+TEST(Process, AQuitSignalWhileAThousandDocumentsOpenEndsTheInstance)
+{
+    AppTest::TemporaryProfile profile;
+    {
+        Preferences::Load();
+        Preferences::SetLicenseAgreement2023(true);
+        Preferences::SetSubscribe(true);
+        Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
+        Preferences::Save();
+        Preferences::SetStoreFactoryForTesting({});
+    }
+    QTemporaryDir documents;
+    QStringList paths;
+    for (int i = 0; i <= SingleInstance::MaxPaths; ++i) {
+        paths << documents.filePath(QStringLiteral("d%1.eps").arg(i));
+        QFile file(paths.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
+                   QByteArray::number(i) + "\n0 0 moveto\n");
+    }
+    Launch launch(profile);
+    auto first = launch.Start();
+    ASSERT_TRUE(Launch::WaitForSocket(profile));
+    auto second = launch.Start(paths);
+    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_EQ(second->exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(second->exitCode(), 0);
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
 }
 
 #endif

@@ -847,6 +847,42 @@ TEST(Events, AppearanceWalkOrder)
 
 namespace {
 
+// The instance answers later launches from its start on: the documents one
+// hands over before the start wait, and open after the launch's own, in order,
+// each in a turn of the event loop. Each here is missing, told in its turn.
+TEST(Startup, DocumentsHandedOverBeforeTheStartOpenAfterTheLaunchsOwn)
+{
+    CloseAll();
+    AppTest::TemporaryProfile profile;
+    Preferences::Load();
+    Preferences::SetLicenseAgreement2023(true);
+    Preferences::SetSubscribe(true);
+    Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
+    Preferences::Save();
+    Preferences::SetStoreFactoryForTesting({});
+    Observed run;
+    App app;
+    Script(app, run, false);
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    const QString folder = profile.Path() + QStringLiteral("/gone/");
+    app.HoldDocumentsUntilStart();
+    app.OpenDocuments({folder + QStringLiteral("later 1.eps"), folder + QStringLiteral("later 2.eps")});
+    app.OpenDocuments({folder + QStringLiteral("later 3.eps")});
+    EXPECT_TRUE(dialogs->Messages().empty());
+    app.Start({folder + QStringLiteral("own 1.eps"), folder + QStringLiteral("own 2.eps")});
+    const QStringList order = {QStringLiteral("own 1"), QStringLiteral("own 2"), QStringLiteral("later 1"),
+                               QStringLiteral("later 2"), QStringLiteral("later 3")};
+    EXPECT_TRUE(AppTest::RunUntil([&] { return dialogs->Messages().size() >= std::size_t(order.size()); }));
+    QStringList told;
+    for (const auto& message : dialogs->Messages()) told << message.Message;
+    QStringList expected;
+    for (const QString& name : order) expected << QStringLiteral("File \"%1%2.eps\" not found.").arg(folder, name);
+    EXPECT_EQ(told, expected);
+    app.Event_Closing();
+    CloseAll();
+}
+
 TEST(Startup, ALaunchWithoutDocumentsBringsTheGuide)
 {
     CloseAll();
