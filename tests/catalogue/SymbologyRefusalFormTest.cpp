@@ -650,3 +650,57 @@ TEST(SymbologyRefusalForm, TheFormsNamedInTurnDrawTheGeneratorsSymbology)
     const RenderToolRun::ToolRun drawn = RenderToolRun::Render(dir, settings->ToString(), "png");
     EXPECT_EQ(drawn.exitCode, 0) << drawn.error.toStdString();
 }
+
+// The tool itself, for one case of each kind of the table: it refuses in
+// the verdict's words, and the forms its words name in turn draw the
+// symbology named.
+TEST(SymbologyRefusalForm, TheToolsWordsLeadToTheSymbologyNamed)
+{
+    const auto records = Records();
+    ASSERT_FALSE(records.empty());
+    const auto& [kind, record] = records.front();
+    const std::int64_t held = ZephralZint().Symbology();
+    std::int64_t number = 1;
+    while (number < 256 && (number == held || !ZephralZint::HasSymbology(number) || !ZintValue(number) ||
+                            ZephralZint::SymbologyNamed(ZephralZint::SymbologyDescription(number)) != number))
+        ++number;
+    ASSERT_LT(number, 256);
+    std::int64_t unknown = 1;
+    while (ZephralZint::HasSymbology(unknown)) ++unknown;
+    const auto generator = GeneratorSettings(number, *ZintValue(number), false);
+    struct Case {
+        const char* what;
+        std::shared_ptr<BarcodeSettings> settings;
+        Generators kind;    // the encoder the forms draw
+        std::int64_t drawn; // its zint symbology; -1 for another encoder
+    };
+    const Case cases[] = {
+        {"a catalogue name misspelt",
+         WithFirst({{QStringLiteral("Symbology"), Misspellings(Zephral::StringValue(kind)).value(1)}},
+                   *Without(*record, {QStringLiteral("Library"), QStringLiteral("Symbology")})),
+         kind, -1},
+        {"a generator name without its number", generator, Generators::Zint, number},
+        {"an unknown number beside a generator name",
+         WithFirst({{QStringLiteral("Symbology ID"), QString::number(unknown)}}, *generator), Generators::Zint, number},
+        {"a library misspelt beside a generator name",
+         WithFirst({{QStringLiteral("Library"), Misspellings(ZephralZint::LibraryName).value(0)}}, *generator),
+         Generators::Zint, number},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto settings = c.settings;
+        const QTemporaryDir dir;
+        RenderToolRun::ToolRun run = RenderToolRun::Render(dir, settings->ToString(), "png");
+        EXPECT_EQ(run.exitCode, 2);
+        for (int step = 0; step < 3 && run.exitCode == 2; ++step) {
+            const auto judged = DocumentVerdict::Judged(settings);
+            ASSERT_TRUE(judged.has_value());
+            EXPECT_EQ(run.error.trimmed(), QStringLiteral("tessaly-render: ") + judged->message);
+            settings = Mended(*settings, DocumentVerdict::Judgement{run.error.trimmed(), judged->key});
+            run = RenderToolRun::Render(dir, settings->ToString(), "png");
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(DocumentVerdict::KindOf(*settings), c.kind);
+        EXPECT_EQ(DrawnSymbology(settings), c.drawn);
+    }
+}
