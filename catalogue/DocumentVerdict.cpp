@@ -7,6 +7,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
@@ -95,22 +96,46 @@ QString Folded(const QString& name)
     return folded;
 }
 
-// The number of single-character edits from one text to the other.
+// The number of single-character edits from one text to the other, two
+// characters side by side swapped counting as one.
 qsizetype EditDistance(const QString& from, const QString& to)
 {
-    std::vector<qsizetype> row(std::size_t(to.size() + 1));
-    for (qsizetype j = 0; j <= to.size(); ++j) row[std::size_t(j)] = j;
+    const auto width = std::size_t(to.size() + 1);
+    // The rows of the last two characters of from and the one of this.
+    std::vector<qsizetype> twoBefore(width), before(width), row(width);
+    for (std::size_t j = 0; j < width; ++j) row[j] = qsizetype(j);
     for (qsizetype i = 1; i <= from.size(); ++i) {
-        qsizetype diagonal = row[0];
+        twoBefore.swap(before);
+        before.swap(row);
         row[0] = i;
         for (qsizetype j = 1; j <= to.size(); ++j) {
-            const qsizetype above = row[std::size_t(j)];
-            const qsizetype replaced = diagonal + (from[i - 1] == to[j - 1] ? 0 : 1);
-            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j - 1)] + 1, replaced});
-            diagonal = above;
+            const auto at = std::size_t(j);
+            const qsizetype replaced = before[at - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+            row[at] = std::min({before[at] + 1, row[at - 1] + 1, replaced});
+            if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1])
+                row[at] = std::min(row[at], twoBefore[at - 2] + 1);
         }
     }
     return row.back();
+}
+
+// The first of the known names nearest the name, where it is near: one or two
+// letters changed, or a third of the name's letters or fewer, and never all
+// of them; empty for none.
+QString NearestName(const QString& name, const QStringList& known)
+{
+    QString nearest;
+    qsizetype distance = 0;
+    const QString folded = Folded(name);
+    for (const QString& candidate : known) {
+        const qsizetype apart = EditDistance(folded, Folded(candidate));
+        if (nearest.isEmpty() || apart < distance) {
+            nearest = candidate;
+            distance = apart;
+        }
+    }
+    const bool near = distance < folded.size() && (distance <= 2 || 3 * distance <= folded.size());
+    return near ? nearest : QString();
 }
 
 // The words refusing a "Symbology" the tool does not know, with a form it
@@ -122,21 +147,33 @@ QString UnknownSymbologyText(const QString& name)
     if (const std::int64_t number = ZephralZint::SymbologyNamed(name); number >= 0) {
         return text + QStringLiteral(": the generator draws it, written %1").arg(ZephralZint::LibraryFormWords(number));
     }
-    QString nearest;
-    qsizetype distance = 0;
-    const QString folded = Folded(name);
-    for (const QString& known : SymbologyNames()) {
-        const qsizetype apart = EditDistance(folded, Folded(known));
-        if (nearest.isEmpty() || apart < distance) {
-            nearest = known;
-            distance = apart;
-        }
-    }
-    // Near: a third of the name's letters or fewer changed.
-    if (!folded.isEmpty() && !nearest.isEmpty() && 3 * distance <= folded.size()) {
+    if (const QString nearest = NearestName(name, SymbologyNames()); !nearest.isEmpty()) {
         text += QStringLiteral(": the nearest it takes is \"Symbology: %1\"").arg(nearest);
     }
     return text + QStringLiteral("; \"tessaly-render --help\" lists the symbologies it takes");
+}
+
+// The words refusing a "Library" that names no encoder of the tool's, with a
+// form it draws: the nearest library it takes, if any is near, else the
+// settings without it where their "Symbology" names one.
+RenderChecks::Refusal UnknownLibrary(const BarcodeSettings& settings)
+{
+    const QString name = settings.Value(QStringLiteral("Library"));
+    QString text = QStringLiteral("unknown library %1").arg(Platform::QuotedInMessage(name));
+    QStringList libraries = SymbologyNames();
+    if (Zephral::Available(Zephral::Generators::Zint)) libraries.prepend(ZephralZint::LibraryName);
+    Zephral::Generators symbology = Zephral::Generators::None;
+    Zephral::StringValue(symbology, settings.Value(QStringLiteral("Symbology")));
+    QStringList names;
+    if (const QString nearest = NearestName(name, libraries); !nearest.isEmpty()) {
+        text += QStringLiteral(": the nearest it takes is \"Library: %1\"").arg(nearest);
+    } else if (symbology != Zephral::Generators::None) {
+        text += QStringLiteral(": without a \"Library\" entry the settings draw \"Symbology: %1\"")
+                    .arg(Zephral::StringValue(symbology));
+        names << QStringLiteral("Symbology");
+    }
+    text += QStringLiteral("; \"tessaly-render --help\" lists the symbologies it takes");
+    return RenderChecks::Refusal{QStringLiteral("Library"), text, names};
 }
 
 std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& settings)
@@ -348,6 +385,43 @@ QString ArtworkRefusalText(const RenderChecks::Refusal& refused)
     return QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused.key), refused.reason);
 }
 
+// The generator's symbology as its settings name it, where they name one it
+// does not draw: a "Symbology ID" that names none of its symbologies, or a
+// "Symbology" of its own without the number that draws it. The words name
+// the form that draws the symbology the "Symbology" entry names, else where
+// the numbers are listed.
+std::optional<RenderChecks::Refusal> GeneratorSymbologyRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
+{
+    const auto* generator = dynamic_cast<const ZephralZint*>(&encoder);
+    if (!generator || !generator->ReadsSymbologyNumber()) return std::nullopt;
+    const QString numberKey = QStringLiteral("Symbology ID");
+    const QString nameKey = QStringLiteral("Symbology");
+    const QString name = given.HasKey(nameKey) ? LastValue(given, nameKey) : QString();
+    const std::int64_t named = name.isEmpty() ? -1 : ZephralZint::SymbologyNamed(name);
+    const QString form = named >= 0 ? QStringLiteral("%1 is written %2")
+                                          .arg(Platform::QuotedInMessage(name), ZephralZint::LibraryFormWords(named))
+                                    : QString();
+    if (given.HasKey(numberKey)) {
+        const QString number = LastValue(given, numberKey);
+        auto fault = SettingsText::NumberNotWritten(number, SettingsText::NumberForm{true, {}});
+        if (!fault) fault = ZephralZint::SymbologyNumberFault(number, generator->Symbology());
+        if (!fault) return std::nullopt;
+        const QString listed =
+            form.isEmpty()
+                ? QStringLiteral("\"tessaly-render --help\" lists the generator's symbologies and their numbers")
+                : form;
+        const QStringList names = form.isEmpty() ? QStringList() : QStringList{nameKey, QStringLiteral("Library")};
+        return RenderChecks::Refusal{numberKey, QStringLiteral("%1; %2").arg(*fault, listed), names};
+    }
+    if (named < 0 || named == generator->Symbology()) return std::nullopt;
+    return RenderChecks::Refusal{
+        nameKey,
+        QStringLiteral("%1 is not the symbology the generator draws without a \"Symbology ID\" entry: it draws %2; %3")
+            .arg(Platform::QuotedInMessage(name),
+                 Platform::QuotedInMessage(ZephralZint::SymbologyDescription(generator->Symbology())), form),
+        {numberKey, QStringLiteral("Library")}};
+}
+
 // The layer with the settings applied, every entry of the encoder judged;
 // the artwork's own entries are judged by the caller.
 std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSettings>& settings)
@@ -365,6 +439,15 @@ std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSet
                  key);
         }
     }
+    // A library is one of the tool's encoders, in any letter case.
+    if (settings->HasKey(QStringLiteral("Library"))) {
+        Zephral::Generators library = Zephral::Generators::None;
+        Zephral::StringValue(library, settings->Value(QStringLiteral("Library")));
+        if (library == Zephral::Generators::None) {
+            const RenderChecks::Refusal refused = UnknownLibrary(*settings);
+            Fail(2, refused.reason, refused.key, refused.names);
+        }
+    }
     // A colour is judged as written, before its lenient reading takes it.
     if (const auto refused = RenderChecks::UnreadableColor(*settings);
         refused && KindOf(*settings) != Zephral::Generators::None) {
@@ -375,7 +458,9 @@ std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSet
     }
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
-    if (const auto refused = RenderChecks::UndrawableEntry(KindOf(*settings), *settings, *layer->GetBase())) {
+    auto refused = GeneratorSymbologyRefusal(*settings, *layer->GetBase());
+    if (!refused) refused = RenderChecks::UndrawableEntry(KindOf(*settings), *settings, *layer->GetBase());
+    if (refused) {
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),

@@ -36,6 +36,7 @@ TEST_F(VerdictWordsTest, EveryEditorShowsTheToolsWordsForARefusedDocument)
         {"a GS1 element string as the value", "% Value: (01)09501101530003\n"},
         {"a value of characters no symbol draws", "% Value: \xc3\xa9\xe2\x82\xac\n"},
         {"a value and a number not in its form", "% X-Dimension: 0,5 mm\n"},
+        {"a library misspelt", "% Library: Barcode Generater\n"},
     };
     int compared = 0;
     QStringList refusedEditors;

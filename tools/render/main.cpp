@@ -6,8 +6,9 @@
 //
 // FILE holds a "%SETTINGS" block (or is an EPS file that carries one), which
 // ends within its first 16 MiB, as the application reads a document; the
-// file may be of any size. The "Library" entry, else the "Symbology" entry,
-// selects the encoder; every entry is applied to it and to its artwork layer;
+// file may be of any size. The "Library" entry (the name of one of its
+// encoders, in any letter case; any other is refused), else the "Symbology"
+// entry, selects the encoder; every entry is applied to it and to its artwork layer;
 // "Output DPI" sets the resolution of pictures. The format comes from
 // --format or the extension of the output file. Each option is given at most
 // once and with a value that is not empty: one given again or empty, like an
@@ -187,6 +188,22 @@ QString HelpText()
     text += QStringLiteral("  and the generator's, written \"Library: %1\" with the \"Symbology ID\" and\n"
                            "  \"Symbology\" of one of them (\"Symbology ID: 40\" and \"Symbology: %2\").\n")
                 .arg(ZephralZint::LibraryName, ZephralZint::SymbologyDescription(40));
+    // The numbers a refusal of an unknown "Symbology ID" sends the user to.
+    text +=
+        QStringLiteral("\nThe generator's symbologies, written \"Symbology ID: NUMBER\" and \"Symbology: NAME\":\n");
+    line = QStringLiteral(" ");
+    // zint's numbers run below 256.
+    for (std::int64_t number = 1; number < 256; ++number) {
+        if (!ZephralZint::HasSymbology(number)) continue;
+        const QString named = QStringLiteral("%1 %2").arg(number).arg(ZephralZint::SymbologyDescription(number));
+        if (line.size() + named.size() + 2 > 79) {
+            text += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + named + QLatin1Char(',');
+    }
+    line.chop(1);
+    text += line + QLatin1Char('\n');
     return text + QLatin1Char('\n') + QString::fromLatin1(kHelpExit);
 }
 
