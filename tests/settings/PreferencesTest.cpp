@@ -458,10 +458,12 @@ TEST_F(PreferencesTest, TheLegacyImport)
 }
 
 // A legacy file with one value the reader cannot read (a date, an integer or a
-// real whose text is none) imports every other value, of each kind the
-// reader knows, as they read back over a restart; the one it cannot is named
-// by its key in the log and left, and the import is marked done. Beside them
-// the same file without it, imported whole without a word.
+// real whose text is none or has more after its number, data or a file that
+// is no Base64, a colour of no hexadecimal digits or none) imports every
+// other value, of each kind the reader knows (a readable one of the same kind
+// among them), as they read back over a restart; the one it cannot is named
+// by its key and kind in the log and left, and the import is marked done.
+// Beside them the same file without it, imported whole without a word.
 TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported)
 {
     const QString place = QDir(config.Path()).absolutePath();
@@ -510,6 +512,18 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
          "The entry \"When\" is passed over: \"many\" is no number an \"integer\" element holds"},
         {"a real that is none", "\t<key>When</key><real>x</real>\n",
          "The entry \"When\" is passed over: \"x\" is no number a \"real\" element holds"},
+        {"an integer with more after it", "\t<key>When</key><integer>12x</integer>\n",
+         "The entry \"When\" is passed over: \"12x\" is no number an \"integer\" element holds"},
+        {"a real with more after it", "\t<key>When</key><real>1.5x</real>\n",
+         "The entry \"When\" is passed over: \"1.5x\" is no number a \"real\" element holds"},
+        {"data that is no Base64", "\t<key>When</key><data>!!!*</data>\n",
+         "The entry \"When\" is passed over: \"!!!*\" is no Base64 a \"data\" element holds"},
+        {"a file that is no Base64", "\t<key>When</key><file>!!!*</file>\n",
+         "The entry \"When\" is passed over: \"!!!*\" is no Base64 a \"file\" element holds"},
+        {"a colour of no hexadecimal digits", "\t<key>When</key><color>#GG00ZZ</color>\n",
+         "The entry \"When\" is passed over: \"#GG00ZZ\" is no colour a \"color\" element holds"},
+        {"an empty colour", "\t<key>When</key><color/>\n",
+         "The entry \"When\" is passed over: \"\" is no colour a \"color\" element holds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
