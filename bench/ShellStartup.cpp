@@ -89,6 +89,17 @@ void CountKept(benchmark::State& state, qsizetype values)
     state.counters["saved"] = double(saved.size());
 }
 
+// The messages a start showed about its preferences (a profile without the
+// application's resources is told of those too).
+qsizetype PreferencesNotices(const Platform::ScriptedDialogs& dialogs)
+{
+    qsizetype count = 0;
+    for (const auto& message : dialogs.Messages()) {
+        count += message.Message.contains(QLatin1String("preferences")) ? 1 : 0;
+    }
+    return count;
+}
+
 struct LargerStore {
     qint64 values = 0;
     qint64 characters = 0;
@@ -96,11 +107,13 @@ struct LargerStore {
 };
 
 // One start of the application, up to its closing: the time to its first
-// window, and how often it asked for the licence. The welcome window is
-// shown, then accepted or refused (the start ends there).
+// window, and how often it asked for the licence and offered the newsletter
+// (a first-run answer). The welcome window is shown, then accepted or
+// refused (the start ends there).
 struct Started {
     qint64 firstWindowNs = 0;
     int welcomes = 0;
+    int offers = 0;
 };
 
 Started StartApp(bool acceptLicence)
@@ -124,6 +137,11 @@ Started StartApp(bool acceptLicence)
             Platform::DialogsOverride answers(dialogs);
             welcome->Close();
             return acceptLicence;
+        };
+        // The offer of the newsletter, made again when its answer is lost.
+        app.WindowProviders().Subscribe = [&started]() -> Platform::DesktopWindow* {
+            ++started.offers;
+            return nullptr;
         };
         try {
             app.Event_Opening();
@@ -167,8 +185,8 @@ void StartOnce(benchmark::State& state, bool warm, const LargerStore& larger = {
     Preferences::SetStoreFactoryForTesting({});
     CountKept(state, values);
     state.counters["file"] = double(written);
-    state.counters["notices"] = double(dialogs->Messages().size());
-    state.counters["welcomes"] = double(first.welcomes);
+    state.counters["notices"] = double(PreferencesNotices(*dialogs));
+    state.counters["asks"] = double(first.welcomes + first.offers);
     auto again = std::make_shared<Platform::ScriptedDialogs>();
     Started second;
     {
@@ -176,8 +194,8 @@ void StartOnce(benchmark::State& state, bool warm, const LargerStore& larger = {
         second = StartApp(true);
     }
     Preferences::SetStoreFactoryForTesting({});
-    state.counters["notices2"] = double(again->Messages().size());
-    state.counters["welcomes2"] = double(second.welcomes);
+    state.counters["notices2"] = double(PreferencesNotices(*again));
+    state.counters["asks2"] = double(second.welcomes + second.offers);
     const QFileInfo store(Platform::UserDefaultsFile::DefaultPath());
     state.counters["copies"] =
         double(store.absoluteDir().entryList({store.fileName() + QStringLiteral(".damaged-*")}, QDir::Files).size());
