@@ -21,6 +21,7 @@
 #include "platform/NameBytes.h"
 #include "platform/ResourceLocator.h"
 #include "platform/SystemVersion.h"
+#include "platform/UserDefaultsStore.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
 
@@ -230,6 +231,10 @@ void App::InstallSymbologyPreferences()
 
 void App::InitializePreferences()
 {
+    // The updater's choices are kept, as the preferences are, when a store
+    // past its limit sets values aside.
+    Preferences::DeclareKeys({Sparkle::AutomaticChecksKey, Sparkle::LastCheckKey},
+                             Platform::UserDefaultsWorth::Preference);
     // Until the licence is accepted nothing is stored: a first run that ends
     // at the welcome window leaves no preferences behind.
     Preferences::SetSavingHeld(true);

@@ -104,8 +104,41 @@ QString UserDefaultsFile::MoveAside()
     return QDir().rename(mPath, target) ? target : QString();
 }
 
+namespace {
+
+// Whether two regular files hold the same bytes, read a block at a time.
+bool SameContent(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size()) {
+        return false;
+    }
+    constexpr qint64 block = 1 << 20;
+    while (!first.atEnd()) {
+        const QByteArray mine = first.read(block);
+        if (mine.isEmpty() || mine != second.read(block)) {
+            return false;
+        }
+    }
+    return second.atEnd();
+}
+
+} // namespace
+
 QString UserDefaultsFile::CopyAside()
 {
+    // A copy an earlier start kept of this same content serves again, so
+    // that starts that cannot save yet do not leave one copy each.
+    const QFileInfo info(mPath);
+    const QDir folder = info.absoluteDir();
+    const QFileInfoList copies =
+        folder.entryInfoList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& copy : copies) {
+        if (!copy.isSymLink() && copy.size() == info.size() && SameContent(mPath, copy.filePath())) {
+            return copy.filePath();
+        }
+    }
     const QString target = AsideName();
     return QFile::copy(mPath, target) ? target : QString();
 }

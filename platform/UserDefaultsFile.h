@@ -28,7 +28,8 @@ public:
     // or the empty text when it could not be moved.
     virtual QString MoveAside() = 0;
     // Keeps a copy of the content beside it, leaving it in place; gives the
-    // copy's place, or the empty text when no copy could be made.
+    // copy's place (one already kept of the same content, if any), or the
+    // empty text when no copy could be made.
     virtual QString CopyAside() { return {}; }
 };
 

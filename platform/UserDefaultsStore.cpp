@@ -15,6 +15,21 @@ Q_LOGGING_CATEGORY(lcUserDefaults, "tessaly.userdefaults")
 
 namespace Platform {
 
+namespace {
+
+UserDefaultsStore::WorthOfKey& KeyWorth()
+{
+    static UserDefaultsStore::WorthOfKey worth;
+    return worth;
+}
+
+} // namespace
+
+void UserDefaultsStore::SetWorthOfKeys(WorthOfKey worth)
+{
+    KeyWorth() = std::move(worth);
+}
+
 UserDefaultsStore::UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing) : mBacking(std::move(backing))
 {
     LoadFromBacking();
@@ -47,8 +62,8 @@ void UserDefaultsStore::LoadFromBacking()
         if (auto reading = UserDefaultsFromJsonKeeping(read.bytes, &error)) {
             mValues = std::move(reading->values);
             // The limit is judged on the bytes a save would write of what was
-            // read, whatever the file's form: past it, the largest values are
-            // set aside until the rest fits.
+            // read, whatever the file's form: past it, values are set aside,
+            // those the application needs last, until the rest fits with room.
             const SetAside aside = SetAsideUntilWithinLimit();
             if (reading->Complete() && aside.keys.isEmpty()) {
                 // Nothing lost; a file past the limit is written again within it.
@@ -56,15 +71,24 @@ void UserDefaultsStore::LoadFromBacking()
                 return;
             }
             if (!aside.keys.isEmpty()) {
+                // The first few named and the others counted, so that the
+                // line stays readable however many there are; the old
+                // content kept beside the file holds them all.
+                const qsizetype named = std::min(aside.keys.size(), SetAsideLogged);
                 QStringList quoted;
-                quoted.reserve(aside.keys.size());
-                for (const QString& key : aside.keys) {
-                    quoted << QuotedInMessage(key);
+                quoted.reserve(named);
+                for (qsizetype i = 0; i < named; ++i) {
+                    quoted << QuotedInMessage(aside.keys[i]);
+                }
+                QString list = quoted.join(QStringLiteral(", "));
+                if (const qsizetype others = aside.keys.size() - named; others > 0) {
+                    list += QStringLiteral(" and %1 other %2")
+                                .arg(CountInMessage(others),
+                                     others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
                 }
                 const QString past =
                     QStringLiteral("the %1 bytes its values take pass the limit of %2 bytes; set aside: %3")
-                        .arg(CountInMessage(aside.bytes), CountInMessage(UserDefaultsFile::MaxBytes),
-                             quoted.join(QStringLiteral(", ")));
+                        .arg(CountInMessage(aside.bytes), CountInMessage(UserDefaultsFile::MaxBytes), list);
                 error = error.isEmpty() ? past : error + QStringLiteral("; ") + past;
             }
             // Some values lost: a copy of the old content is kept, and the
@@ -208,18 +232,38 @@ UserDefaultsStore::SetAside UserDefaultsStore::SetAsideUntilWithinLimit()
         return aside;
     }
     written.json.clear();
-    auto& shares = written.shares;
-    std::stable_sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    const auto& shares = written.shares;
+    // The order of setting aside: the least worth first, then the largest
+    // share, then the document's order; in one sort, whatever the count.
+    struct Candidate {
+        UserDefaultsWorth worth;
+        qint64 share;
+        std::size_t index;
+    };
+    const WorthOfKey& worthOf = KeyWorth();
+    std::vector<Candidate> order;
+    order.reserve(shares.size());
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        order.push_back({worthOf ? worthOf(shares[i].first) : UserDefaultsWorth::Foreign, shares[i].second, i});
+    }
+    std::sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.worth != b.worth) {
+            return a.worth < b.worth;
+        }
+        return a.share != b.share ? a.share > b.share : a.index < b.index;
+    });
+    const qint64 target = UserDefaultsFile::MaxBytes - RoomAfterSetAside;
     qint64 bytes = aside.bytes;
     qsizetype left = qsizetype(shares.size());
-    for (const auto& [key, share] : shares) {
-        if (bytes <= UserDefaultsFile::MaxBytes) {
+    for (const Candidate& candidate : order) {
+        if (bytes <= target) {
             break;
         }
+        const QString& key = shares[candidate.index].first;
         mValues.remove(key);
         aside.keys << key;
         // With the last value gone the separator the shares count is gone too.
-        bytes -= share - (--left == 0 ? 1 : 0);
+        bytes -= candidate.share - (--left == 0 ? 1 : 0);
     }
     return aside;
 }

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,14 +42,31 @@ struct UserDefaultsRefusal {
     bool ofStore = false;
 };
 
+// What a value is to the application that reads the store, for the order in
+// which a store past its limit sets values aside: those it does not write
+// first, then its settings, then its other preferences; those it needs
+// (Required) only when the others alone cannot bring the store within reach.
+enum class UserDefaultsWorth : std::uint8_t { Foreign, Setting, Preference, Required };
+
 class UserDefaultsStore {
 public:
+    // The worth of each key for the stores read from now on; without one,
+    // every value is Foreign.
+    using WorthOfKey = std::function<UserDefaultsWorth(const QString& key)>;
+    static void SetWorthOfKeys(WorthOfKey worth);
+    // A store read past its limit is brought this far under it, so that what
+    // the start writes back fits and the next save is taken.
+    static constexpr qint64 RoomAfterSetAside = UserDefaultsFile::MaxBytes / 256;
+    // The most keys set aside that the log names; it counts the others.
+    static constexpr qsizetype SetAsideLogged = 20;
+
     // Reads the backing at once. Every value that reads is kept; when some do
     // not (or the content is of another version), a copy of the content is kept
     // beside it and the store is saved without them at the next Synchronize.
     // Content whose values would pass UserDefaultsFile::MaxBytes as a save
-    // writes them (whatever form the file has) is read the same way, its
-    // largest values set aside (and named) until the rest fits.
+    // writes them (whatever form the file has) is read the same way, values
+    // set aside (and named) until the rest is RoomAfterSetAside under it: the
+    // least worth first, the largest first among equals.
     // Content that cannot be read or understood at all is moved aside (never
     // overwritten) and the store starts empty.
     explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
@@ -69,7 +87,7 @@ public:
     struct LoadProblem {
         bool wholeContent = false; // nothing could be used
         QStringList droppedKeys;   // the values that could not be read
-        QStringList setAsideKeys;  // the values that made the file pass its limit
+        QStringList setAsideKeys;  // the values that made the file pass its limit, in the order set aside
         QString keptAt;            // where the old content is kept; empty when it could not be kept
     };
     const std::optional<LoadProblem>& Problem() const { return mProblem; }
@@ -120,8 +138,9 @@ public:
 
 private:
     void LoadFromBacking();
-    // Sets aside the largest values until the file form fits the limit: their
-    // keys, and the bytes of the file form before.
+    // Sets aside values, the least worth and the largest first, until the file
+    // form is RoomAfterSetAside under the limit: their keys, and the bytes of
+    // the file form before.
     struct SetAside {
         QStringList keys;
         qint64 bytes = 0;

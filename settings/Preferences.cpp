@@ -8,14 +8,17 @@
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/Timer.h"
+#include "platform/UserDefaultsStore.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 Q_LOGGING_CATEGORY(lcPreferences, "tessaly.preferences")
 
@@ -167,7 +170,63 @@ const char* const kKeyCase[] = {
 };
 const char* const kDropped[] = {"EditorPreviewBackground", "SettingsPreviewBackground"};
 
+using Platform::UserDefaultsWorth;
+
+// The preferences' keys outside the tables of the header.
+constexpr std::initializer_list<const char*> kOtherPreferenceKeys = {"CheckerboardStyle", "ViewMode", "PreviewUnits",
+                                                                     "InitialDirectory"};
+const char* const kCatalogueKeyPrefixes[] = {"Favorite_", "LastAccess_"};
+
+QHash<QString, UserDefaultsWorth>& DeclaredKeys()
+{
+    static QHash<QString, UserDefaultsWorth> keys;
+    return keys;
+}
+
+const QHash<QString, UserDefaultsWorth>& OwnKeys()
+{
+    static const QHash<QString, UserDefaultsWorth> keys = [] {
+        QHash<QString, UserDefaultsWorth> own;
+        const auto add = [&own](std::initializer_list<const char*> names, UserDefaultsWorth worth) {
+            for (const char* key : names) {
+                own.insert(QString::fromLatin1(key), worth);
+            }
+        };
+#define TESSALY_PREFERENCES_KEY_OF(Name, Key) Key,
+        add({TESSALY_PREFERENCES_TEXT(TESSALY_PREFERENCES_KEY_OF)}, UserDefaultsWorth::Preference);
+        add({TESSALY_PREFERENCES_FLAG(TESSALY_PREFERENCES_KEY_OF)}, UserDefaultsWorth::Required);
+        add({TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(TESSALY_PREFERENCES_KEY_OF)}, UserDefaultsWorth::Setting);
+#undef TESSALY_PREFERENCES_KEY_OF
+        add(kOtherPreferenceKeys, UserDefaultsWorth::Preference);
+        return own;
+    }();
+    return keys;
+}
+
 } // namespace
+
+UserDefaultsWorth WorthOfKey(const QString& key)
+{
+    if (const auto own = OwnKeys().constFind(key); own != OwnKeys().cend()) {
+        return *own;
+    }
+    if (const auto declared = DeclaredKeys().constFind(key); declared != DeclaredKeys().cend()) {
+        return *declared;
+    }
+    for (const char* prefix : kCatalogueKeyPrefixes) {
+        if (key.startsWith(QLatin1String(prefix))) {
+            return UserDefaultsWorth::Preference;
+        }
+    }
+    return UserDefaultsWorth::Foreign;
+}
+
+void DeclareKeys(const QStringList& keys, UserDefaultsWorth worth)
+{
+    for (const QString& key : keys) {
+        DeclaredKeys().insert(key, worth);
+    }
+}
 
 std::shared_ptr<IDefaults> Prefs()
 {
@@ -186,6 +245,8 @@ void SetStoreFactoryForTesting(std::function<std::shared_ptr<IDefaults>()> facto
 void Load()
 {
     try {
+        // A store past its limit keeps what the application needs.
+        Platform::UserDefaultsStore::SetWorthOfKeys(&WorthOfKey);
         Store() = Factory() ? Factory()() : std::make_shared<Defaults::NSUserDefaults>();
         LoadNoticeGiven() = false;
         if (const auto store = UserStore()) {
@@ -245,9 +306,9 @@ std::optional<LoadNotice> TakeLoadNotice()
         notice.message = QStringLiteral("Some of your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
         if (!problem.setAsideKeys.isEmpty()) {
-            // The box names the largest few and counts the rest, so that it
-            // stays within the screen however many there are; the log names
-            // every one, and the old file keeps them.
+            // The box names the first few set aside and counts the rest, so
+            // that it stays within the screen however many there are; the
+            // old file keeps them.
             const qsizetype named = std::min(problem.setAsideKeys.size(), kSetAsideNamed);
             QStringList quoted;
             for (qsizetype i = 0; i < named; ++i) {

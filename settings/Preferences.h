@@ -10,6 +10,9 @@
 
 #include "engine/BarcodeSettings.h"
 
+#include <QStringList>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +20,8 @@
 
 namespace Platform {
 struct UserDefaultsRefusal;
-}
+enum class UserDefaultsWorth : std::uint8_t;
+} // namespace Platform
 
 namespace Preferences {
 
@@ -42,8 +46,8 @@ struct LoadNotice {
     QString message;
     QString explanation;
 };
-// The most values set aside as too large that the notice names, the largest
-// first; it counts the others (the log names them all).
+// The most values set aside as too large that the notice names, in the order
+// they were set aside; it counts the others.
 inline constexpr qsizetype kSetAsideNamed = 20;
 std::optional<LoadNotice> TakeLoadNotice();
 void CheckDefaults();
@@ -160,6 +164,16 @@ requires(!std::is_convertible_v<SymbologyRef, QString>) void LastAccessUpdate(co
     }
     LastAccessUpdate(QString(symbology->Name()));
 }
+
+// What a key of the store is to the application, from the tables above:
+// the licence and the first-run answers (the flags) Required, the editors'
+// settings (their table and the keys declared) Setting, the other scalar
+// preferences and the catalogue's favourites and last uses Preference, any
+// other key Foreign. Load ranks a store past its limit by it.
+Platform::UserDefaultsWorth WorthOfKey(const QString& key);
+// Keys other parts of the application write, with their worth: declared
+// before Load.
+void DeclareKeys(const QStringList& keys, Platform::UserDefaultsWorth worth);
 
 // What Load creates as the store; the user's user-defaults store unless
 // replaced (tests give their own). Also drops the store and any pending save.

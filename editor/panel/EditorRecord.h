@@ -34,7 +34,8 @@ EditorRecord RecordOf()
             }};
 }
 
-// Registers each record's factory under its description's window class.
+// Registers each record's factory under its description's window class, and
+// declares its settings key to the preferences.
 void RegisterEditorRecords(const std::vector<EditorRecord>& records);
 
 } // namespace EditorPanel

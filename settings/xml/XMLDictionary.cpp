@@ -432,15 +432,44 @@ QString WithoutXMLWhiteSpace(const QString& text)
     return text.mid(first, last - first);
 }
 
+// Whether the text is one decimal number and nothing more: a sign, digits
+// with a point among or after them (or a point and digits), an exponent with
+// its digits, then blanks alone (the no-break space after the digits
+// included). "12x" and "1e" are none.
+bool IsWholeNumber(QStringView text)
+{
+    const qsizetype n = text.size();
+    const auto isDigit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
+    qsizetype i = 0;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    qsizetype digits = 0;
+    for (; isDigit(i); ++i) ++digits;
+    if (i < n && text[i] == u'.') {
+        for (++i; isDigit(i); ++i) ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (!isDigit(i)) return false;
+        while (isDigit(i)) ++i;
+    }
+    for (; i < n; ++i) {
+        if (!text[i].isSpace()) return false;
+    }
+    return true;
+}
+
 // An "integer" text as the number it writes, every digit as written (never
 // through a double): its leading whole number, a 64-bit integer, or an
 // unsigned one above the signed range, as the writer writes an unsigned
 // value; a fraction dropped; an exponent moving the point before the
-// fraction is dropped. None for a text that begins with no number and for a
+// fraction is dropped. None for a text that is not one number and for a
 // number beyond both ranges (which sets beyondRange): no 64-bit integer holds
 // it, and any other would be another number.
 std::optional<Variant> IntegerValue(const QString& text, bool* beyondRange)
 {
+    if (!IsWholeNumber(text)) return std::nullopt;
     const qsizetype n = text.size();
     const auto isDigit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
     qsizetype i = 0;
@@ -488,7 +517,7 @@ std::optional<Variant> IntegerValue(const QString& text, bool* beyondRange)
 
 // A "real" text: the leading decimal number, or the texts the writer gives
 // not-a-number and the infinities, and their common spellings (in any letter
-// case, with a sign); none for a text that begins with no number.
+// case, with a sign); none for a text that is not one number.
 std::optional<double> RealValue(const QString& text)
 {
     QStringView word(text);
@@ -502,26 +531,60 @@ std::optional<double> RealValue(const QString& text)
             return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         }
     }
-    const auto isDigit = [&](qsizetype at) { return at < word.size() && word[at] >= u'0' && word[at] <= u'9'; };
-    if (!isDigit(0) && !(word.startsWith(u'.') && isDigit(1))) return std::nullopt;
+    if (!IsWholeNumber(text)) return std::nullopt;
     return Val(text);
 }
 
-// The low 32 bits of the hexadecimal number that the leading digits make; 0 for none.
-Color ReadColor(const QString& text)
+// The low 32 bits of the hexadecimal number the text writes; none for a text
+// that is not hexadecimal digits alone, or is empty.
+std::optional<Color> ReadColor(QStringView text)
 {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
     std::uint32_t packed = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int digit = QChar(text[i]).isDigit() && text[i].unicode() < 128            ? text[i].unicode() - '0'
-                          : (text[i] >= QLatin1Char('a') && text[i] <= QLatin1Char('f')) ? text[i].unicode() - 'a' + 10
-                          : (text[i] >= QLatin1Char('A') && text[i] <= QLatin1Char('F')) ? text[i].unicode() - 'A' + 10
-                                                                                         : -1;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const int digit = u >= u'0' && u <= u'9'   ? u - u'0'
+                          : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                          : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                                                   : -1;
         if (digit < 0) {
-            break;
+            return std::nullopt;
         }
         packed = (packed << 4) | static_cast<std::uint32_t>(digit);
     }
     return Color{packed};
+}
+
+// The bytes a Base64 text writes, XML white space anywhere in it passed over
+// (the writer cuts it into lines) and its padding optional; none for a text
+// with any other character, padding before its end, or a length no Base64
+// text has.
+std::optional<QByteArray> ReadBase64(const QString& text)
+{
+    QByteArray digits;
+    digits.reserve(text.size());
+    qsizetype padding = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r') {
+            continue;
+        }
+        const bool digit =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' || u == u'/';
+        if (u == u'=') {
+            ++padding;
+        } else if (!digit || padding > 0) {
+            return std::nullopt;
+        }
+        digits += char(u);
+    }
+    const qsizetype core = digits.size() - padding;
+    if (padding > 2 || core % 4 == 1 || (padding > 0 && digits.size() % 4 != 0)) {
+        return std::nullopt;
+    }
+    return QByteArray::fromBase64(digits);
 }
 
 // Element names compare ignoring ASCII letter case only.
@@ -580,20 +643,50 @@ std::optional<Variant> NumberValue(ElementKind kind, const QString& characters, 
     return std::nullopt;
 }
 
-// Any other value element's value from its text.
+// Any other value element's value from its text; none for a text its kind
+// cannot read (a date not in the written form included).
 std::optional<Variant> TextValue(ElementKind kind, const QString& text)
 {
     switch (kind) {
     case ElementKind::Date: {
         auto date = std::make_shared<Date>();
-        date->SetSQLDateTime(text);
+        try {
+            date->SetSQLDateTime(text);
+        } catch (const Platform::InvalidArgumentException&) {
+            return std::nullopt;
+        }
         return Variant(date);
     }
     case ElementKind::String: return Variant(text);
-    case ElementKind::Data: return Variant(std::make_shared<MemoryBlock>(QByteArray::fromBase64(text.toLatin1())));
-    case ElementKind::File: return Variant(FolderItem::FromSaveInfo(QByteArray::fromBase64(text.toLatin1())));
-    case ElementKind::Color: return Variant(ReadColor(text.mid(1)));
+    case ElementKind::Data: {
+        const auto bytes = ReadBase64(text);
+        return bytes ? std::optional(Variant(std::make_shared<MemoryBlock>(*bytes))) : std::nullopt;
+    }
+    case ElementKind::File: {
+        const auto bytes = ReadBase64(text);
+        return bytes ? std::optional(Variant(FolderItem::FromSaveInfo(*bytes))) : std::nullopt;
+    }
+    case ElementKind::Color: {
+        // The first character (the writer's "#") is dropped, whatever it is.
+        const auto colour = ReadColor(QStringView(text).mid(1));
+        return colour ? std::optional(Variant(*colour)) : std::nullopt;
+    }
     default: return Variant();
+    }
+}
+
+// The words of the log for a value its kind cannot read, naming the kind.
+const char* UnreadableWords(ElementKind kind, bool beyondRange)
+{
+    switch (kind) {
+    case ElementKind::Integer:
+        return beyondRange ? "beyond the range an \"integer\" element holds" : "no number an \"integer\" element holds";
+    case ElementKind::Real: return "no number a \"real\" element holds";
+    case ElementKind::Date: return "no date a \"date\" element holds";
+    case ElementKind::Data: return "no Base64 a \"data\" element holds";
+    case ElementKind::File: return "no Base64 a \"file\" element holds";
+    case ElementKind::Color: return "no colour a \"color\" element holds";
+    default: return "no value its element holds";
     }
 }
 
@@ -683,13 +776,9 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             case ElementKind::Integer:
             case ElementKind::Real: value = NumberValue(valueKind, characters, nested, &beyondRange); break;
             default:
-                // A text that does not convert (a date not in the written form)
-                // is passed over as a number's is; the other entries are read.
-                try {
-                    value = TextValue(valueKind, contents);
-                } catch (const Platform::InvalidArgumentException&) {
-                    value = std::nullopt;
-                }
+                // A text its kind cannot read is passed over as a number's
+                // is; the other entries are read.
+                value = TextValue(valueKind, contents);
             }
             if (valueKind != ElementKind::Key && value) {
                 StoreValue(frame.hasKey ? Variant(frame.key) : Variant(), *value, frame.storage);
@@ -699,10 +788,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
                           qUtf8Printable(frame.hasKey ? Platform::QuotedInMessage(frame.key)
                                                       : QStringLiteral("without a key")),
                           qUtf8Printable(Platform::QuotedInMessage(nested || !number ? contents : characters)),
-                          !number                             ? "no date a \"date\" element holds"
-                          : beyondRange                       ? "beyond the range an \"integer\" element holds"
-                          : valueKind == ElementKind::Integer ? "no number an \"integer\" element holds"
-                                                              : "no number a \"real\" element holds");
+                          UnreadableWords(valueKind, beyondRange));
             }
         }
         frame.hasKey = false;

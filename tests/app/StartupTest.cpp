@@ -3,6 +3,7 @@
 #include "app/WebSite.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/forms/OpenEditor.h"
+#include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -175,6 +178,111 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
                                     .arg(QFileInfo(store).absolutePath() + "/" + kept.first())});
     app.Event_Closing();
     CloseAll();
+}
+
+// A store an earlier version left past its limit with 200,000 truth values
+// the application does not write (each entry smaller than the licence's),
+// beside the first run's answers, a setting of every editor of the editor
+// table (each larger than any of those values) and the updater's choice:
+// the start asks nothing again and tells once, keeps every one of the
+// application's values, saves within the limit, and the next start tells
+// nothing, the one old copy kept.
+TEST(Startup, AStorePastItsLimitKeepsTheLicenceAndTheSettingsAndTheNextStartTellsNothing)
+{
+    AppTest::TemporaryProfile profile;
+    const QString store = Platform::UserDefaultsFile::DefaultPath();
+    // One start; whether the updater's checks are on after it.
+    bool checks = false;
+    const auto start = [&checks](Observed& run, Platform::ScriptedDialogs& dialogs) {
+        Preferences::SetStoreFactoryForTesting({});
+        Sparkle::ResetForTesting();
+        App app;
+        Script(app, run, true);
+        app.Event_Opening();
+        checks = Sparkle::AutomaticChecks();
+        app.Event_Closing();
+        CloseAll();
+        QStringList told;
+        for (const auto& message : dialogs.Messages()) {
+            if (message.Message.contains(QStringLiteral("preferences"))) told << message.Message;
+        }
+        return told;
+    };
+    const auto storeValues = [&store] {
+        QFile file(store);
+        return file.open(QIODevice::ReadOnly)
+                   ? std::make_pair(QJsonDocument::fromJson(file.readAll()).object().value("values").toObject(),
+                                    file.size())
+                   : std::make_pair(QJsonObject(), qint64(0));
+    };
+    {
+        Observed first;
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        start(first, *dialogs);
+        ASSERT_TRUE(first.welcomeAsked);
+    }
+    QJsonObject values = storeValues().first;
+    ASSERT_TRUE(values.contains(QStringLiteral("License Agreement 2023")));
+    const auto text = [](const QString& value) {
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("string")}, {QStringLiteral("value"), value}};
+    };
+    QStringList editorKeys;
+    for (const auto& record : Editors::EditorRecords()) {
+        if (record.description.preferenceKey.isEmpty()) continue;
+        editorKeys << record.description.preferenceKey;
+        values.insert(record.description.preferenceKey, text(QString(2000, u'S') + record.description.preferenceKey));
+    }
+    ASSERT_GT(editorKeys.size(), 20);
+    values.insert(Sparkle::AutomaticChecksKey,
+                  QJsonObject{{QStringLiteral("kind"), QStringLiteral("boolean")}, {QStringLiteral("value"), false}});
+    const QJsonObject truth{{QStringLiteral("kind"), QStringLiteral("boolean")}, {QStringLiteral("value"), true}};
+    for (int i = 0; i < 200000; ++i) {
+        values.insert(QStringLiteral("k%1").arg(i, 6, 10, QLatin1Char('0')), truth);
+    }
+    const QJsonObject before = values;
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes =
+            QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("Tessaly user defaults")},
+                                      {QStringLiteral("version"), 1},
+                                      {QStringLiteral("values"), values}})
+                .toJson(QJsonDocument::Indented);
+        ASSERT_GT(bytes.size(), qint64(Platform::UserDefaultsFile::MaxBytes));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const auto copies = [&store] {
+        return QDir(QFileInfo(store).absolutePath())
+            .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files)
+            .size();
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        Observed observed;
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        const QStringList told = start(observed, *dialogs);
+        EXPECT_FALSE(observed.welcomeAsked);
+        EXPECT_FALSE(observed.subscribeShown);
+        EXPECT_FALSE(checks);
+        EXPECT_EQ(told, run == 1 ? QStringList{QStringLiteral("Some of your preferences could not be read.")}
+                                 : QStringList());
+        EXPECT_EQ(copies(), 1);
+        const auto [saved, bytes] = storeValues();
+        EXPECT_LE(bytes, Platform::UserDefaultsFile::MaxBytes);
+        // Every value the application wrote is kept as it was; only values
+        // it does not write were set aside.
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (!it.key().startsWith(u'k') || it.key().size() != 7) {
+                EXPECT_TRUE(saved.contains(it.key())) << it.key().toStdString();
+            }
+        }
+        for (const QString& key : editorKeys) {
+            EXPECT_EQ(saved.value(key), before.value(key)) << key.toStdString();
+        }
+        EXPECT_LT(saved.size(), before.size());
+    }
 }
 
 namespace {

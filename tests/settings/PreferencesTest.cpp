@@ -458,10 +458,12 @@ TEST_F(PreferencesTest, TheLegacyImport)
 }
 
 // A legacy file with one value the reader cannot read (a date, an integer or a
-// real whose text is none) imports every other value, of each kind the
-// reader knows, as they read back over a restart; the one it cannot is named
-// by its key in the log and left, and the import is marked done. Beside them
-// the same file without it, imported whole without a word.
+// real whose text is none or has more after its number, data or a file that
+// is no Base64, a colour of no hexadecimal digits or none) imports every
+// other value, of each kind the reader knows (a readable one of the same kind
+// among them), as they read back over a restart; the one it cannot is named
+// by its key and kind in the log and left, and the import is marked done.
+// Beside them the same file without it, imported whole without a word.
 TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported)
 {
     const QString place = QDir(config.Path()).absolutePath();
@@ -510,6 +512,18 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
          "The entry \"When\" is passed over: \"many\" is no number an \"integer\" element holds"},
         {"a real that is none", "\t<key>When</key><real>x</real>\n",
          "The entry \"When\" is passed over: \"x\" is no number a \"real\" element holds"},
+        {"an integer with more after it", "\t<key>When</key><integer>12x</integer>\n",
+         "The entry \"When\" is passed over: \"12x\" is no number an \"integer\" element holds"},
+        {"a real with more after it", "\t<key>When</key><real>1.5x</real>\n",
+         "The entry \"When\" is passed over: \"1.5x\" is no number a \"real\" element holds"},
+        {"data that is no Base64", "\t<key>When</key><data>!!!*</data>\n",
+         "The entry \"When\" is passed over: \"!!!*\" is no Base64 a \"data\" element holds"},
+        {"a file that is no Base64", "\t<key>When</key><file>!!!*</file>\n",
+         "The entry \"When\" is passed over: \"!!!*\" is no Base64 a \"file\" element holds"},
+        {"a colour of no hexadecimal digits", "\t<key>When</key><color>#GG00ZZ</color>\n",
+         "The entry \"When\" is passed over: \"#GG00ZZ\" is no colour a \"color\" element holds"},
+        {"an empty colour", "\t<key>When</key><color/>\n",
+         "The entry \"When\" is passed over: \"\" is no colour a \"color\" element holds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -845,12 +859,17 @@ QMap<QString, Platform::UserDefaultsValue> StoredValues()
 // A store past its limit reaches a start by several ways: one large value or
 // many small ones, in the indented form a save writes or compact, at the
 // limit (as a save would write it) and one byte over, or far past it. Each
-// start keeps the licence and every value that fits, sets aside the largest
-// and names them, keeps the old file, and saves within the limit what the
-// next start reads back equal; a store read whole is saved again.
+// start keeps the licence and the editors' settings, sets aside the values
+// the application does not write first (the editor's large one only when
+// there are none) until the rest is the room for what the start writes back
+// under the limit, names the first of them and counts the rest, keeps the
+// old file, and saves within the limit what the next start reads back
+// equal; a store read whole is saved again.
 TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWhatItReadWithinTheLimit)
 {
     constexpr qint64 limit = 16 * 1024 * 1024;
+    // The room left under the limit: 64 KiB.
+    constexpr qint64 room = 64 * 1024;
     const QString large = QStringLiteral("Code 128 Settings");
     // One small value's share of the saved form, separator and indentation
     // included, as the tree's own indented form measures it.
@@ -900,16 +919,17 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
         StoreTree tree = of.tree;
         const qint64 saved = c.saved > 0 ? c.saved : of.empty;
         tree.SetLarge(saved - of.empty);
-        // What a start must set aside: the large value one byte over; far
-        // past, as many small values as the excess takes.
+        // What a start must set aside: the large value one byte over when it
+        // is alone beside the application's own; else as many small values
+        // as the excess over the limit less the room takes.
         qsizetype setAside = 0;
         qint64 savedAfter = saved;
-        if (c.saved == limit + 1) {
+        if (saved > limit && c.smallValues == 0) {
             setAside = 1;
             savedAfter = of.without;
-        } else if (c.saved == 0) {
-            setAside = qsizetype((saved - limit + smallShare - 1) / smallShare);
-            ASSERT_GT(setAside, 1000);
+        } else if (saved > limit) {
+            setAside = qsizetype((saved - (limit - room) + smallShare - 1) / smallShare);
+            ASSERT_GT(setAside, c.saved == 0 ? 1000 : 100);
             savedAfter = saved - setAside * smallShare;
         }
         ASSERT_EQ(saved > limit, setAside > 0);
@@ -948,22 +968,28 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
             EXPECT_TRUE(copy.readAll() == written);
             ASSERT_EQ(log.warnings.size(), 1);
             const QString named = setAside == 1 ? QStringLiteral("\"%1\"").arg(large) : QStringLiteral("\"Small ");
-            // The log names every value set aside; the notice the first
-            // twenty, and counts the others, so that its box fits a screen.
-            EXPECT_EQ(log.warnings[0].count(named), setAside);
+            // The log and the notice name the first twenty set aside, in
+            // the document's order among equals, and count the others, so
+            // that the line reads and the box fits a screen.
+            EXPECT_EQ(log.warnings[0].count(named), std::min<qsizetype>(setAside, 20));
             EXPECT_EQ(notice->explanation.count(named), std::min<qsizetype>(setAside, 20));
             if (setAside > 20) {
-                EXPECT_TRUE(notice->explanation.contains(
-                    QStringLiteral(" and %1 other values. The old preferences file is kept as ")
-                        .arg(QLocale(QLocale::English).toString(qint64(setAside - 20)))))
+                const QString others = QStringLiteral(" and %1 other values")
+                                           .arg(QLocale(QLocale::English).toString(qint64(setAside - 20)));
+                EXPECT_TRUE(
+                    notice->explanation.contains(others + QStringLiteral(". The old preferences file is kept as ")))
                     << notice->explanation.left(3000).toStdString();
+                EXPECT_TRUE(
+                    log.warnings[0].contains(QStringLiteral("set aside: \"Small 000000\", \"Small 000001\", ")));
+                EXPECT_TRUE(log.warnings[0].contains(QStringLiteral("\"Small 000019\"") + others + QStringLiteral(")")))
+                    << log.warnings[0].left(3000).toStdString();
             }
             EXPECT_TRUE(log.warnings[0].contains(
                 QStringLiteral("the %1 bytes its values take pass the limit of 16,777,216 bytes; set aside: ")
                     .arg(QLocale(QLocale::English).toString(saved))))
                 << log.warnings[0].left(300).toStdString();
             EXPECT_EQ(values.size(), tree.values.size() - setAside);
-            EXPECT_EQ(values.contains(large), setAside > 1);
+            EXPECT_EQ(values.contains(large), c.smallValues > 0);
             P::Save();
             EXPECT_EQ(FileContent().size(), savedAfter);
         }
@@ -976,4 +1002,186 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
         EXPECT_TRUE(P::LicenseAgreement2023());
         EXPECT_TRUE(StoredValues() == before);
     }
+}
+
+namespace {
+
+// A store of the application's own values (the licence, the first-run
+// answers, two editors' settings, one of them larger than any small value)
+// and that many values it does not write under "Other NNNNNN", each the
+// entry given; as a JSON tree of its own.
+QJsonObject StoreOfOthers(qsizetype others, const QJsonObject& entry)
+{
+    const auto boolean =
+        QJsonObject{{QStringLiteral("kind"), QStringLiteral("boolean")}, {QStringLiteral("value"), true}};
+    QJsonObject values;
+    for (const char* key : {"License Agreement 2023", "Favorite_DefaultsSet", "Subscribe", "XMLMigration"}) {
+        values.insert(QLatin1String(key), boolean);
+    }
+    for (const char* key : {"VersionHistoryLast", "VersionHistoryMin", "VersionHistoryMax"}) {
+        values.insert(QLatin1String(key),
+                      QJsonObject{{QStringLiteral("kind"), QStringLiteral("string")}, {QStringLiteral("value"), "6"}});
+    }
+    values.insert(QStringLiteral("EAN-13 Settings"),
+                  QJsonObject{{QStringLiteral("kind"), QStringLiteral("string")}, {QStringLiteral("value"), "JVNF"}});
+    values.insert(QStringLiteral("Code 128 Settings"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("string")},
+                                                                   {QStringLiteral("value"), QString(5000, u'C')}});
+    for (qsizetype i = 0; i < others; ++i) {
+        values.insert(QStringLiteral("Other %1").arg(i, 6, 10, QLatin1Char('0')), entry);
+    }
+    return values;
+}
+
+QByteArray StoreDocument(const QJsonObject& values, QJsonDocument::JsonFormat form)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("Tessaly user defaults")},
+                                     {QStringLiteral("version"), 1},
+                                     {QStringLiteral("values"), values}})
+        .toJson(form);
+}
+
+} // namespace
+
+// The ways a store passes its limit with values the application does not
+// write: many truth values, each entry smaller than the licence's; many
+// texts, each larger; a few large texts; each compact and indented. A start
+// keeps the licence, the first-run answers and the editors' settings whole,
+// sets aside only the others (as many as bring the saved form 64 KiB under
+// the limit, by arithmetic on one entry's share), saves within the limit,
+// keeps room for a setting written back, and the next start reads it without
+// a notice, the one old copy kept.
+TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeepsItsOwnAndSavesWithRoom)
+{
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    constexpr qint64 room = 64 * 1024;
+    const auto text = [](qsizetype characters) {
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("string")},
+                           {QStringLiteral("value"), QString(characters, u'v')}};
+    };
+    const QJsonObject truth{{QStringLiteral("kind"), QStringLiteral("boolean")}, {QStringLiteral("value"), true}};
+    const struct Way {
+        const char* what;
+        qsizetype others;
+        QJsonObject entry;
+    } ways[] = {
+        {"many truth values, smaller than the licence's entry", 200000, truth},
+        {"many texts, larger than the licence's entry", 200000, text(60)},
+        {"a few large texts", 3, text(6000000)},
+    };
+    for (const Way& way : ways) {
+        // One value's share of the saved (indented) form, by the difference
+        // of two trees.
+        const qint64 share = StoreDocument(StoreOfOthers(2, way.entry), QJsonDocument::Indented).size() -
+                             StoreDocument(StoreOfOthers(1, way.entry), QJsonDocument::Indented).size();
+        const QJsonObject tree = StoreOfOthers(way.others, way.entry);
+        const qint64 saved = StoreDocument(tree, QJsonDocument::Indented).size();
+        ASSERT_GT(saved, limit);
+        const qsizetype setAside = qsizetype((saved - (limit - room) + share - 1) / share);
+        for (const auto form : {QJsonDocument::Compact, QJsonDocument::Indented}) {
+            SCOPED_TRACE(std::string(way.what) + (form == QJsonDocument::Compact ? ", compact" : ", indented"));
+            TemporaryConfig own;
+            const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+            const auto start = [this, &own] {
+                backing = std::make_shared<CountingBacking>(own.StoreFile());
+                P::SetStoreFactoryForTesting([b = backing] {
+                    return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+                });
+            };
+            const QByteArray written = StoreDocument(tree, form);
+            WriteFile(own.StoreFile(), written);
+            const QDir folder = QFileInfo(own.StoreFile()).absoluteDir();
+            const auto copies = [&] {
+                return folder.entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files).size();
+            };
+            start();
+            {
+                SettingsTest::LogCapture log;
+                P::Load();
+                const auto notice = P::TakeLoadNotice();
+                ASSERT_TRUE(notice.has_value());
+                EXPECT_EQ(notice->explanation.count(QStringLiteral("\"Other ")), std::min<qsizetype>(setAside, 20));
+                ASSERT_EQ(log.warnings.size(), 1);
+                EXPECT_EQ(log.warnings[0].count(QStringLiteral("\"Other ")), std::min<qsizetype>(setAside, 20));
+                if (setAside > 20) {
+                    EXPECT_TRUE(
+                        log.warnings[0].contains(QStringLiteral(" and %1 other values)")
+                                                     .arg(QLocale(QLocale::English).toString(qint64(setAside - 20)))))
+                        << log.warnings[0].left(3000).toStdString();
+                }
+            }
+            const auto values = StoredValues();
+            for (const char* key : {"License Agreement 2023", "Favorite_DefaultsSet", "Subscribe", "XMLMigration"}) {
+                EXPECT_TRUE(P::Prefs()->BooleanValue(QLatin1String(key))) << key;
+            }
+            EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("EAN-13 Settings")), QStringLiteral("JVNF"));
+            EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Code 128 Settings")), QString(5000, u'C'));
+            EXPECT_EQ(values.size(), tree.size() - setAside);
+            EXPECT_EQ(copies(), 1);
+            // Saved at once within the limit, with room for a setting the
+            // start writes back.
+            P::Save();
+            EXPECT_EQ(backing->writes, 1);
+            EXPECT_EQ(FileContent().size(), saved - setAside * share);
+            P::Prefs()->SetStringValue(QStringLiteral("EAN-13 Settings"), QString(room / 2, u'E'));
+            {
+                SettingsTest::LogCapture log;
+                P::Save();
+                EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join('\n').left(2000).toStdString();
+            }
+            EXPECT_EQ(backing->writes, 2);
+            EXPECT_LE(FileContent().size(), limit);
+            const auto before = StoredValues();
+            // The next start reads it whole, with nothing to tell.
+            start();
+            P::Load();
+            EXPECT_FALSE(P::TakeLoadNotice().has_value());
+            EXPECT_TRUE(P::LicenseAgreement2023());
+            EXPECT_TRUE(StoredValues() == before);
+            EXPECT_EQ(copies(), 1);
+        }
+    }
+}
+
+// Two starts on a store past its limit whose first save is refused (the
+// disk full, say) keep one copy of the old file between them, which both
+// notices name; the second start's save is taken, and a third start has
+// nothing to tell.
+TEST_F(PreferencesTest, StartsThatCannotSaveAStorePastItsLimitKeepOneCopyOfIt)
+{
+    TemporaryConfig own;
+    const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+    const QJsonObject truth{{QStringLiteral("kind"), QStringLiteral("boolean")}, {QStringLiteral("value"), true}};
+    const QByteArray written = StoreDocument(StoreOfOthers(200000, truth), QJsonDocument::Compact);
+    WriteFile(own.StoreFile(), written);
+    const QDir folder = QFileInfo(own.StoreFile()).absoluteDir();
+    QString keptAt;
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        backing = std::make_shared<CountingBacking>(own.StoreFile());
+        backing->refuse = refused;
+        P::SetStoreFactoryForTesting([b = backing] {
+            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+        });
+        SettingsTest::LogCapture log;
+        P::Load();
+        const auto notice = P::TakeLoadNotice();
+        ASSERT_TRUE(notice.has_value());
+        const QStringList copies = folder.entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copy = folder.filePath(copies.first());
+        EXPECT_TRUE(notice->explanation.contains(Platform::NameInMessage(copy))) << notice->explanation.toStdString();
+        EXPECT_TRUE(keptAt.isEmpty() || keptAt == copy);
+        keptAt = copy;
+        QFile kept(copy);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll() == written);
+        P::Save();
+        EXPECT_GT(backing->writes, 0);
+        EXPECT_EQ(FileContent() == written, refused);
+    }
+    StartRun();
+    P::Load();
+    EXPECT_FALSE(P::TakeLoadNotice().has_value());
+    EXPECT_TRUE(P::LicenseAgreement2023());
+    EXPECT_EQ(folder.entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files).size(), 1);
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -642,4 +643,62 @@ TEST(UserDefaultsFile, CopiesThatKilledSavesLeftAreRemovedAtOpening)
     QStringList expected = others;
     expected.sort();
     EXPECT_EQ(left, expected);
+}
+
+// A store past its limit sets values aside by their worth first and their
+// size second: a value the application does not write before a larger
+// setting of its own, a setting before a larger preference, and a value it
+// needs only when nothing else is left, the first of equals first; until the
+// saved form is 64 KiB under the limit.
+TEST(UserDefaultsFile, AStorePastItsLimitSetsAsideTheLeastWorthFirstAndLeavesRoom)
+{
+    using Platform::UserDefaultsWorth;
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    constexpr qint64 room = 64 * 1024;
+    // The worth by the key's first letter: Foreign, Setting, Preference, Required.
+    Platform::UserDefaultsStore::SetWorthOfKeys([](const QString& key) {
+        return key.startsWith(u'S')   ? UserDefaultsWorth::Setting
+               : key.startsWith(u'P') ? UserDefaultsWorth::Preference
+               : key.startsWith(u'R') ? UserDefaultsWorth::Required
+                                      : UserDefaultsWorth::Foreign;
+    });
+    const auto release = qScopeGuard([] { Platform::UserDefaultsStore::SetWorthOfKeys(nullptr); });
+    constexpr qsizetype MB = 1024 * 1024;
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, qsizetype>> values; // key, characters
+        QStringList setAside;
+    } cases[] = {
+        {"a value not written, smaller than a setting", {{"F", 3 * MB}, {"S", 14 * MB}, {"R", 10}}, {"F"}},
+        {"a setting, smaller than a preference", {{"S", 8 * MB}, {"P", 9 * MB}, {"R", 10}}, {"S"}},
+        {"values needed and nothing else", {{"R1", 9 * MB}, {"R2", 9 * MB}}, {"R1"}},
+        // The limit asks for one of the two, the room for both.
+        {"room beside a large setting", {{"F1", 60000}, {"F2", 60000}, {"S", 16 * MB - 100000}}, {"F1", "F2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMap<QString, Platform::UserDefaultsValue> values;
+        for (const auto& [key, characters] : c.values) {
+            values.insert(QLatin1String(key), Platform::UserDefaultsValue::String(QString(characters, u'x')));
+        }
+        const QByteArray written = Platform::UserDefaultsStore::Serialize(values);
+        ASSERT_GT(written.size(), limit);
+        TemporaryConfig config;
+        QDir().mkpath(QFileInfo(config.StoreFile()).absolutePath());
+        {
+            QFile f(config.StoreFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(written);
+        }
+        SettingsTest::LogCapture log;
+        Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
+        ASSERT_TRUE(store.Problem().has_value());
+        EXPECT_EQ(store.Problem()->setAsideKeys, c.setAside);
+        const auto kept = store.CurrentValues().values;
+        for (const auto& [key, characters] : c.values) {
+            EXPECT_EQ(kept.contains(QLatin1String(key)), !c.setAside.contains(QLatin1String(key))) << key;
+        }
+        EXPECT_LE(Platform::UserDefaultsStore::Serialize(kept).size(), limit - room);
+        EXPECT_TRUE(store.Synchronize());
+    }
 }

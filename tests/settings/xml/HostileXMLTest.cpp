@@ -207,11 +207,12 @@ TEST(HostileXML, OddValuesHaveADefinedResult)
         {"<real>-1e400</real>", "r:-inf"},
         {"<real>1e-400</real>", "r:0"},
         {"<color>#123456789ABCDEF0123</color>", "c:cdef0123"},
-        {"<color>#</color>", "c:0"},
-        {"<color>#zz</color>", "c:0"},
-        {"<data>A!A@E#C$</data>", "b:000102"},
+        // No colour, no Base64: passed over, never read as another value.
+        {"<color>#</color>", nullptr},
+        {"<color>#zz</color>", nullptr},
+        {"<data>A!A@E#C$</data>", nullptr},
         {"<data>AAE</data>", "b:0001"},
-        {"<data>=A=A=E=C</data>", "b:000102"}, // padding inside the text is passed over too
+        {"<data>=A=A=E=C</data>", nullptr}, // padding inside the text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -5,6 +5,7 @@
 #include "settings/xml/XMLDefaults.h"
 #include "settings/xml/XMLDictionary.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Defaults;
@@ -158,8 +159,9 @@ TEST(XMLDictionary, SnippetsAndTheTreesTheyRead)
         {"<key>n</key><real>NAN</real><key>i</key><real>INF</real><key>m</key><real>-INF</real>"
          "<key>l</key><real>inf</real><key>x</key><real>INFINITY</real>",
          "{\"n\"=r:nan, \"i\"=r:inf, \"m\"=r:-inf, \"l\"=r:inf, \"x\"=r:inf}"},
+        // A number with more after it is none, as one with more before it.
         {"<key>i</key><integer> 7x</integer><key>j</key><integer>x7</integer><key>r</key><real>1e3</real>",
-         "{\"i\"=i:7, \"r\"=r:1000}"},
+         "{\"r\"=r:1000}"},
         {"<key>t</key><true>ignored</true><key>n</key><null/>", "{\"t\"=true, \"n\"=nil}"},
         {"<key>c</key><color>#FF8000</color><key>z</key><color>#0</color><key>x</key><color>xFF</color>",
          "{\"c\"=c:ff8000, \"z\"=c:0, \"x\"=c:ff}"},
@@ -340,5 +342,60 @@ TEST(XMLDictionary, ANumberIsItsTextAsXMLGivesItOrPassedOverNamingItsKey)
         } else {
             EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'|').toStdString();
         }
+    }
+}
+
+// Each kind whose text is read (integer, real, date, data, file, colour),
+// with a value of it that reads beside one it cannot read: the one read as
+// written (by arithmetic and Base64 by hand), the other left out and named in
+// the log with its kind, never read as another value (a leading number, the
+// Base64 digits among others, the colour 0).
+TEST(XMLDictionary, AValueItsKindCannotReadIsLeftOutAndNamedWithItsKind)
+{
+    const QByteArray place = QDir::tempPath().toUtf8();
+    const QByteArray saveInfo = ("tessaly-saveinfo:1\n" + place).toBase64();
+    const struct {
+        const char* kind;
+        QByteArray readable;
+        const char* value;
+        const char* unreadable;
+        const char* words;
+    } cases[] = {
+        {"integer", "12", "i:12", "12x", "no number an \"integer\" element holds"},
+        {"integer", "1e3", "i:1000", "1e", "no number an \"integer\" element holds"},
+        {"integer", "-7.9", "i:-7", "0x1F", "no number an \"integer\" element holds"},
+        {"real", "1.5", "r:1.5", "1.5x", "no number a \"real\" element holds"},
+        {"real", ".25e1", "r:2.5", "2,5", "no number a \"real\" element holds"},
+        {"date", "2019-04-05 06:07:08", nullptr, "not a date", "no date a \"date\" element holds"},
+        {"data", "AAEC", "b:000102", "!!!*", "no Base64 a \"data\" element holds"},
+        {"data", "\n\tAAE=\n\t", "b:0001", "AA=C", "no Base64 a \"data\" element holds"},
+        {"data", "", "b:", "A", "no Base64 a \"data\" element holds"},
+        {"file", saveInfo, nullptr, "!!!*", "no Base64 a \"file\" element holds"},
+        {"color", "#00FF8000", "c:ff8000", "#GG00ZZ", "no colour a \"color\" element holds"},
+        {"color", "#1", "c:1", "", "no colour a \"color\" element holds"},
+        {"color", "FFFF", "c:fff", "#", "no colour a \"color\" element holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.unreadable);
+        const QByteArray kind(c.kind);
+        const QByteArray bad = *c.unreadable ? "<" + kind + ">" + c.unreadable + "</" + kind + ">" : "<" + kind + "/>";
+        auto target = std::make_shared<Dictionary>();
+        SettingsTest::LogCapture log;
+        ASSERT_TRUE(XMLDictionary::LoadXML(target, QString::fromUtf8("<xmldict version=\"1.1\"><key>good</key><" +
+                                                                     kind + ">" + c.readable + "</" + kind +
+                                                                     "><key>bad</key>" + bad + "</xmldict>")));
+        ASSERT_TRUE(target->HasKey(QStringLiteral("good")));
+        const Variant good = target->Value(QStringLiteral("good"));
+        if (kind == "date") {
+            EXPECT_EQ(good.ToDate()->SQLDateTime(), QString::fromLatin1(c.readable));
+        } else if (kind == "file") {
+            EXPECT_EQ(SettingsTest::Describe(good), "f:" + QString::fromUtf8(place));
+        } else {
+            EXPECT_EQ(SettingsTest::Describe(good), QString::fromLatin1(c.value));
+        }
+        EXPECT_FALSE(target->HasKey(QStringLiteral("bad")));
+        ASSERT_EQ(log.warnings.size(), 1) << log.warnings.join(u'|').toStdString();
+        EXPECT_EQ(log.warnings[0], QStringLiteral("The entry \"bad\" is passed over: \"%1\" is %2")
+                                       .arg(QString::fromLatin1(c.unreadable), QString::fromLatin1(c.words)));
     }
 }
