@@ -80,6 +80,17 @@ std::shared_ptr<BarcodeSettings> FreshSettings(const EditorPanel::Description& d
     return fresh;
 }
 
+// The settings less the entries of the editor's own keys, which are read
+// back from the stored defaults but are no entries of the document.
+std::shared_ptr<BarcodeSettings> WithoutEditorKeys(const EditorPanel::Description& description,
+                                                   const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (description.editorKeys.isEmpty() || !settings) return settings;
+    auto document = std::make_shared<BarcodeSettings>(*settings);
+    for (const QString& key : description.editorKeys) document->Remove(key);
+    return document;
+}
+
 std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
 {
     try {
@@ -1661,7 +1672,7 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         mDescription.loadWritten(*settings, *mValues);
     }
     LoadSizes(encoder);
-    JudgeLoaded(settings, dropped);
+    JudgeLoaded(WithoutEditorKeys(mDescription, settings), dropped);
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
@@ -1760,7 +1771,7 @@ void StandardEditorWindow::EditorOpening()
         try {
             if (loading && mBarcode) {
                 const Platform::FlagScope showing(mDoNotUpdateSettings);
-                JudgeLoaded(loading, {});
+                JudgeLoaded(WithoutEditorKeys(mDescription, loading), {});
             }
         } catch (const std::exception&) {
         }
