@@ -3,9 +3,10 @@
 // element sets (a refused element at each place beside the valid ones) x
 // closing as opened or after Drop Refused Entry. The tool draws what is
 // stored, which holds the valid elements in their order, and the next
-// editor of the kind opens unrefused. Drop is offered, says it ended the
-// refusal only where its words are gone, and says so no more once nothing
-// is refused.
+// editor of the kind opens unrefused and saves its symbol. Drop is offered
+// unless a field shows the refused data (which ends it there), answers that
+// it ended the refusal only where its words are gone, and answers so no
+// more once nothing is refused.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
@@ -18,6 +19,7 @@
 #include "symbologies/common/ElementStringSettings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -169,7 +171,13 @@ TEST_F(ClosingRefusedElementTest, ClosingKeepsEveryValidElementAndTheNextEditorO
                     ASSERT_NE(next, nullptr);
                     clock.Advance(1000);
                     EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next editor opens unrefused";
-                    count[3] += next->ErrorMessage().isEmpty();
+                    // and writes its symbol, as the tool draws what it holds.
+                    const QString png = Save(next, QStringLiteral("FileSaveAsPNG"), QStringLiteral("next.png"));
+                    EXPECT_FALSE(png.isEmpty()) << "the next editor saves its symbol";
+                    const bool drawn = Tool(next->GetFinishing()->SavedSettings()->ToString()).exitCode == 0;
+                    EXPECT_TRUE(drawn) << "the tool draws the next editor's document";
+                    count[3] += next->ErrorMessage().isEmpty() && !png.isEmpty() && drawn;
+                    if (!png.isEmpty()) QFile::remove(png);
                     Closed(next);
                 }
             }
