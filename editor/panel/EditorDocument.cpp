@@ -8,10 +8,12 @@
 #include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/forms/DesktopTextField.h"
+#include "symbologies/common/ElementStringSettings.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <map>
 
 namespace EditorPanel {
 
@@ -53,6 +55,31 @@ bool ShowsWritten(const BarcodeBase& encoder, const QString& text, const QString
         }
     }
     return encoder.FieldShows(text, written);
+}
+
+const QString kIdentifierKey = QStringLiteral("Element Application Identifier");
+
+// The entries a refused element string (its entries' places) gives way to:
+// the first element of a new editor of its identifier that reads otherwise
+// than it, with all its entries; none where the new editor holds no such one.
+std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
+                                                          const std::vector<std::int64_t>& element,
+                                                          const BarcodeSettings& fresh)
+{
+    std::vector<std::pair<QString, QString>> refused;
+    for (const std::int64_t i : element) refused.emplace_back(settings.Key(i), settings.Value(i));
+    if (!SettingsText::SameKey(refused.front().first, kIdentifierKey)) return {};
+    const QString identifier = refused.front().second;
+    for (std::int64_t i = 0; i < fresh.Count(); ++i) {
+        if (!SettingsText::SameKey(fresh.Key(i), kIdentifierKey) || fresh.Value(i) != identifier) {
+            continue;
+        }
+        std::vector<std::pair<QString, QString>> given;
+        for (const std::int64_t j : SettingsText::ElementEntriesWith(fresh, i))
+            given.emplace_back(fresh.Key(j), fresh.Value(j));
+        if (given != refused) return given;
+    }
+    return {};
 }
 
 Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
@@ -500,6 +527,38 @@ bool EditorDocument::Drop(const BarcodeSettings& current, const std::optional<QS
     return mRefused;
 }
 
+std::optional<std::int64_t> EditorDocument::RefusedElement() const
+{
+    if (!mRefused || mRefusals.empty() || !mJudgedOn) return std::nullopt;
+    const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*mJudgedOn, mRefusals.front().index);
+    if (element.empty() || !SettingsText::SameKey(mJudgedOn->Key(element.front()), kIdentifierKey)) {
+        return std::nullopt;
+    }
+    std::int64_t place = 0;
+    for (std::int64_t i = 0; i < element.front(); ++i)
+        place += SettingsText::SameKey(mJudgedOn->Key(i), kIdentifierKey);
+    return place;
+}
+
+bool EditorDocument::DropElement(const BarcodeSettings& current)
+{
+    std::optional<std::int64_t> place = RefusedElement();
+    if (!place) return mRefused;
+    std::vector<std::int64_t> element;
+    for (std::int64_t i = 0; i < mDocument->Count() && element.empty(); ++i) {
+        if (SettingsText::SameKey(mDocument->Key(i), kIdentifierKey) && (*place)-- == 0)
+            element = SettingsText::ElementEntriesWith(*mDocument, i);
+    }
+    Entries entries;
+    for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
+        if (std::find(element.begin(), element.end(), i) == element.end())
+            entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
+    }
+    mDocument = SettingsOf(entries);
+    Judge(current, mChanged ? Completed(current) : mDocument);
+    return mRefused;
+}
+
 std::vector<EditorDocument::HeldInMenu> EditorDocument::HeldInMenus() const
 {
     std::vector<HeldInMenu> held;
@@ -858,13 +917,23 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
     // whose new entry the rest refuses (a size beside its automatic choice),
     // but a value, which a new editor opens as it holds it. Judged again
     // until the tool draws them, or refuses only what a new editor holds.
+    // A refused element string gives way alone: to a new editor's element
+    // of its identifier where that reads otherwise, else it is left out, and
+    // the other elements stay as written.
     QSet<QString> fromFresh;
     for (std::size_t round = 0; round <= std::size_t(stored->Count()); ++round) {
         QSet<QString> keys;
         std::vector<std::int64_t> left;
+        std::map<std::int64_t, Entries> elements; // by the element's first entry
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &fresh)) {
             const QString lower = refusal.key.toLower();
             if (lower.isEmpty() || !OfDocument(refusal, current) || (!mRefused && typedValue(lower))) continue;
+            if (const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*stored, refusal.index);
+                !element.empty()) {
+                elements.emplace(element.front(), ElementGivingWay(*stored, element, fresh));
+                left.insert(left.end(), element.begin() + 1, element.end());
+                continue;
+            }
             const QSet<QString> together = group(lower);
             if (together.size() == 1 && refusal.index >= 0 &&
                 (!fresh.HasKey(lower) || (fromFresh.contains(lower) && !EditorBatch::RowReplaces(lower)))) {
@@ -874,10 +943,15 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
             }
         }
         keys.subtract(fromFresh);
-        if (keys.isEmpty() && left.empty()) break;
-        std::sort(left.begin(), left.end(), std::greater<>());
-        Entries entries = EntriesOf(*stored);
-        for (const std::int64_t i : left) entries.erase(entries.begin() + std::ptrdiff_t(i));
+        if (keys.isEmpty() && left.empty() && elements.empty()) break;
+        Entries entries;
+        for (std::int64_t i = 0; i < stored->Count(); ++i) {
+            if (const auto element = elements.find(i); element != elements.end()) {
+                entries.insert(entries.end(), element->second.begin(), element->second.end());
+            } else if (std::find(left.begin(), left.end(), i) == left.end()) {
+                entries.emplace_back(stored->Key(i), stored->Value(i));
+            }
+        }
         stored = SettingsOf(entries);
         fromFresh.unite(keys);
         if (!keys.isEmpty()) replace(keys, fresh);

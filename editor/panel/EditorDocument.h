@@ -102,6 +102,12 @@ public:
     // the editor's value instead: left out, the tool would read the key's
     // default, another kind.
     bool Drop(const BarcodeSettings& current, const std::optional<QString>& editorValue = std::nullopt);
+    // The element string the refusal names, by its place among the
+    // document's elements; nullopt where it names none. Drop Refused Entry
+    // ends it: DropElement removes its entries alone, every other element
+    // and entry left as it stands, and tells whether a refusal still holds.
+    std::optional<std::int64_t> RefusedElement() const;
+    bool DropElement(const BarcodeSettings& current);
     // What the refusal of such an entry says ends it: Drop Refused Entry, and
     // first the sheet's control that shows the key, in its words, where one does.
     static QString DropHint(const QString& words = {});

@@ -403,6 +403,10 @@ struct Description {
     // what is stored, and read back when the defaults are loaded.
     std::function<void(BarcodeSettings& settings, const Values& values)> storeExtras;
     std::function<void(const BarcodeSettings& settings, const Values& values)> loadExtras;
+    // The keys of those entries that are the editor's alone (no encoder reads
+    // them): read back, but no entry of the document the editor opens, saves
+    // or stores otherwise than through storeExtras.
+    QStringList editorKeys;
     // After the controls are loaded: the value as the settings write it, put
     // back where the encoder took it only corrected (WholeValue::ShowWritten).
     std::function<void(const BarcodeSettings& settings, const Values& values)> loadWritten;

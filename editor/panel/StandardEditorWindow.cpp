@@ -12,6 +12,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "engine/ValueCalculations.h"
+#include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Errors.h"
@@ -28,6 +29,7 @@
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
+#include "symbologies/common/ElementStringSettings.h"
 
 #include <QApplication>
 #include <QHash>
@@ -76,6 +78,17 @@ std::shared_ptr<BarcodeSettings> FreshSettings(const EditorPanel::Description& d
         fresh->SetValue(entry.key, entry.value);
     }
     return fresh;
+}
+
+// The settings less the entries of the editor's own keys, which are read
+// back from the stored defaults but are no entries of the document.
+std::shared_ptr<BarcodeSettings> WithoutEditorKeys(const EditorPanel::Description& description,
+                                                   const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (description.editorKeys.isEmpty() || !settings) return settings;
+    auto document = std::make_shared<BarcodeSettings>(*settings);
+    for (const QString& key : description.editorKeys) document->Remove(key);
+    return document;
 }
 
 std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
@@ -991,14 +1004,83 @@ std::optional<QString> StandardEditorWindow::EditorEntryKept(const QString& key)
     return std::nullopt;
 }
 
+namespace {
+
+// The identifiers of the settings' elements, in order.
+QStringList IdentifiersOf(const BarcodeSettings& settings)
+{
+    QStringList identifiers;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (SettingsText::SameKey(settings.Key(i), QStringLiteral("Element Application Identifier")))
+            identifiers << settings.Value(i);
+    }
+    return identifiers;
+}
+
+} // namespace
+
+std::optional<StandardEditorWindow::RefusedElementPlace> StandardEditorWindow::DroppableElement() const
+{
+    const std::optional<std::int64_t> refused = mDocument ? mDocument->RefusedElement() : std::nullopt;
+    const auto current = refused && GetFinishing() ? GetFinishing()->Settings() : nullptr;
+    if (!refused || !current) return std::nullopt;
+    const qsizetype place = qsizetype(refused.value_or(0));
+    const QStringList written = IdentifiersOf(*mDocument->Document());
+    if (place >= written.size()) return std::nullopt;
+    // A list that shows the document's elements loses the element's row, as
+    // its Delete button takes it.
+    auto* list = findChild<GS1ElementStringListControl*>();
+    if (list && list->ElementCount() == written.size() &&
+        list->ElementAt(place)->ApplicationIdentifier() == written.at(place)) {
+        return RefusedElementPlace{place, true};
+    }
+    // An element whose entry a field of the panel shows as written ends there.
+    const std::shared_ptr<BarcodeSettings> judged = mDocument->Judged(*current);
+    const std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
+    const std::int64_t index = refusals.empty() ? -1 : refusals.front().index;
+    if (!judged || index < 0 || index >= judged->Count()) return std::nullopt;
+    for (const EditorPanel::EditorDocument::Field& entry : DocumentFields()) {
+        const auto* field = dynamic_cast<const DesktopTextField*>(ControlObject(entry.field));
+        if (field && entry.keys.contains(judged->Key(index), Qt::CaseInsensitive) &&
+            field->Text() == judged->Value(index)) {
+            return std::nullopt;
+        }
+    }
+    return RefusedElementPlace{place, false};
+}
+
+bool StandardEditorWindow::DropRefusedElement(const RefusedElementPlace& element)
+{
+    if (element.ofList) {
+        findChild<GS1ElementStringListControl*>()->RemoveElementAt(element.place);
+        return true;
+    }
+    // The document less the element is loaded as it stands: a field that
+    // showed the element's entry as written shows what it now holds.
+    const auto current = GetFinishing()->Settings();
+    const bool fromDefaults = mDocument->OpenedFromDefaults();
+    mDocument->DropElement(*current);
+    LoadSettings(mDocument->Stored(*current));
+    if (fromDefaults) mDocument->SetOpenedFromDefaults();
+    if (const auto loaded = GetFinishing()->Settings()) ShareDocument(*loaded);
+    if (mBarcode) {
+        ShowError(*mBarcode);
+        PreviewRequested(*mBarcode);
+    }
+    UpdatePreview(false);
+    return true;
+}
+
 bool StandardEditorWindow::EditDropRefusedEntryAction()
 {
     if (!Refused() || !GetFinishing()) return false;
+    if (const std::optional<RefusedElementPlace> element = DroppableElement()) return DropRefusedElement(*element);
     // Without the entry the encoder reads what a new one holds of it, not
     // what it made of the refused text (a number of no number's shape read as 0).
     const std::optional<QString> key = mDocument->Droppable();
-    const std::optional<QString> editorValue = key ? EditorEntryKept(*key) : std::nullopt;
-    if (key && mBarcode && mDescription.newEncoder) {
+    if (!key) return false;
+    const std::optional<QString> editorValue = EditorEntryKept(*key);
+    if (mBarcode && mDescription.newEncoder) {
         const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder();
         const std::shared_ptr<BarcodeSettings> own = mBarcode->SymbSettings();
         std::optional<QString> fresh = editorValue ? editorValue : made ? made->WrittenEntry(*key) : std::nullopt;
@@ -1015,7 +1097,7 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
     // Drop removes every entry of the key, of each text object too: the
     // layer reads a new layer's value, its objects a new object's, as the
     // document now does.
-    if (key) GetFinishing()->ResetKey(*key);
+    GetFinishing()->ResetKey(*key);
     const auto current = GetFinishing()->Settings();
     if (!current) return false;
     mDocument->Drop(*current, editorValue);
@@ -1032,7 +1114,7 @@ void StandardEditorWindow::ShowError(BarcodeBase& encoder)
 {
     // Drop Refused Entry is there while the refusal names an entry it removes.
     const QString drop = QStringLiteral("EditDropRefusedEntry");
-    if (mDocument && mDocument->Droppable()) {
+    if (mDocument && (mDocument->Droppable() || DroppableElement())) {
         if (!HasMenuHandler(drop)) AddMenuHandler(drop, [this] { return EditDropRefusedEntryAction(); });
     } else if (HasMenuHandler(drop)) {
         RemoveMenuHandler(drop);
@@ -1590,7 +1672,7 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         mDescription.loadWritten(*settings, *mValues);
     }
     LoadSizes(encoder);
-    JudgeLoaded(settings, dropped);
+    JudgeLoaded(WithoutEditorKeys(mDescription, settings), dropped);
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
@@ -1689,7 +1771,7 @@ void StandardEditorWindow::EditorOpening()
         try {
             if (loading && mBarcode) {
                 const Platform::FlagScope showing(mDoNotUpdateSettings);
-                JudgeLoaded(loading, {});
+                JudgeLoaded(WithoutEditorKeys(mDescription, loading), {});
             }
         } catch (const std::exception&) {
         }

@@ -67,7 +67,8 @@ public:
     bool EditResetSettingsAction();
     // Edit > Drop Refused Entry: the entry a refusal names that no control of
     // the panel shows is removed from the document, everything else left as
-    // it stands; false when there is none.
+    // it stands, or the element string it names with its entries alone;
+    // false when there is none.
     bool EditDropRefusedEntryAction();
     // The Advanced sheet over the window, after the pending value; false without one.
     bool OpenAdvancedSheet();
@@ -212,6 +213,16 @@ private:
     bool ShowsWrittenValue(const Built& built, BarcodeBase& encoder) const;
     // The fields that declare keys, the panel's and the own value area's.
     std::vector<EditorPanel::EditorDocument::Field> DocumentFields() const;
+    // The element string the refusal names, by its place among the
+    // document's, where Drop Refused Entry ends it: a list's row (as Delete
+    // takes it), or an element whose entry no field of the panel shows as
+    // written (which ends it there); the document less it is then loaded.
+    struct RefusedElementPlace {
+        std::int64_t place = 0;
+        bool ofList = false;
+    };
+    std::optional<RefusedElementPlace> DroppableElement() const;
+    bool DropRefusedElement(const RefusedElementPlace& element);
     // The element-string lists that declare keys.
     std::vector<EditorPanel::EditorDocument::Field> DocumentLists() const;
     // Every key a control of the panel declares.

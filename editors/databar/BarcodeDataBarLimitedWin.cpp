@@ -4,8 +4,10 @@
 #include "editor/panel/EditorMakers.h"
 #include "editor/panel/WholeValue.h"
 #include "editors/databar/DataBarPanel.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "platform/Errors.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "symbologies/common/DigitValues.h"
 #include "symbologies/databar/ZephralDataBarLimited.h"
 
@@ -16,6 +18,17 @@ namespace {
 const QString kName = QStringLiteral("DataBar Limited");
 const QString kIndicatorMenu = QStringLiteral("IndicatorMenu");
 const QString kValueField = QStringLiteral("ValueField");
+// In the stored defaults, the indicator a refused GTIN-13 stored alone was
+// typed under (where its 14 digits would be drawn), to be shown again with it.
+const QString kTypedIndicator = QStringLiteral("Editor Indicator");
+
+// Whether the settings' value is a refused GTIN-13, which 13 digits stand for alone.
+bool RefusedGTIN13(const BarcodeSettings& settings)
+{
+    const QString written = EditorPanel::WholeValue::WrittenValue(settings);
+    return written.size() == ZephralDataBarLimited::GTIN13Digits && StringParsing::IsDigits(written) &&
+           ZephralDataBarLimited::ValueFault(written);
+}
 
 // The field's text of a GTIN-13's 13 digits ending in another check digit
 // than their own: refused as the other GS1 fields refuse one. Fewer digits
@@ -124,7 +137,7 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     // as written under indicator 0; its 14 digits beginning with 0 or 1 and
     // ending in another check digit than their own show as the indicator and
     // the 13 after it, as written.
-    d.loadWritten = WholeValue::ShowWritten(
+    const auto showWritten = WholeValue::ShowWritten(
         kValueField, [](const QString& written, const BarcodeSettings&) -> std::optional<QString> {
             if (!StringParsing::IsDigits(written) || !ZephralDataBarLimited::ValueFault(written)) return std::nullopt;
             if (written.size() == ZephralDataBarLimited::GTIN13Digits) return written;
@@ -134,6 +147,23 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
             }
             return written.mid(1);
         });
+    d.loadWritten = [showWritten](const BarcodeSettings& settings, const Values& values) {
+        showWritten(settings, values);
+        auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kIndicatorMenu));
+        if (menu && RefusedGTIN13(settings) && settings.Value(kTypedIndicator) == QLatin1String("1")) {
+            menu->SetSelectedRowIndex(1);
+        }
+    };
+    // A refused GTIN-13 typed under indicator 1 and stored alone keeps that
+    // indicator beside it; nothing else needs it.
+    d.storeExtras = [](BarcodeSettings& settings, const Values& values) {
+        settings.Remove(kTypedIndicator);
+        if (values.RowText(kIndicatorMenu) == QLatin1String("1") && RefusedGTIN13(settings) &&
+            EditorPanel::WholeValue::WrittenValue(settings) == values.Text(kValueField)) {
+            settings.SetValue(kTypedIndicator, QStringLiteral("1"));
+        }
+    };
+    d.editorKeys = {kTypedIndicator};
 
     // A row is refused where its digits are not taken (TakenDigits); a row
     // put in has met that first, and only its digits are taken again.

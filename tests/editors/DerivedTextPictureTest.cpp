@@ -7,9 +7,9 @@
 // value or an element's data; a refused text (its last character an X, or
 // one character more, the document written as a writer writes it) beside its
 // valid neighbour; ended in each way the editor offers: retyped, Drop Refused
-// Entry then retyped, another refused entry ended first by a panel menu or
-// dropped after, a menu of the element's keys changed and back, every
-// sheet's OK. Then its Save As PNG against tessaly-render's picture of its
+// Entry then retyped (a list's element it deleted added again), another
+// refused entry ended first by a panel menu or dropped after, a menu of the
+// element's keys changed and back, every sheet's OK. Then its Save As PNG against tessaly-render's picture of its
 // Save As EPS, and each written element's display text against its data:
 // the coupon's offer codes grouped as "(8100)1 23456" and
 // "(8101)1 23456 7890", every other one its plain form once white space is
@@ -365,8 +365,17 @@ TEST_F(DerivedTextPictureTest, AnEditorDrawsTheDerivedTextsItWritesAfterARefused
                     clock.Advance(1000);
                     ASSERT_NE(editor->ErrorMessage().toStdString(), "") << "opened refused";
                     const auto drop = [&] {
+                        auto* list =
+                            place.field.isEmpty() ? editor->findChild<GS1ElementStringListControl*>() : nullptr;
+                        const GS1ElementStringListControl::ElementList before =
+                            list ? list->Elements() : GS1ElementStringListControl::ElementList();
                         editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
                         clock.Advance(1000);
+                        // A list's refused element Drop deleted is added again, to be retyped.
+                        if (list && std::size_t(list->ElementCount()) < before.size()) {
+                            list->AddElementAt(list->ElementCount(), before.back());
+                            clock.Advance(1000);
+                        }
                     };
                     if (way.way == Way::DroppedThenTyped) drop();
                     if (way.way == Way::OtherEndedFirst) {

@@ -18,9 +18,11 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
+#include "settings/Preferences.h"
 #include "symbologies/databar/DataBarEncoder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <zint.h>
 
@@ -365,6 +367,65 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
                           "their check digit");
         }
         editor->close();
+    }
+}
+
+// The GS1 check digit of the digits: weights 3 and 1 from the right, the sum
+// made up to a multiple of ten.
+char GS1CheckDigit(const QString& digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        sum += digits.at(digits.size() - 1 - i).digitValue() * (i % 2 == 0 ? 3 : 1);
+    }
+    return char('0' + (10 - sum % 10) % 10);
+}
+
+TEST_F(DataBarEditorsTest, LimitedKeepsTheIndicatorOfARefusedGTIN13ClosedAndReopened)
+{
+    const Kind& limited = kKinds[4];
+    const QString body = QStringLiteral("123456789012");
+    const char own = GS1CheckDigit(body);
+    for (const int indicator : {0, 1}) {
+        const QString gtin14 =
+            QString::number(indicator) + body + QLatin1Char(GS1CheckDigit(QString::number(indicator) + body));
+        // Every last digit but the GTIN-13's own; under indicator 1 one of
+        // them ends the GTIN-14 in its own check digit.
+        for (char last = '0'; last <= '9'; ++last) {
+            if (last == own) continue;
+            const QString typed = body + QLatin1Char(last);
+            SCOPED_TRACE(std::to_string(indicator) + " " + typed.toStdString());
+            StandardEditorWindow* editor = OpenKind(limited);
+            Indicator(editor)->SetSelectedRowIndex(indicator);
+            Retype(editor, typed);
+            clock.Advance(1000);
+            ASSERT_FALSE(editor->ErrorMessage().isEmpty()) << "refused as typed";
+            editor->close();
+
+            prefs.reset();
+            prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
+            StandardEditorWindow* reopened = OpenKind(limited);
+            clock.Advance(1000);
+            EXPECT_EQ(Indicator(reopened)->SelectedRowText(), QString::number(indicator));
+            EXPECT_EQ(reopened->ValueField()->Text(), typed);
+            EXPECT_FALSE(reopened->ErrorMessage().isEmpty()) << "refused as typed";
+            // The last digit mended: the GTIN-14 of the indicator chosen.
+            Retype(reopened, body + QLatin1Char(own));
+            clock.Advance(1000);
+            EXPECT_EQ(reopened->ErrorMessage().toStdString(), "");
+            EXPECT_EQ(Encoder(reopened).Value(), gtin14);
+            // The indicator kept for the editor is no entry of a file.
+            const QString eps = Save(reopened, QStringLiteral("FileSaveAsEPS"), QStringLiteral("mended.eps"));
+            ASSERT_FALSE(eps.isEmpty());
+            EXPECT_FALSE(SettingsBlock(eps).contains("Editor")) << SettingsBlock(eps).toStdString();
+            QFile::remove(eps);
+            reopened->close();
+            const auto stored = BarcodeSettings::FromBase64(
+                Preferences::Prefs()->StringValue(limited.record().description.preferenceKey).toLatin1());
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->Value(QStringLiteral("Value")), gtin14);
+            EXPECT_FALSE(stored->ToString().contains("Editor")) << stored->ToString().toStdString();
+        }
     }
 }
 
