@@ -3,11 +3,13 @@
 #include "catalogue/DocumentVerdict.h"
 #include "editor/EditorBatch.h"
 #include "editor/panel/EditorPanelDescription.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/forms/DesktopTextField.h"
+#include "symbologies/common/ElementStringSettings.h"
 
 #include <QHash>
 
@@ -115,11 +117,41 @@ std::shared_ptr<BarcodeSettings> SettingsOf(const Entries& entries)
     return settings;
 }
 
-// Puts the layer's entries that takes() names into entries, each after the
-// nearest entry the layer has before it that entries hold (the same one of
-// its key where there are as many), in the layer's order: a reader takes
-// entries in order (an element string's three, a text object's lines before
-// its text, which ends it).
+// Each entry's object as the tool reads the settings: a text object (its
+// entries up to its text, which ends it) or an element string, by its kind
+// and its place among the objects of that kind; -1 for an entry of none.
+struct ObjectPlace {
+    int kind = -1;
+    int ordinal = -1;
+    bool operator==(const ObjectPlace&) const = default;
+};
+
+std::vector<ObjectPlace> ObjectsOf(const BarcodeSettings& settings)
+{
+    std::vector<ObjectPlace> places(std::size_t(settings.Count()));
+    int counts[2] = {};
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (places[std::size_t(i)].kind >= 0) continue;
+        int kind = 0;
+        std::vector<std::int64_t> object = SettingsText::ElementEntriesWith(settings, i);
+        if (object.empty()) {
+            kind = 1;
+            object = ArtisticLayer::TextObjectEntriesWith(settings, i);
+        }
+        if (object.empty()) continue;
+        const ObjectPlace place{kind, counts[kind]++};
+        for (const std::int64_t e : object) places[std::size_t(e)] = place;
+    }
+    return places;
+}
+
+// Puts the layer's entries that takes() names into entries, in the layer's
+// order, each where the tool reads it as the layer does: an entry of an
+// object (a text object's, an element string's) into the same object of
+// the entries, after the nearest entry the layer's object has before it
+// that the object holds, else at the object's beginning; any other entry
+// after the nearest entry the layer has before it that entries hold (the
+// same one of its key where there are as many).
 template <class Takes>
 void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const Takes& takes)
 {
@@ -128,10 +160,33 @@ void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const 
         return std::any_of(entries.begin(), entries.end(),
                            [&](const auto& entry) { return SettingsText::SameKey(entry.first, key); });
     };
+    const std::vector<ObjectPlace> layerObjects = ObjectsOf(current);
     for (std::int64_t i = 0; i < current.Count(); ++i) {
         const QString lower = current.Key(i).toLower();
         ++seen[lower];
         if (!takes(lower)) continue;
+        const ObjectPlace object = layerObjects[std::size_t(i)];
+        if (object.kind >= 0) {
+            const std::vector<ObjectPlace> held = ObjectsOf(*SettingsOf(entries));
+            std::vector<std::size_t> in;
+            for (std::size_t e = 0; e < held.size(); ++e) {
+                if (held[e] == object) in.push_back(e);
+            }
+            if (!in.empty()) {
+                std::size_t at = in.front();
+                for (std::int64_t previous = i - 1; previous >= 0 && layerObjects[std::size_t(previous)] == object;
+                     --previous) {
+                    const auto last = std::find_if(in.rbegin(), in.rend(), [&](std::size_t e) {
+                        return SettingsText::SameKey(entries[e].first, current.Key(previous));
+                    });
+                    if (last == in.rend()) continue;
+                    at = *last + 1;
+                    break;
+                }
+                entries.insert(entries.begin() + std::ptrdiff_t(at), {current.Key(i), current.Value(i)});
+                continue;
+            }
+        }
         auto at = entries.end();
         std::int64_t previous = i - 1;
         while (previous > 0 && !holds(current.Key(previous))) --previous;
