@@ -161,31 +161,32 @@ void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const 
                            [&](const auto& entry) { return SettingsText::SameKey(entry.first, key); });
     };
     const std::vector<ObjectPlace> layerObjects = ObjectsOf(current);
+    // The entries' objects, kept beside them: an entry put into its object,
+    // or one of no object, leaves every other entry in its own.
+    std::vector<ObjectPlace> objects = ObjectsOf(*SettingsOf(entries));
     for (std::int64_t i = 0; i < current.Count(); ++i) {
         const QString lower = current.Key(i).toLower();
         ++seen[lower];
         if (!takes(lower)) continue;
         const ObjectPlace object = layerObjects[std::size_t(i)];
-        if (object.kind >= 0) {
-            const std::vector<ObjectPlace> held = ObjectsOf(*SettingsOf(entries));
-            std::vector<std::size_t> in;
-            for (std::size_t e = 0; e < held.size(); ++e) {
-                if (held[e] == object) in.push_back(e);
+        std::vector<std::size_t> in;
+        for (std::size_t e = 0; object.kind >= 0 && e < objects.size(); ++e) {
+            if (objects[e] == object) in.push_back(e);
+        }
+        if (!in.empty()) {
+            std::size_t at = in.front();
+            for (std::int64_t previous = i - 1; previous >= 0 && layerObjects[std::size_t(previous)] == object;
+                 --previous) {
+                const auto last = std::find_if(in.rbegin(), in.rend(), [&](std::size_t e) {
+                    return SettingsText::SameKey(entries[e].first, current.Key(previous));
+                });
+                if (last == in.rend()) continue;
+                at = *last + 1;
+                break;
             }
-            if (!in.empty()) {
-                std::size_t at = in.front();
-                for (std::int64_t previous = i - 1; previous >= 0 && layerObjects[std::size_t(previous)] == object;
-                     --previous) {
-                    const auto last = std::find_if(in.rbegin(), in.rend(), [&](std::size_t e) {
-                        return SettingsText::SameKey(entries[e].first, current.Key(previous));
-                    });
-                    if (last == in.rend()) continue;
-                    at = *last + 1;
-                    break;
-                }
-                entries.insert(entries.begin() + std::ptrdiff_t(at), {current.Key(i), current.Value(i)});
-                continue;
-            }
+            entries.insert(entries.begin() + std::ptrdiff_t(at), {current.Key(i), current.Value(i)});
+            objects.insert(objects.begin() + std::ptrdiff_t(at), object);
+            continue;
         }
         auto at = entries.end();
         std::int64_t previous = i - 1;
@@ -201,7 +202,13 @@ void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const 
                 if (held > wanted && index++ == wanted) break;
             }
         }
+        const auto place = at - entries.begin();
         entries.insert(at, {current.Key(i), current.Value(i)});
+        if (object.kind >= 0) {
+            objects = ObjectsOf(*SettingsOf(entries));
+        } else {
+            objects.insert(objects.begin() + place, ObjectPlace{});
+        }
     }
 }
 
@@ -313,27 +320,16 @@ std::vector<DocumentVerdict::Judgement> EditorDocument::Judgements(
     return judgements;
 }
 
-bool EditorDocument::OfDocument(const DocumentVerdict::Judgement& judgement, const BarcodeSettings& current) const
+void EditorDocument::Judge(const std::shared_ptr<BarcodeSettings>& settings)
 {
-    if (judgement.key.isEmpty()) return !mHeld.empty() || !mOpened || current.ToString() == *mOpened;
-    // A key the user wrote is refused as the tool refuses it, but while the
-    // panel's own error (a typed value) stands: that error is what is shown.
-    const bool held = std::any_of(mHeld.begin(), mHeld.end(),
-                                  [&](const Held& h) { return SettingsText::SameKey(h.key, judgement.key); });
-    return held || !mWritten.contains(judgement.key.toLower()) || !mPanelError || !mPanelError();
-}
-
-void EditorDocument::Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings)
-{
-    Judge(current, Judgements(settings));
+    Judge(Judgements(settings));
     mJudgedOn = settings;
 }
 
-void EditorDocument::Judge(const BarcodeSettings& current, std::vector<DocumentVerdict::Judgement> judgements)
+void EditorDocument::Judge(std::vector<DocumentVerdict::Judgement> judgements)
 {
-    mRefused = std::any_of(judgements.begin(), judgements.end(),
-                           [&](const DocumentVerdict::Judgement& judgement) { return OfDocument(judgement, current); });
-    mSetAside = !mRefused && !judgements.empty();
+    // Every judgement is the document's, whoever wrote the key it names.
+    mRefused = !judgements.empty();
     if (!mRefused) {
         mRefusals.clear();
         mHeld.clear();
@@ -551,7 +547,7 @@ bool EditorDocument::Drop(const BarcodeSettings& current, const std::optional<QS
     }
     mDocument = document;
     std::erase_if(mHeld, [&](const Held& held) { return SettingsText::SameKey(held.key, *key); });
-    Judge(current, mChanged ? Completed(current) : mDocument);
+    Judge(mChanged ? Completed(current) : mDocument);
     return mRefused;
 }
 
@@ -678,8 +674,7 @@ QSet<QString> EditorDocument::Follow(const BarcodeSettings& current, const QSet<
     const auto newlyRefused = [&] {
         judged = Judgements(Completed(current));
         return std::any_of(judged.begin(), judged.end(), [&](const DocumentVerdict::Judgement& judgement) {
-            return !judgement.key.isEmpty() && !refused.contains(judgement.key.toLower()) &&
-                   OfDocument(judgement, current);
+            return !judgement.key.isEmpty() && !refused.contains(judgement.key.toLower());
         });
     };
     if (!newlyRefused()) return {};
@@ -830,13 +825,13 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     // the fewest that end that refusal.
     std::optional<std::vector<DocumentVerdict::Judgement>> judged;
     if (mRefused && !keys.isEmpty()) keys.unite(Follow(current, keys, keptOutside, judged.emplace()));
-    if (!mRefused && !mSetAside) return;
+    if (!mRefused) return;
     std::erase_if(mHeld, [&](const Held& held) { return keys.contains(held.key.toLower()); });
     if (judged) {
-        Judge(current, std::move(*judged));
+        Judge(std::move(*judged));
         mJudgedOn = Completed(current);
     } else {
-        Judge(current, Completed(current));
+        Judge(Completed(current));
     }
 }
 
@@ -919,7 +914,7 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         std::vector<std::int64_t> left;
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &fresh)) {
             const QString lower = refusal.key.toLower();
-            if (lower.isEmpty() || !OfDocument(refusal, current) || (!mRefused && typedValue(lower))) continue;
+            if (lower.isEmpty() || (!mRefused && typedValue(lower))) continue;
             const QSet<QString> together = group(lower);
             if (together.size() == 1 && refusal.index >= 0 &&
                 (!fresh.HasKey(lower) || (fromFresh.contains(lower) && !EditorBatch::RowReplaces(lower)))) {
