@@ -3,6 +3,7 @@
 #include "catalogue/DocumentVerdict.h"
 #include "editor/EditorBatch.h"
 #include "editor/panel/EditorPanelDescription.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
@@ -142,11 +143,41 @@ std::shared_ptr<BarcodeSettings> SettingsOf(const Entries& entries)
     return settings;
 }
 
-// Puts the layer's entries that takes() names into entries, each after the
-// nearest entry the layer has before it that entries hold (the same one of
-// its key where there are as many), in the layer's order: a reader takes
-// entries in order (an element string's three, a text object's lines before
-// its text, which ends it).
+// Each entry's object as the tool reads the settings: a text object (its
+// entries up to its text, which ends it) or an element string, by its kind
+// and its place among the objects of that kind; -1 for an entry of none.
+struct ObjectPlace {
+    int kind = -1;
+    int ordinal = -1;
+    bool operator==(const ObjectPlace&) const = default;
+};
+
+std::vector<ObjectPlace> ObjectsOf(const BarcodeSettings& settings)
+{
+    std::vector<ObjectPlace> places(std::size_t(settings.Count()));
+    int counts[2] = {};
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (places[std::size_t(i)].kind >= 0) continue;
+        int kind = 0;
+        std::vector<std::int64_t> object = SettingsText::ElementEntriesWith(settings, i);
+        if (object.empty()) {
+            kind = 1;
+            object = ArtisticLayer::TextObjectEntriesWith(settings, i);
+        }
+        if (object.empty()) continue;
+        const ObjectPlace place{kind, counts[kind]++};
+        for (const std::int64_t e : object) places[std::size_t(e)] = place;
+    }
+    return places;
+}
+
+// Puts the layer's entries that takes() names into entries, in the layer's
+// order, each where the tool reads it as the layer does: an entry of an
+// object (a text object's, an element string's) into the same object of
+// the entries, after the nearest entry the layer's object has before it
+// that the object holds, else at the object's beginning; any other entry
+// after the nearest entry the layer has before it that entries hold (the
+// same one of its key where there are as many).
 template <class Takes>
 void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const Takes& takes)
 {
@@ -155,10 +186,34 @@ void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const 
         return std::any_of(entries.begin(), entries.end(),
                            [&](const auto& entry) { return SettingsText::SameKey(entry.first, key); });
     };
+    const std::vector<ObjectPlace> layerObjects = ObjectsOf(current);
+    // The entries' objects, kept beside them: an entry put into its object,
+    // or one of no object, leaves every other entry in its own.
+    std::vector<ObjectPlace> objects = ObjectsOf(*SettingsOf(entries));
     for (std::int64_t i = 0; i < current.Count(); ++i) {
         const QString lower = current.Key(i).toLower();
         ++seen[lower];
         if (!takes(lower)) continue;
+        const ObjectPlace object = layerObjects[std::size_t(i)];
+        std::vector<std::size_t> in;
+        for (std::size_t e = 0; object.kind >= 0 && e < objects.size(); ++e) {
+            if (objects[e] == object) in.push_back(e);
+        }
+        if (!in.empty()) {
+            std::size_t at = in.front();
+            for (std::int64_t previous = i - 1; previous >= 0 && layerObjects[std::size_t(previous)] == object;
+                 --previous) {
+                const auto last = std::find_if(in.rbegin(), in.rend(), [&](std::size_t e) {
+                    return SettingsText::SameKey(entries[e].first, current.Key(previous));
+                });
+                if (last == in.rend()) continue;
+                at = *last + 1;
+                break;
+            }
+            entries.insert(entries.begin() + std::ptrdiff_t(at), {current.Key(i), current.Value(i)});
+            objects.insert(objects.begin() + std::ptrdiff_t(at), object);
+            continue;
+        }
         auto at = entries.end();
         std::int64_t previous = i - 1;
         while (previous > 0 && !holds(current.Key(previous))) --previous;
@@ -173,7 +228,13 @@ void InsertInLayerOrder(Entries& entries, const BarcodeSettings& current, const 
                 if (held > wanted && index++ == wanted) break;
             }
         }
+        const auto place = at - entries.begin();
         entries.insert(at, {current.Key(i), current.Value(i)});
+        if (object.kind >= 0) {
+            objects = ObjectsOf(*SettingsOf(entries));
+        } else {
+            objects.insert(objects.begin() + place, ObjectPlace{});
+        }
     }
 }
 
@@ -285,27 +346,16 @@ std::vector<DocumentVerdict::Judgement> EditorDocument::Judgements(
     return judgements;
 }
 
-bool EditorDocument::OfDocument(const DocumentVerdict::Judgement& judgement, const BarcodeSettings& current) const
+void EditorDocument::Judge(const std::shared_ptr<BarcodeSettings>& settings)
 {
-    if (judgement.key.isEmpty()) return !mHeld.empty() || !mOpened || current.ToString() == *mOpened;
-    // A key the user wrote is refused as the tool refuses it, but while the
-    // panel's own error (a typed value) stands: that error is what is shown.
-    const bool held = std::any_of(mHeld.begin(), mHeld.end(),
-                                  [&](const Held& h) { return SettingsText::SameKey(h.key, judgement.key); });
-    return held || !mWritten.contains(judgement.key.toLower()) || !mPanelError || !mPanelError();
-}
-
-void EditorDocument::Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings)
-{
-    Judge(current, Judgements(settings));
+    Judge(Judgements(settings));
     mJudgedOn = settings;
 }
 
-void EditorDocument::Judge(const BarcodeSettings& current, std::vector<DocumentVerdict::Judgement> judgements)
+void EditorDocument::Judge(std::vector<DocumentVerdict::Judgement> judgements)
 {
-    mRefused = std::any_of(judgements.begin(), judgements.end(),
-                           [&](const DocumentVerdict::Judgement& judgement) { return OfDocument(judgement, current); });
-    mSetAside = !mRefused && !judgements.empty();
+    // Every judgement is the document's, whoever wrote the key it names.
+    mRefused = !judgements.empty();
     if (!mRefused) {
         mRefusals.clear();
         mHeld.clear();
@@ -523,7 +573,7 @@ bool EditorDocument::Drop(const BarcodeSettings& current, const std::optional<QS
     }
     mDocument = document;
     std::erase_if(mHeld, [&](const Held& held) { return SettingsText::SameKey(held.key, *key); });
-    Judge(current, mChanged ? Completed(current) : mDocument);
+    Judge(mChanged ? Completed(current) : mDocument);
     return mRefused;
 }
 
@@ -555,7 +605,7 @@ bool EditorDocument::DropElement(const BarcodeSettings& current)
             entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
     }
     mDocument = SettingsOf(entries);
-    Judge(current, mChanged ? Completed(current) : mDocument);
+    Judge(mChanged ? Completed(current) : mDocument);
     return mRefused;
 }
 
@@ -682,8 +732,7 @@ QSet<QString> EditorDocument::Follow(const BarcodeSettings& current, const QSet<
     const auto newlyRefused = [&] {
         judged = Judgements(Completed(current));
         return std::any_of(judged.begin(), judged.end(), [&](const DocumentVerdict::Judgement& judgement) {
-            return !judgement.key.isEmpty() && !refused.contains(judgement.key.toLower()) &&
-                   OfDocument(judgement, current);
+            return !judgement.key.isEmpty() && !refused.contains(judgement.key.toLower());
         });
     };
     if (!newlyRefused()) return {};
@@ -834,13 +883,13 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
     // the fewest that end that refusal.
     std::optional<std::vector<DocumentVerdict::Judgement>> judged;
     if (mRefused && !keys.isEmpty()) keys.unite(Follow(current, keys, keptOutside, judged.emplace()));
-    if (!mRefused && !mSetAside) return;
+    if (!mRefused) return;
     std::erase_if(mHeld, [&](const Held& held) { return keys.contains(held.key.toLower()); });
     if (judged) {
-        Judge(current, std::move(*judged));
+        Judge(std::move(*judged));
         mJudgedOn = Completed(current);
     } else {
-        Judge(current, Completed(current));
+        Judge(Completed(current));
     }
 }
 
@@ -927,7 +976,7 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         std::map<std::int64_t, Entries> elements; // by the element's first entry
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &fresh)) {
             const QString lower = refusal.key.toLower();
-            if (lower.isEmpty() || !OfDocument(refusal, current) || (!mRefused && typedValue(lower))) continue;
+            if (lower.isEmpty() || (!mRefused && typedValue(lower))) continue;
             if (const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*stored, refusal.index);
                 !element.empty()) {
                 elements.emplace(element.front(), ElementGivingWay(*stored, element, fresh));

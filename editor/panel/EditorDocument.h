@@ -71,9 +71,6 @@ public:
     void WriteAtFirstReview(const QStringList& keys);
     // Whether the tool's refusal of the document still stands.
     bool Refused() const { return mRefused; }
-    // Refusals were set aside only while the panel's own error stood: the
-    // next change is judged again.
-    bool SetAside() const { return mSetAside; }
     // Every entry the tool refuses in the document as it stands, the one
     // Message names first, each at its place in the document judged (as
     // opened; after a review, with the layer's entries of the keys it lacks
@@ -114,10 +111,6 @@ public:
     // The words of the sheet's control that shows a key (SheetKeys), empty for none.
     using SheetWords = std::function<QString(const QString& key)>;
     void SetSheetWords(SheetWords words) { mSheetWords = std::move(words); }
-    // Whether the panel's own error (a typed value it refuses) stands: a
-    // refusal of a key the user wrote is then that error's, not the document's.
-    using PanelError = std::function<bool()>;
-    void SetPanelError(PanelError error) { mPanelError = std::move(error); }
     // The mark of a control's row that shows an entry as written and refused.
     static QString RefusedMark();
     // The refusal a batch of the document is given, nullopt where its rows
@@ -142,10 +135,9 @@ public:
     // where it is shown (a sheet's entry only by a sheet, sheet true, never
     // because the panel's sizes refit it). Keys chosen on a sheet (a row of
     // a control that showed them as written) are written whatever their
-    // values. A refusal ends once the tool draws the document, or once what
-    // it refuses is only what the user wrote (a typed value, which the
-    // panel's own error names); an entry it newly refuses stands as written
-    // until it is changed where it is shown.
+    // values. A refusal ends once the tool draws the document, whoever wrote
+    // what it refuses; an entry it newly refuses stands as written until it
+    // is changed where it is shown.
     void Review(const BarcodeSettings& current, const Values& values, bool sheet = false,
                 const QStringList& chosen = {});
     // Whether the next review is the first, which takes the panel as opened.
@@ -212,14 +204,10 @@ private:
     std::optional<Verdict> Judged(const std::shared_ptr<BarcodeSettings>& settings) const;
     // Every refusal of the settings, the tool's (in the window's words), else the panel's own.
     std::vector<DocumentVerdict::Judgement> Judgements(const std::shared_ptr<BarcodeSettings>& settings) const;
-    // Whether the refusal is the document's: of an entry that stands as
-    // written, not of one the user wrote; a refusal naming no entry while an
-    // entry stands as opened or the layer is as opened.
-    bool OfDocument(const DocumentVerdict::Judgement& judgement, const BarcodeSettings& current) const;
-    // Judges the document again, as the settings write it whole, the layer's
-    // settings current: the refusals, and whether one is the document's.
-    void Judge(const BarcodeSettings& current, const std::shared_ptr<BarcodeSettings>& settings);
-    void Judge(const BarcodeSettings& current, std::vector<DocumentVerdict::Judgement> judgements);
+    // Judges the document again, as the settings write it whole: the
+    // refusals, every one the document's, whoever wrote what it names.
+    void Judge(const std::shared_ptr<BarcodeSettings>& settings);
+    void Judge(std::vector<DocumentVerdict::Judgement> judgements);
     // After the keys were written: where the document is refused for an
     // entry it was not refused for, the fewest keys the layer holds otherwise
     // (none held, kept gives those) whose entries written end that refusal,
@@ -245,9 +233,6 @@ private:
     std::vector<Watched> mWatched;
     std::vector<Held> mHeld;
     bool mRefused = false;
-    // Refusals set aside only while the panel's own error stood: judged again
-    // at the next review, when that error may be gone.
-    bool mSetAside = false;
     std::vector<DocumentVerdict::Judgement> mRefusals;
     std::shared_ptr<const BarcodeSettings> mJudgedOn; // the settings mRefusals were judged on
     std::shared_ptr<const BarcodeSettings> mStandIn;
@@ -259,7 +244,6 @@ private:
     PanelFault mPanelFault;
     QStringList mPanelKeys;
     SheetWords mSheetWords;
-    PanelError mPanelError;
 };
 
 } // namespace EditorPanel

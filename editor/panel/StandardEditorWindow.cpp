@@ -874,11 +874,10 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         }
     }
     ApplySizes(encoder);
-    // A refused document is judged at every change (one whose refusals gave
-    // way to the panel's own error too); else the document takes
+    // A refused document is judged at every change; else the document takes
     // the panel's changes when it is next asked for.
     mDocumentBehind = true;
-    if (mDocument && (mDocument->Refused() || mDocument->SetAside() || mDocument->FirstReview())) ReviewDocument();
+    if (mDocument && (mDocument->Refused() || mDocument->FirstReview())) ReviewDocument();
     ShowError(encoder);
     if (updatePreview) {
         PreviewRequested(encoder);
@@ -1515,9 +1514,6 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
     }
     mDocument->SetSheetWords([self = QPointer<const StandardEditorWindow>(this)](const QString& key) {
         return self ? self->SheetWordsFor(key) : QString();
-    });
-    mDocument->SetPanelError([self = QPointer<const StandardEditorWindow>(this)] {
-        return self && self->mBarcode && !self->InputErrorText(*self->mBarcode).isEmpty();
     });
     // A refused entry gives way to what a new editor holds while the rest is judged.
     if (mDocument->Refused()) mDocument->SetStandIn(FreshSettings(mDescription));

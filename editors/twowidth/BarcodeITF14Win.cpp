@@ -5,6 +5,8 @@
 #include "editor/panel/GS1DigitsField.h"
 #include "editors/twowidth/BarcodeITF14AdvancedWin.h"
 #include "editors/twowidth/TypedValueFiles.h"
+#include "engine/BarcodeSettings.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "symbologies/twowidth/ZephralITF14.h"
 
 namespace {
@@ -88,7 +90,17 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     d.controls = {value, bearer, format};
     d.errorText = GS1Digits::WholeValueError<ZephralITF14>(ZephralITF14::SymbologyName, kValueField,
                                                            ZephralITF14::ValueDigits, kValueCharset);
-    d.loadWritten = GS1Digits::WrittenWhole(kValueField, 14, QStringLiteral("Value Input"));
+    // A document that leaves the display value to the value shows its digits
+    // formatted, as the encoder reads it: the box is checked.
+    d.loadWritten = [written = GS1Digits::WrittenWhole(kValueField, 14, QStringLiteral("Value Input"))](
+                        const BarcodeSettings& settings, const Values& values) {
+        written(settings, values);
+        auto* box = dynamic_cast<Platform::DesktopCheckBox*>(values.Widget(kFormatDigitsBox));
+        if (box && settings.HasKey(QStringLiteral("Value")) && !settings.HasKey(QStringLiteral("Display Value")) &&
+            !settings.HasKey(QStringLiteral("Format Digits"))) {
+            box->SetValue(true);
+        }
+    };
 
     d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::FromLast(kBearerBarMenu, 0),
                               ResetStep::Check(kFormatDigitsBox, true)},

@@ -4,7 +4,8 @@
 // value field takes is drawn by the tool from the saved settings; a document
 // whose value is refused, with a derived entry of the value written before
 // it or another entry refused beside it, is refused in the tool's words
-// until the tool draws what the editor writes, once the valid value is typed.
+// until the tool draws what the editor writes, once the valid value is typed;
+// a text typed into it instead, one the field refuses too, is judged alike.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
@@ -178,6 +179,46 @@ TEST_F(OneVerdictTest, ARefusedDocumentIsRefusedAsTheToolRefusesWhatTheEditorWri
         }
     }
     EXPECT_GT(documents, 0);
+}
+
+// Every editor's valid document with its value refused, opened refused,
+// and then each text typed into the value field, one the field refuses as
+// well: the editor is refused exactly as the tool refuses what it would
+// write, whoever wrote the key the tool names and whatever changed.
+TEST_F(OneVerdictTest, ATypedValueBesideARefusedDocumentIsJudgedAsTheToolJudgesWhatTheEditorWrites)
+{
+    const QStringList texts = {QStringLiteral("1"), QStringLiteral("a!"), QStringLiteral("12345"),
+                               QStringLiteral("123456789012345678901234567890123")};
+    int typed = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        SCOPED_TRACE(record.description.catalogueName.toStdString());
+        const BarcodeSettings neighbour = DrawnFreshDocument(record);
+        const QString valueKey = ValueKey(record);
+        if (!record.description.Find(QStringLiteral("ValueField")) || !neighbour.HasKey(valueKey)) continue;
+        auto document = std::make_shared<BarcodeSettings>(neighbour);
+        document->SetValue(valueKey, QStringLiteral("ABC"));
+        if (Tool(document->ToString()).exitCode == 0) continue;
+        for (const QString& text : texts) {
+            SCOPED_TRACE("typed \"" + text.toStdString() + "\"");
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            ASSERT_FALSE(editor->ErrorMessage().isEmpty()) << "opened refused";
+            auto* field = editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
+            if (!field || !field->isEnabled()) {
+                editor->close();
+                break;
+            }
+            field->SetText(QString());
+            Type(field, text);
+            clock.Advance(1000);
+            ExpectOneVerdict(editor);
+            ++typed;
+            editor->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_GT(typed, 0);
 }
 
 } // namespace

@@ -4,13 +4,15 @@
 // that the document reads as the layer does, every other object's entries
 // with their own, and what closing stores gains the layer's entries it lacks
 // each in its place; an entry refused as opened stays as written while
-// another entry of its block changes, and the refusal stands.
+// another entry of its block changes, and the refusal stands; an entry a
+// document's object lacks is stored in that object.
 #include "catalogue/DocumentVerdict.h"
 #include "editor/panel/EditorDocument.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/Picture.h"
+#include "support/ApplicationFonts.h"
 #include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
@@ -106,6 +108,49 @@ TEST(EditorDocument, AChangeInARepeatedBlockKeepsEveryObjectWithItsOwnEntries)
         EXPECT_EQ(unchanged.Document()->ToString().toStdString(), document->ToString().toStdString());
         // What closing stores gains the layer's entries the document lacks, each in its place.
         EXPECT_EQ(Read(*unchanged.Stored(*BarcodeSettings::FromString(opened))).toStdString(), opened.toStdString());
+    }
+}
+
+// Documents the tool draws whose objects (text objects, element strings)
+// leave out entries the layer writes, standing before the value and the
+// other entries: what closing stores, as opened and after a change
+// elsewhere, puts each entry the document lacks into the object the tool
+// reads it with (a text object's before its text), and reads as the layer.
+// The layer draws a text object in a face of the application's.
+class EditorDocumentObjects : public TestSupport::ApplicationFontsSuite {};
+
+TEST_F(EditorDocumentObjects, WhatClosingStoresPutsEachEntryItLacksIntoItsOwnObject)
+{
+    const QByteArray documents[] = {
+        "% Symbology: Code 128\n% Text Object Side: 2\n% Text Object Text: Lot 7\n% Value: ABC\n",
+        "% Symbology: EAN-13\n% Text Object Offset: 3\n% Text Object Text: Lot A\n% Value: 5901234123457\n"
+        "% Text Object Flip: Yes\n% Text Object Text: Lot B\n",
+        "% Symbology: GS1-128\n% Text Object Text: Lot\n% Element Application Identifier: 01\n"
+        "% Element Data Field: 09501101530003\n% Element Application Identifier: 10\n"
+        "% Element Data Field: ABC123\n% Output DPI: 300\n",
+    };
+    NoControls values;
+    for (const QByteArray& lines : documents) {
+        SCOPED_TRACE(lines.toStdString());
+        const auto document = Lines(lines);
+        ASSERT_FALSE(DocumentVerdict::Judged(document)) << "the tool draws the document";
+        // The layer as an editor holds it: each text object with the face it draws in.
+        const QByteArray opened =
+            Read(*Lines(QByteArray(lines).replace("% Text Object Text: ", "% Text Object Text Font: OCR-B\n"
+                                                                          "% Text Object Text: ")));
+        const auto changed = With(opened, QStringLiteral("Output DPI"), 0, QStringLiteral("600"));
+        ASSERT_NE(Read(*changed), opened);
+        for (const auto& current : {BarcodeSettings::FromString(opened), changed}) {
+            ZephralEAN13 encoder;
+            EditorDocument shown = EditorDocument::Opened(document, encoder, values, {});
+            ASSERT_FALSE(shown.Refused());
+            shown.Review(*BarcodeSettings::FromString(opened), values);
+            shown.Review(*current, values);
+            const auto stored = shown.Stored(*current);
+            const auto judged = DocumentVerdict::Judged(stored);
+            EXPECT_FALSE(judged) << judged->message.toStdString() << "\n" << stored->ToString().toStdString();
+            EXPECT_EQ(Read(*stored).toStdString(), Read(*current).toStdString());
+        }
     }
 }
 

@@ -220,9 +220,11 @@ TEST_F(ITF14EditorTest, LoadingShowsTheTypedTextOrTheValue)
         const char* shown; // the printed text once the opening has applied the panel
     };
     for (const Case& c : {
-             Case{"% Value: 15400141288763\n% Value Input: 1 54 00141 28876\n", "1 54 00141 28876", false,
-                  "1 54 00141 288763"},
-             Case{"% Value: 15400141288763\n", "15400141288763", false, "15400141288763"},
+             // No display value written: the value's digits formatted, as
+             // the render tool draws them.
+             Case{"% Value: 15400141288763\n% Value Input: 1 54 00141 28876\n", "1 54 00141 28876", true,
+                  "1 54 00141 28876 3"},
+             Case{"% Value: 15400141288763\n", "15400141288763", true, "1 54 00141 28876 3"},
              Case{"% Value: 15400141288763\n% Format Digits: Yes\n", "15400141288763", true, "1 54 00141 28876 3"},
              // Completed with zeros, as the field completes it (1540000000000:
              // 1x3 + 5 + 4x3 = 20, check digit 0).
