@@ -14,6 +14,7 @@
 // The valid rows keep the check digits their editors compute where a row
 // leaves them out.
 #include "BatchTestSupport.h"
+#include "catalogue/RenderToolRun.h"
 
 #include "batch/BarcodeVantrelWindow.h"
 #include "batch/Naming.h"
@@ -34,6 +35,7 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
+#include "editors/twod/BarcodePDF417Win.h"
 #include "editors/twod/BarcodeQRCodeWin.h"
 #include "editors/twowidth/BarcodeCodabarWin.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
@@ -46,6 +48,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "support/ReferenceValues.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
+#include "symbologies/twod/ZephralPDF417.h"
 #include "symbologies/twod/ZephralQRCode.h"
 
 #include <QApplication>
@@ -97,6 +100,9 @@ struct Case {
     // The render tool's refusal of the document itself, for which no row is
     // generated at all.
     QString documentRefusal = QString();
+    // The run's words where they are not the list's: the encoder's own,
+    // where the list gives the tool's.
+    QString runReason = QString();
 };
 
 // What the value list showed once Generate was pressed.
@@ -251,7 +257,8 @@ protected:
             } else {
                 EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
                           ("Barcode Vantrel\n\nAn error occurred while generating value " +
-                           Platform::QuotedInMessage(c.bad[0]) + " at line 2.\n\n" + c.reason)
+                           Platform::QuotedInMessage(c.bad[0]) + " at line 2.\n\n" +
+                           (c.runReason.isEmpty() ? c.reason : c.runReason))
                               .toStdString());
                 EXPECT_EQ(folder.entryList(QDir::Files), QStringList{c.file}) << "nothing written for the refused row";
                 // The naming scheme's name of the row after it.
@@ -1068,6 +1075,40 @@ TEST_F(RowRefusalTest, AMergeCellTheTextCannotPrintFailsTheRow)
          "Lot"},
     };
     for (const Case& c : cases) Run(c);
+}
+
+// A later row that the editor's own check takes and the tool refuses for
+// its own value alone: a PDF417 value past the largest symbol, after a row
+// that draws, on a document the tool draws. The list refuses it at its line
+// in the tool's words before anything is written; handed to the run, its
+// drawing fails it there. libzint says which value the symbol holds; the
+// render tool gives the words, of the encoder's settings with the value.
+TEST_F(RowRefusalTest, ALaterRowTheToolRefusesForItsOwnValueFailsTheRow)
+{
+    constexpr int PDF417 = 55;
+    const QString good = QStringLiteral("Tessaly 1");
+    const QString bad = QStringLiteral("Tessaly, 1!").repeated(300);
+    EXPECT_FALSE(TestSupport::ZintModules(PDF417, good.toUtf8()).isEmpty()) << "libzint holds the valid row";
+    EXPECT_TRUE(TestSupport::ZintModules(PDF417, bad.toUtf8()).isEmpty()) << "libzint does not hold the refused row";
+    ZephralPDF417 encoder;
+    encoder.SetValue(bad);
+    const RenderToolRun::ToolRun tool = RenderToolRun::Render(prefsDir, encoder.SymbSettings()->ToString(), "png");
+    ASSERT_EQ(tool.exitCode, 2) << tool.error.toStdString();
+    QString reason = tool.error.trimmed().mid(QStringLiteral("tessaly-render: ").size());
+    ASSERT_FALSE(reason.isEmpty());
+    reason[0] = reason[0].toUpper();
+    ASSERT_TRUE(reason.contains(QStringLiteral("\"Value\""))) << reason.toStdString();
+    Case c{"PDF417 past the largest symbol",
+           Make<BarcodePDF417Win>(),
+           {good, ""},
+           "Tessaly 1.png",
+           good,
+           {bad, ""},
+           reason,
+           {"Tessaly 3", ""}};
+    // The encoder's words in the run: the tool's reason after the key it names.
+    c.runReason = reason.section(QStringLiteral(": "), 1);
+    Run(c);
 }
 
 } // namespace
