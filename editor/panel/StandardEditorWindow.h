@@ -152,8 +152,7 @@ private:
     void WithBatchEntry(const EditorBatch::Entry& entry, const std::function<void(BarcodeBase& encoder)>& written);
     // The settings a row's file carries: the document with the row's entries
     // (the value's keys, and those the encoder derives from the row) where
-    // the document holds them, and its text objects' texts filled from the
-    // row's cells.
+    // the document holds them.
     std::shared_ptr<BarcodeSettings> BatchRowSettings(const BarcodeSettings& document, const EditorBatch::Entry& entry);
     // The entry Drop Refused Entry leaves of a key the editor itself writes;
     // nullopt where it removes it.
