@@ -11,10 +11,12 @@
 #include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/SettingsBlock.h"
 #include "engine/SettingsText.h"
 #include "engine/ValueCalculations.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
+#include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/FlagScope.h"
 #include "platform/Numbers.h"
@@ -46,6 +48,27 @@ using Platform::DesktopTextField;
 using Kinds = EditorPanel::Control::Kinds;
 
 namespace {
+
+// Why an EPS file of the settings would not be written, in the writers'
+// words: its settings block past the limit its readers keep to; nullopt when
+// it would. The lines before the block take a few hundred bytes, so that a
+// block far within the limit is taken without measuring the artwork, and one
+// past it alone is refused so.
+std::optional<QString> BatchBlockFault(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    // The block with the blank lines around it.
+    const qsizetype block = settings->ToString().size() + 2;
+    if (block + 64 * 1024 <= SettingsBlock::MaximumScanBytes) return std::nullopt;
+    if (const auto fault = SettingsBlock::WriteFault(0, block)) return fault;
+    try {
+        const auto layer = DocumentVerdict::Applied(settings);
+        layer->SetShownDocument(settings, layer->Settings()->ToString());
+        return BarcodeOutput::SettingsFault(layer);
+    } catch (...) {
+        // Refused otherwise, as the verdict says.
+        return std::nullopt;
+    }
+}
 
 // Applies the panel with a preview. A field that loading or Reset filled has
 // armed the value timer; this apply is the one it would run.
@@ -2072,6 +2095,11 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         if (!row || (*drawn && same(**drawn, *row))) return;
         if (const auto refusal = DocumentVerdict::Refusal(row); refusal && !refusal->isEmpty()) {
             throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*refusal));
+        }
+        // An EPS file carries the row's settings, which the writers and the
+        // tool keep within the block's limit.
+        if (SettingsText::SameKey(entry.Format, QStringLiteral("EPS"))) {
+            if (const auto fault = BatchBlockFault(row)) throw Platform::InvalidArgumentException(*fault);
         }
         *drawn = std::move(row);
     };

@@ -181,7 +181,7 @@ protected:
             list->AddRows(cells);
             Platform::DesktopPopupMenu* format = window->FormatMenu();
             for (std::int64_t i = 0; i < format->RowCount(); ++i) {
-                if (format->RowTextAt(i) == u"PNG") format->SetSelectedRowIndex(i);
+                if (format->RowTextAt(i) == outputFormat) format->SetSelectedRowIndex(i);
             }
             window->GenerateButton()->Press();
             left.open = window->isVisible();
@@ -279,6 +279,8 @@ protected:
     QString headerFile = prefsDir.filePath("header.txt");
     std::vector<QString> opened;
     bool throughTheList = false;
+    // The format chosen in the value list.
+    QString outputFormat = QStringLiteral("PNG");
     ListLeft left;
 };
 
@@ -1109,6 +1111,55 @@ TEST_F(RowRefusalTest, ALaterRowTheToolRefusesForItsOwnValueFailsTheRow)
     // The encoder's words in the run: the tool's reason after the key it names.
     c.runReason = reason.section(QStringLiteral(": "), 1);
     Run(c);
+}
+
+// A later row whose own merge cell takes its EPS file's settings block past
+// the limit the readers keep to (16 MiB, by hand), after a row whose cell
+// keeps it within: the list refuses it at its line in the writers' words,
+// which name the limit and the block's bytes, before anything is written.
+TEST_F(RowRefusalTest, ALaterRowWhoseMergedTextTakesItsBlockPastTheLimitFailsTheRow)
+{
+    constexpr qsizetype kLimit = 16 * 1024 * 1024;
+    // A tag repeated so that a cell of a thousand characters fills it past the limit.
+    const qsizetype tags = kLimit / 1000 + 1;
+    rows = {{"ABC-1", "", "x"}, {"ABC-2", "", QString(1000, u'x')}, {"ABC-3", "", "x"}};
+    column = QStringLiteral("P");
+    throughTheList = true;
+    outputFormat = QStringLiteral("EPS");
+    dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride inUse(dialogs);
+    QTemporaryDir out;
+    dialogs->AnswerFile(headerFile);
+    dialogs->AnswerFile(out.path());
+    QPointer<StandardEditorWindow> editor = Code128(2)();
+    ASSERT_TRUE(editor);
+    auto text = std::make_shared<ArtisticTextObject>();
+    text->SetText(QStringLiteral("[[P]]").repeated(tags));
+    editor->GetFinishing()->TextObjects().push_back(text);
+    editor->Show();
+    editor->VantrelStart();
+    const QDeadlineTimer deadline(60000);
+    while ((dialogs->Messages().empty() || editor->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    const QString message = dialogs->Messages()[0].Message;
+    const QString head =
+        QStringLiteral("The value \"ABC-2\" at line 2 cannot be generated.\n\nThe barcode's settings take ");
+    const QString tail =
+        QStringLiteral(" bytes, too many for an EPS file: Tessaly opens one only when its settings end "
+                       "within its first 16777216 bytes (16 MB).\n\nNo barcode has been generated. "
+                       "Correct or delete the selected row, then press Generate again.");
+    EXPECT_TRUE(message.startsWith(head)) << message.left(300).toStdString();
+    EXPECT_TRUE(message.endsWith(tail)) << message.right(300).toStdString();
+    // The merged text, a byte each character, within the block's bytes.
+    EXPECT_GT(message.mid(head.size()).section(u' ', 0, 0).toLongLong(), tags * 1000);
+    EXPECT_TRUE(left.open) << "the list stays open";
+    EXPECT_EQ(left.selected, std::vector<std::int64_t>{1}) << "the refused row is selected";
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << "nothing is written";
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
