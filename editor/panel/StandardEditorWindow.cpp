@@ -2078,10 +2078,14 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
     // is written only where the tool draws it, refused in its words else.
     // The document's other entries are judged once, before the rows
     // (BatchDocumentRefusal); every row is judged with what it stands in for
-    // and the texts its cells fill. The verdict is the settings' alone, so a
-    // row whose settings are those of the last row that drew is not judged
-    // again.
-    auto drawn = std::make_shared<std::shared_ptr<BarcodeSettings>>();
+    // and the texts its cells fill. The verdict is the settings' alone, and
+    // a row's settings are made of its cells alone: a row whose cells or
+    // settings are those of the last row that drew is not judged again.
+    struct Drawn {
+        EditorBatch::Entry entry;
+        std::shared_ptr<BarcodeSettings> settings;
+    };
+    auto drawn = std::make_shared<std::optional<Drawn>>();
     const auto same = [](const BarcodeSettings& one, const BarcodeSettings& other) {
         if (one.Count() != other.Count()) return false;
         for (std::int64_t i = 0; i < one.Count(); ++i) {
@@ -2089,10 +2093,20 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         }
         return true;
     };
+    // Whether the row was judged, having been put into the encoder as its
+    // request puts it.
     const auto judged = [self, document, drawn, same](const EditorBatch::Entry& entry) {
-        if (!self || !document || !self->mBarcode) return;
+        if (!self || !document || !self->mBarcode) return false;
+        if (*drawn && (*drawn)->entry.Barcode == entry.Barcode && (*drawn)->entry.AddOn == entry.AddOn &&
+            (*drawn)->entry.MergeFields == entry.MergeFields) {
+            return true;
+        }
         std::shared_ptr<BarcodeSettings> row = self->BatchRowSettings(*document, entry);
-        if (!row || (*drawn && same(**drawn, *row))) return;
+        if (!row) return true;
+        if (*drawn && same(*(*drawn)->settings, *row)) {
+            (*drawn)->entry = entry;
+            return true;
+        }
         if (const auto refusal = DocumentVerdict::Refusal(row); refusal && !refusal->isEmpty()) {
             throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*refusal));
         }
@@ -2101,10 +2115,11 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         if (SettingsText::SameKey(entry.Format, QStringLiteral("EPS"))) {
             if (const auto fault = BatchBlockFault(row)) throw Platform::InvalidArgumentException(*fault);
         }
-        *drawn = std::move(row);
+        *drawn = Drawn{entry, std::move(row)};
+        return true;
     };
     // The rules that need no encoder, where the editor has them apart; else
-    // the row put into the encoder, as its request puts it.
+    // the row put into the encoder, as its request puts it, once.
     if (mDescription.batchRefuse) {
         return [self, judged](const EditorBatch::Entry& entry) {
             if (!self || !self->mValues) {
@@ -2118,8 +2133,7 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         if (!self || !self->mBarcode) {
             throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
         }
-        self->WithBatchEntry(entry, nullptr);
-        judged(entry);
+        if (!judged(entry)) self->WithBatchEntry(entry, nullptr);
     };
 }
 
