@@ -501,6 +501,7 @@ bool BarcodeVantrelWindow::ReadValues()
     // (mChecking).
     const std::uint64_t revision = mListRevision;
     EditorBatch::Entry entry;
+    if (FormatMenu()->SelectedRowIndex() >= 0) entry.Format = FormatMenu()->SelectedRowText();
     const int count = rows->childCount();
     const bool shown = isVisible();
     double sliceStart = Platform::MicrosecondClock();

@@ -18,12 +18,15 @@ class DesktopWindow;
 namespace EditorBatch {
 
 // One entry of a batch: the value, its add-on, its merge fields by column
-// name, and its line in the value list (1 the first; 0 when not known).
+// name, its line in the value list (1 the first; 0 when not known), and the
+// output format chosen for its file as the list names it ("EPS", "PNG"; empty
+// when none is chosen yet).
 struct Entry {
     QString Barcode;
     QString AddOn;
     ArtisticTextObject::MergeFieldList MergeFields;
     std::int64_t Line = 0;
+    QString Format = QString();
 };
 
 // Whether a row's value and add-on stand in for a settings entry of the key:

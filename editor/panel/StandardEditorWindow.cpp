@@ -8,13 +8,16 @@
 #include "editor/SymbologySettingsWindow.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/SettingsBlock.h"
 #include "engine/SettingsText.h"
 #include "engine/ValueCalculations.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
+#include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/FlagScope.h"
 #include "platform/Numbers.h"
@@ -47,6 +50,27 @@ using Platform::DesktopTextField;
 using Kinds = EditorPanel::Control::Kinds;
 
 namespace {
+
+// Why an EPS file of the settings would not be written, in the writers'
+// words: its settings block past the limit its readers keep to; nullopt when
+// it would. The lines before the block take a few hundred bytes, so that a
+// block far within the limit is taken without measuring the artwork, and one
+// past it alone is refused so.
+std::optional<QString> BatchBlockFault(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    // The block with the blank lines around it.
+    const qsizetype block = settings->ToString().size() + 2;
+    if (block + 64 * 1024 <= SettingsBlock::MaximumScanBytes) return std::nullopt;
+    if (const auto fault = SettingsBlock::WriteFault(0, block)) return fault;
+    try {
+        const auto layer = DocumentVerdict::Applied(settings);
+        layer->SetShownDocument(settings, layer->Settings()->ToString());
+        return BarcodeOutput::SettingsFault(layer);
+    } catch (...) {
+        // Refused otherwise, as the verdict says.
+        return std::nullopt;
+    }
+}
 
 // Applies the panel with a preview. A field that loading or Reset filled has
 // armed the value timer; this apply is the one it would run.
@@ -2061,23 +2085,40 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::BatchRowSettings(const Ba
     std::shared_ptr<BarcodeSettings> row;
     WithBatchEntry(entry, [&](BarcodeBase& encoder) { row = encoder.SymbSettings(); });
     if (!before || !row) return nullptr;
-    // The keys the row stands in for, and those the encoder derives from it.
-    const auto values = [](const BarcodeSettings& settings, const QString& key) {
-        QStringList found;
-        for (std::int64_t i = 0; i < settings.Count(); ++i) {
-            if (SettingsText::SameKey(settings.Key(i), key)) found << settings.Value(i);
-        }
-        return found;
+    // The keys the row stands in for, and those the encoder derives from it:
+    // each key's values in order, gathered in one pass over each.
+    const auto valuesByKey = [](const BarcodeSettings& settings) {
+        QHash<QString, QStringList> values;
+        for (std::int64_t i = 0; i < settings.Count(); ++i) values[settings.Key(i).toLower()] << settings.Value(i);
+        return values;
     };
+    const QHash<QString, QStringList> rowValues = valuesByKey(*row);
+    const QHash<QString, QStringList> beforeValues = valuesByKey(*before);
     QSet<QString> replaced;
-    for (const BarcodeSettings* settings : {row.get(), before.get()}) {
-        for (std::int64_t i = 0; i < settings->Count(); ++i) {
-            const QString key = settings->Key(i);
-            if (EditorBatch::RowReplaces(key) || values(*row, key) != values(*before, key)) {
-                replaced.insert(key.toLower());
+    for (const QHash<QString, QStringList>* values : {&rowValues, &beforeValues}) {
+        for (auto key = values->keyBegin(); key != values->keyEnd(); ++key) {
+            if (EditorBatch::RowReplaces(*key) || rowValues.value(*key) != beforeValues.value(*key)) {
+                replaced.insert(*key);
             }
         }
     }
+    // The texts the row's cells fill, as its file prints them: the document's
+    // texts are its text objects' in order, each written where it stands as
+    // the object holds it.
+    const QString textKey = QStringLiteral("Text Object Text");
+    QStringList stored, filled;
+    if (!entry.MergeFields.empty() && GetFinishing()) {
+        for (const auto& object : GetFinishing()->TextObjects()) {
+            if (!object || object->RawText().isEmpty()) continue;
+            stored << object->RawText();
+            filled << object->TextFilledFrom(entry.MergeFields);
+        }
+    }
+    qsizetype texts = 0;
+    for (std::int64_t i = 0; i < document.Count() && !filled.isEmpty(); ++i) {
+        if (SettingsText::SameKey(document.Key(i), textKey)) ++texts;
+    }
+    if (texts != filled.size()) filled.clear();
     auto written = std::make_shared<BarcodeSettings>();
     bool placed = false;
     const auto place = [&] {
@@ -2086,9 +2127,15 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::BatchRowSettings(const Ba
         }
         placed = true;
     };
+    qsizetype text = 0;
     for (std::int64_t i = 0; i < document.Count(); ++i) {
         if (!replaced.contains(document.Key(i).toLower())) {
-            written->Add(document.Key(i), document.Value(i));
+            QString value = document.Value(i);
+            if (!filled.isEmpty() && SettingsText::SameKey(document.Key(i), textKey)) {
+                if (value == stored[text]) value = filled[text];
+                ++text;
+            }
+            written->Add(document.Key(i), value);
         } else if (!placed) {
             place();
         }
@@ -2105,22 +2152,52 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
     QPointer<StandardEditorWindow> self(this);
     // The document as a file of it carries it, taken once for the run.
     const std::shared_ptr<BarcodeSettings> document = GetFinishing() ? GetFinishing()->SavedSettings() : nullptr;
-    // The row's settings as its file carries them, judged by the tool: a row
+    // Each row's settings as its file carries them, judged by the tool: a row
     // is written only where the tool draws it, refused in its words else.
-    // Rows differ only in what they stand in for, which the editor's own
-    // check judges of each: once one row's settings draw, the document's
-    // other entries are known to, and later rows are not judged again.
-    auto drawn = std::make_shared<bool>(false);
-    const auto judged = [self, document, drawn](const EditorBatch::Entry& entry) {
-        if (*drawn || !self || !document || !self->mBarcode) return;
-        const std::shared_ptr<BarcodeSettings> row = self->BatchRowSettings(*document, entry);
-        if (const auto refusal = row ? DocumentVerdict::Refusal(row) : std::nullopt; refusal && !refusal->isEmpty()) {
+    // The document's other entries are judged once, before the rows
+    // (BatchDocumentRefusal); every row is judged with what it stands in for
+    // and the texts its cells fill. The verdict is the settings' alone, and
+    // a row's settings are made of its cells alone: a row whose cells or
+    // settings are those of the last row that drew is not judged again.
+    struct Drawn {
+        EditorBatch::Entry entry;
+        std::shared_ptr<BarcodeSettings> settings;
+    };
+    auto drawn = std::make_shared<std::optional<Drawn>>();
+    const auto same = [](const BarcodeSettings& one, const BarcodeSettings& other) {
+        if (one.Count() != other.Count()) return false;
+        for (std::int64_t i = 0; i < one.Count(); ++i) {
+            if (one.Key(i) != other.Key(i) || one.Value(i) != other.Value(i)) return false;
+        }
+        return true;
+    };
+    // Whether the row was judged, having been put into the encoder as its
+    // request puts it.
+    const auto judged = [self, document, drawn, same](const EditorBatch::Entry& entry) {
+        if (!self || !document || !self->mBarcode) return false;
+        if (*drawn && (*drawn)->entry.Barcode == entry.Barcode && (*drawn)->entry.AddOn == entry.AddOn &&
+            (*drawn)->entry.MergeFields == entry.MergeFields) {
+            return true;
+        }
+        std::shared_ptr<BarcodeSettings> row = self->BatchRowSettings(*document, entry);
+        if (!row) return true;
+        if (*drawn && same(*(*drawn)->settings, *row)) {
+            (*drawn)->entry = entry;
+            return true;
+        }
+        if (const auto refusal = DocumentVerdict::Refusal(row); refusal && !refusal->isEmpty()) {
             throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*refusal));
         }
-        *drawn = row != nullptr;
+        // An EPS file carries the row's settings, which the writers and the
+        // tool keep within the block's limit.
+        if (SettingsText::SameKey(entry.Format, QStringLiteral("EPS"))) {
+            if (const auto fault = BatchBlockFault(row)) throw Platform::InvalidArgumentException(*fault);
+        }
+        *drawn = Drawn{entry, std::move(row)};
+        return true;
     };
     // The rules that need no encoder, where the editor has them apart; else
-    // the row put into the encoder, as its request puts it.
+    // the row put into the encoder, as its request puts it, once.
     if (mDescription.batchRefuse) {
         return [self, judged](const EditorBatch::Entry& entry) {
             if (!self || !self->mValues) {
@@ -2134,8 +2211,7 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         if (!self || !self->mBarcode) {
             throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
         }
-        self->WithBatchEntry(entry, nullptr);
-        judged(entry);
+        if (!judged(entry)) self->WithBatchEntry(entry, nullptr);
     };
 }
 

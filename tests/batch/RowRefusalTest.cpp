@@ -14,6 +14,7 @@
 // The valid rows keep the check digits their editors compute where a row
 // leaves them out.
 #include "BatchTestSupport.h"
+#include "catalogue/RenderToolRun.h"
 
 #include "batch/BarcodeVantrelWindow.h"
 #include "batch/Naming.h"
@@ -34,6 +35,7 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
+#include "editors/twod/BarcodePDF417Win.h"
 #include "editors/twod/BarcodeQRCodeWin.h"
 #include "editors/twowidth/BarcodeCodabarWin.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
@@ -46,6 +48,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "support/ReferenceValues.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
+#include "symbologies/twod/ZephralPDF417.h"
 #include "symbologies/twod/ZephralQRCode.h"
 
 #include <QApplication>
@@ -97,6 +100,9 @@ struct Case {
     // The render tool's refusal of the document itself, for which no row is
     // generated at all.
     QString documentRefusal = QString();
+    // The run's words where they are not the list's: the encoder's own,
+    // where the list gives the tool's.
+    QString runReason = QString();
 };
 
 // What the value list showed once Generate was pressed.
@@ -175,7 +181,7 @@ protected:
             list->AddRows(cells);
             Platform::DesktopPopupMenu* format = window->FormatMenu();
             for (std::int64_t i = 0; i < format->RowCount(); ++i) {
-                if (format->RowTextAt(i) == u"PNG") format->SetSelectedRowIndex(i);
+                if (format->RowTextAt(i) == outputFormat) format->SetSelectedRowIndex(i);
             }
             window->GenerateButton()->Press();
             left.open = window->isVisible();
@@ -251,7 +257,8 @@ protected:
             } else {
                 EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
                           ("Barcode Vantrel\n\nAn error occurred while generating value " +
-                           Platform::QuotedInMessage(c.bad[0]) + " at line 2.\n\n" + c.reason)
+                           Platform::QuotedInMessage(c.bad[0]) + " at line 2.\n\n" +
+                           (c.runReason.isEmpty() ? c.reason : c.runReason))
                               .toStdString());
                 EXPECT_EQ(folder.entryList(QDir::Files), QStringList{c.file}) << "nothing written for the refused row";
                 // The naming scheme's name of the row after it.
@@ -272,6 +279,8 @@ protected:
     QString headerFile = prefsDir.filePath("header.txt");
     std::vector<QString> opened;
     bool throughTheList = false;
+    // The format chosen in the value list.
+    QString outputFormat = QStringLiteral("PNG");
     ListLeft left;
 };
 
@@ -1068,6 +1077,89 @@ TEST_F(RowRefusalTest, AMergeCellTheTextCannotPrintFailsTheRow)
          "Lot"},
     };
     for (const Case& c : cases) Run(c);
+}
+
+// A later row that the editor's own check takes and the tool refuses for
+// its own value alone: a PDF417 value past the largest symbol, after a row
+// that draws, on a document the tool draws. The list refuses it at its line
+// in the tool's words before anything is written; handed to the run, its
+// drawing fails it there. libzint says which value the symbol holds; the
+// render tool gives the words, of the encoder's settings with the value.
+TEST_F(RowRefusalTest, ALaterRowTheToolRefusesForItsOwnValueFailsTheRow)
+{
+    constexpr int PDF417 = 55;
+    const QString good = QStringLiteral("Tessaly 1");
+    const QString bad = QStringLiteral("Tessaly, 1!").repeated(300);
+    EXPECT_FALSE(TestSupport::ZintModules(PDF417, good.toUtf8()).isEmpty()) << "libzint holds the valid row";
+    EXPECT_TRUE(TestSupport::ZintModules(PDF417, bad.toUtf8()).isEmpty()) << "libzint does not hold the refused row";
+    ZephralPDF417 encoder;
+    encoder.SetValue(bad);
+    const RenderToolRun::ToolRun tool = RenderToolRun::Render(prefsDir, encoder.SymbSettings()->ToString(), "png");
+    ASSERT_EQ(tool.exitCode, 2) << tool.error.toStdString();
+    QString reason = tool.error.trimmed().mid(QStringLiteral("tessaly-render: ").size());
+    ASSERT_FALSE(reason.isEmpty());
+    reason[0] = reason[0].toUpper();
+    ASSERT_TRUE(reason.contains(QStringLiteral("\"Value\""))) << reason.toStdString();
+    Case c{"PDF417 past the largest symbol",
+           Make<BarcodePDF417Win>(),
+           {good, ""},
+           "Tessaly 1.png",
+           good,
+           {bad, ""},
+           reason,
+           {"Tessaly 3", ""}};
+    // The encoder's words in the run: the tool's reason after the key it names.
+    c.runReason = reason.section(QStringLiteral(": "), 1);
+    Run(c);
+}
+
+// A later row whose own merge cell takes its EPS file's settings block past
+// the limit the readers keep to (16 MiB, by hand), after a row whose cell
+// keeps it within: the list refuses it at its line in the writers' words,
+// which name the limit and the block's bytes, before anything is written.
+TEST_F(RowRefusalTest, ALaterRowWhoseMergedTextTakesItsBlockPastTheLimitFailsTheRow)
+{
+    constexpr qsizetype kLimit = 16 * 1024 * 1024;
+    // A tag repeated so that a cell of a thousand characters fills it past the limit.
+    const qsizetype tags = kLimit / 1000 + 1;
+    rows = {{"ABC-1", "", "x"}, {"ABC-2", "", QString(1000, u'x')}, {"ABC-3", "", "x"}};
+    column = QStringLiteral("P");
+    throughTheList = true;
+    outputFormat = QStringLiteral("EPS");
+    dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride inUse(dialogs);
+    QTemporaryDir out;
+    dialogs->AnswerFile(headerFile);
+    dialogs->AnswerFile(out.path());
+    QPointer<StandardEditorWindow> editor = Code128(2)();
+    ASSERT_TRUE(editor);
+    auto text = std::make_shared<ArtisticTextObject>();
+    text->SetText(QStringLiteral("[[P]]").repeated(tags));
+    editor->GetFinishing()->TextObjects().push_back(text);
+    editor->Show();
+    editor->VantrelStart();
+    const QDeadlineTimer deadline(60000);
+    while ((dialogs->Messages().empty() || editor->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    const QString message = dialogs->Messages()[0].Message;
+    const QString head =
+        QStringLiteral("The value \"ABC-2\" at line 2 cannot be generated.\n\nThe barcode's settings take ");
+    const QString tail =
+        QStringLiteral(" bytes, too many for an EPS file: Tessaly opens one only when its settings end "
+                       "within its first 16777216 bytes (16 MB).\n\nNo barcode has been generated. "
+                       "Correct or delete the selected row, then press Generate again.");
+    EXPECT_TRUE(message.startsWith(head)) << message.left(300).toStdString();
+    EXPECT_TRUE(message.endsWith(tail)) << message.right(300).toStdString();
+    // The merged text, a byte each character, within the block's bytes.
+    EXPECT_GT(message.mid(head.size()).section(u' ', 0, 0).toLongLong(), tags * 1000);
+    EXPECT_TRUE(left.open) << "the list stays open";
+    EXPECT_EQ(left.selected, std::vector<std::int64_t>{1}) << "the refused row is selected";
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << "nothing is written";
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -14,7 +14,8 @@
 // the coupon's offer codes grouped as "(8100)1 23456" and
 // "(8101)1 23456 7890", every other one its plain form once white space is
 // removed. The regular run takes two of the ways for each refused text,
-// turning; TESSALY_REFUSALS_TABLE=1 takes every way.
+// turning with the text and the commit; TESSALY_REFUSALS_TABLE=1 takes every
+// way.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
@@ -29,6 +30,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ApplicationFonts.h"
+#include "support/TableTurn.h"
 #include "support/TestSupport.h"
 #include "symbologies/code128/GS1128CouponBase.h"
 
@@ -277,7 +279,8 @@ protected:
 
 TEST_F(DerivedTextPictureTest, AnEditorDrawsTheDerivedTextsItWritesAfterARefusedDataTextIsEnded)
 {
-    std::size_t turn = 0;
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    std::size_t turn = TestSupport::TableTurn();
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         // The editors whose encoder reads a derived text.
         const auto encoder = record.description.newEncoder ? record.description.newEncoder() : nullptr;

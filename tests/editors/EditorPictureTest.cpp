@@ -34,6 +34,7 @@
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ApplicationFonts.h"
+#include "support/TableTurn.h"
 #include "support/TestSupport.h"
 
 #include <QClipboard>
@@ -153,13 +154,14 @@ protected:
 TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryResolution)
 {
     ASSERT_TRUE(ZephralFont::FontWithPostScriptName(QStringLiteral("DejaVuSans"))) << "the system face is installed";
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
     std::size_t editorIndex = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
-        std::size_t turn = editorIndex++;
+        std::size_t turn = TestSupport::TableTurn() + editorIndex++;
         const BarcodeSettings fresh = DrawnFreshDocument(record);
         for (const Change& change : kChanges) {
             // Each editor takes each change at one resolution, the next editor
-            // at the next, and a typed margin at 1,200 dpi too, where its
+            // at the next (the first turning with the commit), and a typed margin at 1,200 dpi too, where its
             // written decimals reach a pixel's edge.
             std::vector<std::int64_t> resolutions{kResolutions[turn++ % std::size(kResolutions)]};
             if (change.marginPoints && resolutions.front() != 1200) resolutions.push_back(1200);
@@ -715,9 +717,11 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
     std::size_t editorIndex = 0;
     std::map<std::string, std::pair<int, int>> totals; // equal, differing, by what the cells changed
     int untaken = 0;
-    std::size_t turn = 0, cases = 0;
+    // The regular run: every third case, which third turning with the
+    // commit, the resolution turning with each.
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    std::size_t turn = TestSupport::TableTurn(), cases = TestSupport::TableTurn();
     std::set<std::string> sheetSeen;
-    // The regular run: every third case, the resolution turning with each.
     const auto Sampled = [&] { return table || cases++ % 3 == 0; };
     const auto cell = [&](const std::string& what, const std::string& label, StandardEditorWindow& editor) {
         const Picture picture = Compare(editor);

@@ -11,6 +11,7 @@
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
+#include "support/TableTurn.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,14 +100,15 @@ QString SizeRows(const StandardEditorWindow& editor)
 // row that reads that number, or "Custom" with the number where no row does
 // (a new encoder's 200 dpi, which no editor's rows read), and an editor
 // opened on what it writes shows the same rows. A resolution row and two
-// factor rows of each editor (the last and one turning with the editor; every
-// row of both with TESSALY_SIZE_ROWS_TABLE=1), chosen and written, open
-// again in that row.
+// factor rows of each editor (the last and one turning with the editor and
+// the commit; every row of both with TESSALY_SIZE_ROWS_TABLE=1), chosen and
+// written, open again in that row.
 TEST_F(EditorResolutionTest, EachResolutionAndFactorRowOpensAgainInTheSameRow)
 {
     const bool every = std::getenv("TESSALY_SIZE_ROWS_TABLE") != nullptr;
     int editors = 0, rows = 0;
-    std::size_t turn = 0;
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    std::size_t turn = TestSupport::TableTurn();
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         SCOPED_TRACE(record.description.windowClass.toStdString());
         StandardEditorWindow* fresh = Open(record, std::make_shared<BarcodeSettings>(DrawnFreshDocument(record)));

@@ -21,6 +21,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ApplicationFonts.h"
+#include "support/TableTurn.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -182,7 +183,8 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
 // of it; the saved PNG is the tool's picture of the saved EPS. A valid
 // neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1 runs
 // every ending in both orders, both openings, the value typed and pasted,
-// and prints each case's outcome; the regular run samples one per place.
+// and prints each case's outcome; the regular run samples one per place,
+// turning with the editor and the commit.
 namespace {
 
 enum class Ending { MenuRow, CustomField, SheetBox, Drop };
@@ -334,7 +336,8 @@ protected:
 TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThenDrawsWhatItWrites)
 {
     const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
-    int turn = 0;
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    int turn = int(TestSupport::TableTurn());
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const std::string name = record.description.catalogueName.toStdString();
         SCOPED_TRACE(name);

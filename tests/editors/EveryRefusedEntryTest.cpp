@@ -33,6 +33,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
+#include "support/TableTurn.h"
 #include "support/TestSupport.h"
 
 #include <QClipboard>
@@ -907,8 +908,8 @@ protected:
 // Drop Refused Entry), and once the tool draws the document every writer
 // writes, an EPS carrying the settings Save As writes (the batch's the same,
 // its row for the value), which the render tool draws. Two of every three
-// triples of consecutive places are written, turning with the editor, each
-// in one order, the order turning with the triple, so that every editor
+// triples of consecutive places are written, turning with the editor and the
+// commit, each in one order, the order turning with the triple, so that every editor
 // sees several; TESSALY_REFUSALS_TABLE=1 writes every triple in every order
 // and prints each case's outcome for every writer.
 TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUntilTheLastIsEnded)
@@ -934,6 +935,8 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
     std::map<std::string, std::map<Kind, int>> counts;
     int cases = 0, stillRefused = 0;
     std::size_t editors = 0;
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    const std::size_t turn = TestSupport::TableTurn();
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& d = record.description;
         const std::string name = d.catalogueName.toStdString();
@@ -980,12 +983,12 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
         for (std::size_t i = 0; i < places.size() && (places.size() > 3 || i == 0); ++i) {
             // Of every three triples two, turning with the editor: each place
             // still stands in one at least.
-            if (!table && places.size() > 3 && (i + editors) % 3 == 2) continue;
+            if (!table && places.size() > 3 && (i + editors + turn) % 3 == 2) continue;
             std::vector<std::size_t> order{i, (i + 1) % places.size(), (i + 2) % places.size()};
             std::sort(order.begin(), order.end());
             int permutation = 0;
             do {
-                if (table || permutation == int(i % 6)) {
+                if (table || permutation == int((i + turn) % 6)) {
                     documents.push_back({places[order[0]], places[order[1]], places[order[2]]});
                 }
                 ++permutation;
