@@ -866,8 +866,16 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
         Write(current, keys, keptOutside(keys));
         mChanged = true;
     }
-    // Judged again at once: taken where the document then draws.
-    if (mRefused && !reread.isEmpty() && !keys.isEmpty()) {
+    // Judged again at once: taken where the document then draws. A field's
+    // text the tool still refuses as it stands is not read otherwise (the
+    // layer keeping a part of it): it stays refused in the tool's words.
+    const auto refusesReread = [&] {
+        const std::vector<DocumentVerdict::Judgement> asWritten = Judgements(Completed(current));
+        return std::any_of(asWritten.begin(), asWritten.end(), [&](const DocumentVerdict::Judgement& judgement) {
+            return reread.contains(judgement.key.toLower());
+        });
+    };
+    if (mRefused && !reread.isEmpty() && !keys.isEmpty() && !refusesReread()) {
         const auto before = mDocument;
         const QSet<QString> trial = keys | reread;
         Write(current, trial, keptOutside(trial));

@@ -8,8 +8,8 @@
 // tool draws in the same picture, and so does what closing stores.
 //
 // The whole table is long: a run takes every kStride-th case, from an
-// offset the commit built (or TESSALY_ORDER_SEED) gives, so that commits
-// one after another run every case. TESSALY_ORDER_TABLE runs it whole (or
+// offset the table turn gives, so that commits one after another run
+// every case. TESSALY_ORDER_TABLE runs it whole (or
 // "k/n": the k-th of n parts, to run in parallel) and prints each editor's
 // figures.
 #include "editors/support/EditorHarness.h"
@@ -22,10 +22,10 @@
 #include "engine/SettingsText.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
+#include "support/TableTurn.h"
 #include "symbologies/common/ElementStringSettings.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 
@@ -33,10 +33,6 @@
 #include <functional>
 #include <iostream>
 #include <set>
-
-#ifndef TESSALY_SAMPLE_SEED
-#define TESSALY_SAMPLE_SEED ""
-#endif
 
 namespace {
 
@@ -63,12 +59,7 @@ struct Sample {
             }
             return sample;
         }
-        const char* given = std::getenv("TESSALY_ORDER_SEED");
-        const QByteArray seed = given ? QByteArray(given) : QByteArray(TESSALY_SAMPLE_SEED);
-        const QByteArray hash = QCryptographicHash::hash(seed, QCryptographicHash::Sha256);
-        std::size_t number = 0;
-        for (int i = 0; i < 4; ++i) number = number * 256 + std::uint8_t(hash[i]);
-        sample.offset = number % kStride;
+        sample.offset = TestSupport::TableTurn() % kStride;
         return sample;
     }
     bool Takes(std::size_t index) const { return index % stride == offset; }
@@ -215,6 +206,7 @@ TEST_F(DocumentKeyOrderTest, EveryWriterAndClosingWriteWhatTheToolDrawsInAnyOrde
     std::size_t index = 0;
     int taken = 0;
     std::map<std::string, Figures> totals;
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const std::string name = record.description.catalogueName.toStdString();
         SCOPED_TRACE(name);
