@@ -356,6 +356,7 @@ void EditorDocument::Judge(std::vector<DocumentVerdict::Judgement> judgements)
 {
     // Every judgement is the document's, whoever wrote the key it names.
     mRefused = !judgements.empty();
+    mWasRefused = mWasRefused || mRefused;
     if (!mRefused) {
         mRefusals.clear();
         mHeld.clear();
@@ -454,6 +455,7 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         return opened;
     }
     opened.mRefused = true;
+    opened.mWasRefused = true;
     opened.mRefusals = judgements;
     opened.mJudgedOn = opened.mDocument;
     opened.mMessage = judged->message;
@@ -866,16 +868,8 @@ void EditorDocument::Review(const BarcodeSettings& current, const Values& values
         Write(current, keys, keptOutside(keys));
         mChanged = true;
     }
-    // Judged again at once: taken where the document then draws. A field's
-    // text the tool still refuses as it stands is not read otherwise (the
-    // layer keeping a part of it): it stays refused in the tool's words.
-    const auto refusesReread = [&] {
-        const std::vector<DocumentVerdict::Judgement> asWritten = Judgements(Completed(current));
-        return std::any_of(asWritten.begin(), asWritten.end(), [&](const DocumentVerdict::Judgement& judgement) {
-            return reread.contains(judgement.key.toLower());
-        });
-    };
-    if (mRefused && !reread.isEmpty() && !keys.isEmpty() && !refusesReread()) {
+    // Judged again at once: taken where the document then draws.
+    if (mRefused && !reread.isEmpty() && !keys.isEmpty()) {
         const auto before = mDocument;
         const QSet<QString> trial = keys | reread;
         Write(current, trial, keptOutside(trial));

@@ -71,6 +71,8 @@ public:
     void WriteAtFirstReview(const QStringList& keys);
     // Whether the tool's refusal of the document still stands.
     bool Refused() const { return mRefused; }
+    // Whether the tool refused the document at any time since it was opened.
+    bool WasRefused() const { return mWasRefused; }
     // Every entry the tool refuses in the document as it stands, the one
     // Message names first, each at its place in the document judged (as
     // opened; after a review, with the layer's entries of the keys it lacks
@@ -233,6 +235,7 @@ private:
     std::vector<Watched> mWatched;
     std::vector<Held> mHeld;
     bool mRefused = false;
+    bool mWasRefused = false;
     std::vector<DocumentVerdict::Judgement> mRefusals;
     std::shared_ptr<const BarcodeSettings> mJudgedOn; // the settings mRefusals were judged on
     std::shared_ptr<const BarcodeSettings> mStandIn;

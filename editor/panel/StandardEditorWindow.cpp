@@ -1149,7 +1149,30 @@ void StandardEditorWindow::ShowError(BarcodeBase& encoder)
         SetErrorMessage(WithOthersRefused(mDocument->Message(), DocumentRefusals()));
         return;
     }
-    SetErrorMessage(InputErrorText(encoder));
+    SetErrorMessage(TypedTextRefusal(InputErrorText(encoder)));
+}
+
+QString StandardEditorWindow::TypedTextRefusal(const QString& own) const
+{
+    // Beside a document the tool refused, a text the panel refuses is refused
+    // in the tool's words on the settings with each field's text as it stands
+    // (the layer may have kept only a part of it).
+    if (own.isEmpty() || mInBatchEntry || !mDocument || !mDocument->WasRefused() || !GetFinishing()) return own;
+    const std::shared_ptr<BarcodeSettings> current = GetFinishing()->Settings();
+    if (!current) return own;
+    auto typed = std::make_shared<BarcodeSettings>(*current);
+    QStringList keys;
+    for (const EditorPanel::EditorDocument::Field& entry : DocumentFields()) {
+        const auto* field = dynamic_cast<const DesktopTextField*>(mValues->Widget(entry.field));
+        if (!entry.shows || !field || field->Text().isEmpty()) continue;
+        const EditorPanel::Control* control = mDescription.Find(entry.field);
+        typed->SetValue(entry.keys.front(),
+                        control && control->typedEntry ? control->typedEntry(field->Text(), *mValues) : field->Text());
+        keys << entry.keys.front();
+    }
+    const std::optional<DocumentVerdict::Judgement> judged = DocumentVerdict::Judged(typed);
+    if (!judged || !keys.contains(judged->key, Qt::CaseInsensitive)) return own;
+    return EditorPanel::EditorDocument::AsShown(judged->message);
 }
 
 QString StandardEditorWindow::InputErrorText(BarcodeBase& encoder) const

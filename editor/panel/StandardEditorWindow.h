@@ -195,6 +195,9 @@ private:
     void ShowError(BarcodeBase& encoder);
     // The editor's refusal of the panel's input for the encoder; empty when taken.
     QString InputErrorText(BarcodeBase& encoder) const;
+    // The panel's own refusal of a typed text, in the tool's words where a
+    // document the tool refused was opened.
+    QString TypedTextRefusal(const QString& own) const;
     void RunResetStep(const EditorPanel::ResetStep& step);
 
     static QString RefusedRowText(const QString& text);
