@@ -11,9 +11,11 @@
 #include "catalogue/DocumentVerdict.h"
 #include "editor/panel/EditorDocument.h"
 #include "editors/RegisterEditors.h"
+#include "editors/code128/BarcodeCode128Win.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 
 #include <QCoreApplication>
@@ -219,6 +221,61 @@ TEST_F(OneVerdictTest, ATypedValueBesideARefusedDocumentIsJudgedAsTheToolJudgesW
         }
     }
     EXPECT_GT(typed, 0);
+}
+
+// A document refused for its code set and its value: once a row of the code
+// set is chosen, the value as written is judged as the tool judges it under
+// that row, in its words, even where the layer reads only a part of the
+// text (the letters a code set holds).
+TEST_F(OneVerdictTest, AValueARowReadsInPartIsJudgedAsTheToolJudgesItAsWritten)
+{
+    const EditorPanel::EditorRecord record = EditorPanel::RecordOf<BarcodeCode128Win>();
+    const BarcodeSettings neighbour = DrawnFreshDocument(record);
+    int refused = 0, drawn = 0;
+    for (const QString& text : {QStringLiteral("ABC\u00e9\u20ac"), QStringLiteral("Tessaly-17")}) {
+        auto document = std::make_shared<BarcodeSettings>(neighbour);
+        document->SetValue(QStringLiteral("Code Set"), QStringLiteral("Q"));
+        document->SetValue(QStringLiteral("Value"), text);
+        ASSERT_NE(Tool(document->ToString()).exitCode, 0);
+        for (std::int64_t row = 0;; ++row) {
+            SCOPED_TRACE(text.toStdString() + ", row " + std::to_string(row));
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            auto* menu = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("CodeSetMenu"));
+            ASSERT_NE(menu, nullptr);
+            if (row >= menu->RowCount()) {
+                editor->close();
+                break;
+            }
+            if (menu->RowIsSeparator(row) || menu->RowTextAt(row).endsWith(QStringLiteral(" (refused)"))) {
+                editor->close();
+                continue;
+            }
+            menu->SetSelectedRowIndex(row);
+            clock.Advance(1000);
+            // The tool's verdict on the document with the row's code set and
+            // the value as written.
+            auto judged = std::make_shared<BarcodeSettings>(*document);
+            judged->SetValue(QStringLiteral("Code Set"),
+                             editor->Barcode()->SymbSettings()->Value(QStringLiteral("Code Set")));
+            const auto tool = DocumentVerdict::Judged(judged);
+            if (tool) {
+                EXPECT_TRUE(editor->ErrorMessage().startsWith(EditorPanel::EditorDocument::AsShown(tool->message)))
+                    << editor->ErrorMessage().toStdString() << "\nthe tool: " << tool->message.toStdString();
+                ++refused;
+            } else {
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+                ++drawn;
+            }
+            editor->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // "Tessaly-17" is drawn in the rows whose code set holds it whole and
+    // refused in the others; "ABCé€" is refused in every row.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(drawn, 0);
 }
 
 } // namespace
