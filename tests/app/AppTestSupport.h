@@ -39,6 +39,18 @@ inline bool RunUntil(const std::function<bool()>& done, int limitMs = 20000)
     return true;
 }
 
+// Stores a profile that has agreed, been offered the newsletter and seen
+// this release, so that a start goes straight to its windows.
+inline void StoreAgreedProfile()
+{
+    Preferences::Load();
+    Preferences::SetLicenseAgreement2023(true);
+    Preferences::SetSubscribe(true);
+    Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
+    Preferences::Save();
+    Preferences::SetStoreFactoryForTesting({});
+}
+
 // Points the user's configuration and data folders at fresh temporary ones
 // for the life of the object, with the preferences not yet loaded.
 class TemporaryProfile {

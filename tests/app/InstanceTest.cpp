@@ -672,15 +672,7 @@ TEST(Process, RefusingTheLicenceOnAFreshProfileEndsWithExitCodeZero)
 TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
 {
     AppTest::TemporaryProfile profile;
-    {
-        // A profile that has agreed, been offered the newsletter and seen this release.
-        Preferences::Load();
-        Preferences::SetLicenseAgreement2023(true);
-        Preferences::SetSubscribe(true);
-        Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
-        Preferences::Save();
-        Preferences::SetStoreFactoryForTesting({});
-    }
+    AppTest::StoreAgreedProfile();
     Launch launch(profile);
     auto first = launch.Start();
     ASSERT_TRUE(Launch::WaitForSocket(profile));
@@ -1132,14 +1124,7 @@ TEST(Process, AQuitSignalWhileDocumentsOpenQuitsAndOpensNoMore)
 TEST(Process, AQuitSignalWhileAThousandDocumentsOpenEndsTheInstance)
 {
     AppTest::TemporaryProfile profile;
-    {
-        Preferences::Load();
-        Preferences::SetLicenseAgreement2023(true);
-        Preferences::SetSubscribe(true);
-        Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
-        Preferences::Save();
-        Preferences::SetStoreFactoryForTesting({});
-    }
+    AppTest::StoreAgreedProfile();
     QTemporaryDir documents;
     QStringList paths;
     for (int i = 0; i <= SingleInstance::MaxPaths; ++i) {

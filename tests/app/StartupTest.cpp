@@ -962,12 +962,7 @@ TEST(Startup, DocumentsHandedOverBeforeTheStartOpenAfterTheLaunchsOwn)
 {
     CloseAll();
     AppTest::TemporaryProfile profile;
-    Preferences::Load();
-    Preferences::SetLicenseAgreement2023(true);
-    Preferences::SetSubscribe(true);
-    Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
-    Preferences::Save();
-    Preferences::SetStoreFactoryForTesting({});
+    AppTest::StoreAgreedProfile();
     Observed run;
     App app;
     Script(app, run, false);
