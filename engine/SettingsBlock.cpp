@@ -64,12 +64,15 @@ QString TooLargeText()
         .arg(MaximumScanBytes / (1024 * 1024));
 }
 
-std::optional<QString> WriteFault(qsizetype before, qsizetype block)
+std::optional<QString> WriteFault(qsizetype before, qsizetype block, Before measured)
 {
-    if (before + block <= MaximumScanBytes) return std::nullopt;
-    return QStringLiteral("The barcode's settings take %1 bytes, too many for an EPS file: Tessaly opens one only when "
-                          "its settings end within its first %2 bytes (%3 MB).")
-        .arg(block)
+    const qsizetype end = before + block;
+    if (end <= MaximumScanBytes) return std::nullopt;
+    // Where the settings end, the lines before them counted, as the limit is.
+    return QStringLiteral("The barcode's settings would end at byte %1%2 of the EPS file, past its first %3 bytes "
+                          "(%4 MB): Tessaly opens an EPS file only when its settings end within them.")
+        .arg(end)
+        .arg(measured == Before::AtLeast ? QStringLiteral(" or later") : QString())
         .arg(MaximumScanBytes)
         .arg(MaximumScanBytes / (1024 * 1024));
 }

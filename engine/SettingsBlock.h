@@ -45,7 +45,11 @@ QString TooLargeText();
 
 // Why a document whose lines before its block take before bytes, and whose
 // block with the lines around it takes block bytes, cannot be written,
-// naming the limit; nullopt when every reader takes it.
-std::optional<QString> WriteFault(qsizetype before, qsizetype block);
+// naming where the settings would end (the two together) and the limit;
+// nullopt when every reader takes it. Before::AtLeast: the lines before the
+// block take before bytes or more (the artwork not yet measured), and the
+// words name the end as the earliest it can be.
+enum class Before { Exact, AtLeast };
+std::optional<QString> WriteFault(qsizetype before, qsizetype block, Before measured = Before::Exact);
 
 } // namespace SettingsBlock

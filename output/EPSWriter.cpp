@@ -86,7 +86,8 @@ QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool 
     // the artwork is measured or drawn, so that nothing is written that File
     // > Open or the render tool would refuse.
     const QByteArray settings = includeSettings ? SettingsLines(*layer) : QByteArray();
-    if (const auto fault = SettingsBlock::WriteFault(ShortestHeader(), settings.size())) {
+    if (const auto fault =
+            SettingsBlock::WriteFault(ShortestHeader(), settings.size(), SettingsBlock::Before::AtLeast)) {
         throw Platform::IOException(*fault);
     }
     QByteArray text = Header(*layer);
@@ -104,7 +105,8 @@ std::optional<QString> SettingsFault(const std::shared_ptr<ArtisticLayer>& layer
     const QByteArray settings = SettingsLines(*layer);
     // Measuring the artwork of a long text takes a while: settings too large
     // with the shortest header are refused without it.
-    if (auto fault = SettingsBlock::WriteFault(ShortestHeader(), settings.size())) return fault;
+    if (auto fault = SettingsBlock::WriteFault(ShortestHeader(), settings.size(), SettingsBlock::Before::AtLeast))
+        return fault;
     return SettingsBlock::WriteFault(Header(*layer).size(), settings.size());
 }
 

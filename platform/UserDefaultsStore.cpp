@@ -252,18 +252,34 @@ UserDefaultsStore::SetAside UserDefaultsStore::SetAsideUntilWithinLimit()
         }
         return a.share != b.share ? a.share > b.share : a.index < b.index;
     });
+    // Each value, the most worth first, is kept when the store still fits
+    // with it and the room, and set aside otherwise: a value too large goes
+    // alone, and every value that fits beside those kept stays.
     const qint64 target = UserDefaultsFile::MaxBytes - RoomAfterSetAside;
-    qint64 bytes = aside.bytes;
-    qsizetype left = qsizetype(shares.size());
-    for (const Candidate& candidate : order) {
-        if (bytes <= target) {
-            break;
+    qint64 allShares = 0;
+    for (const auto& share : shares) {
+        allShares += share.second;
+    }
+    // The store with no value; the first value kept ends its line without
+    // the separator its share counts.
+    qint64 bytes = aside.bytes - allShares + 1;
+    bool anyKept = false;
+    std::vector<bool> setAside(order.size(), false);
+    for (std::size_t rank = order.size(); rank-- > 0;) {
+        const qint64 with = bytes + order[rank].share - (anyKept ? 0 : 1);
+        if (with <= target) {
+            bytes = with;
+            anyKept = true;
+        } else {
+            setAside[rank] = true;
         }
-        const QString& key = shares[candidate.index].first;
-        mValues.remove(key);
-        aside.keys << key;
-        // With the last value gone the separator the shares count is gone too.
-        bytes -= candidate.share - (--left == 0 ? 1 : 0);
+    }
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        if (setAside[rank]) {
+            const QString& key = shares[order[rank].index].first;
+            mValues.remove(key);
+            aside.keys << key;
+        }
     }
     return aside;
 }

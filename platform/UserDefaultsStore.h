@@ -64,9 +64,10 @@ public:
     // not (or the content is of another version), a copy of the content is kept
     // beside it and the store is saved without them at the next Synchronize.
     // Content whose values would pass UserDefaultsFile::MaxBytes as a save
-    // writes them (whatever form the file has) is read the same way, values
-    // set aside (and named) until the rest is RoomAfterSetAside under it: the
-    // least worth first, the largest first among equals.
+    // writes them (whatever form the file has) is read the same way, with only
+    // the values set aside (and named) that must go for the rest to be
+    // RoomAfterSetAside under it: the most worth first, the smallest first
+    // among equals, each value kept when the rest still fits with it.
     // Content that cannot be read or understood at all is moved aside (never
     // overwritten) and the store starts empty.
     explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
@@ -138,9 +139,10 @@ public:
 
 private:
     void LoadFromBacking();
-    // Sets aside values, the least worth and the largest first, until the file
-    // form is RoomAfterSetAside under the limit: their keys, and the bytes of
-    // the file form before.
+    // Sets aside the values the file form cannot keep RoomAfterSetAside under
+    // the limit, each value taken by worth and kept when it still fits: their
+    // keys (the least worth and the largest first), and the bytes of the file
+    // form before.
     struct SetAside {
         QStringList keys;
         qint64 bytes = 0;

@@ -61,7 +61,7 @@ std::optional<QString> BatchBlockFault(const std::shared_ptr<BarcodeSettings>& s
     // The block with the blank lines around it.
     const qsizetype block = settings->ToString().size() + 2;
     if (block + 64 * 1024 <= SettingsBlock::MaximumScanBytes) return std::nullopt;
-    if (const auto fault = SettingsBlock::WriteFault(0, block)) return fault;
+    if (const auto fault = SettingsBlock::WriteFault(0, block, SettingsBlock::Before::AtLeast)) return fault;
     try {
         const auto layer = DocumentVerdict::Applied(settings);
         layer->SetShownDocument(settings, layer->Settings()->ToString());

@@ -535,11 +535,16 @@ std::optional<double> RealValue(const QString& text)
     return Val(text);
 }
 
-// The low 32 bits of the hexadecimal number the text writes; none for a text
-// that is not hexadecimal digits alone, or is empty.
+// The colour a "color" element's text writes: "#" and one to eight
+// hexadecimal digits, the packed value; none for a text of any other form
+// (no mark, another first character, more digits than the value holds).
 std::optional<Color> ReadColor(QStringView text)
 {
-    if (text.isEmpty()) {
+    if (!text.startsWith(u'#')) {
+        return std::nullopt;
+    }
+    text = text.mid(1);
+    if (text.isEmpty() || text.size() > 8) {
         return std::nullopt;
     }
     std::uint32_t packed = 0;
@@ -667,8 +672,7 @@ std::optional<Variant> TextValue(ElementKind kind, const QString& text)
         return bytes ? std::optional(Variant(FolderItem::FromSaveInfo(*bytes))) : std::nullopt;
     }
     case ElementKind::Color: {
-        // The first character (the writer's "#") is dropped, whatever it is.
-        const auto colour = ReadColor(QStringView(text).mid(1));
+        const auto colour = ReadColor(text);
         return colour ? std::optional(Variant(*colour)) : std::nullopt;
     }
     default: return Variant();

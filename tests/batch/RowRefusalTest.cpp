@@ -1146,10 +1146,11 @@ TEST_F(RowRefusalTest, ALaterRowWhoseMergedTextTakesItsBlockPastTheLimitFailsThe
     ASSERT_EQ(dialogs->Messages().size(), 1u);
     const QString message = dialogs->Messages()[0].Message;
     const QString head =
-        QStringLiteral("The value \"ABC-2\" at line 2 cannot be generated.\n\nThe barcode's settings take ");
+        QStringLiteral("The value \"ABC-2\" at line 2 cannot be generated.\n\nThe barcode's settings would end at "
+                       "byte ");
     const QString tail =
-        QStringLiteral(" bytes, too many for an EPS file: Tessaly opens one only when its settings end "
-                       "within its first 16777216 bytes (16 MB).\n\nNo barcode has been generated. "
+        QStringLiteral(" or later of the EPS file, past its first 16777216 bytes (16 MB): Tessaly opens an EPS file "
+                       "only when its settings end within them.\n\nNo barcode has been generated. "
                        "Correct or delete the selected row, then press Generate again.");
     EXPECT_TRUE(message.startsWith(head)) << message.left(300).toStdString();
     EXPECT_TRUE(message.endsWith(tail)) << message.right(300).toStdString();

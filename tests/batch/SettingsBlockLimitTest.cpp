@@ -99,10 +99,26 @@ ToolReading ToolReads(const QString& document, const QString& folder)
     return reading;
 }
 
-// The writers' refusal, with the bytes of the block and the blank lines around it.
-const QString kWriterRefusal = QStringLiteral("The barcode's settings take %1 bytes, too many for an EPS file: "
-                                              "Tessaly opens one only when its settings end within its first "
-                                              "16777216 bytes (16 MB).");
+// The writers' refusal, with where the settings would end: the lines before
+// the block, the block and the blank lines around it.
+const QString kWriterRefusal = QStringLiteral("The barcode's settings would end at byte %1 of the EPS file, past its "
+                                              "first 16777216 bytes (16 MB): Tessaly opens an EPS file only when its "
+                                              "settings end within them.");
+// The same, refused before the artwork is measured: the end as the earliest
+// it can be.
+const QString kWriterRefusalAtLeast =
+    QString(kWriterRefusal).replace(QStringLiteral("%1"), QStringLiteral("%1 or later"));
+
+// The byte a refusal names, where the settings would end; -1 for words of
+// another form.
+qsizetype NamedEnd(const QString& words)
+{
+    const QString head = kWriterRefusal.section(u'%', 0, 0);
+    if (!words.contains(head)) return -1;
+    bool read = false;
+    const qsizetype end = words.mid(words.indexOf(head) + head.size()).section(u' ', 0, 0).toLongLong(&read);
+    return read ? end : -1;
+}
 const QString kReaderRefusal = QStringLiteral("The settings block does not end within the first 16777216 bytes "
                                               "(16 MB) of the file, which is all of it that Tessaly reads.");
 
@@ -136,13 +152,13 @@ TEST_F(SettingsBlockLimit, TheLimitIsSixteenMebibytesForEveryReader)
 
 // Save As writes a block ending just under and at the limit, and File > Open
 // and the tool read it whole from a file larger than the limit; one byte more
-// is refused in words before anything is written.
+// is refused, in words naming the byte where the settings would end, before
+// anything is written. The check before writing says the same.
 TEST_F(SettingsBlockLimit, SaveAsWritesUpToTheLimitAndEveryReaderTakesIt)
 {
     // The document's head with a short note, measured by hand in the file.
     const QString probe = dir.filePath(QStringLiteral("probe.eps"));
     qsizetype shortHead = -1;
-    qsizetype header = -1;
     {
         auto dialogs = std::make_shared<BarcodeOutput::ScriptedOutputDialogs>();
         BarcodeOutput::OutputDialogsOverride use(dialogs);
@@ -150,15 +166,18 @@ TEST_F(SettingsBlockLimit, SaveAsWritesUpToTheLimitAndEveryReaderTakesIt)
         ASSERT_TRUE(BarcodeOutput::SaveEPS(NotedLayer(10), QStringLiteral("probe"), QString()));
         shortHead = BlockEnd(Read(probe));
         ASSERT_GT(shortHead, 0);
-        // The header lines, up to the blank line before the block.
-        header = Read(probe).indexOf("\n\n%SETTINGS\n") + 1;
-        ASSERT_GT(header, 0);
         QFile::remove(probe);
     }
-    for (const qsizetype head : {kLimit - 1, kLimit, kLimit + 1}) {
+    for (const qsizetype head : {kLimit - 3, kLimit - 2, kLimit - 1, kLimit, kLimit + 1}) {
         SCOPED_TRACE(head);
         // Each character of the note is one byte of the block.
         const auto layer = NotedLayer(10 + head - shortHead);
+        const auto fault = BarcodeOutput::SettingsFault(layer);
+        if (head > kLimit) {
+            EXPECT_EQ(fault, kWriterRefusal.arg(head));
+        } else {
+            EXPECT_EQ(fault, std::nullopt) << fault->toStdString();
+        }
         const QString target = dir.filePath(QStringLiteral("label.eps"));
         Write(target, "old contents");
         auto dialogs = std::make_shared<BarcodeOutput::ScriptedOutputDialogs>();
@@ -169,7 +188,7 @@ TEST_F(SettingsBlockLimit, SaveAsWritesUpToTheLimitAndEveryReaderTakesIt)
                 BarcodeOutput::SaveEPS(layer, QStringLiteral("label"), QString());
                 ADD_FAILURE() << "written";
             } catch (const Platform::IOException& refused) {
-                EXPECT_EQ(refused.Message(), kWriterRefusal.arg(head - header));
+                EXPECT_EQ(refused.Message(), kWriterRefusal.arg(head));
             }
             EXPECT_EQ(Read(target), "old contents");
             EXPECT_EQ(Files(), QStringList{QStringLiteral("label.eps")});
@@ -251,10 +270,10 @@ TEST_F(SettingsBlockLimit, TheBatchRefusesAMergedTextPastTheLimitAndWritesItsNei
             WriteInto(layer, dir.path(), QString::fromLatin1(entry.name), QStringLiteral("EPS"), &failure);
         if (!entry.written) {
             EXPECT_TRUE(path.isEmpty());
-            // The merged text, a byte each character, and its key's line within the block.
-            EXPECT_TRUE(failure.reason.startsWith(kWriterRefusal.section(u'%', 0, 0))) << failure.reason.toStdString();
-            EXPECT_TRUE(failure.reason.endsWith(kWriterRefusal.section(u'%', 1).mid(1)));
-            EXPECT_GT(failure.reason.section(u' ', 4, 4).toLongLong(), tags * 1000);
+            // Refused before the page is measured: the settings would end
+            // past the merged text, a byte each character, at the earliest.
+            EXPECT_EQ(failure.reason, kWriterRefusalAtLeast.arg(NamedEnd(failure.reason)));
+            EXPECT_GT(NamedEnd(failure.reason), tags * 1000);
             EXPECT_FALSE(failure.endsRun);
             EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
             continue;
@@ -281,10 +300,11 @@ TEST_F(SettingsBlockLimit, TheToolRefusesToWriteWhatItsReadersWouldRefuse)
     const RenderToolRun::ToolRun run =
         RenderToolRun::Start(RenderToolRun::Tool(), {"--settings", settings, "--out", out});
     EXPECT_EQ(run.exitCode, 2) << run.error.toStdString();
+    // Refused before the text is measured: the settings would end past the
+    // limit at the earliest.
     const QString line = run.error.trimmed();
-    EXPECT_TRUE(line.startsWith(QStringLiteral("tessaly-render: ") + kWriterRefusal.section(u'%', 0, 0)))
-        << line.toStdString();
-    EXPECT_TRUE(line.endsWith(kWriterRefusal.section(u'%', 1).mid(1))) << line.toStdString();
+    EXPECT_EQ(line, QStringLiteral("tessaly-render: ") + kWriterRefusalAtLeast.arg(NamedEnd(line)));
+    EXPECT_GT(NamedEnd(line), kLimit);
     EXPECT_EQ(Read(out), "old contents");
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("in.txt"), QStringLiteral("out.eps")}));
 }
@@ -376,7 +396,6 @@ TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefus
     const qsizetype grown = kLimit - opening.size() - closing.size();
     const QByteArray few = opening + QByteArray(grown, 'n') + closing;
     ASSERT_EQ(BlockEnd('\n' + few) - 1, kLimit);
-    const qsizetype header = first.indexOf("\n\n%SETTINGS\n") + 1;
     // Save As, the toolbar's Export and its EPS drag each refuse it in the same words.
     const Writer exportEPS = [](SymbologyEditorWindow& editor) {
         ASSERT_TRUE(editor.Toolbar()->ChooseMenuItem(QStringLiteral("ExportButton"), QStringLiteral("EPS")));
@@ -399,8 +418,13 @@ TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefus
         SCOPED_TRACE(way);
         const QStringList refused = saveAgain(few, write);
         ASSERT_EQ(refused.size(), 1);
-        EXPECT_EQ(refused[0],
-                  QStringLiteral("Cannot save file\n\n") + kWriterRefusal.arg(firstEnd - header + grown - 10));
+        // Refused before the artwork is measured, at a byte past the limit
+        // and no later than where the settings would end: the header lines
+        // with the first block, the note grown.
+        const qsizetype end = NamedEnd(refused[0]);
+        EXPECT_EQ(refused[0], QStringLiteral("Cannot save file\n\n") + kWriterRefusalAtLeast.arg(end));
+        EXPECT_GT(end, kLimit);
+        EXPECT_LE(end, firstEnd + grown - 10);
         EXPECT_EQ(Read(target), "old contents");
     }
 }

@@ -459,10 +459,11 @@ TEST_F(PreferencesTest, TheLegacyImport)
 
 // A legacy file with one value the reader cannot read (a date, an integer or a
 // real whose text is none or has more after its number, data or a file that
-// is no Base64, a colour of no hexadecimal digits or none) imports every
-// other value, of each kind the reader knows (a readable one of the same kind
-// among them), as they read back over a restart; the one it cannot is named
-// by its key and kind in the log and left, and the import is marked done.
+// is no Base64, a colour of no hexadecimal digits or none, without its "#" or
+// of more digits than its value holds) imports every other value, of each
+// kind the reader knows (a readable one of the same kind among them), as they
+// read back over a restart; the one it cannot is named by its key and kind in
+// the log and left, and the import is marked done.
 // Beside them the same file without it, imported whole without a word.
 TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported)
 {
@@ -524,6 +525,10 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
          "The entry \"When\" is passed over: \"#GG00ZZ\" is no colour a \"color\" element holds"},
         {"an empty colour", "\t<key>When</key><color/>\n",
          "The entry \"When\" is passed over: \"\" is no colour a \"color\" element holds"},
+        {"a colour without its mark", "\t<key>When</key><color>FFFF</color>\n",
+         "The entry \"When\" is passed over: \"FFFF\" is no colour a \"color\" element holds"},
+        {"a colour of more digits than its value holds", "\t<key>When</key><color>#123456789ABCDEF0123</color>\n",
+         "The entry \"When\" is passed over: \"#123456789ABCDEF0123\" is no colour a \"color\" element holds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -855,6 +860,81 @@ QMap<QString, Platform::UserDefaultsValue> StoredValues()
 }
 
 } // namespace
+
+// A store of the application's own values (the licence and first-run
+// answers, the version history, a favourite, every editor's settings) and
+// one value it does not write, past its limit by one large text under one
+// worth after another: a value not written, an editor's settings, a
+// preference, a value the application needs. The start sets aside that value
+// alone and keeps every other, so that the next start reads them whole.
+TEST_F(PreferencesTest, AStorePastItsLimitByOneLargeValueSetsItAsideAloneUnderEveryWorth)
+{
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    using V = Platform::UserDefaultsValue;
+    QMap<QString, V> own;
+    for (const char* key :
+         {"License Agreement 2023", "Favorite_DefaultsSet", "Subscribe", "XMLMigration", "Favorite_UPC-A"}) {
+        own.insert(QLatin1String(key), V::Boolean(true));
+    }
+    for (const char* key : {"VersionHistoryLast", "VersionHistoryMin", "VersionHistoryMax"}) {
+        own.insert(QLatin1String(key), V::String(QStringLiteral("6")));
+    }
+    own.insert(QStringLiteral("Barcode Vantrel Prefix"), V::String(QStringLiteral("LOT-")));
+    own.insert(QStringLiteral("Other Tool Window"), V::String(QStringLiteral("100 100 400 300")));
+#define TESSALY_SETTINGS_KEY_OF(Name, Key) QStringLiteral(Key),
+    const QStringList editors{TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(TESSALY_SETTINGS_KEY_OF)};
+#undef TESSALY_SETTINGS_KEY_OF
+    ASSERT_EQ(editors.size(), 28);
+    for (const QString& key : editors) {
+        own.insert(key, V::String(QStringLiteral("%SETTINGS\n% Symbology: ") + key + QString(200, u's')));
+    }
+    // 16.8 MB: past the limit alone.
+    const QString large(16800000, u'L');
+    for (const char* key : {"Other Tool Window", "Code 128 Settings", "Barcode Vantrel Prefix", "Subscribe"}) {
+        SCOPED_TRACE(key);
+        const QString name = QLatin1String(key);
+        QMap<QString, V> values = own;
+        values.insert(name, V::String(large));
+        const QByteArray written = Platform::UserDefaultsStore::Serialize(values);
+        ASSERT_GT(written.size(), limit);
+        QMap<QString, V> rest = values;
+        rest.remove(name);
+
+        TemporaryConfig local;
+        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        const auto start = [this, &local] {
+            backing = std::make_shared<CountingBacking>(local.StoreFile());
+            P::SetStoreFactoryForTesting([b = backing] {
+                return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+            });
+        };
+        WriteFile(local.StoreFile(), written);
+        start();
+        SettingsTest::LogCapture log;
+        P::Load();
+        const auto notice = P::TakeLoadNotice();
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_TRUE(notice->explanation.contains(
+            QStringLiteral("Set aside as too large for the 16,777,216 bytes the preferences file holds: \"%1\". The "
+                           "old preferences file is kept as ")
+                .arg(name)))
+            << notice->explanation.left(2000).toStdString();
+        ASSERT_EQ(log.warnings.size(), 1);
+        EXPECT_TRUE(log.warnings[0].contains(QStringLiteral("set aside: \"%1\")").arg(name)))
+            << log.warnings[0].left(2000).toStdString();
+        // Every other value kept as it was, and saved.
+        EXPECT_TRUE(StoredValues() == rest);
+        EXPECT_EQ(P::Subscribe(), name != QLatin1String("Subscribe"));
+        P::Save();
+        QFile saved(local.StoreFile());
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll() == Platform::UserDefaultsStore::Serialize(rest));
+        start();
+        P::Load();
+        EXPECT_FALSE(P::TakeLoadNotice().has_value());
+        EXPECT_TRUE(StoredValues() == rest);
+    }
+}
 
 // A store past its limit reaches a start by several ways: one large value or
 // many small ones, in the indented form a save writes or compact, at the

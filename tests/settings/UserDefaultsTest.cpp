@@ -649,7 +649,9 @@ TEST(UserDefaultsFile, CopiesThatKilledSavesLeftAreRemovedAtOpening)
 // size second: a value the application does not write before a larger
 // setting of its own, a setting before a larger preference, and a value it
 // needs only when nothing else is left, the first of equals first; until the
-// saved form is 64 KiB under the limit.
+// saved form is 64 KiB under the limit. Only what must go is set aside: one
+// value too large for the limit under any worth goes alone, and every value
+// that fits beside those of more worth stays, of less worth or more.
 TEST(UserDefaultsFile, AStorePastItsLimitSetsAsideTheLeastWorthFirstAndLeavesRoom)
 {
     using Platform::UserDefaultsWorth;
@@ -674,6 +676,20 @@ TEST(UserDefaultsFile, AStorePastItsLimitSetsAsideTheLeastWorthFirstAndLeavesRoo
         {"values needed and nothing else", {{"R1", 9 * MB}, {"R2", 9 * MB}}, {"R1"}},
         // The limit asks for one of the two, the room for both.
         {"room beside a large setting", {{"F1", 60000}, {"F2", 60000}, {"S", 16 * MB - 100000}}, {"F1", "F2"}},
+        // One value past the limit alone, under each worth, beside one of
+        // each worth: it goes alone.
+        {"a large value not written",
+         {{"F", 1 * MB}, {"F2", 17 * MB}, {"S", 1 * MB}, {"P", 1 * MB}, {"R", 10}},
+         {"F2"}},
+        {"a large setting", {{"F", 1 * MB}, {"S", 1 * MB}, {"S2", 17 * MB}, {"P", 1 * MB}, {"R", 10}}, {"S2"}},
+        {"a large preference", {{"F", 1 * MB}, {"S", 1 * MB}, {"P", 1 * MB}, {"P2", 17 * MB}, {"R", 10}}, {"P2"}},
+        {"a large value needed", {{"F", 1 * MB}, {"S", 1 * MB}, {"P", 1 * MB}, {"R", 10}, {"R2", 17 * MB}}, {"R2"}},
+        // A value that fits beside those of more worth stays, though a
+        // larger one of more worth does not.
+        {"a value of less worth that fits", {{"F", 500000}, {"S", 15 * MB}, {"P", 15 * MB}}, {"S"}},
+        {"values that fill the room beside a large value needed",
+         {{"F", 3 * MB}, {"S", 3 * MB}, {"P", 3 * MB}, {"R1", 3 * MB}, {"R2", 17 * MB}},
+         {"R2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -206,8 +206,16 @@ TEST(HostileXML, OddValuesHaveADefinedResult)
          nullptr}, // no 64-bit integer holds it: passed over
         {"<real>-1e400</real>", "r:-inf"},
         {"<real>1e-400</real>", "r:0"},
-        {"<color>#123456789ABCDEF0123</color>", "c:cdef0123"},
+        // A colour is "#" and at most the eight digits of its packed value.
+        {"<color>#FFFFFFFF</color>", "c:ffffffff"},
+        {"<color>#0000000a</color>", "c:a"},
         // No colour, no Base64: passed over, never read as another value.
+        {"<color>#123456789ABCDEF0123</color>", nullptr},
+        {"<color>#123456789</color>", nullptr},
+        {"<color>FFFF</color>", nullptr},
+        {"<color>xFFFF</color>", nullptr},
+        {"<color>&amp;hFF</color>", nullptr},
+        {"<color>##FF</color>", nullptr},
         {"<color>#</color>", nullptr},
         {"<color>#zz</color>", nullptr},
         {"<data>A!A@E#C$</data>", nullptr},

@@ -103,7 +103,7 @@ TEST(XMLDictionary, ValueElements)
     EXPECT_EQ(d->Value(QStringLiteral("empty")).ToString(), QString());
     EXPECT_EQ(d->Value(QStringLiteral("bytes")).ObjectAs<MemoryBlock>()->Bytes(), QByteArray("\0\1\2", 3));
     EXPECT_EQ(d->Value(QStringLiteral("colour")).ToColor(), Color::RGB(255, 128, 0));
-    EXPECT_EQ(d->Value(QStringLiteral("short")).ToColor().packed, 0xF0000u); // the first character is dropped
+    EXPECT_FALSE(d->HasKey(QStringLiteral("short"))); // no "#": passed over, never read as another colour
     auto list = d->Value(QStringLiteral("list")).ObjectAs<Collection>();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->Count(), 2); // an array appends every value, whatever key stands before it
@@ -164,7 +164,7 @@ TEST(XMLDictionary, SnippetsAndTheTreesTheyRead)
          "{\"r\"=r:1000}"},
         {"<key>t</key><true>ignored</true><key>n</key><null/>", "{\"t\"=true, \"n\"=nil}"},
         {"<key>c</key><color>#FF8000</color><key>z</key><color>#0</color><key>x</key><color>xFF</color>",
-         "{\"c\"=c:ff8000, \"z\"=c:0, \"x\"=c:ff}"},
+         "{\"c\"=c:ff8000, \"z\"=c:0}"},
         {"<key>b</key><data>\n\tAA\n\tEC\n\t</data><key>o</key><data>AAEC</data>", "{\"b\"=b:000102, \"o\"=b:000102}"},
         {"<key>f</key><file>AAEC</file>", "{\"f\"=nil}"},
         {"<key></key><string>empty key</string>", "{\"\"=\"empty key\"}"},
@@ -349,7 +349,8 @@ TEST(XMLDictionary, ANumberIsItsTextAsXMLGivesItOrPassedOverNamingItsKey)
 // with a value of it that reads beside one it cannot read: the one read as
 // written (by arithmetic and Base64 by hand), the other left out and named in
 // the log with its kind, never read as another value (a leading number, the
-// Base64 digits among others, the colour 0).
+// Base64 digits among others, the colour 0, a colour's digits without its
+// mark or past its eight).
 TEST(XMLDictionary, AValueItsKindCannotReadIsLeftOutAndNamedWithItsKind)
 {
     const QByteArray place = QDir::tempPath().toUtf8();
@@ -373,7 +374,12 @@ TEST(XMLDictionary, AValueItsKindCannotReadIsLeftOutAndNamedWithItsKind)
         {"file", saveInfo, nullptr, "!!!*", "no Base64 a \"file\" element holds"},
         {"color", "#00FF8000", "c:ff8000", "#GG00ZZ", "no colour a \"color\" element holds"},
         {"color", "#1", "c:1", "", "no colour a \"color\" element holds"},
-        {"color", "FFFF", "c:fff", "#", "no colour a \"color\" element holds"},
+        {"color", "#0", "c:0", "#", "no colour a \"color\" element holds"},
+        // The mark, then at most the eight digits of the packed value.
+        {"color", "#FFFF", "c:ffff", "FFFF", "no colour a \"color\" element holds"},
+        {"color", "#ABCDEF01", "c:abcdef01", "#123456789ABCDEF0123", "no colour a \"color\" element holds"},
+        {"color", "#00000001", "c:1", "#000000001", "no colour a \"color\" element holds"},
+        {"color", "#ff", "c:ff", "xFF", "no colour a \"color\" element holds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.unreadable);
