@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
 #include "support/ReferenceValues.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -380,7 +381,7 @@ TEST_F(PDFBatchTest, AFullFileSystemGivesEachPDFWholeOrMissing)
     if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a small file system to test with";
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
     environment.insert(QString::fromLatin1(kFullDiskChild), QString::fromUtf8(MountNamespace()));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

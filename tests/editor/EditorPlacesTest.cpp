@@ -8,6 +8,7 @@
 #include "platform/DataTable.h"
 #include "platform/forms/WindowFrame.h"
 #include "preview3d/Scene.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -129,7 +130,7 @@ TEST_F(EditorPlaces, OnEachScreenEveryEditorAndItsSheetStayOnIt)
                          .toUtf8());
         config.close();
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                            QStringLiteral("offscreen:configfile=") + config.fileName());
         environment.insert(QStringLiteral("TESSALY_PLACES_SCREEN"),

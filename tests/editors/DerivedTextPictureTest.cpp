@@ -13,9 +13,9 @@
 // Save As EPS, and each written element's display text against its data:
 // the coupon's offer codes grouped as "(8100)1 23456" and
 // "(8101)1 23456 7890", every other one its plain form once white space is
-// removed. The regular run takes two of the ways for each refused text,
-// turning with the text and the commit; TESSALY_REFUSALS_TABLE=1 takes every
-// way.
+// removed. The regular run takes one of every kWaysPeriod cases (a refused
+// text in a way), the table turn's sample; TESSALY_REFUSALS_TABLE=1 takes
+// every way.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
@@ -56,6 +56,10 @@ struct WayRow {
     Way way;
     const char* name;
 };
+
+// The regular run takes one case in so many.
+constexpr std::size_t kWaysPeriod = 3;
+
 const WayRow kWays[] = {
     {Way::Typed, "retyped"},
     {Way::DroppedThenTyped, "Drop Refused Entry, then retyped"},
@@ -101,20 +105,15 @@ std::shared_ptr<BarcodeSettings> WithText(const BarcodeSettings& settings, const
     return changed;
 }
 
-// Each refused text with each way; in the regular run two ways of each,
-// turning with turn, every way with TESSALY_REFUSALS_TABLE=1.
-std::vector<std::pair<QString, WayRow>> Combinations(const std::vector<QString>& refusedTexts, std::size_t& turn)
+// Each refused text with each way the sample takes.
+std::vector<std::pair<QString, WayRow>> Combinations(const std::vector<QString>& refusedTexts,
+                                                     TestSupport::TableSample& sample)
 {
-    const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
-    constexpr std::size_t kWayCount = std::size(kWays);
     std::vector<std::pair<QString, WayRow>> combinations;
     for (const QString& refused : refusedTexts) {
-        for (std::size_t w = 0; w < kWayCount; ++w) {
-            if (table || w == turn % kWayCount || w == (turn + kWayCount / 2) % kWayCount) {
-                combinations.emplace_back(refused, kWays[w]);
-            }
+        for (const WayRow& way : kWays) {
+            if (sample.Next()) combinations.emplace_back(refused, way);
         }
-        ++turn;
     }
     return combinations;
 }
@@ -280,7 +279,7 @@ protected:
 TEST_F(DerivedTextPictureTest, AnEditorDrawsTheDerivedTextsItWritesAfterARefusedDataTextIsEnded)
 {
     SCOPED_TRACE(TestSupport::TableTurnTrace());
-    std::size_t turn = TestSupport::TableTurn();
+    TestSupport::TableSample sample(kWaysPeriod, std::getenv("TESSALY_REFUSALS_TABLE") != nullptr);
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         // The editors whose encoder reads a derived text.
         const auto encoder = record.description.newEncoder ? record.description.newEncoder() : nullptr;
@@ -356,7 +355,7 @@ TEST_F(DerivedTextPictureTest, AnEditorDrawsTheDerivedTextsItWritesAfterARefused
                 ASSERT_FALSE(refusedTexts.empty()) << "the tool takes every text tried";
                 const QString longer = valid[p] + valid[p].right(1);
                 if (Tool(WithText(fresh, place, longer)->ToString()).exitCode == 2) refusedTexts.push_back(longer);
-                for (const auto& [refused, way] : Combinations(refusedTexts, turn)) {
+                for (const auto& [refused, way] : Combinations(refusedTexts, sample)) {
                     SCOPED_TRACE(std::string(way.name) + ", " + place.key.toStdString() + ": " + refused.toStdString());
                     auto document = WithText(fresh, place, refused);
                     if (way.way == Way::OtherEndedFirst)
@@ -400,6 +399,12 @@ TEST_F(DerivedTextPictureTest, AnEditorDrawsTheDerivedTextsItWritesAfterARefused
             }
         }
     }
+}
+
+// Any kWaysPeriod turns one after another take every case of the table once.
+TEST(DerivedTextSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(kWaysPeriod), "");
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 // the document, the editor opens it unrefused, Save As EPS writes a file the
 // tool draws in the same picture, and so does what closing stores.
 //
-// The whole table is long: a run takes every kStride-th case, from an
-// offset the table turn gives, so that commits one after another run
-// every case. TESSALY_ORDER_TABLE runs it whole (or
+// The whole table is long: a run takes one case of every kStride, the
+// table turn's sample, so that kStride commits one after another run every
+// case. TESSALY_ORDER_TABLE runs it whole (or
 // "k/n": the k-th of n parts, to run in parallel) and prints each editor's
 // figures.
 #include "editors/support/EditorHarness.h"
@@ -43,8 +43,9 @@ constexpr std::size_t kStride = 97;
 // The cases this run takes: every one, a part of n, or the commit's sample.
 struct Sample {
     std::size_t offset = 0;
-    std::size_t stride = kStride;
+    std::size_t stride = 1;
     bool whole = false;
+    TestSupport::TableSample turned{kStride};
 
     static Sample OfRun()
     {
@@ -57,12 +58,10 @@ struct Sample {
                 sample.offset = part;
                 sample.stride = parts;
             }
-            return sample;
         }
-        sample.offset = TestSupport::TableTurn() % kStride;
         return sample;
     }
-    bool Takes(std::size_t index) const { return index % stride == offset; }
+    bool Takes(std::size_t index) const { return whole ? index % stride == offset : turned.Takes(index); }
 };
 
 std::shared_ptr<BarcodeSettings> SettingsOf(const Entries& entries)
@@ -296,6 +295,12 @@ TEST_F(DocumentKeyOrderTest, EveryWriterAndClosingWriteWhatTheToolDrawsInAnyOrde
         }
     }
     EXPECT_GT(taken, 0);
+}
+
+// Any kStride turns one after another take every case of the table once.
+TEST(DocumentKeyOrderSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(kStride), "");
 }
 
 } // namespace

@@ -155,16 +155,18 @@ TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryRes
 {
     ASSERT_TRUE(ZephralFont::FontWithPostScriptName(QStringLiteral("DejaVuSans"))) << "the system face is installed";
     SCOPED_TRACE(TestSupport::TableTurnTrace());
-    std::size_t editorIndex = 0;
+    TestSupport::TableSample sample(std::size(kResolutions));
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
-        std::size_t turn = TestSupport::TableTurn() + editorIndex++;
         const BarcodeSettings fresh = DrawnFreshDocument(record);
         for (const Change& change : kChanges) {
-            // Each editor takes each change at one resolution, the next editor
-            // at the next (the first turning with the commit), and a typed margin at 1,200 dpi too, where its
-            // written decimals reach a pixel's edge.
-            std::vector<std::int64_t> resolutions{kResolutions[turn++ % std::size(kResolutions)]};
-            if (change.marginPoints && resolutions.front() != 1200) resolutions.push_back(1200);
+            // Each editor takes each change at one resolution, the table
+            // turn's sample, the next change and the next editor at the
+            // next, and a typed margin at 1,200 dpi too, where its written
+            // decimals reach a pixel's edge.
+            std::vector<std::int64_t> resolutions;
+            for (const std::int64_t dpi : kResolutions) {
+                if (sample.Next() || (change.marginPoints && dpi == 1200)) resolutions.push_back(dpi);
+            }
             for (const std::int64_t dpi : resolutions) {
                 SCOPED_TRACE(record.description.windowClass.toStdString() + ", " + change.name + ", " +
                              std::to_string(dpi) + " dpi");
@@ -201,6 +203,9 @@ TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryRes
     }
 }
 
+// The regular run of the picture table takes one cell in so many.
+constexpr std::size_t kPicturePeriod = 68;
+
 // The picture table: every editor of the table under each change of its
 // panel's controls and of its sheets' controls (each menu's rows, each check
 // box, each slider, each field given another text it takes), and after each
@@ -208,10 +213,9 @@ TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryRes
 // a refused value, at resolutions turning through 72 to 1,200 dpi, all in one
 // process. A change is a cell where the editor shows no refusal once it is
 // made; each cell's Save As PNG and Copy Picture are compared with the render
-// tool's picture of the editor's own EPS. The regular run takes every third
-// case (a panel control once, a sheet's control once in the first editor
-// that shows it) at one resolution each; TESSALY_PICTURE_TABLE=1 takes every
-// case at every resolution and prints each cell and the totals.
+// tool's picture of the editor's own EPS. The regular run takes one cell of
+// every kPicturePeriod, the table turn's sample; TESSALY_PICTURE_TABLE=1
+// takes every cell and prints each and the totals.
 
 // One change of the panel: a control of the editor, found at its place
 // among the window's controls, which every editor of a record makes alike.
@@ -717,12 +721,8 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
     std::size_t editorIndex = 0;
     std::map<std::string, std::pair<int, int>> totals; // equal, differing, by what the cells changed
     int untaken = 0;
-    // The regular run: every third case, which third turning with the
-    // commit, the resolution turning with each.
     SCOPED_TRACE(TestSupport::TableTurnTrace());
-    std::size_t turn = TestSupport::TableTurn(), cases = TestSupport::TableTurn();
-    std::set<std::string> sheetSeen;
-    const auto Sampled = [&] { return table || cases++ % 3 == 0; };
+    TestSupport::TableSample sample(kPicturePeriod, table);
     const auto cell = [&](const std::string& what, const std::string& label, StandardEditorWindow& editor) {
         const Picture picture = Compare(editor);
         const std::string dpi =
@@ -754,25 +754,10 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
             if (probe->ValueField()) valueText = probe->ValueField()->Text();
             probe->close();
         }
-        // Each control once in the regular run: a menu at one of its rows, turning.
-        if (!table) {
-            std::vector<PanelChange> once;
-            for (const PanelChange& change : changes) {
-                if (!once.empty() && once.back().position == change.position) {
-                    if ((turn + once.size()) % 3 == 0) once.back() = change;
-                    continue;
-                }
-                once.push_back(change);
-            }
-            changes = once;
-        }
-        const auto resolutions = [&] {
-            return table ? std::vector<std::int64_t>(std::begin(kResolutions), std::end(kResolutions))
-                         : std::vector<std::int64_t>{kResolutions[turn++ % std::size(kResolutions)]};
-        };
-        // Each change on a fresh document at its resolutions.
+        // Each change on a fresh document at each resolution.
         const auto made = [&](const auto& change, const std::string& label, const char* kind) {
-            for (const std::int64_t dpi : resolutions()) {
+            for (const std::int64_t dpi : kResolutions) {
+                if (!sample.Next()) continue;
                 SCOPED_TRACE(label + ", " + std::to_string(dpi) + " dpi");
                 auto settings = std::make_shared<BarcodeSettings>(fresh);
                 settings->SetValue(QStringLiteral("Output DPI"), QString::number(dpi));
@@ -791,17 +776,9 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         };
-        for (const PanelChange& change : changes) {
-            if (!Sampled()) continue;
+        for (const PanelChange& change : changes)
             made(change, name + "\tpanel: " + change.Label().toStdString(), "panel control");
-        }
-        // The sheets' changes: in the regular run each once where it first
-        // shows, the toolbar's sheets being alike in most editors.
-        for (const SheetChange& change : sheetChanges) {
-            if (!table && !sheetSeen.insert(change.Label()).second) continue;
-            if (!Sampled()) continue;
-            made(change, name + "\t" + change.Label(), "sheet control");
-        }
+        for (const SheetChange& change : sheetChanges) made(change, name + "\t" + change.Label(), "sheet control");
         // Each kind of refused entry alone, and beside a refused value,
         // ended one by one as the tool names them.
         std::vector<Refusal> refusals = Refusals(d, fresh);
@@ -816,11 +793,11 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
             if (value != refusals.end() && &r != &*value && !valueText.isEmpty()) documents.push_back({*value, r});
         }
         for (std::size_t i = 0; i < documents.size(); ++i) {
-            if (!Sampled()) continue;
             std::string label = name + "\tended:";
             for (const Refusal& r : documents[i])
                 label += std::string(" ") + r.kind + " " + r.key.toStdString() + ": \"" + r.text.toStdString() + "\"";
-            for (const std::int64_t dpi : resolutions()) {
+            for (const std::int64_t dpi : kResolutions) {
+                if (!sample.Next()) continue;
                 SCOPED_TRACE(label + ", " + std::to_string(dpi) + " dpi");
                 BarcodeSettings base = fresh;
                 base.SetValue(QStringLiteral("Output DPI"), QString::number(dpi));
@@ -868,6 +845,13 @@ TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEn
         std::cout << "TOTAL\tcells equal " << equal << "\tdiffering " << differing << "\tchanges not taken " << untaken
                   << '\n';
     }
+}
+
+// Any period of turns one after another takes every cell of each table once.
+TEST(EditorPictureSample, AnyPeriodOfTurnsTakesEveryCellOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(std::size(kResolutions)), "");
+    EXPECT_EQ(TestSupport::SampleFault(kPicturePeriod), "");
 }
 
 } // namespace

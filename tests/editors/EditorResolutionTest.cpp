@@ -99,16 +99,18 @@ QString SizeRows(const StandardEditorWindow& editor)
 // A fresh editor of the editor table shows its document's resolution in the
 // row that reads that number, or "Custom" with the number where no row does
 // (a new encoder's 200 dpi, which no editor's rows read), and an editor
-// opened on what it writes shows the same rows. A resolution row and two
-// factor rows of each editor (the last and one turning with the editor and
-// the commit; every row of both with TESSALY_SIZE_ROWS_TABLE=1), chosen and
-// written, open again in that row.
+// opened on what it writes shows the same rows. The resolution and factor
+// rows of every editor (one of every kRowsPeriod, the table turn's sample;
+// every row with TESSALY_SIZE_ROWS_TABLE=1), chosen and written, open again
+// in that row.
+constexpr std::size_t kRowsPeriod = 15;
+
 TEST_F(EditorResolutionTest, EachResolutionAndFactorRowOpensAgainInTheSameRow)
 {
     const bool every = std::getenv("TESSALY_SIZE_ROWS_TABLE") != nullptr;
     int editors = 0, rows = 0;
     SCOPED_TRACE(TestSupport::TableTurnTrace());
-    std::size_t turn = TestSupport::TableTurn();
+    TestSupport::TableSample sample(kRowsPeriod, every);
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         SCOPED_TRACE(record.description.windowClass.toStdString());
         StandardEditorWindow* fresh = Open(record, std::make_shared<BarcodeSettings>(DrawnFreshDocument(record)));
@@ -141,19 +143,13 @@ TEST_F(EditorResolutionTest, EachResolutionAndFactorRowOpensAgainInTheSameRow)
             again->close();
         }
 
-        ++turn;
         for (Platform::DesktopPopupMenu* menu : {fresh->ResolutionMenu(), fresh->FactorMenu()}) {
             if (!menu) continue;
             std::vector<std::int64_t> chosen;
             for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
-                if (!menu->RowIsSeparator(row) && menu->RowTextAt(row) != QStringLiteral("Custom")) {
+                if (!menu->RowIsSeparator(row) && menu->RowTextAt(row) != QStringLiteral("Custom") && sample.Next()) {
                     chosen.push_back(row);
                 }
-            }
-            if (!every && menu == fresh->ResolutionMenu() && !chosen.empty()) {
-                chosen = {chosen[turn % chosen.size()]};
-            } else if (!every && chosen.size() > 2) {
-                chosen = {chosen[turn % chosen.size()], chosen.back()};
             }
             for (const std::int64_t row : chosen) {
                 const QString text = menu->RowTextAt(row);
@@ -177,6 +173,12 @@ TEST_F(EditorResolutionTest, EachResolutionAndFactorRowOpensAgainInTheSameRow)
     }
     EXPECT_GT(editors, 0);
     EXPECT_GE(rows, editors * 2);
+}
+
+// Any kRowsPeriod turns one after another take every row of the table once.
+TEST(EditorResolutionSample, AnyPeriodOfTurnsTakesEveryRowOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(kRowsPeriod), "");
 }
 
 } // namespace

@@ -183,9 +183,11 @@ TEST_F(EndedRefusalPictureTest, TheEditorsPictureAfterItsRefusalsAreEndedIsTheTo
 // of it; the saved PNG is the tool's picture of the saved EPS. A valid
 // neighbour of each editor goes the same way. TESSALY_REFUSALS_TABLE=1 runs
 // every ending in both orders, both openings, the value typed and pasted,
-// and prints each case's outcome; the regular run samples one per place,
-// turning with the editor and the commit.
+// and prints each case's outcome; the regular run takes one case of every
+// kEndedPeriod, the table turn's sample.
 namespace {
+
+constexpr std::size_t kEndedPeriod = 12;
 
 enum class Ending { MenuRow, CustomField, SheetBox, Drop };
 
@@ -337,7 +339,7 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
 {
     const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
     SCOPED_TRACE(TestSupport::TableTurnTrace());
-    int turn = int(TestSupport::TableTurn());
+    TestSupport::TableSample sample(kEndedPeriod, table);
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const std::string name = record.description.catalogueName.toStdString();
         SCOPED_TRACE(name);
@@ -352,7 +354,6 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
         // The document: the fresh one with its value's entries replaced by
         // the refused value; without a value field, the fresh one.
         const bool hasValue = !valueKeys.isEmpty();
-        const int orders = hasValue ? 2 : 1;
         BarcodeSettings withValue = fresh;
         if (hasValue) {
             for (const QString& key : valueKeys) withValue.Remove(key);
@@ -361,21 +362,16 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
             ASSERT_TRUE(DocumentVerdict::Judged(std::make_shared<BarcodeSettings>(withValue)));
         }
 
-        for (std::size_t p = 0; p < places.size(); ++p) {
-            const Place& place = places[p];
+        for (const Place& place : places) {
             for (std::size_t e = 0; e < place.endings.size(); ++e) {
-                // Each step an order, an opening and, in the full table, typed or pasted.
+                // Each step an order, an opening, the value typed or pasted.
                 for (int step = 0; step < 8; ++step) {
                     const bool valueFirst = step % 2 == 1;
                     const bool fromFile = step / 2 % 2 == 1;
-                    const bool pastedStep = step / 4 == 1;
-                    if ((valueFirst || pastedStep) && !hasValue) continue;
-                    const bool sampled = (turn % (orders * static_cast<int>(place.endings.size()))) ==
-                                             orders * static_cast<int>(e) + (valueFirst ? 1 : 0) &&
-                                         fromFile == ((turn + p) % 2 == 1) && !pastedStep;
-                    if (!table && !sampled) continue;
+                    const bool pasted = step / 4 == 1;
+                    if ((valueFirst || pasted) && !hasValue) continue;
+                    if (!sample.Next()) continue;
                     const Ending ending = place.endings[e];
-                    const bool pasted = table ? pastedStep : (turn + valueFirst) % 2 == 1;
                     SCOPED_TRACE(place.key.toStdString() + ": " + place.refused.toStdString() + ", ended by " +
                                  EndingName(ending) + (valueFirst ? " after" : " before") + " the value " +
                                  (pasted ? "pasted" : "typed") + (fromFile ? ", opened from its file" : ""));
@@ -475,8 +471,13 @@ TEST_F(EndedBesideValueTest, ARefusedValueStaysRefusedUntilTypedAndTheEditorThen
                 }
             }
         }
-        ++turn;
     }
+}
+
+// Any kEndedPeriod turns one after another take every case of the table once.
+TEST(EndedBesideValueSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(kEndedPeriod), "");
 }
 
 } // namespace

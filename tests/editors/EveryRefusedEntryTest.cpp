@@ -897,6 +897,9 @@ protected:
     }
 };
 
+// The regular run of the table below takes one case in so many.
+constexpr std::size_t kWriterPeriod = 9;
+
 // Documents of three entries the tool refuses, from three places of every
 // editor where it has them (its value, the add-on, the resolution menu,
 // another panel menu, a layer key a sheet shows, another sheet control's
@@ -907,11 +910,11 @@ protected:
 // what the panel derives from it, a menu's row, a field, the element list,
 // Drop Refused Entry), and once the tool draws the document every writer
 // writes, an EPS carrying the settings Save As writes (the batch's the same,
-// its row for the value), which the render tool draws. Two of every three
-// triples of consecutive places are written, turning with the editor and the
-// commit, each in one order, the order turning with the triple, so that every editor
-// sees several; TESSALY_REFUSALS_TABLE=1 writes every triple in every order
-// and prints each case's outcome for every writer.
+// its row for the value), which the render tool draws. The table is every
+// triple of consecutive places in every order; the regular run writes one
+// case of every kWriterPeriod, the table turn's sample;
+// TESSALY_REFUSALS_TABLE=1 writes every case and prints each case's outcome
+// for every writer.
 TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUntilTheLastIsEnded)
 {
     const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
@@ -934,9 +937,8 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
     };
     std::map<std::string, std::map<Kind, int>> counts;
     int cases = 0, stillRefused = 0;
-    std::size_t editors = 0;
     SCOPED_TRACE(TestSupport::TableTurnTrace());
-    const std::size_t turn = TestSupport::TableTurn();
+    TestSupport::TableSample sample(kWriterPeriod, table);
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& d = record.description;
         const std::string name = d.catalogueName.toStdString();
@@ -979,19 +981,11 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
         if (valueText.isEmpty()) std::erase_if(places, [](const Place& p) { return Retyped(p); });
         if (places.size() < 3) continue;
         std::vector<std::vector<Place>> documents;
-        ++editors;
         for (std::size_t i = 0; i < places.size() && (places.size() > 3 || i == 0); ++i) {
-            // Of every three triples two, turning with the editor: each place
-            // still stands in one at least.
-            if (!table && places.size() > 3 && (i + editors + turn) % 3 == 2) continue;
             std::vector<std::size_t> order{i, (i + 1) % places.size(), (i + 2) % places.size()};
             std::sort(order.begin(), order.end());
-            int permutation = 0;
             do {
-                if (table || permutation == int((i + turn) % 6)) {
-                    documents.push_back({places[order[0]], places[order[1]], places[order[2]]});
-                }
-                ++permutation;
+                if (sample.Next()) documents.push_back({places[order[0]], places[order[1]], places[order[2]]});
             } while (std::next_permutation(order.begin(), order.end()));
         }
         for (const std::vector<Place>& triple : documents) {
@@ -1141,6 +1135,12 @@ TEST_F(EveryWriterTest, EveryWriterAndTheBatchRefuseThreeRefusedEntriesInWordsUn
         std::cout << "TOTAL\tcases\t" << cases << "\tstill refused after the last ending\t" << stillRefused << '\n';
     }
     EXPECT_GT(cases, 0);
+}
+
+// Any kWriterPeriod turns one after another take every case of the table once.
+TEST(EveryWriterSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(kWriterPeriod), "");
 }
 
 } // namespace

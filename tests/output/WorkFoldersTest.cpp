@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/WorkFolders.h"
 #include "support/LockHolder.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -374,7 +375,7 @@ namespace {
 void StartInPIDNamespace(QProcess& run, std::initializer_list<std::pair<const char*, QString>> variables,
                          const char* test)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
     for (const auto& [name, value] : variables) environment.insert(QString::fromLatin1(name), value);
     run.setProcessEnvironment(environment);
     run.start(QStringLiteral("unshare"),
@@ -991,7 +992,7 @@ TEST(WorkFolders, AMountInsideAStaleFolderIsNotEntered)
     ASSERT_TRUE(QDir().mkpath(mountedStale));
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
     environment.insert(QStringLiteral("TESSALY_MOUNT_SWEEP"), dir.path());
     environment.insert(QStringLiteral("TESSALY_MOUNT_SOURCE"), mounted.path());
     environment.insert(QStringLiteral("TESSALY_MOUNT_POINTS"), inner + "/mount\n" + mountedStale);

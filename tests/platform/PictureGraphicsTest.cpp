@@ -4,6 +4,7 @@
 #include "platform/FontSource.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -517,9 +518,8 @@ TEST(Graphics, LargeTextDrawsTheSamePixelsInThreadsOfEveryKindThatEndCleanly)
     }
     EXPECT_EQ(DrawingsUnlike(expected), 0) << "the main thread";
     if (qEnvironmentVariableIsSet(kChild)) return;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
     environment.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
-    environment.remove(QStringLiteral("GTEST_OUTPUT"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

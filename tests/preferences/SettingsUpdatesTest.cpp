@@ -3,6 +3,7 @@
 #include "app/Updater.h"
 #include "editor/preview/ZephralViewModeButton.h"
 #include "platform/forms/DesktopCheckBox.h"
+#include "support/TestSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -182,7 +183,7 @@ TEST_F(SettingsWindowTest, EveryChoiceSurvivesARestart)
         Sparkle::ResetForTesting();
 
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = TestSupport::ChildTestEnvironment();
         env.insert(QString::fromLatin1(kChildFile), PreferencesFile());
         env.insert(QString::fromLatin1(kChildExpect), Encode(c));
         child.setProcessEnvironment(env);

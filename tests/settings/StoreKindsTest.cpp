@@ -4,6 +4,7 @@
 #include "SettingsTestSupport.h"
 
 #include "platform/UserDefaultsJson.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -379,7 +380,7 @@ TEST(StoreKinds, UserDefaultsReadBackInAnotherProcess)
         store.Save();
     }
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = TestSupport::ChildTestEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.Path());
     env.insert(QStringLiteral("TESSALY_SETTINGS_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(env);

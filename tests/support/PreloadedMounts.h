@@ -5,6 +5,8 @@
 // such a test reads of a folder. Header-only, so that every test program can
 // use it.
 
+#include "support/TestSupport.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,7 @@ inline bool Renames(const char* mount)
 // preloaded, to lack what mount names.
 inline QProcessEnvironment MountEnvironment(const char* mount)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ChildTestEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSALY_NO_RENAME_SHIM));
     // A sanitized program takes its runtime after the preloaded library.
     const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));

@@ -90,6 +90,14 @@ double CpuBound(double milliseconds)
 #endif
 }
 
+QProcessEnvironment ChildTestEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
 void InFreshProcess(const std::function<QString()>& scenario, int index)
 {
     static constexpr char kScenario[] = "TESSALY_FRESH_PROCESS_SCENARIO";
@@ -105,7 +113,7 @@ void InFreshProcess(const std::function<QString()>& scenario, int index)
         std::_Exit(failures.isEmpty() ? 0 : 1);
     }
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ChildTestEnvironment();
     environment.insert(QString::fromLatin1(kScenario), wanted);
     child.setProcessEnvironment(environment);
     child.setStandardOutputFile(QProcess::nullDevice());
@@ -287,7 +295,7 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
         ADD_FAILURE() << "no folder for the unprivileged child: " << copies.errorString().toStdString();
         return true;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ChildTestEnvironment();
     // The sanitizers read their suppressions files when they report, in the
     // child as that user: each option naming one names its copy.
     QStringList copied = brought;
@@ -330,7 +338,6 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
     environment.insert(QLatin1String(kCopiesVariable), copies.path());
     // This program's folders are the superuser's alone: the child makes its own.
     environment.remove(QStringLiteral("TESSALY_TEST_HOME"));
-    environment.remove(QStringLiteral("GTEST_OUTPUT"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(copies.path());
@@ -375,7 +382,7 @@ bool RanInAProcessOfItsOwn()
     const QString name = QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
     if (unit->test_to_run_count() == 1 || qEnvironmentVariable(kAlone) == name) return false;
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ChildTestEnvironment();
     environment.insert(QString::fromLatin1(kAlone), name);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

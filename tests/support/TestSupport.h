@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,6 +53,13 @@ double ThreadCpuMilliseconds();
 // A bound of processor time for work a plain build does within milliseconds:
 // four times as much under the sanitizers, for their own work.
 double CpuBound(double milliseconds);
+
+// This program's environment for a child that runs a test program (this
+// one again, for a test in a process of its own): without what gtest gives
+// this run alone, the shard of a sharded run it takes (which would leave the
+// child's test out) and the report it writes (which the child would write
+// over).
+QProcessEnvironment ChildTestEnvironment();
 
 // Runs the scenario in a process of its own, where nothing of the test
 // program has run but its start: the program run again for the current test

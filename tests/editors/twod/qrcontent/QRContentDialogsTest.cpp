@@ -9,6 +9,7 @@
 #include "editors/twod/qrcontent/QRContentTestSupport.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/Dialogs.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -248,7 +249,7 @@ TEST_F(QRContentDialogs, NothingIsRememberedInANewProcess)
         });
     }
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
     environment.insert(QStringLiteral("TESSALY_QRCONTENT_FIRST_RUN"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
