@@ -89,7 +89,6 @@ public:
         mStopped->setSingleShot(true);
         connect(mStopped, &QTimer::timeout, this, &Receiver::Resume);
     }
-    // The server and its connections go before the list of them.
     ~Receiver() override { Stop(); }
 
     void SetMessageDeadline(int milliseconds) { mDeadlineMs = milliseconds; }
@@ -126,14 +125,15 @@ private:
     // refused.
     static constexpr int QueuedConnections = 4096;
 
+    // The connections go with the server, which no longer listens.
     void Stop()
     {
         mStopped->stop();
+        mConnections.clear();
         delete mWaiting;
         mWaiting = nullptr;
         delete mServer;
         mServer = nullptr;
-        mConnections.clear();
     }
 
     // Takes each connection waiting, as long as there is room for it: at
@@ -150,9 +150,10 @@ private:
             const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (descriptor < 0) {
                 if (errno == EINTR || errno == ECONNABORTED) continue;
-                // Out of descriptors: tried again once a connection ends.
+                // Out of descriptors: tried again once a connection ends, or after a while.
                 if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                     mWaiting->setEnabled(false);
+                    mStopped->start(StoppedSendingMs);
                 }
                 return;
             }
@@ -248,7 +249,8 @@ private:
         return at == mConnections.end() ? nullptr : &*at;
     }
 
-    // Ends a connection unanswered, if it has not ended, and lets it go.
+    // Ends a connection, if it has not ended, and lets it go; a message it
+    // has not sent whole is not answered.
     void Drop(QLocalSocket* socket)
     {
         const auto at = std::find_if(mConnections.begin(), mConnections.end(),

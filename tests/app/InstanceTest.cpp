@@ -367,12 +367,13 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
     EXPECT_TRUE(Concatenated(received) == expected);
 }
 
-// Later launches released at the same moment, each handing its documents over
-// as a launch does, are every one answered and their documents received, each
-// launch's in its order, however many come at once: alone, or beside as many
-// connections as the instance holds at once that never finish a message
-// (sending nothing, part of a size, or all but a byte of a large message),
-// released with them. No deadline ends a connection here: only the cap does.
+// Later launches released at the same moment are every one answered and their
+// documents received, each launch's in its order, however many come at once:
+// launches that connect as they are released and hand their documents over as
+// a launch does, or that have connected before and all send at once; alone, or
+// beside as many connections as the instance holds at once that never finish a
+// message (sending nothing, part of a size, or all but a byte of a large
+// message), released with them. No deadline ends a connection here.
 TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
 {
     const QString name = UniqueName();
@@ -384,56 +385,73 @@ TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
         Framed({QStringLiteral("/tmp/a.eps")}).left(2),
         Framed({QStringLiteral("/tmp/") + QString(200000, u'x')}).chopped(1),
     };
-    for (const int launches : {1, 4, 10, 16, 50, 100}) {
-        for (const int stuck : {0, SingleInstance::MaxConnections}) {
-            SCOPED_TRACE(testing::Message() << launches << " launches, " << stuck << " stuck connections");
-            QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
-            std::vector<QStringList> documents;
-            for (int i = 0; i < launches; ++i) {
-                documents.push_back({QStringLiteral("/tmp/launch %1/first.eps").arg(i),
-                                     QStringLiteral("/tmp/launch %1/second.eps").arg(i)});
+    for (const bool connectedBefore : {false, true}) {
+        for (const int launches : {1, 4, 10, 16, 50, 100}) {
+            for (const int stuck : {0, SingleInstance::MaxConnections}) {
+                SCOPED_TRACE(testing::Message() << launches << " launches, " << stuck << " stuck connections"
+                                                << (connectedBefore ? ", connected before" : ""));
+                QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+                std::vector<QStringList> documents;
+                for (int i = 0; i < launches; ++i) {
+                    documents.push_back({QStringLiteral("/tmp/launch %1/first.eps").arg(i),
+                                         QStringLiteral("/tmp/launch %1/second.eps").arg(i)});
+                }
+                std::vector<QString> failures(launches);
+                std::latch start(launches + stuck);
+                std::promise<void> finish;
+                const std::shared_future<void> finished = finish.get_future().share();
+                QObject context;
+                int answered = 0;
+                std::vector<std::thread> threads;
+                for (int i = 0; i < launches; ++i) {
+                    threads.emplace_back([&, i] {
+                        if (!connectedBefore) {
+                            SingleInstance launch(name);
+                            start.arrive_and_wait();
+                            if (!launch.Send(documents[i], 30000)) failures[i] = launch.SendFailure();
+                        } else {
+                            QLocalSocket socket;
+                            socket.connectToServer(name);
+                            const bool connected = socket.waitForConnected(30000);
+                            start.arrive_and_wait();
+                            if (connected) {
+                                socket.write(Framed(documents[i]));
+                                socket.waitForBytesWritten(30000);
+                            }
+                            if (!connected || !socket.waitForReadyRead(30000) || socket.read(1) != "1") {
+                                failures[i] = QStringLiteral("not answered");
+                            }
+                        }
+                        QMetaObject::invokeMethod(
+                            &context, [&answered] { ++answered; }, Qt::QueuedConnection);
+                    });
+                }
+                for (int i = 0; i < stuck; ++i) {
+                    threads.emplace_back([&, i] {
+                        QLocalSocket socket;
+                        start.arrive_and_wait();
+                        socket.connectToServer(name);
+                        const QByteArray& part = parts[i % std::size(parts)];
+                        if (socket.waitForConnected(30000) && !part.isEmpty()) {
+                            socket.write(part);
+                            socket.waitForBytesWritten(30000);
+                        }
+                        finished.wait();
+                    });
+                }
+                const bool ended = AppTest::RunUntil([&] { return answered == launches; }, 120000);
+                finish.set_value();
+                for (std::thread& thread : threads) thread.join();
+                ASSERT_TRUE(ended);
+                // Each message was on its way before its launch was answered.
+                QCoreApplication::sendPostedEvents();
+                for (int i = 0; i < launches; ++i) EXPECT_EQ(failures[i], QString()) << "launch " << i;
+                std::vector<QStringList> messages;
+                for (const QList<QVariant>& message : received) messages.push_back(message.at(0).toStringList());
+                std::sort(messages.begin(), messages.end());
+                std::sort(documents.begin(), documents.end());
+                EXPECT_TRUE(messages == documents) << messages.size() << " messages";
             }
-            std::vector<QString> failures(launches);
-            std::latch start(launches + stuck);
-            std::promise<void> finish;
-            const std::shared_future<void> finished = finish.get_future().share();
-            QObject context;
-            int answered = 0;
-            std::vector<std::thread> threads;
-            for (int i = 0; i < launches; ++i) {
-                threads.emplace_back([&, i] {
-                    SingleInstance launch(name);
-                    start.arrive_and_wait();
-                    if (!launch.Send(documents[i], 30000)) failures[i] = launch.SendFailure();
-                    QMetaObject::invokeMethod(
-                        &context, [&answered] { ++answered; }, Qt::QueuedConnection);
-                });
-            }
-            for (int i = 0; i < stuck; ++i) {
-                threads.emplace_back([&, i] {
-                    QLocalSocket socket;
-                    start.arrive_and_wait();
-                    socket.connectToServer(name);
-                    const QByteArray& part = parts[i % std::size(parts)];
-                    if (socket.waitForConnected(30000) && !part.isEmpty()) {
-                        socket.write(part);
-                        socket.waitForBytesWritten(30000);
-                    }
-                    finished.wait();
-                });
-            }
-            const bool ended = AppTest::RunUntil([&] { return answered == launches; }, 120000);
-            finish.set_value();
-            for (std::thread& thread : threads) thread.join();
-            ASSERT_TRUE(ended);
-            // Each message was on its way before its launch was answered.
-            QCoreApplication::sendPostedEvents();
-            for (int i = 0; i < launches; ++i) EXPECT_EQ(failures[i], QString()) << "launch " << i;
-            std::vector<QStringList> messages;
-            for (const QList<QVariant>& message : received) messages.push_back(message.at(0).toStringList());
-            std::sort(messages.begin(), messages.end());
-            std::sort(documents.begin(), documents.end());
-            EXPECT_TRUE(messages == documents) << messages.size() << " messages";
         }
     }
 }
