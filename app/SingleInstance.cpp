@@ -6,17 +6,24 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
-#include <deque>
+#include <cerrno>
+#include <limits>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,26 +83,36 @@ QString SingleInstance::DefaultName()
 // paths are on their way to the instance's thread.
 class SingleInstance::Receiver : public QObject {
 public:
-    explicit Receiver(SingleInstance* owner) : mOwner(owner) {}
-    // The server and its connections go before the list of them.
-    ~Receiver() override { delete mServer; }
+    explicit Receiver(SingleInstance* owner) : mOwner(owner)
+    {
+        mClock.start();
+        mStopped->setSingleShot(true);
+        connect(mStopped, &QTimer::timeout, this, &Receiver::Resume);
+    }
+    ~Receiver() override { Stop(); }
 
     void SetMessageDeadline(int milliseconds) { mDeadlineMs = milliseconds; }
 
     // On the receiver's thread: false with the system's reason in failure.
     bool Listen(const QString& name, QString* failure)
     {
-        delete mServer;
+        Stop();
         // A socket left by an instance that ended without removing it answers nobody.
         QLocalServer::removeServer(name);
         mServer = new QLocalServer(this);
         mServer->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(mServer, &QLocalServer::newConnection, this, &Receiver::Accept);
-        if (mServer->listen(name)) return true;
-        *failure = mServer->errorString();
-        delete mServer;
-        mServer = nullptr;
-        return false;
+        // The server only listens: connections are taken here, each only
+        // once there is room for it, the others waiting in the system's queue.
+        mServer->setMaxPendingConnections(0);
+        mServer->setListenBacklogSize(QueuedConnections);
+        if (!mServer->listen(name)) {
+            *failure = mServer->errorString();
+            Stop();
+            return false;
+        }
+        mWaiting = new QSocketNotifier(mServer->socketDescriptor(), QSocketNotifier::Read, this);
+        connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
+        return true;
     }
 
     // On the receiver's thread: no later launch is answered again. The
@@ -103,33 +120,146 @@ public:
     void Close() { mClosed = true; }
 
 private:
+    // A launch waits in the system's queue while the receiver holds its
+    // connections; a burst of them at once waits there rather than being
+    // refused.
+    static constexpr int QueuedConnections = 4096;
+
+    // The connections go with the server, which no longer listens.
+    void Stop()
+    {
+        mStopped->stop();
+        mConnections.clear();
+        delete mWaiting;
+        mWaiting = nullptr;
+        delete mServer;
+        mServer = nullptr;
+    }
+
+    // Takes each connection waiting, as long as there is room for it: at
+    // most MaxConnections are open at once. Past them, every message already
+    // sent is read and answered first, and then the connection idle longest of
+    // those that have stopped sending ends; while none has, the others wait.
     void Accept()
     {
-        while (QLocalSocket* socket = mServer->nextPendingConnection()) {
-            // The oldest connection is nearest its deadline: it gives way, so
-            // that connections that never send cannot shut a later launch out.
-            if (mConnections.size() >= MaxConnections) Drop(mConnections.front());
-            mConnections.push_back(socket);
-            // Bytes are read from the connection only as a whole message's room allows.
-            socket->setReadBufferSize(4 + MaxMessageBytes);
-            auto* deadline = new QTimer(socket);
-            deadline->setSingleShot(true);
-            deadline->setTimerType(Qt::CoarseTimer);
-            connect(deadline, &QTimer::timeout, this, [this, socket] { Drop(socket); });
-            deadline->start(mDeadlineMs);
-            connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket, deadline] { Read(socket, deadline); });
+        const int listening = static_cast<int>(mServer->socketDescriptor());
+        for (;;) {
+            pollfd waiting{listening, POLLIN, 0};
+            if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)) return;
+            if (!MakeRoom()) return;
+            const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (descriptor < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                // Out of descriptors: tried again once a connection ends, or after a while.
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                    mWaiting->setEnabled(false);
+                    mStopped->start(StoppedSendingMs);
+                }
+                return;
+            }
+            Take(descriptor);
         }
     }
 
-    // Ends a connection unanswered, if it has not ended, and lets it go.
+    // Room for one more connection; false, waiting, when every open
+    // connection is still sending.
+    bool MakeRoom()
+    {
+        if (mConnections.size() < static_cast<std::size_t>(MaxConnections)) return true;
+        TakeWaiting();
+        if (mConnections.size() < static_cast<std::size_t>(MaxConnections)) return true;
+        const qint64 now = mClock.elapsed();
+        const Connection* idlest = nullptr;
+        qint64 soonest = std::numeric_limits<qint64>::max();
+        for (const Connection& connection : mConnections) {
+            if (connection.answered || now - connection.lastBytes >= StoppedSendingMs) {
+                if (!idlest || connection.lastBytes < idlest->lastBytes) idlest = &connection;
+            } else {
+                soonest = std::min(soonest, connection.lastBytes + StoppedSendingMs - now);
+            }
+        }
+        if (idlest) {
+            Drop(idlest->socket);
+            return true;
+        }
+        // Looked at again as soon as a connection ends, is answered or stops.
+        mWaiting->setEnabled(false);
+        mStopped->start(static_cast<int>(soonest));
+        return false;
+    }
+
+    void Resume()
+    {
+        if (!mWaiting || mWaiting->isEnabled()) return;
+        mStopped->stop();
+        mWaiting->setEnabled(true);
+    }
+
+    void Take(int descriptor)
+    {
+        // A child of the server, so that the connections go with it.
+        auto* socket = new QLocalSocket(mServer);
+        // Bytes are read from the connection only as a whole message's room allows.
+        socket->setReadBufferSize(4 + MaxMessageBytes);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            ::close(descriptor);
+            delete socket;
+            return;
+        }
+        mConnections.push_back({socket, mClock.elapsed(), false});
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        deadline->setTimerType(Qt::CoarseTimer);
+        connect(deadline, &QTimer::timeout, this, [this, socket] { Drop(socket); });
+        deadline->start(mDeadlineMs);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, deadline] {
+            if (Connection* connection = Find(socket)) {
+                connection->lastBytes = mClock.elapsed();
+                connection->answered = false;
+            }
+            Read(socket, deadline);
+        });
+    }
+
+    // Reads what each open connection has sent and not yet been read, in the
+    // order they were taken, answering each whole message.
+    void TakeWaiting()
+    {
+        std::vector<QLocalSocket*> open;
+        for (const Connection& connection : mConnections) open.push_back(connection.socket);
+        for (QLocalSocket* socket : open) {
+            // A read may end the connection; it is not read again.
+            if (Find(socket)) socket->waitForReadyRead(0);
+        }
+    }
+
+    struct Connection {
+        QLocalSocket* socket;
+        // On the receiver's clock, when its bytes last came, or when it was taken.
+        qint64 lastBytes;
+        // Answered, and holding nothing since.
+        bool answered;
+    };
+
+    Connection* Find(const QLocalSocket* socket)
+    {
+        const auto at = std::find_if(mConnections.begin(), mConnections.end(),
+                                     [socket](const Connection& connection) { return connection.socket == socket; });
+        return at == mConnections.end() ? nullptr : &*at;
+    }
+
+    // Ends a connection, if it has not ended, and lets it go; a message it
+    // has not sent whole is not answered.
     void Drop(QLocalSocket* socket)
     {
-        const auto at = std::find(mConnections.begin(), mConnections.end(), socket);
+        const auto at = std::find_if(mConnections.begin(), mConnections.end(),
+                                     [socket](const Connection& connection) { return connection.socket == socket; });
         if (at == mConnections.end()) return;
         mConnections.erase(at);
         socket->abort();
         socket->deleteLater();
+        Resume();
     }
 
     // Takes every whole message the socket holds, each one's taking starting
@@ -141,13 +271,14 @@ private:
             Drop(socket);
             return;
         }
+        bool answered = false;
         while (socket->bytesAvailable() >= 4) {
             const quint32 size = qFromBigEndian<quint32>(socket->peek(4).constData());
             if (size > MaxMessageBytes) {
                 Drop(socket);
                 return;
             }
-            if (socket->bytesAvailable() < 4 + static_cast<qint64>(size)) return;
+            if (socket->bytesAvailable() < 4 + static_cast<qint64>(size)) break;
             socket->skip(4);
             const std::optional<QStringList> paths = ReadPaths(socket->read(size));
             if (!paths) {
@@ -165,15 +296,28 @@ private:
             socket->write("1");
             socket->flush();
             deadline->start(mDeadlineMs);
+            answered = true;
+        }
+        // A connection answered that holds nothing more has stopped sending.
+        Connection* connection = Find(socket);
+        if (answered && connection && socket->bytesAvailable() == 0) {
+            connection->answered = true;
+            Resume();
         }
     }
 
     SingleInstance* mOwner;
     QLocalServer* mServer = nullptr;
+    // Signals a connection waiting in the system's queue; off while there is no room.
+    QSocketNotifier* mWaiting = nullptr;
+    // Goes off when the first open connection would have stopped sending; a
+    // child, so that it moves to the receiver's thread with it.
+    QTimer* mStopped = new QTimer(this);
+    QElapsedTimer mClock;
     bool mClosed = false;
     int mDeadlineMs = DefaultMessageDeadlineMs;
-    // The connections open, oldest first.
-    std::deque<QLocalSocket*> mConnections;
+    // The connections open, in the order taken.
+    std::vector<Connection> mConnections;
 };
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), mName(std::move(name)) {}

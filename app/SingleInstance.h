@@ -36,10 +36,15 @@ public:
     static constexpr qint64 MaxMessageBytes = 1 << 20;
     static constexpr int MaxPaths = 1000;
     // A later launch is answered on one of at most MaxConnections connections
-    // at once, each holding at most one message's bytes: a connection past
-    // them ends the oldest. A connection that has not sent its next whole
-    // message within the deadline of one message is ended unanswered.
+    // open at once, each holding at most one message's bytes; the launches past
+    // them wait in the system's queue. To take one of them, every message
+    // already sent is read and answered first, and then the connection idle
+    // longest of those that have stopped sending ends: answered and holding
+    // nothing, or sending nothing for StoppedSendingMs. A connection that has
+    // not sent its next whole message within the deadline of one message is
+    // ended unanswered.
     static constexpr int MaxConnections = 8;
+    static constexpr int StoppedSendingMs = 500;
     static constexpr int DefaultMessageDeadlineMs = 10000;
     // The deadline of one message, from the next deadline started on.
     void SetMessageDeadline(int milliseconds);

@@ -31,12 +31,14 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <latch>
 #include <optional>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -363,6 +365,95 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
         expected << QStringLiteral("/tmp/%1 ").arg(i) + QString(100000, u'x');
     }
     EXPECT_TRUE(Concatenated(received) == expected);
+}
+
+// Later launches released at the same moment are every one answered and their
+// documents received, each launch's in its order, however many come at once:
+// launches that connect as they are released and hand their documents over as
+// a launch does, or that have connected before and all send at once; alone, or
+// beside as many connections as the instance holds at once that never finish a
+// message (sending nothing, part of a size, or all but a byte of a large
+// message), released with them. No deadline ends a connection here.
+TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
+{
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    first.SetMessageDeadline(10 * 60 * 1000);
+    ASSERT_TRUE(first.Listen());
+    const QByteArray parts[] = {
+        {},
+        Framed({QStringLiteral("/tmp/a.eps")}).left(2),
+        Framed({QStringLiteral("/tmp/") + QString(200000, u'x')}).chopped(1),
+    };
+    for (const bool connectedBefore : {false, true}) {
+        for (const int launches : {1, 4, 10, 16, 50, 100}) {
+            for (const int stuck : {0, SingleInstance::MaxConnections}) {
+                SCOPED_TRACE(testing::Message() << launches << " launches, " << stuck << " stuck connections"
+                                                << (connectedBefore ? ", connected before" : ""));
+                QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+                std::vector<QStringList> documents;
+                for (int i = 0; i < launches; ++i) {
+                    documents.push_back({QStringLiteral("/tmp/launch %1/first.eps").arg(i),
+                                         QStringLiteral("/tmp/launch %1/second.eps").arg(i)});
+                }
+                std::vector<QString> failures(launches);
+                std::latch start(launches + stuck);
+                std::promise<void> finish;
+                const std::shared_future<void> finished = finish.get_future().share();
+                QObject context;
+                int answered = 0;
+                std::vector<std::thread> threads;
+                for (int i = 0; i < launches; ++i) {
+                    threads.emplace_back([&, i] {
+                        if (!connectedBefore) {
+                            SingleInstance launch(name);
+                            start.arrive_and_wait();
+                            if (!launch.Send(documents[i], 30000)) failures[i] = launch.SendFailure();
+                        } else {
+                            QLocalSocket socket;
+                            socket.connectToServer(name);
+                            const bool connected = socket.waitForConnected(30000);
+                            start.arrive_and_wait();
+                            if (connected) {
+                                socket.write(Framed(documents[i]));
+                                socket.waitForBytesWritten(30000);
+                            }
+                            if (!connected || !socket.waitForReadyRead(30000) || socket.read(1) != "1") {
+                                failures[i] = QStringLiteral("not answered");
+                            }
+                        }
+                        QMetaObject::invokeMethod(
+                            &context, [&answered] { ++answered; }, Qt::QueuedConnection);
+                    });
+                }
+                for (int i = 0; i < stuck; ++i) {
+                    threads.emplace_back([&, i] {
+                        QLocalSocket socket;
+                        start.arrive_and_wait();
+                        socket.connectToServer(name);
+                        const QByteArray& part = parts[i % std::size(parts)];
+                        if (socket.waitForConnected(30000) && !part.isEmpty()) {
+                            socket.write(part);
+                            socket.waitForBytesWritten(30000);
+                        }
+                        finished.wait();
+                    });
+                }
+                const bool ended = AppTest::RunUntil([&] { return answered == launches; }, 120000);
+                finish.set_value();
+                for (std::thread& thread : threads) thread.join();
+                ASSERT_TRUE(ended);
+                // Each message was on its way before its launch was answered.
+                QCoreApplication::sendPostedEvents();
+                for (int i = 0; i < launches; ++i) EXPECT_EQ(failures[i], QString()) << "launch " << i;
+                std::vector<QStringList> messages;
+                for (const QList<QVariant>& message : received) messages.push_back(message.at(0).toStringList());
+                std::sort(messages.begin(), messages.end());
+                std::sort(documents.begin(), documents.end());
+                EXPECT_TRUE(messages == documents) << messages.size() << " messages";
+            }
+        }
+    }
 }
 
 // Runs work in a child process whose address space may grow by at most room
@@ -1012,6 +1103,77 @@ TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
                 << instance->done.mid(std::distance(instance->done.begin(), differ.second), 3)
                        .join(QStringLiteral(", "))
                        .toStdString();
+        }
+    }
+}
+
+// Later launches of the application started together, each naming its
+// documents as a file manager does for files opened at once, every one end
+// with 0 and no words, and the running instance opens every document once,
+// each launch's in its order: alone, or beside as many connections as the
+// instance holds at once that never finish a message. The regular run starts
+// 16; TESSALY_LAUNCHES_TABLE runs 1, 4, 10, 16, 50 and 100 at once.
+TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
+{
+    AppTest::TemporaryProfile profile;
+    Launch launch(profile);
+    const Listener listener = ListeningFirst(profile);
+    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    const QString name = [&profile] {
+        const QString runtime = profile.Path() + QStringLiteral("/runtime");
+        return QDir(runtime).filePath(QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System).value(0));
+    }();
+    const std::vector<int> counts =
+        std::getenv("TESSALY_LAUNCHES_TABLE") ? std::vector<int>{1, 4, 10, 16, 50, 100} : std::vector<int>{16};
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i < 2 * counts.back(); ++i) {
+        QFile file(document(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
+                   QByteArray::number(i) + "\n0 0 moveto\n");
+    }
+    const QByteArray parts[] = {{},
+                                Framed({QStringLiteral("/tmp/a.eps")}).left(2),
+                                Framed({QStringLiteral("/tmp/") + QString(200000, u'x')}).chopped(1)};
+    for (const int n : counts) {
+        for (const int stuck : {0, SingleInstance::MaxConnections}) {
+            SCOPED_TRACE(testing::Message() << n << " launches, " << stuck << " stuck connections");
+            auto instance = std::make_shared<RunningInstance>(*listener.instance);
+            Platform::DialogsOverride use(instance);
+            std::vector<std::unique_ptr<QLocalSocket>> held;
+            for (int k = 0; k < stuck; ++k) {
+                held.push_back(std::make_unique<QLocalSocket>());
+                held.back()->connectToServer(name);
+                ASSERT_TRUE(held.back()->waitForConnected(10000));
+                held.back()->write(parts[k % std::size(parts)]);
+            }
+            std::vector<std::unique_ptr<QProcess>> launches;
+            int ended = 0;
+            for (int i = 0; i < n; ++i) {
+                launches.push_back(std::make_unique<QProcess>());
+                launches.back()->setProcessEnvironment(launch.Environment());
+                QObject::connect(launches.back().get(), &QProcess::finished, [&ended] { ++ended; });
+            }
+            for (int i = 0; i < n; ++i) {
+                launches[i]->start(QString::fromUtf8(TESSALY_EXECUTABLE), {document(2 * i), document(2 * i + 1)});
+            }
+            EXPECT_TRUE(AppTest::RunUntil([&] { return ended == n && instance->done.size() >= 2 * n; }, 120000));
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(launches[i]->exitStatus(), QProcess::NormalExit) << "launch " << i;
+                EXPECT_EQ(launches[i]->exitCode(), 0) << "launch " << i;
+                EXPECT_EQ(launches[i]->readAllStandardError(), "") << "launch " << i;
+            }
+            // Each document once, a launch's first before its second.
+            QStringList expected;
+            for (int i = 0; i < 2 * n; ++i) expected << QStringLiteral("open %1").arg(i);
+            QStringList opened = instance->done;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_LT(opened.indexOf(expected[2 * i]), opened.indexOf(expected[2 * i + 1])) << "launch " << i;
+            }
+            opened.sort();
+            expected.sort();
+            EXPECT_EQ(opened, expected);
         }
     }
 }
