@@ -101,8 +101,9 @@ QString Folded(const QString& name)
 // characters side by side swapped counting as one, where it is at most
 // bound; bound + 1 where it is more. Only the cells within bound of the
 // diagonal are worked out (a cell further off is more than bound, and so is
-// every cell after it on a path), and the work stops once two rows side by
-// side are all past bound.
+// every cell after it on a path), and the work stops at a row all past
+// bound: every later cell is at least as far as one of it (a swap passes
+// over the row, but from a cell one letter changed short of one of it).
 qsizetype EditDistance(const QString& from, const QString& to, qsizetype bound)
 {
     const qsizetype over = bound + 1;
@@ -111,7 +112,6 @@ qsizetype EditDistance(const QString& from, const QString& to, qsizetype bound)
     // The rows of the last two characters of from and the one of this.
     std::vector<qsizetype> twoBefore(width, over), before(width, over), row(width, over);
     for (qsizetype j = 0; j <= std::min(to.size(), bound); ++j) row[std::size_t(j)] = j;
-    bool lastPast = false;
     for (qsizetype i = 1; i <= from.size(); ++i) {
         twoBefore.swap(before);
         before.swap(row);
@@ -127,9 +127,7 @@ qsizetype EditDistance(const QString& from, const QString& to, qsizetype bound)
             row[at] = std::min(cell, over);
             least = std::min(least, row[at]);
         }
-        // A swap reaches back two rows: past bound in two rows, past it for good.
-        if (least > bound && lastPast) return over;
-        lastPast = least > bound;
+        if (least > bound) return over;
     }
     return row.back();
 }
