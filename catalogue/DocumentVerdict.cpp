@@ -191,11 +191,11 @@ CatalogueNameBesideGenerator CatalogueNameOf(const BarcodeSettings& settings)
     CatalogueNameBesideGenerator named;
     if (settings.HasKey(QStringLiteral("Symbology ID"))) return named;
     Zephral::StringValue(named.kind, settings.Value(QStringLiteral("Symbology")));
-    if (named.kind == Zephral::Generators::Zint || !Zephral::Available(named.kind)) {
+    if (named.kind == Zephral::Generators::None || named.kind == Zephral::Generators::Zint ||
+        !Zephral::Available(named.kind)) {
         named.kind = Zephral::Generators::None;
         return named;
     }
-    if (named.kind == Zephral::Generators::None) return named;
     named.twin = ZephralZint::SymbologyNamed(Zephral::StringValue(named.kind));
     named.names = named.twin >= 0 ? QStringList{QStringLiteral("Symbology ID"), QStringLiteral("Symbology")}
                                   : QStringList{QStringLiteral("Symbology")};

@@ -65,7 +65,8 @@ QString Expected(const QString& name, const QStringList& known)
 // The names a refused name is sought among: the catalogue's, and those with the generator's library.
 std::vector<QStringList> KnownLists()
 {
-    return {DocumentVerdict::SymbologyNames(), QStringList(ZephralZint::LibraryName) + DocumentVerdict::SymbologyNames()};
+    return {DocumentVerdict::SymbologyNames(),
+            QStringList(ZephralZint::LibraryName) + DocumentVerdict::SymbologyNames()};
 }
 
 // Names written near the name: each letter or digit replaced, left out,
@@ -158,7 +159,8 @@ TEST(NearestName, ALongMisspeltNameIsRefusedWithoutASuggestion)
         for (const QString& written : {name, repeated}) {
             auto settings = std::make_shared<BarcodeSettings>();
             settings->Add(key, written);
-            if (key == QStringLiteral("Library")) settings->Add(QStringLiteral("Symbology"), QStringLiteral("Nonsense"));
+            if (key == QStringLiteral("Library"))
+                settings->Add(QStringLiteral("Symbology"), QStringLiteral("Nonsense"));
             const auto judged = DocumentVerdict::Judged(settings);
             if (written == name) {
                 // Written once, the name is taken.
@@ -168,7 +170,8 @@ TEST(NearestName, ALongMisspeltNameIsRefusedWithoutASuggestion)
             ASSERT_TRUE(judged.has_value());
             EXPECT_EQ(judged->key, key);
             EXPECT_TRUE(judged->message.endsWith(help)) << judged->message.left(300).toStdString();
-            EXPECT_FALSE(judged->message.contains(QStringLiteral("nearest"))) << judged->message.left(300).toStdString();
+            EXPECT_FALSE(judged->message.contains(QStringLiteral("nearest")))
+                << judged->message.left(300).toStdString();
             EXPECT_LT(judged->message.size(), 1000);
         }
     }
