@@ -3,7 +3,8 @@
 // (DocumentVerdict::Refusals), beside the same document with sides it draws;
 // and a keystroke in the value field of an editor holding the 50 refused
 // objects, through the value's and the preview's debounces on a manual clock
-// to the painted preview, beside the same editor of a document it draws.
+// to the painted preview, beside the same editor of a document it draws; and
+// a block refused for one long entry, a misspelt name or a colour.
 #include "bench/BenchmarkMain.h"
 #include "bench/TemporaryPreferences.h"
 #include "catalogue/DocumentVerdict.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -120,6 +122,54 @@ void KeystrokeWithFiftyTextObjects(benchmark::State& state, int side)
 }
 BENCHMARK_CAPTURE(KeystrokeWithFiftyTextObjects, Refused, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(KeystrokeWithFiftyTextObjects, Drawn, 2)->Unit(benchmark::kMillisecond);
+
+// A settings block with one entry of size bytes, the name of a symbology
+// repeated: a "Symbology" naming none, a "Library" naming none (beside a
+// "Symbology" of no name), or the same text as a "Foreground", refused as
+// no colour beside a symbology the tool draws.
+enum class LongEntry { Symbology, Library, Foreground };
+
+std::shared_ptr<BarcodeSettings> WithLongEntry(LongEntry entry, std::int64_t size)
+{
+    QByteArray repeated;
+    const QByteArray name = entry == LongEntry::Library ? "Barcode Generater" : "Code 128";
+    while (repeated.size() < size) repeated += name;
+    repeated.truncate(size);
+    QByteArray text;
+    switch (entry) {
+    case LongEntry::Symbology: text = "% Symbology: " + repeated + "\n% Value: ABC123\n"; break;
+    case LongEntry::Library: text = "% Library: " + repeated + "\n% Symbology: Nonsense\n% Value: ABC123\n"; break;
+    case LongEntry::Foreground:
+        text = "% Symbology: Code 128\n% Value: ABC123\n% Foreground: " + repeated + "\n";
+        break;
+    }
+    return BarcodeSettings::FromString(text);
+}
+
+// The tool's judgement of the block, which refuses the long entry.
+void JudgeLongEntry(benchmark::State& state, LongEntry entry)
+{
+    const auto settings = WithLongEntry(entry, state.range(0));
+    std::optional<QString> refused;
+    for (auto _ : state) {
+        refused = DocumentVerdict::Refusal(settings);
+        benchmark::DoNotOptimize(refused);
+    }
+    if (!refused) state.SkipWithError("the long entry was not refused");
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(JudgeLongEntry, Symbology, LongEntry::Symbology)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JudgeLongEntry, Library, LongEntry::Library)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JudgeLongEntry, Foreground, LongEntry::Foreground)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <vector>
@@ -97,46 +98,68 @@ QString Folded(const QString& name)
 }
 
 // The number of single-character edits from one text to the other, two
-// characters side by side swapped counting as one.
-qsizetype EditDistance(const QString& from, const QString& to)
+// characters side by side swapped counting as one, where it is at most
+// bound; bound + 1 where it is more. Only the cells within bound of the
+// diagonal are worked out (a cell further off is more than bound, and so is
+// every cell after it on a path), and the work stops at a row all past
+// bound: every later cell is at least as far as one of it (a swap passes
+// over the row, but from a cell one letter changed short of one of it).
+qsizetype EditDistance(const QString& from, const QString& to, qsizetype bound)
 {
+    const qsizetype over = bound + 1;
+    if (bound < 0 || std::abs(from.size() - to.size()) > bound) return over;
     const auto width = std::size_t(to.size() + 1);
     // The rows of the last two characters of from and the one of this.
-    std::vector<qsizetype> twoBefore(width), before(width), row(width);
-    for (std::size_t j = 0; j < width; ++j) row[j] = qsizetype(j);
+    std::vector<qsizetype> twoBefore(width, over), before(width, over), row(width, over);
+    for (qsizetype j = 0; j <= std::min(to.size(), bound); ++j) row[std::size_t(j)] = j;
     for (qsizetype i = 1; i <= from.size(); ++i) {
         twoBefore.swap(before);
         before.swap(row);
-        row[0] = i;
-        for (qsizetype j = 1; j <= to.size(); ++j) {
+        std::fill(row.begin(), row.end(), over);
+        row[0] = std::min(i, over);
+        qsizetype least = row[0];
+        for (qsizetype j = std::max<qsizetype>(1, i - bound); j <= std::min(to.size(), i + bound); ++j) {
             const auto at = std::size_t(j);
             const qsizetype replaced = before[at - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
-            row[at] = std::min({before[at] + 1, row[at - 1] + 1, replaced});
+            qsizetype cell = std::min({before[at] + 1, row[at - 1] + 1, replaced});
             if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1])
-                row[at] = std::min(row[at], twoBefore[at - 2] + 1);
+                cell = std::min(cell, twoBefore[at - 2] + 1);
+            row[at] = std::min(cell, over);
+            least = std::min(least, row[at]);
         }
+        if (least > bound) return over;
     }
     return row.back();
 }
 
-// The first of the known names nearest the name, where it is near: one or two
-// letters changed, or a third of the name's letters or fewer, and never all
-// of them; empty for none.
+} // namespace
+
+namespace DocumentVerdict {
+
 QString NearestName(const QString& name, const QStringList& known)
 {
-    QString nearest;
-    qsizetype distance = 0;
     const QString folded = Folded(name);
+    // Near is one or two edits, or a third of the name's letters or fewer,
+    // and never all of them.
+    const qsizetype allowed = std::min(folded.size() - 1, std::max<qsizetype>(2, folded.size() / 3));
+    QString nearest;
+    qsizetype distance = allowed + 1;
     for (const QString& candidate : known) {
-        const qsizetype apart = EditDistance(folded, Folded(candidate));
-        if (nearest.isEmpty() || apart < distance) {
+        // The lengths alone set the edits apart at least by their difference.
+        const QString other = Folded(candidate);
+        if (std::abs(other.size() - folded.size()) >= distance) continue;
+        const qsizetype apart = EditDistance(folded, other, distance - 1);
+        if (apart < distance) {
             nearest = candidate;
             distance = apart;
         }
     }
-    const bool near = distance < folded.size() && (distance <= 2 || 3 * distance <= folded.size());
-    return near ? nearest : QString();
+    return nearest;
 }
+
+} // namespace DocumentVerdict
+
+namespace {
 
 // The words refusing a "Symbology" the tool does not know, with a form it
 // draws: a symbology of the generator's written as the generator reads it,
@@ -153,9 +176,45 @@ QString UnknownSymbologyText(const QString& name)
     return text + QStringLiteral("; \"tessaly-render --help\" lists the symbologies it takes");
 }
 
+// A name of the catalogue's own encoders written beside the generator's
+// library without a "Symbology ID": the kind it names, the generator's
+// symbology of that name (-1 for none) and the keys the form drawing it
+// names; no kind for other settings.
+struct CatalogueNameBesideGenerator {
+    Zephral::Generators kind = Zephral::Generators::None;
+    std::int64_t twin = -1;
+    QStringList names;
+};
+
+CatalogueNameBesideGenerator CatalogueNameOf(const BarcodeSettings& settings)
+{
+    CatalogueNameBesideGenerator named;
+    if (settings.HasKey(QStringLiteral("Symbology ID"))) return named;
+    Zephral::StringValue(named.kind, settings.Value(QStringLiteral("Symbology")));
+    if (named.kind == Zephral::Generators::None || named.kind == Zephral::Generators::Zint ||
+        !Zephral::Available(named.kind)) {
+        named.kind = Zephral::Generators::None;
+        return named;
+    }
+    named.twin = ZephralZint::SymbologyNamed(Zephral::StringValue(named.kind));
+    named.names = named.twin >= 0 ? QStringList{QStringLiteral("Symbology ID"), QStringLiteral("Symbology")}
+                                  : QStringList{QStringLiteral("Symbology")};
+    return named;
+}
+
+// The words naming the form that draws a catalogue name the generator has no
+// symbology of: the settings without their "Library" entry.
+QString WithoutLibraryWords(Zephral::Generators kind)
+{
+    const QString name = Zephral::StringValue(kind);
+    return QStringLiteral("has no symbology named %1: without a \"Library\" entry the settings draw \"Symbology: %2\"")
+        .arg(Platform::QuotedInMessage(name), name);
+}
+
 // The words refusing a "Library" that names no encoder of the tool's, with a
-// form it draws: the nearest library it takes, if any is near, else the
-// settings without it where their "Symbology" names one.
+// form it draws: the nearest library it takes, if any is near (where that is
+// the generator's beside a catalogue name, the form drawing that name), else
+// the settings without it where their "Symbology" names one.
 RenderChecks::Refusal UnknownLibrary(const BarcodeSettings& settings)
 {
     const QString name = settings.Value(QStringLiteral("Library"));
@@ -165,7 +224,17 @@ RenderChecks::Refusal UnknownLibrary(const BarcodeSettings& settings)
     Zephral::Generators symbology = Zephral::Generators::None;
     Zephral::StringValue(symbology, settings.Value(QStringLiteral("Symbology")));
     QStringList names;
-    if (const QString nearest = NearestName(name, libraries); !nearest.isEmpty()) {
+    const QString nearest = NearestName(name, libraries);
+    const CatalogueNameBesideGenerator catalogue = CatalogueNameOf(settings);
+    if (nearest == ZephralZint::LibraryName && catalogue.kind != Zephral::Generators::None) {
+        const QString kindName = Zephral::StringValue(catalogue.kind);
+        text += catalogue.twin >= 0
+                    ? QStringLiteral(": the nearest it takes is the generator's, where %1 is written %2")
+                          .arg(Platform::QuotedInMessage(kindName), ZephralZint::LibraryFormWords(catalogue.twin))
+                    : QStringLiteral(": the nearest it takes is the generator's, which ") +
+                          WithoutLibraryWords(catalogue.kind);
+        names = catalogue.names;
+    } else if (!nearest.isEmpty()) {
         text += QStringLiteral(": the nearest it takes is \"Library: %1\"").arg(nearest);
     } else if (symbology != Zephral::Generators::None) {
         text += QStringLiteral(": without a \"Library\" entry the settings draw \"Symbology: %1\"")
@@ -174,6 +243,21 @@ RenderChecks::Refusal UnknownLibrary(const BarcodeSettings& settings)
     }
     text += QStringLiteral("; \"tessaly-render --help\" lists the symbologies it takes");
     return RenderChecks::Refusal{QStringLiteral("Library"), text, names};
+}
+
+// The refusal of the generator's library written beside a catalogue name it
+// has no symbology of, naming the settings without the library, which draw
+// that name; nullopt for any other settings.
+std::optional<RenderChecks::Refusal> GeneratorBesideCatalogueName(const BarcodeSettings& settings)
+{
+    if (KindOf(settings) != Zephral::Generators::Zint || SelectorKey(settings) != QStringLiteral("Library"))
+        return std::nullopt;
+    const CatalogueNameBesideGenerator catalogue = CatalogueNameOf(settings);
+    if (catalogue.kind == Zephral::Generators::None || catalogue.twin >= 0) return std::nullopt;
+    return RenderChecks::Refusal{QStringLiteral("Library"),
+                                 QStringLiteral("the tool refuses \"Library\": the generator ") +
+                                     WithoutLibraryWords(catalogue.kind),
+                                 catalogue.names};
 }
 
 std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& settings)
@@ -447,6 +531,8 @@ std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSet
             const RenderChecks::Refusal refused = UnknownLibrary(*settings);
             Fail(2, refused.reason, refused.key, refused.names);
         }
+        if (const auto refused = GeneratorBesideCatalogueName(*settings))
+            Fail(2, refused->reason, refused->key, refused->names);
     }
     // A colour is judged as written, before its lenient reading takes it.
     if (const auto refused = RenderChecks::UnreadableColor(*settings);

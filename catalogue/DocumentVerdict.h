@@ -52,6 +52,12 @@ QString LastValue(const BarcodeSettings& settings, const QString& key);
 // the catalogue's order; the generator's symbologies are named with its
 // "Library" entry, which the unknown names' refusal words.
 QStringList SymbologyNames();
+// The first of the known names nearest the name, where it is near: one or two
+// letters changed, or a third of the name's letters or fewer, and never all
+// of them; empty for none. Names are compared by their letters and digits in
+// small letters, and only where their lengths allow them to be near, so
+// that a long name costs about as much as reading it.
+QString NearestName(const QString& name, const QStringList& known);
 
 // The artwork layer with the settings applied, every entry judged; throws
 // Refused naming the entry at fault.

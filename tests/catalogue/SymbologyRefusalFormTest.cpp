@@ -625,6 +625,99 @@ TEST(SymbologyRefusalForm, AMisspeltLibraryNamesTheNearestOrTheSettingsWithoutIt
     }
 }
 
+// Each catalogue name beside the generator's library, in other letter cases
+// and misspelt, without a number: the words name one form, and that form
+// draws the name: the settings without "Library" where the generator has no
+// symbology of the name (the record's own entries), else the generator's
+// symbology of that name (with a value libzint encodes, judged as that
+// symbology written with its number is); read back as the record, or as
+// libzint's own drawing, where zxing-cpp reads that.
+TEST(SymbologyRefusalForm, EachCatalogueNameBesideTheGeneratorsLibraryNamesAFormThatDrawsIt)
+{
+    Tally accepted{"catalogue names beside the generator's library"};
+    Tally misspelt{"catalogue names beside the generator's library misspelt"};
+    const QString library = ZephralZint::LibraryName;
+    QStringList libraries = {library, library.toLower(), library.toUpper()};
+    for (const QString& spelling : Misspellings(library) + Misspellings(library.toLower())) {
+        Generators read = Generators::None;
+        Zephral::StringValue(read, spelling);
+        if (read == Generators::None) libraries << spelling;
+    }
+    const QStringList selectors = {QStringLiteral("Library"), QStringLiteral("Symbology ID"),
+                                   QStringLiteral("Symbology")};
+    QSet<Generators> kinds;
+    for (const auto& [kind, record] : Records()) {
+        if (kind == Generators::Zint || kinds.contains(kind)) continue;
+        kinds.insert(kind);
+        const QString name = Zephral::StringValue(kind);
+        SCOPED_TRACE(name.toStdString());
+        const std::int64_t twin = ZephralZint::SymbologyNamed(name);
+        const auto value = twin >= 0 ? ZintValue(twin) : std::nullopt;
+        if (twin >= 0 && !value) continue;
+        // The form the words name, and the settings it is written beside.
+        const auto right =
+            twin >= 0 ? GeneratorSettings(twin, *value, true) : Without(*record, {QStringLiteral("Library")});
+        const auto rest = Without(*right, selectors);
+        std::vector<std::pair<QString, QString>> form;
+        for (std::int64_t i = 0; i < right->Count(); ++i) {
+            if (selectors.contains(right->Key(i))) form.emplace_back(right->Key(i), right->Value(i));
+        }
+        TestSupport::Decoded expected;
+        if (twin >= 0) {
+            expected = TestSupport::DecodeOne(TestSupport::OnWhite(
+                TestSupport::ZintRaster(int(twin), *value, 4, -1, -1,
+                                        twin == BARCODE_GS1_128 || twin == BARCODE_DBAR_EXP ? GS1_MODE : DATA_MODE),
+                20));
+            if (!expected.text.contains(QString::fromLatin1(*value))) expected.valid = false;
+        } else {
+            expected = ToolRead(*record);
+        }
+        // Whether each form drawn reads back as expected, read once.
+        std::map<QByteArray, bool> readBack;
+        for (const QString& spelling : libraries) {
+            Generators read = Generators::None;
+            Zephral::StringValue(read, spelling);
+            Tally& tally = read == Generators::Zint ? accepted : misspelt;
+            for (const QString& symbology : {name, name.toLower()}) {
+                SCOPED_TRACE((spelling + QStringLiteral(" / ") + symbology).toStdString());
+                const auto settings =
+                    WithFirst({{QStringLiteral("Library"), spelling}, {QStringLiteral("Symbology"), symbology}}, *rest);
+                const auto judged = DocumentVerdict::Judged(settings);
+                std::shared_ptr<BarcodeSettings> mended = settings;
+                if (judged) {
+                    ++tally.refused;
+                    EXPECT_EQ(FormsText(FormsNamed(judged->message)), FormsText(form)) << judged->message.toStdString();
+                    for (const auto& [key, written] : FormsNamed(judged->message)) {
+                        if (key != judged->key) {
+                            EXPECT_TRUE(judged->names.contains(key)) << key.toStdString();
+                        }
+                    }
+                    mended = Mended(*settings, *judged);
+                } else {
+                    // Drawn as written only where the generator draws the name without its number.
+                    EXPECT_EQ(twin, ZephralZint().Symbology()) << "drawn";
+                }
+                const bool draws =
+                    SameJudgement(mended, right) &&
+                    (DocumentVerdict::Judged(right) ||
+                     (twin >= 0 ? DrawnSymbology(mended) == twin : DocumentVerdict::KindOf(*mended) == kind));
+                EXPECT_TRUE(draws) << mended->ToString().toStdString();
+                if (draws && judged) ++tally.drawn;
+                if (!draws || !expected.valid || DocumentVerdict::Judged(mended)) continue;
+                const QByteArray text = mended->ToString();
+                if (!readBack.count(text)) {
+                    const TestSupport::Decoded read = ToolRead(*mended);
+                    EXPECT_EQ(read.format, expected.format) << text.toStdString();
+                    EXPECT_EQ(read.text, expected.text) << text.toStdString();
+                    readBack[text] = read.valid && read.format == expected.format && read.text == expected.text;
+                }
+                if (readBack[text] && judged) ++tally.read;
+            }
+        }
+    }
+    EXPECT_GT(kinds.size(), 20);
+}
+
 // The generator misspelt beside one of its own symbologies without its
 // number: each refusal in turn names a form, and the forms draw the
 // symbology named, as the tool reads it.
