@@ -404,8 +404,10 @@ struct Description {
     std::function<void(BarcodeSettings& settings, const Values& values)> storeExtras;
     std::function<void(const BarcodeSettings& settings, const Values& values)> loadExtras;
     // The keys of those entries that are the editor's alone (no encoder reads
-    // them): read back, but no entry of the document the editor opens, saves
-    // or stores otherwise than through storeExtras.
+    // them: a menu's choice the tool does not read, a typed text kept beside
+    // its value): read back from the stored defaults alone, never from a
+    // document, and no entry of any document the editor opens, writes or
+    // stores otherwise than through storeExtras.
     QStringList editorKeys;
     // After the controls are loaded: the value as the settings write it, put
     // back where the encoder took it only corrected (WholeValue::ShowWritten).

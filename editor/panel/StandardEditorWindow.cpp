@@ -115,6 +115,38 @@ std::shared_ptr<BarcodeSettings> WithoutEditorKeys(const EditorPanel::Descriptio
     return document;
 }
 
+// The document settings read with the entries of the editor's own keys that
+// own holds (the stored defaults, or what the panel would store), for the
+// description's loading hooks alone.
+std::shared_ptr<BarcodeSettings> WithEditorEntries(const EditorPanel::Description& description,
+                                                   const std::shared_ptr<BarcodeSettings>& document,
+                                                   const BarcodeSettings* own)
+{
+    if (!own || description.editorKeys.isEmpty() || !document) return document;
+    auto read = std::make_shared<BarcodeSettings>(*document);
+    for (std::int64_t i = 0; i < own->Count(); ++i) {
+        if (description.editorKeys.contains(own->Key(i), Qt::CaseInsensitive)) read->Add(own->Key(i), own->Value(i));
+    }
+    return read;
+}
+
+// Whether a document of the editor holds an entry of the key: one the render
+// tool reads (the encoder's keys, the artwork layer's) or a control of the
+// panel declares, never one of the editor's own keys.
+bool DocumentKey(const EditorPanel::Description& description, const QStringList& readKeys, const QString& key)
+{
+    if (description.editorKeys.contains(key, Qt::CaseInsensitive)) return false;
+    // The entries that choose the encoder are the tool's too.
+    if (SettingsText::SameKey(key, QStringLiteral("Library")) ||
+        SettingsText::SameKey(key, QStringLiteral("Symbology")) || readKeys.contains(key, Qt::CaseInsensitive) ||
+        description.PanelKeys().contains(key, Qt::CaseInsensitive)) {
+        return true;
+    }
+    const auto& layerKeys = ArtisticLayer::Keys();
+    return std::any_of(layerKeys.begin(), layerKeys.end(),
+                       [&](const ArtisticLayer::Key& layer) { return SettingsText::SameKey(layer.key, key); });
+}
+
 std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
 {
     try {
@@ -1082,8 +1114,11 @@ bool StandardEditorWindow::DropRefusedElement(const RefusedElementPlace& element
     // showed the element's entry as written shows what it now holds.
     const auto current = GetFinishing()->Settings();
     const bool fromDefaults = mDocument->OpenedFromDefaults();
+    // The editor's own entries as the panel would store them, read back beside it.
+    BarcodeSettings own(*current);
+    if (mDescription.storeExtras) mDescription.storeExtras(own, *mValues);
     mDocument->DropElement(*current);
-    LoadSettings(mDocument->Stored(*current));
+    LoadSettings(mDocument->Stored(*current), &own);
     if (fromDefaults) mDocument->SetOpenedFromDefaults();
     if (const auto loaded = GetFinishing()->Settings()) ShareDocument(*loaded);
     if (mBarcode) {
@@ -1522,7 +1557,10 @@ void StandardEditorWindow::ReviewDocument(bool sheet, const QStringList& chosen)
 void StandardEditorWindow::ShareDocument(const BarcodeSettings& current) const
 {
     // A file saved now carries the document as it stands.
-    if (mDocument && GetFinishing()) GetFinishing()->SetShownDocument(mDocument->Stored(current), current.ToString());
+    if (mDocument && GetFinishing()) {
+        GetFinishing()->SetShownDocument(WithoutEditorKeys(mDescription, mDocument->Stored(current)),
+                                         current.ToString());
+    }
 }
 
 bool StandardEditorWindow::ShowsWrittenValue(const Built& built, BarcodeBase& encoder) const
@@ -1666,11 +1704,15 @@ QString StandardEditorWindow::WithOthersRefused(const QString& message,
                                   : QStringLiteral("; %1 more entries are refused").arg(others));
 }
 
-void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& settings)
+void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& given, const BarcodeSettings* own)
 {
-    if (!settings) {
+    if (!given) {
         return;
     }
+    // The editor's own entries are no entries of a document: those of own
+    // are read by the description's hooks alone, a document's never.
+    const std::shared_ptr<BarcodeSettings> settings = WithoutEditorKeys(mDescription, given);
+    const std::shared_ptr<BarcodeSettings> read = WithEditorEntries(mDescription, settings, own);
     const Platform::FlagScope loading(mDoNotUpdateSettings);
     RemoveDocumentRows();
     mWrittenFields.clear();
@@ -1700,7 +1742,7 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
     }
     BarcodeBase& encoder = *mBarcode;
     if (mDescription.loadExtras) {
-        mDescription.loadExtras(*settings, *mValues);
+        mDescription.loadExtras(*read, *mValues);
     }
     for (const Built& built : mControls) {
         LoadControl(built, encoder);
@@ -1712,10 +1754,27 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
     }
     LoadOwnValueArea(encoder);
     if (mDescription.loadWritten) {
-        mDescription.loadWritten(*settings, *mValues);
+        mDescription.loadWritten(*read, *mValues);
     }
     LoadSizes(encoder);
-    JudgeLoaded(WithoutEditorKeys(mDescription, settings), dropped);
+    JudgeLoaded(settings, dropped);
+}
+
+std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredDocument(
+    const BarcodeSettings& stored, std::vector<std::pair<QString, QString>>* kept) const
+{
+    const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
+    const QStringList readKeys = made ? made->ReadKeys() : QStringList();
+    auto document = std::make_shared<BarcodeSettings>();
+    for (std::int64_t i = 0; i < stored.Count(); ++i) {
+        const QString key = stored.Key(i);
+        if (DocumentKey(mDescription, readKeys, key)) {
+            document->Add(key, stored.Value(i));
+        } else if (kept && !mDescription.editorKeys.contains(key, Qt::CaseInsensitive)) {
+            kept->emplace_back(key, stored.Value(i));
+        }
+    }
+    return document;
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
@@ -1741,6 +1800,15 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
                 return control && control->typedEntry ? control->typedEntry(text, *mValues) : text;
             },
             fresh.get());
+    }
+    // The stored entries no document of the editor holds stay in the store
+    // as they were, where the defaults now hold no entry of their key.
+    if (settings && !mStoreKept.empty()) {
+        const auto own = std::make_shared<BarcodeSettings>(*settings);
+        for (const auto& [key, value] : mStoreKept) {
+            if (!settings->HasKey(key)) own->Add(key, value);
+        }
+        settings = own;
     }
     if (settings && mDescription.storeExtras) {
         // While the refusal of a document opened stands its fields show
@@ -1797,15 +1865,21 @@ void StandardEditorWindow::EditorOpening()
                              .ofEditor = true});
     }
     std::shared_ptr<BarcodeSettings> loading;
+    std::shared_ptr<BarcodeSettings> stored;
     try {
         if (mLoadFromSettings) {
             loading = mLoadFromSettings;
         } else if (mLoadFromPrefs && !mDescription.preferenceKey.isEmpty()) {
             if (const std::shared_ptr<Defaults::IDefaults> store = Preferences::Prefs()) {
-                loading = BarcodeSettings::FromBase64(store->StringValue(mDescription.preferenceKey).toLatin1());
+                stored = BarcodeSettings::FromBase64(store->StringValue(mDescription.preferenceKey).toLatin1());
             }
+            // The new editor's document: what the tool reads and the
+            // controls declare of the defaults; their other entries stay
+            // in the store, and the editor's own are read beside it.
+            mStoreKept.clear();
+            if (stored) loading = StoredDocument(*stored, &mStoreKept);
         }
-        if (loading) LoadSettings(loading);
+        if (loading) LoadSettings(loading, stored.get());
         if (loading && !mLoadFromSettings && mDocument) mDocument->SetOpenedFromDefaults();
     } catch (const std::exception&) {
         // The panel keeps what it shows, and the window stays usable; a

@@ -53,8 +53,11 @@ public:
     const EditorPanel::Values& PanelValues() const;
 
     // Fills the panel from a fresh encoder and layer with the settings applied;
-    // nothing for none. The loading guard is cleared on every path.
-    void LoadSettings(const std::shared_ptr<BarcodeSettings>& settings);
+    // nothing for none. The loading guard is cleared on every path. The
+    // entries of the editor's own keys (editorKeys) are never read from the
+    // settings, a document's; those of own (the stored defaults, or what the
+    // panel would store) are read by the description's hooks beside them.
+    void LoadSettings(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* own = nullptr);
     // Stores the layer's settings as the defaults and writes the store now;
     // failures are dropped.
     void SaveSettings();
@@ -248,6 +251,11 @@ private:
     static QString WithOthersRefused(const QString& message, const std::vector<DocumentVerdict::Judgement>& refusals);
     // Whether the tool's refusal of the opened document stands.
     bool Refused() const { return mDocument && mDocument->Refused(); }
+    // The document a new editor makes of the stored defaults: their entries
+    // the render tool reads or a control declares, in order; each other
+    // entry but the editor's own is put in kept.
+    std::shared_ptr<BarcodeSettings> StoredDocument(const BarcodeSettings& stored,
+                                                    std::vector<std::pair<QString, QString>>* kept) const;
     // The words of the control of one of the editor's sheets that shows the
     // key, as the control declares them (SheetKeys); empty for none. Each
     // sheet of the toolbar is made once, not shown, to read its controls.
@@ -288,6 +296,9 @@ private:
     // The document the editor shows; behind while the panel's changes since
     // the last review are not taken yet.
     mutable std::optional<EditorPanel::EditorDocument> mDocument;
+    // The stored defaults' entries the document opened from them left out,
+    // which closing stores again where it stores no entry of their key.
+    std::vector<std::pair<QString, QString>> mStoreKept;
     mutable bool mDocumentBehind = false;
     // Set while a batch row stands in the encoder: the row is judged, not the document.
     bool mInBatchEntry = false;

@@ -259,6 +259,8 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
         }
         area->SetType(type);
     };
+    // The input type is the area's alone: zint reads "Input Mode".
+    d.editorKeys = {kInputMode};
 
     // The plain content; none while the encoder holds element strings, so the
     // writers offer their own name.

@@ -21,6 +21,7 @@
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
+#include "support/TestSupport.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
 
 #include <QFile>
@@ -540,6 +541,77 @@ TEST_F(DataMatrixEditorTest, ClosingStoresTheInputTypeLastAndTheNextWindowShowsI
         EXPECT_EQ(next->ContentField()->Text(), c.text);
         EXPECT_EQ(next->SizeMenu()->SelectedRowText(), "Auto + DMRE");
         next->close();
+    }
+}
+
+// The input type the store keeps is the editor's alone: a new editor's files
+// carry none, nor the store's entries of no Data Matrix document, and a file
+// that carries one (as earlier files did) is read as the render tool reads it.
+TEST_F(DataMatrixEditorTest, TheStoredInputTypeStaysInTheStoreAndAFilesIsNotRead)
+{
+    // Closed untouched on Auto, with entries of no Data Matrix document stored beside.
+    OpenDataMatrix()->close();
+    const QString key = QStringLiteral("Data Matrix Settings");
+    auto stored = BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(key).toLatin1());
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->Value(QStringLiteral("Editor Input Mode")), "Auto");
+    stored->Add(QStringLiteral("Zz Unknown"), QStringLiteral("7"));
+    stored->Add(QStringLiteral("Editor Indicator"), QStringLiteral("1"));
+    ASSERT_TRUE(Preferences::SetTextWithinLimit(key, QString::fromLatin1(stored->ToBase64())).words.isEmpty());
+
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    Enter(editor, QStringLiteral("(01)09501101530003"), Area::Types::PlainText);
+    ASSERT_EQ(editor->ErrorMessage().toStdString(), "");
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("plain.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    const QByteArray block = SettingsBlock(eps);
+    EXPECT_TRUE(block.contains("% Input Mode: 0\n")) << block.toStdString();
+    for (const char* entry : {"Editor Input Mode", "Zz Unknown", "Editor Indicator"}) {
+        EXPECT_FALSE(block.contains(entry)) << entry << " in\n" << block.toStdString();
+    }
+    editor->close();
+    // Closing keeps the store's other entries as they were, and the input type chosen.
+    stored = BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(key).toLatin1());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Value(QStringLiteral("Zz Unknown")), "7");
+    EXPECT_EQ(stored->Value(QStringLiteral("Editor Indicator")), "1");
+    EXPECT_EQ(stored->Value(QStringLiteral("Editor Input Mode")), "Plain Text");
+
+    // The file as the tool reads it, and the same file with the stale entry an
+    // earlier writer put beside it: plain text, drawn and written again.
+    QByteArray file;
+    if (QFile saved(eps); saved.open(QIODevice::ReadOnly)) file = saved.readAll();
+    QByteArray stale = file;
+    stale.replace("% Input Mode: 0\n", "% Input Mode: 0\n% Editor Input Mode: Auto\n");
+    ASSERT_NE(stale, file);
+    const ToolVerdict tool = Tool(file);
+    ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+    const TestSupport::Decoded toolRead = TestSupport::DecodeOne(TestSupport::OnWhite(tool.picture, 20));
+    EXPECT_EQ(toolRead.text.toStdString(), "(01)09501101530003");
+    EXPECT_EQ(toolRead.symbologyIdentifier, "]d1");
+    for (const QByteArray& written : {file, stale}) {
+        SCOPED_TRACE(written == file ? "as written" : "with the stale entry");
+        const QString path = dir.filePath(QStringLiteral("written.eps"));
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(written);
+        }
+        auto* opened = dynamic_cast<BarcodeDataMatrixWin*>(OpenFromFileMenu(path));
+        ASSERT_NE(opened, nullptr);
+        clock.Advance(200);
+        EXPECT_EQ(opened->ContentField()->Type(), Area::Types::PlainText);
+        EXPECT_EQ(opened->ContentField()->Text(), "(01)09501101530003");
+        EXPECT_EQ(opened->ErrorMessage().toStdString(), "");
+        const QString again = Save(opened, QStringLiteral("FileSaveAsEPS"), QStringLiteral("again.eps"));
+        const QString png = Save(opened, QStringLiteral("FileSaveAsPNG"), QStringLiteral("again.png"));
+        ASSERT_FALSE(again.isEmpty()) << opened->ErrorMessage().toStdString();
+        ASSERT_FALSE(png.isEmpty()) << opened->ErrorMessage().toStdString();
+        EXPECT_EQ(SettingsBlock(again), block) << "written again without the stale entry";
+        const TestSupport::Decoded read = DecodePNG(png);
+        EXPECT_EQ(read.text, toolRead.text);
+        EXPECT_EQ(read.symbologyIdentifier, toolRead.symbologyIdentifier);
+        opened->close();
     }
 }
 
