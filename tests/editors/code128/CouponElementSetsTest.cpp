@@ -81,11 +81,11 @@ protected:
     }
     static QByteArray Document(const Elements& elements)
     {
-        QByteArray lines = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: " +
-                           QByteArray::number(kDPI) + "\n";
+        QByteArray lines =
+            "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: " + QByteArray::number(kDPI) + "\n";
         for (const auto& [ai, data] : elements) {
-            lines += "% Element Application Identifier: " + ai.toLatin1() + "\n% Element Data Field: " +
-                     data.toLatin1() + "\n";
+            lines += "% Element Application Identifier: " + ai.toLatin1() +
+                     "\n% Element Data Field: " + data.toLatin1() + "\n";
         }
         return lines;
     }
