@@ -14,6 +14,8 @@
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 
+#include <QAbstractItemView>
+
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
@@ -86,14 +88,14 @@ void ShowFormat(const EditorPanel::Values& values);
 void LayOutFormat(const EditorPanel::Values& values, int row, bool enabled);
 
 // The text of the format menu's own row for a set of elements no format row
-// makes: their identifiers in order, "(8100)(8101)".
+// makes: their identifiers in order, "8100+8101", short enough for the menu.
 QString ElementsRowText(const GS1128CouponBase::Elements& elements)
 {
-    QString text;
+    QStringList identifiers;
     for (const auto& element : elements) {
-        if (element) text += QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')');
+        if (element) identifiers << element->ApplicationIdentifier();
     }
-    return text;
+    return identifiers.join(QLatin1Char('+'));
 }
 
 // A document's element strings as written, where the coupon did not take
@@ -114,6 +116,16 @@ void ShowWrittenElements(const BarcodeSettings& settings, const EditorPanel::Val
                         menu->SelectedRowText() == ElementsRowText(elements);
     menu->setProperty(kHeldProperty, ownRow ? QVariant::fromValue(EditorPanel::ElementList(elements)) : QVariant());
     if (ownRow) {
+        // The row's text may not fit the closed menu: the list opens wide
+        // enough for it, and the menu's tip names the element strings whole.
+        QStringList strings;
+        for (const auto& element : elements) {
+            if (element)
+                strings << QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')') +
+                               element->DataField();
+        }
+        menu->SetTooltip(strings.join(QString()));
+        menu->view()->setMinimumWidth(menu->view()->sizeHintForColumn(0) + menu->view()->frameWidth() * 2);
         LayOutFormat(values, written.row, false);
         return;
     }
@@ -409,6 +421,8 @@ void BarcodeGS1128CouponWin::CreateControls()
         const QVariant held = menu->property(kHeldProperty);
         if (held.isValid() && IsFormat(menu->SelectedRowIndex())) {
             menu->setProperty(kHeldProperty, QVariant());
+            menu->SetTooltip(QString());
+            menu->view()->setMinimumWidth(0);
             const auto elements = held.value<EditorPanel::ElementList>();
             if (std::any_of(elements.begin(), elements.end(), [](const auto& element) {
                     return element && element->ApplicationIdentifier() == QLatin1String(kFormats[kFormat5].ai);

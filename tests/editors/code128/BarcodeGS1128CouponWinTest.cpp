@@ -331,10 +331,10 @@ TEST_F(CouponEditorTest, LoadingChoosesTheFormatByTheAIsSeen)
         // Elements no format row writes stand in a row of their own, the
         // fields showing the format's data the loading chooses, disabled
         // until a format row is chosen.
-        {element("8100", "111111") + element("8101", "2222222222"), "(8100)(8101)", "2222222222", ""},
-        {element("21", "12345678"), "(21)", "", ""},
-        {element("8100", "111111") + element("8102", "07") + element("21", "1"), "(8100)(8102)(21)", "07", ""},
-        {element("8100", "111111") + element("8100", "222222"), "(8100)(8100)", "222222", ""},
+        {element("8100", "111111") + element("8101", "2222222222"), "8100+8101", "2222222222", ""},
+        {element("21", "12345678"), "21", "", ""},
+        {element("8100", "111111") + element("8102", "07") + element("21", "1"), "8100+8102+21", "07", ""},
+        {element("8100", "111111") + element("8100", "222222"), "8100+8100", "222222", ""},
         {"", "Format 1", "", ""},
     };
     for (const Case& c : cases) {
@@ -375,7 +375,7 @@ TEST_F(CouponEditorTest, ElementsNoFormatWritesStandInTheirOwnRowUntilAFormatIsC
     ASSERT_NE(editor, nullptr);
     clock.Advance(1000);
     EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
-    EXPECT_EQ(Format(editor)->SelectedRowText(), "(8100)(8101)");
+    EXPECT_EQ(Format(editor)->SelectedRowText(), "8100+8101");
     EXPECT_EQ(Format(editor)->RowCount(), 6);
     EXPECT_EQ(identifiersAndData(editor), held);
     EXPECT_EQ(LabelText(editor, "GS1128Label1"), "(8101) Data Field");
@@ -390,7 +390,7 @@ TEST_F(CouponEditorTest, ElementsNoFormatWritesStandInTheirOwnRowUntilAFormatIsC
     BarcodeGS1128CouponWin* next = OpenCoupon();
     ASSERT_NE(next, nullptr);
     clock.Advance(1000);
-    EXPECT_EQ(Format(next)->SelectedRowText(), "(8100)(8101)") << "stored as held";
+    EXPECT_EQ(Format(next)->SelectedRowText(), "8100+8101") << "stored as held";
     EXPECT_EQ(identifiersAndData(next), held);
 
     Format(next)->SetSelectedRowIndex(1);
@@ -436,7 +436,7 @@ TEST_F(CouponEditorTest, EachFormatRowChosenFromADocumentsOwnRowTakesItsHeldData
         BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
         ASSERT_NE(editor, nullptr);
         clock.Advance(1000);
-        ASSERT_EQ(Format(editor)->SelectedRowText(), "(8100)(8101)(21)");
+        ASSERT_EQ(Format(editor)->SelectedRowText(), "8100+8101+21");
         Format(editor)->SetSelectedRowIndex(c.row);
         clock.Advance(1000);
         EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), c.field1);
