@@ -1,11 +1,11 @@
 // The coupon editor opening documents of every ordered set of one to three
 // element strings, of the identifiers its format rows write and two it does
 // not take: a set the render tool draws is drawn alike (the editor's PNG and
-// the tool's picture of the editor's EPS pixel for pixel the tool's picture
-// of the document, the GS1-128 part read by zxing-cpp as the document's
-// elements, the EPS holding them in order), in a format row where one writes
-// the set; a set the tool refuses is refused in its words and no writer
-// writes it. TESSALY_COUPON_TABLE runs every set and prints the counts.
+// TIFF, and the tool's picture of the editor's EPS, pixel for pixel the
+// tool's picture of the document; the GS1-128 part read by zxing-cpp as the
+// document's elements; the EPS holding them in order), in a format row where
+// one writes the set; a set the tool refuses is refused in its words and no
+// writer writes it. TESSALY_COUPON_TABLE runs every set and prints the counts.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/panel/EditorDocument.h"
@@ -180,6 +180,9 @@ TEST_F(CouponElementSetsTest, EverySetOfElementsTheToolDrawsTheEditorDrawsAndEve
         const QString pngPath = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("coupon.png"));
         const QImage png = QImage(pngPath).convertToFormat(QImage::Format_RGB32);
         Taken(pngPath);
+        const QString tiffPath = Save(editor, QStringLiteral("FileSaveAsTIFF"), QStringLiteral("coupon.tif"));
+        const QImage tiff = QImage(tiffPath).convertToFormat(QImage::Format_RGB32);
+        Taken(tiffPath);
         const QString epsPath = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("coupon.eps"));
         const QByteArray block = epsPath.isEmpty() ? QByteArray() : SettingsBlock(epsPath);
         const QByteArray eps = Taken(epsPath);
@@ -194,6 +197,8 @@ TEST_F(CouponElementSetsTest, EverySetOfElementsTheToolDrawsTheEditorDrawsAndEve
                                  << png.width() << "x" << png.height() << " beside " << tool.picture.width() << "x"
                                  << tool.picture.height();
         EXPECT_EQ(epsDiffers, 0) << "pixels of the tool's picture of the editor's EPS unlike the document's";
+        const std::int64_t tiffDiffers = TestSupport::Differing(tiff, tool.picture);
+        EXPECT_EQ(tiffDiffers, 0) << "pixels of the editor's TIFF unlike the tool's picture of the document";
         // The EPS holds the document's elements in order.
         Elements saved;
         if (const auto written = BarcodeSettings::FromString(block)) {
@@ -215,7 +220,7 @@ TEST_F(CouponElementSetsTest, EverySetOfElementsTheToolDrawsTheEditorDrawsAndEve
         EXPECT_TRUE(read.valid);
         EXPECT_EQ(read.symbologyIdentifier.toStdString(), "]C1");
         EXPECT_EQ(read.text.toStdString(), strings.join(gs).toStdString());
-        if (pngDiffers == 0 && epsDiffers == 0 && read.text == strings.join(gs)) ++alike;
+        if (pngDiffers == 0 && epsDiffers == 0 && tiffDiffers == 0 && read.text == strings.join(gs)) ++alike;
         editor->close();
     }
     if (table) {
