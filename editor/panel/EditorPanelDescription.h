@@ -148,6 +148,11 @@ struct Control {
     // each, empty for one not written); none: the values, or "key: value"
     // for several keys, joined by ", ".
     std::function<QString(const QStringList& written)> writtenRow;
+    // A menu loaded through load whose load names no row though the encoder
+    // holds its entries as written (a set of elements none of its rows
+    // makes): the text of the document's own row, from the encoder as
+    // loaded; none, or empty, for writtenRow's.
+    std::function<QString(BarcodeBase& encoder)> loadedRow;
 
     // Fields and text areas are delayed, menus, check boxes and the
     // element-string controls apply at once.

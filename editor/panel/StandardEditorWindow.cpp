@@ -1308,6 +1308,13 @@ bool StandardEditorWindow::LoadWrittenRow(const Built& built, DesktopPopupMenu& 
                 return true;
             }
         }
+        // Held as written, in no row: the row of the encoder's own reading.
+        if (held && !value.isValid() && described.loadedRow) {
+            if (const QString loaded = described.loadedRow(encoder); !loaded.isEmpty()) {
+                ShowDocumentRow(&menu, loaded);
+                return true;
+            }
+        }
     }
     QString text;
     if (described.writtenRow) {

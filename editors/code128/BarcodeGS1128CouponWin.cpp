@@ -14,6 +14,12 @@
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 
+#include <QAbstractItemView>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
 namespace {
 
 const QString kFormatMenu = QStringLiteral("FormatMenu");
@@ -22,6 +28,8 @@ const QString kField1 = QStringLiteral("GS1128Field1");
 const QString kField2 = QStringLiteral("GS1128Field2");
 const QString kLabel1 = QStringLiteral("GS1128Label1");
 const QString kLabel2 = QStringLiteral("GS1128Label2");
+// The elements the format menu's own row holds, on the menu, until a format row is chosen.
+const char* const kHeldProperty = "couponHeldElements";
 constexpr int kFormat5 = 4;
 
 // A format row's offer code and whether the serial number (21) follows it.
@@ -76,6 +84,19 @@ Loaded LoadedFrom(const GS1128CouponBase::Elements& elements)
 
 // The labels, the first field's limit and the second pair's visibility of a format row.
 void ShowFormat(const EditorPanel::Values& values);
+// The same of the row given, its data fields and labels enabled or not.
+void LayOutFormat(const EditorPanel::Values& values, int row, bool enabled);
+
+// The text of the format menu's own row for a set of elements no format row
+// makes: their identifiers in order, "8100+8101", short enough for the menu.
+QString ElementsRowText(const GS1128CouponBase::Elements& elements)
+{
+    QStringList identifiers;
+    for (const auto& element : elements) {
+        if (element) identifiers << element->ApplicationIdentifier();
+    }
+    return identifiers.join(QLatin1Char('+'));
+}
 
 // A document's element strings as written, where the coupon did not take
 // them (a data field of another length than its AI's, which it leaves out):
@@ -83,11 +104,31 @@ void ShowFormat(const EditorPanel::Values& values);
 // until the user changes them.
 void ShowWrittenElements(const BarcodeSettings& settings, const EditorPanel::Values& values)
 {
-    const Loaded written = LoadedFrom(SettingsText::ReadElementStrings(settings));
+    const GS1128CouponBase::Elements elements = SettingsText::ReadElementStrings(settings);
+    const Loaded written = LoadedFrom(elements);
     auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kFormatMenu));
     auto* field1 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField1));
     auto* field2 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField2));
     if (!menu || !field1 || !field2) return;
+    // Held whole in the menu's row of their own: the fields show the format
+    // the loading would choose, to be edited once a format row is chosen.
+    const bool ownRow = !IsFormat(menu->SelectedRowIndex()) && menu->SelectedRowIndex() >= 0 &&
+                        menu->SelectedRowText() == ElementsRowText(elements);
+    menu->setProperty(kHeldProperty, ownRow ? QVariant::fromValue(EditorPanel::ElementList(elements)) : QVariant());
+    if (ownRow) {
+        // The row's text may not fit the closed menu: the list opens wide
+        // enough for it, and the menu's tip names the element strings whole.
+        QStringList strings;
+        for (const auto& element : elements) {
+            if (element)
+                strings << QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')') +
+                               element->DataField();
+        }
+        menu->SetTooltip(strings.join(QString()));
+        menu->view()->setMinimumWidth(menu->view()->sizeHintForColumn(0) + menu->view()->frameWidth() * 2);
+        LayOutFormat(values, written.row, false);
+        return;
+    }
     // The serial number's field only for the formats that have one.
     const bool serial = written.field2.isValid();
     if (menu->SelectedRowIndex() == written.row && field1->Text() == written.field1 &&
@@ -103,6 +144,37 @@ void ShowWrittenElements(const BarcodeSettings& settings, const EditorPanel::Val
 void ShowFormat(const EditorPanel::Values& values)
 {
     const int row = values.Row(kFormatMenu);
+    if (row < 0) return;
+    // A row of the document's own holds its elements as written: no field
+    // writes them until a format row is chosen.
+    if (!IsFormat(row)) {
+        for (const QString& name : {kLabel1, kField1, kLabel2, kField2}) {
+            if (auto* control = values.Widget(name)) control->SetEnabled(false);
+        }
+        return;
+    }
+    // Leaving the row of a document's own elements: each field shows the
+    // data of the last element of its identifier held, where there is one.
+    if (auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kFormatMenu));
+        menu && menu->property(kHeldProperty).isValid()) {
+        const auto held = menu->property(kHeldProperty).value<EditorPanel::ElementList>();
+        const Format& format = kFormats[row];
+        const auto show = [&held, &values](const QString& field, const QString& ai) {
+            auto* shown = dynamic_cast<Platform::DesktopTextField*>(values.Widget(field));
+            for (auto it = held.rbegin(); shown && it != held.rend(); ++it) {
+                if (!*it || (*it)->ApplicationIdentifier().compare(ai, Qt::CaseInsensitive) != 0) continue;
+                shown->ShowText((*it)->DataField());
+                return;
+            }
+        };
+        show(kField1, QLatin1String(format.ai));
+        if (format.serial) show(kField2, QStringLiteral("21"));
+    }
+    LayOutFormat(values, row, true);
+}
+
+void LayOutFormat(const EditorPanel::Values& values, int row, bool enabled)
+{
     if (!IsFormat(row)) return;
     const Format& format = kFormats[row];
     auto* label1 = dynamic_cast<Platform::DesktopLabel*>(values.Widget(kLabel1));
@@ -110,6 +182,10 @@ void ShowFormat(const EditorPanel::Values& values)
     auto* field1 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField1));
     auto* field2 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField2));
     if (!label1 || !label2 || !field1 || !field2) return;
+    for (Platform::DesktopControl* control :
+         std::initializer_list<Platform::DesktopControl*>{label1, field1, label2, field2}) {
+        control->SetEnabled(enabled);
+    }
     label1->SetText(QLatin1Char('(') + QLatin1String(format.ai) + QStringLiteral(") Data Field"));
     field1->SetMaximumCharactersAllowed(OfferLength(format));
     if (format.serial) {
@@ -212,6 +288,32 @@ std::vector<std::shared_ptr<GS1ElementString>> BarcodeGS1128CouponWin::CouponEle
     return elements;
 }
 
+namespace {
+
+// The format row that makes the held elements as they stand, from the
+// fields the loading fills (no element: the first); none for a set of
+// elements no row makes.
+std::optional<int> RowMaking(const GS1128CouponBase::Elements& held)
+{
+    std::vector<std::shared_ptr<GS1ElementString>> present;
+    for (const auto& element : held) {
+        if (element) present.push_back(element);
+    }
+    const Loaded loaded = LoadedFrom(present);
+    if (present.empty()) return loaded.row;
+    const auto made =
+        BarcodeGS1128CouponWin::CouponElements(loaded.row, loaded.field1, loaded.field2.toString(), present);
+    const bool same =
+        std::equal(made.begin(), made.end(), present.begin(), present.end(), [](const auto& a, const auto& b) {
+            return a && b && a->ApplicationIdentifier() == b->ApplicationIdentifier() &&
+                   a->DataField() == b->DataField();
+        });
+    if (!same) return std::nullopt;
+    return loaded.row;
+}
+
+} // namespace
+
 EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
 {
     using namespace EditorPanel;
@@ -262,8 +364,14 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
         coupon.SetGS1128Value(
             CouponElements(values.Row(kFormatMenu), values.Text(kField1), values.Text(kField2), coupon.ElementStrings));
     });
-    format.load = Typed<ZephralUPCAPlusGS1128>(
-        [](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon.ElementStrings).row); });
+    // A document's elements that no format row makes are held as the tool
+    // reads them, in a row of their own, until a format row is chosen.
+    format.load = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) {
+        const std::optional<int> row = RowMaking(coupon.ElementStrings);
+        return row ? QVariant(*row) : QVariant();
+    });
+    format.loadedRow = Typed<ZephralUPCAPlusGS1128>(
+        [](ZephralUPCAPlusGS1128& coupon) { return ElementsRowText(coupon.ElementStrings); });
 
     // The data fields: digits only; their limits follow the format.
     EditorPanel::Control field1 = DigitFieldControl(kField1, {20, 135, 110, 22}, QString(), 6);
@@ -308,6 +416,20 @@ void BarcodeGS1128CouponWin::CreateControls()
     auto* field1 = Control<Platform::DesktopTextField>(kField1);
     // Choosing Format 5 presets its data; a load writes the loaded data after it.
     connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this, menu, field1] {
+        // A format row chosen after a document's own row: its held data,
+        // which the fields now show, stands in for Format 5's preset.
+        const QVariant held = menu->property(kHeldProperty);
+        if (held.isValid() && IsFormat(menu->SelectedRowIndex())) {
+            menu->setProperty(kHeldProperty, QVariant());
+            menu->SetTooltip(QString());
+            menu->view()->setMinimumWidth(0);
+            const auto elements = held.value<EditorPanel::ElementList>();
+            if (std::any_of(elements.begin(), elements.end(), [](const auto& element) {
+                    return element && element->ApplicationIdentifier() == QLatin1String(kFormats[kFormat5].ai);
+                })) {
+                return;
+            }
+        }
         if (menu->SelectedRowIndex() != kFormat5) return;
         field1->SetText(QStringLiteral("00"));
         UpdateSettings(true);

@@ -23,13 +23,6 @@ QString BarcodeBIPADWin::CompletedIssue(const QString& issue)
     return IssueRefusal(issue) ? QString() : EditorPanel::CompletedAddOn(issue);
 }
 
-std::optional<QString> BarcodeBIPADWin::IssueRefusal(const QString& issue)
-{
-    if (issue.size() < 3) return std::nullopt;
-    return EditorPanel::BatchRows::TakenRefusal(QStringLiteral("The issue"), DigitValues::AddOnFault(issue),
-                                                &DigitValues::AddOnTakes);
-}
-
 namespace {
 
 const QString kIssueField = QStringLiteral("IssueField");
@@ -38,6 +31,14 @@ const QString kIssueField = QStringLiteral("IssueField");
 constexpr int kIssueTyped = 2;
 
 } // namespace
+
+std::optional<QString> BarcodeBIPADWin::IssueRefusal(const QString& issue)
+{
+    if (issue.size() < 3) return std::nullopt;
+    // The words name the form the field takes; a loaded five still draws as written.
+    return EditorPanel::BatchRows::TakenRefusal(QStringLiteral("The issue"), DigitValues::AddOnFault(issue),
+                                                [] { return QStringLiteral("%1 digits").arg(kIssueTyped); });
+}
 
 EditorPanel::Description BarcodeBIPADWin::MakeDescription()
 {

@@ -23,6 +23,7 @@ public:
     // for a text IssueRefusal refuses.
     static QString CompletedIssue(const QString& issue);
     // Why the issue field's text is no add-on: 3 or 4 digits (a loaded five
-    // cut short), "The issue takes 2 or 5 digits: \"1234\" has 4 digits.".
+    // cut short), in the words of the two digits the field takes: "The issue
+    // takes 2 digits: \"1234\" has 4 digits.".
     static std::optional<QString> IssueRefusal(const QString& issue);
 };

@@ -401,7 +401,7 @@ TEST_F(ValuesKeptWholeTest, ARefusedFieldsTextGoesUnderNoOtherEditorsEntry)
     QTest::keyClick(issue, Qt::Key_Backspace);
     clock.Advance(1000);
     ASSERT_EQ(issue->Text().toStdString(), "1234");
-    EXPECT_EQ(editor->ErrorMessage().toStdString(), "The issue takes 2 or 5 digits: \"1234\" has 4 digits.");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "The issue takes 2 digits: \"1234\" has 4 digits.");
     editor->close();
     const auto stored = Stored(record);
     ASSERT_TRUE(stored);

@@ -328,10 +328,13 @@ TEST_F(CouponEditorTest, LoadingChoosesTheFormatByTheAIsSeen)
         {element("8100", "123456") + element("21", "12345678"), "Format 3", "123456", "12345678"},
         {element("21", "12345678") + element("8100", "123456"), "Format 3", "123456", "12345678"},
         {element("8101", "1234567890") + element("21", "55"), "Format 4", "1234567890", "55"},
-        {element("8100", "111111") + element("8101", "2222222222"), "Format 2", "2222222222", ""},
-        {element("21", "12345678"), "Format 1", "", ""},
-        {element("8100", "111111") + element("8102", "07") + element("21", "1"), "Format 5", "07", ""},
-        {element("8100", "111111") + element("8100", "222222"), "Format 1", "222222", ""},
+        // Elements no format row writes stand in a row of their own, the
+        // fields showing the format's data the loading chooses, disabled
+        // until a format row is chosen.
+        {element("8100", "111111") + element("8101", "2222222222"), "8100+8101", "2222222222", ""},
+        {element("21", "12345678"), "21", "", ""},
+        {element("8100", "111111") + element("8102", "07") + element("21", "1"), "8100+8102+21", "07", ""},
+        {element("8100", "111111") + element("8100", "222222"), "8100+8100", "222222", ""},
         {"", "Format 1", "", ""},
     };
     for (const Case& c : cases) {
@@ -342,10 +345,116 @@ TEST_F(CouponEditorTest, LoadingChoosesTheFormatByTheAIsSeen)
         EXPECT_EQ(Format(editor)->SelectedRowText(), c.format);
         EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), c.field1);
         EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), c.field2);
+        EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Enabled(), QString::fromLatin1(c.format).startsWith("Format"));
         // Completed with its check digit; a document the tool refuses (no
         // element string) shows its value as written.
         EXPECT_EQ(FieldOf(editor, "UPCAField")->Text(), c.elements.isEmpty() ? "03600029145" : "036000291452");
         EXPECT_EQ(Renders(editor), 1);
+        editor->close();
+    }
+}
+
+// A document's elements that no format row writes are held as the tool
+// reads them, in the format menu's row of their own, through closing and the
+// next editor; choosing a format row writes that format's elements from the
+// fields, which it enables.
+TEST_F(CouponEditorTest, ElementsNoFormatWritesStandInTheirOwnRowUntilAFormatIsChosen)
+{
+    const QByteArray lines = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n"
+                             "% Element Application Identifier: 8100\n% Element Data Field: 512345\n"
+                             "% Element Application Identifier: 8101\n% Element Data Field: 5123456789\n";
+    const QStringList held = {"8100|512345", "8101|5123456789"};
+    const auto identifiersAndData = [](const BarcodeGS1128CouponWin* editor) {
+        QStringList read;
+        for (const auto& e : editor->Encoder()->ElementStrings) {
+            read << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField();
+        }
+        return read;
+    };
+    BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
+    ASSERT_NE(editor, nullptr);
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    EXPECT_EQ(Format(editor)->SelectedRowText(), "8100+8101");
+    EXPECT_EQ(Format(editor)->RowCount(), 6);
+    EXPECT_EQ(identifiersAndData(editor), held);
+    EXPECT_EQ(LabelText(editor, "GS1128Label1"), "(8101) Data Field");
+    EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), "5123456789");
+    EXPECT_FALSE(FieldOf(editor, "GS1128Field1")->Enabled());
+    // Another control's change leaves the elements as they are.
+    editor->FactorMenu()->SetSelectedRowIndex(10);
+    clock.Advance(1000);
+    EXPECT_EQ(identifiersAndData(editor), held);
+    editor->close();
+
+    BarcodeGS1128CouponWin* next = OpenCoupon();
+    ASSERT_NE(next, nullptr);
+    clock.Advance(1000);
+    EXPECT_EQ(Format(next)->SelectedRowText(), "8100+8101") << "stored as held";
+    EXPECT_EQ(identifiersAndData(next), held);
+
+    Format(next)->SetSelectedRowIndex(1);
+    clock.Advance(1000);
+    EXPECT_EQ(Format(next)->RowCount(), 5) << "the document's row goes";
+    EXPECT_TRUE(FieldOf(next, "GS1128Field1")->Enabled());
+    EXPECT_EQ(identifiersAndData(next), QStringList{"8101|5123456789"});
+    EXPECT_EQ(next->ErrorMessage().toStdString(), "");
+    const QString eps = Save(next, QStringLiteral("FileSaveAsEPS"), QStringLiteral("format2.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    const QByteArray saved = SettingsBlock(eps);
+    QFile::remove(eps);
+    EXPECT_FALSE(saved.contains("% Element Application Identifier: 8100\n")) << saved.toStdString();
+    const ToolVerdict drawn = Tool("%SETTINGS\n" + saved);
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+    next->close();
+}
+
+// Each format row chosen from a document's own row shows in its fields the
+// data of the elements of its identifiers the document holds (the zeros a
+// field stands for where it holds none, Format 5's preset where it holds no
+// 8102), draws them unrefused, and writes that format's elements.
+TEST_F(CouponEditorTest, EachFormatRowChosenFromADocumentsOwnRowTakesItsHeldData)
+{
+    const QByteArray lines = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n"
+                             "% Element Application Identifier: 8100\n% Element Data Field: 512345\n"
+                             "% Element Application Identifier: 8101\n% Element Data Field: 5123456789\n"
+                             "% Element Application Identifier: 21\n% Element Data Field: 12345678\n";
+    struct Case {
+        int row;
+        const char *field1, *field2;
+        QStringList encoded;
+    };
+    const Case cases[] = {
+        {0, "512345", nullptr, {"8100|512345"}},
+        {1, "5123456789", nullptr, {"8101|5123456789"}},
+        {2, "512345", "12345678", {"8100|512345", "21|12345678"}},
+        {3, "5123456789", "12345678", {"8101|5123456789", "21|12345678"}},
+        {4, "00", nullptr, {"8102|00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        ASSERT_EQ(Format(editor)->SelectedRowText(), "8100+8101+21");
+        Format(editor)->SetSelectedRowIndex(c.row);
+        clock.Advance(1000);
+        EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), c.field1);
+        if (c.field2) {
+            EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), c.field2);
+        }
+        QStringList encoded;
+        for (const auto& e : editor->Encoder()->ElementStrings) {
+            encoded << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField();
+        }
+        EXPECT_EQ(encoded, c.encoded);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("format.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        const QByteArray saved = SettingsBlock(eps);
+        QFile::remove(eps);
+        const ToolVerdict drawn = Tool("%SETTINGS\n" + saved);
+        EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
         editor->close();
     }
 }

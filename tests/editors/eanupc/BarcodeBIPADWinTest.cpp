@@ -111,8 +111,9 @@ TEST_F(BIPADEditorTest, LoadingSplitsTheValueAndKeepsAFiveDigitAddOn)
 }
 
 // A loaded five-digit issue stands whole in the field; cut short by the user
-// it draws no add-on and is refused as a batch's issue is, until two digits
-// are left, from when the field takes two again.
+// it draws no add-on and is refused, in the words of the field's own limit
+// (a fifth digit typed back is refused by that limit), until two digits are
+// left, from when the field takes two again.
 TEST_F(BIPADEditorTest, ALoadedFiveDigitIssueCutShortIsRefusedUntilTwoAreLeft)
 {
     StandardEditorWindow* editor =
@@ -121,14 +122,15 @@ TEST_F(BIPADEditorTest, ALoadedFiveDigitIssueCutShortIsRefusedUntilTwoAreLeft)
     clock.Advance(50);
     ASSERT_EQ(issue->Text(), "12345");
     EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    const int takes = issue->MaximumCharactersAllowed();
+    ASSERT_GT(takes, 0);
+    const QString refusal = QStringLiteral("The issue takes %1 digits: \"%2\" has %3 digits.").arg(takes);
     struct Case {
         const char* left;
         const char* addOn;
-        const char* refusal;
+        bool refused;
     };
-    for (const Case& c :
-         {Case{"1234", "", "The issue takes 2 or 5 digits: \"1234\" has 4 digits."},
-          Case{"123", "", "The issue takes 2 or 5 digits: \"123\" has 3 digits."}, Case{"12", "12", ""}}) {
+    for (const Case& c : {Case{"1234", "", true}, Case{"123", "", true}, Case{"12", "12", false}}) {
         SCOPED_TRACE(c.left);
         issue->setFocus();
         issue->setCursorPosition(static_cast<int>(issue->Text().size()));
@@ -136,7 +138,20 @@ TEST_F(BIPADEditorTest, ALoadedFiveDigitIssueCutShortIsRefusedUntilTwoAreLeft)
         clock.Advance(50);
         EXPECT_EQ(issue->Text(), c.left);
         EXPECT_EQ(Upc(editor)->AddOn(), c.addOn);
-        EXPECT_EQ(editor->ErrorMessage().toStdString(), c.refusal);
+        const QString left = QString::fromLatin1(c.left);
+        EXPECT_EQ(editor->ErrorMessage().toStdString(),
+                  c.refused ? refusal.arg(left).arg(left.size()).toStdString() : std::string());
+        if (!c.refused) continue;
+        // A digit typed back: the field refuses it by the limit the words name.
+        const std::size_t told = dialogs->Messages().size();
+        issue->setCursorPosition(static_cast<int>(issue->Text().size()));
+        Type(issue, QStringLiteral("9"));
+        clock.Advance(50);
+        EXPECT_EQ(issue->Text(), c.left);
+        ASSERT_EQ(dialogs->Messages().size(), told + 1);
+        const QString toldWords = dialogs->Messages().back().Message + dialogs->Messages().back().Explanation;
+        EXPECT_TRUE(toldWords.contains(QStringLiteral("holds at most %1.").arg(takes))) << toldWords.toStdString();
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), refusal.arg(left).arg(left.size()).toStdString());
     }
     Type(issue, QStringLiteral("3"));
     clock.Advance(50);
