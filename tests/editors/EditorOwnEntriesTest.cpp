@@ -194,7 +194,7 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
             unlike = 0, fromStore = 0;
         const std::size_t turn = TestSupport::TableTurn() + editorIndex++;
         for (std::size_t o = 0; o < options.size(); ++o) {
-            if (!whole && o != turn % options.size()) continue;
+            if (!whole && !TestSupport::Sampled(o, options.size(), turn)) continue;
             const Option& option = options[o];
             SCOPED_TRACE(option.label.toStdString());
             ++taken;
@@ -325,6 +325,13 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
                       << "\tnew document otherwise " << fromStore << "\ttool refuses too " << notDrawn << '\n';
         }
     }
+}
+
+// Each editor's options are one block of the sample, its period their count.
+TEST(EditorOwnEntriesSample, AnyPeriodOfTurnsTakesEveryOptionOnce)
+{
+    for (std::size_t options = 1; options <= 64; ++options) EXPECT_EQ(TestSupport::SampleFault(options), "");
+    EXPECT_EQ(TestSupport::SampleFault(128), "");
 }
 
 } // namespace

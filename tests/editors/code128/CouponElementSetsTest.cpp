@@ -136,10 +136,10 @@ TEST_F(CouponElementSetsTest, EverySetOfElementsTheToolDrawsTheEditorDrawsAndEve
 
     const QString gs(QChar(29));
     const double pixels = kX / 25.4 * kDPI;
-    const std::size_t offset = TestSupport::TableTurn() % kStride;
+    TestSupport::TableSample sample(kStride, table);
     int drawn = 0, alike = 0, refused = 0, refusedInWords = 0;
     for (std::size_t index = 0; index < sets.size(); ++index) {
-        if (!table && index % kStride != offset) continue;
+        if (!sample.Next()) continue;
         const Elements& set = sets[index];
         SCOPED_TRACE(Named(set).toStdString());
         const QByteArray lines = Document(set);
@@ -228,6 +228,11 @@ TEST_F(CouponElementSetsTest, EverySetOfElementsTheToolDrawsTheEditorDrawsAndEve
                   << alike << "; the tool refuses " << refused << ", the editor in its words " << refusedInWords
                   << "\n";
     }
+}
+
+TEST(CouponElementSetsSample, AnyPeriodOfTurnsTakesEverySetOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(kStride), "");
 }
 
 } // namespace
