@@ -47,7 +47,7 @@ public:
     // those holding a place, to give it to another. A connection that has not
     // sent its next whole message within the deadline of one message is ended
     // unanswered.
-    static constexpr int MaxOpenConnections = 128;
+    static constexpr int MaxOpenConnections = 256;
     static constexpr int MaxHeldMessages = 8;
     static constexpr int StoppedSendingMs = 500;
     static constexpr int DefaultMessageDeadlineMs = 10000;
