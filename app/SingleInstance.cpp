@@ -23,6 +23,7 @@
 #include <memory>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -113,6 +114,12 @@ public:
             Stop();
             return false;
         }
+        // Connections take at most a quarter of the descriptors the process may open.
+        rlimit descriptors{};
+        mMaxOpen = MaxOpenConnections;
+        if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
+            mMaxOpen = std::clamp<std::size_t>(descriptors.rlim_cur / 4, MaxHeldMessages, MaxOpenConnections);
+        }
         mWaiting = new QSocketNotifier(mServer->socketDescriptor(), QSocketNotifier::Read, this);
         connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
         return true;
@@ -166,7 +173,7 @@ private:
     }
 
     // Takes each connection waiting, as long as there is room for it: at
-    // most MaxOpenConnections are open at once. Past them, every message
+    // most mMaxOpen are open at once. Past them, every message
     // already sent is read and answered first, and then the connection idle
     // longest of those that have stopped sending ends; while none has, the
     // others wait.
@@ -200,9 +207,9 @@ private:
     // connection is still sending.
     bool MakeRoom()
     {
-        if (mConnections.size() < static_cast<std::size_t>(MaxOpenConnections)) return true;
+        if (mConnections.size() < mMaxOpen) return true;
         ServeSending();
-        if (mConnections.size() < static_cast<std::size_t>(MaxOpenConnections)) return true;
+        if (mConnections.size() < mMaxOpen) return true;
         const qint64 now = mClock.elapsed();
         Connection* idlest = nullptr;
         qint64 soonest = std::numeric_limits<qint64>::max();
@@ -412,12 +419,14 @@ private:
                 connection->waiting = waiting;
                 connection->lastBytes = mClock.elapsed();
             }
-            if (waiting >= 4) {
-                char bytes[4];
-                if (::recv(descriptor, bytes, 4, MSG_PEEK) != 4) {
-                    End(connection);
-                    return false;
-                }
+            char bytes[4];
+            const ssize_t peeked = waiting >= 4 ? ::recv(descriptor, bytes, 4, MSG_PEEK) : 0;
+            if (peeked < 0 && errno == EINTR) continue;
+            if (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                End(connection);
+                return false;
+            }
+            if (peeked == 4) {
                 const quint32 size = qFromBigEndian<quint32>(bytes);
                 if (size > MaxMessageBytes) {
                     End(connection);
@@ -425,9 +434,14 @@ private:
                 }
                 if (waiting >= 4 + static_cast<qint64>(size)) {
                     QByteArray message(4 + size, Qt::Uninitialized);
-                    if (::recv(descriptor, message.data(), message.size(), 0) != message.size()) {
-                        End(connection);
-                        return false;
+                    for (qsizetype got = 0; got < message.size();) {
+                        const ssize_t read = ::recv(descriptor, message.data() + got, message.size() - got, 0);
+                        if (read < 0 && errno == EINTR) continue;
+                        if (read <= 0) {
+                            End(connection);
+                            return false;
+                        }
+                        got += read;
                     }
                     connection->waiting = waiting - static_cast<int>(message.size());
                     if (!Answer(connection, message)) return false;
@@ -488,6 +502,7 @@ private:
     bool mClosed = false;
     int mDeadlineMs = DefaultMessageDeadlineMs;
     quint64 mTaken = 0;
+    std::size_t mMaxOpen = MaxOpenConnections;
     // The connections open, in the order taken.
     std::vector<std::unique_ptr<Connection>> mConnections;
 };

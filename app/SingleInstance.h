@@ -36,7 +36,8 @@ public:
     static constexpr qint64 MaxMessageBytes = 1 << 20;
     static constexpr int MaxPaths = 1000;
     // A later launch is answered on one of at most MaxOpenConnections
-    // connections open at once; the launches past them wait in the system's
+    // connections open at once (a quarter of the descriptors the process may
+    // open, where that is fewer); the launches past them wait in the system's
     // queue. A whole message a connection has sent is read and answered at
     // once; the part of one is read into one of MaxHeldMessages places, each
     // holding at most one message's bytes, and is otherwise left with the
