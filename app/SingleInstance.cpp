@@ -20,7 +20,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -86,8 +89,10 @@ public:
     explicit Receiver(SingleInstance* owner) : mOwner(owner)
     {
         mClock.start();
-        mStopped->setSingleShot(true);
-        connect(mStopped, &QTimer::timeout, this, &Receiver::Resume);
+        mRetry->setSingleShot(true);
+        connect(mRetry, &QTimer::timeout, this, &Receiver::Resume);
+        mRevisit->setInterval(RevisitMs);
+        connect(mRevisit, &QTimer::timeout, this, &Receiver::Revisit);
     }
     ~Receiver() override { Stop(); }
 
@@ -101,14 +106,19 @@ public:
         QLocalServer::removeServer(name);
         mServer = new QLocalServer(this);
         mServer->setSocketOptions(QLocalServer::UserAccessOption);
-        // The server only listens: connections are taken here, each only
-        // once there is room for it, the others waiting in the system's queue.
+        // The server only listens: connections are taken here.
         mServer->setMaxPendingConnections(0);
         mServer->setListenBacklogSize(QueuedConnections);
         if (!mServer->listen(name)) {
             *failure = mServer->errorString();
             Stop();
             return false;
+        }
+        // Connections take at most a quarter of the descriptors the process may open.
+        rlimit descriptors{};
+        mMaxOpen = MaxOpenConnections;
+        if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
+            mMaxOpen = std::clamp<std::size_t>(descriptors.rlim_cur / 4, MaxHeldMessages, MaxOpenConnections);
         }
         mWaiting = new QSocketNotifier(mServer->socketDescriptor(), QSocketNotifier::Read, this);
         connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
@@ -120,15 +130,41 @@ public:
     void Close() { mClosed = true; }
 
 private:
-    // A launch waits in the system's queue while the receiver holds its
-    // connections; a burst of them at once waits there rather than being
-    // refused.
+    // A launch waits in the system's queue while the receiver has no room
+    // for its connection; a burst of them at once waits there rather than
+    // being refused.
     static constexpr int QueuedConnections = 4096;
+    // How often the connections whose bytes are left with the system are
+    // looked at again.
+    static constexpr int RevisitMs = 20;
 
-    // The connections go with the server, which no longer listens.
+    struct Connection {
+        quint64 id;
+        int descriptor;
+        // Enabled while the connection's bytes are read as they come.
+        QSocketNotifier* readable;
+        QTimer* deadline;
+        // The part of a message read into a place; empty without one.
+        QByteArray held;
+        bool placed = false;
+        // The bytes left with the system when last looked at.
+        int waiting = 0;
+        // On the receiver's clock, when its bytes last came, or when it was taken.
+        qint64 lastBytes = 0;
+        // Answered, and holding nothing since.
+        bool answered = false;
+    };
+
+    // The connections end with the server, which no longer listens.
     void Stop()
     {
-        mStopped->stop();
+        mRetry->stop();
+        mRevisit->stop();
+        for (const std::unique_ptr<Connection>& connection : mConnections) {
+            delete connection->readable;
+            delete connection->deadline;
+            ::close(connection->descriptor);
+        }
         mConnections.clear();
         delete mWaiting;
         mWaiting = nullptr;
@@ -137,9 +173,10 @@ private:
     }
 
     // Takes each connection waiting, as long as there is room for it: at
-    // most MaxConnections are open at once. Past them, every message already
-    // sent is read and answered first, and then the connection idle longest of
-    // those that have stopped sending ends; while none has, the others wait.
+    // most mMaxOpen are open at once. Past them, every message
+    // already sent is read and answered first, and then the connection idle
+    // longest of those that have stopped sending ends; while none has, the
+    // others wait.
     void Accept()
     {
         const int listening = static_cast<int>(mServer->socketDescriptor());
@@ -153,7 +190,7 @@ private:
                 // Out of descriptors: tried again once a connection ends, or after a while.
                 if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                     mWaiting->setEnabled(false);
-                    mStopped->start(StoppedSendingMs);
+                    mRetry->start(StoppedSendingMs);
                 }
                 return;
             }
@@ -161,163 +198,313 @@ private:
         }
     }
 
+    bool Stopped(const Connection& connection, qint64 now) const
+    {
+        return connection.answered || now - connection.lastBytes >= StoppedSendingMs;
+    }
+
     // Room for one more connection; false, waiting, when every open
     // connection is still sending.
     bool MakeRoom()
     {
-        if (mConnections.size() < static_cast<std::size_t>(MaxConnections)) return true;
-        TakeWaiting();
-        if (mConnections.size() < static_cast<std::size_t>(MaxConnections)) return true;
+        if (mConnections.size() < mMaxOpen) return true;
+        ServeSending();
+        if (mConnections.size() < mMaxOpen) return true;
         const qint64 now = mClock.elapsed();
-        const Connection* idlest = nullptr;
+        Connection* idlest = nullptr;
         qint64 soonest = std::numeric_limits<qint64>::max();
-        for (const Connection& connection : mConnections) {
-            if (connection.answered || now - connection.lastBytes >= StoppedSendingMs) {
-                if (!idlest || connection.lastBytes < idlest->lastBytes) idlest = &connection;
+        for (const std::unique_ptr<Connection>& connection : mConnections) {
+            if (Stopped(*connection, now)) {
+                if (!idlest || connection->lastBytes < idlest->lastBytes) idlest = connection.get();
             } else {
-                soonest = std::min(soonest, connection.lastBytes + StoppedSendingMs - now);
+                soonest = std::min(soonest, connection->lastBytes + StoppedSendingMs - now);
             }
         }
         if (idlest) {
-            Drop(idlest->socket);
+            End(idlest);
             return true;
         }
-        // Looked at again as soon as a connection ends, is answered or stops.
+        // Looked at again as soon as a connection ends, or when the first would have stopped.
         mWaiting->setEnabled(false);
-        mStopped->start(static_cast<int>(soonest));
+        mRetry->start(static_cast<int>(std::max<qint64>(soonest, 1)));
         return false;
     }
 
     void Resume()
     {
         if (!mWaiting || mWaiting->isEnabled()) return;
-        mStopped->stop();
+        mRetry->stop();
         mWaiting->setEnabled(true);
     }
 
     void Take(int descriptor)
     {
-        // A child of the server, so that the connections go with it.
-        auto* socket = new QLocalSocket(mServer);
-        // Bytes are read from the connection only as a whole message's room allows.
-        socket->setReadBufferSize(4 + MaxMessageBytes);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            ::close(descriptor);
-            delete socket;
-            return;
-        }
-        mConnections.push_back({socket, mClock.elapsed(), false});
-        auto* deadline = new QTimer(socket);
-        deadline->setSingleShot(true);
-        deadline->setTimerType(Qt::CoarseTimer);
-        connect(deadline, &QTimer::timeout, this, [this, socket] { Drop(socket); });
-        deadline->start(mDeadlineMs);
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, deadline] {
-            if (Connection* connection = Find(socket)) {
-                connection->lastBytes = mClock.elapsed();
-                connection->answered = false;
-            }
-            Read(socket, deadline);
+        auto connection = std::make_unique<Connection>();
+        const quint64 id = ++mTaken;
+        connection->id = id;
+        connection->descriptor = descriptor;
+        connection->lastBytes = mClock.elapsed();
+        connection->readable = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        connect(connection->readable, &QSocketNotifier::activated, this, [this, id] {
+            if (Connection* open = Find(id)) Serve(open);
         });
+        connection->deadline = new QTimer(this);
+        connection->deadline->setSingleShot(true);
+        connection->deadline->setTimerType(Qt::CoarseTimer);
+        connect(connection->deadline, &QTimer::timeout, this, [this, id] {
+            if (Connection* open = Find(id)) End(open);
+        });
+        connection->deadline->start(mDeadlineMs);
+        mConnections.push_back(std::move(connection));
     }
 
-    // Reads what each open connection has sent and not yet been read, in the
-    // order they were taken, answering each whole message.
-    void TakeWaiting()
+    Connection* Find(quint64 id) const
     {
-        std::vector<QLocalSocket*> open;
-        for (const Connection& connection : mConnections) open.push_back(connection.socket);
-        for (QLocalSocket* socket : open) {
-            // A read may end the connection; it is not read again.
-            if (Find(socket)) socket->waitForReadyRead(0);
+        for (const std::unique_ptr<Connection>& connection : mConnections) {
+            if (connection->id == id) return connection.get();
+        }
+        return nullptr;
+    }
+
+    // Serves every connection with bytes waiting, in the order taken.
+    void ServeSending()
+    {
+        std::vector<pollfd> descriptors;
+        std::vector<quint64> ids;
+        for (const std::unique_ptr<Connection>& connection : mConnections) {
+            descriptors.push_back({connection->descriptor, POLLIN, 0});
+            ids.push_back(connection->id);
+        }
+        if (::poll(descriptors.data(), descriptors.size(), 0) <= 0) return;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (!descriptors[i].revents) continue;
+            // Serving one may end another; it is not served again.
+            if (Connection* connection = Find(ids[i])) Serve(connection);
         }
     }
 
-    struct Connection {
-        QLocalSocket* socket;
-        // On the receiver's clock, when its bytes last came, or when it was taken.
-        qint64 lastBytes;
-        // Answered, and holding nothing since.
-        bool answered;
-    };
-
-    Connection* Find(const QLocalSocket* socket)
+    // Serves the connections whose part of a message is left with the system.
+    void Revisit()
     {
-        const auto at = std::find_if(mConnections.begin(), mConnections.end(),
-                                     [socket](const Connection& connection) { return connection.socket == socket; });
-        return at == mConnections.end() ? nullptr : &*at;
+        mRevisitQueued = false;
+        std::vector<quint64> left;
+        for (const std::unique_ptr<Connection>& connection : mConnections) {
+            if (!connection->readable->isEnabled()) left.push_back(connection->id);
+        }
+        for (const quint64 id : left) {
+            if (Connection* connection = Find(id)) Serve(connection);
+        }
+        for (const std::unique_ptr<Connection>& connection : mConnections) {
+            if (!connection->readable->isEnabled()) return;
+        }
+        mRevisit->stop();
+    }
+
+    void QueueRevisit()
+    {
+        if (mRevisitQueued || !mRevisit->isActive()) return;
+        mRevisitQueued = true;
+        QMetaObject::invokeMethod(this, &Receiver::Revisit, Qt::QueuedConnection);
     }
 
     // Ends a connection, if it has not ended, and lets it go; a message it
     // has not sent whole is not answered.
-    void Drop(QLocalSocket* socket)
+    void End(Connection* connection)
     {
-        const auto at = std::find_if(mConnections.begin(), mConnections.end(),
-                                     [socket](const Connection& connection) { return connection.socket == socket; });
+        const auto at =
+            std::find_if(mConnections.begin(), mConnections.end(),
+                         [connection](const std::unique_ptr<Connection>& open) { return open.get() == connection; });
         if (at == mConnections.end()) return;
+        const std::unique_ptr<Connection> ended = std::move(*at);
         mConnections.erase(at);
-        socket->abort();
-        socket->deleteLater();
+        // Either may be where this is called from.
+        ended->readable->setEnabled(false);
+        ended->readable->deleteLater();
+        ended->deadline->stop();
+        ended->deadline->deleteLater();
+        ::close(ended->descriptor);
         Resume();
+        if (ended->placed) QueueRevisit();
     }
 
-    // Takes every whole message the socket holds, each one's taking starting
-    // the next one's deadline; a message the limits refuse ends the
-    // connection unanswered.
-    void Read(QLocalSocket* socket, QTimer* deadline)
+    // A place for a connection's part of a message: one free, else that of
+    // the connection idle longest of those holding one that have stopped
+    // sending. False when every place is held by a connection still sending.
+    bool Place(const Connection* asking)
+    {
+        const qint64 now = mClock.elapsed();
+        int placed = 0;
+        Connection* idlest = nullptr;
+        for (const std::unique_ptr<Connection>& connection : mConnections) {
+            if (!connection->placed) continue;
+            ++placed;
+            if (connection.get() == asking || now - connection->lastBytes < StoppedSendingMs) continue;
+            // Bytes that came and are not yet read are its sending.
+            pollfd sending{connection->descriptor, POLLIN, 0};
+            if (::poll(&sending, 1, 0) == 1) continue;
+            if (!idlest || connection->lastBytes < idlest->lastBytes) idlest = connection.get();
+        }
+        if (placed < MaxHeldMessages) return true;
+        if (!idlest) return false;
+        End(idlest);
+        return true;
+    }
+
+    // Reads what the connection has sent: each whole message is taken and
+    // answered, those left with the system read whole at once; the part of
+    // one is read only into a place, else left with the system until one is
+    // free. A message the limits refuse ends the connection unanswered.
+    // False when the connection ended.
+    bool Serve(Connection* connection)
     {
         if (mClosed) {
-            Drop(socket);
-            return;
+            End(connection);
+            return false;
         }
-        bool answered = false;
-        while (socket->bytesAvailable() >= 4) {
-            const quint32 size = qFromBigEndian<quint32>(socket->peek(4).constData());
-            if (size > MaxMessageBytes) {
-                Drop(socket);
-                return;
+        const int descriptor = connection->descriptor;
+        for (;;) {
+            if (connection->placed) {
+                const qsizetype have = connection->held.size();
+                const qsizetype wanted =
+                    have < 4 ? 4 - have : 4 + qFromBigEndian<quint32>(connection->held.constData()) - have;
+                connection->held.resize(have + wanted);
+                const ssize_t read = ::recv(descriptor, connection->held.data() + have, wanted, 0);
+                connection->held.resize(have + std::max<ssize_t>(read, 0));
+                if (read < 0 && errno == EINTR) continue;
+                if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+                if (read <= 0) {
+                    End(connection);
+                    return false;
+                }
+                connection->lastBytes = mClock.elapsed();
+                connection->answered = false;
+                if (connection->held.size() == 4) {
+                    const quint32 size = qFromBigEndian<quint32>(connection->held.constData());
+                    if (size > MaxMessageBytes) {
+                        End(connection);
+                        return false;
+                    }
+                    connection->held.reserve(4 + size);
+                }
+                if (connection->held.size() < 4 ||
+                    connection->held.size() < 4 + qFromBigEndian<quint32>(connection->held.constData())) {
+                    continue;
+                }
+                const QByteArray message = std::exchange(connection->held, {});
+                connection->placed = false;
+                connection->waiting = 0;
+                QueueRevisit();
+                if (!Answer(connection, message)) return false;
+                continue;
             }
-            if (socket->bytesAvailable() < 4 + static_cast<qint64>(size)) break;
-            socket->skip(4);
-            const std::optional<QStringList> paths = ReadPaths(socket->read(size));
-            if (!paths) {
-                Drop(socket);
-                return;
+            int waiting = 0;
+            if (::ioctl(descriptor, FIONREAD, &waiting) != 0) {
+                End(connection);
+                return false;
             }
-            QStringList absolute;
-            for (const QString& path : *paths) {
-                if (QDir::isAbsolutePath(path)) absolute << QDir::cleanPath(path);
+            if (waiting == 0) {
+                char byte = 0;
+                const ssize_t peeked = ::recv(descriptor, &byte, 1, MSG_PEEK);
+                if (peeked < 0 && errno == EINTR) continue;
+                // Ended by the launch, or failed.
+                if (peeked >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    End(connection);
+                    return false;
+                }
+                connection->waiting = 0;
+                break;
             }
-            // Queued before the answer, so that the paths of every message
-            // answered reach the instance's thread in the order received.
-            QMetaObject::invokeMethod(
-                mOwner, [owner = mOwner, absolute] { emit owner->DocumentsReceived(absolute); }, Qt::QueuedConnection);
-            socket->write("1");
-            socket->flush();
-            deadline->start(mDeadlineMs);
-            answered = true;
+            connection->answered = false;
+            if (waiting != connection->waiting) {
+                connection->waiting = waiting;
+                connection->lastBytes = mClock.elapsed();
+            }
+            char bytes[4];
+            const ssize_t peeked = waiting >= 4 ? ::recv(descriptor, bytes, 4, MSG_PEEK) : 0;
+            if (peeked < 0 && errno == EINTR) continue;
+            if (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                End(connection);
+                return false;
+            }
+            if (peeked == 4) {
+                const quint32 size = qFromBigEndian<quint32>(bytes);
+                if (size > MaxMessageBytes) {
+                    End(connection);
+                    return false;
+                }
+                if (waiting >= 4 + static_cast<qint64>(size)) {
+                    QByteArray message(4 + size, Qt::Uninitialized);
+                    for (qsizetype got = 0; got < message.size();) {
+                        const ssize_t read = ::recv(descriptor, message.data() + got, message.size() - got, 0);
+                        if (read < 0 && errno == EINTR) continue;
+                        if (read <= 0) {
+                            End(connection);
+                            return false;
+                        }
+                        got += read;
+                    }
+                    connection->waiting = waiting - static_cast<int>(message.size());
+                    if (!Answer(connection, message)) return false;
+                    continue;
+                }
+            }
+            // Part of a message: read on in a place, or left with the system until one is free.
+            if (!Place(connection)) {
+                connection->readable->setEnabled(false);
+                if (!mRevisit->isActive()) mRevisit->start();
+                return true;
+            }
+            connection->placed = true;
         }
-        // A connection answered that holds nothing more has stopped sending.
-        Connection* connection = Find(socket);
-        if (answered && connection && socket->bytesAvailable() == 0) {
-            connection->answered = true;
-            Resume();
+        connection->readable->setEnabled(true);
+        return true;
+    }
+
+    // Takes a whole message, its size first: its paths are on their way to
+    // the instance's thread before it is answered, each one's taking
+    // starting the next one's deadline.
+    bool Answer(Connection* connection, const QByteArray& message)
+    {
+        const std::optional<QStringList> paths =
+            ReadPaths(QByteArray::fromRawData(message.constData() + 4, message.size() - 4));
+        if (!paths) {
+            End(connection);
+            return false;
         }
+        QStringList absolute;
+        for (const QString& path : *paths) {
+            if (QDir::isAbsolutePath(path)) absolute << QDir::cleanPath(path);
+        }
+        // Queued before the answer, so that the paths of every message
+        // answered reach the instance's thread in the order received.
+        QMetaObject::invokeMethod(
+            mOwner, [owner = mOwner, absolute] { emit owner->DocumentsReceived(absolute); }, Qt::QueuedConnection);
+        if (::send(connection->descriptor, "1", 1, MSG_NOSIGNAL) != 1) {
+            End(connection);
+            return false;
+        }
+        connection->deadline->start(mDeadlineMs);
+        connection->answered = true;
+        return true;
     }
 
     SingleInstance* mOwner;
     QLocalServer* mServer = nullptr;
     // Signals a connection waiting in the system's queue; off while there is no room.
     QSocketNotifier* mWaiting = nullptr;
-    // Goes off when the first open connection would have stopped sending; a
-    // child, so that it moves to the receiver's thread with it.
-    QTimer* mStopped = new QTimer(this);
+    // Children, so that they move to the receiver's thread with it. Goes off
+    // when the first open connection would have stopped sending.
+    QTimer* mRetry = new QTimer(this);
+    // Runs while a connection's part of a message is left with the system.
+    QTimer* mRevisit = new QTimer(this);
+    bool mRevisitQueued = false;
     QElapsedTimer mClock;
     bool mClosed = false;
     int mDeadlineMs = DefaultMessageDeadlineMs;
+    quint64 mTaken = 0;
+    std::size_t mMaxOpen = MaxOpenConnections;
     // The connections open, in the order taken.
-    std::vector<Connection> mConnections;
+    std::vector<std::unique_ptr<Connection>> mConnections;
 };
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), mName(std::move(name)) {}

@@ -35,15 +35,21 @@ public:
     // MaxMessageBytes bytes after the size; the instance refuses a larger one.
     static constexpr qint64 MaxMessageBytes = 1 << 20;
     static constexpr int MaxPaths = 1000;
-    // A later launch is answered on one of at most MaxConnections connections
-    // open at once, each holding at most one message's bytes; the launches past
-    // them wait in the system's queue. To take one of them, every message
-    // already sent is read and answered first, and then the connection idle
-    // longest of those that have stopped sending ends: answered and holding
-    // nothing, or sending nothing for StoppedSendingMs. A connection that has
-    // not sent its next whole message within the deadline of one message is
-    // ended unanswered.
-    static constexpr int MaxConnections = 8;
+    // A later launch is answered on one of at most MaxOpenConnections
+    // connections open at once (a quarter of the descriptors the process may
+    // open, where that is fewer); the launches past them wait in the system's
+    // queue. A whole message a connection has sent is read and answered at
+    // once; the part of one is read into one of MaxHeldMessages places, each
+    // holding at most one message's bytes, and is otherwise left with the
+    // system until a place is free. A connection ends for room only once it
+    // has stopped sending (answered and holding nothing, or sending nothing for
+    // StoppedSendingMs), every message already sent read and answered first:
+    // the one idle longest of those open, to take another connection, or of
+    // those holding a place, to give it to another. A connection that has not
+    // sent its next whole message within the deadline of one message is ended
+    // unanswered.
+    static constexpr int MaxOpenConnections = 256;
+    static constexpr int MaxHeldMessages = 8;
     static constexpr int StoppedSendingMs = 500;
     static constexpr int DefaultMessageDeadlineMs = 10000;
     // The deadline of one message, from the next deadline started on.

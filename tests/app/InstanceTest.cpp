@@ -33,8 +33,11 @@
 #include <future>
 #include <latch>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -313,10 +316,12 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
     }
 }
 
-// Past MaxConnections connections at once, each new one ends the oldest, so
-// connections that never finish their message cannot shut a later launch out
-// and the instance holds at most that many messages' bytes; those kept are
-// answered when they finish.
+// Past MaxHeldMessages connections holding part of a message, each new one
+// takes the place of the oldest once it has stopped sending, so connections
+// that never finish their message cannot shut a later launch out and the
+// instance holds at most that many messages' bytes; a later launch, its message
+// whole, takes no place and ends nobody; those kept are answered when they
+// finish.
 TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAnswered)
 {
     const QString name = UniqueName();
@@ -325,7 +330,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
     first.SetMessageDeadline(10 * 60 * 1000);
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
-    const int stuck = SingleInstance::MaxConnections + 3;
+    const int stuck = SingleInstance::MaxHeldMessages + 3;
     std::future<QString> run = std::async(std::launch::async, [&]() -> QString {
         std::vector<std::unique_ptr<QLocalSocket>> sockets;
         std::vector<QByteArray> messages;
@@ -340,8 +345,8 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
         }
         SingleInstance later(name);
         if (!later.Send({QStringLiteral("/tmp/later.eps")}, 10000)) return later.SendFailure();
-        // The oldest gave way to the connections past the limit, the later launch's among them.
-        const int ended = stuck + 1 - SingleInstance::MaxConnections;
+        // The oldest gave way to the connections past the limit.
+        const int ended = stuck - SingleInstance::MaxHeldMessages;
         for (int i = 0; i < stuck; ++i) {
             if (i < ended) {
                 if (!sockets[i]->waitForDisconnected(10000)) return QStringLiteral("%1 not ended").arg(i);
@@ -361,7 +366,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
     EXPECT_EQ(run.get(), QString());
     QCoreApplication::processEvents();
     QStringList expected{QStringLiteral("/tmp/later.eps")};
-    for (int i = stuck + 1 - SingleInstance::MaxConnections; i < stuck; ++i) {
+    for (int i = stuck - SingleInstance::MaxHeldMessages; i < stuck; ++i) {
         expected << QStringLiteral("/tmp/%1 ").arg(i) + QString(100000, u'x');
     }
     EXPECT_TRUE(Concatenated(received) == expected);
@@ -371,8 +376,8 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
 // documents received, each launch's in its order, however many come at once:
 // launches that connect as they are released and hand their documents over as
 // a launch does, or that have connected before and all send at once; alone, or
-// beside as many connections as the instance holds at once that never finish a
-// message (sending nothing, part of a size, or all but a byte of a large
+// beside as many connections as the instance holds parts of messages for that
+// never finish a message (sending nothing, part of a size, or all but a byte of a large
 // message), released with them. No deadline ends a connection here.
 TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
 {
@@ -387,7 +392,7 @@ TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
     };
     for (const bool connectedBefore : {false, true}) {
         for (const int launches : {1, 4, 10, 16, 50, 100}) {
-            for (const int stuck : {0, SingleInstance::MaxConnections}) {
+            for (const int stuck : {0, SingleInstance::MaxHeldMessages}) {
                 SCOPED_TRACE(testing::Message() << launches << " launches, " << stuck << " stuck connections"
                                                 << (connectedBefore ? ", connected before" : ""));
                 QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
@@ -453,6 +458,132 @@ TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
                 EXPECT_TRUE(messages == documents) << messages.size() << " messages";
             }
         }
+    }
+}
+
+// Connections that never finish a message, each sending its part as fast as
+// the instance reads it until told to stop, on a thread of their own.
+class NeverFinishing {
+public:
+    NeverFinishing(const QString& name, std::vector<QByteArray> parts, int count) : mParts(std::move(parts))
+    {
+        if (::pipe2(mStop, O_CLOEXEC) != 0) mStop[0] = mStop[1] = -1;
+        std::promise<int> connected;
+        mConnected = connected.get_future();
+        mThread = std::thread(
+            [this, name, count, connected = std::move(connected)]() mutable { Run(name, count, connected); });
+    }
+    ~NeverFinishing()
+    {
+        if (mStop[1] >= 0 && ::write(mStop[1], "x", 1) != 1) std::abort();
+        mThread.join();
+        for (const int end : mStop) {
+            if (end >= 0) ::close(end);
+        }
+    }
+    // How many connected, once all have tried.
+    int Connected() { return mConnected.get(); }
+
+private:
+    void Run(const QString& name, int count, std::promise<int>& connected)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        std::copy_n(path.constData(), std::min<qsizetype>(path.size(), sizeof address.sun_path - 1), address.sun_path);
+        std::vector<int> sockets;
+        std::vector<qsizetype> sent;
+        for (int i = 0; i < count; ++i) {
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (socket < 0) break;
+            if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ::close(socket);
+                break;
+            }
+            sockets.push_back(socket);
+            sent.push_back(0);
+        }
+        connected.set_value(static_cast<int>(sockets.size()));
+        for (;;) {
+            std::vector<pollfd> waiting{{mStop[0], POLLIN, 0}};
+            std::vector<std::size_t> which;
+            for (std::size_t i = 0; i < sockets.size(); ++i) {
+                if (sent[i] < mParts[i % mParts.size()].size()) {
+                    waiting.push_back({sockets[i], POLLOUT, 0});
+                    which.push_back(i);
+                }
+            }
+            if (::poll(waiting.data(), waiting.size(), -1) < 0 && errno != EINTR) break;
+            if (waiting[0].revents) break;
+            for (std::size_t k = 0; k < which.size(); ++k) {
+                if (!waiting[k + 1].revents) continue;
+                const std::size_t i = which[k];
+                const QByteArray& part = mParts[i % mParts.size()];
+                const ssize_t wrote =
+                    ::send(sockets[i], part.constData() + sent[i], part.size() - sent[i], MSG_NOSIGNAL | MSG_DONTWAIT);
+                // One the instance ended sends no more.
+                if (wrote > 0) {
+                    sent[i] += wrote;
+                } else if (wrote < 0 && errno != EAGAIN && errno != EINTR) {
+                    sent[i] = part.size();
+                }
+            }
+        }
+        for (const int socket : sockets) ::close(socket);
+    }
+
+    const std::vector<QByteArray> mParts;
+    int mStop[2] = {-1, -1};
+    std::future<int> mConnected;
+    std::thread mThread;
+};
+
+// A launch that comes after hundreds of connections that never finish their
+// message is answered, and its documents received, long before any of them
+// could have reached its deadline: however much of a message they sent
+// (nothing, part of a size, all but a byte of the largest message, or each of
+// these in turn), they do not keep it waiting behind them. No deadline ends a
+// connection here.
+TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
+{
+    const QByteArray largest =
+        Framed({QLatin1Char('/') + QString((SingleInstance::MaxMessageBytes - 8) / 2 - 1, u'f')});
+    ASSERT_EQ(largest.size(), 4 + SingleInstance::MaxMessageBytes);
+    const QByteArray nothing, partOfASize = Framed({QStringLiteral("/tmp/a.eps")}).left(2),
+                              allButAByte = largest.chopped(1);
+    const struct {
+        const char* what;
+        std::vector<QByteArray> parts;
+    } cases[] = {
+        {"sending nothing", {nothing}},
+        {"sending part of a size", {partOfASize}},
+        {"sending all but a byte of the largest message", {allButAByte}},
+        {"each of these in turn", {nothing, partOfASize, allButAByte}},
+    };
+    constexpr int hundreds = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = UniqueName();
+        SingleInstance first(name);
+        first.SetMessageDeadline(10 * 60 * 1000);
+        ASSERT_TRUE(first.Listen());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        NeverFinishing stuck(name, c.parts, hundreds);
+        ASSERT_EQ(stuck.Connected(), hundreds);
+        const QStringList documents{QStringLiteral("/tmp/after/first.eps"), QStringLiteral("/tmp/after/second.eps")};
+        // A generous wait, far past what an answer takes and far short of
+        // what ending the connections before it one place at a time would.
+        std::future<QString> sent = std::async(std::launch::async, [&] {
+            SingleInstance launch(name);
+            return launch.Send(documents, 10000) ? QString() : launch.SendFailure();
+        });
+        while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(sent.get(), QString());
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), documents);
     }
 }
 
@@ -1111,7 +1242,7 @@ TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
 // documents as a file manager does for files opened at once, every one end
 // with 0 and no words, and the running instance opens every document once,
 // each launch's in its order: alone, or beside as many connections as the
-// instance holds at once that never finish a message. The regular run starts
+// instance holds parts of messages for that never finish a message. The regular run starts
 // 16; TESSALY_LAUNCHES_TABLE runs 1, 4, 10, 16, 50 and 100 at once.
 TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
 {
@@ -1137,7 +1268,7 @@ TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
                                 Framed({QStringLiteral("/tmp/a.eps")}).left(2),
                                 Framed({QStringLiteral("/tmp/") + QString(200000, u'x')}).chopped(1)};
     for (const int n : counts) {
-        for (const int stuck : {0, SingleInstance::MaxConnections}) {
+        for (const int stuck : {0, SingleInstance::MaxHeldMessages}) {
             SCOPED_TRACE(testing::Message() << n << " launches, " << stuck << " stuck connections");
             auto instance = std::make_shared<RunningInstance>(*listener.instance);
             Platform::DialogsOverride use(instance);
