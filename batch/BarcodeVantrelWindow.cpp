@@ -455,8 +455,9 @@ bool BarcodeVantrelWindow::CheckState()
         Tell(QStringLiteral("No values to generate.\n\nPlease enter barcode values to generate."), this);
         return false;
     }
-    // A row the batch would refuse is found before the run is confirmed.
-    if (!ReadValues()) return false;
+    // A row the batch would refuse is found before the run is confirmed;
+    // past the first rows, while the folder is asked for.
+    if (!ReadValues() || !RowsJudged(JudgedBeforeFolder)) return false;
     if (list->RowCount() > 500) {
         MessageDialogRequest request;
         request.Title = QStringLiteral("Barcode Vantrel Generation");
@@ -666,9 +667,7 @@ void BarcodeVantrelWindow::Generate()
         // The cell being typed in counts as the user sees it.
         List()->CloseCellEditor();
         const auto judged = qScopeGuard([this] { EndJudging(); });
-        // The first rows judged by the tool before the folder is asked for;
-        // the others are judged meanwhile.
-        if (!CheckState() || !RowsJudged(JudgedBeforeFolder)) {
+        if (!CheckState()) {
             Values.clear();
             return;
         }

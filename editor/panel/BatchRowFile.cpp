@@ -169,8 +169,7 @@ std::shared_ptr<BarcodeSettings> Written(const Run& run, const RowEntries& row, 
     }
     // The document's texts are its text objects' in order, each written
     // where it stands as the object holds it.
-    const bool paired =
-        !filled.isEmpty() && filled.size() == run.stored.size() && run.documentTexts == filled.size();
+    const bool paired = !filled.isEmpty() && filled.size() == run.stored.size() && run.documentTexts == filled.size();
     bool placed = false;
     const auto place = [&] {
         for (std::size_t i = 0; i < rowEntries.size(); ++i) {
