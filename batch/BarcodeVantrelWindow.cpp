@@ -507,6 +507,7 @@ bool BarcodeVantrelWindow::ReadValues()
     mCheckedShown = isVisible();
     EditorBatch::Entry entry;
     if (FormatMenu()->SelectedRowIndex() >= 0) entry.Format = FormatMenu()->SelectedRowText();
+    mCheckedFormat = entry.Format;
     const int count = rows->childCount();
     // The tool's judgements of the rows, apart from the editor's rules.
     EndJudging();
@@ -547,7 +548,11 @@ bool BarcodeVantrelWindow::ReadValues()
             else
                 entry.MergeFields.emplace_back(header, cells->text(int(c)));
         }
-        if (judged ? !RowPrepared(*judged, entry, Values.size()) : CheckRow && !RowTaken(entry)) {
+        // Of a check that judges apart, the first rows here, the others once
+        // the folder is asked for (CheckRest).
+        const bool checked = judged ? Values.size() >= JudgedBeforeFolder || RowPrepared(*judged, entry, Values.size())
+                                    : !CheckRow || RowTaken(entry);
+        if (!checked) {
             Values.clear();
             return false;
         }
@@ -557,6 +562,25 @@ bool BarcodeVantrelWindow::ReadValues()
         Values.push_back(std::move(value));
     }
     if (mJudging) mJudging->Flush();
+    return true;
+}
+
+bool BarcodeVantrelWindow::CheckRest()
+{
+    const EditorBatch::JudgedRowCheck* judged = EditorBatch::JudgedCheckOf(CheckRow);
+    if (!judged || !mJudging) return true;
+    double sliceStart = Platform::MicrosecondClock();
+    for (std::size_t place = JudgedBeforeFolder; place < Values.size(); ++place) {
+        if (Platform::MicrosecondClock() - sliceStart >= CheckSliceMs * 1000) {
+            mJudging->Flush();
+            if (!TurnDuringCheck()) return false;
+            sliceStart = Platform::MicrosecondClock();
+        }
+        EditorBatch::Entry entry = Values[place]->ToEntry();
+        entry.Format = mCheckedFormat;
+        if (!RowPrepared(*judged, entry, place)) return false;
+    }
+    mJudging->Flush();
     return true;
 }
 
@@ -679,7 +703,7 @@ void BarcodeVantrelWindow::Generate()
         // Every row judged before the list is handed on, whether or not a
         // folder was chosen: a refused row is told, the list left open.
         // Not taken (no folder chosen): the user goes on from the list as it is.
-        if (!RowsJudged(Values.size()) || !taken) {
+        if (!CheckRest() || !RowsJudged(Values.size()) || !taken) {
             Values.clear();
             mOutputFormat.clear();
             mNamingScheme.clear();

@@ -124,11 +124,16 @@ private:
     // fails. Every CheckSliceMs of checking the event loop turns, user input
     // held back; a list edited meanwhile (by a timer or a queued call) gives
     // false after saying so, a window closed meanwhile false alone. A check
-    // that sets the tool's judgement apart (EditorBatch::JudgedRowCheck) has
-    // its rules asked here and each row's judgement queued on the judging
-    // threads (mJudging), which RowsJudged waits for.
+    // that sets the tool's judgement apart (EditorBatch::JudgedRowCheck) is
+    // asked here of the first JudgedBeforeFolder rows (CheckRest asks it of
+    // the others), each row's judgement queued on the judging threads
+    // (mJudging), which RowsJudged waits for.
     static constexpr double CheckSliceMs = 16;
     bool ReadValues();
+    // The rows of Values past the first JudgedBeforeFolder put to a check
+    // that judges apart, as ReadValues puts the first; false after telling
+    // the first refused (or as TurnDuringCheck says).
+    bool CheckRest();
     // Lets the event loop turn during the check; false, as ReadValues says,
     // when the list was edited or the window closed meanwhile.
     bool TurnDuringCheck();
@@ -146,8 +151,9 @@ private:
     bool RowsJudged(std::size_t end);
     // Drops the judgements not made and lets the check start afresh.
     void EndJudging();
-    // The rows judged before the folder is asked for; the others are judged
-    // while it is asked and after, before the list is handed on.
+    // The rows checked and judged before the folder is asked for; the
+    // others are checked once it is asked and judged while it is asked and
+    // after, before the list is handed on.
     static constexpr std::size_t JudgedBeforeFolder = 1000;
     void Generate();
     void Import();
@@ -181,6 +187,7 @@ private:
     // began.
     std::uint64_t mCheckedRevision = 0;
     bool mCheckedShown = false;
+    QString mCheckedFormat;
     // The rows' judgements by the tool during Generate.
     std::unique_ptr<BarcodeVantrel::RowJudging> mJudging;
 };

@@ -20,7 +20,8 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 RowJudging::RowJudging(int threads) : mRefusedRow(kNone)
 {
-    mPool.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount()));
+    // Beside the main thread, which reads the rows and answers the window.
+    mPool.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount() - 1));
 }
 
 RowJudging::~RowJudging()

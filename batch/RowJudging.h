@@ -27,7 +27,7 @@ public:
         QString reason;      // the tool's words; empty for a refusal without words
     };
 
-    // threads: how many judge at once; 0 for the machine's cores.
+    // threads: how many judge at once; 0 for the machine's cores but one.
     explicit RowJudging(int threads = 0);
     // Drops the rows not judged and waits for the threads.
     ~RowJudging();
