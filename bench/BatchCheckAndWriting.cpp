@@ -223,10 +223,9 @@ void Register()
                                        std::pair{"Data Matrix", Symbol::DataMatrix}}) {
         for (const auto& [partName, part] :
              {std::pair{"Check", Part::Check}, std::pair{"Writing", Part::Writing}, std::pair{"Both", Part::Both}}) {
-            benchmark::RegisterBenchmark((std::string(partName) + "/" + name).c_str(),
-                                         [symbol = symbol, part = part](benchmark::State& state) {
-                                             CheckAndWriting(state, symbol, part);
-                                         })
+            benchmark::RegisterBenchmark(
+                (std::string(partName) + "/" + name).c_str(),
+                [symbol = symbol, part = part](benchmark::State& state) { CheckAndWriting(state, symbol, part); })
                 ->Arg(10000)
                 ->Arg(100000)
                 ->UseManualTime()
