@@ -508,6 +508,7 @@ bool BarcodeVantrelWindow::ReadValues()
     EditorBatch::Entry entry;
     if (FormatMenu()->SelectedRowIndex() >= 0) entry.Format = FormatMenu()->SelectedRowText();
     mCheckedFormat = entry.Format;
+    mPrepared = 0;
     const int count = rows->childCount();
     // The tool's judgements of the rows, apart from the editor's rules.
     EndJudging();
@@ -548,10 +549,17 @@ bool BarcodeVantrelWindow::ReadValues()
             else
                 entry.MergeFields.emplace_back(header, cells->text(int(c)));
         }
-        // Of a check that judges apart, the first rows here, the others once
-        // the folder is asked for (CheckRest).
-        const bool checked = judged ? Values.size() >= JudgedBeforeFolder || RowPrepared(*judged, entry, Values.size())
-                                    : !CheckRow || RowTaken(entry);
+        // Of a check that judges apart, the first rows prepared for their
+        // judgement here, the others once the folder is asked for
+        // (CheckRest), their rules asked here.
+        bool checked = true;
+        if (!judged) {
+            checked = !CheckRow || RowTaken(entry);
+        } else {
+            const std::size_t place = Values.size();
+            checked = place < JudgedBeforeFolder ? RowPrepared(*judged, entry, place) : RowRuled(*judged, entry, place);
+            if (checked && place < JudgedBeforeFolder) mPrepared = place + 1;
+        }
         if (!checked) {
             Values.clear();
             return false;
@@ -567,10 +575,15 @@ bool BarcodeVantrelWindow::ReadValues()
 
 bool BarcodeVantrelWindow::CheckRest()
 {
+    return PrepareRows(Values.size());
+}
+
+bool BarcodeVantrelWindow::PrepareRows(std::size_t end)
+{
     const EditorBatch::JudgedRowCheck* judged = EditorBatch::JudgedCheckOf(CheckRow);
     if (!judged || !mJudging) return true;
     double sliceStart = Platform::MicrosecondClock();
-    for (std::size_t place = JudgedBeforeFolder; place < Values.size(); ++place) {
+    for (std::size_t place = mPrepared; place < end && place < Values.size(); ++place) {
         if (Platform::MicrosecondClock() - sliceStart >= CheckSliceMs * 1000) {
             mJudging->Flush();
             if (!TurnDuringCheck()) return false;
@@ -579,9 +592,27 @@ bool BarcodeVantrelWindow::CheckRest()
         EditorBatch::Entry entry = Values[place]->ToEntry();
         entry.Format = mCheckedFormat;
         if (!RowPrepared(*judged, entry, place)) return false;
+        mPrepared = place + 1;
     }
     mJudging->Flush();
     return true;
+}
+
+bool BarcodeVantrelWindow::RowRuled(const EditorBatch::JudgedRowCheck& judged, const EditorBatch::Entry& entry,
+                                    std::size_t place)
+{
+    QString reason;
+    try {
+        if (judged.rules) judged.rules(entry);
+        return true;
+    } catch (const InvalidArgumentException& refused) {
+        reason = refused.Message();
+    } catch (const std::exception&) {
+        // Refused without words: the run would fail at this row too.
+    }
+    // A row before it that the tool refuses is the first refused.
+    if (PrepareRows(place) && RowsJudged(place)) TellRowRefused(entry, reason);
+    return false;
 }
 
 bool BarcodeVantrelWindow::TurnDuringCheck()

@@ -124,16 +124,23 @@ private:
     // fails. Every CheckSliceMs of checking the event loop turns, user input
     // held back; a list edited meanwhile (by a timer or a queued call) gives
     // false after saying so, a window closed meanwhile false alone. A check
-    // that sets the tool's judgement apart (EditorBatch::JudgedRowCheck) is
-    // asked here of the first JudgedBeforeFolder rows (CheckRest asks it of
-    // the others), each row's judgement queued on the judging threads
-    // (mJudging), which RowsJudged waits for.
+    // that sets the tool's judgement apart (EditorBatch::JudgedRowCheck) has
+    // its rules asked here of every row, and the first JudgedBeforeFolder
+    // rows prepared for their judgement (CheckRest prepares the others), each
+    // row's judgement queued on the judging threads (mJudging), which
+    // RowsJudged waits for.
     static constexpr double CheckSliceMs = 16;
     bool ReadValues();
-    // The rows of Values past the first JudgedBeforeFolder put to a check
-    // that judges apart, as ReadValues puts the first; false after telling
+    // The rows of Values past the first JudgedBeforeFolder prepared for
+    // their judgement, as ReadValues prepares the first; false after telling
     // the first refused (or as TurnDuringCheck says).
     bool CheckRest();
+    // The same of the rows not yet prepared before end.
+    bool PrepareRows(std::size_t end);
+    // The rules alone of a check that judges apart asked of the row at place;
+    // false after telling why when they fail it, or the first row before it
+    // the tool refuses.
+    bool RowRuled(const EditorBatch::JudgedRowCheck& judged, const EditorBatch::Entry& entry, std::size_t place);
     // Lets the event loop turn during the check; false, as ReadValues says,
     // when the list was edited or the window closed meanwhile.
     bool TurnDuringCheck();
@@ -151,9 +158,8 @@ private:
     bool RowsJudged(std::size_t end);
     // Drops the judgements not made and lets the check start afresh.
     void EndJudging();
-    // The rows checked and judged before the folder is asked for; the
-    // others are checked once it is asked and judged while it is asked and
-    // after, before the list is handed on.
+    // The rows judged before the folder is asked for; the others are judged
+    // once it is asked, before the list is handed on.
     static constexpr std::size_t JudgedBeforeFolder = 1000;
     void Generate();
     void Import();
@@ -188,6 +194,8 @@ private:
     std::uint64_t mCheckedRevision = 0;
     bool mCheckedShown = false;
     QString mCheckedFormat;
+    // The rows of Values prepared for their judgement, from the first on.
+    std::size_t mPrepared = 0;
     // The rows' judgements by the tool during Generate.
     std::unique_ptr<BarcodeVantrel::RowJudging> mJudging;
 };

@@ -15,13 +15,15 @@ namespace EditorBatch {
 // the tool refuses; any other failure refuses the row too.
 using RowJudgement = std::function<void()>;
 
-// Held in a Worker::RowCheck. Prepare applies the editor's own rules to the
-// row on the main thread, raising as a row check does, and gives the tool's
-// judgement of the row to run later on any thread; none where nothing is left
-// to judge (the row's file carries what the last prepared row's does). Begin,
-// where given, is asked before the first row of each reading of a list. Asked
-// as a plain row check, it runs both at once.
+// Held in a Worker::RowCheck. Rules applies the editor's own rules to the
+// row on the main thread, raising as a row check does, at the cost of the
+// rules alone. Prepare applies them too and gives the tool's judgement of
+// the row to run later on any thread; none where nothing is left to judge
+// (the row's file carries what the last prepared row's does). Begin, where
+// given, is asked before the first row of each reading of a list. Asked as a
+// plain row check, it prepares the row and judges it at once.
 struct JudgedRowCheck {
+    std::function<void(const Entry& entry)> rules;
     std::function<RowJudgement(const Entry& entry)> prepare;
     std::function<void()> begin;
 

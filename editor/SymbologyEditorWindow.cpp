@@ -565,6 +565,10 @@ void SymbologyEditorWindow::VantrelStart()
         // as it would row by row.
         EditorBatch::JudgedRowCheck check;
         check.begin = judged->begin;
+        check.rules = [self, rules = judged->rules](const EditorBatch::Entry& entry) {
+            if (rules) rules(entry);
+            if (self && self->mFinishing) EditorBatch::RequirePrintedCells(*self->mFinishing, entry);
+        };
         check.prepare = [self, prepare = judged->prepare](const EditorBatch::Entry& entry) {
             EditorBatch::RowJudgement judge = prepare ? prepare(entry) : nullptr;
             if (self && self->mFinishing) {

@@ -2120,6 +2120,18 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
     // a row is written only where the tool draws it, refused in its words
     // else.
     EditorBatch::JudgedRowCheck check;
+    // The rules alone: those that need no encoder, where the editor has them
+    // apart; else the row put into the encoder, as its request puts it.
+    check.rules = [self](const EditorBatch::Entry& entry) {
+        if (!self || !self->mBarcode || !self->mValues) {
+            throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
+        }
+        if (self->mDescription.batchRefuse) {
+            self->mDescription.batchRefuse(entry, *self->mValues);
+        } else {
+            self->WithBatchEntry(entry, nullptr);
+        }
+    };
     check.prepare = [self, run, last](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
         if (!self || !self->mBarcode || !self->mValues) {
             throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
