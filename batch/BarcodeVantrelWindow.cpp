@@ -4,6 +4,7 @@
 #include "batch/CheckDigits.h"
 #include "batch/FormControls.h"
 #include "batch/Naming.h"
+#include "batch/RowJudging.h"
 #include "batch/ValueFiles.h"
 #include "batch/ValueList.h"
 #include "batch/Vantrel.h"
@@ -121,6 +122,8 @@ BarcodeVantrelWindow::BarcodeVantrelWindow(const QString& symbologyName, bool su
     // Its results are read after it has closed.
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
+
+BarcodeVantrelWindow::~BarcodeVantrelWindow() = default;
 
 void BarcodeVantrelWindow::SetHeaderPictureSource(std::function<QImage()> source)
 {
@@ -452,8 +455,9 @@ bool BarcodeVantrelWindow::CheckState()
         Tell(QStringLiteral("No values to generate.\n\nPlease enter barcode values to generate."), this);
         return false;
     }
-    // A row the batch would refuse is found before the run is confirmed.
-    if (!ReadValues()) return false;
+    // A row the batch would refuse is found before the run is confirmed;
+    // past the first rows, while the folder is asked for.
+    if (!ReadValues() || !RowsJudged(JudgedBeforeFolder)) return false;
     if (list->RowCount() > 500) {
         MessageDialogRequest request;
         request.Title = QStringLiteral("Barcode Vantrel Generation");
@@ -499,30 +503,30 @@ bool BarcodeVantrelWindow::ReadValues()
     // the check with nothing generated, and one that opens a message box
     // finds Generate and the list's commands refused until Generate is over
     // (mChecking).
-    const std::uint64_t revision = mListRevision;
+    mCheckedRevision = mListRevision;
+    mCheckedShown = isVisible();
     EditorBatch::Entry entry;
     if (FormatMenu()->SelectedRowIndex() >= 0) entry.Format = FormatMenu()->SelectedRowText();
+    mCheckedFormat = entry.Format;
+    mPrepared = 0;
     const int count = rows->childCount();
-    const bool shown = isVisible();
+    // The tool's judgements of the rows, apart from the editor's rules.
+    EndJudging();
+    const EditorBatch::JudgedRowCheck* judged = EditorBatch::JudgedCheckOf(CheckRow);
+    if (judged) {
+        if (judged->begin) judged->begin();
+        mJudging = std::make_unique<BarcodeVantrel::RowJudging>();
+    }
     double sliceStart = Platform::MicrosecondClock();
     for (int row = 0; row < count; ++row) {
         // The clock read after every row: a row's check takes microseconds
         // to milliseconds (a large 2-D symbol encoded), and a reading costs
         // less than the cheapest.
         if (CheckRow && row > 0 && Platform::MicrosecondClock() - sliceStart >= CheckSliceMs * 1000) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (shown && !isVisible()) {
+            // The rows read so far go to the judging threads meanwhile.
+            if (mJudging) mJudging->Flush();
+            if (!TurnDuringCheck()) {
                 Values.clear();
-                return false;
-            }
-            if (mListRevision != revision) {
-                Values.clear();
-                MessageDialogRequest request;
-                request.Message = QStringLiteral(
-                    "The list changed while it was being checked.\n\nNo barcode has been generated. Press Generate "
-                    "again to generate the list as it is now.");
-                request.Icon = MessageDialogRequest::IconTypes::Caution;
-                Dialogs::Current().ShowMessage(request, this);
                 return false;
             }
             sliceStart = Platform::MicrosecondClock();
@@ -545,7 +549,18 @@ bool BarcodeVantrelWindow::ReadValues()
             else
                 entry.MergeFields.emplace_back(header, cells->text(int(c)));
         }
-        if (CheckRow && !RowTaken(entry)) {
+        // Of a check that judges apart, the first rows prepared for their
+        // judgement here, the others once the folder is asked for
+        // (CheckRest), their rules asked here.
+        bool checked = true;
+        if (!judged) {
+            checked = !CheckRow || RowTaken(entry);
+        } else {
+            const std::size_t place = Values.size();
+            checked = place < JudgedBeforeFolder ? RowPrepared(*judged, entry, place) : RowRuled(*judged, entry, place);
+            if (checked && place < JudgedBeforeFolder) mPrepared = place + 1;
+        }
+        if (!checked) {
             Values.clear();
             return false;
         }
@@ -554,7 +569,112 @@ bool BarcodeVantrelWindow::ReadValues()
         value->SetLine(entry.Line);
         Values.push_back(std::move(value));
     }
+    if (mJudging) mJudging->Flush();
     return true;
+}
+
+bool BarcodeVantrelWindow::CheckRest()
+{
+    return PrepareRows(Values.size());
+}
+
+bool BarcodeVantrelWindow::PrepareRows(std::size_t end)
+{
+    const EditorBatch::JudgedRowCheck* judged = EditorBatch::JudgedCheckOf(CheckRow);
+    if (!judged || !mJudging) return true;
+    double sliceStart = Platform::MicrosecondClock();
+    for (std::size_t place = mPrepared; place < end && place < Values.size(); ++place) {
+        if (Platform::MicrosecondClock() - sliceStart >= CheckSliceMs * 1000) {
+            mJudging->Flush();
+            if (!TurnDuringCheck()) return false;
+            sliceStart = Platform::MicrosecondClock();
+        }
+        EditorBatch::Entry entry = Values[place]->ToEntry();
+        entry.Format = mCheckedFormat;
+        if (!RowPrepared(*judged, entry, place)) return false;
+        mPrepared = place + 1;
+    }
+    mJudging->Flush();
+    return true;
+}
+
+bool BarcodeVantrelWindow::RowRuled(const EditorBatch::JudgedRowCheck& judged, const EditorBatch::Entry& entry,
+                                    std::size_t place)
+{
+    QString reason;
+    try {
+        if (judged.rules) judged.rules(entry);
+        return true;
+    } catch (const InvalidArgumentException& refused) {
+        reason = refused.Message();
+    } catch (const std::exception&) {
+        // Refused without words: the run would fail at this row too.
+    }
+    // A row before it that the tool refuses is the first refused.
+    if (PrepareRows(place) && RowsJudged(place)) TellRowRefused(entry, reason);
+    return false;
+}
+
+bool BarcodeVantrelWindow::TurnDuringCheck()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (mCheckedShown && !isVisible()) {
+        EndJudging();
+        return false;
+    }
+    if (mListRevision != mCheckedRevision) {
+        EndJudging();
+        MessageDialogRequest request;
+        request.Message = QStringLiteral(
+            "The list changed while it was being checked.\n\nNo barcode has been generated. Press Generate "
+            "again to generate the list as it is now.");
+        request.Icon = MessageDialogRequest::IconTypes::Caution;
+        Dialogs::Current().ShowMessage(request, this);
+        return false;
+    }
+    return true;
+}
+
+bool BarcodeVantrelWindow::RowPrepared(const EditorBatch::JudgedRowCheck& judged, const EditorBatch::Entry& entry,
+                                       std::size_t place)
+{
+    QString reason;
+    try {
+        EditorBatch::RowJudgement judgement = judged.prepare ? judged.prepare(entry) : nullptr;
+        if (mJudging) mJudging->Add(place, std::move(judgement));
+        return true;
+    } catch (const InvalidArgumentException& refused) {
+        reason = refused.Message();
+    } catch (const std::exception&) {
+        // Refused without words: the run would fail at this row too.
+    }
+    // A row before it that the tool refuses is the first refused.
+    if (RowsJudged(place)) TellRowRefused(entry, reason);
+    return false;
+}
+
+bool BarcodeVantrelWindow::RowsJudged(std::size_t end)
+{
+    if (!mJudging) return true;
+    while (!mJudging->WaitFor(end, int(CheckSliceMs))) {
+        if (!TurnDuringCheck()) return false;
+    }
+    const auto refused = mJudging->FirstRefusal();
+    if (!refused || refused->row >= end || refused->row >= Values.size()) return true;
+    const EditorBatch::Entry entry = Values[refused->row]->ToEntry();
+    EndJudging();
+    TellRowRefused(entry, refused->reason);
+    return false;
+}
+
+void BarcodeVantrelWindow::EndJudging()
+{
+    if (!mJudging) return;
+    mJudging.reset();
+    // A row prepared and not judged is prepared again.
+    if (const EditorBatch::JudgedRowCheck* judged = EditorBatch::JudgedCheckOf(CheckRow); judged && judged->begin) {
+        judged->begin();
+    }
 }
 
 bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
@@ -568,6 +688,12 @@ bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
     } catch (const std::exception&) {
         // Refused without words: the run would fail at this row too.
     }
+    TellRowRefused(entry, reason);
+    return false;
+}
+
+void BarcodeVantrelWindow::TellRowRefused(const EditorBatch::Entry& entry, const QString& reason)
+{
     DesktopListBox* list = List();
     const std::int64_t row = entry.Line - 1;
     if (row >= 0 && row < list->RowCount()) {
@@ -583,7 +709,6 @@ bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
     request.Message = text;
     request.Icon = MessageDialogRequest::IconTypes::Caution;
     Dialogs::Current().ShowMessage(request, this);
-    return false;
 }
 
 void BarcodeVantrelWindow::Generate()
@@ -596,6 +721,7 @@ void BarcodeVantrelWindow::Generate()
     try {
         // The cell being typed in counts as the user sees it.
         List()->CloseCellEditor();
+        const auto judged = qScopeGuard([this] { EndJudging(); });
         if (!CheckState()) {
             Values.clear();
             return;
@@ -604,8 +730,11 @@ void BarcodeVantrelWindow::Generate()
         Preferences::SetBarcodeVantrelNamingScheme(NamingSchemeMenu()->SelectedRowText());
         mOutputFormat = FormatMenu()->SelectedRowText();
         mNamingScheme = NamingSchemeMenu()->SelectedRowText();
+        const bool taken = Values.empty() || !Accept || Accept();
+        // Every row judged before the list is handed on, whether or not a
+        // folder was chosen: a refused row is told, the list left open.
         // Not taken (no folder chosen): the user goes on from the list as it is.
-        if (!Values.empty() && Accept && !Accept()) {
+        if (!CheckRest() || !RowsJudged(Values.size()) || !taken) {
             Values.clear();
             mOutputFormat.clear();
             mNamingScheme.clear();

@@ -7,6 +7,7 @@
 
 #include "batch/VantrelValue.h"
 #include "controls/DesktopIconLabel.h"
+#include "editor/BatchRowJudgement.h"
 #include "editor/EditorBatch.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
@@ -18,8 +19,10 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace BarcodeVantrel {
+class RowJudging;
 struct ValueList;
 using ListAccepted = std::function<bool(const ValueList& list)>;
 } // namespace BarcodeVantrel
@@ -33,6 +36,8 @@ public:
     };
 
     BarcodeVantrelWindow(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings);
+    // Waits for the judging threads, the rows not judged dropped.
+    ~BarcodeVantrelWindow() override;
 
     // Empties the results, shows the window modally over parent and, once it
     // has closed, tells whether Values holds an entry.
@@ -118,11 +123,44 @@ private:
     // CheckRow as it is read; false, with Values empty, at the first it
     // fails. Every CheckSliceMs of checking the event loop turns, user input
     // held back; a list edited meanwhile (by a timer or a queued call) gives
-    // false after saying so, a window closed meanwhile false alone.
+    // false after saying so, a window closed meanwhile false alone. A check
+    // that sets the tool's judgement apart (EditorBatch::JudgedRowCheck) has
+    // its rules asked here of every row, and the first JudgedBeforeFolder
+    // rows prepared for their judgement (CheckRest prepares the others), each
+    // row's judgement queued on the judging threads (mJudging), which
+    // RowsJudged waits for.
     static constexpr double CheckSliceMs = 16;
     bool ReadValues();
+    // The rows of Values past the first JudgedBeforeFolder prepared for
+    // their judgement, as ReadValues prepares the first; false after telling
+    // the first refused (or as TurnDuringCheck says).
+    bool CheckRest();
+    // The same of the rows not yet prepared before end.
+    bool PrepareRows(std::size_t end);
+    // The rules alone of a check that judges apart asked of the row at place;
+    // false after telling why when they fail it, or the first row before it
+    // the tool refuses.
+    bool RowRuled(const EditorBatch::JudgedRowCheck& judged, const EditorBatch::Entry& entry, std::size_t place);
+    // Lets the event loop turn during the check; false, as ReadValues says,
+    // when the list was edited or the window closed meanwhile.
+    bool TurnDuringCheck();
     // False, after selecting its row and telling why, when CheckRow fails the entry.
     bool RowTaken(const EditorBatch::Entry& entry);
+    // The same of a check that judges apart: the row at place in Values
+    // queued for its judgement, else the first row before it the tool
+    // refuses told, else the row.
+    bool RowPrepared(const EditorBatch::JudgedRowCheck& judged, const EditorBatch::Entry& entry, std::size_t place);
+    // Selects the entry's row and tells why it cannot be generated.
+    void TellRowRefused(const EditorBatch::Entry& entry, const QString& reason);
+    // Waits, the event loop turning, until the rows of Values before end are
+    // judged; false, after telling the first refused, when one is (or as
+    // TurnDuringCheck says). True without judging threads.
+    bool RowsJudged(std::size_t end);
+    // Drops the judgements not made and lets the check start afresh.
+    void EndJudging();
+    // The rows judged before the folder is asked for; the others are judged
+    // once it is asked, before the list is handed on.
+    static constexpr std::size_t JudgedBeforeFolder = 1000;
     void Generate();
     void Import();
     void Export();
@@ -151,4 +189,13 @@ private:
     // mListEdits, a member and so gone before the list is.
     std::uint64_t mListRevision = 0;
     QObject mListEdits;
+    // The list's revision and whether the window was shown when the check
+    // began.
+    std::uint64_t mCheckedRevision = 0;
+    bool mCheckedShown = false;
+    QString mCheckedFormat;
+    // The rows of Values prepared for their judgement, from the first on.
+    std::size_t mPrepared = 0;
+    // The rows' judgements by the tool during Generate.
+    std::unique_ptr<BarcodeVantrel::RowJudging> mJudging;
 };

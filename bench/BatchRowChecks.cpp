@@ -17,6 +17,7 @@
 #include "editors/RegisterEditors.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopMenuBar.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/Dialogs.h"
 
 #include <QApplication>
@@ -127,20 +128,27 @@ void GenerateCheck(benchmark::State& state, const EditorPanel::EditorRecord& rec
     case Fault::Last: rows.back() = QStringList{faultRow}; break;
     }
     window->List()->AddRows(rows);
-    // The question that follows a list taken whole, or the refusal of its row.
+    window->FormatMenu()->SelectRowWithText(QStringLiteral("PNG"));
+    // The question that follows a list taken whole (where the rows are
+    // checked before it), or the refusal of its row: the question, where it
+    // comes first, answered Yes and the folder prompt cancelled.
     const QString expected =
         fault == Fault::None ? QStringLiteral("You are about to generate") : QStringLiteral("The value ");
     for (auto _ : state) {
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride inUse(dialogs);
+        dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+        dialogs->AnswerFile(QString());
         QElapsedTimer clock;
         clock.start();
         window->GenerateButton()->Press();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (dialogs->Messages().empty() || !dialogs->Messages()[0].Message.startsWith(expected)) {
+        const auto& messages = dialogs->Messages();
+        const bool told = !messages.empty() &&
+                          (fault == Fault::None ? messages.front() : messages.back()).Message.startsWith(expected);
+        if (!told) {
             static std::string refused;
-            refused =
-                dialogs->Messages().empty() ? "no message" : dialogs->Messages()[0].Message.left(300).toStdString();
+            refused = messages.empty() ? "no message" : messages.back().Message.left(300).toStdString();
             state.SkipWithError(refused.c_str());
             break;
         }

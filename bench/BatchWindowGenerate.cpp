@@ -2,7 +2,8 @@
 // the value list through the batch worker, a value file is imported, PNG is
 // chosen and Generate is clicked (a mouse press and release the event loop
 // delivers). The list's last row is refused, so the click ends at its
-// refusal and the window stays open for the next one. Timed from the click
+// refusal and the window stays open for the next one; the long list's
+// question, where it comes before the refusal, is answered Yes. Timed from the click
 // to the refusal; held_ms is the longest the event loop went without a turn
 // from the click until the list has painted the refused row, as a timer
 // that runs on every turn sees it. On an X server (QT_QPA_PLATFORM=xcb) that
@@ -117,7 +118,9 @@ public:
     {
         messages.push_back(request.Message);
         shownAt = mTurns.Now();
-        return request.CancelVisible ? Platform::MessageDialogButton::Cancel : Platform::MessageDialogButton::Action;
+        // The long list's question, where it comes before the refusal, is
+        // answered Yes, as the user goes on to the folder.
+        return Platform::MessageDialogButton::Action;
     }
     QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return mFile; }
 
@@ -250,7 +253,9 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
                       [&] { return turns.TurnsSinceStart() > turnsAtRefusal + 5 && turns.Now() - refused > 30000000; });
             longest = std::max(longest, turns.LongestNs());
             held += turns.LongestNs();
-            if (dialogs->messages.size() != 1 || !dialogs->messages[0].contains(expected)) {
+            const bool asked = dialogs->messages.size() == 2 &&
+                               dialogs->messages[0].startsWith(QStringLiteral("You are about to generate"));
+            if ((dialogs->messages.size() != 1 && !asked) || !dialogs->messages.back().contains(expected)) {
                 fault = QStringLiteral("not the last row's refusal: ") + dialogs->messages.join(u' ').left(300);
                 break;
             }

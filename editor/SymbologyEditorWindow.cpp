@@ -1,5 +1,7 @@
 #include "editor/SymbologyEditorWindow.h"
 
+#include "editor/BatchRowJudgement.h"
+
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
@@ -556,10 +558,36 @@ void SymbologyEditorWindow::VantrelStart()
     mVantrelTask->SetEntryArtwork(mFinishing, BatchEntryApplier());
     // The editor's own check, then the cells its text objects print.
     QPointer<SymbologyEditorWindow> self(this);
-    mVantrelTask->SetRowCheck([self, check = BatchRowCheck()](const EditorBatch::Entry& entry) {
-        if (check) check(entry);
-        if (self && self->mFinishing) EditorBatch::RequirePrintedCells(*self->mFinishing, entry);
-    });
+    const EditorBatch::Worker::RowCheck own = BatchRowCheck();
+    if (const EditorBatch::JudgedRowCheck* judged = EditorBatch::JudgedCheckOf(own)) {
+        // The tool's judgement of the row kept apart; a row whose cells are
+        // refused is judged first, so that the tool's refusal comes first
+        // as it would row by row.
+        EditorBatch::JudgedRowCheck check;
+        check.begin = judged->begin;
+        check.rules = [self, rules = judged->rules](const EditorBatch::Entry& entry) {
+            if (rules) rules(entry);
+            if (self && self->mFinishing) EditorBatch::RequirePrintedCells(*self->mFinishing, entry);
+        };
+        check.prepare = [self, prepare = judged->prepare](const EditorBatch::Entry& entry) {
+            EditorBatch::RowJudgement judge = prepare ? prepare(entry) : nullptr;
+            if (self && self->mFinishing) {
+                try {
+                    EditorBatch::RequirePrintedCells(*self->mFinishing, entry);
+                } catch (...) {
+                    if (judge) judge();
+                    throw;
+                }
+            }
+            return judge;
+        };
+        mVantrelTask->SetRowCheck(std::move(check));
+    } else {
+        mVantrelTask->SetRowCheck([self, check = own](const EditorBatch::Entry& entry) {
+            if (check) check(entry);
+            if (self && self->mFinishing) EditorBatch::RequirePrintedCells(*self->mFinishing, entry);
+        });
+    }
     mVantrelTask->SetCheckDigitRule(BatchCheckDigit());
     mVantrelTask->SetDocumentCheck(
         [self]() -> std::optional<QString> { return self ? self->BatchDocumentRefusal() : std::nullopt; });

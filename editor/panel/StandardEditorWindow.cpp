@@ -1,6 +1,8 @@
 #include "editor/panel/StandardEditorWindow.h"
 
 #include "catalogue/DocumentVerdict.h"
+#include "editor/BatchRowJudgement.h"
+#include "editor/panel/BatchRowFile.h"
 
 #include "catalogue/Symbology.h"
 #include "controls/FilteringDesktopTextField.h"
@@ -37,9 +39,11 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -50,27 +54,6 @@ using Platform::DesktopTextField;
 using Kinds = EditorPanel::Control::Kinds;
 
 namespace {
-
-// Why an EPS file of the settings would not be written, in the writers'
-// words: its settings block past the limit its readers keep to; nullopt when
-// it would. The lines before the block take a few hundred bytes, so that a
-// block far within the limit is taken without measuring the artwork, and one
-// past it alone is refused so.
-std::optional<QString> BatchBlockFault(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    // The block with the blank lines around it.
-    const qsizetype block = settings->ToString().size() + 2;
-    if (block + 64 * 1024 <= SettingsBlock::MaximumScanBytes) return std::nullopt;
-    if (const auto fault = SettingsBlock::WriteFault(0, block, SettingsBlock::Before::AtLeast)) return fault;
-    try {
-        const auto layer = DocumentVerdict::Applied(settings);
-        layer->SetShownDocument(settings, layer->Settings()->ToString());
-        return BarcodeOutput::SettingsFault(layer);
-    } catch (...) {
-        // Refused otherwise, as the verdict says.
-        return std::nullopt;
-    }
-}
 
 // Applies the panel with a preview. A field that loading or Reset filled has
 // armed the value timer; this apply is the one it would run.
@@ -2182,141 +2165,99 @@ std::optional<QString> StandardEditorWindow::BatchDocumentRefusal() const
     return std::nullopt;
 }
 
-std::shared_ptr<BarcodeSettings> StandardEditorWindow::BatchRowSettings(const BarcodeSettings& document,
-                                                                        const EditorBatch::Entry& entry)
-{
-    const std::shared_ptr<BarcodeSettings> before = mBarcode ? mBarcode->SymbSettings() : nullptr;
-    std::shared_ptr<BarcodeSettings> row;
-    WithBatchEntry(entry, [&](BarcodeBase& encoder) { row = encoder.SymbSettings(); });
-    if (!before || !row) return nullptr;
-    // The keys the row stands in for, and those the encoder derives from it:
-    // each key's values in order, gathered in one pass over each.
-    const auto valuesByKey = [](const BarcodeSettings& settings) {
-        QHash<QString, QStringList> values;
-        for (std::int64_t i = 0; i < settings.Count(); ++i) values[settings.Key(i).toLower()] << settings.Value(i);
-        return values;
-    };
-    const QHash<QString, QStringList> rowValues = valuesByKey(*row);
-    const QHash<QString, QStringList> beforeValues = valuesByKey(*before);
-    QSet<QString> replaced;
-    for (const QHash<QString, QStringList>* values : {&rowValues, &beforeValues}) {
-        for (auto key = values->keyBegin(); key != values->keyEnd(); ++key) {
-            if (EditorBatch::RowReplaces(*key) || rowValues.value(*key) != beforeValues.value(*key)) {
-                replaced.insert(*key);
-            }
-        }
-    }
-    // The texts the row's cells fill, as its file prints them: the document's
-    // texts are its text objects' in order, each written where it stands as
-    // the object holds it.
-    const QString textKey = QStringLiteral("Text Object Text");
-    QStringList stored, filled;
-    if (!entry.MergeFields.empty() && GetFinishing()) {
-        for (const auto& object : GetFinishing()->TextObjects()) {
-            if (!object || object->RawText().isEmpty()) continue;
-            stored << object->RawText();
-            filled << object->TextFilledFrom(entry.MergeFields);
-        }
-    }
-    qsizetype texts = 0;
-    for (std::int64_t i = 0; i < document.Count() && !filled.isEmpty(); ++i) {
-        if (SettingsText::SameKey(document.Key(i), textKey)) ++texts;
-    }
-    if (texts != filled.size()) filled.clear();
-    auto written = std::make_shared<BarcodeSettings>();
-    bool placed = false;
-    const auto place = [&] {
-        for (std::int64_t i = 0; i < row->Count(); ++i) {
-            if (replaced.contains(row->Key(i).toLower())) written->Add(row->Key(i), row->Value(i));
-        }
-        placed = true;
-    };
-    qsizetype text = 0;
-    for (std::int64_t i = 0; i < document.Count(); ++i) {
-        if (!replaced.contains(document.Key(i).toLower())) {
-            QString value = document.Value(i);
-            if (!filled.isEmpty() && SettingsText::SameKey(document.Key(i), textKey)) {
-                if (value == stored[text]) value = filled[text];
-                ++text;
-            }
-            written->Add(document.Key(i), value);
-        } else if (!placed) {
-            place();
-        }
-    }
-    if (!placed) place();
-    return written;
-}
-
 EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
 {
     if (!mDescription.batchApply || !mValues) {
         return nullptr;
     }
     QPointer<StandardEditorWindow> self(this);
-    // The document as a file of it carries it, taken once for the run.
+    // What every row's file carries beside the row, taken once for the run:
+    // the document as a file of it carries it, the encoder's entries before
+    // any row and the texts of the text objects as they stand. The
+    // document's other entries are judged once, before the rows
+    // (BatchDocumentRefusal).
     const std::shared_ptr<BarcodeSettings> document = GetFinishing() ? GetFinishing()->SavedSettings() : nullptr;
-    // Each row's settings as its file carries them, judged by the tool: a row
-    // is written only where the tool draws it, refused in its words else.
-    // The document's other entries are judged once, before the rows
-    // (BatchDocumentRefusal); every row is judged with what it stands in for
-    // and the texts its cells fill. The verdict is the settings' alone, and
-    // a row's settings are made of its cells alone: a row whose cells or
-    // settings are those of the last row that drew is not judged again.
-    struct Drawn {
-        EditorBatch::Entry entry;
-        std::shared_ptr<BarcodeSettings> settings;
-    };
-    auto drawn = std::make_shared<std::optional<Drawn>>();
-    const auto same = [](const BarcodeSettings& one, const BarcodeSettings& other) {
-        if (one.Count() != other.Count()) return false;
-        for (std::int64_t i = 0; i < one.Count(); ++i) {
-            if (one.Key(i) != other.Key(i) || one.Value(i) != other.Value(i)) return false;
+    const std::shared_ptr<BarcodeSettings> before = mBarcode ? mBarcode->SymbSettings() : nullptr;
+    QStringList stored;
+    if (GetFinishing()) {
+        for (const auto& object : GetFinishing()->TextObjects()) {
+            if (object && !object->RawText().isEmpty()) stored << object->RawText();
         }
-        return true;
-    };
-    // Whether the row was judged, having been put into the encoder as its
-    // request puts it.
-    const auto judged = [self, document, drawn, same](const EditorBatch::Entry& entry) {
-        if (!self || !document || !self->mBarcode) return false;
-        if (*drawn && (*drawn)->entry.Barcode == entry.Barcode && (*drawn)->entry.AddOn == entry.AddOn &&
-            (*drawn)->entry.MergeFields == entry.MergeFields) {
-            return true;
-        }
-        std::shared_ptr<BarcodeSettings> row = self->BatchRowSettings(*document, entry);
-        if (!row) return true;
-        if (*drawn && same(*(*drawn)->settings, *row)) {
-            (*drawn)->entry = entry;
-            return true;
-        }
-        if (const auto refusal = DocumentVerdict::Refusal(row); refusal && !refusal->isEmpty()) {
-            throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*refusal));
-        }
-        // An EPS file carries the row's settings, which the writers and the
-        // tool keep within the block's limit.
-        if (SettingsText::SameKey(entry.Format, QStringLiteral("EPS"))) {
-            if (const auto fault = BatchBlockFault(row)) throw Platform::InvalidArgumentException(*fault);
-        }
-        *drawn = Drawn{entry, std::move(row)};
-        return true;
-    };
-    // The rules that need no encoder, where the editor has them apart; else
-    // the row put into the encoder, as its request puts it, once.
-    if (mDescription.batchRefuse) {
-        return [self, judged](const EditorBatch::Entry& entry) {
-            if (!self || !self->mValues) {
-                throw Platform::NilObjectException(QStringLiteral("No editor for the batch entry."));
-            }
-            self->mDescription.batchRefuse(entry, *self->mValues);
-            judged(entry);
-        };
     }
-    return [self, judged](const EditorBatch::Entry& entry) {
-        if (!self || !self->mBarcode) {
+    const auto run = std::make_shared<const BatchRowFile::Run>(document.get(), before.get(), std::move(stored));
+    // The row last prepared in this reading of the list: a row of its
+    // cells, or whose entries and texts are its, is judged as it is, unless
+    // it was refused (a check asked row by row judges it again).
+    struct Prepared {
+        EditorBatch::Entry entry;
+        BatchRowFile::RowEntries row;
+        QStringList filled;
+        std::shared_ptr<std::atomic<bool>> refused;
+    };
+    auto last = std::make_shared<std::optional<Prepared>>();
+    // The row put into the encoder as its request puts it, its rules met
+    // (batchApply, batchRefuse first); then its settings as its file carries
+    // them, with the texts its cells fill, judged by the tool on any thread:
+    // a row is written only where the tool draws it, refused in its words
+    // else.
+    EditorBatch::JudgedRowCheck check;
+    // The rules alone: those that need no encoder, where the editor has them
+    // apart; else the row put into the encoder, as its request puts it.
+    check.rules = [self](const EditorBatch::Entry& entry) {
+        if (!self || !self->mBarcode || !self->mValues) {
             throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
         }
-        if (!judged(entry)) self->WithBatchEntry(entry, nullptr);
+        if (self->mDescription.batchRefuse) {
+            self->mDescription.batchRefuse(entry, *self->mValues);
+        } else {
+            self->WithBatchEntry(entry, nullptr);
+        }
     };
+    check.prepare = [self, run, last](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
+        if (!self || !self->mBarcode || !self->mValues) {
+            throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
+        }
+        if (*last && *(*last)->refused) last->reset();
+        if (*last && (*last)->entry.Barcode == entry.Barcode && (*last)->entry.AddOn == entry.AddOn &&
+            (*last)->entry.MergeFields == entry.MergeFields && (*last)->entry.Format == entry.Format) {
+            return nullptr;
+        }
+        std::shared_ptr<BarcodeSettings> settings;
+        self->WithBatchEntry(entry, [&](BarcodeBase& encoder) { settings = encoder.SymbSettings(); });
+        if (!settings || !run->hasDocument) return nullptr;
+        BatchRowFile::RowEntries row = BatchRowFile::EntriesOf(*run, *settings);
+        // The texts the row's cells fill, as its file prints them.
+        QStringList filled;
+        if (!entry.MergeFields.empty() && self->GetFinishing()) {
+            for (const auto& object : self->GetFinishing()->TextObjects()) {
+                if (object && !object->RawText().isEmpty()) filled << object->TextFilledFrom(entry.MergeFields);
+            }
+        }
+        if (*last && (*last)->filled == filled && (*last)->entry.Format == entry.Format && (*last)->row == row) {
+            (*last)->entry = entry;
+            return nullptr;
+        }
+        auto refused = std::make_shared<std::atomic<bool>>(false);
+        *last = Prepared{entry, row, filled, refused};
+        // An EPS file carries the row's settings, which the writers and the
+        // tool keep within the block's limit.
+        const bool eps = SettingsText::SameKey(entry.Format, QStringLiteral("EPS"));
+        return [run, row = std::move(row), filled = std::move(filled), eps, refused = std::move(refused)] {
+            // Any failure refuses the row.
+            auto refuse = qScopeGuard([&] { *refused = true; });
+            const std::shared_ptr<BarcodeSettings> written = BatchRowFile::Written(run->ThisThreads(), row, filled);
+            if (const auto refusal = DocumentVerdict::Refusal(written)) {
+                throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*refusal));
+            }
+            if (eps) {
+                if (const auto fault = BatchRowFile::BlockFault(written))
+                    throw Platform::InvalidArgumentException(*fault);
+            }
+            refuse.dismiss();
+        };
+    };
+    check.begin = [last] { last->reset(); };
+    return check;
 }
 
 void StandardEditorWindow::WithBatchEntry(const EditorBatch::Entry& entry,

@@ -117,9 +117,10 @@ protected:
     void VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
                         const EditorBatch::Entry* entry) override;
     EditorBatch::Worker::EntryApplier BatchEntryApplier() override;
-    // The request's own check of a row: the description's batchRefuse where
-    // it has one, else the row put into the encoder as the request puts it
-    // (batchApply) and the editor's texts put back.
+    // The request's own check of a row, an EditorBatch::JudgedRowCheck: the
+    // row put into the encoder as the request puts it (batchRefuse, then
+    // batchApply) and the editor's texts put back, then the tool's judgement
+    // of the settings the row's file carries, to run on any thread.
     EditorBatch::Worker::RowCheck BatchRowCheck() override;
 
     // An editor's own value area (a format menu that rebuilds its fields):
@@ -154,10 +155,6 @@ private:
     // the encoder (when given), and puts the editor's own texts and error
     // back on every path.
     void WithBatchEntry(const EditorBatch::Entry& entry, const std::function<void(BarcodeBase& encoder)>& written);
-    // The settings a row's file carries: the document with the row's entries
-    // (the value's keys, and those the encoder derives from the row) where
-    // the document holds them.
-    std::shared_ptr<BarcodeSettings> BatchRowSettings(const BarcodeSettings& document, const EditorBatch::Entry& entry);
     // The entry Drop Refused Entry leaves of a key the editor itself writes;
     // nullopt where it removes it.
     std::optional<QString> EditorEntryKept(const QString& key) const;

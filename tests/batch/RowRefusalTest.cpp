@@ -1113,6 +1113,80 @@ TEST_F(RowRefusalTest, ALaterRowTheToolRefusesForItsOwnValueFailsTheRow)
     Run(c);
 }
 
+// A row the tool alone refuses among rows each of its own value, as a list
+// of serial numbers is, at lines 1, 2, 500 and 1,000 of 1,000 rows, and at
+// the last of 1,500 (judged while the folder is asked for, the rows before it
+// by then): told at its line in the tool's words, the list left open with
+// the row selected, nothing written. libzint says which value the symbol
+// holds; the render tool gives the words.
+TEST_F(RowRefusalTest, ARowTheToolRefusesAmongManyIsToldAtItsLineBeforeAnythingIsWritten)
+{
+    constexpr int PDF417 = 55;
+    const QString bad = QStringLiteral("Tessaly, 1!").repeated(300);
+    EXPECT_TRUE(TestSupport::ZintModules(PDF417, bad.toUtf8()).isEmpty()) << "libzint does not hold the refused row";
+    ZephralPDF417 encoder;
+    encoder.SetValue(bad);
+    const RenderToolRun::ToolRun tool = RenderToolRun::Render(prefsDir, encoder.SymbSettings()->ToString(), "png");
+    ASSERT_EQ(tool.exitCode, 2) << tool.error.toStdString();
+    QString reason = tool.error.trimmed().mid(QStringLiteral("tessaly-render: ").size());
+    ASSERT_FALSE(reason.isEmpty());
+    reason[0] = reason[0].toUpper();
+    struct Where {
+        int line;
+        int count;
+    };
+    for (const Where where : {Where{1, 1000}, Where{2, 1000}, Where{500, 1000}, Where{1000, 1000}, Where{1500, 1500}}) {
+        SCOPED_TRACE("line " + std::to_string(where.line) + " of " + std::to_string(where.count));
+        rows.clear();
+        for (int line = 1; line <= where.count; ++line) {
+            const QString good = QStringLiteral("Tessaly %1").arg(line);
+            if (line == where.line - 1 || line == where.line + 1) {
+                EXPECT_FALSE(TestSupport::ZintModules(PDF417, good.toUtf8()).isEmpty())
+                    << "libzint holds its neighbour";
+            }
+            rows.push_back({line == where.line ? bad : good, QString()});
+        }
+        column.clear();
+        throughTheList = true;
+        outputFormat = QStringLiteral("PNG");
+        dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(dialogs);
+        QTemporaryDir out;
+        // The long list's question answered where it is asked, then the folder.
+        if (where.line > 1000) dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+        dialogs->AnswerFile(out.path());
+        QPointer<StandardEditorWindow> editor = Make<BarcodePDF417Win>()();
+        ASSERT_TRUE(editor);
+        editor->Show();
+        editor->VantrelStart();
+        QCoreApplication::processEvents();
+        const QDeadlineTimer deadline(60000);
+        while (editor->VantrelTask()->IsRunning() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        QCoreApplication::processEvents();
+        // The long list's question comes after the first thousand rows are judged.
+        ASSERT_EQ(dialogs->Messages().size(), where.line > 1000 ? 2u : 1u);
+        EXPECT_EQ(dialogs->Messages().back().Message.toStdString(),
+                  ("The value " + Platform::QuotedInMessage(bad) + " at line " + QString::number(where.line) +
+                   " cannot be generated.\n\n" + reason +
+                   "\n\nNo barcode has been generated. Correct or delete the selected row, then press Generate "
+                   "again.")
+                      .toStdString());
+        EXPECT_TRUE(left.open) << "the list stays open";
+        EXPECT_EQ(left.selected, std::vector<std::int64_t>{where.line - 1}) << "the refused row is selected";
+        bool folderAsked = false;
+        for (const Platform::FileDialogRequest& asked : dialogs->FileDialogs())
+            folderAsked = folderAsked || asked.Kind == Platform::FileDialogRequest::Kinds::SelectFolder;
+        EXPECT_EQ(folderAsked, where.line > 1000) << "the folder is asked for while the rows after the first "
+                                                     "thousand are judged";
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << "nothing is written";
+        EXPECT_TRUE(opened.empty());
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A later row whose own merge cell takes its EPS file's settings block past
 // the limit the readers keep to (16 MiB, by hand), after a row whose cell
 // keeps it within: the list refuses it at its line in the writers' words,

@@ -1,0 +1,117 @@
+#include "batch/RowJudging.h"
+
+#include "platform/Errors.h"
+
+#include <QThread>
+
+#include <chrono>
+#include <limits>
+
+namespace BarcodeVantrel {
+
+namespace {
+
+// Rows to a job: enough that queuing costs nothing beside judging, few
+// enough that a short list still spreads over the threads.
+constexpr std::size_t kRowsPerJob = 32;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+} // namespace
+
+RowJudging::RowJudging(int threads) : mRefusedRow(kNone)
+{
+    // Beside the main thread, which reads the rows and answers the window.
+    mPool.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount() - 1));
+}
+
+RowJudging::~RowJudging()
+{
+    Abandon();
+    mPool.waitForDone();
+}
+
+void RowJudging::Add(std::size_t row, EditorBatch::RowJudgement judgement)
+{
+    if (!judgement) return;
+    if (!mPending) {
+        mPending = std::make_shared<Job>();
+        mPending->first = row;
+        mPending->rows.reserve(kRowsPerJob);
+    }
+    mPending->rows.emplace_back(row, std::move(judgement));
+    if (mPending->rows.size() >= kRowsPerJob) Flush();
+}
+
+void RowJudging::Flush()
+{
+    if (!mPending) return;
+    std::shared_ptr<Job> job = std::move(mPending);
+    mPending.reset();
+    std::size_t index = 0;
+    {
+        const std::lock_guard lock(mMutex);
+        index = mFirsts.size();
+        mFirsts.push_back(job->first);
+        mDone.push_back(0);
+    }
+    mPool.start([this, job = std::move(job), index] { Run(job, index); });
+}
+
+void RowJudging::Run(const std::shared_ptr<Job>& job, std::size_t index)
+{
+    for (auto& [row, judgement] : job->rows) {
+        if (mAbandoned || row > mRefusedRow) break;
+        std::optional<QString> refused;
+        try {
+            judgement();
+        } catch (const Platform::InvalidArgumentException& refusal) {
+            refused = refusal.Message();
+        } catch (...) {
+            // Refused without words: the run would fail at this row too.
+            refused = QString();
+        }
+        // Its settings let go of here, not when the list is done.
+        judgement = nullptr;
+        if (refused) {
+            const std::lock_guard lock(mMutex);
+            if (!mRefusal || row < mRefusal->row) {
+                mRefusal = Refusal{row, *refused};
+                mRefusedRow = row;
+            }
+            break;
+        }
+    }
+    {
+        const std::lock_guard lock(mMutex);
+        mDone[index] = 1;
+        while (mDonePrefix < mDone.size() && mDone[mDonePrefix]) ++mDonePrefix;
+    }
+    mJudged.notify_all();
+}
+
+bool RowJudging::JudgedBefore(std::size_t end) const
+{
+    const std::size_t limit = mRefusal ? std::min(end, mRefusal->row) : end;
+    return mDonePrefix >= mFirsts.size() || mFirsts[mDonePrefix] >= limit;
+}
+
+bool RowJudging::WaitFor(std::size_t end, int ms)
+{
+    Flush();
+    std::unique_lock lock(mMutex);
+    return mJudged.wait_for(lock, std::chrono::milliseconds(ms), [&] { return JudgedBefore(end); });
+}
+
+std::optional<RowJudging::Refusal> RowJudging::FirstRefusal() const
+{
+    const std::lock_guard lock(mMutex);
+    return mRefusal;
+}
+
+void RowJudging::Abandon()
+{
+    mAbandoned = true;
+    mPending.reset();
+}
+
+} // namespace BarcodeVantrel
