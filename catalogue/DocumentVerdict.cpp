@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -31,9 +32,19 @@ namespace DocumentVerdict {
 
 namespace {
 
-[[noreturn]] void Fail(int code, const QString& message, const QString& key = {}, const QStringList& names = {})
+[[noreturn]] void Fail(int code, const QString& message, const QString& key = {}, const QStringList& names = {},
+                       std::int64_t index = -1)
 {
-    throw Refused{code, message, key, names};
+    throw Refused{code, message, key, names, index};
+}
+
+// Whether the key is one of an element string's.
+bool ElementKeyName(const QString& key)
+{
+    for (const char* element : {"Element Application Identifier", "Element Data Field", "Element Display Text"}) {
+        if (key.compare(QLatin1String(element), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -324,10 +335,27 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
             }
         }
         if (fails >= 1 && fails <= settings->Count()) {
+            const QString key = settings->Key(fails - 1);
+            // An element's entry ends it where its element alone is refused
+            // so (every other element left out); else the elements together are.
+            std::int64_t index = -1;
+            if (ElementKeyName(key)) {
+                const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*settings, fails - 1);
+                auto alone = std::make_shared<BarcodeSettings>();
+                for (std::int64_t i = 0; i < settings->Count(); ++i) {
+                    if (!ElementKeyName(settings->Key(i)) ||
+                        std::find(element.begin(), element.end(), i) != element.end())
+                        alone->Add(settings->Key(i), settings->Value(i));
+                }
+                try {
+                    LayerFor(alone);
+                } catch (const Platform::RuntimeException&) {
+                    index = fails - 1;
+                }
+            }
             Fail(2,
-                 QStringLiteral("the %1 encoder refuses %2: %3")
-                     .arg(encoder, Platform::QuotedInMessage(settings->Key(fails - 1)), message),
-                 settings->Key(fails - 1));
+                 QStringLiteral("the %1 encoder refuses %2: %3").arg(encoder, Platform::QuotedInMessage(key), message),
+                 key, {}, index);
         }
         Fail(2, QStringLiteral("the %1 encoder refuses the settings: %2").arg(encoder, message));
     }
@@ -542,7 +570,28 @@ std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSet
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
              refused->key, refused->names);
     }
-    const auto layer = ApplySettings(settings);
+    const auto layer = [&] {
+        try {
+            return ApplySettings(settings);
+        } catch (const Refused& refused) {
+            // The elements together are judged once no element of them is
+            // refused: an element the encoder's rule refuses is named first.
+            if (refused.code != 2 || refused.index >= 0 || !ElementKeyName(refused.key)) throw;
+            std::optional<BarcodeBase::ValueRefusal> element;
+            try {
+                auto named = std::make_shared<BarcodeSettings>();
+                named->Add(SelectorKey(*settings), settings->Value(SelectorKey(*settings)));
+                const auto fresh = LayerFor(named);
+                if (const auto base = fresh->GetBase()) element = base->WrittenEntriesFault(*settings);
+            } catch (const Platform::RuntimeException&) {
+            }
+            if (!element || element->index < 0) throw;
+            Fail(2,
+                 QStringLiteral("the %1 encoder refuses %2: %3")
+                     .arg(SymbologyName(*settings), Platform::QuotedInMessage(element->key), element->reason),
+                 element->key, element->names, element->index);
+        }
+    }();
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
     auto refused = GeneratorSymbologyRefusal(*settings, *layer->GetBase());
     if (!refused) refused = RenderChecks::UndrawableEntry(KindOf(*settings), *settings, *layer->GetBase());
@@ -550,7 +599,7 @@ std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSet
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key, refused->names);
+             refused->key, refused->names, refused->index);
     }
     return layer;
 }
@@ -628,6 +677,7 @@ using namespace DocumentVerdict;
 struct Verdict {
     std::optional<Judgement> judged;
     std::vector<Judgement> artwork;
+    bool named = false; // the judgement's index is the entry the check named, not the last of its key
 };
 
 // The place of the key's last entry, as the encoders take it; -1 for none.
@@ -658,9 +708,23 @@ Verdict Judge(const std::shared_ptr<BarcodeSettings>& settings)
         }
         RequireDrawing(*settings, *layer->GetBase());
     } catch (const Refused& refused) {
-        if (refused.code == 2) {
-            verdict.judged = Judgement{refused.message, refused.key, LastPlace(*settings, refused.key), refused.names};
+        if (refused.code != 2) return verdict;
+        verdict.judged = Judgement{refused.message, refused.key, LastPlace(*settings, refused.key), refused.names};
+        if (!ElementKeyName(refused.key)) return verdict;
+        if (refused.index < 0 || refused.index >= settings->Count()) {
+            // Of the element strings as a whole: none of them is at fault.
+            verdict.judged->index = -1;
+            verdict.judged->ofList = true;
+            return verdict;
         }
+        // The element named: its entry of the key, else the one named.
+        const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*settings, refused.index);
+        std::int64_t index = refused.index;
+        for (const std::int64_t e : element) {
+            if (settings->Key(e).compare(refused.key, Qt::CaseInsensitive) == 0) index = e;
+        }
+        verdict.judged->index = index;
+        verdict.named = true;
     } catch (const Platform::RuntimeException&) {
         // Not the document's fault: the drawing reports it.
     }
@@ -811,14 +875,19 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
         std::shared_ptr<BarcodeSettings> made;
         std::vector<std::vector<std::int64_t>> objects; // each entry's text object, as TextObjectEntriesWith gives it
         std::set<std::size_t> gone;
+        // A refused element gives way whole, to the stand-in's (else a new
+        // encoder's) element of its identifier where that reads otherwise:
+        // its entries by the place of the element's first.
+        std::map<std::size_t, std::vector<std::pair<QString, QString>>> givenWay;
         for (const auto& [i, replace] : chosen) {
             const QString key = list[i].first;
-            if (replace && standIn && standIn->HasKey(key)) {
+            const bool element = ElementKey(key);
+            if (!element && replace && standIn && standIn->HasKey(key)) {
                 list[i].second = LastValue(*standIn, key);
                 at[i] = -1;
                 continue;
             }
-            if (replace && fresh && fresh->HasKey(key)) {
+            if (!element && replace && fresh && fresh->HasKey(key)) {
                 list[i].second = LastValue(*fresh, key);
                 at[i] = -1;
                 continue;
@@ -828,18 +897,37 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 objects = TextObjectsOf(*made);
             }
             std::vector<std::int64_t> block;
-            if (ElementKey(key)) block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
+            if (element) block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
+            if (!block.empty() && replace) {
+                std::vector<std::pair<QString, QString>> instead;
+                if (standIn) instead = SettingsText::ElementGivingWay(*made, block, *standIn);
+                if (instead.empty() && fresh) instead = SettingsText::ElementGivingWay(*made, block, *fresh);
+                if (!instead.empty()) givenWay[std::size_t(block.front())] = std::move(instead);
+            }
             if (block.empty()) {
                 block = objects[i];
                 if (block.empty() || block.back() != std::int64_t(i)) block = {std::int64_t(i)};
             }
             for (const std::int64_t e : block) gone.insert(std::size_t(e));
         }
-        for (auto e = gone.rbegin(); e != gone.rend(); ++e) {
-            setAsideKeys.insert(list[*e].first.toLower());
-            list.erase(list.begin() + std::ptrdiff_t(*e));
-            at.erase(at.begin() + std::ptrdiff_t(*e));
+        std::vector<std::pair<QString, QString>> kept;
+        std::vector<std::int64_t> keptAt;
+        for (std::size_t e = 0; e < list.size(); ++e) {
+            if (!gone.contains(e)) {
+                kept.push_back(list[e]);
+                keptAt.push_back(at[e]);
+                continue;
+            }
+            setAsideKeys.insert(list[e].first.toLower());
+            if (const auto instead = givenWay.find(e); instead != givenWay.end()) {
+                for (const auto& entry : instead->second) {
+                    kept.push_back(entry);
+                    keptAt.push_back(-1);
+                }
+            }
         }
+        list = std::move(kept);
+        at = std::move(keptAt);
     };
     const auto setAside = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
                               std::size_t i, bool replace) {
@@ -884,8 +972,76 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             verdict = Judge(settingsOf(entries));
             continue;
         }
-        // The occurrence at fault: of a key written more than once, the one
-        // whose setting aside ends this judgement (else the last).
+        if (judged->ofList) {
+            // The element strings as a whole are refused (their length) once
+            // no element of them is: the fewest elements, the longest first
+            // (of two alike the later), whose setting aside ends it, no other
+            // element refused and the value not refused in its stead, give
+            // way with it, listed as its entries.
+            const auto made = settingsOf(entries);
+            std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*made);
+            std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
+                return SettingsText::IdentifierEntry(*made, element) < 0;
+            });
+            const auto size = [&](const std::vector<std::int64_t>& element) {
+                qsizetype characters = 0;
+                for (const std::int64_t e : element) {
+                    if (!SettingsText::SameKey(made->Key(e), QStringLiteral("Element Display Text")))
+                        characters += made->Value(e).size();
+                }
+                return characters;
+            };
+            std::vector<std::size_t> order(elements.size());
+            for (std::size_t e = 0; e < order.size(); ++e) order[e] = e;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const qsizetype sa = size(elements[a]), sb = size(elements[b]);
+                return sa != sb ? sa > sb : a > b;
+            });
+            std::set<std::size_t> gone;
+            bool ended = false;
+            for (std::size_t count = 1; count <= order.size() && !ended; ++count) {
+                gone.clear();
+                for (std::size_t o = 0; o < count; ++o) {
+                    for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
+                }
+                std::vector<std::pair<QString, QString>> trial;
+                for (std::size_t e = 0; e < entries.size(); ++e) {
+                    if (!gone.contains(e)) trial.push_back(entries[e]);
+                }
+                const auto again = Judged(settingsOf(trial));
+                ended = !again || (!ElementKeyName(again->key) &&
+                                   again->key.compare(QStringLiteral("Value"), Qt::CaseInsensitive) != 0);
+            }
+            Judgement listed{judged->message, judged->key, -1, judged->names, true};
+            if (!ended) {
+                // Not of their length (too few, none): where an element was set
+                // aside it is refused for that, not the settings' fault.
+                const bool elementSetAside = std::any_of(setAsideKeys.begin(), setAsideKeys.end(),
+                                                         [](const QString& key) { return ElementKeyName(key); });
+                if (!elementSetAside) refusals.push_back(listed);
+                break;
+            }
+            for (const std::size_t e : gone) {
+                if (places[e] >= 0) listed.entries.push_back(places[e]);
+            }
+            refusals.push_back(std::move(listed));
+            for (auto e = gone.rbegin(); e != gone.rend(); ++e) {
+                setAsideKeys.insert(entries[*e].first.toLower());
+                entries.erase(entries.begin() + std::ptrdiff_t(*e));
+                places.erase(places.begin() + std::ptrdiff_t(*e));
+            }
+            verdict = Judge(settingsOf(entries));
+            continue;
+        }
+        // The occurrence at fault: named by the check (an element's), else of
+        // a key written more than once, the one whose setting aside ends this
+        // judgement (else the last).
+        if (verdict.named && judged->index >= 0 && std::size_t(judged->index) < entries.size()) {
+            const bool replace = list(*judged, std::size_t(judged->index));
+            setAside(entries, places, std::size_t(judged->index), replace);
+            verdict = Judge(settingsOf(entries));
+            continue;
+        }
         std::vector<std::size_t> occurrences;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].first.compare(judged->key, Qt::CaseInsensitive) == 0) occurrences.push_back(i);

@@ -30,6 +30,7 @@ struct Refused {
     QString message;
     QString key = {};
     QStringList names = {};
+    std::int64_t index = -1; // the entry's place, where the reason names one of several of its key
 };
 
 // A document's refusal: the tool's reason and the entry it names.
@@ -38,6 +39,13 @@ struct Judgement {
     QString key;             // empty where the reason names no one entry
     std::int64_t index = -1; // the entry's place in the settings judged; -1 for none
     QStringList names = {};  // the other entries' keys the reason names, besides key
+    // An element's refusal names the element (index is one of its entries);
+    // one of the element strings as a whole (their length) names none of
+    // them: entries are then the places of the elements' entries that make
+    // it so, which give way with it, none where taking elements away does
+    // not end it.
+    bool ofList = false;
+    std::vector<std::int64_t> entries = {};
 };
 
 // The encoder the settings choose: "Library" when it names one, else "Symbology".
@@ -96,7 +104,12 @@ std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings
 // element's entry with its whole element, a text object's text with its
 // object, so that the others keep their pairing) and the rest judged again,
 // until the tool draws them or the reason names no entry left (index -1,
-// ending the list). Each judgement's index is the refused entry's place in
+// ending the list). An element's refusal names the element the tool could
+// not read, and sets aside every entry of it (ElementEntries), given way to
+// the stand-in's element of its identifier where that reads otherwise; the
+// element strings as a whole are judged after the refused elements are set
+// aside, and refused for their length set aside the fewest elements, the
+// longest first, that end it. Each judgement's index is the refused entry's place in
 // the settings given (of a repeated block's key, the occurrence at fault).
 // Empty when the tool draws them; the cost is one judgement while nothing is
 // refused, and the artwork's refused entries (each judged alone) are listed

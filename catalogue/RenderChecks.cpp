@@ -150,7 +150,8 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = HeldAfterAllRefusal(kind, given)) return refusal;
     if (auto refusal = HeldEntryRefusal(given, encoder)) return refusal;
     if (auto refusal = WidthAdjustmentRefusal(given, encoder)) return refusal;
-    if (auto fault = encoder.WrittenEntriesFault(given)) return Refusal{fault->key, fault->reason, fault->names};
+    if (auto fault = encoder.WrittenEntriesFault(given))
+        return Refusal{fault->key, fault->reason, fault->names, fault->index};
     if (auto refusal = CheckDigitRefusal(given, encoder)) return refusal;
     return AddOnRefusal(given, encoder);
 }

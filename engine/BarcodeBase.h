@@ -112,6 +112,10 @@ public:
         QString key;
         QString reason;
         QStringList names = {}; // the other entries' keys the reason names
+        // The place in the settings given of the entry the reason is about,
+        // where it names one of several of its key (an element's identifier
+        // for a refusal of that element); -1 otherwise.
+        std::int64_t index = -1;
     };
     // Why the entries read say another value than the one the encoder draws
     // (a check digit option, a typed text or an identifier beside the value);

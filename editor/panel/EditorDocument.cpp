@@ -29,6 +29,14 @@ bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
 {
     if (!EditorBatch::RowReplaces(refusedKey) || !DocumentVerdict::LastValue(document, refusedKey).isEmpty())
         return false;
+    // An element refused beside others that hold data is that element's
+    // refusal, not a value left empty.
+    const QString dataField = QStringLiteral("Element Data Field");
+    if (refusedKey.startsWith(QStringLiteral("Element "), Qt::CaseInsensitive)) {
+        for (std::int64_t i = 0; i < document.Count(); ++i) {
+            if (SettingsText::SameKey(document.Key(i), dataField) && !document.Value(i).isEmpty()) return false;
+        }
+    }
     const auto shown = [&](const auto& test) {
         return std::any_of(fields.begin(), fields.end(),
                            [&](const EditorDocument::Field& field) { return field.shows && test(field.keys.front()); });
@@ -56,31 +64,6 @@ bool ShowsWritten(const BarcodeBase& encoder, const QString& text, const QString
         }
     }
     return encoder.FieldShows(text, written);
-}
-
-const QString kIdentifierKey = QStringLiteral("Element Application Identifier");
-
-// The entries a refused element string (its entries' places) gives way to:
-// the first element of a new editor of its identifier that reads otherwise
-// than it, with all its entries; none where the new editor holds no such one.
-std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
-                                                          const std::vector<std::int64_t>& element,
-                                                          const BarcodeSettings& fresh)
-{
-    std::vector<std::pair<QString, QString>> refused;
-    for (const std::int64_t i : element) refused.emplace_back(settings.Key(i), settings.Value(i));
-    if (!SettingsText::SameKey(refused.front().first, kIdentifierKey)) return {};
-    const QString identifier = refused.front().second;
-    for (std::int64_t i = 0; i < fresh.Count(); ++i) {
-        if (!SettingsText::SameKey(fresh.Key(i), kIdentifierKey) || fresh.Value(i) != identifier) {
-            continue;
-        }
-        std::vector<std::pair<QString, QString>> given;
-        for (const std::int64_t j : SettingsText::ElementEntriesWith(fresh, i))
-            given.emplace_back(fresh.Key(j), fresh.Value(j));
-        if (given != refused) return given;
-    }
-    return {};
 }
 
 Platform::DesktopTextField* FieldOf(const Values& values, const QString& name)
@@ -579,31 +562,51 @@ bool EditorDocument::Drop(const BarcodeSettings& current, const std::optional<QS
     return mRefused;
 }
 
+std::vector<std::int64_t> EditorDocument::RefusedElements() const
+{
+    std::vector<std::int64_t> places;
+    if (!mRefused || mRefusals.empty() || !mJudgedOn) return places;
+    const DocumentVerdict::Judgement& refusal = mRefusals.front();
+    // An element's refusal names one entry of it; the list's, the entries of
+    // the elements that give way with it.
+    std::vector<std::int64_t> named = refusal.entries;
+    if (!refusal.ofList) named = {refusal.index};
+    const std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*mJudgedOn);
+    std::int64_t place = 0;
+    for (const std::vector<std::int64_t>& element : elements) {
+        if (SettingsText::IdentifierEntry(*mJudgedOn, element) < 0) continue;
+        if (std::any_of(element.begin(), element.end(), [&](const std::int64_t e) {
+                return std::find(named.begin(), named.end(), e) != named.end();
+            })) {
+            places.push_back(place);
+        }
+        ++place;
+    }
+    return places;
+}
+
 std::optional<std::int64_t> EditorDocument::RefusedElement() const
 {
-    if (!mRefused || mRefusals.empty() || !mJudgedOn) return std::nullopt;
-    const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*mJudgedOn, mRefusals.front().index);
-    if (element.empty() || !SettingsText::SameKey(mJudgedOn->Key(element.front()), kIdentifierKey)) {
-        return std::nullopt;
-    }
-    std::int64_t place = 0;
-    for (std::int64_t i = 0; i < element.front(); ++i)
-        place += SettingsText::SameKey(mJudgedOn->Key(i), kIdentifierKey);
-    return place;
+    const std::vector<std::int64_t> places = RefusedElements();
+    if (places.empty()) return std::nullopt;
+    return places.front();
 }
 
 bool EditorDocument::DropElement(const BarcodeSettings& current)
 {
-    std::optional<std::int64_t> place = RefusedElement();
-    if (!place) return mRefused;
-    std::vector<std::int64_t> element;
-    for (std::int64_t i = 0; i < mDocument->Count() && element.empty(); ++i) {
-        if (SettingsText::SameKey(mDocument->Key(i), kIdentifierKey) && (*place)-- == 0)
-            element = SettingsText::ElementEntriesWith(*mDocument, i);
+    const std::vector<std::int64_t> places = RefusedElements();
+    if (places.empty()) return mRefused;
+    // Every entry of each element named, whatever their order.
+    std::vector<std::int64_t> gone;
+    std::int64_t place = 0;
+    for (const std::vector<std::int64_t>& element : SettingsText::ElementEntries(*mDocument)) {
+        if (SettingsText::IdentifierEntry(*mDocument, element) < 0) continue;
+        if (std::find(places.begin(), places.end(), place++) != places.end())
+            gone.insert(gone.end(), element.begin(), element.end());
     }
     Entries entries;
     for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
-        if (std::find(element.begin(), element.end(), i) == element.end())
+        if (std::find(gone.begin(), gone.end(), i) == gone.end())
             entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
     }
     mDocument = SettingsOf(entries);
@@ -979,9 +982,15 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &fresh)) {
             const QString lower = refusal.key.toLower();
             if (lower.isEmpty() || (!mRefused && typedValue(lower))) continue;
+            // The element strings refused as a whole go by the elements that
+            // make them so, every other one staying as written.
+            if (refusal.ofList && !refusal.entries.empty()) {
+                left.insert(left.end(), refusal.entries.begin(), refusal.entries.end());
+                continue;
+            }
             if (const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*stored, refusal.index);
                 !element.empty()) {
-                elements.emplace(element.front(), ElementGivingWay(*stored, element, fresh));
+                elements.emplace(element.front(), SettingsText::ElementGivingWay(*stored, element, fresh));
                 left.insert(left.end(), element.begin() + 1, element.end());
                 continue;
             }

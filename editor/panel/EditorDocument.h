@@ -105,7 +105,10 @@ public:
     // document's elements; nullopt where it names none. Drop Refused Entry
     // ends it: DropElement removes its entries alone, every other element
     // and entry left as it stands, and tells whether a refusal still holds.
+    // A refusal of the element strings as a whole names the elements that
+    // give way with it (their length): DropElement removes each of them.
     std::optional<std::int64_t> RefusedElement() const;
+    std::vector<std::int64_t> RefusedElements() const;
     bool DropElement(const BarcodeSettings& current);
     // What the refusal of such an entry says ends it: Drop Refused Entry, and
     // first the sheet's control that shows the key, in its words, where one does.

@@ -1094,8 +1094,12 @@ bool StandardEditorWindow::DropRefusedElement(const RefusedElementPlace& element
         return true;
     }
     // The document less the element is loaded as it stands: a field that
-    // showed the element's entry as written shows what it now holds.
-    const auto current = GetFinishing()->Settings();
+    // showed the element's entry as written shows what it now holds. The
+    // layer still holds the element (its display text the document may
+    // lack): the document's elements stand as written, none of the layer's
+    // put in.
+    const auto current = std::make_shared<BarcodeSettings>(*GetFinishing()->Settings());
+    SettingsText::RemoveElementStrings(*current);
     const bool fromDefaults = mDocument->OpenedFromDefaults();
     // The editor's own entries as the panel would store them, read back beside it.
     BarcodeSettings own(*current);
@@ -1115,7 +1119,17 @@ bool StandardEditorWindow::DropRefusedElement(const RefusedElementPlace& element
 bool StandardEditorWindow::EditDropRefusedEntryAction()
 {
     if (!Refused() || !GetFinishing()) return false;
-    if (const std::optional<RefusedElementPlace> element = DroppableElement()) return DropRefusedElement(*element);
+    // Drop answers whether it ended the refusal it names.
+    const QString named = mDocument->Refusals().empty() ? QString() : mDocument->Refusals().front().message;
+    const auto ended = [&](bool dropped) {
+        if (!dropped) return false;
+        std::vector<DocumentVerdict::Judgement> left;
+        if (Refused()) left = mDocument->Refusals();
+        return std::none_of(left.begin(), left.end(),
+                            [&](const DocumentVerdict::Judgement& refusal) { return refusal.message == named; });
+    };
+    if (const std::optional<RefusedElementPlace> element = DroppableElement())
+        return ended(DropRefusedElement(*element));
     // Without the entry the encoder reads what a new one holds of it, not
     // what it made of the refused text (a number of no number's shape read as 0).
     const std::optional<QString> key = mDocument->Droppable();
@@ -1148,7 +1162,7 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
         PreviewRequested(*mBarcode);
     }
     UpdatePreview(false);
-    return true;
+    return ended(true);
 }
 
 void StandardEditorWindow::ShowError(BarcodeBase& encoder)

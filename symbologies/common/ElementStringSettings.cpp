@@ -5,6 +5,7 @@
 #include "gs1/GS1ElementString.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace SettingsText {
 
@@ -36,25 +37,83 @@ ElementStrings ReadElementStrings(const BarcodeSettings& settings)
     return reader.Finish();
 }
 
-std::vector<std::int64_t> ElementEntriesWith(const BarcodeSettings& settings, std::int64_t index)
+std::vector<std::vector<std::int64_t>> ElementEntries(const BarcodeSettings& settings)
 {
-    // An identifier opens an element, a display text closes it; a data field
-    // or display text with none open stands alone.
-    std::vector<std::int64_t> element;
+    // The tool reads an element from its identifier: the data fields until
+    // a display text closes it, and that display text. An entry with none
+    // open is read by no element: it belongs to the one before when that one
+    // holds no entry of its key (a data field after its display text), else
+    // to the next one, else to the last.
+    std::vector<std::vector<std::int64_t>> elements;
+    std::vector<std::int64_t> stray; // entries waiting for the next identifier
     bool open = false;
+    const auto holds = [&](const std::vector<std::int64_t>& element, const QString& key) {
+        return std::any_of(element.begin(), element.end(),
+                           [&](const std::int64_t e) { return SameKey(settings.Key(e), key); });
+    };
     for (std::int64_t i = 0; i < settings.Count(); ++i) {
         const QString key = settings.Key(i);
-        const bool identifier = SameKey(key, kIdentifier);
-        if (!identifier && !SameKey(key, kDataField) && !SameKey(key, kDisplayText)) continue;
-        if (identifier || !open) {
-            if (i > index) break;
-            element.clear();
+        if (SameKey(key, kIdentifier)) {
+            elements.push_back(std::exchange(stray, {}));
+            elements.back().push_back(i);
+            open = true;
+        } else if (SameKey(key, kDataField) || SameKey(key, kDisplayText)) {
+            if (open) {
+                elements.back().push_back(i);
+                open = !SameKey(key, kDisplayText);
+            } else if (stray.empty() && !elements.empty() && !holds(elements.back(), key)) {
+                elements.back().push_back(i);
+            } else {
+                stray.push_back(i);
+            }
         }
-        element.push_back(i);
-        open = !SameKey(key, kDisplayText);
     }
-    if (std::find(element.begin(), element.end(), index) == element.end()) element.clear();
-    return element;
+    if (!stray.empty()) {
+        if (elements.empty()) {
+            elements.push_back(std::move(stray));
+        } else {
+            elements.back().insert(elements.back().end(), stray.begin(), stray.end());
+        }
+    }
+    return elements;
+}
+
+std::vector<std::int64_t> ElementEntriesWith(const BarcodeSettings& settings, std::int64_t index)
+{
+    if (index < 0 || index >= settings.Count()) return {};
+    const QString key = settings.Key(index);
+    if (!SameKey(key, kIdentifier) && !SameKey(key, kDataField) && !SameKey(key, kDisplayText)) return {};
+    for (std::vector<std::int64_t>& element : ElementEntries(settings)) {
+        if (std::find(element.begin(), element.end(), index) != element.end()) return std::move(element);
+    }
+    return {};
+}
+
+std::int64_t IdentifierEntry(const BarcodeSettings& settings, const std::vector<std::int64_t>& element)
+{
+    for (const std::int64_t e : element) {
+        if (SameKey(settings.Key(e), kIdentifier)) return e;
+    }
+    return -1;
+}
+
+std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
+                                                          const std::vector<std::int64_t>& element,
+                                                          const BarcodeSettings& fresh)
+{
+    const std::int64_t at = IdentifierEntry(settings, element);
+    if (at < 0) return {};
+    std::vector<std::pair<QString, QString>> refused;
+    for (const std::int64_t i : element) refused.emplace_back(settings.Key(i), settings.Value(i));
+    const QString identifier = settings.Value(at);
+    for (const std::vector<std::int64_t>& given : ElementEntries(fresh)) {
+        const std::int64_t own = IdentifierEntry(fresh, given);
+        if (own < 0 || fresh.Value(own) != identifier) continue;
+        std::vector<std::pair<QString, QString>> entries;
+        for (const std::int64_t j : given) entries.emplace_back(fresh.Key(j), fresh.Value(j));
+        if (entries != refused) return entries;
+    }
+    return {};
 }
 
 bool ElementStringReader::PendingComplete() const

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class BarcodeSettings;
@@ -21,10 +22,25 @@ void AddElementStrings(BarcodeSettings& settings, const ElementStrings& elements
 void RemoveElementStrings(BarcodeSettings& settings);
 // The elements of the settings' element keys, in order.
 ElementStrings ReadElementStrings(const BarcodeSettings& settings);
-// The positions of the element's entries the entry at index belongs to, in
-// order, as ElementStringReader groups them; empty when the entry is not one
-// of the three element keys.
+// The entries of each element, by their places, in order: an identifier
+// and what ElementStringReader reads with it (its data fields, the display
+// text that ends it), and each entry it reads with none (a data field after
+// the display text, a display text before the identifier), which goes with
+// the element it stands beside: the one before where that holds no entry of
+// its key, else the next. Whatever the order of an element's entries, they
+// stay together, so that an element set aside takes all of them.
+std::vector<std::vector<std::int64_t>> ElementEntries(const BarcodeSettings& settings);
+// The entries of the element the entry at index belongs to (ElementEntries);
+// empty when the entry is not one of the three element keys.
 std::vector<std::int64_t> ElementEntriesWith(const BarcodeSettings& settings, std::int64_t index);
+// The place of the element's identifier entry; -1 for an element of none.
+std::int64_t IdentifierEntry(const BarcodeSettings& settings, const std::vector<std::int64_t>& element);
+// The entries a refused element (its entries' places) gives way to: the
+// first element of fresh of its identifier that reads otherwise than it,
+// with all its entries; none where fresh holds no such one.
+std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
+                                                          const std::vector<std::int64_t>& element,
+                                                          const BarcodeSettings& fresh);
 
 // Collects elements while an encoder walks its settings. An element counts once
 // it has an application identifier and a data field; a display text ends it.

@@ -19,6 +19,7 @@ namespace {
 struct GivenElement {
     QString ai;
     QString data;
+    std::int64_t index = -1; // the place of its AI entry
 };
 
 std::vector<GivenElement> GivenElements(const BarcodeSettings& given)
@@ -28,7 +29,7 @@ std::vector<GivenElement> GivenElements(const BarcodeSettings& given)
     for (std::int64_t i = 0; i < given.Count(); ++i) {
         const QString& key = given.Key(i);
         if (key.compare(QLatin1String("Element Application Identifier"), Qt::CaseInsensitive) == 0) {
-            elements.push_back({given.Value(i), {}});
+            elements.push_back({given.Value(i), {}, i});
             open = true;
         } else if (key.compare(QLatin1String("Element Data Field"), Qt::CaseInsensitive) == 0) {
             if (open) elements.back().data = given.Value(i);
@@ -115,11 +116,16 @@ QString QuotedAsWritten(const QString& text)
 std::optional<Fault> ElementStringsFault(const BarcodeSettings& given, const ElementRule& rule)
 {
     for (const GivenElement& element : GivenElements(given)) {
-        if (auto fault = ElementTextFault(element)) return fault;
+        if (auto fault = ElementTextFault(element)) {
+            fault->index = element.index;
+            return fault;
+        }
         if (auto fault = rule(element.ai, element.data)) {
             return Fault{fault->applicationIdentifier ? QStringLiteral("Element Application Identifier")
                                                       : QStringLiteral("Element Data Field"),
-                         QStringLiteral("%1 %2").arg(Named(element.ai), fault->reason)};
+                         QStringLiteral("%1 %2").arg(Named(element.ai), fault->reason),
+                         {},
+                         element.index};
         }
     }
     return std::nullopt;

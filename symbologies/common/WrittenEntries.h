@@ -34,7 +34,8 @@ QString QuotedAsWritten(const QString& text);
 // beyond plain ASCII (the encoder would drop it), or a "(" (which the
 // element-string text reads as the next element). The elements are read as
 // the encoders read them (an AI entry begins one, a display text ends it),
-// each counted whether or not the encoder keeps it.
+// each counted whether or not the encoder keeps it. The fault's index is the
+// place of the element's AI entry.
 using ElementRule =
     std::function<std::optional<GS1ElementStringMessages::ElementFault>(const QString& ai, const QString& data)>;
 std::optional<Fault> ElementStringsFault(const BarcodeSettings& given, const ElementRule& rule);
