@@ -307,17 +307,18 @@ std::vector<Kind> KindsFor(const Elements& valid, const std::function<bool(const
     return kinds;
 }
 
+// The regular run of the element table takes one case in kClosingPeriod.
+constexpr std::size_t kClosingPeriod = 80;
+
 TEST_F(ClosingRefusedElementTest, EachRefusalKindAtEachPlaceInEachOrderGivesWayAlone)
 {
     // Whole with TESSALY_CLOSING_TABLE (which prints the table), else one
-    // case in kStride, turning with the commit.
+    // case in kClosingPeriod, turning with the commit.
     const bool whole = std::getenv("TESSALY_CLOSING_TABLE") != nullptr;
-    constexpr std::size_t kStride = 80;
-    const std::size_t turn = TestSupport::TableTurn() % kStride;
+    TestSupport::TableSample sample(kClosingPeriod, whole);
     SCOPED_TRACE(TestSupport::TableTurnTrace());
     const Elements besides = {{QStringLiteral("10"), QStringLiteral("ABC123")},
                               {QStringLiteral("21"), QStringLiteral("XYZ9")}};
-    std::size_t counted = 0;
     int sampled = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         if (!WritesElements(record)) continue;
@@ -359,7 +360,7 @@ TEST_F(ClosingRefusedElementTest, EachRefusalKindAtEachPlaceInEachOrderGivesWayA
                 for (std::size_t place = 0; place <= valid.size(); ++place) {
                     for (const Order& order : kOrders) {
                         for (const bool drop : {false, true}) {
-                            if (!whole && counted++ % kStride != turn) continue;
+                            if (!sample.Next()) continue;
                             const auto document = with(valid, place, kind.element, order);
                             const std::string named = kind.name + " at " + std::to_string(place) + " of " +
                                                       std::to_string(count) + ", " + OrderName(order) +
@@ -477,6 +478,11 @@ TEST_F(ClosingRefusedElementTest, EachRefusalKindAtEachPlaceInEachOrderGivesWayA
         }
     }
     EXPECT_GT(sampled, 0);
+}
+
+TEST(ClosingRefusedElementSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(kClosingPeriod), "");
 }
 
 } // namespace
