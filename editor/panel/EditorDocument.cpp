@@ -906,8 +906,8 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Stored(const BarcodeSettings& c
     return Completed(current);
 }
 
-std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings& current,
-                                                          const BarcodeSettings& fresh) const
+std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings& current, const BarcodeSettings& fresh,
+                                                          const BarcodeSettings* givingWay) const
 {
     std::shared_ptr<BarcodeSettings> stored = Stored(current);
     // Judged whatever the editor showed; a refusal of the panel's own making
@@ -990,7 +990,8 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
             }
             if (const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*stored, refusal.index);
                 !element.empty()) {
-                elements.emplace(element.front(), SettingsText::ElementGivingWay(*stored, element, fresh));
+                elements.emplace(element.front(),
+                                 SettingsText::ElementGivingWay(*stored, element, givingWay ? *givingWay : fresh));
                 left.insert(left.end(), element.begin() + 1, element.end());
                 continue;
             }

@@ -165,7 +165,10 @@ public:
     // entries together (every key its fields declare), judged again until
     // the tool draws it; every other entry as written, a key the user wrote
     // as written, so that a fresh editor opens a document the tool draws.
-    std::shared_ptr<BarcodeSettings> Defaults(const BarcodeSettings& current, const BarcodeSettings& fresh) const;
+    // A refused element gives way to an element of its identifier in
+    // givingWay (what a new editor holds with its empty value), fresh where null.
+    std::shared_ptr<BarcodeSettings> Defaults(const BarcodeSettings& current, const BarcodeSettings& fresh,
+                                              const BarcodeSettings* givingWay = nullptr) const;
 
     // Settings of a panel whose typed value the editor refuses, the encoder
     // holding none for it: each field's first key the settings leave empty

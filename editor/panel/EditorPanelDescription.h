@@ -399,6 +399,11 @@ struct Description {
         QString value;
     };
     std::vector<EditorEntry> editorEntries;
+    // Writes on a new encoder what the editor's value writes while its field
+    // is empty, where that is an element the encoder holds none of (an
+    // SSCC-18's (00)); null for none. Closing gives a refused element of its
+    // identifier way to it.
+    std::function<void(BarcodeBase& encoder)> emptyValue;
     // The text the preview shows instead of the symbol, and that refuses
     // every output, while the encoder cannot draw; empty when it can.
     std::function<QString(BarcodeBase& encoder, const Values& values)> errorText;

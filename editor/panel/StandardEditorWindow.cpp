@@ -87,6 +87,23 @@ std::shared_ptr<BarcodeSettings> FreshSettings(const EditorPanel::Description& d
     return fresh;
 }
 
+// What a new editor of the description holds with its empty value written
+// (FreshSettings and the value's elements); null where its encoder holds
+// what that value writes.
+std::shared_ptr<BarcodeSettings> FreshValued(const EditorPanel::Description& description)
+{
+    if (!description.emptyValue || !description.newEncoder) return nullptr;
+    const std::shared_ptr<BarcodeBase> made = description.newEncoder();
+    if (!made) return nullptr;
+    description.emptyValue(*made);
+    std::shared_ptr<BarcodeSettings> fresh = made->SymbSettings();
+    if (!fresh) return nullptr;
+    for (const EditorPanel::Description::EditorEntry& entry : description.editorEntries) {
+        fresh->SetValue(entry.key, entry.value);
+    }
+    return fresh;
+}
+
 // The settings less the entries of the editor's own keys, which are read
 // back from the stored defaults but are no entries of the document.
 std::shared_ptr<BarcodeSettings> WithoutEditorKeys(const EditorPanel::Description& description,
@@ -1789,7 +1806,8 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
         mDocumentBehind = false;
         ShareDocument(*settings);
         const std::shared_ptr<BarcodeSettings> fresh = FreshSettings(mDescription);
-        settings = mDocument->Defaults(*settings, fresh ? *fresh : BarcodeSettings());
+        const std::shared_ptr<BarcodeSettings> valued = FreshValued(mDescription);
+        settings = mDocument->Defaults(*settings, fresh ? *fresh : BarcodeSettings(), valued.get());
     }
     // A typed value the editor refuses is stored as typed, not as nothing; a
     // document's refused value as opened is not.

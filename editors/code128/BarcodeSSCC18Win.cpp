@@ -127,6 +127,13 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         return QVariant(close >= 0 ? shown.mid(close + 1) : element.DataField());
     });
     d.controls = {value};
+    // The encoder holds no (00): its empty field writes the SSCC of zeros.
+    d.emptyValue = [](BarcodeBase& encoder) {
+        if (auto* gs1 = dynamic_cast<ZephralGS1128*>(&encoder)) {
+            gs1->SetSSCC18(true);
+            gs1->SetValue(ElementOf(QString()));
+        }
+    };
 
     d.reset = WithSizeResets({ResetStep::Text(kValueField)}, FactorRow(0));
     d.openingFocus = kValueField;

@@ -15,12 +15,14 @@
 
 #include "catalogue/DocumentVerdict.h"
 #include "editors/RegisterEditors.h"
+#include "editors/code128/BarcodeSSCC18Win.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
+#include "support/Oracles.h"
 #include "support/TableTurn.h"
 #include "symbologies/common/ElementStringSettings.h"
 
@@ -76,6 +78,15 @@ protected:
         prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
         return BarcodeSettings::FromBase64(
             Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
+    }
+    // The elements a new editor's document holds as it opens.
+    Elements NewEditorElements(const EditorPanel::EditorRecord& record)
+    {
+        StandardEditorWindow* fresh = Open(record);
+        clock.Advance(1000);
+        const Elements elements = ElementsOf(*fresh->GetFinishing()->Settings());
+        Closed(fresh);
+        return elements;
     }
     static void Closed(StandardEditorWindow* editor)
     {
@@ -346,10 +357,18 @@ TEST_F(ClosingRefusedElementTest, EachRefusalKindAtEachPlaceInEachOrderGivesWayA
             more.push_back(element);
             if (draws(more)) pool = more;
         }
-        // What a new editor holds: a refused element gives way to its element of the AI.
+        // What a new editor holds: a refused element gives way to its element
+        // of the AI, its encoder's, else an SSCC its empty value writes.
         const auto made = record.description.newEncoder ? record.description.newEncoder() : nullptr;
         const auto own = made ? made->SymbSettings() : nullptr;
-        const Elements fresh = own ? ElementsOf(*own) : Elements();
+        const Elements ownFresh = own ? ElementsOf(*own) : Elements();
+        Elements fresh = ownFresh;
+        for (const auto& element : NewEditorElements(record)) {
+            // An SSCC, which the symbol must begin with, its encoder holding none.
+            if (element.first == QStringLiteral("00") &&
+                std::none_of(fresh.begin(), fresh.end(), [&](const auto& e) { return e.first == element.first; }))
+                fresh.push_back(element);
+        }
         // (kind) -> closings, valid kept, valid lost, refused stored, Drop true while refused
         std::map<std::string, std::array<int, 5>> table;
         for (const Kind& kind : KindsFor(pool, draws)) {
@@ -383,6 +402,14 @@ TEST_F(ClosingRefusedElementTest, EachRefusalKindAtEachPlaceInEachOrderGivesWayA
                                     expected.insert(expected.begin() + std::ptrdiff_t(place), *instead);
                             }
                             if (!draws(expected)) continue;
+                            // Drop takes the element out without giving way to what a
+                            // new editor's empty value writes: closed as opened only.
+                            if (drop && !kept &&
+                                !std::any_of(ownFresh.begin(), ownFresh.end(),
+                                             [&](const auto& e) { return e.first == kind.element.first; }) &&
+                                std::any_of(fresh.begin(), fresh.end(),
+                                            [&](const auto& e) { return e.first == kind.element.first; }))
+                                continue;
                             const auto refusals = DocumentVerdict::Refusals(document);
                             if (kept) {
                                 EXPECT_TRUE(refusals.empty()) << refusals.front().message.toStdString();
@@ -478,6 +505,72 @@ TEST_F(ClosingRefusedElementTest, EachRefusalKindAtEachPlaceInEachOrderGivesWayA
         }
     }
     EXPECT_GT(sampled, 0);
+}
+
+// An SSCC-18 document from outside, its (00) of a wrong check digit beside a
+// valid (10): closing keeps the (10), the refused (00) giving way to the one
+// a new editor writes for its empty field; the next editor opens it unrefused.
+TEST_F(ClosingRefusedElementTest, SSCCOfAWrongCheckDigitGivesWayToTheNewEditorsOwn)
+{
+    const EditorPanel::EditorRecord& record = EditorPanel::RecordOf<BarcodeSSCC18Win>();
+    const Elements own = NewEditorElements(record);
+    ASSERT_EQ(own.size(), 1u);
+    ASSERT_EQ(own.front().first, "00");
+    BarcodeSettings base = DrawnFreshDocument(record);
+    SettingsText::RemoveElementStrings(base);
+    // 006141411234567890 is an SSCC; its check digit is 0.
+    const std::pair<QString, QString> refused{QStringLiteral("00"), QStringLiteral("006141411234567891")};
+    const std::pair<QString, QString> lot{QStringLiteral("10"), QStringLiteral("ABC123")};
+    const Elements expected = {own.front(), lot};
+    // The tool reads (00) followed by (10), FNC1 after the fixed-length (00) not needed.
+    const std::string text = ("00" + own.front().second + "10ABC123").toStdString();
+    int cases = 0;
+    for (const bool lotFirst : {false, true}) {
+        for (const Order& order : kOrders) {
+            const auto document = std::make_shared<BarcodeSettings>(base);
+            const auto corrected = std::make_shared<BarcodeSettings>(base);
+            for (const bool first : {true, false}) {
+                if (first == lotFirst) {
+                    AddElement(*document, lot, kOrders[0]);
+                    AddElement(*corrected, lot, kOrders[0]);
+                } else {
+                    AddElement(*document, refused, order);
+                    AddElement(*corrected, {refused.first, QStringLiteral("006141411234567890")}, order);
+                }
+            }
+            // Only where the tool reads the element as the SSCC it draws with its check digit mended.
+            if (DocumentVerdict::Judged(corrected)) continue;
+            const auto refusals = DocumentVerdict::Refusals(document);
+            ASSERT_FALSE(refusals.empty()) << document->ToString().toStdString();
+            {
+                SCOPED_TRACE(OrderName(order) + (lotFirst ? ", (10) first" : ", (00) first"));
+                ++cases;
+                StandardEditorWindow* editor = Open(record, document);
+                ASSERT_NE(editor, nullptr);
+                clock.Advance(1000);
+                EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "opened refused";
+                Closed(editor);
+
+                const auto stored = Restarted(record);
+                ASSERT_TRUE(stored);
+                EXPECT_EQ(Named(ElementsOf(*stored)), Named(expected)) << stored->ToString().toStdString();
+                const ToolVerdict verdict = Tool(stored->ToString());
+                ASSERT_EQ(verdict.exitCode, 0) << verdict.message.toStdString();
+                EXPECT_EQ(TestSupport::DecodeOne(verdict.picture).text.toStdString(), text);
+
+                StandardEditorWindow* next = Open(record);
+                ASSERT_NE(next, nullptr);
+                clock.Advance(1000);
+                EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next editor opens unrefused";
+                EXPECT_EQ(Named(ElementsOf(*next->GetFinishing()->SavedSettings())), Named(expected));
+                const ToolVerdict drawn = Tool(next->GetFinishing()->SavedSettings()->ToString());
+                ASSERT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+                EXPECT_EQ(TestSupport::DecodeOne(drawn.picture).text.toStdString(), text);
+                Closed(next);
+            }
+        }
+    }
+    EXPECT_GT(cases, 0);
 }
 
 TEST(ClosingRefusedElementSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
