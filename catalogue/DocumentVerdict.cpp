@@ -367,6 +367,8 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
 std::optional<QString> DrawingRefusal(ZephralBarcodeGenerator& generator)
 {
     try {
+        // Whether it draws, not what: the drawing's text is never read.
+        const RenderSurface::Bodiless bodiless;
         if (generator.Render(RenderSurface::PostScriptText)) return std::nullopt;
     } catch (const Platform::IOException& e) {
         // A text that no face can draw (its face's file could not be

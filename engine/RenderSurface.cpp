@@ -203,6 +203,9 @@ bool CopyGrayPictureDirectly(Platform::Picture& target, const Platform::Picture&
 // Pictures of at least this many pixels are made gray; none while negative.
 thread_local std::int64_t tGrayPixels = -1;
 
+// Whether PostScript surfaces made now keep no body.
+thread_local bool tBodiless = false;
+
 } // namespace
 
 RenderSurface::GrayPictures::GrayPictures(std::int64_t fromPixels) : mOuter(tGrayPixels)
@@ -213,6 +216,16 @@ RenderSurface::GrayPictures::GrayPictures(std::int64_t fromPixels) : mOuter(tGra
 RenderSurface::GrayPictures::~GrayPictures()
 {
     tGrayPixels = mOuter;
+}
+
+RenderSurface::Bodiless::Bodiless() : mOuter(tBodiless)
+{
+    tBodiless = true;
+}
+
+RenderSurface::Bodiless::~Bodiless()
+{
+    tBodiless = mOuter;
 }
 
 bool RenderSurface::IsOpaqueGray(std::uint32_t color)
@@ -364,6 +377,7 @@ RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, do
             MakePicture(plan);
         }
     } else if (type == PostScriptText) {
+        mBodiless = tBodiless;
         mPostScript = ScaleLine(PointsPerMillimeter) + '\n';
     }
 }
@@ -372,6 +386,7 @@ RenderSurface::~RenderSurface() = default;
 
 void RenderSurface::AppendLine(const QByteArray& line)
 {
+    if (mBodiless) return;
     mPostScript += line;
     mPostScript += '\n';
 }
@@ -485,7 +500,7 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
         if (!FillPixels({&pixels, 1})) {
             mPict->Graphics().FillRectangle(pixels.x(), pixels.y(), pixels.width(), pixels.height());
         }
-    } else if (IsPostScript()) {
+    } else if (IsPostScript() && !mBodiless) {
         AppendLine(FilledRectangle(FS(x, 4), FS(y, 4), FS(x + width, 4), FS(y + height, 4)));
     }
 }
@@ -497,6 +512,7 @@ void RenderSurface::FillRectangleWithDeviceCorrections(double x, double y, doubl
         return;
     }
     mUsesDevicePixels = true;
+    if (mBodiless) return;
     // "px" turns a horizontal distance into whole device pixels and back.
     const auto edge = [](double at, double correction) {
         const QByteArray nominal = FS(at, 4);
@@ -655,6 +671,7 @@ void RenderSurface::FillAlignedRows(const std::vector<AlignedRow>& rows)
         FillAlignedRectangles(rectangles);
         return;
     }
+    if (mBodiless) return;
     // "bottom top ry" sets the row; "left right rr" fills the path
     // "n left bottom m left top l right top l right bottom l c f".
     AppendLine("/ry {/ry1 exch def /ry0 exch def} bd");
@@ -789,15 +806,17 @@ void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<
         if (unscaled && CopyOpaquePictureDirectly(mPict->Image(), picture.Image(), left, top)) return;
         mPict->Graphics().DrawPicture(picture, left, top, w, h, 0, 0, picture.Width(), picture.Height());
     } else if (mType == PostScriptText) {
-        AppendLine("gsave");
-        AppendLine(FS(x, 5) + ' ' + FS(y, 5) + " t");
-        AppendLine(ScaleLine(scale * MillimetersPerPoint));
-        mPostScript += child->PostScript(true);
+        if (!mBodiless) {
+            AppendLine("gsave");
+            AppendLine(FS(x, 5) + ' ' + FS(y, 5) + " t");
+            AppendLine(ScaleLine(scale * MillimetersPerPoint));
+            mPostScript += child->PostScript(true);
+            AppendLine("grestore");
+            // At scale 1 the back-scaling and the child's own millimetre
+            // scaling cancel out: both lines go.
+            mPostScript.replace(ScaleLine(MillimetersPerPoint) + '\n' + ScaleLine(PointsPerMillimeter) + '\n', "");
+        }
         mUsesDevicePixels = mUsesDevicePixels || child->mUsesDevicePixels;
-        AppendLine("grestore");
-        // At scale 1 the back-scaling and the child's own millimetre scaling
-        // cancel out: both lines go.
-        mPostScript.replace(ScaleLine(MillimetersPerPoint) + '\n' + ScaleLine(PointsPerMillimeter) + '\n', "");
         mUsesNamedFonts = mUsesNamedFonts || child->mUsesNamedFonts;
         for (std::int64_t code : child->mGlyphsA) {
             RecordGlyph(mGlyphsA, code);

@@ -92,6 +92,21 @@ public:
     private:
         std::int64_t mOuter;
     };
+    // While one lives, PostScript surfaces made on its thread keep no body:
+    // for a drawing made only to learn whether it draws (its faults and its
+    // raised errors are as ever), whose text nobody reads.
+    class Bodiless {
+    public:
+        Bodiless();
+        ~Bodiless();
+        Bodiless(const Bodiless&) = delete;
+        Bodiless& operator=(const Bodiless&) = delete;
+
+    private:
+        bool mOuter;
+    };
+    // Whether the surface keeps no body (made within a Bodiless).
+    bool IsBodiless() const { return mBodiless; }
     RenderSurface(const RenderSurface&) = delete;
     RenderSurface& operator=(const RenderSurface&) = delete;
 
@@ -295,6 +310,7 @@ private:
     std::vector<std::int64_t> mGlyphsA;
     std::vector<std::int64_t> mGlyphsB;
     bool mUsesDevicePixels = false; // the prolog defines the rounding procedure
+    bool mBodiless = false;         // PostScript made within a Bodiless: no body kept
     // Text state, set by SetFont.
     std::shared_ptr<ZephralFont> mTextFontCache;
     double mTextSizeCache = 0;

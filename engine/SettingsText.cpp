@@ -17,7 +17,16 @@ namespace SettingsText {
 bool SameKey(const QString& key, const QString& expected)
 {
     // Folding case keeps each UTF-16 unit one unit: texts of two lengths differ.
-    return key.size() == expected.size() && key.compare(expected, Qt::CaseInsensitive) == 0;
+    if (key.size() != expected.size()) return false;
+    // Keys are ASCII as a rule, whose letters fold to their small letters;
+    // any other unit (some fold to ASCII letters) is left to the full folding.
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t a = key[i].unicode(), b = expected[i].unicode();
+        if (a >= 0x80 || b >= 0x80) return key.compare(expected, Qt::CaseInsensitive) == 0;
+        if (lower(a) != lower(b)) return false;
+    }
+    return true;
 }
 
 bool IsYes(const QString& value)

@@ -213,7 +213,8 @@ public:
         for (const Row& row : mRows) {
             // A kept row of another table's key is judged by that table.
             if (!row.read || (row.kept && !row.write) || !SameKey(key, row.key)) continue;
-            const QString quoted = Platform::QuotedInMessage(value);
+            // Quoted only in the words of a fault.
+            const auto quoted = [&value] { return Platform::QuotedInMessage(value); };
             if (row.rule) {
                 if (auto fault = row.rule(object, value)) return fault;
                 // A whole number the rule takes is still held digit for digit.
@@ -222,7 +223,7 @@ public:
                 const QString held = row.write(object);
                 if (WholeNumberText(value, *row.form) == held) return std::nullopt;
                 return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
-                    .arg(quoted, Platform::QuotedInMessage(held));
+                    .arg(quoted(), Platform::QuotedInMessage(held));
             }
             if (row.form) {
                 const std::optional<double> number = WrittenNumber(value, *row.form);
@@ -234,7 +235,7 @@ public:
                 if (inside && held == row.write(object)) return std::nullopt;
                 if (inside && row.conflict) {
                     if (auto named = row.conflict(object, *number)) {
-                        return EntryFault{QStringLiteral("%1: %2").arg(quoted, named->reason), named->names};
+                        return EntryFault{QStringLiteral("%1: %2").arg(quoted(), named->reason), named->names};
                     }
                 }
             } else if (!row.choice || SameKey(value, row.write(object))) {
@@ -243,9 +244,9 @@ public:
             }
             if (!row.takes) {
                 return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
-                    .arg(quoted, Platform::QuotedInMessage(row.write(object)));
+                    .arg(quoted(), Platform::QuotedInMessage(row.write(object)));
             }
-            return QStringLiteral("%1 is not one the editor gives: it takes %2").arg(quoted, row.takes(object));
+            return QStringLiteral("%1 is not one the editor gives: it takes %2").arg(quoted(), row.takes(object));
         }
         return std::nullopt;
     }

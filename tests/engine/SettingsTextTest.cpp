@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 TEST(SettingsText, LeadingNumberReadsTheStartOfTheText)
 {
@@ -111,6 +112,29 @@ TEST(SettingsText, SwitchesAndKeys)
     EXPECT_FALSE(SettingsText::IsYes(QStringLiteral("Y")));
     EXPECT_FALSE(SettingsText::IsYes(QStringLiteral("Yes ")));
     EXPECT_TRUE(SettingsText::SameKey(QStringLiteral("x-dimension"), QStringLiteral("X-Dimension")));
+}
+
+// Keys are alike where Qt's case-insensitive comparison finds them so:
+// every pair of one character each from ASCII, the letters beyond it that
+// fold to ASCII ones and a few others, alone and inside a key.
+TEST(SettingsText, SameKeyIsCaseInsensitiveEquality)
+{
+    QString units;
+    for (char16_t c = 0x20; c < 0x80; ++c) units += QChar(c);
+    units += QStringLiteral("\u212A\u017F\u0130\u0131\u00DF\u00E9\u00C9\u03A3\u03C3\u03C2");
+    for (const QChar a : units) {
+        for (const QChar b : units) {
+            for (const auto& [left, right] :
+                 {std::pair{QString(a), QString(b)},
+                  std::pair{QString(QStringLiteral("Bar ") + a + QStringLiteral("eight")),
+                            QString(QStringLiteral("bar ") + b + QStringLiteral("EIGHT"))}}) {
+                const bool folded = left.size() == right.size() && left.compare(right, Qt::CaseInsensitive) == 0;
+                EXPECT_EQ(SettingsText::SameKey(left, right), folded)
+                    << left.toStdString() << " / " << right.toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(SettingsText::SameKey(QStringLiteral("Value"), QStringLiteral("Values")));
 }
 
 TEST(SettingsText, LeadingIntegerTakesTheWholePart)
