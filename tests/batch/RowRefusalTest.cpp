@@ -1079,6 +1079,19 @@ TEST_F(RowRefusalTest, AMergeCellTheTextCannotPrintFailsTheRow)
     for (const Case& c : cases) Run(c);
 }
 
+// The render tool's words, as a sentence, refusing a PDF417 of that value;
+// empty where the tool does not refuse it.
+QString ToolReason(const QTemporaryDir& prefsDir, const QString& value)
+{
+    ZephralPDF417 encoder;
+    encoder.SetValue(value);
+    const RenderToolRun::ToolRun tool = RenderToolRun::Render(prefsDir, encoder.SymbSettings()->ToString(), "png");
+    if (tool.exitCode != 2) return {};
+    QString reason = tool.error.trimmed().mid(QStringLiteral("tessaly-render: ").size());
+    if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+    return reason;
+}
+
 // A later row that the editor's own check takes and the tool refuses for
 // its own value alone: a PDF417 value past the largest symbol, after a row
 // that draws, on a document the tool draws. The list refuses it at its line
@@ -1092,13 +1105,8 @@ TEST_F(RowRefusalTest, ALaterRowTheToolRefusesForItsOwnValueFailsTheRow)
     const QString bad = QStringLiteral("Tessaly, 1!").repeated(300);
     EXPECT_FALSE(TestSupport::ZintModules(PDF417, good.toUtf8()).isEmpty()) << "libzint holds the valid row";
     EXPECT_TRUE(TestSupport::ZintModules(PDF417, bad.toUtf8()).isEmpty()) << "libzint does not hold the refused row";
-    ZephralPDF417 encoder;
-    encoder.SetValue(bad);
-    const RenderToolRun::ToolRun tool = RenderToolRun::Render(prefsDir, encoder.SymbSettings()->ToString(), "png");
-    ASSERT_EQ(tool.exitCode, 2) << tool.error.toStdString();
-    QString reason = tool.error.trimmed().mid(QStringLiteral("tessaly-render: ").size());
+    const QString reason = ToolReason(prefsDir, bad);
     ASSERT_FALSE(reason.isEmpty());
-    reason[0] = reason[0].toUpper();
     ASSERT_TRUE(reason.contains(QStringLiteral("\"Value\""))) << reason.toStdString();
     Case c{"PDF417 past the largest symbol",
            Make<BarcodePDF417Win>(),
@@ -1124,13 +1132,8 @@ TEST_F(RowRefusalTest, ARowTheToolRefusesAmongManyIsToldAtItsLineBeforeAnythingI
     constexpr int PDF417 = 55;
     const QString bad = QStringLiteral("Tessaly, 1!").repeated(300);
     EXPECT_TRUE(TestSupport::ZintModules(PDF417, bad.toUtf8()).isEmpty()) << "libzint does not hold the refused row";
-    ZephralPDF417 encoder;
-    encoder.SetValue(bad);
-    const RenderToolRun::ToolRun tool = RenderToolRun::Render(prefsDir, encoder.SymbSettings()->ToString(), "png");
-    ASSERT_EQ(tool.exitCode, 2) << tool.error.toStdString();
-    QString reason = tool.error.trimmed().mid(QStringLiteral("tessaly-render: ").size());
+    const QString reason = ToolReason(prefsDir, bad);
     ASSERT_FALSE(reason.isEmpty());
-    reason[0] = reason[0].toUpper();
     struct Where {
         int line;
         int count;
