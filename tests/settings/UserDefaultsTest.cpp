@@ -708,15 +708,11 @@ TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
         {"the last bytes of the file", In::End, "", "", nullptr},
     };
     const QByteArray head = R"({"format": "Tessaly user defaults",)";
-    const QByteArray values = R"( "version": 1, "values": {
-    "License Agreement 2023": {"kind": "boolean", "value": true},
-    "Subscribe": {"kind": "boolean", "value": false},
-    "Count": {"kind": "integer", "value": "-42"},
-    "Caf)"
-                              "\xC3\xA9"
-                              R"(": {"kind": "string", "value": "cr)"
-                              "\xC3\xA8"
-                              R"(me \u00e9"})";
+    const QByteArray values = " \"version\": 1, \"values\": {\n"
+                              "    \"License Agreement 2023\": {\"kind\": \"boolean\", \"value\": true},\n"
+                              "    \"Subscribe\": {\"kind\": \"boolean\", \"value\": false},\n"
+                              "    \"Count\": {\"kind\": \"integer\", \"value\": \"-42\"},\n"
+                              "    \"Caf\xC3\xA9\": {\"kind\": \"string\", \"value\": \"cr\xC3\xA8me \\u00e9\"}";
     const QMap<QString, V> others = {
         {QStringLiteral("License Agreement 2023"), V::Boolean(true)},
         {QStringLiteral("Subscribe"), V::Boolean(false)},
