@@ -318,6 +318,290 @@ UserDefaultsJsonShares UserDefaultsToJsonWithShares(const QMap<QString, UserDefa
     return result;
 }
 
+namespace {
+
+// The length of the UTF-8 character at bytes[at] (shortest form, no
+// surrogate, at most U+10FFFF); 0 where none begins there.
+int Utf8Length(const QByteArray& bytes, qsizetype at)
+{
+    const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        return 1;
+    }
+    const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+    if (length == 0 || at + length > bytes.size()) {
+        return 0;
+    }
+    char32_t code = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+// A store document whose bytes are not all UTF-8, made one the JSON reader
+// takes: the entries of "values" that hold such bytes cut out and their keys
+// given, such bytes outside the texts read as blanks, and in the texts
+// outside those entries as "?". The structure is followed as the reader
+// follows it; what it does not make of the rest is left for the reader to say.
+class NotUtf8Mending {
+public:
+    struct Result {
+        QByteArray json;
+        QStringList cut;      // the keys of the entries cut out, in order
+        bool leftOut = false; // such bytes outside the entries cut out
+    };
+
+    explicit NotUtf8Mending(const QByteArray& bytes) : mIn(bytes), mOut(bytes) {}
+
+    // Nullopt when every byte is UTF-8, or when the structure around the
+    // values cannot be followed.
+    std::optional<Result> Run()
+    {
+        const qsizetype n = mIn.size();
+        mBad.assign(std::size_t(n), false);
+        bool any = false;
+        for (qsizetype i = 0; i < n;) {
+            if (const int length = Utf8Length(mIn, i); length > 0) {
+                i += length;
+            } else {
+                mBad[std::size_t(i++)] = true;
+                any = true;
+            }
+        }
+        if (!any) {
+            return std::nullopt;
+        }
+        qsizetype i = Blanks(0);
+        if (At(i) != '{') {
+            return std::nullopt;
+        }
+        i = Blanks(i + 1);
+        if (At(i) == '}') {
+            ++i;
+        } else {
+            for (;;) {
+                const qsizetype keyStart = i;
+                i = Text(i);
+                if (i < 0) {
+                    return std::nullopt;
+                }
+                const QString key = KeyText(keyStart, i);
+                i = Blanks(i);
+                if (At(i) != ':') {
+                    return std::nullopt;
+                }
+                i = Blanks(i + 1);
+                i = key == QLatin1String("values") && At(i) == '{' ? Entries(i) : Value(i);
+                if (i < 0) {
+                    return std::nullopt;
+                }
+                i = Blanks(i);
+                if (At(i) == ',') {
+                    i = Blanks(i + 1);
+                    continue;
+                }
+                if (At(i) != '}') {
+                    return std::nullopt;
+                }
+                ++i;
+                break;
+            }
+        }
+        Blanks(i);
+        // The entries cut out, from the last so that the places before stay.
+        for (auto it = mSplices.crbegin(); it != mSplices.crend(); ++it) {
+            mOut.replace(it->from, it->to - it->from, it->with);
+        }
+        return Result{std::move(mOut), std::move(mCut), mMet > mMetInCut};
+    }
+
+private:
+    struct Splice {
+        qsizetype from;
+        qsizetype to;
+        QByteArray with;
+    };
+
+    char At(qsizetype i) const { return i < mIn.size() ? mIn[i] : '\0'; }
+    bool Bad(qsizetype i) const { return mBad[std::size_t(i)]; }
+
+    // Past the blanks and the bytes that are not UTF-8 from i.
+    qsizetype Blanks(qsizetype i)
+    {
+        for (; i < mIn.size(); ++i) {
+            const char c = mIn[i];
+            if (Bad(i)) {
+                mOut[i] = ' ';
+                ++mMet;
+            } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                break;
+            }
+        }
+        return i;
+    }
+    // Past the text that opens at i; -1 when none does or it does not close.
+    qsizetype Text(qsizetype i)
+    {
+        if (At(i) != '"') {
+            return -1;
+        }
+        for (++i; i < mIn.size(); ++i) {
+            if (Bad(i)) {
+                mOut[i] = '?';
+                ++mMet;
+                continue;
+            }
+            const char c = mIn[i];
+            if (c == '"') {
+                return i + 1;
+            }
+            if (c == '\\' && i + 1 < mIn.size()) {
+                ++i;
+                if (Bad(i)) {
+                    mOut[i] = '?';
+                    ++mMet;
+                }
+            }
+        }
+        return -1;
+    }
+    // Past the value at i; -1 when it cannot be followed.
+    qsizetype Value(qsizetype i)
+    {
+        const char first = At(i);
+        if (first == '"') {
+            return Text(i);
+        }
+        if (first != '{' && first != '[') {
+            // A number or a word, for the reader to judge.
+            const qsizetype start = i;
+            for (; i < mIn.size() && !Bad(i); ++i) {
+                const char c = mIn[i];
+                if (c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"') {
+                    break;
+                }
+            }
+            return i > start ? i : -1;
+        }
+        int depth = 0;
+        while (i < mIn.size()) {
+            const char c = mIn[i];
+            if (Bad(i)) {
+                i = Blanks(i);
+            } else if (c == '"') {
+                i = Text(i);
+                if (i < 0) {
+                    return -1;
+                }
+            } else {
+                ++i;
+                if (c == '{' || c == '[') {
+                    ++depth;
+                } else if ((c == '}' || c == ']') && --depth == 0) {
+                    return i;
+                }
+            }
+        }
+        return -1;
+    }
+    // Past the object of values that opens at i, each entry that holds bytes
+    // that are not UTF-8 cut out.
+    qsizetype Entries(qsizetype open)
+    {
+        std::vector<std::pair<qsizetype, qsizetype>> kept;
+        bool anyCut = false;
+        qsizetype i = Blanks(open + 1);
+        if (At(i) != '}') {
+            for (;;) {
+                const qsizetype start = i;
+                const qsizetype before = mMet;
+                i = Text(i);
+                if (i < 0) {
+                    return -1;
+                }
+                const qsizetype keyEnd = i;
+                i = Blanks(i);
+                if (At(i) != ':') {
+                    return -1;
+                }
+                i = Value(Blanks(i + 1));
+                if (i < 0) {
+                    return -1;
+                }
+                if (mMet > before) {
+                    mCut << KeyText(start, keyEnd);
+                    mMetInCut += mMet - before;
+                    anyCut = true;
+                } else {
+                    kept.emplace_back(start, i);
+                }
+                i = Blanks(i);
+                if (At(i) == ',') {
+                    i = Blanks(i + 1);
+                    continue;
+                }
+                if (At(i) != '}') {
+                    return -1;
+                }
+                break;
+            }
+        }
+        if (anyCut) {
+            Splice splice{open + 1, i, {}};
+            for (const auto& [from, to] : kept) {
+                if (!splice.with.isEmpty()) {
+                    splice.with += ", ";
+                }
+                splice.with += QByteArrayView(mIn).sliced(from, to - from);
+            }
+            mSplices.push_back(std::move(splice));
+        }
+        return i + 1;
+    }
+    // The key of the text between from and to as it reads, with one U+FFFD
+    // for each run of bytes that are not UTF-8.
+    QString KeyText(qsizetype from, qsizetype to) const
+    {
+        QByteArray text = "[";
+        for (qsizetype i = from; i < to; ++i) {
+            if (!Bad(i)) {
+                text += mIn[i];
+            } else if (i == from || !Bad(i - 1)) {
+                text += "\xEF\xBF\xBD";
+            }
+        }
+        text += ']';
+        const QJsonDocument read = QJsonDocument::fromJson(text);
+        if (read.isArray() && read.array().size() == 1 && read.array().first().isString()) {
+            return read.array().first().toString();
+        }
+        // A key the reader refuses for another reason, as its bytes read.
+        return QString::fromUtf8(text.sliced(2, text.size() - 4));
+    }
+
+    const QByteArray& mIn;
+    QByteArray mOut;
+    std::vector<bool> mBad;
+    std::vector<Splice> mSplices;
+    QStringList mCut;
+    qsizetype mMet = 0;      // bytes that are not UTF-8 met so far
+    qsizetype mMetInCut = 0; // of those, in the entries cut out
+};
+
+} // namespace
+
 std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error)
 {
     auto fail = [error](const QString& why) -> std::optional<UserDefaultsReading> {
@@ -327,9 +611,18 @@ std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray&
         return std::nullopt;
     };
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    std::optional<NotUtf8Mending::Result> mended;
     if (doc.isNull()) {
-        return fail(parseError.errorString());
+        // Bytes that are not UTF-8 cost only the values that hold them.
+        mended = NotUtf8Mending(bytes).Run();
+        if (!mended) {
+            return fail(parseError.errorString());
+        }
+        doc = QJsonDocument::fromJson(mended->json, &parseError);
+        if (doc.isNull()) {
+            return fail(parseError.errorString());
+        }
     }
     const QJsonObject root = doc.object();
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormatName)) {
@@ -341,6 +634,11 @@ std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray&
     }
     UserDefaultsReading reading;
     reading.otherVersion = root.value(QStringLiteral("version")).toInt(-1) != kFormatVersion;
+    if (mended) {
+        reading.dropped = std::move(mended->cut);
+        reading.droppedNotUtf8 = reading.dropped.size();
+        reading.bytesLeftOut = mended->leftOut;
+    }
     const QJsonObject o = content.toObject();
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (auto v = FromJson(it.value())) {
@@ -351,9 +649,10 @@ std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray&
     }
     if (error) {
         *error = reading.otherVersion ? QStringLiteral("unknown version")
-                 : reading.dropped.isEmpty()
+                 : reading.dropped.size() == reading.droppedNotUtf8
                      ? QString()
-                     : QStringLiteral("unreadable value under %1").arg(QuotedInMessage(reading.dropped.first()));
+                     : QStringLiteral("unreadable value under %1")
+                           .arg(QuotedInMessage(reading.dropped.at(reading.droppedNotUtf8)));
     }
     return reading;
 }
@@ -362,6 +661,11 @@ std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByte
 {
     auto reading = UserDefaultsFromJsonKeeping(bytes, error);
     if (!reading || !reading->Complete()) {
+        if (reading && error && error->isEmpty()) {
+            *error = reading->droppedNotUtf8 > 0
+                         ? QStringLiteral("bytes not UTF-8 under %1").arg(QuotedInMessage(reading->dropped.first()))
+                         : QStringLiteral("bytes not UTF-8 outside the values");
+        }
         return std::nullopt;
     }
     return std::move(reading->values);

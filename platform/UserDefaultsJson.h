@@ -32,14 +32,25 @@ std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByte
 
 // The values of a store document read one by one: those that read are kept,
 // the keys of the others listed. A document of another version is read the
-// same way and marked.
+// same way and marked. Content with bytes that are not UTF-8 is read the same
+// way too: a value whose entry (its key, its value, or the blanks between
+// them) holds such bytes does not read, and such bytes between the entries
+// and around the document hold no value and are left out; the document's
+// structure and the other values are read as they are.
 struct UserDefaultsReading {
     QMap<QString, UserDefaultsValue> values;
+    // The values not read: first those with bytes that are not UTF-8, in the
+    // document's order, each key as it reads with one U+FFFD for each run of
+    // such bytes; then the others.
     QStringList dropped;
+    qsizetype droppedNotUtf8 = 0; // how many of dropped come first for such bytes
+    bool bytesLeftOut = false;    // such bytes outside every value were left out
     bool otherVersion = false;
-    bool Complete() const { return dropped.isEmpty() && !otherVersion; }
+    bool Complete() const { return dropped.isEmpty() && !otherVersion && !bytesLeftOut; }
 };
-// Nullopt only for content that is not a store document at all.
+// Nullopt only for content that is not a store document at all. The error
+// names the first value dropped for another reason than bytes that are not
+// UTF-8, or the other version; those bytes the reading itself tells.
 std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace Platform

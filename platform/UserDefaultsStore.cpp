@@ -23,6 +23,24 @@ UserDefaultsStore::WorthOfKey& KeyWorth()
     return worth;
 }
 
+// The first few keys quoted and the others counted, so that a line stays
+// readable however many there are.
+QString KeysInMessage(const QStringList& keys, qsizetype most)
+{
+    const qsizetype named = std::min(keys.size(), most);
+    QStringList quoted;
+    quoted.reserve(named);
+    for (qsizetype i = 0; i < named; ++i) {
+        quoted << QuotedInMessage(keys[i]);
+    }
+    QString list = quoted.join(QStringLiteral(", "));
+    if (const qsizetype others = keys.size() - named; others > 0) {
+        list += QStringLiteral(" and %1 other %2")
+                    .arg(CountInMessage(others), others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+    }
+    return list;
+}
+
 } // namespace
 
 void UserDefaultsStore::SetWorthOfKeys(WorthOfKey worth)
@@ -70,27 +88,25 @@ void UserDefaultsStore::LoadFromBacking()
                 mDirty = read.bytes.size() > UserDefaultsFile::MaxBytes;
                 return;
             }
-            if (!aside.keys.isEmpty()) {
-                // The first few named and the others counted, so that the
-                // line stays readable however many there are; the old
-                // content kept beside the file holds them all.
-                const qsizetype named = std::min(aside.keys.size(), SetAsideLogged);
-                QStringList quoted;
-                quoted.reserve(named);
-                for (qsizetype i = 0; i < named; ++i) {
-                    quoted << QuotedInMessage(aside.keys[i]);
-                }
-                QString list = quoted.join(QStringLiteral(", "));
-                if (const qsizetype others = aside.keys.size() - named; others > 0) {
-                    list += QStringLiteral(" and %1 other %2")
-                                .arg(CountInMessage(others),
-                                     others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
-                }
-                const QString past =
-                    QStringLiteral("the %1 bytes its values take pass the limit of %2 bytes; set aside: %3")
-                        .arg(CountInMessage(aside.bytes), CountInMessage(UserDefaultsFile::MaxBytes), list);
-                error = error.isEmpty() ? past : error + QStringLiteral("; ") + past;
+            // The values set aside named (the old content kept beside the
+            // file holds them all).
+            QStringList why;
+            if (!error.isEmpty()) {
+                why << error;
             }
+            if (reading->droppedNotUtf8 > 0) {
+                why << QStringLiteral("set aside for bytes that are not UTF-8: %1")
+                           .arg(KeysInMessage(reading->dropped.first(reading->droppedNotUtf8), SetAsideLogged));
+            }
+            if (reading->bytesLeftOut) {
+                why << QStringLiteral("bytes that are not UTF-8 outside the values left out");
+            }
+            if (!aside.keys.isEmpty()) {
+                why << QStringLiteral("the %1 bytes its values take pass the limit of %2 bytes; set aside: %3")
+                           .arg(CountInMessage(aside.bytes), CountInMessage(UserDefaultsFile::MaxBytes),
+                                KeysInMessage(aside.keys, SetAsideLogged));
+            }
+            error = why.join(QStringLiteral("; "));
             // Some values lost: a copy of the old content is kept, and the
             // store is written again without them (only once it is kept).
             mProblem = LoadProblem{false, reading->dropped, aside.keys, mBacking->CopyAside()};

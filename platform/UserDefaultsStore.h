@@ -57,12 +57,15 @@ public:
     // A store read past its limit is brought this far under it, so that what
     // the start writes back fits and the next save is taken.
     static constexpr qint64 RoomAfterSetAside = UserDefaultsFile::MaxBytes / 256;
-    // The most keys set aside that the log names; it counts the others.
+    // The most keys of one reason (past the limit, bytes that are not UTF-8)
+    // that the log names; it counts the others.
     static constexpr qsizetype SetAsideLogged = 20;
 
     // Reads the backing at once. Every value that reads is kept; when some do
     // not (or the content is of another version), a copy of the content is kept
     // beside it and the store is saved without them at the next Synchronize.
+    // Bytes that are not UTF-8 cost only the values whose entries hold them,
+    // named in the log (UserDefaultsFromJsonKeeping).
     // Content whose values would pass UserDefaultsFile::MaxBytes as a save
     // writes them (whatever form the file has) is read the same way, with only
     // the values set aside (and named) that must go for the rest to be

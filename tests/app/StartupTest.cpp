@@ -296,6 +296,102 @@ void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 } // namespace
 
+// A store the first run saved, edited by hand in an editor that saves
+// Latin-1: one value holds a byte that is not UTF-8, beside the accepted
+// licence, the first run's answers and an editor's settings. The start asks
+// nothing again and tells once, naming that value in the log; every other
+// value is kept and saved, and the next start tells nothing, the one old
+// copy kept.
+TEST(Startup, AValueWithAByteNotUtf8CostsOnlyItselfAndTheLicenceIsNotAskedAgain)
+{
+    AppTest::TemporaryProfile profile;
+    const QString store = Platform::UserDefaultsFile::DefaultPath();
+    const auto start = [](Observed& run) {
+        Preferences::SetStoreFactoryForTesting({});
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        gWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+        {
+            App app;
+            Script(app, run, true);
+            app.Event_Opening();
+            app.Event_Closing();
+            CloseAll();
+        }
+        qInstallMessageHandler(previous);
+        QStringList told;
+        for (const auto& message : dialogs->Messages()) {
+            if (message.Message.contains(QStringLiteral("preferences"))) told << message.Message;
+        }
+        return told;
+    };
+    const auto storeValues = [&store] {
+        QFile file(store);
+        return file.open(QIODevice::ReadOnly)
+                   ? QJsonDocument::fromJson(file.readAll()).object().value("values").toObject()
+                   : QJsonObject();
+    };
+    {
+        Observed first;
+        start(first);
+        ASSERT_TRUE(first.welcomeAsked);
+    }
+    QJsonObject values = storeValues();
+    QString editorKey;
+    for (const auto& record : Editors::EditorRecords()) {
+        if (!record.description.preferenceKey.isEmpty()) {
+            editorKey = record.description.preferenceKey;
+            break;
+        }
+    }
+    ASSERT_FALSE(editorKey.isEmpty());
+    values.insert(editorKey, QJsonObject{{QStringLiteral("kind"), QStringLiteral("string")},
+                                         {QStringLiteral("value"), QStringLiteral("Value: 12345")}});
+    const QStringList required = {QStringLiteral("License Agreement 2023"), QStringLiteral("Subscribe"),
+                                  QStringLiteral("Favorite_DefaultsSet"), editorKey};
+    for (const QString& key : required) {
+        ASSERT_TRUE(values.contains(key)) << key.toStdString();
+    }
+    {
+        QByteArray bytes =
+            QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("Tessaly user defaults")},
+                                      {QStringLiteral("version"), 1},
+                                      {QStringLiteral("values"), values}})
+                .toJson(QJsonDocument::Indented);
+        const QByteArray open = "\"values\": {\n";
+        const qsizetype at = bytes.indexOf(open);
+        ASSERT_GE(at, 0);
+        bytes.insert(at + open.size(), "        \"Zz\": {\"kind\": \"string\", \"value\": \"\xFF\"},\n");
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const auto copies = [&store] {
+        return QDir(QFileInfo(store).absolutePath())
+            .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files)
+            .size();
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        Observed observed;
+        const QStringList told = start(observed);
+        EXPECT_FALSE(observed.welcomeAsked);
+        EXPECT_FALSE(observed.subscribeShown);
+        EXPECT_EQ(told, run == 1 ? QStringList{QStringLiteral("Some of your preferences could not be read.")}
+                                 : QStringList());
+        EXPECT_EQ(gWarnings.filter(QStringLiteral("(set aside for bytes that are not UTF-8: \"Zz\")")).size(),
+                  run == 1 ? 1 : 0)
+            << gWarnings.join(u'|').toStdString();
+        EXPECT_EQ(copies(), 1);
+        const QJsonObject saved = storeValues();
+        for (const QString& key : required) {
+            EXPECT_EQ(saved.value(key), values.value(key)) << key.toStdString();
+        }
+        EXPECT_FALSE(saved.contains(QStringLiteral("Zz")));
+    }
+}
+
 // A damaged store in a folder whose name holds an escape sequence, a
 // right-to-left override and a line break: the notice and the store's
 // warnings show its path and its kept copy whole and inert (the ESC and the

@@ -7,14 +7,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
+
+// Stored values in test failures, as the store writes them.
+inline void PrintTo(const QMap<QString, Platform::UserDefaultsValue>& values, std::ostream* os)
+{
+    *os << Platform::UserDefaultsStore::Serialize(values).toStdString();
+}
 
 using namespace Defaults;
 using SettingsTest::CountingBacking;
@@ -440,6 +448,21 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
         // Neither waited on nor read without end.
         {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
         {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
+        // Bytes that are not UTF-8 where no value holds them, in a document
+        // that is not a store or does not parse for another reason.
+        {"a byte not UTF-8 in the format's name",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write("{\"format\": \"Tessaly\xA0user defaults\", \"version\": 1, \"values\": {}}");
+         }},
+        {"a file cut short in a sequence",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {\"k\": "
+                     "{\"kind\": \"string\", \"value\": \"\xE2\x82");
+         }},
         // Past the limit, a file is still read to keep what fits, up to a cap.
         {"larger than the cap",
          [](const QString& p) {
@@ -572,6 +595,13 @@ TEST(UserDefaultsFile, AValueThatCannotBeReadIsDroppedAloneAndTheOldFileKept)
              ", \"a\": {\"kind\": \"colour\", \"value\": \"red\"}, \"b\": {\"kind\": \"array\", \"value\": "
              "[{\"kind\": \"boolean\", \"value\": true}, {\"kind\": \"boolean\", \"value\": 3}]}}}",
          {"a", "b"}},
+        // Named in the document's order, before the values unreadable for
+        // another reason.
+        {"bytes not UTF-8 in a key, in a value and between the entries, beside an unreadable integer",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {\"y\xE9s\": {\"kind\": "
+         "\"boolean\", \"value\": true}, \"n\": {\"kind\": \"integer\", \"value\": \"12x\"}, \xA0" +
+             good + ", \"b\": {\"kind\": \"string\", \"value\": \"caf\xE9\"}}}",
+         {"y\uFFFDs", "b", "n"}},
         {"an unknown format version",
          "{\"format\": \"Tessaly user defaults\", \"version\": 7, \"values\": {" + good + "}}",
          {}},
@@ -615,6 +645,168 @@ TEST(UserDefaultsFile, AValueThatCannotBeReadIsDroppedAloneAndTheOldFileKept)
         EXPECT_EQ(again.StringValue(QStringLiteral("kept")), QStringLiteral("yes"));
         EXPECT_EQ(again.IntegerValue(QStringLiteral("count")), 42);
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files).size(), 1);
+    }
+}
+
+// Bytes that are not UTF-8 cost only the value whose entry holds them (in
+// its key, its text, or a text deep in its dictionary or array), each named;
+// between the entries and after the document they belong to no value and are
+// left out. Every other value is kept, one copy of the old content is kept
+// however often the store is opened before a save, and the store written
+// back reads whole. The same places holding UTF-8 beyond ASCII read whole.
+TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
+{
+    using V = Platform::UserDefaultsValue;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QByteArray tail; // ASCII after them, in texts
+        bool utf8;       // the neighbouring store that reads whole
+    } sequences[] = {
+        {"a byte of Latin-1", "\xFF", "", false},
+        {"a lead byte before ASCII", "\xC3", "(", false},
+        {"half of a surrogate pair", "\xED\xA0\x80", "", false},
+        {"an overlong slash", "\xE0\x80\xAF", "", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "", false},
+        {"a lone continuation byte", "\x80", "", false},
+        {"a sequence cut short", "\xE2\x82", "", false},
+        {"two bytes of UTF-8", "\xC3\xA9", "(", true},
+        {"three bytes of UTF-8", "\xE2\x82\xAC", "", true},
+        {"four bytes of UTF-8", "\xF0\x9F\x98\x80", "", true},
+    };
+    // Where the bytes stand: in an entry's key or in its value, or outside
+    // every value (between the entries, between the document's parts, at
+    // its end).
+    enum class In { Key, Value, Entries, Parts, End };
+    const struct {
+        const char* what;
+        In in;
+        const char* before;
+        const char* after;
+        // The value under "Zz", or under the key "Z<text>z", its text given.
+        std::function<V(const QString& text)> value;
+    } places[] = {
+        {"the text of a string", In::Value, R"("Zz": {"kind": "string", "value": "a)", R"(b"})",
+         [](const QString& t) { return V::String(u'a' + t + u'b'); }},
+        {"a key", In::Key, R"("Z)", R"(z": {"kind": "string", "value": "ab"})",
+         [](const QString&) { return V::String(QStringLiteral("ab")); }},
+        {"a text in a dictionary", In::Value,
+         R"("Zz": {"kind": "dictionary", "value": [{"key": "k", "value": {"kind": "string", "value": ")", R"("}}]})",
+         [](const QString& t) {
+             return V::Dictionary({{QStringLiteral("k"), V::String(t)}});
+         }},
+        {"a key in a dictionary", In::Value, R"("Zz": {"kind": "dictionary", "value": [{"key": ")",
+         R"(", "value": {"kind": "null"}}]})",
+         [](const QString& t) {
+             return V::Dictionary({{t, V()}});
+         }},
+        {"a text in an array", In::Value, R"("Zz": {"kind": "array", "value": [{"kind": "url", "value": "x:)",
+         R"("}]})", [](const QString& t) { return V::Array({V::URL(QStringLiteral("x:") + t)}); }},
+        {"between two entries", In::Entries, "", R"("Zz": {"kind": "string", "value": "ab"})",
+         [](const QString&) { return V::String(QStringLiteral("ab")); }},
+        {"between the document's parts", In::Parts, "", "", nullptr},
+        {"the last bytes of the file", In::End, "", "", nullptr},
+    };
+    const QByteArray head = R"({"format": "Tessaly user defaults",)";
+    const QByteArray values = " \"version\": 1, \"values\": {\n"
+                              "    \"License Agreement 2023\": {\"kind\": \"boolean\", \"value\": true},\n"
+                              "    \"Subscribe\": {\"kind\": \"boolean\", \"value\": false},\n"
+                              "    \"Count\": {\"kind\": \"integer\", \"value\": \"-42\"},\n"
+                              "    \"Caf\xC3\xA9\": {\"kind\": \"string\", \"value\": \"cr\xC3\xA8me \\u00e9\"}";
+    const QMap<QString, V> others = {
+        {QStringLiteral("License Agreement 2023"), V::Boolean(true)},
+        {QStringLiteral("Subscribe"), V::Boolean(false)},
+        {QStringLiteral("Count"), V::Integer(-42)},
+        {QStringLiteral("Caf\u00E9"), V::String(QStringLiteral("cr\u00E8me \u00E9"))},
+    };
+    for (const auto& sequence : sequences) {
+        for (const auto& place : places) {
+            const bool inEntry = place.in == In::Key || place.in == In::Value;
+            if (sequence.utf8 && !inEntry) {
+                continue; // no character stands there
+            }
+            SCOPED_TRACE(std::string(sequence.what) + " in " + place.what);
+            const QByteArray inText = sequence.bytes + sequence.tail;
+            QByteArray content = head + (place.in == In::Parts ? sequence.bytes : QByteArray()) + values;
+            if (*place.after) {
+                content += ",\n    " + (place.in == In::Entries ? sequence.bytes : QByteArray()) + place.before +
+                           (inEntry ? inText : QByteArray()) + place.after;
+            }
+            content += "\n}}\n" + (place.in == In::End ? sequence.bytes : QByteArray());
+            // What reads, and what is named as set aside.
+            QMap<QString, V> kept = others;
+            QString named;
+            const QString text = QString::fromUtf8(inText);
+            const QString key = place.in == In::Key ? u'Z' + text + u'z' : QStringLiteral("Zz");
+            if (sequence.utf8 || !inEntry) {
+                if (place.value) {
+                    kept.insert(key, place.value(text));
+                }
+            } else {
+                // Each run of such bytes read as one U+FFFD.
+                named =
+                    place.in == In::Key ? QStringLiteral("Z\uFFFD") + QString::fromLatin1(sequence.tail) + u'z' : key;
+            }
+            const bool whole = sequence.utf8;
+
+            TemporaryConfig config;
+            const QString path = config.StoreFile();
+            const QString folder = QFileInfo(path).absolutePath();
+            QDir().mkpath(folder);
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(content);
+            }
+            const auto copies = [&folder] {
+                return QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+            };
+            EXPECT_EQ(Platform::UserDefaultsStore::Deserialize(content).has_value(), whole);
+            // Opened twice before a save, as two starts that could not save.
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE(start);
+                SettingsTest::LogCapture log;
+                Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(path));
+                EXPECT_EQ(store.CurrentValues().values, kept);
+                if (whole) {
+                    EXPECT_FALSE(store.Problem().has_value());
+                    EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'|').toStdString();
+                    EXPECT_TRUE(copies().isEmpty());
+                    continue;
+                }
+                ASSERT_TRUE(store.Problem().has_value());
+                EXPECT_FALSE(store.Problem()->wholeContent);
+                EXPECT_EQ(store.Problem()->droppedKeys, named.isEmpty() ? QStringList() : QStringList{named});
+                ASSERT_EQ(copies().size(), 1);
+                EXPECT_EQ(store.Problem()->keptAt, folder + u'/' + copies().first());
+                QFile copy(store.Problem()->keptAt);
+                ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+                EXPECT_EQ(copy.readAll(), content);
+                ASSERT_EQ(log.warnings.size(), 1);
+                EXPECT_TRUE(log.warnings.first().contains(
+                    named.isEmpty() ? QStringLiteral("(bytes that are not UTF-8 outside the values left out)")
+                                    : QStringLiteral("(set aside for bytes that are not UTF-8: \"%1\")").arg(named)))
+                    << log.warnings.first().toStdString();
+                if (start == 2) {
+                    EXPECT_TRUE(store.Synchronize());
+                }
+            }
+            // Written back as a store that reads whole, with every value kept.
+            QFile saved(path);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            const QByteArray written = saved.readAll();
+            EXPECT_EQ(written == content, whole);
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            const QString decoded = utf8.decode(written);
+            EXPECT_FALSE(utf8.hasError() || decoded.isEmpty());
+            EXPECT_FALSE(QJsonDocument::fromJson(written).isNull());
+            SettingsTest::LogCapture log;
+            Platform::UserDefaultsStore again(std::make_shared<Platform::UserDefaultsFile>(path));
+            EXPECT_FALSE(again.Problem().has_value());
+            EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'|').toStdString();
+            EXPECT_EQ(again.CurrentValues().values, kept);
+            EXPECT_EQ(copies().size(), whole ? 0 : 1);
+        }
     }
 }
 
