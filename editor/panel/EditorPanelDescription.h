@@ -151,7 +151,9 @@ struct Control {
     // A menu loaded through load whose load names no row though the encoder
     // holds its entries as written (a set of elements none of its rows
     // makes): the text of the document's own row, from the encoder as
-    // loaded; none, or empty, for writtenRow's.
+    // loaded; none, or empty, for writtenRow's. That row stays in the menu
+    // while the document is open; while it is chosen the menu applies
+    // nothing, so the editor puts back what it held when it is chosen again.
     std::function<QString(BarcodeBase& encoder)> loadedRow;
 
     // Fields and text areas are delayed, menus, check boxes and the

@@ -903,10 +903,11 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         return;
     }
     BarcodeBase& encoder = *mBarcode;
-    // A document's row goes once another row of its menu is chosen.
+    // A document's row goes once another row of its menu is chosen; a row
+    // of the encoder's own reading stays while the document is open.
     std::erase_if(mDocumentRows, [](const DocumentRow& row) {
         if (!row.menu || row.row < 0 || row.row >= row.menu->RowCount()) return true;
-        if (row.menu->SelectedRowIndex() == row.row) return false;
+        if (row.kept || row.menu->SelectedRowIndex() == row.row) return false;
         row.menu->RemoveRowAt(row.row);
         return true;
     });
@@ -1326,6 +1327,7 @@ bool StandardEditorWindow::LoadWrittenRow(const Built& built, DesktopPopupMenu& 
         if (held && !value.isValid() && described.loadedRow) {
             if (const QString loaded = described.loadedRow(encoder); !loaded.isEmpty()) {
                 ShowDocumentRow(&menu, loaded);
+                mDocumentRows.back().kept = true;
                 return true;
             }
         }

@@ -302,6 +302,9 @@ private:
     struct DocumentRow {
         QPointer<Platform::DesktopPopupMenu> menu;
         std::int64_t row = -1;
+        // A row of the description's loadedRow: it stays when another row is
+        // chosen, until a load or Reset takes the menu's rows away.
+        bool kept = false;
     };
     std::vector<DocumentRow> mDocumentRows;
     // The fields the loaded document made show their value as written, with that text.

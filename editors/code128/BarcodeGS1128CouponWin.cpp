@@ -28,8 +28,13 @@ const QString kField1 = QStringLiteral("GS1128Field1");
 const QString kField2 = QStringLiteral("GS1128Field2");
 const QString kLabel1 = QStringLiteral("GS1128Label1");
 const QString kLabel2 = QStringLiteral("GS1128Label2");
-// The elements the format menu's own row holds, on the menu, until a format row is chosen.
+// The elements the format menu's own row holds, on the menu, while that row is chosen.
 const char* const kHeldProperty = "couponHeldElements";
+// The elements of the document that gave the menu its own row, and the data
+// fields' texts as it opened, on the menu while the row is in it: chosen
+// again after a format row, the row holds them again.
+const char* const kDocumentProperty = "couponDocumentElements";
+const char* const kDocumentFieldsProperty = "couponDocumentFields";
 constexpr int kFormat5 = 4;
 
 // A format row's offer code and whether the serial number (21) follows it.
@@ -98,6 +103,21 @@ QString ElementsRowText(const GS1128CouponBase::Elements& elements)
     return identifiers.join(QLatin1Char('+'));
 }
 
+// The own row chosen: the menu's tip names the held element strings whole,
+// and the fields show the format the loading would choose, disabled.
+void ShowHeldElements(const EditorPanel::Values& values, const GS1128CouponBase::Elements& elements)
+{
+    QStringList strings;
+    for (const auto& element : elements) {
+        if (element)
+            strings << QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')') + element->DataField();
+    }
+    if (auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kFormatMenu))) {
+        menu->SetTooltip(strings.join(QString()));
+    }
+    LayOutFormat(values, LoadedFrom(elements).row, false);
+}
+
 // A document's element strings as written, where the coupon did not take
 // them (a data field of another length than its AI's, which it leaves out):
 // the format's row and the data fields show them, refused as the document is
@@ -114,19 +134,16 @@ void ShowWrittenElements(const BarcodeSettings& settings, const EditorPanel::Val
     // the loading would choose, to be edited once a format row is chosen.
     const bool ownRow = !IsFormat(menu->SelectedRowIndex()) && menu->SelectedRowIndex() >= 0 &&
                         menu->SelectedRowText() == ElementsRowText(elements);
-    menu->setProperty(kHeldProperty, ownRow ? QVariant::fromValue(EditorPanel::ElementList(elements)) : QVariant());
+    const QVariant held = ownRow ? QVariant::fromValue(EditorPanel::ElementList(elements)) : QVariant();
+    menu->setProperty(kHeldProperty, held);
+    menu->setProperty(kDocumentProperty, held);
+    menu->setProperty(kDocumentFieldsProperty,
+                      ownRow ? QVariant(QStringList{field1->Text(), field2->Text()}) : QVariant());
+    // The own row's text may not fit the closed menu: the list opens wide
+    // enough for it while it is in the menu.
+    menu->view()->setMinimumWidth(ownRow ? menu->view()->sizeHintForColumn(0) + menu->view()->frameWidth() * 2 : 0);
     if (ownRow) {
-        // The row's text may not fit the closed menu: the list opens wide
-        // enough for it, and the menu's tip names the element strings whole.
-        QStringList strings;
-        for (const auto& element : elements) {
-            if (element)
-                strings << QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')') +
-                               element->DataField();
-        }
-        menu->SetTooltip(strings.join(QString()));
-        menu->view()->setMinimumWidth(menu->view()->sizeHintForColumn(0) + menu->view()->frameWidth() * 2);
-        LayOutFormat(values, written.row, false);
+        ShowHeldElements(values, elements);
         return;
     }
     // The serial number's field only for the formats that have one.
@@ -414,15 +431,38 @@ void BarcodeGS1128CouponWin::CreateControls()
     StandardEditorWindow::CreateControls();
     auto* menu = Control<Platform::DesktopPopupMenu>(kFormatMenu);
     auto* field1 = Control<Platform::DesktopTextField>(kField1);
+    auto* field2 = Control<Platform::DesktopTextField>(kField2);
     // Choosing Format 5 presets its data; a load writes the loaded data after it.
-    connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this, menu, field1] {
+    connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this, menu, field1, field2] {
+        const QVariant document = menu->property(kDocumentProperty);
+        const auto documentElements = document.value<EditorPanel::ElementList>();
+        // A load or Reset took the own row away.
+        if (document.isValid() && menu->RowCount() <= static_cast<std::int64_t>(std::size(kFormats))) {
+            menu->setProperty(kDocumentProperty, QVariant());
+            menu->setProperty(kDocumentFieldsProperty, QVariant());
+            menu->view()->setMinimumWidth(0);
+        } else if (document.isValid() && !DoNotUpdateSettings() && !IsFormat(menu->SelectedRowIndex()) &&
+                   !menu->property(kHeldProperty).isValid() &&
+                   menu->SelectedRowText() == ElementsRowText(documentElements)) {
+            // The own row chosen again: the coupon holds the document's
+            // elements again, and the fields show them as it opened.
+            menu->setProperty(kHeldProperty, document);
+            Encoder()->SetGS1128Value(documentElements);
+            const QStringList texts = menu->property(kDocumentFieldsProperty).toStringList();
+            if (texts.size() == 2) {
+                field1->ShowText(texts[0]);
+                field2->ShowText(texts[1]);
+            }
+            ShowHeldElements(PanelValues(), documentElements);
+            UpdateSettings(true);
+            return;
+        }
         // A format row chosen after a document's own row: its held data,
         // which the fields now show, stands in for Format 5's preset.
         const QVariant held = menu->property(kHeldProperty);
         if (held.isValid() && IsFormat(menu->SelectedRowIndex())) {
             menu->setProperty(kHeldProperty, QVariant());
             menu->SetTooltip(QString());
-            menu->view()->setMinimumWidth(0);
             const auto elements = held.value<EditorPanel::ElementList>();
             if (std::any_of(elements.begin(), elements.end(), [](const auto& element) {
                     return element && element->ApplicationIdentifier() == QLatin1String(kFormats[kFormat5].ai);

@@ -357,7 +357,8 @@ TEST_F(CouponEditorTest, LoadingChoosesTheFormatByTheAIsSeen)
 // A document's elements that no format row writes are held as the tool
 // reads them, in the format menu's row of their own, through closing and the
 // next editor; choosing a format row writes that format's elements from the
-// fields, which it enables.
+// fields, which it enables, and leaves the row of their own in the menu until
+// Reset.
 TEST_F(CouponEditorTest, ElementsNoFormatWritesStandInTheirOwnRowUntilAFormatIsChosen)
 {
     const QByteArray lines = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n"
@@ -395,7 +396,8 @@ TEST_F(CouponEditorTest, ElementsNoFormatWritesStandInTheirOwnRowUntilAFormatIsC
 
     Format(next)->SetSelectedRowIndex(1);
     clock.Advance(1000);
-    EXPECT_EQ(Format(next)->RowCount(), 5) << "the document's row goes";
+    EXPECT_EQ(Format(next)->RowCount(), 6) << "the document's row stays";
+    EXPECT_EQ(Format(next)->RowTextAt(5), "8100+8101");
     EXPECT_TRUE(FieldOf(next, "GS1128Field1")->Enabled());
     EXPECT_EQ(identifiersAndData(next), QStringList{"8101|5123456789"});
     EXPECT_EQ(next->ErrorMessage().toStdString(), "");
@@ -406,6 +408,8 @@ TEST_F(CouponEditorTest, ElementsNoFormatWritesStandInTheirOwnRowUntilAFormatIsC
     EXPECT_FALSE(saved.contains("% Element Application Identifier: 8100\n")) << saved.toStdString();
     const ToolVerdict drawn = Tool("%SETTINGS\n" + saved);
     EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+    next->EditResetSettingsAction();
+    EXPECT_EQ(Format(next)->RowCount(), 5) << "Reset takes the document's row away";
     next->close();
 }
 

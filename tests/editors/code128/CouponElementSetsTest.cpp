@@ -6,6 +6,8 @@
 // document's elements; the EPS holding them in order), in a format row where
 // one writes the set; a set the tool refuses is refused in its words and no
 // writer writes it. TESSALY_COUPON_TABLE runs every set and prints the counts.
+// A set no format row writes, in its own row of the format menu, chosen back
+// after each format row, is drawn, written and stored as the tool draws it.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/panel/EditorDocument.h"
@@ -14,13 +16,16 @@
 #include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
 #include "support/TableTurn.h"
 #include "support/TestSupport.h"
 #include "symbologies/code128/GS1128CouponBase.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,6 +93,18 @@ protected:
                      "\n% Element Data Field: " + data.toLatin1() + "\n";
         }
         return lines;
+    }
+    // The GS1-128 part of a picture of the coupon at kDPI, as zxing-cpp reads it.
+    static TestSupport::Decoded CompanionRead(const QImage& picture)
+    {
+        const int left = static_cast<int>(kUPCModules * kX / 25.4 * kDPI);
+        return TestSupport::DecodeOne(picture.copy(left, 0, picture.width() - left, picture.height()), false);
+    }
+    static QString ElementString(const Elements& elements)
+    {
+        QStringList strings;
+        for (const auto& [ai, data] : elements) strings << ai + data;
+        return strings.join(QChar(29));
     }
     // The file's contents, the file removed.
     static QByteArray Taken(const QString& path)
@@ -227,6 +244,92 @@ TEST_F(CouponElementSetsTest, EverySetOfElementsTheToolDrawsTheEditorDrawsAndEve
         std::cout << "sets " << sets.size() << ": the tool draws " << drawn << ", the editor's picture the tool's in "
                   << alike << "; the tool refuses " << refused << ", the editor in its words " << refusedInWords
                   << "\n";
+    }
+}
+
+// A document's own row stays in the format menu after a format row is
+// chosen; chosen back, it shows, draws and writes the document's elements as
+// opened (the copied picture, the PNG and the tool's picture of the EPS are
+// the tool's picture of the document, read as its elements), and closing on
+// it stores settings the tool draws alike, which the next editor opens in
+// that row again.
+TEST_F(CouponElementSetsTest, ADocumentsOwnRowChosenBackAfterAnyFormatRowDrawsAndStoresItsElements)
+{
+    const std::vector<QStringList> formats = FormatRows();
+    ASSERT_FALSE(formats.empty());
+    const Elements documents[] = {
+        {{QStringLiteral("8100"), QStringLiteral("512345")}, {QStringLiteral("8101"), QStringLiteral("5123456789")}},
+        {{QStringLiteral("8101"), QStringLiteral("5123456789")},
+         {QStringLiteral("21"), QStringLiteral("12345678")},
+         {QStringLiteral("8100"), QStringLiteral("512345")}},
+    };
+    for (const Elements& set : documents) {
+        const QByteArray lines = Document(set);
+        const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+        ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+        ASSERT_FALSE(tool.picture.isNull());
+        for (std::size_t format = 0; format < formats.size(); ++format) {
+            SCOPED_TRACE(Named(set).toStdString() + " after " + formats[format].join(QLatin1Char('+')).toStdString());
+            BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            Platform::DesktopPopupMenu* menu = FormatMenu(editor);
+            const QString own = menu->SelectedRowText();
+            ASSERT_GE(menu->SelectedRowIndex(), static_cast<std::int64_t>(formats.size())) << own.toStdString();
+            const QString opened = EditorHarness::PanelState(*editor);
+
+            menu->SetSelectedRowIndex(static_cast<std::int64_t>(format));
+            clock.Advance(1000);
+            QStringList identifiers;
+            for (const auto& element : editor->Encoder()->ElementStrings) {
+                identifiers << element->ApplicationIdentifier();
+            }
+            EXPECT_EQ(identifiers, formats[format]) << "the format row's elements";
+            // Written under the format row: the document takes its elements.
+            const ToolVerdict ofFormat =
+                Tool(Taken(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("format.eps"))));
+            EXPECT_EQ(ofFormat.exitCode, 0) << ofFormat.message.toStdString();
+            std::int64_t back = -1;
+            for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+                if (menu->RowTextAt(row) == own) back = row;
+            }
+            if (back < 0) {
+                ADD_FAILURE() << "the document's row is gone";
+                editor->close();
+                continue;
+            }
+            menu->SetSelectedRowIndex(back);
+            clock.Advance(1000);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            EXPECT_EQ(EditorHarness::PanelState(*editor).toStdString(), opened.toStdString());
+
+            ASSERT_TRUE(editor->RunMenuHandler(QStringLiteral("EditCopyPicture")));
+            const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+            const QImage png =
+                QImage::fromData(Taken(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("own.png"))))
+                    .convertToFormat(QImage::Format_RGB32);
+            const ToolVerdict ofEPS =
+                Tool(Taken(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("own.eps"))));
+            EXPECT_EQ(ofEPS.exitCode, 0) << ofEPS.message.toStdString();
+            EXPECT_EQ(TestSupport::Differing(copied, tool.picture), 0) << "the copied picture";
+            EXPECT_EQ(TestSupport::Differing(png, tool.picture), 0) << "the PNG";
+            EXPECT_EQ(TestSupport::Differing(ofEPS.picture, tool.picture), 0) << "the tool's picture of the EPS";
+            const TestSupport::Decoded read = CompanionRead(png);
+            EXPECT_EQ(read.symbologyIdentifier.toStdString(), "]C1");
+            EXPECT_EQ(read.text.toStdString(), ElementString(set).toStdString());
+            editor->close();
+
+            const auto stored = Preferences::GS1_128_Coupon_Settings();
+            ASSERT_NE(stored, nullptr);
+            const ToolVerdict ofStored = Tool(stored->ToString());
+            EXPECT_EQ(ofStored.exitCode, 0) << ofStored.message.toStdString();
+            EXPECT_EQ(TestSupport::Differing(ofStored.picture, tool.picture), 0) << "the stored settings' picture";
+            BarcodeGS1128CouponWin* next = OpenCoupon();
+            ASSERT_NE(next, nullptr);
+            clock.Advance(1000);
+            EXPECT_EQ(FormatMenu(next)->SelectedRowText().toStdString(), own.toStdString()) << "the next editor";
+            next->close();
+        }
     }
 }
 
