@@ -1113,14 +1113,14 @@ TEST(Process, ASecondLaunchOfMoreDocumentsThanAMessageHoldsHandsThemAllOver)
 }
 
 // The test as the running instance: its application opens the documents a
-// later launch hands over, each editor recorded by the value it opens; a box
-// is recorded by its words and, while held, stays up until the launch ends.
+// later launch hands over, as the application takes them, each editor
+// recorded by the value it opens; a box is recorded by its words and, while
+// held, stays up until the launch ends.
 class RunningInstance : public Platform::Dialogs {
 public:
     explicit RunningInstance(SingleInstance& first)
     {
-        QObject::connect(&first, &SingleInstance::DocumentsReceived, &app,
-                         [this](const QStringList& paths) { app.OpenDocuments(paths); });
+        app.ReceiveLaterLaunches(first);
         Zephral::RegisterEditor(QStringLiteral("BarcodeCode39Win"), [this](const Zephral::EditorRequest& request) {
             done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
             if (whileOpening) std::exchange(whileOpening, {})();
@@ -1438,6 +1438,58 @@ TEST(Process, AQuitSignalWhileAThousandDocumentsOpenEndsTheInstance)
     ASSERT_TRUE(first->waitForFinished(20000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
+}
+
+// Writes an EPS document whose settings name Code 39 with the value i, which
+// the running instance of these tests records as "open i".
+void WriteCode39Document(const QString& path, int i)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
+               QByteArray::number(i) + "\n0 0 moveto\n");
+}
+
+// A quit signal that comes behind a thousand later launches already answered,
+// one document each, is answered as it is behind one launch of many
+// documents: within a turn to read the signal and one for the quit it asks,
+// long before the documents waiting would all be open.
+TEST(Process, AQuitSignalBehindAThousandLaunchesIsAnsweredBeforeTheirDocumentsOpen)
+{
+    constexpr int launches = 1000;
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i < launches; ++i) WriteCode39Document(document(i), i);
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    auto instance = std::make_shared<RunningInstance>(first);
+    Platform::DialogsOverride use(instance);
+    QuitSignals quitSignals;
+    // Queued, as the application connects it.
+    QObject::connect(
+        &quitSignals, &QuitSignals::QuitRequested, &instance->app, [&instance] { instance->app.Event_QuitSignal(); },
+        Qt::QueuedConnection);
+    // Every launch is answered on the instance's thread while this one waits.
+    std::future<int> answered = std::async(std::launch::async, [&] {
+        int n = 0;
+        for (int i = 0; i < launches; ++i) {
+            SingleInstance launch(name);
+            if (launch.Send({document(i)})) ++n;
+        }
+        return n;
+    });
+    ASSERT_EQ(answered.get(), launches);
+    ::raise(SIGTERM);
+    QObject context;
+    // A generous limit, so that a signal left unanswered fails instead of hanging.
+    QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_LE(instance->done.size(), 2);
+    for (qsizetype i = 0; i < instance->done.size(); ++i) {
+        EXPECT_EQ(instance->done[i], QStringLiteral("open %1").arg(i));
+    }
 }
 
 #endif
