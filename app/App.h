@@ -21,6 +21,7 @@
 namespace Platform {
 class DesktopWindow;
 }
+class SingleInstance;
 
 // Implemented by objects told when the application activates or deactivates.
 using ApplicationActivationHandler = Platform::ApplicationActivationHandler;
@@ -124,6 +125,11 @@ public:
     // event loop runs) wait until those are done; those still waiting when a
     // quit begins are not opened.
     void OpenDocuments(const QStringList& paths);
+    // The documents each later launch hands over to instance, in the order
+    // received: they join the same waiting documents, every one of them
+    // opened in a turn of the event loop of its own, so that the windows, a
+    // quit signal and further launches are answered between any two.
+    void ReceiveLaterLaunches(SingleInstance& instance);
     // Documents given from now on wait until Start has opened the launch's
     // own (a later launch answered while the application starts).
     void HoldDocumentsUntilStart();
@@ -192,6 +198,7 @@ private:
     // and posts the opening of the next.
     void OpenWaitingDocuments();
     void PostWaitingDocuments();
+    void AddWaitingDocuments(const QStringList& paths);
 
     bool FileNewBarcode();
     bool FileOpenEPSBarcode();

@@ -3,6 +3,8 @@
 
 #include "app/App.h"
 #include "app/AppPrivate.h"
+#include "app/SingleInstance.h"
+#include "app/TessalyApplication.h"
 #include "engine/SettingsBlock.h"
 
 #include "platform/Errors.h"
@@ -36,7 +38,7 @@ private:
 
 } // namespace
 
-void App::OpenDocuments(const QStringList& paths)
+void App::AddWaitingDocuments(const QStringList& paths)
 {
     // A launch without documents asks for the guide, as a new document would.
     if (paths.isEmpty()) {
@@ -45,7 +47,25 @@ void App::OpenDocuments(const QStringList& paths)
     for (const QString& path : paths) {
         mWaitingDocuments.emplace_back(path);
     }
+}
+
+void App::OpenDocuments(const QStringList& paths)
+{
+    AddWaitingDocuments(paths);
     OpenWaitingDocuments();
+}
+
+void App::ReceiveLaterLaunches(SingleInstance& instance)
+{
+    // However many launches were received at once, none opens a document in
+    // the handler that received it: what waits is the paths, once each.
+    QObject::connect(&instance, &SingleInstance::DocumentsReceived, this, [this](const QStringList& paths) {
+        TessalyApplication::Guarded([&] {
+            AddWaitingDocuments(paths);
+            PostWaitingDocuments();
+            return true;
+        });
+    });
 }
 
 void App::HoldDocumentsUntilStart()

@@ -19,8 +19,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -65,6 +68,25 @@ QString CannotListen(const QString& name, QString reason)
 }
 
 } // namespace
+
+// Filled on the receiver's thread, emptied on the instance's. A message joins
+// before its answer is written, so that the event emitting it is on its way
+// first, and leaves again when the answer could not be written; the instance's
+// thread emits it only once its answer is known.
+struct SingleInstance::Inbox {
+    struct Message {
+        quint64 number;
+        QStringList paths;
+    };
+    std::mutex mutex;
+    std::condition_variable known;
+    std::deque<Message> messages;
+    // The number of the last message read, and of the last whose answer is known.
+    quint64 read = 0;
+    quint64 answered = 0;
+    // An emission is queued on the instance's thread.
+    bool posted = false;
+};
 
 QString SingleInstance::DefaultName()
 {
@@ -151,6 +173,8 @@ private:
         int waiting = 0;
         // On the receiver's clock, when its bytes last came, or when it was taken.
         qint64 lastBytes = 0;
+        // When its message not yet answered began: when it was taken or last answered.
+        qint64 begun = 0;
         // Answered, and holding nothing since.
         bool answered = false;
     };
@@ -173,10 +197,10 @@ private:
     }
 
     // Takes each connection waiting, as long as there is room for it: at
-    // most mMaxOpen are open at once. Past them, every message
-    // already sent is read and answered first, and then the connection idle
-    // longest of those that have stopped sending ends; while none has, the
-    // others wait.
+    // most mMaxOpen are open at once. Past them, every message already sent
+    // is read and answered first, and then the connection idle longest of
+    // those that have stopped sending ends, else the one open longest without
+    // finishing once it has been open GiveWayMs; until then the others wait.
     void Accept()
     {
         const int listening = static_cast<int>(mServer->socketDescriptor());
@@ -203,8 +227,8 @@ private:
         return connection.answered || now - connection.lastBytes >= StoppedSendingMs;
     }
 
-    // Room for one more connection; false, waiting, when every open
-    // connection is still sending.
+    // Room for one more connection; false, waiting, while every open
+    // connection is still sending and none has been open GiveWayMs.
     bool MakeRoom()
     {
         if (mConnections.size() < mMaxOpen) return true;
@@ -212,19 +236,24 @@ private:
         if (mConnections.size() < mMaxOpen) return true;
         const qint64 now = mClock.elapsed();
         Connection* idlest = nullptr;
+        Connection* longest = nullptr;
         qint64 soonest = std::numeric_limits<qint64>::max();
         for (const std::unique_ptr<Connection>& connection : mConnections) {
             if (Stopped(*connection, now)) {
                 if (!idlest || connection->lastBytes < idlest->lastBytes) idlest = connection.get();
             } else {
                 soonest = std::min(soonest, connection->lastBytes + StoppedSendingMs - now);
+                if (!longest || connection->begun < longest->begun) longest = connection.get();
             }
         }
+        if (!idlest && longest && now - longest->begun >= GiveWayMs) idlest = longest;
         if (idlest) {
             End(idlest);
             return true;
         }
-        // Looked at again as soon as a connection ends, or when the first would have stopped.
+        if (longest) soonest = std::min(soonest, longest->begun + GiveWayMs - now);
+        // Looked at again as soon as a connection ends, or when the first would
+        // have stopped or may give way.
         mWaiting->setEnabled(false);
         mRetry->start(static_cast<int>(std::max<qint64>(soonest, 1)));
         return false;
@@ -244,6 +273,7 @@ private:
         connection->id = id;
         connection->descriptor = descriptor;
         connection->lastBytes = mClock.elapsed();
+        connection->begun = connection->lastBytes;
         connection->readable = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
         connect(connection->readable, &QSocketNotifier::activated, this, [this, id] {
             if (Connection* open = Find(id)) Serve(open);
@@ -329,22 +359,32 @@ private:
 
     // A place for a connection's part of a message: one free, else that of
     // the connection idle longest of those holding one that have stopped
-    // sending. False when every place is held by a connection still sending.
+    // sending, else that of the one open longest without finishing, if it was
+    // opened before the one asking and has been open GiveWayMs. False when
+    // no place is to be had.
     bool Place(const Connection* asking)
     {
         const qint64 now = mClock.elapsed();
         int placed = 0;
         Connection* idlest = nullptr;
+        Connection* longest = nullptr;
         for (const std::unique_ptr<Connection>& connection : mConnections) {
             if (!connection->placed) continue;
             ++placed;
-            if (connection.get() == asking || now - connection->lastBytes < StoppedSendingMs) continue;
+            if (connection.get() == asking) continue;
             // Bytes that came and are not yet read are its sending.
             pollfd sending{connection->descriptor, POLLIN, 0};
-            if (::poll(&sending, 1, 0) == 1) continue;
+            if (now - connection->lastBytes < StoppedSendingMs || ::poll(&sending, 1, 0) == 1) {
+                if (connection->begun < asking->begun && now - connection->begun >= GiveWayMs &&
+                    (!longest || connection->begun < longest->begun)) {
+                    longest = connection.get();
+                }
+                continue;
+            }
             if (!idlest || connection->lastBytes < idlest->lastBytes) idlest = connection.get();
         }
         if (placed < MaxHeldMessages) return true;
+        if (!idlest) idlest = longest;
         if (!idlest) return false;
         End(idlest);
         return true;
@@ -461,8 +501,9 @@ private:
     }
 
     // Takes a whole message, its size first: its paths are on their way to
-    // the instance's thread before it is answered, each one's taking
-    // starting the next one's deadline.
+    // the instance's thread before it is answered, and are emitted there only
+    // once the answer was written to the launch; each one's taking starts the
+    // next one's deadline.
     bool Answer(Connection* connection, const QByteArray& message)
     {
         const std::optional<QStringList> paths =
@@ -475,16 +516,36 @@ private:
         for (const QString& path : *paths) {
             if (QDir::isAbsolutePath(path)) absolute << QDir::cleanPath(path);
         }
-        // Queued before the answer, so that the paths of every message
-        // answered reach the instance's thread in the order received.
-        QMetaObject::invokeMethod(
-            mOwner, [owner = mOwner, absolute] { emit owner->DocumentsReceived(absolute); }, Qt::QueuedConnection);
-        if (::send(connection->descriptor, "1", 1, MSG_NOSIGNAL) != 1) {
+        // In the inbox before the answer, so that the paths of every message
+        // answered reach the instance's thread in the order received; taken
+        // out again when the launch cannot be told (it has ended, or withdrawn
+        // the message when its wait ran out).
+        Inbox& inbox = *mOwner->mInbox;
+        quint64 number = 0;
+        {
+            const std::lock_guard lock(inbox.mutex);
+            number = ++inbox.read;
+            inbox.messages.push_back({number, std::move(absolute)});
+            if (!std::exchange(inbox.posted, true)) {
+                QMetaObject::invokeMethod(
+                    mOwner, [owner = mOwner] { owner->EmitReceived(); }, Qt::QueuedConnection);
+            }
+        }
+        const bool told = ::send(connection->descriptor, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+        {
+            const std::lock_guard lock(inbox.mutex);
+            // Only this thread adds, and the other takes only answered ones: it is the last.
+            if (!told) inbox.messages.pop_back();
+            inbox.answered = number;
+        }
+        inbox.known.notify_all();
+        if (!told) {
             End(connection);
             return false;
         }
         connection->deadline->start(mDeadlineMs);
         connection->answered = true;
+        connection->begun = mClock.elapsed();
         return true;
     }
 
@@ -507,7 +568,10 @@ private:
     std::vector<std::unique_ptr<Connection>> mConnections;
 };
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), mName(std::move(name)) {}
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), mName(std::move(name)), mInbox(std::make_unique<Inbox>())
+{
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -544,6 +608,31 @@ bool SingleInstance::Listen()
         mReceiver, [&] { listening = mReceiver->Listen(mName, &reason); }, Qt::BlockingQueuedConnection);
     mFailure = listening ? QString() : CannotListen(mName, reason);
     return listening;
+}
+
+void SingleInstance::EmitReceived()
+{
+    quint64 last = 0;
+    {
+        std::unique_lock lock(mInbox->mutex);
+        mInbox->posted = false;
+        last = mInbox->read;
+        // The answer of the last one read may be being written, which takes
+        // the receiver no longer than a byte's sending.
+        mInbox->known.wait(lock, [&] { return mInbox->answered >= last; });
+    }
+    // One at a time, so that a handler running an event loop of its own
+    // (which may emit the later ones) keeps them in order.
+    for (;;) {
+        QStringList paths;
+        {
+            const std::lock_guard lock(mInbox->mutex);
+            if (mInbox->messages.empty() || mInbox->messages.front().number > last) return;
+            paths = std::move(mInbox->messages.front().paths);
+            mInbox->messages.pop_front();
+        }
+        emit DocumentsReceived(paths);
+    }
 }
 
 void SingleInstance::SetMessageDeadline(int milliseconds)
@@ -660,7 +749,18 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
         return false;
     }
     // The instance answers one byte once it has taken the paths.
-    const bool answered = socket.waitForReadyRead(timeoutMs) && socket.read(1) == "1";
-    socket.disconnectFromServer();
+    if (socket.waitForReadyRead(timeoutMs)) {
+        const bool answered = socket.read(1) == "1";
+        socket.disconnectFromServer();
+        return answered;
+    }
+    // Withdrawn: once nothing more can be received, an answer the instance
+    // could write is already here, and any later one fails to be written
+    // (which tells the instance to take nothing of the message).
+    const int descriptor = static_cast<int>(socket.socketDescriptor());
+    if (descriptor < 0 || ::shutdown(descriptor, SHUT_RD) != 0) return false;
+    char answer = 0;
+    const bool answered = ::recv(descriptor, &answer, 1, MSG_DONTWAIT) == 1 && answer == '1';
+    socket.abort();
     return answered;
 }

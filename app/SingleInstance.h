@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QThread;
@@ -41,23 +42,30 @@ public:
     // queue. A whole message a connection has sent is read and answered at
     // once; the part of one is read into one of MaxHeldMessages places, each
     // holding at most one message's bytes, and is otherwise left with the
-    // system until a place is free. A connection ends for room only once it
-    // has stopped sending (answered and holding nothing, or sending nothing for
-    // StoppedSendingMs), every message already sent read and answered first:
-    // the one idle longest of those open, to take another connection, or of
-    // those holding a place, to give it to another. A connection that has not
-    // sent its next whole message within the deadline of one message is ended
+    // system until a place is free. Every message already sent is read and
+    // answered before a connection ends for room: the one idle longest of
+    // those that have stopped sending (answered and holding nothing, or
+    // sending nothing for StoppedSendingMs), else, when every one is still
+    // sending, the one open longest without finishing its message, once it
+    // has been open GiveWayMs, so that connections trickling their bytes
+    // cannot keep a launch waiting past its wait. That is the rule both to
+    // take another connection and to give a place to another (which gives
+    // way only to one opened after it). A connection that has not sent its
+    // next whole message within the deadline of one message is ended
     // unanswered.
     static constexpr int MaxOpenConnections = 256;
     static constexpr int MaxHeldMessages = 8;
     static constexpr int StoppedSendingMs = 500;
+    static constexpr int GiveWayMs = 1000;
     static constexpr int DefaultMessageDeadlineMs = 10000;
     // The deadline of one message, from the next deadline started on.
     void SetMessageDeadline(int milliseconds);
 
     // Hands paths to the listening instance, in as many messages as the limits
     // ask, in order; false when not every path was taken (SendFailure then
-    // says how many were, and why not the others).
+    // says how many were, and why not the others). A message whose answer has
+    // not come within the wait is withdrawn: the instance, told so by its
+    // answer failing, takes none of its paths.
     bool Send(const QStringList& paths, int timeoutMs = 3000);
     QString SendFailure() const { return mSendFailure; }
 
@@ -72,12 +80,19 @@ public:
     void Close();
 
 signals:
-    // Emitted on the thread the instance lives in, once for each message, in
-    // the order they were received; queued there before the launch is answered.
+    // Emitted on the thread the instance lives in, once for each message
+    // whose answer reached its launch, in the order they were received. The
+    // event that emits it is queued there before the launch is answered.
     void DocumentsReceived(const QStringList& paths);
 
 private:
     class Receiver;
+    // The messages read and not yet emitted, shared with the receiver's
+    // thread: each held once, however many wait.
+    struct Inbox;
+    // On the instance's thread: emits every message received up to now whose
+    // answer is known, in order.
+    void EmitReceived();
     // Sends one message over a connection of its own; true once it is taken.
     bool SendMessage(const QByteArray& block, int timeoutMs);
 
@@ -87,4 +102,5 @@ private:
     QString mSendFailure;
     QThread* mThread = nullptr;
     Receiver* mReceiver = nullptr;
+    std::unique_ptr<Inbox> mInbox;
 };

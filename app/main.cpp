@@ -88,12 +88,7 @@ int main(int argc, char** argv)
     // the start wait behind this launch's own.
     app.HoldDocumentsUntilStart();
 
-    QObject::connect(&instance, &SingleInstance::DocumentsReceived, &app, [&app](const QStringList& paths) {
-        TessalyApplication::Guarded([&] {
-            app.OpenDocuments(paths);
-            return true;
-        });
-    });
+    app.ReceiveLaterLaunches(instance);
     // Queued behind the start below, so that a quit signal caught early is
     // handled once start-up has begun.
     QObject::connect(

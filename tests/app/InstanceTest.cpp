@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -246,6 +247,50 @@ QByteArray Framed(const QStringList& paths)
     QDataStream frame(&message, QIODevice::WriteOnly);
     frame << static_cast<quint32>(block.size());
     return message + block;
+}
+
+// A launch whose answer has not come within its wait is told that nothing
+// was handed over, and an answer written after that fails to be written, so
+// that the instance (which opens only what it could tell) opens nothing of
+// it. The test is an instance that reads the message and answers only once
+// the launch has given up.
+TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
+{
+    const QString name = UniqueName();
+    const QByteArray path = QFile::encodeName(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
+    std::copy_n(path.constData(), path.size(), address.sun_path);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    const auto cleanUp = qScopeGuard([&] {
+        ::close(listening);
+        ::unlink(path.constData());
+    });
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 1), 0);
+    const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
+    std::future<QString> sent = std::async(std::launch::async, [name] {
+        SingleInstance launch(name);
+        return launch.Send({QStringLiteral("/tmp/a.eps")}, 200) ? QString() : launch.SendFailure();
+    });
+    pollfd waiting{listening, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 20000), 1);
+    const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(connection, 0);
+    const auto closeConnection = qScopeGuard([connection] { ::close(connection); });
+    QByteArray read(message.size(), '\0');
+    for (qsizetype got = 0; got < read.size();) {
+        const ssize_t n = ::recv(connection, read.data() + got, read.size() - got, 0);
+        ASSERT_GT(n, 0);
+        got += n;
+    }
+    EXPECT_EQ(read, message);
+    EXPECT_EQ(sent.get(), QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
+    errno = 0;
+    EXPECT_EQ(::send(connection, "1", 1, MSG_NOSIGNAL), -1);
+    EXPECT_EQ(errno, EPIPE);
 }
 
 // A connection that has not sent its next whole message within the deadline
@@ -1113,14 +1158,14 @@ TEST(Process, ASecondLaunchOfMoreDocumentsThanAMessageHoldsHandsThemAllOver)
 }
 
 // The test as the running instance: its application opens the documents a
-// later launch hands over, each editor recorded by the value it opens; a box
-// is recorded by its words and, while held, stays up until the launch ends.
+// later launch hands over, as the application takes them, each editor
+// recorded by the value it opens; a box is recorded by its words and, while
+// held, stays up until the launch ends.
 class RunningInstance : public Platform::Dialogs {
 public:
     explicit RunningInstance(SingleInstance& first)
     {
-        QObject::connect(&first, &SingleInstance::DocumentsReceived, &app,
-                         [this](const QStringList& paths) { app.OpenDocuments(paths); });
+        app.ReceiveLaterLaunches(first);
         Zephral::RegisterEditor(QStringLiteral("BarcodeCode39Win"), [this](const Zephral::EditorRequest& request) {
             done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
             if (whileOpening) std::exchange(whileOpening, {})();
@@ -1438,6 +1483,222 @@ TEST(Process, AQuitSignalWhileAThousandDocumentsOpenEndsTheInstance)
     ASSERT_TRUE(first->waitForFinished(20000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
+}
+
+// Writes an EPS document whose settings name Code 39 with the value i, which
+// the running instance of these tests records as "open i".
+void WriteCode39Document(const QString& path, int i)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
+               QByteArray::number(i) + "\n0 0 moveto\n");
+}
+
+// A quit signal that comes behind a thousand later launches already answered,
+// one document each, is answered as it is behind one launch of many
+// documents: within a turn to read the signal and one for the quit it asks,
+// long before the documents waiting would all be open.
+TEST(Process, AQuitSignalBehindAThousandLaunchesIsAnsweredBeforeTheirDocumentsOpen)
+{
+    constexpr int launches = 1000;
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i < launches; ++i) WriteCode39Document(document(i), i);
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    auto instance = std::make_shared<RunningInstance>(first);
+    Platform::DialogsOverride use(instance);
+    QuitSignals quitSignals;
+    // Queued, as the application connects it.
+    QObject::connect(
+        &quitSignals, &QuitSignals::QuitRequested, &instance->app, [&instance] { instance->app.Event_QuitSignal(); },
+        Qt::QueuedConnection);
+    // Every launch is answered on the instance's thread while this one waits.
+    std::future<int> answered = std::async(std::launch::async, [&] {
+        int n = 0;
+        for (int i = 0; i < launches; ++i) {
+            SingleInstance launch(name);
+            if (launch.Send({document(i)})) ++n;
+        }
+        return n;
+    });
+    ASSERT_EQ(answered.get(), launches);
+    ::raise(SIGTERM);
+    QObject context;
+    // A generous limit, so that a signal left unanswered fails instead of hanging.
+    QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_LE(instance->done.size(), 2);
+    for (qsizetype i = 0; i < instance->done.size(); ++i) {
+        EXPECT_EQ(instance->done[i], QStringLiteral("open %1").arg(i));
+    }
+}
+
+// Connections that each send a byte of a message that never ends, often
+// enough never to have stopped sending, until told to stop; on a thread of
+// their own. The last MaxHeldMessages connected send their first byte a turn
+// before the others, so that they, the newest, are the ones holding the
+// places for parts of messages.
+class Trickling {
+public:
+    Trickling(const QString& name, int count)
+    {
+        if (::pipe2(mStop, O_CLOEXEC) != 0) mStop[0] = mStop[1] = -1;
+        std::promise<int> connected;
+        mConnected = connected.get_future();
+        mThread = std::thread([this, name, count, connected = std::move(connected)]() mutable {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(name);
+            std::copy_n(path.constData(), std::min<qsizetype>(path.size(), sizeof address.sun_path - 1),
+                        address.sun_path);
+            std::vector<int> sockets;
+            for (int i = 0; i < count; ++i) {
+                const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+                if (socket < 0) break;
+                if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                    ::close(socket);
+                    break;
+                }
+                sockets.push_back(socket);
+            }
+            connected.set_value(static_cast<int>(sockets.size()));
+            // The size of the largest message, then its bytes, one at a time.
+            char size[4];
+            qToBigEndian<quint32>(SingleInstance::MaxMessageBytes, size);
+            std::vector<std::size_t> sent(sockets.size());
+            const std::size_t first =
+                sockets.size() - std::min<std::size_t>(sockets.size(), SingleInstance::MaxHeldMessages);
+            for (bool started = false;; started = true) {
+                for (std::size_t i = started ? 0 : first; i < sockets.size(); ++i) {
+                    const char byte = sent[i] < std::size(size) ? size[sent[i]] : 'x';
+                    // One the instance ended sends no more.
+                    if (::send(sockets[i], &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) ++sent[i];
+                }
+                pollfd stop{mStop[0], POLLIN, 0};
+                // The pace of the trickle, well inside the time after which a connection has stopped sending.
+                if (::poll(&stop, 1, SingleInstance::StoppedSendingMs / 10) != 0) break;
+            }
+            for (const int socket : sockets) ::close(socket);
+        });
+    }
+    ~Trickling()
+    {
+        if (mStop[1] >= 0 && ::write(mStop[1], "x", 1) != 1) std::abort();
+        mThread.join();
+        for (const int end : mStop) {
+            if (end >= 0) ::close(end);
+        }
+    }
+    int Connected() { return mConnected.get(); }
+
+private:
+    int mStop[2] = {-1, -1};
+    std::future<int> mConnected;
+    std::thread mThread;
+};
+
+// When every connection the instance takes, or every place for the part of a
+// message, is held by one trickling a message a byte at a time, never
+// finishing, a later launch is still answered within the wait a launch gives
+// it, and its documents open once, in order (a launch after it opens its own
+// next, and nothing more). The launch's message is short, or too long to be
+// sent without a place of its own (its paths spelled with "/./" from the
+// root). No deadline ends a connection here.
+TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOnce)
+{
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i < 3; ++i) WriteCode39Document(document(i), i);
+    // As many as the instance takes at once: a quarter of the descriptors it may open, at most the limit.
+    rlimit descriptors{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &descriptors), 0);
+    const int connections =
+        descriptors.rlim_cur == RLIM_INFINITY
+            ? SingleInstance::MaxOpenConnections
+            : static_cast<int>(std::clamp<rlim_t>(descriptors.rlim_cur / 4, SingleInstance::MaxHeldMessages,
+                                                  SingleInstance::MaxOpenConnections));
+    const QString roundabout = QString(QStringLiteral("/.")).repeated(100000);
+    const struct {
+        const char* what;
+        int trickling;
+        QString spelled; // in front of each path
+    } cases[] = {
+        {"every connection held, a short message", connections, {}},
+        {"every place held, a message that needs one", SingleInstance::MaxHeldMessages, roundabout},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = UniqueName();
+        SingleInstance first(name);
+        first.SetMessageDeadline(10 * 60 * 1000);
+        ASSERT_TRUE(first.Listen());
+        auto instance = std::make_shared<RunningInstance>(first);
+        Platform::DialogsOverride use(instance);
+        Trickling trickling(name, c.trickling);
+        ASSERT_EQ(trickling.Connected(), c.trickling);
+        QObject context;
+        std::vector<std::future<void>> running;
+        const auto launch = [&](const QStringList& paths) {
+            auto failure = std::make_shared<std::optional<QString>>();
+            running.push_back(std::async(std::launch::async, [&context, name, paths, failure] {
+                SingleInstance later(name);
+                // The wait a launch gives the instance.
+                const QString outcome = later.Send(paths) ? QString() : later.SendFailure();
+                QMetaObject::invokeMethod(
+                    &context, [failure, outcome] { *failure = outcome; }, Qt::QueuedConnection);
+            }));
+            return failure;
+        };
+        const auto answered = [](const std::shared_ptr<std::optional<QString>>& failure) {
+            return AppTest::RunUntil([&] { return failure->has_value(); }, 60000) ? **failure
+                                                                                  : QStringLiteral("no end");
+        };
+        EXPECT_EQ(answered(launch({c.spelled + document(0), c.spelled + document(1)})), QString());
+        EXPECT_TRUE(AppTest::RunUntil([&] { return instance->done.size() >= 2; }));
+        EXPECT_EQ(answered(launch({document(2)})), QString());
+        EXPECT_TRUE(AppTest::RunUntil([&] { return instance->done.size() >= 3; }));
+        EXPECT_EQ(instance->done, (QStringList{"open 0", "open 1", "open 2"}));
+    }
+}
+
+// A launch that can no longer take its answer when its message is read (it
+// gave up waiting, as a launch does once its wait has run out) has nothing
+// opened; the launch after it opens its own.
+TEST(Process, ALaunchGoneBeforeItsAnswerHasNothingOpened)
+{
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i < 2; ++i) WriteCode39Document(document(i), i);
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    auto instance = std::make_shared<RunningInstance>(first);
+    Platform::DialogsOverride use(instance);
+    QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+    {
+        QLocalSocket gone;
+        gone.connectToServer(name);
+        ASSERT_TRUE(gone.waitForConnected(10000));
+        const int descriptor = static_cast<int>(gone.socketDescriptor());
+        // Withdrawn before the message is sent: the instance reads it whole and cannot answer.
+        ASSERT_EQ(::shutdown(descriptor, SHUT_RD), 0);
+        const QByteArray message = Framed({document(0)});
+        ASSERT_EQ(::send(descriptor, message.constData(), message.size(), MSG_NOSIGNAL), message.size());
+        // Until the instance has ended the connection.
+        pollfd ended{descriptor, 0, 0};
+        ASSERT_EQ(::poll(&ended, 1, 20000), 1);
+        EXPECT_TRUE(ended.revents & POLLHUP);
+    }
+    EXPECT_TRUE(SendFromAnotherThread(name, {document(1)}));
+    EXPECT_TRUE(AppTest::RunUntil([&] { return !instance->done.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(instance->done, QStringList{"open 1"});
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{document(1)});
 }
 
 #endif
