@@ -4,7 +4,7 @@
 // and a keystroke in the value field of an editor holding the 50 refused
 // objects, through the value's and the preview's debounces on a manual clock
 // to the painted preview, beside the same editor of a document it draws; and
-// a block refused for one long entry, a misspelt name or a colour.
+// a block refused for one long entry, a misspelt name, a colour or a face.
 #include "bench/BenchmarkMain.h"
 #include "bench/TemporaryPreferences.h"
 #include "catalogue/DocumentVerdict.h"
@@ -126,8 +126,9 @@ BENCHMARK_CAPTURE(KeystrokeWithFiftyTextObjects, Drawn, 2)->Unit(benchmark::kMil
 // A settings block with one entry of size bytes, the name of a symbology
 // repeated: a "Symbology" naming none, a "Library" naming none (beside a
 // "Symbology" of no name), or the same text as a "Foreground", refused as
-// no colour beside a symbology the tool draws.
-enum class LongEntry { Symbology, Library, Foreground };
+// no colour, or as a "Text Font", refused as no face installed, each beside
+// a symbology the tool draws.
+enum class LongEntry { Symbology, Library, Foreground, TextFont };
 
 std::shared_ptr<BarcodeSettings> WithLongEntry(LongEntry entry, std::int64_t size)
 {
@@ -142,6 +143,7 @@ std::shared_ptr<BarcodeSettings> WithLongEntry(LongEntry entry, std::int64_t siz
     case LongEntry::Foreground:
         text = "% Symbology: Code 128\n% Value: ABC123\n% Foreground: " + repeated + "\n";
         break;
+    case LongEntry::TextFont: text = "% Symbology: Code 128\n% Value: ABC123\n% Text Font: " + repeated + "\n"; break;
     }
     return BarcodeSettings::FromString(text);
 }
@@ -169,6 +171,12 @@ BENCHMARK_CAPTURE(JudgeLongEntry, Library, LongEntry::Library)
 BENCHMARK_CAPTURE(JudgeLongEntry, Foreground, LongEntry::Foreground)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 16 << 20)
+    ->Arg(12 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JudgeLongEntry, TextFont, LongEntry::TextFont)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 16 << 20)
+    ->Arg(12 << 20)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -34,20 +34,19 @@ bool EqualText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool ExactlyEqual(const QString& a, const QString& b)
-{
-    return a.toUtf8() == b.toUtf8();
-}
-
-// The first font whose name of the given kind is exactly name;
-// InvalidArgumentException when none.
+// The first font whose name of the given kind is exactly name, byte for byte
+// in UTF-8; InvalidArgumentException when none. The name is converted once,
+// each face's own short name beside it, so that a long name costs a reading.
 ZephralFont::Ptr FontNamed(const QList<ZephralFont::Ptr>& fonts, QString (ZephralFont::*kind)() const,
                            const QString& name)
 {
+    const QByteArray wanted = name.toUtf8();
     for (const ZephralFont::Ptr& font : fonts) {
-        if (ExactlyEqual(((*font).*kind)(), name)) {
-            return font;
-        }
+        const QString faceName = ((*font).*kind)();
+        // Each UTF-16 unit takes one to three bytes of UTF-8: a face whose
+        // name cannot convert to the wanted length is passed unconverted.
+        if (faceName.size() > wanted.size() || faceName.size() * 3 < wanted.size()) continue;
+        if (faceName.toUtf8() == wanted) return font;
     }
     throw Platform::InvalidArgumentException();
 }

@@ -65,6 +65,22 @@ QString CheckDigitMessage(const QString& ai, const QString& expected, const QStr
     return message + QLatin1Char('.');
 }
 
+// The message on one line: each paragraph simplified, one that ends with no
+// stop or colon ended with a full stop, so that its sentence stays apart from
+// the next.
+QString OnOneLine(const QString& message)
+{
+    QStringList paragraphs;
+    for (const QString& paragraph : message.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        QString line = paragraph.simplified();
+        if (line.isEmpty()) continue;
+        if (!paragraphs.isEmpty() && !paragraphs.last().endsWith(u'.') && !paragraphs.last().endsWith(u':'))
+            paragraphs.last() += u'.';
+        paragraphs << line;
+    }
+    return paragraphs.join(u' ');
+}
+
 } // namespace
 
 QString DataFieldLengthMessage(std::int64_t minimum, std::int64_t maximum)
@@ -141,7 +157,7 @@ std::optional<ElementFault> ElementStringFault(const QString& applicationIdentif
     }
     return ElementFault{kind == Kind::NoApplicationIdentifier || kind == Kind::MissingRightParenthesis ||
                             kind == Kind::UnrecognizedApplicationIdentifier,
-                        reason.simplified()};
+                        OnOneLine(reason)};
 }
 
 std::optional<QString> ElementStringsFault(const std::vector<std::shared_ptr<GS1ElementString>>& elements)

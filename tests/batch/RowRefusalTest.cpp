@@ -1199,45 +1199,63 @@ TEST_F(RowRefusalTest, ALaterRowWhoseMergedTextTakesItsBlockPastTheLimitFailsThe
     constexpr qsizetype kLimit = 16 * 1024 * 1024;
     // A tag repeated so that a cell of a thousand characters fills it past the limit.
     const qsizetype tags = kLimit / 1000 + 1;
-    rows = {{"ABC-1", "", "x"}, {"ABC-2", "", QString(1000, u'x')}, {"ABC-3", "", "x"}};
     column = QStringLiteral("P");
     throughTheList = true;
     outputFormat = QStringLiteral("EPS");
-    dialogs = std::make_shared<Platform::ScriptedDialogs>();
-    Platform::DialogsOverride inUse(dialogs);
+    // The three rows, the second's cell given, generated through the list
+    // into the folder: the one message shown, or what was shown instead.
+    const auto generate = [&](const QString& cell, const QString& folder) {
+        rows = {{"ABC-1", "", "x"}, {"ABC-2", "", cell}, {"ABC-3", "", "x"}};
+        dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(dialogs);
+        dialogs->AnswerFile(headerFile);
+        dialogs->AnswerFile(folder);
+        QPointer<StandardEditorWindow> editor = Code128(2)();
+        if (!editor) return QStringLiteral("no editor");
+        auto text = std::make_shared<ArtisticTextObject>();
+        text->SetText(QStringLiteral("[[P]]").repeated(tags));
+        editor->GetFinishing()->TextObjects().push_back(text);
+        editor->Show();
+        editor->VantrelStart();
+        const QDeadlineTimer deadline(60000);
+        while ((dialogs->Messages().empty() || editor->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        QCoreApplication::processEvents();
+        const QString message = dialogs->Messages().size() == 1
+                                    ? dialogs->Messages()[0].Message
+                                    : QStringLiteral("%1 messages").arg(dialogs->Messages().size());
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return message;
+    };
+    // The same rows with a short cell are written: the settings block of the
+    // second's file, found by hand from its blank line to the one after it.
+    QTemporaryDir written;
+    generate(QStringLiteral("x"), written.path());
+    QFile neighbour(QDir(written.path()).filePath(QStringLiteral("ABC-2.eps")));
+    ASSERT_TRUE(neighbour.open(QIODevice::ReadOnly)) << QDir(written.path()).entryList().join(u' ').toStdString();
+    const QByteArray file = neighbour.readAll();
+    const qsizetype opener = file.indexOf("\n%SETTINGS\n");
+    const qsizetype blank = file.indexOf("\n\n", opener + 1);
+    ASSERT_TRUE(opener > 0 && blank > opener);
+    const qsizetype shortBlock = blank + 2 - opener;
+
     QTemporaryDir out;
-    dialogs->AnswerFile(headerFile);
-    dialogs->AnswerFile(out.path());
-    QPointer<StandardEditorWindow> editor = Code128(2)();
-    ASSERT_TRUE(editor);
-    auto text = std::make_shared<ArtisticTextObject>();
-    text->SetText(QStringLiteral("[[P]]").repeated(tags));
-    editor->GetFinishing()->TextObjects().push_back(text);
-    editor->Show();
-    editor->VantrelStart();
-    const QDeadlineTimer deadline(60000);
-    while ((dialogs->Messages().empty() || editor->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
-    QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs->Messages().size(), 1u);
-    const QString message = dialogs->Messages()[0].Message;
-    const QString head =
-        QStringLiteral("The value \"ABC-2\" at line 2 cannot be generated.\n\nThe barcode's settings would end at "
-                       "byte ");
-    const QString tail =
-        QStringLiteral(" or later of the EPS file, past its first 16777216 bytes (16 MB): Tessaly opens an EPS file "
-                       "only when its settings end within them.\n\nNo barcode has been generated. "
-                       "Correct or delete the selected row, then press Generate again.");
-    EXPECT_TRUE(message.startsWith(head)) << message.left(300).toStdString();
-    EXPECT_TRUE(message.endsWith(tail)) << message.right(300).toStdString();
-    // The merged text, a byte each character, within the block's bytes.
-    EXPECT_GT(message.mid(head.size()).section(u' ', 0, 0).toLongLong(), tags * 1000);
+    const QString message = generate(QString(1000, u'x'), out.path());
+    // Refused before the lines before the block are measured: the settings
+    // would end at the earliest at the end of the block alone, the short one
+    // with 999 more characters, a byte each, in each tag.
+    EXPECT_EQ(message.toStdString(),
+              ("The value \"ABC-2\" at line 2 cannot be generated.\n\nThe barcode's settings would end at byte " +
+               QString::number(shortBlock + tags * 999) +
+               " or later of the EPS file, past its first 16777216 bytes (16 MB): Tessaly opens an EPS file only "
+               "when its settings end within them.\n\nNo barcode has been generated. Correct or delete the selected "
+               "row, then press Generate again.")
+                  .toStdString());
     EXPECT_TRUE(left.open) << "the list stays open";
     EXPECT_EQ(left.selected, std::vector<std::int64_t>{1}) << "the refused row is selected";
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << "nothing is written";
-    editor->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -52,6 +52,24 @@ qsizetype BlockEnd(const QByteArray& document)
     return blank < 0 ? -1 : blank + 2;
 }
 
+// Where the block of a written file would end after the header lines at
+// their shortest, found by hand: each of the four numbers of its two
+// bounding-box lines one digit long ("0"), the other lines as they are.
+qsizetype EndAfterShortestHeader(const QByteArray& document)
+{
+    const qsizetype end = BlockEnd(document);
+    if (end < 0) return -1;
+    qsizetype longer = 0;
+    const QByteArray header = document.left(document.indexOf("\n%SETTINGS\n"));
+    for (const QByteArray& line : header.split('\n')) {
+        if (!line.startsWith("%%BoundingBox: ") && !line.startsWith("%%HiResBoundingBox: ")) continue;
+        const QList<QByteArray> numbers = line.mid(line.indexOf(' ') + 1).split(' ');
+        if (numbers.size() != 4) return -1;
+        for (const QByteArray& number : numbers) longer += number.size() - 1;
+    }
+    return end - longer;
+}
+
 QByteArray Read(const QString& path)
 {
     QFile file(path);
@@ -109,16 +127,6 @@ const QString kWriterRefusal = QStringLiteral("The barcode's settings would end 
 const QString kWriterRefusalAtLeast =
     QString(kWriterRefusal).replace(QStringLiteral("%1"), QStringLiteral("%1 or later"));
 
-// The byte a refusal names, where the settings would end; -1 for words of
-// another form.
-qsizetype NamedEnd(const QString& words)
-{
-    const QString head = kWriterRefusal.section(u'%', 0, 0);
-    if (!words.contains(head)) return -1;
-    bool read = false;
-    const qsizetype end = words.mid(words.indexOf(head) + head.size()).section(u' ', 0, 0).toLongLong(&read);
-    return read ? end : -1;
-}
 const QString kReaderRefusal = QStringLiteral("The settings block does not end within the first 16777216 bytes "
                                               "(16 MB) of the file, which is all of it that Tessaly reads.");
 
@@ -262,6 +270,8 @@ TEST_F(SettingsBlockLimit, TheBatchRefusesAMergedTextPastTheLimitAndWritesItsNei
         {"long", QString(1000, u'x'), false},
         {"short", QStringLiteral("x"), true},
     };
+    QString refusal;
+    QByteArray neighbour;
     for (const auto& entry : entries) {
         SCOPED_TRACE(entry.name);
         text->SetMergeFields(std::make_shared<const Fields>(Fields{{QStringLiteral("P"), entry.cell}}));
@@ -270,17 +280,21 @@ TEST_F(SettingsBlockLimit, TheBatchRefusesAMergedTextPastTheLimitAndWritesItsNei
             WriteInto(layer, dir.path(), QString::fromLatin1(entry.name), QStringLiteral("EPS"), &failure);
         if (!entry.written) {
             EXPECT_TRUE(path.isEmpty());
-            // Refused before the page is measured: the settings would end
-            // past the merged text, a byte each character, at the earliest.
-            EXPECT_EQ(failure.reason, kWriterRefusalAtLeast.arg(NamedEnd(failure.reason)));
-            EXPECT_GT(NamedEnd(failure.reason), tags * 1000);
+            refusal = failure.reason;
             EXPECT_FALSE(failure.endsRun);
             EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
             continue;
         }
         ASSERT_FALSE(path.isEmpty()) << failure.reason.toStdString();
         EXPECT_TRUE(App::ReadSettingsBlock(path).contains("% Text Object Text: " + QByteArray(tags, 'x') + '\n'));
+        neighbour = Read(path);
     }
+    // Refused before the page is measured: the settings would end at the
+    // earliest after the header lines at their shortest, the block that of
+    // the neighbour with 999 more characters, a byte each, in each tag.
+    const qsizetype neighbourEnd = EndAfterShortestHeader(neighbour);
+    ASSERT_GT(neighbourEnd, 0);
+    EXPECT_EQ(refusal, kWriterRefusalAtLeast.arg(neighbourEnd + tags * 999));
 }
 
 // The tool reads a settings text whose block ends within the limit, and
@@ -290,21 +304,28 @@ TEST_F(SettingsBlockLimit, TheToolRefusesToWriteWhatItsReadersWouldRefuse)
 {
     // A text object of nearly the limit: the settings the tool writes hold
     // more lines than those it read.
-    const QByteArray input =
-        "%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n% Text Object Text: " + QByteArray(kLimit - 500, 'x') + '\n';
-    ASSERT_LE(input.size(), kLimit);
+    const auto input = [](qsizetype characters) {
+        return "%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n% Text Object Text: " + QByteArray(characters, 'x') +
+               '\n';
+    };
+    ASSERT_LE(input(kLimit - 500).size(), kLimit);
     const QString settings = dir.filePath(QStringLiteral("in.txt"));
-    Write(settings, input);
     const QString out = dir.filePath(QStringLiteral("out.eps"));
+    // The EPS file the tool writes of the same text of ten characters.
+    Write(settings, input(10));
+    ASSERT_EQ(RenderToolRun::Start(RenderToolRun::Tool(), {"--settings", settings, "--out", out}).exitCode, 0);
+    const qsizetype shortEnd = EndAfterShortestHeader(Read(out));
+    ASSERT_GT(shortEnd, 0);
+    Write(settings, input(kLimit - 500));
     Write(out, "old contents");
     const RenderToolRun::ToolRun run =
         RenderToolRun::Start(RenderToolRun::Tool(), {"--settings", settings, "--out", out});
     EXPECT_EQ(run.exitCode, 2) << run.error.toStdString();
-    // Refused before the text is measured: the settings would end past the
-    // limit at the earliest.
-    const QString line = run.error.trimmed();
-    EXPECT_EQ(line, QStringLiteral("tessaly-render: ") + kWriterRefusalAtLeast.arg(NamedEnd(line)));
-    EXPECT_GT(NamedEnd(line), kLimit);
+    // Refused before the text is measured: the settings would end at the
+    // earliest after the header lines at their shortest, the block that of
+    // the short text with as many more characters, a byte each.
+    EXPECT_EQ(run.error.trimmed(),
+              QStringLiteral("tessaly-render: ") + kWriterRefusalAtLeast.arg(shortEnd + kLimit - 500 - 10));
     EXPECT_EQ(Read(out), "old contents");
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("in.txt"), QStringLiteral("out.eps")}));
 }
@@ -396,6 +417,8 @@ TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefus
     const qsizetype grown = kLimit - opening.size() - closing.size();
     const QByteArray few = opening + QByteArray(grown, 'n') + closing;
     ASSERT_EQ(BlockEnd('\n' + few) - 1, kLimit);
+    const qsizetype shortestEnd = EndAfterShortestHeader(first) + grown - 10;
+    ASSERT_GT(shortestEnd, kLimit);
     // Save As, the toolbar's Export and its EPS drag each refuse it in the same words.
     const Writer exportEPS = [](SymbologyEditorWindow& editor) {
         ASSERT_TRUE(editor.Toolbar()->ChooseMenuItem(QStringLiteral("ExportButton"), QStringLiteral("EPS")));
@@ -418,13 +441,10 @@ TEST_F(EditorSaveAs, ADocumentAtTheLimitIsSavedAgainAndOneThatWouldPassItIsRefus
         SCOPED_TRACE(way);
         const QStringList refused = saveAgain(few, write);
         ASSERT_EQ(refused.size(), 1);
-        // Refused before the artwork is measured, at a byte past the limit
-        // and no later than where the settings would end: the header lines
-        // with the first block, the note grown.
-        const qsizetype end = NamedEnd(refused[0]);
-        EXPECT_EQ(refused[0], QStringLiteral("Cannot save file\n\n") + kWriterRefusalAtLeast.arg(end));
-        EXPECT_GT(end, kLimit);
-        EXPECT_LE(end, firstEnd + grown - 10);
+        // Refused before the artwork is measured: the settings would end at
+        // the earliest after the header lines at their shortest, the block
+        // the first one saved, the note grown.
+        EXPECT_EQ(refused[0], QStringLiteral("Cannot save file\n\n") + kWriterRefusalAtLeast.arg(shortestEnd));
         EXPECT_EQ(Read(target), "old contents");
     }
 }

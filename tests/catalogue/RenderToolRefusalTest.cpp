@@ -851,7 +851,7 @@ TEST(RenderToolRefusal, ACouponCodeOfOtherDataThanItsDigitsIsRefused)
     // no later than it (YYMMDD), 5 a serial number after its length digit (6
     // to 15 digits), ..., 9 four digits of miscellaneous flags.
     const char* const couponCode =
-        "(8110) Data field is not in the required format: COUPON CODE, 1\u201370 characters Failed check: North "
+        "(8110) Data field is not in the required format: COUPON CODE, 1\u201370 characters. Failed check: North "
         "American coupon code (couponcode).";
     const struct {
         const char* symbology;

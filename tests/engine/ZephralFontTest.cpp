@@ -147,6 +147,53 @@ TEST_F(ZephralFontTest, LooksFacesUpByNameFamilyAndStyle)
     }
 }
 
+// A name finds the face whose name has the same UTF-8 bytes, whatever their
+// count for each character (one to four; two lone surrogates, which UTF-8
+// cannot hold, are converted alike); another letter case, another form of
+// the same letter or a name running on past the face's finds none.
+TEST_F(ZephralFontTest, NamesAreComparedByTheirUTF8Bytes)
+{
+    const QString lone = QStringLiteral("Odd ") + QChar(0xD800);
+    Use({
+        {"Caf\u00e9", "CafeNoir", "Regular", 5, 0, "Caf\u00e9 Noir"},
+        {"Sign", "SignFace", "Regular", 5, 0, "Sign \U0001F600"},
+        {"\u4e09", "San", "Regular", 5, 0, "\u4e09\u4e09"},
+        {"Odd", "OddFace", "Regular", 5, 0, lone},
+        kArial,
+    });
+    struct Case {
+        QString PostScriptName, FullName;
+        QString Expected; // the face's full name; empty for none
+    };
+    const QString longName = QStringLiteral("Caf\u00e9 Noir") + QString(1 << 20, u'x');
+    const Case cases[] = {
+        {"CafeNoir", "Caf\u00e9 Noir", "Caf\u00e9 Noir"},
+        {"SignFace", "Sign \U0001F600", "Sign \U0001F600"},
+        {"San", "\u4e09\u4e09", "\u4e09\u4e09"},
+        {"OddFace", QStringLiteral("Odd ") + QChar(0xDC00), lone},
+        {"CAFENOIR", "caf\u00e9 noir", {}},
+        {"CafeNoir ", "Cafe\u0301 Noir", {}},
+        {"SignFace\U0001F600", "Sign \U0001F601", {}},
+        {"\u4e09", "\u4e09", {}},
+        {"CafeNoir" + QString(1 << 20, u'x'), longName, {}},
+        {"ArialMT" + QString(1 << 20, u' '), "Arial" + QString(1 << 20, u'\u4e09'), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FullName.left(20).toStdString());
+        const auto byPostScriptName = [&] { return ZephralFont::FontWithPostScriptName(c.PostScriptName); };
+        const auto byFullName = [&] { return ZephralFont::FontWithFullName(c.FullName); };
+        if (c.Expected.isEmpty()) {
+            EXPECT_THROW(byPostScriptName(), Platform::InvalidArgumentException);
+            EXPECT_THROW(byFullName(), Platform::InvalidArgumentException);
+            continue;
+        }
+        ASSERT_NO_THROW(byPostScriptName());
+        ASSERT_NO_THROW(byFullName());
+        EXPECT_EQ(byFullName()->FullName(), c.Expected);
+        EXPECT_EQ(byFullName(), byPostScriptName());
+    }
+}
+
 TEST_F(ZephralFontTest, SettingsNamesAFaceAndReadsItBack)
 {
     Use({kOCRA, kOCRB, kArial, {"Helvetica", "Helvetica-Bold", "Bold", 9, FontTraitBold, "Helvetica Bold"}});

@@ -307,6 +307,39 @@ TEST(GS1ElementStringValidator, WordsEveryKind)
     }
 }
 
+// An element's fault on one line, as the editors and the render tool show
+// it: each paragraph's sentence ends before the next begins.
+TEST(GS1ElementStringValidator, WordsAFaultOnOneLineInSentencesApart)
+{
+    const struct {
+        const char* ai;
+        const char* data;
+        bool applicationIdentifier;
+        const char* reason;
+    } cases[] = {
+        {"17", "251331", false,
+         "Data field is not in the required format: USE BY or EXPIRY, 6 digits. Failed check: date as YYMMDD, day 00 "
+         "for none (yymmd0)."},
+        {"426", "987", false,
+         "Data field is not in the required format: COUNTRY - FULL PROCESS, 3 digits. Failed check: ISO 3166 country "
+         "code "
+         "(iso3166)."},
+        {"01", "ABCDEFGHIJKLMN", false, "Data field is not in the required format: GTIN, 14 digits"},
+        {"01", "12345678901234", false,
+         "Incorrect GS1 check digit for application identifier (01): expected 1 instead of 4."},
+        {"01", "123", false, "Data field must be 14 characters."},
+        {"99999", "1", true, "Application identifier is not recognized."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ai) + " " + c.data);
+        const auto fault = GS1ElementStringMessages::ElementStringFault(Q(c.ai), Q(c.data));
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->applicationIdentifier, c.applicationIdentifier);
+        EXPECT_EQ(fault->reason.toStdString(), c.reason);
+    }
+    EXPECT_FALSE(GS1ElementStringMessages::ElementStringFault(QStringLiteral("17"), QStringLiteral("251231")));
+}
+
 TEST(GS1ElementStringValidator, RefusesDataThatFailsTheDictionarysValueChecks)
 {
     const struct {

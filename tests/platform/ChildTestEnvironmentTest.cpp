@@ -21,9 +21,9 @@ TEST(ChildTestEnvironment, RunsInTheChild)
 }
 
 // A test that runs this program again for one test, from a run sharded as a
-// parallel runner shards it and writing a report, has that test run in the
-// child, whichever shard this run takes, and the child writes no report in
-// this run's place.
+// parallel runner shards it, writing a report and in colour, has that test
+// run in the child, whichever shard this run takes, the child's result in
+// plain words, and the child writes no report in this run's place.
 TEST(ChildTestEnvironment, AChildOfAShardedRunRunsTheTestItNames)
 {
     QTemporaryDir dir;
@@ -37,6 +37,7 @@ TEST(ChildTestEnvironment, AChildOfAShardedRunRunsTheTestItNames)
         {"GTEST_SHARD_INDEX", "2"},
         {"GTEST_SHARD_STATUS_FILE", QFile::encodeName(dir.filePath(QStringLiteral("status")))},
         {"GTEST_OUTPUT", "xml:" + QFile::encodeName(report)},
+        {"GTEST_COLOR", "yes"},
     };
     // Set here only for the child's start (this run read them as it began),
     // and as they were after.

@@ -95,6 +95,8 @@ QProcessEnvironment ChildTestEnvironment()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
         environment.remove(QString::fromLatin1(name));
+    // The child's result is read as plain text, whatever colours this run shows.
+    environment.insert(QStringLiteral("GTEST_COLOR"), QStringLiteral("no"));
     return environment;
 }
 

@@ -58,7 +58,8 @@ double CpuBound(double milliseconds);
 // one again, for a test in a process of its own): without what gtest gives
 // this run alone, the shard of a sharded run it takes (which would leave the
 // child's test out) and the report it writes (which the child would write
-// over).
+// over), and in plain text, whatever colours this run shows, so that its
+// result reads as "[  PASSED  ] 1 test".
 QProcessEnvironment ChildTestEnvironment();
 
 // Runs the scenario in a process of its own, where nothing of the test
