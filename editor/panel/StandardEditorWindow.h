@@ -249,7 +249,8 @@ private:
     // Whether the tool's refusal of the opened document stands.
     bool Refused() const { return mDocument && mDocument->Refused(); }
     // The document a new editor makes of the stored defaults: their entries
-    // the render tool reads or a control declares, in order; each other
+    // the render tool reads or a control declares, in order, of a key read
+    // once only the entry the tool reads (in any letter case); each other
     // entry but the editor's own is put in kept.
     std::shared_ptr<BarcodeSettings> StoredDocument(const BarcodeSettings& stored,
                                                     std::vector<std::pair<QString, QString>>* kept) const;
