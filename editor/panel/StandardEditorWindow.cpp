@@ -147,6 +147,15 @@ bool DocumentKey(const EditorPanel::Description& description, const QStringList&
                        [&](const ArtisticLayer::Key& layer) { return SettingsText::SameKey(layer.key, key); });
 }
 
+// Whether the settings hold an entry of one of the editor's own keys.
+bool HoldsEditorEntry(const EditorPanel::Description& description, const BarcodeSettings& settings)
+{
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (description.editorKeys.contains(settings.Key(i), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
 // Whether the render tool reads the entry at index itself, where the
 // settings hold other entries of its key in any letter case: the entries of
 // an element and of a text object are read each time they come; of the
@@ -1827,6 +1836,31 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredDocument(
     return document;
 }
 
+QByteArray StandardEditorWindow::PanelMade()
+{
+    const std::shared_ptr<BarcodeBase> probe = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
+    if (!probe || !mBarcode) return {};
+    probe->SetSymbSettings(mBarcode->SymbSettings());
+    QByteArray made;
+    try {
+        ApplyOwnValueArea(*probe);
+    } catch (const std::exception& refused) {
+        made += refused.what();
+    }
+    for (const Built& built : mApplyOrder) {
+        if (!built.description->apply || DocumentRowChosen(dynamic_cast<const DesktopPopupMenu*>(built.control)) ||
+            ShowsWrittenValue(built, *probe)) {
+            continue;
+        }
+        try {
+            built.description->apply(*probe, *mValues);
+        } catch (const std::exception& refused) {
+            made += refused.what();
+        }
+    }
+    return probe->SymbSettings()->ToString() + made;
+}
+
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
 {
     std::shared_ptr<BarcodeSettings> settings = GetFinishing() ? GetFinishing()->Settings() : nullptr;
@@ -1930,7 +1964,17 @@ void StandardEditorWindow::EditorOpening()
             mStoreKept.clear();
             if (stored) loading = StoredDocument(*stored, &mStoreKept);
         }
-        if (loading) LoadSettings(loading, stored.get());
+        if (loading && stored && HoldsEditorEntry(mDescription, *stored)) {
+            // The editor's own stored choices are taken only where the panel
+            // makes of the document with them what it makes without them;
+            // else the document's own reading stands.
+            LoadSettings(loading, nullptr);
+            const QByteArray read = PanelMade();
+            LoadSettings(loading, stored.get());
+            if (PanelMade() != read) LoadSettings(loading, nullptr);
+        } else if (loading) {
+            LoadSettings(loading, stored.get());
+        }
         if (loading && !mLoadFromSettings && mDocument) mDocument->SetOpenedFromDefaults();
     } catch (const std::exception&) {
         // The panel keeps what it shows, and the window stays usable; a

@@ -254,6 +254,10 @@ private:
     // entry but the editor's own is put in kept.
     std::shared_ptr<BarcodeSettings> StoredDocument(const BarcodeSettings& stored,
                                                     std::vector<std::pair<QString, QString>>* kept) const;
+    // What the panel as loaded makes of the encoder's document: the settings
+    // of a new encoder holding it once every control has applied, and the
+    // refusals of those that could not.
+    QByteArray PanelMade();
     // The words of the control of one of the editor's sheets that shows the
     // key, as the control declares them (SheetKeys); empty for none. Each
     // sheet of the toolbar is made once, not shown, to read its controls.

@@ -1,16 +1,21 @@
 // A new editor made from the stored defaults holds what the render tool
-// reads of them: of stored entries whose keys differ only in letter case the
-// new document holds the one the tool reads, once. Each is judged by the
-// tool's reading and picture of the stored document, and by zxing-cpp's
-// decoding.
+// reads of them: an input type the Data Matrix editor stored for itself is
+// shown only where it reads the stored document as the tool does, and of
+// stored entries whose keys differ only in letter case the new document
+// holds the one the tool reads, once. Each is judged by the tool's reading
+// and picture of the stored document, and by zxing-cpp's decoding.
 #include "editors/support/EditorHarness.h"
 
 #include "editors/RegisterEditors.h"
+#include "editors/twod/BarcodeDataMatrixWin.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +23,8 @@
 #include <algorithm>
 
 namespace {
+
+using Area = GS1ElementStringTextAreaDesktopControl;
 
 class StoredDefaultsReadingTest : public EditorHarness::Harness {
 protected:
@@ -92,6 +99,66 @@ protected:
         return editor;
     }
 };
+
+// Stored defaults of a Data Matrix document and an input type of the
+// editor's: where the type would read the document otherwise than the tool
+// (plain text that looks like element strings under Auto, element strings
+// under Plain Text), the new editor reads it as the tool does; elsewhere it
+// shows the stored type. Closing untouched stores what the tool reads.
+TEST_F(StoredDefaultsReadingTest, AStoredInputTypeIsShownOnlyWhereItReadsTheDocumentAsTheToolDoes)
+{
+    struct Case {
+        const char* name;
+        bool elements; // the document holds element strings (input mode 2), else plain text (0)
+        QString content;
+        const char* type; // the stored input type
+        bool agrees;      // the type reads the document as the tool does
+    };
+    const QString gtin = QStringLiteral("(01)09501101530003");
+    const EditorPanel::EditorRecord& record = EditorPanel::RecordOf<BarcodeDataMatrixWin>();
+    const QString key = record.description.preferenceKey;
+    for (const Case& c : {
+             Case{"plain text like element strings, Auto", false, gtin, "Auto", false},
+             Case{"element strings, Plain Text", true, gtin, "Plain Text", false},
+             Case{"plain text like element strings, Plain Text", false, gtin, "Plain Text", true},
+             Case{"element strings, GS1 Element Strings", true, gtin, "GS1 Element Strings", true},
+             Case{"element strings, Auto", true, gtin, "Auto", true},
+             Case{"plain text, Plain Text", false, QStringLiteral("Tessaly"), "Plain Text", true},
+         }) {
+        SCOPED_TRACE(c.name);
+        ZephralDataMatrix dm;
+        if (c.elements) {
+            dm.SetElements(
+                {std::make_shared<GS1ElementString>(QStringLiteral("01"), QStringLiteral("09501101530003"))});
+        } else {
+            dm.SetValue(c.content);
+        }
+        BarcodeSettings stored = *dm.SymbSettings();
+        stored.Add(QStringLiteral("Editor Input Mode"), QString::fromLatin1(c.type));
+        Store(key, stored);
+        const TestSupport::Decoded toolRead = Decoded(Tool(stored.ToString()).picture);
+        ASSERT_EQ(toolRead.symbologyIdentifier, c.elements ? "]d2" : "]d1");
+
+        auto* editor = dynamic_cast<BarcodeDataMatrixWin*>(ExpectDrawnAsTheToolDraws(record, stored));
+        ASSERT_NE(editor, nullptr);
+        Area* area = editor->ContentField();
+        EXPECT_EQ(area->ElementStringIntent(), c.elements) << "the content is read otherwise than the tool reads it";
+        if (c.agrees) {
+            EXPECT_EQ(Area::TypeToString(area->Type()).toStdString(), c.type) << "the stored type";
+        }
+        CloseAll(editor);
+
+        // Closed untouched: the defaults the tool reads as it read the stored ones.
+        const auto closed = Stored(key);
+        ASSERT_TRUE(closed);
+        const ToolVerdict again = Tool(closed->ToString());
+        ASSERT_EQ(again.exitCode, 0) << again.message.toStdString();
+        const TestSupport::Decoded read = Decoded(again.picture);
+        EXPECT_EQ(read.text, toolRead.text);
+        EXPECT_EQ(read.symbologyIdentifier, toolRead.symbologyIdentifier);
+        Preferences::Prefs()->RemoveKey(key);
+    }
+}
 
 // Stored defaults holding, beside an entry the tool reads, another of its key
 // in another letter case, before or after it: the new editor's document and
