@@ -147,6 +147,43 @@ bool DocumentKey(const EditorPanel::Description& description, const QStringList&
                        [&](const ArtisticLayer::Key& layer) { return SettingsText::SameKey(layer.key, key); });
 }
 
+// Whether the settings hold an entry of one of the editor's own keys.
+bool HoldsEditorEntry(const EditorPanel::Description& description, const BarcodeSettings& settings)
+{
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (description.editorKeys.contains(settings.Key(i), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+// Whether the render tool reads the entry at index itself, where the
+// settings hold other entries of its key in any letter case: the entries of
+// an element and of a text object are read each time they come; of the
+// entries that choose the encoder the first is read (the tool refuses those
+// that name another, which are all kept, refused as it refuses them); of any
+// other key the last, every one before it read over.
+bool ToolReadsEntry(const BarcodeSettings& settings, std::int64_t index)
+{
+    const QString key = settings.Key(index);
+    if (!SettingsText::ElementEntriesWith(settings, index).empty()) return true;
+    const std::vector<std::int64_t> object = ArtisticLayer::TextObjectEntriesWith(settings, index);
+    if (!object.empty() && SettingsText::SameKey(settings.Key(object.back()), QStringLiteral("Text"))) return true;
+    if (SettingsText::SameKey(key, QStringLiteral("Library")) ||
+        SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
+        std::int64_t first = -1;
+        for (std::int64_t i = 0; i < settings.Count(); ++i) {
+            if (!SettingsText::SameKey(settings.Key(i), key)) continue;
+            if (settings.Value(i).compare(settings.Value(index), Qt::CaseInsensitive) != 0) return true;
+            if (first < 0) first = i;
+        }
+        return first == index;
+    }
+    for (std::int64_t i = index + 1; i < settings.Count(); ++i) {
+        if (SettingsText::SameKey(settings.Key(i), key)) return false;
+    }
+    return true;
+}
+
 std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
 {
     try {
@@ -1792,12 +1829,38 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredDocument(
     for (std::int64_t i = 0; i < stored.Count(); ++i) {
         const QString key = stored.Key(i);
         if (DocumentKey(mDescription, readKeys, key)) {
-            document->Add(key, stored.Value(i));
+            // Once per key, the entry the tool reads.
+            if (ToolReadsEntry(stored, i)) document->Add(key, stored.Value(i));
         } else if (kept && !mDescription.editorKeys.contains(key, Qt::CaseInsensitive)) {
             kept->emplace_back(key, stored.Value(i));
         }
     }
     return document;
+}
+
+QByteArray StandardEditorWindow::PanelMade()
+{
+    const std::shared_ptr<BarcodeBase> probe = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
+    if (!probe || !mBarcode) return {};
+    probe->SetSymbSettings(mBarcode->SymbSettings());
+    QByteArray made;
+    try {
+        ApplyOwnValueArea(*probe);
+    } catch (const std::exception& refused) {
+        made += refused.what();
+    }
+    for (const Built& built : mApplyOrder) {
+        if (!built.description->apply || DocumentRowChosen(dynamic_cast<const DesktopPopupMenu*>(built.control)) ||
+            ShowsWrittenValue(built, *probe)) {
+            continue;
+        }
+        try {
+            built.description->apply(*probe, *mValues);
+        } catch (const std::exception& refused) {
+            made += refused.what();
+        }
+    }
+    return probe->SymbSettings()->ToString() + made;
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
@@ -1903,7 +1966,17 @@ void StandardEditorWindow::EditorOpening()
             mStoreKept.clear();
             if (stored) loading = StoredDocument(*stored, &mStoreKept);
         }
-        if (loading) LoadSettings(loading, stored.get());
+        if (loading && stored && HoldsEditorEntry(mDescription, *stored)) {
+            // The editor's own stored choices are taken only where the panel
+            // makes of the document with them what it makes without them;
+            // else the document's own reading stands.
+            LoadSettings(loading, nullptr);
+            const QByteArray read = PanelMade();
+            LoadSettings(loading, stored.get());
+            if (PanelMade() != read) LoadSettings(loading, nullptr);
+        } else if (loading) {
+            LoadSettings(loading, stored.get());
+        }
         if (loading && !mLoadFromSettings && mDocument) mDocument->SetOpenedFromDefaults();
     } catch (const std::exception&) {
         // The panel keeps what it shows, and the window stays usable; a

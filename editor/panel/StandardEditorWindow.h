@@ -249,10 +249,15 @@ private:
     // Whether the tool's refusal of the opened document stands.
     bool Refused() const { return mDocument && mDocument->Refused(); }
     // The document a new editor makes of the stored defaults: their entries
-    // the render tool reads or a control declares, in order; each other
+    // the render tool reads or a control declares, in order, of a key read
+    // once only the entry the tool reads (in any letter case); each other
     // entry but the editor's own is put in kept.
     std::shared_ptr<BarcodeSettings> StoredDocument(const BarcodeSettings& stored,
                                                     std::vector<std::pair<QString, QString>>* kept) const;
+    // What the panel as loaded makes of the encoder's document: the settings
+    // of a new encoder holding it once every control has applied, and the
+    // refusals of those that could not.
+    QByteArray PanelMade();
     // The words of the control of one of the editor's sheets that shows the
     // key, as the control declares them (SheetKeys); empty for none. Each
     // sheet of the toolbar is made once, not shown, to read its controls.

@@ -1,15 +1,20 @@
 // Every editor of the editor table closed with each of its options changed
 // (each row of each menu of its panel, the input types of a content area
 // among them, each check box), its stored defaults holding besides entries
-// of no document of the editor (an unknown key, the other editors' own
-// keys): a new editor made from them writes, through every writer, only
-// entries the render tool reads (the encoder's reader and the artwork
-// layer's tables); its picture is the tool's picture of its EPS, each EPS
-// reopened from File > Open draws the tool's picture and writes the same
-// block again, no writer refuses it, and the stored entries of no document
-// stay in the store as they were. The regular run takes one option of each
-// editor, turning with the commit; TESSALY_OWN_ENTRIES_TABLE=1 takes every
-// option and prints each editor's counts.
+// of no document of the editor (an unknown key, the entries the tool does
+// not read in any editor's stored defaults): a new editor made from them
+// shows the options it was closed with (closed untouched, it stores the
+// same defaults again), and writes, through every writer, only entries the
+// render tool reads, as the tool reads them (no entry of a key more often
+// than the tool's own reading of the file holds the key); the settings it
+// carries are the stored entries the tool reads, as stored; its picture is
+// the tool's picture of its EPS, each EPS reopened from File > Open draws
+// the tool's picture and writes the same block again, no writer refuses
+// it, and the stored entries of no document stay in the store as they
+// were. The regular run takes one option of each editor, turning with the
+// commit, and every input type of a content area;
+// TESSALY_OWN_ENTRIES_TABLE=1 takes every option and prints each editor's
+// counts.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
@@ -93,24 +98,48 @@ std::vector<Option> OptionsOf(StandardEditorWindow& editor)
     return options;
 }
 
-// The keys of a settings block that the render tool reads for the editor:
-// those its encoder's reader and the artwork layer's tables name, and the
-// entries that choose the encoder.
-QStringList UnreadKeys(const EditorPanel::Description& d, const BarcodeSettings& block)
+// The options the panel shows: each menu's row (a content area's input type
+// among them) and each check box, by the control's place.
+QString Choices(StandardEditorWindow& editor)
 {
-    const QStringList read = d.newEncoder()->ReadKeys();
-    const auto& layer = ArtisticLayer::Keys();
-    QStringList unread;
+    QStringList shown;
+    for (std::int64_t i = 0; i < editor.ControlCount(); ++i) {
+        QObject* control = editor.ControlAt(i);
+        auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(control);
+        if (auto* area = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(control)) menu = area->TypeMenu();
+        if (menu && Usable(editor, menu)) shown << QStringLiteral("%1: %2").arg(menu->Name(), menu->SelectedRowText());
+        if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(control); box && Usable(editor, box)) {
+            shown << QStringLiteral("%1: %2").arg(box->Name(),
+                                                  box->Value() ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+// Whether the render tool reads each entry of a settings block, as its own
+// reading of the block tells (the settings block of the EPS it writes of
+// it): of each key, no more entries than that reading holds of the key, the
+// last ones, which the first are read over.
+std::vector<bool> ReadByTool(const BarcodeSettings& block, const BarcodeSettings& reading)
+{
+    std::vector<bool> read(std::size_t(block.Count()));
     for (std::int64_t i = 0; i < block.Count(); ++i) {
         const QString key = block.Key(i);
-        const bool ofLayer = std::any_of(
-            layer.begin(), layer.end(), [&](const ArtisticLayer::Key& k) { return SettingsText::SameKey(k.key, key); });
-        if (ofLayer || read.contains(key, Qt::CaseInsensitive) ||
-            SettingsText::SameKey(key, QStringLiteral("Library")) ||
-            SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
-            continue;
-        }
-        unread << key + QStringLiteral(": ") + block.Value(i);
+        std::int64_t held = 0, after = 0;
+        for (std::int64_t r = 0; r < reading.Count(); ++r) held += SettingsText::SameKey(reading.Key(r), key);
+        for (std::int64_t j = i + 1; j < block.Count(); ++j) after += SettingsText::SameKey(block.Key(j), key);
+        read[std::size_t(i)] = after < held;
+    }
+    return read;
+}
+
+// The entries of the block the tool does not read, as "key: value".
+QStringList UnreadEntries(const BarcodeSettings& block, const BarcodeSettings& reading)
+{
+    const std::vector<bool> read = ReadByTool(block, reading);
+    QStringList unread;
+    for (std::int64_t i = 0; i < block.Count(); ++i) {
+        if (!read[std::size_t(i)]) unread << block.Key(i) + QStringLiteral(": ") + block.Value(i);
     }
     return unread;
 }
@@ -131,6 +160,12 @@ protected:
     {
         ASSERT_TRUE(Preferences::SetTextWithinLimit(key, QString::fromLatin1(settings.ToBase64())).words.isEmpty());
     }
+    // The tool's reading of a settings block; an empty one where it refuses it.
+    BarcodeSettings Reading(const BarcodeSettings& block)
+    {
+        const auto read = BarcodeSettings::FromString(ToolBlock(block.ToString()));
+        return read ? *read : BarcodeSettings();
+    }
     void CloseAll(StandardEditorWindow* editor)
     {
         if (editor) editor->close();
@@ -148,37 +183,55 @@ struct Met {
     bool storeLost = false;     // a stored entry of no document was not kept in the store
     bool unlike = false;        // the new editor's picture is not the tool's
     bool fromStore = false;     // the new editor's document is not the stored entries the tool reads
+    bool choices = false;       // the new editor, closed untouched, stores other defaults than it was made from
 };
 
 TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptionChangedAndClosed)
 {
     const bool whole = std::getenv("TESSALY_OWN_ENTRIES_TABLE") != nullptr;
     SCOPED_TRACE(TestSupport::TableTurnTrace());
-    // The keys each editor keeps for itself, over the whole table.
+    // The defaults a drawn document of each editor leaves, and the keys of
+    // the entries of them that the tool does not read, over the whole table,
+    // with the keys the editors declare their own.
+    std::vector<std::optional<BarcodeSettings>> seeds;
     std::vector<QString> ownKeys;
+    const auto addOwn = [&ownKeys](const QString& key) {
+        if (std::none_of(ownKeys.begin(), ownKeys.end(),
+                         [&](const QString& k) { return SettingsText::SameKey(k, key); }))
+            ownKeys.push_back(key);
+    };
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
-        for (const QString& key : record.description.editorKeys) {
-            if (std::none_of(ownKeys.begin(), ownKeys.end(),
-                             [&](const QString& k) { return SettingsText::SameKey(k, key); }))
-                ownKeys.push_back(key);
-        }
+        seeds.emplace_back();
+        if (record.description.preferenceKey.isEmpty()) continue;
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        const BarcodeSettings drawn = DrawnFreshDocument(record);
+        CloseAll(Open(record, std::make_shared<BarcodeSettings>(drawn)));
+        const auto seeded = Stored(record.description.preferenceKey);
+        ASSERT_TRUE(seeded);
+        seeds.back() = *seeded;
+        for (const QString& entry : UnreadEntries(*seeded, Reading(*seeded)))
+            addOwn(entry.section(QStringLiteral(": "), 0, 0));
+        for (const QString& key : record.description.editorKeys) addOwn(key);
+        Preferences::Prefs()->RemoveKey(record.description.preferenceKey);
     }
     std::size_t editorIndex = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& d = record.description;
         const std::string name = d.windowClass.toStdString();
         SCOPED_TRACE(name);
-        if (d.preferenceKey.isEmpty()) continue;
-        // The defaults a drawn document leaves, with the entries of no document
-        // of this editor beside them.
-        const BarcodeSettings drawn = DrawnFreshDocument(record);
-        CloseAll(Open(record, std::make_shared<BarcodeSettings>(drawn)));
-        const auto seeded = Stored(d.preferenceKey);
+        const std::optional<BarcodeSettings>& seeded = seeds[editorIndex];
+        if (d.preferenceKey.isEmpty()) {
+            ++editorIndex;
+            continue;
+        }
         ASSERT_TRUE(seeded);
+        // The defaults a drawn document left, with the entries of no document
+        // of this editor beside them.
         BarcodeSettings seed = *seeded;
         std::vector<std::pair<QString, QString>> foreign{{QStringLiteral("Zz Unknown"), QStringLiteral("7")}};
         for (const QString& key : ownKeys) {
-            if (!d.editorKeys.contains(key, Qt::CaseInsensitive)) foreign.emplace_back(key, QStringLiteral("1"));
+            if (!seed.HasKey(key) && !d.editorKeys.contains(key, Qt::CaseInsensitive))
+                foreign.emplace_back(key, QStringLiteral("1"));
         }
         for (const auto& [key, value] : foreign) seed.Add(key, value);
 
@@ -191,17 +244,19 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
         CloseAll(probe);
 
         int taken = 0, inFile = 0, foreignInFile = 0, otherwise = 0, refused = 0, notDrawn = 0, storeLost = 0,
-            unlike = 0, fromStore = 0;
+            unlike = 0, fromStore = 0, choices = 0;
         const std::size_t turn = TestSupport::TableTurn() + editorIndex++;
         for (std::size_t o = 0; o < options.size(); ++o) {
-            if (!whole && !TestSupport::Sampled(o, options.size(), turn)) continue;
+            // A content area's input types are few, each reading the content its own way.
+            if (!whole && !options[o].typeMenu && !TestSupport::Sampled(o, options.size(), turn)) continue;
             const Option& option = options[o];
             SCOPED_TRACE(option.label.toStdString());
             ++taken;
             Met met;
-            // The entries a file or the writers' settings carry that the tool does not read.
-            const auto note = [&](const BarcodeSettings& carriedBy) {
-                const QStringList unread = UnreadKeys(d, carriedBy);
+            // The entries a file or the writers' settings carry that the tool
+            // does not read, by its reading of them.
+            const auto note = [&](const BarcodeSettings& carriedBy, const BarcodeSettings& reading) {
+                const QStringList unread = UnreadEntries(carriedBy, reading);
                 for (const QString& entry : unread) {
                     const bool ofStore = std::any_of(foreign.begin(), foreign.end(), [&](const auto& kept) {
                         return entry == kept.first + QStringLiteral(": ") + kept.second;
@@ -225,6 +280,10 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
                 box->SetValue(!box->Value());
             }
             clock.Advance(1000);
+            // Refused, what it stores is the typed value, which a stored
+            // choice of the editor's own may read otherwise.
+            const bool closedRefused = !editor->ErrorMessage().isEmpty();
+            const QString closedChoices = Choices(*editor);
             CloseAll(editor);
             const auto stored = Stored(d.preferenceKey);
             ASSERT_TRUE(stored);
@@ -236,32 +295,37 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
             StandardEditorWindow* fresh = Open(record);
             ASSERT_NE(fresh, nullptr);
             clock.Advance(1000);
+            const QString freshChoices = Choices(*fresh);
             const auto carried = fresh->GetFinishing()->SavedSettings();
             if (!fresh->ErrorMessage().isEmpty() && Tool(carried->ToString()).exitCode != 0) {
                 met.notDrawn = true;
             } else {
                 // The settings Copy, Print, Send To, Export, the drag and a
-                // batch carry: the stored entries the tool reads, as stored.
-                note(*carried);
+                // batch carry: the stored entries the tool reads, as stored,
+                // and no entry it does not read.
+                const BarcodeSettings storedReading = Reading(*stored);
+                const std::vector<bool> readStored = ReadByTool(*stored, storedReading);
                 BarcodeSettings read;
-                const QStringList unreadStored = UnreadKeys(d, *stored);
                 for (std::int64_t i = 0; i < stored->Count(); ++i) {
-                    if (!unreadStored.contains(stored->Key(i) + QStringLiteral(": ") + stored->Value(i)))
-                        read.Add(stored->Key(i), stored->Value(i));
+                    if (readStored[std::size_t(i)]) read.Add(stored->Key(i), stored->Value(i));
                 }
                 met.fromStore = carried->ToString() != read.ToString();
                 EXPECT_EQ(carried->ToString().toStdString(), read.ToString().toStdString())
                     << "the new editor's document is not the stored entries the tool reads";
+                const QStringList unreadCarried = note(*carried, met.fromStore ? Reading(*carried) : storedReading);
+                EXPECT_TRUE(unreadCarried.isEmpty())
+                    << "the carried settings hold " << unreadCarried.join(", ").toStdString();
                 const QString eps = Save(fresh, QStringLiteral("FileSaveAsEPS"), QStringLiteral("fresh.eps"));
                 const QString png = Save(fresh, QStringLiteral("FileSaveAsPNG"), QStringLiteral("fresh.png"));
                 met.refused |= eps.isEmpty() || png.isEmpty();
                 if (!eps.isEmpty()) {
                     const QByteArray block = SettingsBlock(eps);
                     const auto written = BarcodeSettings::FromString(block);
-                    const QStringList unread = note(*written);
-                    EXPECT_TRUE(unread.isEmpty()) << "the EPS carries " << unread.join(", ").toStdString();
                     QByteArray file;
                     if (QFile f(eps); f.open(QIODevice::ReadOnly)) file = f.readAll();
+                    const auto fileReading = BarcodeSettings::FromString(ToolBlock(file));
+                    const QStringList unread = note(*written, fileReading ? *fileReading : BarcodeSettings());
+                    EXPECT_TRUE(unread.isEmpty()) << "the EPS carries " << unread.join(", ").toStdString();
                     const ToolVerdict tool = Tool(file);
                     if (tool.exitCode == 0 && !png.isEmpty()) {
                         met.unlike |= TestSupport::Differing(QImage(png).convertToFormat(QImage::Format_RGB32),
@@ -283,7 +347,9 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
                         }
                         if (!again.isEmpty()) {
                             const QByteArray againBlock = SettingsBlock(again);
-                            note(*BarcodeSettings::FromString(againBlock));
+                            // Its reading is the first file's, whose block it is to be.
+                            note(*BarcodeSettings::FromString(againBlock),
+                                 fileReading ? *fileReading : BarcodeSettings());
                             met.otherwise |= againBlock != block;
                             EXPECT_EQ(againBlock.toStdString(), block.toStdString()) << "written again as opened";
                         }
@@ -302,6 +368,14 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
                 QFile::remove(png);
             }
             CloseAll(fresh);
+            // Closed untouched, it stores what the unrefused editor it was made after stored.
+            const auto storedAgain = closedRefused ? stored : Stored(d.preferenceKey);
+            met.choices = !storedAgain || storedAgain->ToString() != stored->ToString();
+            EXPECT_EQ((storedAgain ? storedAgain->ToString() : QByteArray()).toStdString(),
+                      stored->ToString().toStdString())
+                << "the new editor showing\n"
+                << freshChoices.toStdString() << "\nafter one closed showing\n"
+                << closedChoices.toStdString() << "\nstores other defaults";
             EXPECT_FALSE(met.storeLost) << "a stored entry of no document was not kept:\n"
                                         << stored->ToString().toStdString();
             EXPECT_FALSE(met.refused) << "a writer refused, or the reopened editor";
@@ -315,6 +389,7 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
             storeLost += met.storeLost;
             unlike += met.unlike;
             fromStore += met.fromStore;
+            choices += met.choices;
         }
         // The next editor starts from nothing stored.
         Preferences::Prefs()->RemoveKey(d.preferenceKey);
@@ -322,7 +397,8 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
             std::cout << name << "\toptions " << taken << "\town entry in a file " << inFile
                       << "\tother stored entry in a file " << foreignInFile << "\tread back otherwise " << otherwise
                       << "\trefused " << refused << "\tpicture unlike " << unlike << "\tstore entry lost " << storeLost
-                      << "\tnew document otherwise " << fromStore << "\ttool refuses too " << notDrawn << '\n';
+                      << "\tnew document otherwise " << fromStore << "\tstored otherwise again " << choices
+                      << "\ttool refuses too " << notDrawn << '\n';
         }
     }
 }

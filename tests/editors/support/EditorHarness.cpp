@@ -293,6 +293,27 @@ Harness::ToolVerdict Harness::Tool(const QByteArray& settings)
     return verdict;
 }
 
+QByteArray Harness::ToolBlock(const QByteArray& settings)
+{
+    const QString input = dir.filePath(QStringLiteral("tool-reading.txt"));
+    const QString output = dir.filePath(QStringLiteral("tool-reading.eps"));
+    QFile file(input);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(settings);
+    file.close();
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
+                  {QStringLiteral("--settings"), input, QStringLiteral("--out"), output});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    const QByteArray block =
+        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(output)
+            ? SettingsBlock(output)
+            : QByteArray();
+    QFile::remove(input);
+    QFile::remove(output);
+    return block;
+}
+
 BarcodeSettings Harness::DrawnFreshDocument(const EditorPanel::EditorRecord& record)
 {
     StandardEditorWindow* fresh = Open(record);

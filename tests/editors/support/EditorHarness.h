@@ -145,6 +145,9 @@ protected:
         QImage picture;
     };
     ToolVerdict Tool(const QByteArray& settings);
+    // The settings block of the EPS the render tool writes of a settings
+    // text, what it reads of it; empty where it refuses it.
+    QByteArray ToolBlock(const QByteArray& settings);
     // The fresh editor's settings, given a value its symbol draws where it
     // has none: a two-dimensional symbol's Base64 text, a GTIN, a GTIN's
     // element string, a Codabar text.
