@@ -506,22 +506,14 @@ TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
     }
 }
 
-// Connections that never finish a message, each sending its part as fast as
-// the instance reads it until told to stop, on a thread of their own.
-class NeverFinishing {
+// Connections made on a thread of their own, which sends on them until the
+// object ends.
+class PeerThread {
 public:
-    NeverFinishing(const QString& name, std::vector<QByteArray> parts, int count) : mParts(std::move(parts))
-    {
-        if (::pipe2(mStop, O_CLOEXEC) != 0) mStop[0] = mStop[1] = -1;
-        std::promise<int> connected;
-        mConnected = connected.get_future();
-        mThread = std::thread(
-            [this, name, count, connected = std::move(connected)]() mutable { Run(name, count, connected); });
-    }
-    ~NeverFinishing()
+    ~PeerThread()
     {
         if (mStop[1] >= 0 && ::write(mStop[1], "x", 1) != 1) std::abort();
-        mThread.join();
+        if (mThread.joinable()) mThread.join();
         for (const int end : mStop) {
             if (end >= 0) ::close(end);
         }
@@ -529,58 +521,78 @@ public:
     // How many connected, once all have tried.
     int Connected() { return mConnected.get(); }
 
-private:
-    void Run(const QString& name, int count, std::promise<int>& connected)
+protected:
+    // Connects count sockets to the instance named, tells how many did, then
+    // runs send on them with the end of a pipe readable once the object ends.
+    template <typename Send>
+    void Start(const QString& name, int count, Send send)
     {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(name);
-        std::copy_n(path.constData(), std::min<qsizetype>(path.size(), sizeof address.sun_path - 1), address.sun_path);
-        std::vector<int> sockets;
-        std::vector<qsizetype> sent;
-        for (int i = 0; i < count; ++i) {
-            const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            if (socket < 0) break;
-            if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-                ::close(socket);
-                break;
-            }
-            sockets.push_back(socket);
-            sent.push_back(0);
-        }
-        connected.set_value(static_cast<int>(sockets.size()));
-        for (;;) {
-            std::vector<pollfd> waiting{{mStop[0], POLLIN, 0}};
-            std::vector<std::size_t> which;
-            for (std::size_t i = 0; i < sockets.size(); ++i) {
-                if (sent[i] < mParts[i % mParts.size()].size()) {
-                    waiting.push_back({sockets[i], POLLOUT, 0});
-                    which.push_back(i);
+        if (::pipe2(mStop, O_CLOEXEC) != 0) mStop[0] = mStop[1] = -1;
+        std::promise<int> connected;
+        mConnected = connected.get_future();
+        mThread = std::thread([stop = mStop[0], name, count, connected = std::move(connected), send]() mutable {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(name);
+            std::copy_n(path.constData(), std::min<qsizetype>(path.size(), sizeof address.sun_path - 1),
+                        address.sun_path);
+            std::vector<int> sockets;
+            for (int i = 0; i < count; ++i) {
+                const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+                if (socket < 0) break;
+                if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                    ::close(socket);
+                    break;
                 }
+                sockets.push_back(socket);
             }
-            if (::poll(waiting.data(), waiting.size(), -1) < 0 && errno != EINTR) break;
-            if (waiting[0].revents) break;
-            for (std::size_t k = 0; k < which.size(); ++k) {
-                if (!waiting[k + 1].revents) continue;
-                const std::size_t i = which[k];
-                const QByteArray& part = mParts[i % mParts.size()];
-                const ssize_t wrote =
-                    ::send(sockets[i], part.constData() + sent[i], part.size() - sent[i], MSG_NOSIGNAL | MSG_DONTWAIT);
-                // One the instance ended sends no more.
-                if (wrote > 0) {
-                    sent[i] += wrote;
-                } else if (wrote < 0 && errno != EAGAIN && errno != EINTR) {
-                    sent[i] = part.size();
-                }
-            }
-        }
-        for (const int socket : sockets) ::close(socket);
+            connected.set_value(static_cast<int>(sockets.size()));
+            send(sockets, stop);
+            for (const int socket : sockets) ::close(socket);
+        });
     }
 
-    const std::vector<QByteArray> mParts;
+private:
     int mStop[2] = {-1, -1};
     std::future<int> mConnected;
     std::thread mThread;
+};
+
+// Connections that never finish a message, each sending its part as fast as
+// the instance reads it until told to stop.
+class NeverFinishing : public PeerThread {
+public:
+    NeverFinishing(const QString& name, std::vector<QByteArray> parts, int count)
+    {
+        Start(name, count, [parts = std::move(parts)](const std::vector<int>& sockets, int stop) {
+            std::vector<qsizetype> sent(sockets.size());
+            for (;;) {
+                std::vector<pollfd> waiting{{stop, POLLIN, 0}};
+                std::vector<std::size_t> which;
+                for (std::size_t i = 0; i < sockets.size(); ++i) {
+                    if (sent[i] < parts[i % parts.size()].size()) {
+                        waiting.push_back({sockets[i], POLLOUT, 0});
+                        which.push_back(i);
+                    }
+                }
+                if (::poll(waiting.data(), waiting.size(), -1) < 0 && errno != EINTR) break;
+                if (waiting[0].revents) break;
+                for (std::size_t k = 0; k < which.size(); ++k) {
+                    if (!waiting[k + 1].revents) continue;
+                    const std::size_t i = which[k];
+                    const QByteArray& part = parts[i % parts.size()];
+                    const ssize_t wrote = ::send(sockets[i], part.constData() + sent[i], part.size() - sent[i],
+                                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+                    // One the instance ended sends no more.
+                    if (wrote > 0) {
+                        sent[i] += wrote;
+                    } else if (wrote < 0 && errno != EAGAIN && errno != EINTR) {
+                        sent[i] = part.size();
+                    }
+                }
+            }
+        });
+    }
 };
 
 // A launch that comes after hundreds of connections that never finish their
@@ -1542,30 +1554,11 @@ TEST(Process, AQuitSignalBehindAThousandLaunchesIsAnsweredBeforeTheirDocumentsOp
 // their own. The last MaxHeldMessages connected send their first byte a turn
 // before the others, so that they, the newest, are the ones holding the
 // places for parts of messages.
-class Trickling {
+class Trickling : public PeerThread {
 public:
     Trickling(const QString& name, int count)
     {
-        if (::pipe2(mStop, O_CLOEXEC) != 0) mStop[0] = mStop[1] = -1;
-        std::promise<int> connected;
-        mConnected = connected.get_future();
-        mThread = std::thread([this, name, count, connected = std::move(connected)]() mutable {
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const QByteArray path = QFile::encodeName(name);
-            std::copy_n(path.constData(), std::min<qsizetype>(path.size(), sizeof address.sun_path - 1),
-                        address.sun_path);
-            std::vector<int> sockets;
-            for (int i = 0; i < count; ++i) {
-                const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-                if (socket < 0) break;
-                if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-                    ::close(socket);
-                    break;
-                }
-                sockets.push_back(socket);
-            }
-            connected.set_value(static_cast<int>(sockets.size()));
+        Start(name, count, [](const std::vector<int>& sockets, int stop) {
             // The size of the largest message, then its bytes, one at a time.
             char size[4];
             qToBigEndian<quint32>(SingleInstance::MaxMessageBytes, size);
@@ -1578,27 +1571,12 @@ public:
                     // One the instance ended sends no more.
                     if (::send(sockets[i], &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) ++sent[i];
                 }
-                pollfd stop{mStop[0], POLLIN, 0};
+                pollfd waiting{stop, POLLIN, 0};
                 // The pace of the trickle, well inside the time after which a connection has stopped sending.
-                if (::poll(&stop, 1, SingleInstance::StoppedSendingMs / 10) != 0) break;
+                if (::poll(&waiting, 1, SingleInstance::StoppedSendingMs / 10) != 0) break;
             }
-            for (const int socket : sockets) ::close(socket);
         });
     }
-    ~Trickling()
-    {
-        if (mStop[1] >= 0 && ::write(mStop[1], "x", 1) != 1) std::abort();
-        mThread.join();
-        for (const int end : mStop) {
-            if (end >= 0) ::close(end);
-        }
-    }
-    int Connected() { return mConnected.get(); }
-
-private:
-    int mStop[2] = {-1, -1};
-    std::future<int> mConnected;
-    std::thread mThread;
 };
 
 // When every connection the instance takes, or every place for the part of a

@@ -272,10 +272,13 @@ QString Harness::Save(StandardEditorWindow* editor, const QString& command, cons
     return QFile::exists(path) ? path : QString();
 }
 
-Harness::ToolVerdict Harness::Tool(const QByteArray& settings)
+namespace {
+
+// Runs the render tool on a settings text written to input, its artwork to
+// output; reads, then removes, both.
+template <typename Read>
+auto RunTool(const QString& input, const QString& output, const QByteArray& settings, Read read)
 {
-    const QString input = dir.filePath(QStringLiteral("tool-document.txt"));
-    const QString output = dir.filePath(QStringLiteral("tool.png"));
     QFile file(input);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(settings);
@@ -284,34 +287,34 @@ Harness::ToolVerdict Harness::Tool(const QByteArray& settings)
     process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
                   {QStringLiteral("--settings"), input, QStringLiteral("--out"), output});
     EXPECT_TRUE(process.waitForFinished(120000));
-    ToolVerdict verdict{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                        QString::fromUtf8(process.readAllStandardError()).trimmed(), QImage()};
-    verdict.message.remove(QRegularExpression(QStringLiteral("^tessaly-render: ")));
-    if (QFile::exists(output)) verdict.picture = QImage(output).convertToFormat(QImage::Format_RGB32);
+    auto result = read(process);
     QFile::remove(input);
     QFile::remove(output);
-    return verdict;
+    return result;
+}
+
+} // namespace
+
+Harness::ToolVerdict Harness::Tool(const QByteArray& settings)
+{
+    const QString output = dir.filePath(QStringLiteral("tool.png"));
+    return RunTool(dir.filePath(QStringLiteral("tool-document.txt")), output, settings, [&](QProcess& process) {
+        ToolVerdict verdict{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                            QString::fromUtf8(process.readAllStandardError()).trimmed(), QImage()};
+        verdict.message.remove(QRegularExpression(QStringLiteral("^tessaly-render: ")));
+        if (QFile::exists(output)) verdict.picture = QImage(output).convertToFormat(QImage::Format_RGB32);
+        return verdict;
+    });
 }
 
 QByteArray Harness::ToolBlock(const QByteArray& settings)
 {
-    const QString input = dir.filePath(QStringLiteral("tool-reading.txt"));
     const QString output = dir.filePath(QStringLiteral("tool-reading.eps"));
-    QFile file(input);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(settings);
-    file.close();
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
-                  {QStringLiteral("--settings"), input, QStringLiteral("--out"), output});
-    EXPECT_TRUE(process.waitForFinished(120000));
-    const QByteArray block =
-        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(output)
-            ? SettingsBlock(output)
-            : QByteArray();
-    QFile::remove(input);
-    QFile::remove(output);
-    return block;
+    return RunTool(dir.filePath(QStringLiteral("tool-reading.txt")), output, settings, [&](QProcess& process) {
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(output)
+                   ? SettingsBlock(output)
+                   : QByteArray();
+    });
 }
 
 BarcodeSettings Harness::DrawnFreshDocument(const EditorPanel::EditorRecord& record)
