@@ -304,7 +304,8 @@ TEST_F(SSCC18EditorTest, LoadingFillsTheFieldFromTheDisplayTextOrTheDataField)
 
 // A document of another first AI than (00) is no SSCC: the editor opens it
 // refused in the render tool's words and Save writes nothing, where a
-// document of (00) beside it draws; typing an SSCC ends the refusal.
+// document of (00) beside it draws; typing an SSCC puts it first and ends
+// the refusal.
 TEST_F(SSCC18EditorTest, AnotherFirstIdentifierIsRefusedInTheToolsWordsNeverDrawnAsZeros)
 {
     const QByteArray head = "% Symbology: GS1-128\n% SSCC-18: Yes\n";
@@ -319,13 +320,13 @@ TEST_F(SSCC18EditorTest, AnotherFirstIdentifierIsRefusedInTheToolsWordsNeverDraw
     clock.Advance(50);
     EXPECT_EQ(editor->ErrorMessage().toStdString(), "T" + tool.message.toStdString().substr(1));
     EXPECT_EQ(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("other.png")), "") << "nothing written";
-    // The SSCC typed draws it.
+    // The SSCC typed goes first, the document's (01) kept after it.
     Retype(editor, QStringLiteral("00614141123456789"));
     clock.Advance(1000);
-    EXPECT_EQ(editor->ErrorMessage(), "");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
     const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("typed.png"));
     ASSERT_FALSE(png.isEmpty());
-    EXPECT_EQ(DecodePNG(png).text.toStdString(), "00006141411234567890");
+    EXPECT_EQ(DecodePNG(png).text.toStdString(), "000061414112345678900109501101530003");
     QFile::remove(png);
     editor->close();
 
