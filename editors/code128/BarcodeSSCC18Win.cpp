@@ -52,6 +52,8 @@ ZephralGS1128::Elements::const_iterator FieldElement(const ZephralGS1128::Elemen
 struct Others {
     ZephralGS1128::Elements before;
     ZephralGS1128::Elements after;
+    // Whether the last apply left the field's (00) out, its text refused.
+    bool leftOut = false;
 
     ZephralGS1128::Elements With(const std::shared_ptr<GS1ElementString>& element) const
     {
@@ -149,16 +151,19 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     value.apply = Typed<ZephralGS1128>([others](ZephralGS1128& gs1, const Values& values) {
         // A text the batch refuses as well is no value.
         const QString text = values.Text(kValueField);
-        SetElements(gs1, others->With(Refusal(text) ? nullptr : ElementOf(text)));
+        others->leftOut = Refusal(text).has_value();
+        SetElements(gs1, others->With(others->leftOut ? nullptr : ElementOf(text)));
     });
-    d.errorText = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
-        if (FieldElement(gs1.ElementStrings) != gs1.ElementStrings.end()) return QString();
+    // The field's text refused is shown so, whatever other (00) the document holds.
+    d.errorText = Typed<ZephralGS1128>([others](ZephralGS1128& gs1, const Values& values) {
+        if (!others->leftOut && FieldElement(gs1.ElementStrings) != gs1.ElementStrings.end()) return QString();
         return Refusal(values.Text(kValueField)).value_or(QString());
     });
     // The display text after its "(00)"; one kept without ")" gives the data field.
     value.load = Typed<ZephralGS1128>([others](ZephralGS1128& gs1) {
         const ZephralGS1128::Elements& elements = gs1.ElementStrings;
         const auto field = FieldElement(elements);
+        others->leftOut = false;
         // Without a (00) the field's goes first.
         const bool held = field != elements.end();
         others->before.assign(elements.begin(), held ? field : elements.begin());
