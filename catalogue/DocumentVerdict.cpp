@@ -33,9 +33,9 @@ namespace DocumentVerdict {
 namespace {
 
 [[noreturn]] void Fail(int code, const QString& message, const QString& key = {}, const QStringList& names = {},
-                       std::int64_t index = -1)
+                       std::int64_t index = -1, const QString& firstIdentifier = {})
 {
-    throw Refused{code, message, key, names, index};
+    throw Refused{code, message, key, names, index, firstIdentifier};
 }
 
 // Whether the key is one of an element string's.
@@ -601,7 +601,7 @@ std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSet
         Fail(2,
              QStringLiteral("the %1 encoder refuses %2: %3")
                  .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason),
-             refused->key, refused->names, refused->index);
+             refused->key, refused->names, refused->index, refused->firstIdentifier);
     }
     return layer;
 }
@@ -726,6 +726,7 @@ Verdict Judge(const std::shared_ptr<BarcodeSettings>& settings)
             if (settings->Key(e).compare(refused.key, Qt::CaseInsensitive) == 0) index = e;
         }
         verdict.judged->index = index;
+        verdict.judged->firstIdentifier = refused.firstIdentifier;
         verdict.named = true;
     } catch (const Platform::RuntimeException&) {
         // Not the document's fault: the drawing reports it.
@@ -949,7 +950,8 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     const auto list = [&](const Judgement& judged, std::size_t i) {
         const std::int64_t place = places[i];
         if (place >= 0 && !forStandIn(judged))
-            refusals.push_back(Judgement{judged.message, entries[i].first, place, judged.names});
+            refusals.push_back(
+                Judgement{judged.message, entries[i].first, place, judged.names, false, {}, judged.firstIdentifier});
         setAsideKeys.insert(entries[i].first.toLower());
         return place >= 0;
     };
@@ -1039,6 +1041,27 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
         // a key written more than once, the one whose setting aside ends this
         // judgement (else the last).
         if (verdict.named && judged->index >= 0 && std::size_t(judged->index) < entries.size()) {
+            if (!judged->firstIdentifier.isEmpty()) {
+                // Refused for standing first: an element of the identifier
+                // goes before it, the settings' own else a new encoder's.
+                const auto made = settingsOf(entries);
+                const std::vector<std::int64_t> element =
+                    SettingsText::ElementEntriesWith(*made, std::int64_t(judged->index));
+                SettingsText::PlacedEntries placed;
+                for (const BarcodeSettings* source : {standIn, static_cast<const BarcodeSettings*>(fresh.get())}) {
+                    if (placed.entries.empty() && source)
+                        placed = SettingsText::ElementPutBefore(*made, element, judged->firstIdentifier, *source);
+                }
+                if (!placed.entries.empty()) {
+                    list(*judged, std::size_t(judged->index));
+                    std::vector<std::int64_t> at;
+                    for (const std::int64_t p : placed.places) at.push_back(p < 0 ? -1 : places[std::size_t(p)]);
+                    entries = std::move(placed.entries);
+                    places = std::move(at);
+                    verdict = Judge(settingsOf(entries));
+                    continue;
+                }
+            }
             const bool replace = list(*judged, std::size_t(judged->index));
             setAside(entries, places, std::size_t(judged->index), replace);
             verdict = Judge(settingsOf(entries));

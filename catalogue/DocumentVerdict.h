@@ -30,7 +30,8 @@ struct Refused {
     QString message;
     QString key = {};
     QStringList names = {};
-    std::int64_t index = -1; // the entry's place, where the reason names one of several of its key
+    std::int64_t index = -1;      // the entry's place, where the reason names one of several of its key
+    QString firstIdentifier = {}; // RenderChecks::Refusal's
 };
 
 // A document's refusal: the tool's reason and the entry it names.
@@ -46,6 +47,11 @@ struct Judgement {
     // not end it.
     bool ofList = false;
     std::vector<std::int64_t> entries = {};
+    // Where the element named is refused for standing first while the symbol
+    // takes an element of another identifier there (an SSCC-18's (00)): that
+    // identifier. Such an element does not give way: the first element of
+    // that identifier after it goes before it, else a new editor's.
+    QString firstIdentifier = {};
 };
 
 // The encoder the settings choose: "Library" when it names one, else "Symbology".

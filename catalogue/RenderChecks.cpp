@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/common/DigitValues.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/WrittenEntries.h"
 
 #include <QSet>
@@ -129,7 +130,19 @@ std::optional<Refusal> WrittenValueRefusal(const BarcodeSettings& given, Barcode
 std::optional<Refusal> CheckDigitRefusal(const BarcodeSettings& given, BarcodeBase& encoder)
 {
     if (auto refusal = WrittenValueRefusal(given, encoder)) return refusal;
-    if (auto fault = encoder.ValueEntriesFault()) return Refusal{fault->key, fault->reason, fault->names};
+    if (auto fault = encoder.ValueEntriesFault()) {
+        // An element the encoder names by its place among those it read: its entry in the settings given.
+        std::int64_t index = fault->index;
+        if (fault->element >= 0) {
+            const std::vector<std::int64_t> element =
+                SettingsText::ElementEntriesWith(given, SettingsText::ReadElementEntry(given, fault->element));
+            for (const std::int64_t e : element) {
+                if (SettingsText::SameKey(given.Key(e), fault->key)) index = e;
+            }
+            if (index < 0 && !element.empty()) index = element.front();
+        }
+        return Refusal{fault->key, fault->reason, fault->names, index, fault->firstIdentifier};
+    }
     return std::nullopt;
 }
 

@@ -29,6 +29,9 @@ struct Refusal {
     QString reason;
     QStringList names = {};  // the other entries' keys the reason names
     std::int64_t index = -1; // the entry's place in the settings, where the check names one
+    // The identifier of the element the symbol takes in the named element's
+    // place, where it stands first (BarcodeBase::ValueRefusal); empty for none.
+    QString firstIdentifier = {};
 };
 
 // The first colour entry of the settings that its colour would read otherwise

@@ -116,6 +116,14 @@ public:
         // where it names one of several of its key (an element's identifier
         // for a refusal of that element); -1 otherwise.
         std::int64_t index = -1;
+        // The element string the reason is about, by its place among those
+        // the encoder read, where the encoder names it without the settings
+        // given (its index is then found in them); -1 for none.
+        std::int64_t element = -1;
+        // Where the reason is that the element named stands first while the
+        // symbol takes an element of another identifier there (an SSCC-18's
+        // (00)): that identifier; empty otherwise.
+        QString firstIdentifier = {};
     };
     // Why the entries read say another value than the one the encoder draws
     // (a check digit option, a typed text or an identifier beside the value);

@@ -592,25 +592,53 @@ std::optional<std::int64_t> EditorDocument::RefusedElement() const
     return places.front();
 }
 
-bool EditorDocument::DropElement(const BarcodeSettings& current)
+bool EditorDocument::DropElement(const BarcodeSettings& current, const BarcodeSettings* givingWay)
 {
-    const std::vector<std::int64_t> places = RefusedElements();
-    if (places.empty()) return mRefused;
-    // Every entry of each element named, whatever their order.
-    std::vector<std::int64_t> gone;
-    std::int64_t place = 0;
-    for (const std::vector<std::int64_t>& element : SettingsText::ElementEntries(*mDocument)) {
-        if (SettingsText::IdentifierEntry(*mDocument, element) < 0) continue;
-        if (std::find(places.begin(), places.end(), place++) != places.end())
-            gone.insert(gone.end(), element.begin(), element.end());
+    // The element named gives way; then, while an element is refused for
+    // standing first (as one that gave way can leave it), the element taken
+    // there goes before it.
+    for (std::int64_t turn = 0; turn <= mDocument->Count(); ++turn) {
+        const std::vector<std::int64_t> places = RefusedElements();
+        if (places.empty()) return mRefused;
+        const DocumentVerdict::Judgement& refusal = mRefusals.front();
+        const bool putFirst = givingWay && !refusal.ofList && !refusal.firstIdentifier.isEmpty();
+        if (turn > 0 && !putFirst) return mRefused;
+        // Every entry of each element named, whatever their order.
+        std::vector<std::int64_t> gone;
+        std::vector<std::vector<std::int64_t>> named;
+        std::int64_t place = 0;
+        for (const std::vector<std::int64_t>& element : SettingsText::ElementEntries(*mDocument)) {
+            if (SettingsText::IdentifierEntry(*mDocument, element) < 0) continue;
+            if (std::find(places.begin(), places.end(), place++) != places.end()) {
+                gone.insert(gone.end(), element.begin(), element.end());
+                named.push_back(element);
+            }
+        }
+        // One element refused alone gives way as closing gives it way.
+        Entries instead;
+        if (givingWay && named.size() == 1 && !refusal.ofList) {
+            if (putFirst) {
+                SettingsText::PlacedEntries put =
+                    SettingsText::ElementPutBefore(*mDocument, named.front(), refusal.firstIdentifier, *givingWay);
+                if (!put.entries.empty()) {
+                    mDocument = SettingsOf(put.entries);
+                    Judge(mChanged ? Completed(current) : mDocument);
+                    continue;
+                }
+                if (turn > 0) return mRefused;
+            }
+            instead = SettingsText::ElementGivingWay(*mDocument, named.front(), *givingWay);
+        }
+        Entries entries;
+        for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
+            if (!gone.empty() && i == *std::min_element(gone.begin(), gone.end()))
+                entries.insert(entries.end(), instead.begin(), instead.end());
+            if (std::find(gone.begin(), gone.end(), i) == gone.end())
+                entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
+        }
+        mDocument = SettingsOf(entries);
+        Judge(mChanged ? Completed(current) : mDocument);
     }
-    Entries entries;
-    for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
-        if (std::find(gone.begin(), gone.end(), i) == gone.end())
-            entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
-    }
-    mDocument = SettingsOf(entries);
-    Judge(mChanged ? Completed(current) : mDocument);
     return mRefused;
 }
 
@@ -972,16 +1000,30 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
     // but a value, which a new editor opens as it holds it. Judged again
     // until the tool draws them, or refuses only what a new editor holds.
     // A refused element string gives way alone: to a new editor's element
-    // of its identifier where that reads otherwise, else it is left out, and
-    // the other elements stay as written.
+    // of its identifier where that reads otherwise and the document holds
+    // no other, else it is left out, and the other elements stay as written.
+    // One refused for standing first stays: the document's first element of
+    // the identifier taken there goes before it, else a new editor's, once
+    // nothing else is refused.
     QSet<QString> fromFresh;
+    const BarcodeSettings& standIn = givingWay ? *givingWay : fresh;
     for (std::size_t round = 0; round <= std::size_t(stored->Count()); ++round) {
         QSet<QString> keys;
         std::vector<std::int64_t> left;
         std::map<std::int64_t, Entries> elements; // by the element's first entry
-        for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &fresh)) {
+        std::optional<SettingsText::PlacedEntries> placed;
+        for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &standIn)) {
             const QString lower = refusal.key.toLower();
             if (lower.isEmpty() || (!mRefused && typedValue(lower))) continue;
+            if (!refusal.firstIdentifier.isEmpty() && !refusal.ofList) {
+                SettingsText::PlacedEntries put =
+                    SettingsText::ElementPutBefore(*stored, SettingsText::ElementEntriesWith(*stored, refusal.index),
+                                                   refusal.firstIdentifier, standIn);
+                if (!put.entries.empty()) {
+                    if (!placed) placed = std::move(put);
+                    continue;
+                }
+            }
             // The element strings refused as a whole go by the elements that
             // make them so, every other one staying as written.
             if (refusal.ofList && !refusal.entries.empty()) {
@@ -990,8 +1032,7 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
             }
             if (const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*stored, refusal.index);
                 !element.empty()) {
-                elements.emplace(element.front(),
-                                 SettingsText::ElementGivingWay(*stored, element, givingWay ? *givingWay : fresh));
+                elements.emplace(element.front(), SettingsText::ElementGivingWay(*stored, element, standIn));
                 left.insert(left.end(), element.begin() + 1, element.end());
                 continue;
             }
@@ -1004,7 +1045,11 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
             }
         }
         keys.subtract(fromFresh);
-        if (keys.isEmpty() && left.empty() && elements.empty()) break;
+        if (keys.isEmpty() && left.empty() && elements.empty()) {
+            if (!placed) break;
+            stored = SettingsOf(placed->entries);
+            continue;
+        }
         Entries entries;
         for (std::int64_t i = 0; i < stored->Count(); ++i) {
             if (const auto element = elements.find(i); element != elements.end()) {

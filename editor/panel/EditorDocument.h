@@ -103,13 +103,16 @@ public:
     bool Drop(const BarcodeSettings& current, const std::optional<QString>& editorValue = std::nullopt);
     // The element string the refusal names, by its place among the
     // document's elements; nullopt where it names none. Drop Refused Entry
-    // ends it: DropElement removes its entries alone, every other element
-    // and entry left as it stands, and tells whether a refusal still holds.
-    // A refusal of the element strings as a whole names the elements that
-    // give way with it (their length): DropElement removes each of them.
+    // ends it: DropElement gives it way as closing does (to givingWay's
+    // element of its identifier, else its entries go; one refused for
+    // standing first stays, the element taken there put before it), every
+    // other element and entry left as it stands, and tells whether a
+    // refusal still holds. A refusal of the element strings as a whole
+    // names the elements that give way with it (their length): DropElement
+    // removes each of them.
     std::optional<std::int64_t> RefusedElement() const;
     std::vector<std::int64_t> RefusedElements() const;
-    bool DropElement(const BarcodeSettings& current);
+    bool DropElement(const BarcodeSettings& current, const BarcodeSettings* givingWay = nullptr);
     // What the refusal of such an entry says ends it: Drop Refused Entry, and
     // first the sheet's control that shows the key, in its words, where one does.
     static QString DropHint(const QString& words = {});

@@ -1159,7 +1159,9 @@ bool StandardEditorWindow::DropRefusedElement(const RefusedElementPlace& element
     // The editor's own entries as the panel would store them, read back beside it.
     BarcodeSettings own(*current);
     if (mDescription.storeExtras) mDescription.storeExtras(own, *mValues);
-    mDocument->DropElement(*current);
+    const std::shared_ptr<BarcodeSettings> fresh = FreshSettings(mDescription);
+    const std::shared_ptr<BarcodeSettings> valued = FreshValued(mDescription);
+    mDocument->DropElement(*current, valued ? valued.get() : fresh.get());
     LoadSettings(mDocument->Stored(*current), &own);
     if (fromDefaults) mDocument->SetOpenedFromDefaults();
     if (const auto loaded = GetFinishing()->Settings()) ShareDocument(*loaded);

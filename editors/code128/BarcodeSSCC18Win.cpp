@@ -9,8 +9,11 @@
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "gs1/GS1ElementString.h"
+#include "platform/Errors.h"
 #include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/common/ValueCharacters.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,11 +31,49 @@ std::optional<QString> Refusal(const QString& text)
                                                ZephralGS1128::SSCC18Digits, kValueCharset);
 }
 
-// The one element string (00) of a typed text.
-ZephralGS1128::Elements ElementOf(const QString& text)
+// The element string (00) of a typed text.
+std::shared_ptr<GS1ElementString> ElementOf(const QString& text)
 {
-    return {std::make_shared<GS1ElementString>(kIdentifier, BarcodeSSCC18Win::FilterValue(text),
-                                               QStringLiteral("(00)") + BarcodeSSCC18Win::FilterDisplayValue(text))};
+    return std::make_shared<GS1ElementString>(kIdentifier, BarcodeSSCC18Win::FilterValue(text),
+                                              QStringLiteral("(00)") + BarcodeSSCC18Win::FilterDisplayValue(text));
+}
+
+// The place of the element the field edits: the first (00); none where the
+// elements hold no SSCC.
+ZephralGS1128::Elements::const_iterator FieldElement(const ZephralGS1128::Elements& elements)
+{
+    return std::find_if(elements.begin(), elements.end(),
+                        [](const auto& element) { return element && element->ApplicationIdentifier() == kIdentifier; });
+}
+
+// The document's elements besides the one the field edits, as loaded: those
+// before it and those after it (all of them where it holds no (00), the
+// field's then going first).
+struct Others {
+    ZephralGS1128::Elements before;
+    ZephralGS1128::Elements after;
+    // Whether the last apply left the field's (00) out, its text refused.
+    bool leftOut = false;
+
+    ZephralGS1128::Elements With(const std::shared_ptr<GS1ElementString>& element) const
+    {
+        ZephralGS1128::Elements elements = before;
+        if (element) elements.push_back(element);
+        elements.insert(elements.end(), after.begin(), after.end());
+        return elements;
+    }
+};
+
+// Gives the encoder the elements with the field's (00) among them; elements
+// beyond the symbol's capacity leave it as it was, the document then refused
+// for their length as the tool refuses it.
+void SetElements(ZephralGS1128& gs1, const ZephralGS1128::Elements& elements)
+{
+    gs1.SetSSCC18(true);
+    try {
+        gs1.SetValue(elements);
+    } catch (const Platform::InvalidArgumentException&) {
+    }
 }
 
 } // namespace
@@ -105,23 +146,32 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         return ValueCharacters::DigitCountFault(QStringLiteral("SSCC-18"), WithoutIdentifier(text),
                                                 ZephralGS1128::SSCC18Digits, ZephralGS1128::SSCC18Takes());
     };
-    value.apply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
-        gs1.SetSSCC18(true);
+    // The field edits the document's (00); every other element stays as written, in its place.
+    auto others = std::make_shared<Others>();
+    value.apply = Typed<ZephralGS1128>([others](ZephralGS1128& gs1, const Values& values) {
         // A text the batch refuses as well is no value.
         const QString text = values.Text(kValueField);
-        gs1.SetValue(Refusal(text) ? ZephralGS1128::Elements() : ElementOf(text));
+        others->leftOut = Refusal(text).has_value();
+        SetElements(gs1, others->With(others->leftOut ? nullptr : ElementOf(text)));
     });
-    d.errorText = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
-        if (!gs1.ElementStrings.empty()) return QString();
+    // The field's text refused is shown so, whatever other (00) the document holds.
+    d.errorText = Typed<ZephralGS1128>([others](ZephralGS1128& gs1, const Values& values) {
+        if (!others->leftOut && FieldElement(gs1.ElementStrings) != gs1.ElementStrings.end()) return QString();
         return Refusal(values.Text(kValueField)).value_or(QString());
     });
     // The display text after its "(00)"; one kept without ")" gives the data field.
-    value.load = Typed<ZephralGS1128>([](ZephralGS1128& gs1) {
-        if (gs1.ElementStrings.empty() || !gs1.ElementStrings.front() ||
-            gs1.ElementStrings.front()->ApplicationIdentifier() != kIdentifier) {
-            return QVariant();
-        }
-        const GS1ElementString& element = *gs1.ElementStrings.front();
+    value.load = Typed<ZephralGS1128>([others](ZephralGS1128& gs1) {
+        const ZephralGS1128::Elements& elements = gs1.ElementStrings;
+        const auto field = FieldElement(elements);
+        others->leftOut = false;
+        // Without a (00) the field's goes first.
+        const bool held = field != elements.end();
+        others->before.assign(elements.begin(), held ? field : elements.begin());
+        others->after.assign(held ? field + 1 : elements.begin(), elements.end());
+        std::erase(others->before, nullptr);
+        std::erase(others->after, nullptr);
+        if (field == elements.end()) return QVariant();
+        const GS1ElementString& element = **field;
         const QString shown = element.DisplayText();
         const qsizetype close = shown.indexOf(QLatin1Char(')'));
         return QVariant(close >= 0 ? shown.mid(close + 1) : element.DataField());
@@ -131,7 +181,7 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     d.emptyValue = [](BarcodeBase& encoder) {
         if (auto* gs1 = dynamic_cast<ZephralGS1128*>(&encoder)) {
             gs1->SetSSCC18(true);
-            gs1->SetValue(ElementOf(QString()));
+            gs1->SetValue({ElementOf(QString())});
         }
     };
 
@@ -140,8 +190,9 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
 
     // The encoder holds the field's value once the pending value is applied.
     d.suggestedFileName = Typed<ZephralGS1128>([](ZephralGS1128& gs1) {
-        if (gs1.ElementStrings.empty() || !gs1.ElementStrings.front()) return DisplayValue(QString());
-        return kIdentifier + gs1.ElementStrings.front()->DataField();
+        const auto field = FieldElement(gs1.ElementStrings);
+        if (field == gs1.ElementStrings.end()) return DisplayValue(QString());
+        return kIdentifier + (*field)->DataField();
     });
     d.batchKeep = Typed<ZephralGS1128>([](ZephralGS1128& gs1) {
         QStringList kept;
@@ -162,9 +213,10 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
                                     &ZephralGS1128::SSCC18Takes);
         }
     };
-    d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
+    // A row's SSCC in the field's place, the document's other elements beside it.
+    d.batchApply = Typed<ZephralGS1128>([others](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
         gs1.SetSSCC18(true);
-        gs1.SetValue(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode))));
+        gs1.SetValue(others->With(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode)))));
     });
     // A row of the SSCC's 17 digits, after any identifier, gets its check digit.
     d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {

@@ -3,7 +3,9 @@
 // whose 17 data digits, completed with zeros and the GS1 check digit, reach
 // the GS1-128 encoder as the element string (00) in SSCC-18 mode, the spaces
 // kept in the human-readable line; the Advanced sheet (light margins) and the
-// batch generator.
+// batch generator. The field edits the document's first (00), first where it
+// holds none; every other element the document holds is drawn and kept as
+// written, in its place.
 
 #include "editor/panel/TypedEditorWindow.h"
 

@@ -51,11 +51,13 @@ std::optional<BarcodeBase::ValueRefusal> ZephralGS1128::ValueEntriesFault() cons
     if (!mSSCC18 || ElementStrings.empty() || !ElementStrings.front()) return std::nullopt;
     const QString ai = ElementStrings.front()->ApplicationIdentifier();
     if (ai == QStringLiteral("00")) return std::nullopt;
-    return ValueRefusal{QStringLiteral("Element Data Field"),
-                        QStringLiteral("the first element is (%1), not an SSCC: with \"SSCC-18: Yes\" it takes (00) "
-                                       "and %2")
-                            .arg(Platform::ShortMessageText(ai), SSCC18Takes()),
-                        {QStringLiteral("SSCC-18")}};
+    return ValueRefusal{.key = QStringLiteral("Element Data Field"),
+                        .reason = QStringLiteral("the first element is (%1), not an SSCC: with \"SSCC-18: Yes\" it "
+                                                 "takes (00) and %2")
+                                      .arg(Platform::ShortMessageText(ai), SSCC18Takes()),
+                        .names = {QStringLiteral("SSCC-18")},
+                        .element = 0,
+                        .firstIdentifier = QStringLiteral("00")};
 }
 
 std::int64_t ZephralGS1128::Checksum() const

@@ -48,7 +48,7 @@ public:
     // digits, another check digit than its own), nullopt when it is.
     static QString SSCC18Takes() { return DigitValues::CheckedTakes(SSCC18Digits); }
     // An SSCC-18 symbol whose first element is not an SSCC (00), named by
-    // the element's data, which the editor's field shows.
+    // the first element's data, an SSCC (00) taken in its place.
     std::optional<ValueRefusal> ValueEntriesFault() const override;
     // Element strings GS1 does not validate or that would not reach the
     // symbol whole.

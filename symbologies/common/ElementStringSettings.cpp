@@ -97,6 +97,29 @@ std::int64_t IdentifierEntry(const BarcodeSettings& settings, const std::vector<
     return -1;
 }
 
+std::int64_t ReadElementEntry(const BarcodeSettings& settings, std::int64_t place)
+{
+    // As ElementStringReader reads them: an identifier opens an element, a
+    // data field fills the open one, a display text closes it.
+    std::int64_t open = -1, read = 0;
+    bool filled = false;
+    const auto complete = [&] { return open >= 0 && filled && !settings.Value(open).isEmpty(); };
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        const QString key = settings.Key(i);
+        if (SameKey(key, kIdentifier)) {
+            if (complete() && read++ == place) return open;
+            open = i;
+            filled = false;
+        } else if (SameKey(key, kDataField)) {
+            if (open >= 0) filled = !settings.Value(i).isEmpty();
+        } else if (SameKey(key, kDisplayText)) {
+            if (complete() && read++ == place) return open;
+            open = -1;
+        }
+    }
+    return complete() && read == place ? open : -1;
+}
+
 std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
                                                           const std::vector<std::int64_t>& element,
                                                           const BarcodeSettings& fresh)
@@ -106,6 +129,10 @@ std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings&
     std::vector<std::pair<QString, QString>> refused;
     for (const std::int64_t i : element) refused.emplace_back(settings.Key(i), settings.Value(i));
     const QString identifier = settings.Value(at);
+    for (const std::vector<std::int64_t>& other : ElementEntries(settings)) {
+        const std::int64_t own = IdentifierEntry(settings, other);
+        if (own >= 0 && own != at && settings.Value(own) == identifier) return {};
+    }
     for (const std::vector<std::int64_t>& given : ElementEntries(fresh)) {
         const std::int64_t own = IdentifierEntry(fresh, given);
         if (own < 0 || fresh.Value(own) != identifier) continue;
@@ -114,6 +141,47 @@ std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings&
         if (entries != refused) return entries;
     }
     return {};
+}
+
+PlacedEntries ElementPutBefore(const BarcodeSettings& settings, const std::vector<std::int64_t>& element,
+                               const QString& identifier, const BarcodeSettings& fresh)
+{
+    if (element.empty()) return {};
+    const std::int64_t first = *std::min_element(element.begin(), element.end());
+    std::vector<std::int64_t> moved;
+    std::vector<std::pair<QString, QString>> given;
+    for (const std::vector<std::int64_t>& other : ElementEntries(settings)) {
+        const std::int64_t own = IdentifierEntry(settings, other);
+        if (own > first && settings.Value(own) == identifier) {
+            moved = other;
+            break;
+        }
+    }
+    if (moved.empty()) {
+        for (const std::vector<std::int64_t>& other : ElementEntries(fresh)) {
+            const std::int64_t own = IdentifierEntry(fresh, other);
+            if (own < 0 || fresh.Value(own) != identifier) continue;
+            for (const std::int64_t e : other) given.emplace_back(fresh.Key(e), fresh.Value(e));
+            break;
+        }
+        if (given.empty()) return {};
+    }
+    PlacedEntries placed;
+    const auto put = [&](std::int64_t i) {
+        placed.entries.emplace_back(settings.Key(i), settings.Value(i));
+        placed.places.push_back(i);
+    };
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (i == first) {
+            for (const std::int64_t e : moved) put(e);
+            for (const auto& entry : given) {
+                placed.entries.push_back(entry);
+                placed.places.push_back(-1);
+            }
+        }
+        if (std::find(moved.begin(), moved.end(), i) == moved.end()) put(i);
+    }
+    return placed;
 }
 
 bool ElementStringReader::PendingComplete() const

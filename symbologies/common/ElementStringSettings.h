@@ -35,12 +35,28 @@ std::vector<std::vector<std::int64_t>> ElementEntries(const BarcodeSettings& set
 std::vector<std::int64_t> ElementEntriesWith(const BarcodeSettings& settings, std::int64_t index);
 // The place of the element's identifier entry; -1 for an element of none.
 std::int64_t IdentifierEntry(const BarcodeSettings& settings, const std::vector<std::int64_t>& element);
+// The identifier entry of the element ElementStringReader reads at that
+// place among those it reads (one with an identifier and a data field); -1
+// where it reads fewer.
+std::int64_t ReadElementEntry(const BarcodeSettings& settings, std::int64_t place);
 // The entries a refused element (its entries' places) gives way to: the
 // first element of fresh of its identifier that reads otherwise than it,
-// with all its entries; none where fresh holds no such one.
+// with all its entries; none where fresh holds no such one, or where the
+// settings hold another element of its identifier, which stands for it.
 std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
                                                           const std::vector<std::int64_t>& element,
                                                           const BarcodeSettings& fresh);
+// The entries of the settings with an element of that identifier before
+// the element (its entries' places): the first such element after it moved
+// there, else the first of fresh's put there, every other entry in its
+// order; with each entry's place in the settings (-1 for one of fresh's).
+// Empty where neither holds one.
+struct PlacedEntries {
+    std::vector<std::pair<QString, QString>> entries;
+    std::vector<std::int64_t> places;
+};
+PlacedEntries ElementPutBefore(const BarcodeSettings& settings, const std::vector<std::int64_t>& element,
+                               const QString& identifier, const BarcodeSettings& fresh);
 
 // Collects elements while an encoder walks its settings. An element counts once
 // it has an application identifier and a data field; a display text ends it.

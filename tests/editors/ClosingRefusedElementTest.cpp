@@ -387,14 +387,16 @@ TEST_F(ClosingRefusedElementTest, EachRefusalKindAtEachPlaceInEachOrderGivesWayA
                             SCOPED_TRACE(named);
                             // What closing keeps: the valid elements, and the element
                             // where the tool reads it and draws it; a refused one gives
-                            // way to a new editor's element of its AI that reads otherwise.
+                            // way to a new editor's element of its AI that reads otherwise,
+                            // where no valid element of its AI stands for it.
                             const Elements read = ElementsOf(*document);
                             const bool kept = kind.name.rfind("order", 0) == 0 &&
                                               std::find(read.begin(), read.end(), kind.element) != read.end();
                             Elements expected = valid;
                             if (kept) {
                                 expected.insert(expected.begin() + std::ptrdiff_t(place), kind.element);
-                            } else {
+                            } else if (std::none_of(valid.begin(), valid.end(),
+                                                    [&](const auto& e) { return e.first == kind.element.first; })) {
                                 const auto instead = std::find_if(fresh.begin(), fresh.end(), [&](const auto& e) {
                                     return e.first == kind.element.first && e != kind.element;
                                 });
@@ -402,14 +404,6 @@ TEST_F(ClosingRefusedElementTest, EachRefusalKindAtEachPlaceInEachOrderGivesWayA
                                     expected.insert(expected.begin() + std::ptrdiff_t(place), *instead);
                             }
                             if (!draws(expected)) continue;
-                            // Drop takes the element out without giving way to what a
-                            // new editor's empty value writes: closed as opened only.
-                            if (drop && !kept &&
-                                !std::any_of(ownFresh.begin(), ownFresh.end(),
-                                             [&](const auto& e) { return e.first == kind.element.first; }) &&
-                                std::any_of(fresh.begin(), fresh.end(),
-                                            [&](const auto& e) { return e.first == kind.element.first; }))
-                                continue;
                             const auto refusals = DocumentVerdict::Refusals(document);
                             if (kept) {
                                 EXPECT_TRUE(refusals.empty()) << refusals.front().message.toStdString();

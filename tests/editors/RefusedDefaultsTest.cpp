@@ -152,6 +152,18 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                 for (const EditorPanel::Description::EditorEntry& own : d.editorEntries) {
                     if (SettingsText::SameKey(own.key, key)) made = QStringList{own.value};
                 }
+                // A refused element gives way to the one the editor's empty
+                // value writes (an SSCC-18's (00)), which a new editor holds too.
+                QStringList valued = made;
+                if (d.emptyValue) {
+                    const auto encoder = d.newEncoder();
+                    d.emptyValue(*encoder);
+                    valued.clear();
+                    const auto written = encoder->SymbSettings();
+                    for (std::int64_t i = 0; i < written->Count(); ++i) {
+                        if (SettingsText::SameKey(written->Key(i), key)) valued << written->Value(i);
+                    }
+                }
                 // Another resolution row chosen is the user's, stored as the layer holds it.
                 if (change && d.resolution.present && d.resolution.keys.contains(key, Qt::CaseInsensitive)) {
                     EXPECT_EQ(entries, held) << "the resolution chosen";
@@ -165,7 +177,7 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                         const auto judged = DocumentVerdict::Judged(with);
                         return judged && SettingsText::SameKey(judged->key, key);
                     }();
-                    EXPECT_TRUE(entries == made || madeRefused)
+                    EXPECT_TRUE(entries == made || entries == valued || madeRefused)
                         << "the key's stored entries [" << entries.join(QStringLiteral(", ")).toStdString()
                         << "] are not a new encoder's [" << made.join(QStringLiteral(", ")).toStdString()
                         << "]; the layer held [" << held.join(QStringLiteral(", ")).toStdString() << "]";

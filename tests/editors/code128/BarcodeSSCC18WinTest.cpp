@@ -304,7 +304,8 @@ TEST_F(SSCC18EditorTest, LoadingFillsTheFieldFromTheDisplayTextOrTheDataField)
 
 // A document of another first AI than (00) is no SSCC: the editor opens it
 // refused in the render tool's words and Save writes nothing, where a
-// document of (00) beside it draws; typing an SSCC ends the refusal.
+// document of (00) beside it draws; typing an SSCC puts it first and ends
+// the refusal.
 TEST_F(SSCC18EditorTest, AnotherFirstIdentifierIsRefusedInTheToolsWordsNeverDrawnAsZeros)
 {
     const QByteArray head = "% Symbology: GS1-128\n% SSCC-18: Yes\n";
@@ -319,13 +320,13 @@ TEST_F(SSCC18EditorTest, AnotherFirstIdentifierIsRefusedInTheToolsWordsNeverDraw
     clock.Advance(50);
     EXPECT_EQ(editor->ErrorMessage().toStdString(), "T" + tool.message.toStdString().substr(1));
     EXPECT_EQ(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("other.png")), "") << "nothing written";
-    // The SSCC typed draws it.
+    // The SSCC typed goes first, the document's (01) kept after it.
     Retype(editor, QStringLiteral("00614141123456789"));
     clock.Advance(1000);
-    EXPECT_EQ(editor->ErrorMessage(), "");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
     const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("typed.png"));
     ASSERT_FALSE(png.isEmpty());
-    EXPECT_EQ(DecodePNG(png).text.toStdString(), "00006141411234567890");
+    EXPECT_EQ(DecodePNG(png).text.toStdString(), "000061414112345678900109501101530003");
     QFile::remove(png);
     editor->close();
 
@@ -339,6 +340,50 @@ TEST_F(SSCC18EditorTest, AnotherFirstIdentifierIsRefusedInTheToolsWordsNeverDraw
     EXPECT_EQ(valid->ErrorMessage(), "");
     EXPECT_EQ(valid->ValueField()->Text(), "006141411234567890");
     valid->close();
+}
+
+// The field edits the document's first (00), every other element kept in
+// its place: the PNG reads as the render tool's picture of the document;
+// a text the field refuses is refused so though a second (00) would draw.
+TEST_F(SSCC18EditorTest, TheFieldEditsTheFirstSSCCBesideTheOtherElements)
+{
+    const QByteArray document = "% Symbology: GS1-128\n% SSCC-18: Yes\n"
+                                "% Element Application Identifier: 00\n% Element Data Field: 006141411234567890\n"
+                                "% Element Application Identifier: 00\n% Element Data Field: 106141411234567897\n"
+                                "% Element Application Identifier: 10\n% Element Data Field: ABC1\n";
+    const ToolVerdict tool = Tool("%SETTINGS\n" + document);
+    ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+    BarcodeSSCC18Win* editor = OpenSSCC18(Settings(document));
+    clock.Advance(50);
+    EXPECT_EQ(editor->ValueField()->Text(), "006141411234567890");
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("document.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, TestSupport::DecodeOne(tool.picture).text);
+    QFile::remove(png);
+    // 18 digits ending in another check digit (0) than their own are no value.
+    Retype(editor, QStringLiteral("006141411234567899"));
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(),
+              "SSCC-18 takes 17 digits, or 18 with its check digit: \"006141411234567899\" ends in 9, but its check "
+              "digit should be 0.");
+    EXPECT_EQ(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("refused.png")), "");
+    // Another SSCC typed takes the first one's place.
+    Retype(editor, QStringLiteral("3 0614141 12345678"));
+    clock.Advance(1000);
+    EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+    const auto saved = editor->GetFinishing()->SavedSettings();
+    const ToolVerdict typed = Tool(saved->ToString());
+    ASSERT_EQ(typed.exitCode, 0) << typed.message.toStdString();
+    // 3061414112345678 completed with a 0, its check digit 8.
+    EXPECT_EQ(TestSupport::DecodeOne(typed.picture).text.toStdString(), "00306141411234567808"
+                                                                        "00106141411234567897"
+                                                                        "10ABC1");
+    const QString again = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("typed.png"));
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(DecodePNG(again).text, TestSupport::DecodeOne(typed.picture).text);
+    QFile::remove(again);
+    editor->close();
 }
 
 TEST_F(SSCC18EditorTest, TheAutomaticBarHeightIsThreeTenthsOfTheBarsWidth)
