@@ -177,10 +177,6 @@ QString QuotedInMessage(QStringView text)
     return QLatin1Char('"') + Cut(MessageText(text), kMostShownInMessage) + QLatin1Char('"');
 }
 
-namespace {
-
-// The length of the UTF-8 character at bytes[at] (shortest form, no surrogate,
-// at most U+10FFFF) and its code point; 0 where no character begins there.
 int UTF8Character(const QByteArray& bytes, qsizetype at, char32_t& code)
 {
     const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes.at(i)); };
@@ -204,8 +200,6 @@ int UTF8Character(const QByteArray& bytes, qsizetype at, char32_t& code)
     code = value;
     return length;
 }
-
-} // namespace
 
 QString PathInMessage(const QByteArray& path)
 {

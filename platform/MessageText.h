@@ -60,6 +60,10 @@ QString QuotedInMessage(QStringView text);
 // own (bash, dash) and the standalone one alike, gives back its bytes.
 QString PathInMessage(const QByteArray& path);
 
+// The length of the UTF-8 character at bytes[at] (shortest form, no surrogate,
+// at most U+10FFFF) and its code point; 0 where no character begins there.
+int UTF8Character(const QByteArray& bytes, qsizetype at, char32_t& code);
+
 // One character as a message names it: in double quotes ("\"é\""), or by its
 // code point ("U+202E") where HiddenInMessage says it would not show.
 QString CharacterInMessage(char32_t c);

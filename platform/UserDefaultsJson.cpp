@@ -320,36 +320,6 @@ UserDefaultsJsonShares UserDefaultsToJsonWithShares(const QMap<QString, UserDefa
 
 namespace {
 
-// The length of the UTF-8 character at bytes[at] (shortest form, no
-// surrogate, at most U+10FFFF); 0 where none begins there.
-int Utf8Length(const QByteArray& bytes, qsizetype at)
-{
-    const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        return 1;
-    }
-    const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                       : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                      : 0;
-    if (length == 0 || at + length > bytes.size()) {
-        return 0;
-    }
-    char32_t code = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
-
 // A store document whose bytes are not all UTF-8, made one the JSON reader
 // takes: the entries of "values" that hold such bytes cut out and their keys
 // given, such bytes outside the texts read as blanks, and in the texts
@@ -373,7 +343,7 @@ public:
         mBad.assign(std::size_t(n), false);
         bool any = false;
         for (qsizetype i = 0; i < n;) {
-            if (const int length = Utf8Length(mIn, i); length > 0) {
+            if (char32_t code = 0; const int length = UTF8Character(mIn, i, code)) {
                 i += length;
             } else {
                 mBad[std::size_t(i++)] = true;
