@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -71,19 +70,17 @@ QString CannotListen(const QString& name, QString reason)
 
 // Filled on the receiver's thread, emptied on the instance's. A message joins
 // before its answer is written, so that the event emitting it is on its way
-// first, and leaves again when the answer could not be written; the instance's
-// thread emits it only once its answer is known.
+// first, and leaves again when the answer could not be written, both under
+// the lock: the instance's thread sees only messages whose answer is known.
 struct SingleInstance::Inbox {
     struct Message {
         quint64 number;
         QStringList paths;
     };
     std::mutex mutex;
-    std::condition_variable known;
     std::deque<Message> messages;
-    // The number of the last message read, and of the last whose answer is known.
+    // The number of the last message read.
     quint64 read = 0;
-    quint64 answered = 0;
     // An emission is queued on the instance's thread.
     bool posted = false;
 };
@@ -521,24 +518,19 @@ private:
         // out again when the launch cannot be told (it has ended, or withdrawn
         // the message when its wait ran out).
         Inbox& inbox = *mOwner->mInbox;
-        quint64 number = 0;
+        bool told = false;
         {
+            // The answer is a byte sent without waiting, so the lock is held
+            // no longer than that.
             const std::lock_guard lock(inbox.mutex);
-            number = ++inbox.read;
-            inbox.messages.push_back({number, std::move(absolute)});
+            inbox.messages.push_back({++inbox.read, std::move(absolute)});
             if (!std::exchange(inbox.posted, true)) {
                 QMetaObject::invokeMethod(
                     mOwner, [owner = mOwner] { owner->EmitReceived(); }, Qt::QueuedConnection);
             }
-        }
-        const bool told = ::send(connection->descriptor, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
-        {
-            const std::lock_guard lock(inbox.mutex);
-            // Only this thread adds, and the other takes only answered ones: it is the last.
+            told = ::send(connection->descriptor, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
             if (!told) inbox.messages.pop_back();
-            inbox.answered = number;
         }
-        inbox.known.notify_all();
         if (!told) {
             End(connection);
             return false;
@@ -614,12 +606,9 @@ void SingleInstance::EmitReceived()
 {
     quint64 last = 0;
     {
-        std::unique_lock lock(mInbox->mutex);
+        const std::lock_guard lock(mInbox->mutex);
         mInbox->posted = false;
         last = mInbox->read;
-        // The answer of the last one read may be being written, which takes
-        // the receiver no longer than a byte's sending.
-        mInbox->known.wait(lock, [&] { return mInbox->answered >= last; });
     }
     // One at a time, so that a handler running an event loop of its own
     // (which may emit the later ones) keeps them in order.
