@@ -969,6 +969,12 @@ std::vector<std::int64_t> ArtisticLayer::TextObjectEntriesWith(const BarcodeSett
     return object;
 }
 
+bool ArtisticLayer::IsTextObjectKey(const QString& key)
+{
+    const int index = KeyIndex(key);
+    return index >= KeyTextFont && index <= KeyText;
+}
+
 bool ArtisticLayer::ResetTextObjectKey(const QString& key)
 {
     const int index = KeyIndex(key);

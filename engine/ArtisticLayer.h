@@ -96,6 +96,8 @@ public:
     // to, in order (its text, which ends it, included); empty when the entry
     // is not a text object's.
     static std::vector<std::int64_t> TextObjectEntriesWith(const BarcodeSettings& settings, std::int64_t index);
+    // Whether the key is one of a text object's.
+    static bool IsTextObjectKey(const QString& key);
     // Every text object takes a new object's value for a text object key
     // whose entries are gone (a number or a yes/no); false for any other key.
     bool ResetTextObjectKey(const QString& key);

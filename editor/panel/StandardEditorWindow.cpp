@@ -156,32 +156,49 @@ bool HoldsEditorEntry(const EditorPanel::Description& description, const Barcode
     return false;
 }
 
-// Whether the render tool reads the entry at index itself, where the
-// settings hold other entries of its key in any letter case: the entries of
-// an element and of a text object are read each time they come; of the
-// entries that choose the encoder the first is read (the tool refuses those
-// that name another, which are all kept, refused as it refuses them); of any
-// other key the last, every one before it read over.
-bool ToolReadsEntry(const BarcodeSettings& settings, std::int64_t index)
+// Which entries the render tool reads itself, where the settings hold other
+// entries of their key in any letter case: the entries of an element and of
+// a text object its text ends are read each time they come; of the entries
+// that choose the encoder the first is read (where they name others, the
+// tool refuses them, and all are kept, refused as it refuses them); of any
+// other key the last, every one before it read over. One pass each way.
+std::vector<bool> ToolReadEntries(const BarcodeSettings& settings)
 {
-    const QString key = settings.Key(index);
-    if (!SettingsText::ElementEntriesWith(settings, index).empty()) return true;
-    const std::vector<std::int64_t> object = ArtisticLayer::TextObjectEntriesWith(settings, index);
-    if (!object.empty() && SettingsText::SameKey(settings.Key(object.back()), QStringLiteral("Text"))) return true;
-    if (SettingsText::SameKey(key, QStringLiteral("Library")) ||
-        SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
-        std::int64_t first = -1;
-        for (std::int64_t i = 0; i < settings.Count(); ++i) {
-            if (!SettingsText::SameKey(settings.Key(i), key)) continue;
-            if (settings.Value(i).compare(settings.Value(index), Qt::CaseInsensitive) != 0) return true;
-            if (first < 0) first = i;
+    const std::int64_t count = settings.Count();
+    std::vector<bool> reads(std::size_t(count), false);
+    const std::int64_t unended = ArtisticLayer::TextObjectEntryAfterLastText(settings);
+    // The entries seen of each key, by its folded letters, then compared as keys are.
+    QHash<QString, std::vector<std::int64_t>> seen;
+    const auto seenBefore = [&](std::int64_t i) {
+        const QString key = settings.Key(i);
+        std::vector<std::int64_t>& same = seen[key.toCaseFolded()];
+        const bool before = std::any_of(same.begin(), same.end(),
+                                        [&](std::int64_t j) { return SettingsText::SameKey(settings.Key(j), key); });
+        if (!before) same.push_back(i);
+        return before;
+    };
+    for (const QString& choosing : {QStringLiteral("Library"), QStringLiteral("Symbology")}) {
+        std::vector<std::int64_t> entries;
+        for (std::int64_t i = 0; i < count; ++i) {
+            if (SettingsText::SameKey(settings.Key(i), choosing)) entries.push_back(i);
         }
-        return first == index;
+        if (entries.empty()) continue;
+        const QString first = settings.Value(entries.front());
+        const bool alike = std::all_of(entries.begin(), entries.end(), [&](std::int64_t i) {
+            return settings.Value(i).compare(first, Qt::CaseInsensitive) == 0;
+        });
+        for (const std::int64_t i : entries) reads[std::size_t(i)] = !alike || i == entries.front();
     }
-    for (std::int64_t i = index + 1; i < settings.Count(); ++i) {
-        if (SettingsText::SameKey(settings.Key(i), key)) return false;
+    for (std::int64_t i = count - 1; i >= 0; --i) {
+        const QString key = settings.Key(i);
+        if (SettingsText::IsElementKey(key) || (ArtisticLayer::IsTextObjectKey(key) && (unended < 0 || i < unended))) {
+            reads[std::size_t(i)] = true;
+        } else if (!SettingsText::SameKey(key, QStringLiteral("Library")) &&
+                   !SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
+            reads[std::size_t(i)] = !seenBefore(i);
+        }
     }
-    return true;
+    return reads;
 }
 
 std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
@@ -1828,11 +1845,12 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredDocument(
     const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
     const QStringList readKeys = made ? made->ReadKeys() : QStringList();
     auto document = std::make_shared<BarcodeSettings>();
+    const std::vector<bool> toolReads = ToolReadEntries(stored);
     for (std::int64_t i = 0; i < stored.Count(); ++i) {
         const QString key = stored.Key(i);
         if (DocumentKey(mDescription, readKeys, key)) {
             // Once per key, the entry the tool reads.
-            if (ToolReadsEntry(stored, i)) document->Add(key, stored.Value(i));
+            if (toolReads[std::size_t(i)]) document->Add(key, stored.Value(i));
         } else if (kept && !mDescription.editorKeys.contains(key, Qt::CaseInsensitive)) {
             kept->emplace_back(key, stored.Value(i));
         }

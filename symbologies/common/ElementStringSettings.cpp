@@ -81,12 +81,16 @@ std::vector<std::vector<std::int64_t>> ElementEntries(const BarcodeSettings& set
 std::vector<std::int64_t> ElementEntriesWith(const BarcodeSettings& settings, std::int64_t index)
 {
     if (index < 0 || index >= settings.Count()) return {};
-    const QString key = settings.Key(index);
-    if (!SameKey(key, kIdentifier) && !SameKey(key, kDataField) && !SameKey(key, kDisplayText)) return {};
+    if (!IsElementKey(settings.Key(index))) return {};
     for (std::vector<std::int64_t>& element : ElementEntries(settings)) {
         if (std::find(element.begin(), element.end(), index) != element.end()) return std::move(element);
     }
     return {};
+}
+
+bool IsElementKey(const QString& key)
+{
+    return SameKey(key, kIdentifier) || SameKey(key, kDataField) || SameKey(key, kDisplayText);
 }
 
 std::int64_t IdentifierEntry(const BarcodeSettings& settings, const std::vector<std::int64_t>& element)

@@ -33,6 +33,8 @@ std::vector<std::vector<std::int64_t>> ElementEntries(const BarcodeSettings& set
 // The entries of the element the entry at index belongs to (ElementEntries);
 // empty when the entry is not one of the three element keys.
 std::vector<std::int64_t> ElementEntriesWith(const BarcodeSettings& settings, std::int64_t index);
+// Whether the key is one of the three element keys.
+bool IsElementKey(const QString& key);
 // The place of the element's identifier entry; -1 for an element of none.
 std::int64_t IdentifierEntry(const BarcodeSettings& settings, const std::vector<std::int64_t>& element);
 // The identifier entry of the element ElementStringReader reads at that

@@ -245,4 +245,36 @@ TEST_F(StoredDefaultsReadingTest, OfStoredEntriesDifferingInLetterCaseTheNewDocu
     }
 }
 
+// Each text object of the stored defaults is read as the tool reads it,
+// however many share their keys: two objects, each ended by its text, are
+// both drawn.
+TEST_F(StoredDefaultsReadingTest, EveryTextObjectTheStoredDefaultsHoldIsDrawnAsTheToolDrawsIt)
+{
+    const EditorPanel::EditorRecord* record = RecordNamed(QStringLiteral("BarcodeEAN13Win"));
+    ASSERT_NE(record, nullptr);
+    const QString key = record->description.preferenceKey;
+    BarcodeSettings stored = DrawnFreshDocument(*record);
+    for (const auto& [k, v] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"Text Object Side", "1"},
+                                                                    {"Text Object Text", "Lot 7"},
+                                                                    {"Text Object Side", "2"},
+                                                                    {"Text Object Text", "Best before 2027"}}) {
+        stored.Add(QString::fromLatin1(k), QString::fromLatin1(v));
+    }
+    Store(key, stored);
+    StandardEditorWindow* editor = ExpectDrawnAsTheToolDraws(*record, stored);
+    ASSERT_NE(editor, nullptr);
+    const auto carried = editor->GetFinishing()->SavedSettings();
+    ASSERT_TRUE(carried);
+    QStringList texts, sides;
+    for (std::int64_t i = 0; i < carried->Count(); ++i) {
+        if (SettingsText::SameKey(carried->Key(i), QStringLiteral("Text Object Text"))) texts << carried->Value(i);
+        if (SettingsText::SameKey(carried->Key(i), QStringLiteral("Text Object Side"))) sides << carried->Value(i);
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Lot 7"), QStringLiteral("Best before 2027")}));
+    EXPECT_EQ(sides, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    CloseAll(editor);
+    Preferences::Prefs()->RemoveKey(key);
+}
+
 } // namespace
