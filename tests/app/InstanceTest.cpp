@@ -1134,6 +1134,16 @@ TEST(Process, EachLaunchArgumentIsADocumentJudgedAlone)
     }
 }
 
+// Writes an EPS document whose settings name Code 39 with the value i, which
+// the running instance of these tests records as "open i".
+void WriteCode39Document(const QString& path, int i)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
+               QByteArray::number(i) + "\n0 0 moveto\n");
+}
+
 // A second launch of more documents than one message holds hands them all
 // to the first, in order, and ends with 0. The test listens as the first
 // instance.
@@ -1228,10 +1238,7 @@ TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i <= SingleInstance::MaxPaths; ++i) {
-        QFile file(document(i));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
-                   QByteArray::number(i) + "\n0 0 moveto\n");
+        WriteCode39Document(document(i), i);
     }
     const QString gone = documents.filePath(QStringLiteral("gone.eps"));
     const QString notFound = QStringLiteral("box File \"%1\" not found.").arg(gone);
@@ -1316,10 +1323,7 @@ TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2 * counts.back(); ++i) {
-        QFile file(document(i));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
-                   QByteArray::number(i) + "\n0 0 moveto\n");
+        WriteCode39Document(document(i), i);
     }
     const QByteArray parts[] = {{},
                                 Framed({QStringLiteral("/tmp/a.eps")}).left(2),
@@ -1401,10 +1405,7 @@ TEST(Process, AQuitWhileABoxIsUpOpensNothingMore)
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2; ++i) {
-        QFile file(document(i));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
-                   QByteArray::number(i) + "\n0 0 moveto\n");
+        WriteCode39Document(document(i), i);
     }
     const QString gone = documents.filePath(QStringLiteral("gone.eps"));
     auto instance = std::make_shared<RunningInstance>(*listener.instance);
@@ -1428,10 +1429,7 @@ TEST(Process, AQuitSignalWhileDocumentsOpenQuitsAndOpensNoMore)
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     const int most = SingleInstance::MaxPaths + 1;
     for (int i = 0; i < most; ++i) {
-        QFile file(document(i));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
-                   QByteArray::number(i) + "\n0 0 moveto\n");
+        WriteCode39Document(document(i), i);
     }
     SingleInstance unused(UniqueName());
     for (const int n : {10, most}) {
@@ -1479,10 +1477,7 @@ TEST(Process, AQuitSignalWhileAThousandDocumentsOpenEndsTheInstance)
     QStringList paths;
     for (int i = 0; i <= SingleInstance::MaxPaths; ++i) {
         paths << documents.filePath(QStringLiteral("d%1.eps").arg(i));
-        QFile file(paths.last());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
-                   QByteArray::number(i) + "\n0 0 moveto\n");
+        WriteCode39Document(paths.last(), i);
     }
     Launch launch(profile);
     auto first = launch.Start();
@@ -1495,16 +1490,6 @@ TEST(Process, AQuitSignalWhileAThousandDocumentsOpenEndsTheInstance)
     ASSERT_TRUE(first->waitForFinished(20000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
-}
-
-// Writes an EPS document whose settings name Code 39 with the value i, which
-// the running instance of these tests records as "open i".
-void WriteCode39Document(const QString& path, int i)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 39\n% Value: " +
-               QByteArray::number(i) + "\n0 0 moveto\n");
 }
 
 // A quit signal that comes behind a thousand later launches already answered,
