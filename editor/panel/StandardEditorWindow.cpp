@@ -965,25 +965,10 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         row.menu->RemoveRowAt(row.row);
         return true;
     });
-    ApplyOwnValueArea(encoder);
-    for (const Built& built : mApplyOrder) {
-        if (!built.description->apply) {
-            continue;
-        }
-        if (DocumentRowChosen(dynamic_cast<const DesktopPopupMenu*>(built.control)) ||
-            ShowsWrittenValue(built, encoder)) {
-            continue;
-        }
-        if (!built.description->dropFailures) {
-            built.description->apply(encoder, *mValues);
-            continue;
-        }
-        try {
-            built.description->apply(encoder, *mValues);
-        } catch (const std::exception&) {
-            // This control's value stays out; the rest of the panel applies.
-        }
-    }
+    ApplyControls(encoder, [](const Built* built, const std::exception&) {
+        // A control that drops its failures keeps its value out; the rest of the panel applies.
+        if (!built || !built->description->dropFailures) throw;
+    });
     ApplySizes(encoder);
     // A refused document is judged at every change; else the document takes
     // the panel's changes when it is next asked for.
@@ -1858,28 +1843,34 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredDocument(
     return document;
 }
 
+void StandardEditorWindow::ApplyControls(
+    BarcodeBase& encoder, const std::function<void(const Built* built, const std::exception& refused)>& failed)
+{
+    try {
+        ApplyOwnValueArea(encoder);
+    } catch (const std::exception& refused) {
+        failed(nullptr, refused);
+    }
+    for (const Built& built : mApplyOrder) {
+        if (!built.description->apply || DocumentRowChosen(dynamic_cast<const DesktopPopupMenu*>(built.control)) ||
+            ShowsWrittenValue(built, encoder)) {
+            continue;
+        }
+        try {
+            built.description->apply(encoder, *mValues);
+        } catch (const std::exception& refused) {
+            failed(&built, refused);
+        }
+    }
+}
+
 QByteArray StandardEditorWindow::PanelMade()
 {
     const std::shared_ptr<BarcodeBase> probe = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
     if (!probe || !mBarcode) return {};
     probe->SetSymbSettings(mBarcode->SymbSettings());
     QByteArray made;
-    try {
-        ApplyOwnValueArea(*probe);
-    } catch (const std::exception& refused) {
-        made += refused.what();
-    }
-    for (const Built& built : mApplyOrder) {
-        if (!built.description->apply || DocumentRowChosen(dynamic_cast<const DesktopPopupMenu*>(built.control)) ||
-            ShowsWrittenValue(built, *probe)) {
-            continue;
-        }
-        try {
-            built.description->apply(*probe, *mValues);
-        } catch (const std::exception& refused) {
-            made += refused.what();
-        }
-    }
+    ApplyControls(*probe, [&made](const Built*, const std::exception& refused) { made += refused.what(); });
     return probe->SymbSettings()->ToString() + made;
 }
 

@@ -254,6 +254,12 @@ private:
     // entry but the editor's own is put in kept.
     std::shared_ptr<BarcodeSettings> StoredDocument(const BarcodeSettings& stored,
                                                     std::vector<std::pair<QString, QString>>* kept) const;
+    // Applies the own value area, then every control in apply order but those
+    // showing a row of the document or its value as written; failed hears
+    // each failure (the value area's with no control) within its catch, so
+    // that it may throw it on.
+    void ApplyControls(BarcodeBase& encoder,
+                       const std::function<void(const Built* built, const std::exception& refused)>& failed);
     // What the panel as loaded makes of the encoder's document: the settings
     // of a new encoder holding it once every control has applied, and the
     // refusals of those that could not.
