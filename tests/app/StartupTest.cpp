@@ -135,6 +135,14 @@ TEST(Startup, NothingIsStoredBeforeTheLicenceIsAccepted)
 
 namespace {
 
+// How many copies of a damaged store are kept beside it.
+qsizetype DamagedCopies(const QString& store)
+{
+    return QDir(QFileInfo(store).absolutePath())
+        .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files)
+        .size();
+}
+
 // A store of which only the accepted licence reads: its other value is an
 // integer beyond 64 bits.
 bool WritePartlyReadableStore(const QString& store)
@@ -252,11 +260,6 @@ TEST(Startup, AStorePastItsLimitKeepsTheLicenceAndTheSettingsAndTheNextStartTell
         ASSERT_GT(bytes.size(), qint64(Platform::UserDefaultsFile::MaxBytes));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
-    const auto copies = [&store] {
-        return QDir(QFileInfo(store).absolutePath())
-            .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files)
-            .size();
-    };
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         Observed observed;
@@ -268,7 +271,7 @@ TEST(Startup, AStorePastItsLimitKeepsTheLicenceAndTheSettingsAndTheNextStartTell
         EXPECT_FALSE(checks);
         EXPECT_EQ(told, run == 1 ? QStringList{QStringLiteral("Some of your preferences could not be read.")}
                                  : QStringList());
-        EXPECT_EQ(copies(), 1);
+        EXPECT_EQ(DamagedCopies(store), 1);
         const auto [saved, bytes] = storeValues();
         EXPECT_LE(bytes, Platform::UserDefaultsFile::MaxBytes);
         // Every value the application wrote is kept as it was; only values
@@ -367,11 +370,6 @@ TEST(Startup, AValueWithAByteNotUtf8CostsOnlyItselfAndTheLicenceIsNotAskedAgain)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
-    const auto copies = [&store] {
-        return QDir(QFileInfo(store).absolutePath())
-            .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files)
-            .size();
-    };
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         Observed observed;
@@ -383,7 +381,7 @@ TEST(Startup, AValueWithAByteNotUtf8CostsOnlyItselfAndTheLicenceIsNotAskedAgain)
         EXPECT_EQ(gWarnings.filter(QStringLiteral("(set aside for bytes that are not UTF-8: \"Zz\")")).size(),
                   run == 1 ? 1 : 0)
             << gWarnings.join(u'|').toStdString();
-        EXPECT_EQ(copies(), 1);
+        EXPECT_EQ(DamagedCopies(store), 1);
         const QJsonObject saved = storeValues();
         for (const QString& key : required) {
             EXPECT_EQ(saved.value(key), values.value(key)) << key.toStdString();
