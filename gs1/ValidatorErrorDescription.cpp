@@ -15,6 +15,12 @@ using Zephral::ApplicationIdentifierMetadata;
 const QString kUnknown = QStringLiteral("Unknown validation error.");
 const QString kNotCorrectLength = QStringLiteral("Data field is not the correct length.");
 
+// The sentence ended with one full stop.
+QString Ended(const QString& sentence)
+{
+    return sentence.endsWith(u'.') ? sentence : sentence + u'.';
+}
+
 // The value check that failed, named for the user and as the dictionary names it.
 QString CheckPart(const QString& failedCheck)
 {
@@ -46,7 +52,7 @@ QString FormatMessage(const QString& ai, const QString& failedCheck)
     if (detail.isEmpty()) {
         return words + QLatin1Char('.') + CheckPart(failedCheck);
     }
-    return words + QStringLiteral(":\n\n") + detail + CheckPart(failedCheck);
+    return words + QStringLiteral(":\n\n") + Ended(detail) + CheckPart(failedCheck);
 }
 
 QString CheckDigitMessage(const QString& ai, const QString& expected, const QString& actual)
@@ -66,17 +72,21 @@ QString CheckDigitMessage(const QString& ai, const QString& expected, const QStr
 }
 
 // The message on one line: each paragraph simplified, one that ends with no
-// stop or colon ended with a full stop, so that its sentence stays apart from
-// the next.
+// stop, or with a colon and is the last, ended with a full stop, so that
+// every sentence ends once and stays apart from the next.
 QString OnOneLine(const QString& message)
 {
     QStringList paragraphs;
     for (const QString& paragraph : message.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
         QString line = paragraph.simplified();
         if (line.isEmpty()) continue;
-        if (!paragraphs.isEmpty() && !paragraphs.last().endsWith(u'.') && !paragraphs.last().endsWith(u':'))
-            paragraphs.last() += u'.';
+        if (!paragraphs.isEmpty() && !paragraphs.last().endsWith(u':')) paragraphs.last() = Ended(paragraphs.last());
         paragraphs << line;
+    }
+    if (!paragraphs.isEmpty()) {
+        QString& last = paragraphs.last();
+        if (last.endsWith(u':')) last.chop(1);
+        last = Ended(last);
     }
     return paragraphs.join(u' ');
 }

@@ -879,7 +879,7 @@ TEST(RenderToolRefusal, ACouponCodeOfOtherDataThanItsDigitsIsRefused)
         {"UPC-A Plus GS1-128", "03600029145", "8110", "106141416543213500110000310123196000", nullptr},
         {"EAN-13 Plus GS1-128", "590123412345", "8110", "10614141654321350011000031012314101231", nullptr},
         {"EAN-13 Plus GS1-128", "590123412345", "21", "A#B",
-         "(21) Data field is not in the required format: SERIAL, 1\u201320 characters"},
+         "(21) Data field is not in the required format: SERIAL, 1\u201320 characters."},
         {"EAN-13 Plus GS1-128", "590123412345", "21", "12345678", nullptr},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "gs1/ApplicationIdentifierMetadata.h"
+#include "gs1/ValidatorErrorDescription.h"
 #include "platform/DataTable.h"
 #include "support/TestSupport.h"
 
@@ -153,6 +154,46 @@ TEST(ApplicationIdentifierTable, DataFieldsMatchTheirFormats)
         SCOPED_TRACE(std::string(c.ai) + " " + c.data);
         EXPECT_EQ(ApplicationIdentifierMetadata::DataMatchesFormat(QLatin1String(c.ai), QLatin1String(c.data)),
                   c.matches);
+    }
+}
+
+// Every refusal of every AI's data field, in the editor's paragraphs and on
+// the tool's one line, ends each sentence with one full stop.
+TEST(ApplicationIdentifierTable, EveryRefusalOfADataFieldEndsEachSentenceOnce)
+{
+    static const QRegularExpression ended(QStringLiteral("[^.:\\s]\\.$"));
+    static const QRegularExpression stopped(QStringLiteral("[.:]\\s*[.:]"));
+    const auto expectEndedOnce = [](const QString& text) {
+        EXPECT_TRUE(ended.match(text).hasMatch()) << text.toStdString();
+        EXPECT_FALSE(stopped.match(text).hasMatch()) << text.toStdString();
+    };
+    const auto ais = DictionaryAIs();
+    ASSERT_FALSE(ais.isEmpty());
+    for (const auto& [ai, predefined] : ais) {
+        SCOPED_TRACE(ai.toStdString());
+        const auto record = ApplicationIdentifierMetadata::Lookup(ai);
+        ASSERT_TRUE(record);
+        QStringList checks{QString()};
+        for (const QString& component : record->Checks().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            checks << component.split(QLatin1Char(',')).mid(1);
+        }
+        for (const QString& check : checks) {
+            const QString message = GS1ElementStringMessages::ValidatorErrorDescription(
+                8, QString(), ai, QString(), QString(), check); // a data field not in the required format
+            const QStringList paragraphs = message.split(QStringLiteral("\n\n"));
+            for (qsizetype n = 0; n < paragraphs.size(); ++n) {
+                if (n + 1 < paragraphs.size() && paragraphs[n].endsWith(QLatin1Char(':'))) continue;
+                expectEndedOnce(paragraphs[n]);
+            }
+        }
+        const auto minimum = std::max<qsizetype>(record->MinimumFieldLength(), 1);
+        for (const QString& data :
+             {QString(), QString(minimum, QLatin1Char('#')), QString(minimum, QLatin1Char('A')),
+              QString(minimum, QLatin1Char('1')), QString(record->MaximumFieldLength() + 1, QLatin1Char('1'))}) {
+            if (const auto fault = GS1ElementStringMessages::ElementStringFault(ai, data)) {
+                expectEndedOnce(fault->reason);
+            }
+        }
     }
 }
 

@@ -86,11 +86,11 @@ TEST(GS1ElementStringValidator, ValidatesFormattedElements)
         {"(01)123", Kind::DataFieldTooShort, 4, 3, "01", "123", "Data field must be 14 characters."},
         {"(01)", Kind::DataFieldTooShort, 0, 4, "01", "", "Data field must be 14 characters."},
         {"(01)1234567890123A", Kind::DataFieldFormat, 4, 14, "01", "1234567890123A",
-         "Data field is not in the required format:\n\nGTIN, 14 digits"},
+         "Data field is not in the required format:\n\nGTIN, 14 digits."},
         {"(10)ABCDEFGHIJKLMNOPQRSTU", Kind::DataFieldTooLong, 4, 21, "10", "ABCDEFGHIJKLMNOPQRSTU",
          "Data field must be 1\u201320 characters."},
         {"(10)ABC DEF", Kind::DataFieldFormat, 4, 7, "10", "ABC DEF",
-         "Data field is not in the required format:\n\nBATCH/LOT, 1\u201320 characters"},
+         "Data field is not in the required format:\n\nBATCH/LOT, 1\u201320 characters."},
         {"(3106)123456", Kind::UnrecognizedApplicationIdentifier, 1, 4, "3106", "123456",
          "Application identifier is not recognized."},
         {"()123", Kind::UnrecognizedApplicationIdentifier, 1, 0, "", "123",
@@ -130,7 +130,7 @@ TEST(GS1ElementStringValidator, ValidatesRawElements)
         {"0212345678901234567", Kind::DataFieldTooLong, 2, 17, "02", "12345678901234567",
          "Data field must be 14 characters."},
         {"10ABC 12", Kind::DataFieldFormat, 2, 6, "10", "ABC 12",
-         "Data field is not in the required format:\n\nBATCH/LOT, 1\u201320 characters"},
+         "Data field is not in the required format:\n\nBATCH/LOT, 1\u201320 characters."},
         {"3106123456", Kind::UnrecognizedApplicationIdentifier, 0, 10, "", "",
          "Application identifier is not recognized."},
         {"(01)12345678901231", Kind::UnrecognizedApplicationIdentifier, 0, 18, "", "",
@@ -324,7 +324,7 @@ TEST(GS1ElementStringValidator, WordsAFaultOnOneLineInSentencesApart)
          "Data field is not in the required format: COUNTRY - FULL PROCESS, 3 digits. Failed check: ISO 3166 country "
          "code "
          "(iso3166)."},
-        {"01", "ABCDEFGHIJKLMN", false, "Data field is not in the required format: GTIN, 14 digits"},
+        {"01", "ABCDEFGHIJKLMN", false, "Data field is not in the required format: GTIN, 14 digits."},
         {"01", "12345678901234", false,
          "Incorrect GS1 check digit for application identifier (01): expected 1 instead of 4."},
         {"01", "123", false, "Data field must be 14 characters."},
@@ -396,7 +396,7 @@ TEST(GS1ElementStringValidator, RefusesDataThatFailsTheDictionarysValueChecks)
     // The message names the check as well as the format.
     const auto month = GS1ElementStringValidator::ValidateElementStringFormatted(QStringLiteral("(11)131313"), 0);
     EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(*month),
-              QStringLiteral("Data field is not in the required format:\n\nPROD DATE, 6 digits\n\n"
+              QStringLiteral("Data field is not in the required format:\n\nPROD DATE, 6 digits.\n\n"
                              "Failed check: date as YYMMDD, day 00 for none (yymmd0)."));
     EXPECT_EQ(
         GS1ElementStringMessages::ValidatorErrorDescription(8, QString(), QString(), QString(), QString(),
