@@ -35,6 +35,8 @@ const char* const kHeldProperty = "couponHeldElements";
 // again after a format row, the row holds them again.
 const char* const kDocumentProperty = "couponDocumentElements";
 const char* const kDocumentFieldsProperty = "couponDocumentFields";
+// The row the data fields were last laid out for, on the menu.
+const char* const kLaidOutRowProperty = "couponLaidOutRow";
 constexpr int kFormat5 = 4;
 
 // A format row's offer code and whether the serial number (21) follows it.
@@ -161,6 +163,10 @@ void ShowWrittenElements(const BarcodeSettings& settings, const EditorPanel::Val
 void ShowFormat(const EditorPanel::Values& values)
 {
     const int row = values.Row(kFormatMenu);
+    auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kFormatMenu));
+    // Newly chosen, not laid out again after a load.
+    const bool chosen = menu && menu->property(kLaidOutRowProperty) != QVariant(row);
+    if (menu) menu->setProperty(kLaidOutRowProperty, row);
     if (row < 0) return;
     // A row of the document's own holds its elements as written: no field
     // writes them until a format row is chosen.
@@ -172,20 +178,28 @@ void ShowFormat(const EditorPanel::Values& values)
     }
     // Leaving the row of a document's own elements: each field shows the
     // data of the last element of its identifier held, where there is one.
-    if (auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kFormatMenu));
-        menu && menu->property(kHeldProperty).isValid()) {
+    const Format& format = kFormats[row];
+    bool heldData = false;
+    if (menu && menu->property(kHeldProperty).isValid()) {
         const auto held = menu->property(kHeldProperty).value<EditorPanel::ElementList>();
-        const Format& format = kFormats[row];
         const auto show = [&held, &values](const QString& field, const QString& ai) {
             auto* shown = dynamic_cast<Platform::DesktopTextField*>(values.Widget(field));
             for (auto it = held.rbegin(); shown && it != held.rend(); ++it) {
                 if (!*it || (*it)->ApplicationIdentifier().compare(ai, Qt::CaseInsensitive) != 0) continue;
                 shown->ShowText((*it)->DataField());
-                return;
+                return true;
             }
+            return false;
         };
-        show(kField1, QLatin1String(format.ai));
+        heldData = show(kField1, QLatin1String(format.ai));
         if (format.serial) show(kField2, QStringLiteral("21"));
+    }
+    // Format 5 chosen presets its data where none is held, before its limit
+    // is set: the preset replaces the text, which the limit then does not judge.
+    if (chosen && row == kFormat5 && !heldData) {
+        if (auto* field1 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField1))) {
+            field1->SetText(QStringLiteral("00"));
+        }
     }
     LayOutFormat(values, row, true);
 }
@@ -432,7 +446,7 @@ void BarcodeGS1128CouponWin::CreateControls()
     auto* menu = Control<Platform::DesktopPopupMenu>(kFormatMenu);
     auto* field1 = Control<Platform::DesktopTextField>(kField1);
     auto* field2 = Control<Platform::DesktopTextField>(kField2);
-    // Choosing Format 5 presets its data; a load writes the loaded data after it.
+    // The document's own row and the elements it holds follow the choice.
     connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this, menu, field1, field2] {
         const QVariant document = menu->property(kDocumentProperty);
         const auto documentElements = document.value<EditorPanel::ElementList>();
@@ -457,22 +471,12 @@ void BarcodeGS1128CouponWin::CreateControls()
             UpdateSettings(true);
             return;
         }
-        // A format row chosen after a document's own row: its held data,
-        // which the fields now show, stands in for Format 5's preset.
-        const QVariant held = menu->property(kHeldProperty);
-        if (held.isValid() && IsFormat(menu->SelectedRowIndex())) {
+        // A format row chosen after a document's own row: the fields now
+        // show its held data (ShowFormat), and the row holds no more.
+        if (menu->property(kHeldProperty).isValid() && IsFormat(menu->SelectedRowIndex())) {
             menu->setProperty(kHeldProperty, QVariant());
             menu->SetTooltip(QString());
-            const auto elements = held.value<EditorPanel::ElementList>();
-            if (std::any_of(elements.begin(), elements.end(), [](const auto& element) {
-                    return element && element->ApplicationIdentifier() == QLatin1String(kFormats[kFormat5].ai);
-                })) {
-                return;
-            }
         }
-        if (menu->SelectedRowIndex() != kFormat5) return;
-        field1->SetText(QStringLiteral("00"));
-        UpdateSettings(true);
     });
     ShowFormat(PanelValues());
 }

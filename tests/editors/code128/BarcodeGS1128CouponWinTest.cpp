@@ -463,6 +463,67 @@ TEST_F(CouponEditorTest, EachFormatRowChosenFromADocumentsOwnRowTakesItsHeldData
     }
 }
 
+// Every row of the format menu chosen over documents of each format and of
+// rows of their own: a box raised over a data field says what becomes of it
+// and the field is then as said, and Format 5's preset, which replaces the
+// field's text where no 8102 is held, raises no box over the text it replaces.
+TEST_F(CouponEditorTest, ABoxRaisedOverADataFieldWhenAFormatIsChosenSaysWhatBecomesOfIt)
+{
+    const QList<QList<QPair<QByteArray, QByteArray>>> documents = {
+        {{"8100", "512345"}},
+        {{"8101", "5123456789"}},
+        {{"8100", "512345"}, {"21", "12345678"}},
+        {{"8101", "5123456789"}, {"21", "12345678"}},
+        {{"8102", "01"}},
+        {{"8100", "512345"}, {"8101", "5123456789"}},
+        {{"8100", "512345"}, {"8101", "5123456789"}, {"21", "12345678"}},
+        {{"8101", "5123456789"}, {"8102", "01"}},
+    };
+    for (const auto& elements : documents) {
+        QByteArray lines = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n% Output DPI: 300\n";
+        bool holds8102 = false;
+        for (const auto& [ai, data] : elements) {
+            lines += "% Element Application Identifier: " + ai + "\n% Element Data Field: " + data + "\n";
+            holds8102 = holds8102 || ai == "8102";
+        }
+        BarcodeGS1128CouponWin* first = OpenCoupon(Settings(lines));
+        ASSERT_NE(first, nullptr);
+        const std::int64_t rows = Format(first)->RowCount();
+        first->close();
+        for (std::int64_t row = 0; row < rows; ++row) {
+            BarcodeGS1128CouponWin* editor = OpenCoupon(Settings(lines));
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            Platform::DesktopPopupMenu* menu = Format(editor);
+            const QString rowText = menu->RowTextAt(row);
+            SCOPED_TRACE(lines.toStdString() + "chosen: " + rowText.toStdString());
+            const std::int64_t opened = menu->SelectedRowIndex();
+            const std::size_t shown = dialogs->Messages().size();
+            std::vector<std::pair<Platform::DesktopTextField*, QString>> boxes;
+            for (const char* name : {"GS1128Field1", "GS1128Field2"}) {
+                Platform::DesktopTextField* field = FieldOf(editor, name);
+                QObject::connect(field, &Platform::DesktopTextField::InsertionRefused, editor,
+                                 [&boxes, field] { boxes.emplace_back(field, field->Text()); });
+            }
+            menu->SetSelectedRowIndex(row);
+            clock.Advance(1000);
+            ASSERT_EQ(dialogs->Messages().size() - shown, boxes.size());
+            for (std::size_t n = 0; n < boxes.size(); ++n) {
+                const auto& request = dialogs->Messages()[shown + n];
+                const QString words = request.Message + QLatin1Char(' ') + request.Explanation;
+                SCOPED_TRACE(words.toStdString());
+                ASSERT_TRUE(words.contains(QStringLiteral("The field is unchanged.")));
+                EXPECT_EQ(boxes[n].first->Text().toStdString(), boxes[n].second.toStdString());
+            }
+            if (rowText == QStringLiteral("Format 5") && row != opened && !holds8102) {
+                EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), "00");
+                EXPECT_TRUE(boxes.empty());
+            }
+            editor->close();
+        }
+    }
+}
+
 TEST_F(CouponEditorTest, TheBarHeightIsJudgedAgainWhenTheFactorChanges)
 {
     BarcodeGS1128CouponWin* editor = OpenCoupon();
