@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUtf8StringView>
 
 namespace Platform {
 
@@ -580,19 +581,20 @@ std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray&
         }
         return std::nullopt;
     };
+    // Bytes that are not UTF-8 cost only the values that hold them, those
+    // the reader would take too (after a backslash, as a character of Latin-1).
     QJsonParseError parseError;
-    QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     std::optional<NotUtf8Mending::Result> mended;
-    if (doc.isNull()) {
-        // Bytes that are not UTF-8 cost only the values that hold them.
+    if (!QUtf8StringView(bytes).isValidUtf8()) {
         mended = NotUtf8Mending(bytes).Run();
         if (!mended) {
-            return fail(parseError.errorString());
+            const bool read = !QJsonDocument::fromJson(bytes, &parseError).isNull();
+            return fail(read ? QStringLiteral("bytes not UTF-8 outside the values") : parseError.errorString());
         }
-        doc = QJsonDocument::fromJson(mended->json, &parseError);
-        if (doc.isNull()) {
-            return fail(parseError.errorString());
-        }
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(mended ? mended->json : bytes, &parseError);
+    if (doc.isNull()) {
+        return fail(parseError.errorString());
     }
     const QJsonObject root = doc.object();
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormatName)) {

@@ -653,7 +653,8 @@ TEST(UserDefaultsFile, AValueThatCannotBeReadIsDroppedAloneAndTheOldFileKept)
 // between the entries and after the document they belong to no value and are
 // left out. Every other value is kept, one copy of the old content is kept
 // however often the store is opened before a save, and the store written
-// back reads whole. The same places holding UTF-8 beyond ASCII read whole.
+// back reads whole, those after a backslash too. The same places holding
+// UTF-8 beyond ASCII read whole.
 TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
 {
     using V = Platform::UserDefaultsValue;
@@ -702,6 +703,11 @@ TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
          }},
         {"a text in an array", In::Value, R"("Zz": {"kind": "array", "value": [{"kind": "url", "value": "x:)",
          R"("}]})", [](const QString& t) { return V::Array({V::URL(QStringLiteral("x:") + t)}); }},
+        // After a backslash, where the reader takes one byte as a character.
+        {"the text of a string after a backslash", In::Value, R"("Zz": {"kind": "string", "value": "a\)", R"(b"})",
+         nullptr},
+        {"a text in an array after a backslash", In::Value,
+         R"("Zz": {"kind": "array", "value": [{"kind": "url", "value": "x:\)", R"("}]})", nullptr},
         {"between two entries", In::Entries, "", R"("Zz": {"kind": "string", "value": "ab"})",
          [](const QString&) { return V::String(QStringLiteral("ab")); }},
         {"between the document's parts", In::Parts, "", "", nullptr},
@@ -722,8 +728,8 @@ TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
     for (const auto& sequence : sequences) {
         for (const auto& place : places) {
             const bool inEntry = place.in == In::Key || place.in == In::Value;
-            if (sequence.utf8 && !inEntry) {
-                continue; // no character stands there
+            if (sequence.utf8 && (!inEntry || !place.value)) {
+                continue; // no character stands there, or no escape makes one
             }
             SCOPED_TRACE(std::string(sequence.what) + " in " + place.what);
             const QByteArray inText = sequence.bytes + sequence.tail;
