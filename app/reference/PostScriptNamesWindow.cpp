@@ -311,8 +311,11 @@ void PostScriptNamesWindow::PaintBand()
     const int top = static_cast<int>(TypefaceList()->Top());
     QPainter painter(ContentArea());
     painter.setClipRect(0, 0, width, top);
-    painter.fillRect(QRectF(0, 0, width, top), controlBackgroundColor());
-    const QColor grid = gridColor();
+    const QColor band = controlBackgroundColor();
+    painter.fillRect(QRectF(0, 0, width, top), band);
+    // The grid colour where it shows on the band, else moved towards the text's until it does.
+    const QColor grid = Platform::SystemColors::TowardsContrast(gridColor(), Platform::SystemColors::TextColor(),
+                                                                {band}, Platform::SystemColors::kSeparatorContrast);
     const std::int64_t separators[] = {StyleList()->Left()};
     for (const std::int64_t x : separators) {
         if (top > 8) {

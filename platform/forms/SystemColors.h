@@ -44,6 +44,8 @@ QColor DrawnOn(const QColor& colour, const QColor& background);
 
 // The least contrast of a control's boundary on what it stands on.
 inline constexpr double kBoundaryContrast = 3.0;
+// The least contrast of a separator line on the band it is drawn on.
+inline constexpr double kSeparatorContrast = 1.5;
 
 // The colour as drawn on the first of the backgrounds, moved towards another
 // by the least hundredth of the way that brings it to the contrast on all of

@@ -11,6 +11,9 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 using Platform::DesktopListBox;
@@ -237,6 +240,50 @@ TEST_F(PostScriptNamesWindowTest, TheHeadingBandAndItsSeparatorArePainted)
         EXPECT_EQ(shot.pixel(2, 2), band);
         EXPECT_EQ(shot.pixel(c.Width - 3, 2), band);
         EXPECT_NE(shot.pixel(c.Separator, 300), grid) << "nothing drawn below the band";
+    }
+}
+
+// The heading's separator shows on its band in the light palette and in the
+// dark one Qt's Fusion style makes: a thin line needs a contrast of 1.5:1 at
+// least (relative luminance as WCAG measures it), on the pixels drawn.
+TEST_F(PostScriptNamesWindowTest, TheHeadingSeparatorShowsOnItsBandInEveryAppearance)
+{
+    const auto luminance = [](QRgb pixel) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+    };
+    const QPalette light = QGuiApplication::palette();
+    ASSERT_GE(light.color(QPalette::Window).lightness(), 128);
+    // Fusion's dark palette: its mid tone differs from its base by two levels.
+    const QColor background(50, 50, 50);
+    QPalette dark(Qt::white, background, background.lighter(150), background.darker(160), background.darker(130),
+                  Qt::white, Qt::white, background.darker(140), background);
+    ASSERT_LT(std::abs(dark.color(QPalette::Mid).lightness() - dark.color(QPalette::Base).lightness()), 3);
+    struct Restore {
+        QPalette palette;
+        ~Restore() { QGuiApplication::setPalette(palette); }
+    } restore{light};
+    for (const auto& [name, palette] : {std::pair{"light", light}, std::pair{"dark", dark}}) {
+        SCOPED_TRACE(name);
+        QGuiApplication::setPalette(palette);
+        PostScriptNamesWindow* window = Open();
+        window->SetContentSize(400, 306);
+        const QImage shot = window->ContentArea()->grab().toImage();
+        const QRgb band = shot.pixel(2, 2);
+        EXPECT_EQ(band, palette.color(QPalette::Active, QPalette::Base).rgb());
+        for (int y = 4; y < 18; ++y) {
+            const double lighter = std::max(luminance(shot.pixel(200, y)), luminance(band));
+            const double darker = std::min(luminance(shot.pixel(200, y)), luminance(band));
+            EXPECT_GE((lighter + 0.05) / (darker + 0.05), 1.5) << "y " << y;
+        }
+        EXPECT_EQ(shot.pixel(199, 10), band);
+        EXPECT_EQ(shot.pixel(201, 10), band);
+        if (palette == light) {
+            EXPECT_EQ(shot.pixel(200, 10), light.color(QPalette::Active, QPalette::Mid).rgb()) << "kept where it shows";
+        }
     }
 }
 
