@@ -52,14 +52,6 @@ double Extent(double start, double length)
     return start < 0 ? end - start : end + start;
 }
 
-// The 95 printable ASCII characters, the sample for a text's height.
-QString PrintableAscii()
-{
-    QString text;
-    for (char c = 32; c <= 126; ++c) text.append(QLatin1Char(c));
-    return text;
-}
-
 } // namespace
 
 bool ZephralZint::XDimensionInRange(double x)
@@ -437,22 +429,25 @@ void ZephralZint::RenderSetZintColorNumber(RenderSurface& surface, std::int64_t 
     surface.SetDrawingColor(color);
 }
 
-void ZephralZint::VectorStringTextLayout(const ZintVectorString& string, double surfaceHeight, double& fontSize,
-                                         std::optional<QPointF>& start)
+void ZephralZint::VectorStringTextLayout(const ZintVectorString& string, double surfaceWidth, double surfaceHeight,
+                                         double& fontSize, std::optional<QPointF>& start)
 {
-    static const QString sample = PrintableAscii();
+    // zint's font size is its em: its digits stand 0.7 of it tall on the
+    // string's baseline, as zint draws them.
+    static const QString digits = QStringLiteral("0123456789");
     const double d = mXDimension;
     const double textHeight = static_cast<double>(string.FontSize) * d;
     const std::shared_ptr<ZephralFont> font = TextFont();
-    fontSize = PictureFunctions::TextSizeForMaxHeight(sample, font, 1.25 * textHeight, 600);
-    const double ascent = PictureFunctions::TextAscentAsMeasurement(font, fontSize, 4800);
+    fontSize = PictureFunctions::TextSizeForMaxHeight(digits, font, 0.7 * textHeight, 600);
     const double width = PictureFunctions::StringWidthAsMeasurement(string.Text, font, fontSize, 600);
-    QPointF point(static_cast<double>(string.X) * d,
-                  (surfaceHeight - static_cast<double>(string.Y) * d) + textHeight - ascent);
+    QPointF point(static_cast<double>(string.X) * d, surfaceHeight - static_cast<double>(string.Y) * d);
     if (string.HAlign == 0)
         point.rx() -= width / 2;
     else if (string.HAlign == 2)
         point.rx() -= width;
+    // Within the picture: zint sets the digits outside the guards flush with
+    // its edges, where a wider face would be cut.
+    point.rx() = std::max(0.0, std::min(point.x(), surfaceWidth - width));
     start = point;
 }
 
@@ -501,7 +496,7 @@ std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
     for (const ZintVectorString& s : vector->Strings) {
         double fontSize = 0;
         std::optional<QPointF> start;
-        VectorStringTextLayout(s, height, fontSize, start);
+        VectorStringTextLayout(s, width, height, fontSize, start);
         if (fontSize > 0 && start) {
             surface->SetFont(TextFont(), fontSize, TextMetricKerning());
             surface->DrawText(start->x(), start->y(), s.Text, static_cast<double>(s.Rotation));

@@ -227,8 +227,8 @@ private:
     // The vector output of the encoded symbol; NilObjectException when there is none.
     const ZintVector& MadeVector();
     void RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber);
-    void VectorStringTextLayout(const ZintVectorString& string, double surfaceHeight, double& fontSize,
-                                std::optional<QPointF>& start);
+    void VectorStringTextLayout(const ZintVectorString& string, double surfaceWidth, double surfaceHeight,
+                                double& fontSize, std::optional<QPointF>& start);
 
     double mBarHeight = 0;
     std::int64_t mBorderWidth = 0;

@@ -1,0 +1,175 @@
+// The generic generator's human-readable line, on every symbology it draws
+// with text, at several resolutions, plain and inside zint's box with quiet
+// zones: the text lies inside its picture and clear of the bars, the symbol
+// reads as it does without it (zxing-cpp), and where zint sets digits beside
+// guard bars (EAN and UPC), they stand as tall and as far below the bars as
+// in libzint's own raster picture of the symbol.
+
+#include "symbologies/twod/ZephralZint.h"
+
+#include "platform/Picture.h"
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+#include "symbologies/twod/ZintGenerator.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <QImage>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Opens the encoded zint symbol to the test.
+class OpenZint : public ZephralZint {
+public:
+    using ZephralZint::Zint;
+};
+
+bool Dark(const QImage& grey, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < grey.width() && y < grey.height() && grey.constScanLine(y)[x] < 128;
+}
+
+// The text's ink in a picture beside the same symbol drawn without text
+// (both from the top-left corner), in pixels.
+struct TextInk {
+    int pixels = 0;
+    int touchingBars = 0;     // text pixels beside or on a bar's
+    bool atEdge = false;      // in the picture's first or last column or its last row
+    int top = 0, bottom = 0;  // rows, the bottom one past the last
+    int barsBottom = 0;       // the row past the shortest bar's
+    bool guardsBelow = false; // some bars reach further down than others
+};
+
+TextInk InkOf(const QImage& withText, const QImage& withoutText)
+{
+    const QImage a = withText.convertToFormat(QImage::Format_Grayscale8);
+    const QImage b = withoutText.convertToFormat(QImage::Format_Grayscale8);
+    TextInk ink;
+    int shortest = b.height();
+    int longest = 0;
+    for (int x = 0; x < b.width(); ++x) {
+        for (int y = b.height() - 1; y >= 0; --y) {
+            if (Dark(b, x, y)) {
+                shortest = std::min(shortest, y + 1);
+                longest = std::max(longest, y + 1);
+                break;
+            }
+        }
+    }
+    ink.barsBottom = shortest;
+    ink.guardsBelow = longest > shortest;
+    ink.top = a.height();
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!Dark(a, x, y) || Dark(b, x, y)) continue;
+            ++ink.pixels;
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y + 1);
+            ink.atEdge = ink.atEdge || x == 0 || x == a.width() - 1 || y == a.height() - 1;
+            bool touching = false;
+            for (int dy = -1; dy <= 1 && !touching; ++dy) {
+                for (int dx = -1; dx <= 1 && !touching; ++dx) touching = Dark(b, x + dx, y + dy);
+            }
+            ink.touchingBars += touching;
+        }
+    }
+    return ink;
+}
+
+// libzint's own raster picture of the symbol, with or without its text, at
+// 8 pixels a module.
+QImage ZintRaster(int symbology, const QByteArray& data, bool text)
+{
+    const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> zint(ZBarcode_Create(), ZBarcode_Delete);
+    zint->symbology = symbology;
+    zint->scale = 4;
+    zint->show_hrt = text ? 1 : 0;
+    if (ZBarcode_Encode_and_Buffer(zint.get(), reinterpret_cast<const unsigned char*>(data.constData()),
+                                   static_cast<int>(data.size()), 0) >= ZINT_ERROR) {
+        return {};
+    }
+    QImage image(zint->bitmap_width, zint->bitmap_height, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        std::copy_n(zint->bitmap + std::size_t(y) * zint->bitmap_width * 3, zint->bitmap_width * 3, image.scanLine(y));
+    }
+    return image;
+}
+
+std::shared_ptr<Platform::Picture> Drawn(int symbology, const QString& value, std::int64_t dpi, bool text, bool box)
+{
+    ZephralZint z;
+    z.SetSymbology(symbology);
+    z.SetValue(value);
+    z.SetHumanReadable(text);
+    if (box) {
+        z.SetBorderWidth(2);
+        z.SetOutputOptions(BARCODE_BOX);
+        z.SetLightMargins(true);
+    }
+    z.SetDPI(dpi);
+    return z.GeneratePicture();
+}
+
+} // namespace
+
+TEST(ZephralZintText, TheHumanReadableLineStandsInsideItsPictureClearOfTheBarsAtZintsProportions)
+{
+    // The first of these each symbology draws with text.
+    const QByteArray values[] = {"123456", "01234567890", "0123456", "590123412345", "A123B", "ABC123"};
+    int symbols = 0;
+    int guarded = 0;
+    for (int symbology = 1; symbology < 256; ++symbology) {
+        if (!ZephralZint::HasSymbology(symbology)) continue;
+        QByteArray value;
+        for (const QByteArray& candidate : values) {
+            OpenZint z;
+            z.SetSymbology(symbology);
+            z.SetValue(QString::fromLatin1(candidate));
+            if (!z.HasError() && z.GeneratePicture() && z.Zint() && z.Zint()->Vector() &&
+                !z.Zint()->Vector()->Strings.empty()) {
+                value = candidate;
+                break;
+            }
+        }
+        if (value.isEmpty()) continue;
+        ++symbols;
+        const double module = ZephralZint().XDimension();
+        const TextInk own = InkOf(ZintRaster(symbology, value, true), ZintRaster(symbology, value, false));
+        for (const std::int64_t dpi : {72, 300, 600, 2400}) {
+            for (const bool box : {false, true}) {
+                if (box && (dpi == 72 || dpi == 600)) continue;
+                SCOPED_TRACE(std::to_string(symbology) + " \"" + value.toStdString() + "\" at " + std::to_string(dpi) +
+                             (box ? " in a box" : ""));
+                const auto text = Drawn(symbology, QString::fromLatin1(value), dpi, true, box);
+                const auto bare = Drawn(symbology, QString::fromLatin1(value), dpi, false, box);
+                ASSERT_TRUE(text && bare);
+                const TextInk ink = InkOf(text->Image(), bare->Image());
+                EXPECT_GT(ink.pixels, 0);
+                EXPECT_EQ(ink.touchingBars, 0);
+                EXPECT_FALSE(ink.atEdge);
+                const TestSupport::Decoded plain = TestSupport::DecodeOne(TestSupport::OnWhite(bare->Image(), 20));
+                if (plain.valid) {
+                    const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(text->Image(), 20));
+                    EXPECT_TRUE(read.valid);
+                    EXPECT_EQ(read.text.toStdString(), plain.text.toStdString());
+                }
+                if (!own.guardsBelow || box) continue;
+                // Against zint's picture, within half a module and the
+                // edges' two pixels of smoothing.
+                ++guarded;
+                const double pixels = module * static_cast<double>(dpi) / 25.4;
+                const double tolerance = 0.5 + 2 / pixels;
+                EXPECT_NEAR((ink.bottom - ink.top) / pixels, (own.bottom - own.top) / 8.0, tolerance) << "text height";
+                EXPECT_NEAR((ink.top - ink.barsBottom) / pixels, (own.top - own.barsBottom) / 8.0, tolerance)
+                    << "below the bars";
+            }
+        }
+    }
+    EXPECT_GT(symbols, 20);
+    EXPECT_GT(guarded, 0);
+}
