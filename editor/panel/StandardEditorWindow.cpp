@@ -157,21 +157,24 @@ bool HoldsEditorEntry(const EditorPanel::Description& description, const Barcode
 }
 
 // Which entries the render tool reads itself, where the settings hold other
-// entries of their key in any letter case: the entries of an element and of
-// a text object its text ends are read each time they come; of the entries
-// that choose the encoder the first is read (where they name others, the
-// tool refuses them, and all are kept, refused as it refuses them); of any
-// other key the last, every one before it read over. One pass each way.
+// entries of their key in any letter case: the entries of an element are
+// read each time they come, and of a text object its text ends, its text
+// and the last of each other key within the object; of the entries that
+// choose the encoder the first is read (where they name others, the tool
+// refuses them, and all are kept, refused as it refuses them); of any other
+// key the last, every one before it read over. One pass each way.
 std::vector<bool> ToolReadEntries(const BarcodeSettings& settings)
 {
     const std::int64_t count = settings.Count();
     std::vector<bool> reads(std::size_t(count), false);
     const std::int64_t unended = ArtisticLayer::TextObjectEntryAfterLastText(settings);
-    // The entries seen of each key, by its folded letters, then compared as keys are.
-    QHash<QString, std::vector<std::int64_t>> seen;
-    const auto seenBefore = [&](std::int64_t i) {
+    // The entries seen of each key, by its folded letters, then compared as
+    // keys are: over the settings, and within the text object being read.
+    using Seen = QHash<QString, std::vector<std::int64_t>>;
+    Seen seen, inObject;
+    const auto seenBefore = [&](Seen& entries, std::int64_t i) {
         const QString key = settings.Key(i);
-        std::vector<std::int64_t>& same = seen[key.toCaseFolded()];
+        std::vector<std::int64_t>& same = entries[key.toCaseFolded()];
         const bool before = std::any_of(same.begin(), same.end(),
                                         [&](std::int64_t j) { return SettingsText::SameKey(settings.Key(j), key); });
         if (!before) same.push_back(i);
@@ -189,13 +192,18 @@ std::vector<bool> ToolReadEntries(const BarcodeSettings& settings)
         });
         for (const std::int64_t i : entries) reads[std::size_t(i)] = !alike || i == entries.front();
     }
+    const QString text = QStringLiteral("Text Object Text");
     for (std::int64_t i = count - 1; i >= 0; --i) {
         const QString key = settings.Key(i);
-        if (SettingsText::IsElementKey(key) || (ArtisticLayer::IsTextObjectKey(key) && (unended < 0 || i < unended))) {
+        if (SettingsText::IsElementKey(key)) {
             reads[std::size_t(i)] = true;
+        } else if (ArtisticLayer::IsTextObjectKey(key) && (unended < 0 || i < unended)) {
+            // Read backwards, a text begins the object its entries before it make.
+            if (SettingsText::SameKey(key, text)) inObject.clear();
+            reads[std::size_t(i)] = !seenBefore(inObject, i);
         } else if (!SettingsText::SameKey(key, QStringLiteral("Library")) &&
                    !SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
-            reads[std::size_t(i)] = !seenBefore(i);
+            reads[std::size_t(i)] = !seenBefore(seen, i);
         }
     }
     return reads;
@@ -1829,18 +1837,43 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredDocument(
 {
     const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
     const QStringList readKeys = made ? made->ReadKeys() : QStringList();
-    auto document = std::make_shared<BarcodeSettings>();
     const std::vector<bool> toolReads = ToolReadEntries(stored);
+    // The document's entries: once per key the one the tool reads, and the
+    // ones it reads over.
+    std::vector<std::int64_t> entries, readOver;
     for (std::int64_t i = 0; i < stored.Count(); ++i) {
         const QString key = stored.Key(i);
         if (DocumentKey(mDescription, readKeys, key)) {
-            // Once per key, the entry the tool reads.
-            if (toolReads[std::size_t(i)]) document->Add(key, stored.Value(i));
+            entries.push_back(i);
+            if (!toolReads[std::size_t(i)]) readOver.push_back(i);
         } else if (kept && !mDescription.editorKeys.contains(key, Qt::CaseInsensitive)) {
             kept->emplace_back(key, stored.Value(i));
         }
     }
-    return document;
+    const auto documentOf = [&](const std::vector<std::int64_t>& taken) {
+        auto document = std::make_shared<BarcodeSettings>();
+        for (const std::int64_t i : entries) {
+            if (toolReads[std::size_t(i)] || std::binary_search(taken.begin(), taken.end(), i))
+                document->Add(stored.Key(i), stored.Value(i));
+        }
+        return document;
+    };
+    const std::shared_ptr<BarcodeSettings> read = documentOf({});
+    if (readOver.empty()) return read;
+    // The tool judges some entries it reads over (a colour, an artwork
+    // entry, one its encoder cannot take): each that changes its verdict on
+    // what it reads stays, so that the new editor refuses what it refuses.
+    const auto sameVerdict = [](const std::optional<DocumentVerdict::Judgement>& a,
+                                const std::optional<DocumentVerdict::Judgement>& b) {
+        return a.has_value() == b.has_value() && (!a || (a->message == b->message && a->key == b->key));
+    };
+    const std::optional<DocumentVerdict::Judgement> verdict = DocumentVerdict::Judged(read);
+    if (sameVerdict(DocumentVerdict::Judged(documentOf(readOver)), verdict)) return read;
+    std::vector<std::int64_t> judged;
+    for (const std::int64_t i : readOver) {
+        if (!sameVerdict(DocumentVerdict::Judged(documentOf({i})), verdict)) judged.push_back(i);
+    }
+    return documentOf(judged);
 }
 
 void StandardEditorWindow::ApplyControls(
@@ -1871,7 +1904,8 @@ QByteArray StandardEditorWindow::PanelMade()
     probe->SetSymbSettings(mBarcode->SymbSettings());
     QByteArray made;
     ApplyControls(*probe, [&made](const Built*, const std::exception& refused) { made += refused.what(); });
-    return probe->SymbSettings()->ToString() + made;
+    // The editor's own refusal too, which may refuse what the settings hold.
+    return probe->SymbSettings()->ToString() + made + InputErrorText(*probe).toUtf8();
 }
 
 std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const

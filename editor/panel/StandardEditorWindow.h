@@ -250,8 +250,9 @@ private:
     bool Refused() const { return mDocument && mDocument->Refused(); }
     // The document a new editor makes of the stored defaults: their entries
     // the render tool reads or a control declares, in order, of a key read
-    // once only the entry the tool reads (in any letter case); each other
-    // entry but the editor's own is put in kept.
+    // once only the entry the tool reads (in any letter case) and any it
+    // reads over but refuses; each other entry but the editor's own is put
+    // in kept.
     std::shared_ptr<BarcodeSettings> StoredDocument(const BarcodeSettings& stored,
                                                     std::vector<std::pair<QString, QString>>* kept) const;
     // Applies the own value area, then every control in apply order but those
@@ -261,8 +262,8 @@ private:
     void ApplyControls(BarcodeBase& encoder,
                        const std::function<void(const Built* built, const std::exception& refused)>& failed);
     // What the panel as loaded makes of the encoder's document: the settings
-    // of a new encoder holding it once every control has applied, and the
-    // refusals of those that could not.
+    // of a new encoder holding it once every control has applied, the
+    // refusals of those that could not, and the editor's own refusal of it.
     QByteArray PanelMade();
     // The words of the control of one of the editor's sheets that shows the
     // key, as the control declares them (SheetKeys); empty for none. Each

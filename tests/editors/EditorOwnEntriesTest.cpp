@@ -2,16 +2,17 @@
 // (each row of each menu of its panel, the input types of a content area
 // among them, each check box), its stored defaults holding besides entries
 // of no document of the editor (an unknown key, the entries the tool does
-// not read in any editor's stored defaults): a new editor made from them
-// shows the options it was closed with (closed untouched, it stores the
-// same defaults again), and writes, through every writer, only entries the
-// render tool reads, as the tool reads them (no entry of a key more often
-// than the tool's own reading of the file holds the key); the settings it
-// carries are the stored entries the tool reads, as stored; its picture is
-// the tool's picture of its EPS, each EPS reopened from File > Open draws
-// the tool's picture and writes the same block again, no writer refuses
-// it, and the stored entries of no document stay in the store as they
-// were. The regular run takes one option of each editor, turning with the
+// not read in any editor's stored defaults) and, before each entry of a
+// key the tool reads once, one of the key in other letters: a new editor
+// made from them shows the options it was closed with (closed untouched, it
+// stores the same defaults again), and writes, through every writer, only
+// entries the render tool reads, as the tool reads them (no entry of a key
+// more often than the tool's own reading of the file holds the key); the
+// settings it carries are the stored entries the tool reads, as stored; its
+// picture is the tool's picture of its EPS, each EPS reopened from File >
+// Open draws the tool's picture and writes the same block again, no writer
+// refuses it, and the stored entries of no document stay in the store as
+// they were. The regular run takes one option of each editor, turning with the
 // commit, and every input type of a content area;
 // TESSALY_OWN_ENTRIES_TABLE=1 takes every option and prints each editor's
 // counts.
@@ -144,6 +145,28 @@ QStringList UnreadEntries(const BarcodeSettings& block, const BarcodeSettings& r
     return unread;
 }
 
+// The settings, each entry of a key the tool reads once (by its reading of
+// them) after an entry of the key in other letters with the same value: the
+// entries that choose the encoder (the tool reads their first), an
+// element's and a text object's aside.
+BarcodeSettings LetterCaseVariants(const BarcodeSettings& settings, const BarcodeSettings& reading)
+{
+    const std::vector<bool> read = ReadByTool(settings, reading);
+    BarcodeSettings varied;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        const QString key = settings.Key(i);
+        std::int64_t entries = 0;
+        for (std::int64_t j = 0; j < settings.Count(); ++j) entries += SettingsText::SameKey(settings.Key(j), key);
+        if (read[std::size_t(i)] && entries == 1 && !SettingsText::SameKey(key, QStringLiteral("Library")) &&
+            !SettingsText::SameKey(key, QStringLiteral("Symbology")) && !SettingsText::IsElementKey(key) &&
+            !ArtisticLayer::IsTextObjectKey(key)) {
+            varied.Add(key.toLower() == key ? key.toUpper() : key.toLower(), settings.Value(i));
+        }
+        varied.Add(key, settings.Value(i));
+    }
+    return varied;
+}
+
 class EditorOwnEntriesTest : public EditorHarness::SheetsHarness {
 protected:
     void SetUp() override
@@ -194,6 +217,7 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
     // the entries of them that the tool does not read, over the whole table,
     // with the keys the editors declare their own.
     std::vector<std::optional<BarcodeSettings>> seeds;
+    std::vector<BarcodeSettings> readings;
     std::vector<QString> ownKeys;
     const auto addOwn = [&ownKeys](const QString& key) {
         if (std::none_of(ownKeys.begin(), ownKeys.end(),
@@ -202,6 +226,7 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
     };
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         seeds.emplace_back();
+        readings.emplace_back();
         if (record.description.preferenceKey.isEmpty()) continue;
         SCOPED_TRACE(record.description.windowClass.toStdString());
         const BarcodeSettings drawn = DrawnFreshDocument(record);
@@ -209,7 +234,8 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
         const auto seeded = Stored(record.description.preferenceKey);
         ASSERT_TRUE(seeded);
         seeds.back() = *seeded;
-        for (const QString& entry : UnreadEntries(*seeded, Reading(*seeded)))
+        readings.back() = Reading(*seeded);
+        for (const QString& entry : UnreadEntries(*seeded, readings.back()))
             addOwn(entry.section(QStringLiteral(": "), 0, 0));
         for (const QString& key : record.description.editorKeys) addOwn(key);
         Preferences::Prefs()->RemoveKey(record.description.preferenceKey);
@@ -225,9 +251,12 @@ TEST_F(EditorOwnEntriesTest, ANewEditorsFilesCarryWhatTheToolReadsAfterEachOptio
             continue;
         }
         ASSERT_TRUE(seeded);
-        // The defaults a drawn document left, with the entries of no document
-        // of this editor beside them.
-        BarcodeSettings seed = *seeded;
+        // The defaults a drawn document left, each entry of a key the tool
+        // reads once after an entry of the key in other letters with its
+        // value, which the tool reads over (the entries that choose the
+        // encoder, whose first it reads, an element's and a text object's
+        // aside), with the entries of no document of this editor beside them.
+        BarcodeSettings seed = LetterCaseVariants(*seeded, readings[editorIndex]);
         std::vector<std::pair<QString, QString>> foreign{{QStringLiteral("Zz Unknown"), QStringLiteral("7")}};
         for (const QString& key : ownKeys) {
             if (!seed.HasKey(key) && !d.editorKeys.contains(key, Qt::CaseInsensitive))

@@ -3,10 +3,11 @@
 // with a value the tool refuses for that key: the editor opens the document
 // refused and is closed, unchanged and after a change of the panel; the
 // defaults closing stored hold no refused entry, the key's entry being what
-// a new encoder holds (never what the editor made of the refused text), and
-// a fresh editor after a restart (the preference store read again from its
-// file) opens unrefused and draws, its PNG read by zxing-cpp where the valid
-// neighbour's is.
+// a new editor holds (its empty value written, where it has one, which a
+// refused element gives way to only where it is of its identifier), never
+// what the editor made of the refused text, and a fresh editor after a
+// restart (the preference store read again from its file) opens unrefused
+// and draws, its PNG read by zxing-cpp where the valid neighbour's is.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
@@ -40,6 +41,16 @@ protected:
             Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
     }
 };
+
+// The values of the key's entries, in any letter case.
+QStringList ValuesOf(const BarcodeSettings& settings, const QString& key)
+{
+    QStringList values;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (SettingsText::SameKey(settings.Key(i), key)) values << settings.Value(i);
+    }
+    return values;
+}
 
 int Count(const BarcodeSettings& settings, const QString& key)
 {
@@ -144,42 +155,49 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                 // What a new encoder holds of the key (nothing where it holds
                 // none), never what the layer made of the refused text.
                 const auto newEncoder = d.newEncoder()->SymbSettings();
-                QStringList made;
-                for (std::int64_t i = 0; i < newEncoder->Count(); ++i) {
-                    if (SettingsText::SameKey(newEncoder->Key(i), key)) made << newEncoder->Value(i);
-                }
-                // An entry the editor writes itself, as its documents hold it.
-                for (const EditorPanel::Description::EditorEntry& own : d.editorEntries) {
-                    if (SettingsText::SameKey(own.key, key)) made = QStringList{own.value};
-                }
-                // A refused element gives way to the one the editor's empty
-                // value writes (an SSCC-18's (00)), which a new editor holds too.
-                QStringList valued = made;
+                QStringList made = ValuesOf(*newEncoder, key);
+                // What a new editor holds: the one the editor's empty value
+                // writes too (an SSCC-18's (00)).
+                std::shared_ptr<BarcodeSettings> valuedDocument = newEncoder;
                 if (d.emptyValue) {
                     const auto encoder = d.newEncoder();
                     d.emptyValue(*encoder);
-                    valued.clear();
-                    const auto written = encoder->SymbSettings();
-                    for (std::int64_t i = 0; i < written->Count(); ++i) {
-                        if (SettingsText::SameKey(written->Key(i), key)) valued << written->Value(i);
-                    }
+                    valuedDocument = encoder->SymbSettings();
+                }
+                QStringList valued = ValuesOf(*valuedDocument, key);
+                // An entry the editor writes itself, as its documents hold it.
+                for (const EditorPanel::Description::EditorEntry& own : d.editorEntries) {
+                    if (SettingsText::SameKey(own.key, key)) made = valued = QStringList{own.value};
                 }
                 // Another resolution row chosen is the user's, stored as the layer holds it.
                 if (change && d.resolution.present && d.resolution.keys.contains(key, Qt::CaseInsensitive)) {
                     EXPECT_EQ(entries, held) << "the resolution chosen";
                 } else {
-                    // Left out only where the tool refuses a new encoder's
-                    // entry beside the rest (a size beside its automatic choice).
-                    const bool madeRefused = [&] {
-                        if (!entries.isEmpty() || made.size() != 1) return false;
+                    // The one answer: what a new editor holds of the key, its
+                    // empty value written where it has one; but a refused
+                    // element gives way to the empty value's only where that
+                    // is of its identifier, and else goes, nothing of a new
+                    // encoder's in its place.
+                    const QString identifier = QStringLiteral("Element Application Identifier");
+                    const bool givesWay = !SettingsText::IsElementKey(key) ||
+                                          ValuesOf(*valuedDocument, identifier).contains(document->Value(identifier));
+                    const QStringList expected = givesWay ? valued : made;
+                    // Left out only where the tool refuses that entry beside
+                    // the rest (a size beside its automatic choice), or
+                    // reads it of the defaults without it (a size the
+                    // automatic choice writes).
+                    const bool leftOut = [&] {
+                        if (!entries.isEmpty() || expected.size() != 1) return false;
                         auto with = std::make_shared<BarcodeSettings>(*stored);
-                        with->SetValue(key, made.front());
+                        with->SetValue(key, expected.front());
                         const auto judged = DocumentVerdict::Judged(with);
-                        return judged && SettingsText::SameKey(judged->key, key);
+                        if (judged && SettingsText::SameKey(judged->key, key)) return true;
+                        const auto read = BarcodeSettings::FromString(ToolBlock(stored->ToString()));
+                        return read && read->HasKey(key) && DocumentVerdict::LastValue(*read, key) == expected.front();
                     }();
-                    EXPECT_TRUE(entries == made || entries == valued || madeRefused)
+                    EXPECT_TRUE(entries == expected || leftOut)
                         << "the key's stored entries [" << entries.join(QStringLiteral(", ")).toStdString()
-                        << "] are not a new encoder's [" << made.join(QStringLiteral(", ")).toStdString()
+                        << "] are not a new editor's [" << expected.join(QStringLiteral(", ")).toStdString()
                         << "]; the layer held [" << held.join(QStringLiteral(", ")).toStdString() << "]";
                 }
 

@@ -6,8 +6,11 @@
 // and picture of the stored document, and by zxing-cpp's decoding.
 #include "editors/support/EditorHarness.h"
 
+#include "catalogue/DocumentVerdict.h"
+#include "editor/panel/EditorDocument.h"
 #include "editors/RegisterEditors.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
@@ -124,6 +127,10 @@ TEST_F(StoredDefaultsReadingTest, AStoredInputTypeIsShownOnlyWhereItReadsTheDocu
              Case{"element strings, GS1 Element Strings", true, gtin, "GS1 Element Strings", true},
              Case{"element strings, Auto", true, gtin, "Auto", true},
              Case{"plain text, Plain Text", false, QStringLiteral("Tessaly"), "Plain Text", true},
+             // Auto writes these digits as typed, as plain text does, and
+             // refuses them in the editor's own words alone.
+             Case{"plain digits like an element string, Auto", false, QStringLiteral("0109501101530003"), "Auto",
+                  false},
          }) {
         SCOPED_TRACE(c.name);
         ZephralDataMatrix dm;
@@ -245,9 +252,23 @@ TEST_F(StoredDefaultsReadingTest, OfStoredEntriesDifferingInLetterCaseTheNewDocu
     }
 }
 
+// The values of a key in each text object of the settings, an object's
+// entries ending with its text: one list for each object.
+std::vector<QStringList> PerTextObject(const BarcodeSettings& settings, const QString& key)
+{
+    std::vector<QStringList> objects(1);
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (SettingsText::SameKey(settings.Key(i), key)) objects.back() << settings.Value(i);
+        if (SettingsText::SameKey(settings.Key(i), QStringLiteral("Text Object Text"))) objects.emplace_back();
+    }
+    objects.pop_back();
+    return objects;
+}
+
 // Each text object of the stored defaults is read as the tool reads it,
 // however many share their keys: two objects, each ended by its text, are
-// both drawn.
+// both drawn, and of a key written twice in one object, in two letter
+// cases, the new document holds the entry the tool reads, once.
 TEST_F(StoredDefaultsReadingTest, EveryTextObjectTheStoredDefaultsHoldIsDrawnAsTheToolDrawsIt)
 {
     const EditorPanel::EditorRecord* record = RecordNamed(QStringLiteral("BarcodeEAN13Win"));
@@ -256,6 +277,8 @@ TEST_F(StoredDefaultsReadingTest, EveryTextObjectTheStoredDefaultsHoldIsDrawnAsT
     BarcodeSettings stored = DrawnFreshDocument(*record);
     for (const auto& [k, v] :
          std::initializer_list<std::pair<const char*, const char*>>{{"Text Object Side", "1"},
+                                                                    {"Text Object Text Size", "12"},
+                                                                    {"text object text size", "30"},
                                                                     {"Text Object Text", "Lot 7"},
                                                                     {"Text Object Side", "2"},
                                                                     {"Text Object Text", "Best before 2027"}}) {
@@ -266,15 +289,118 @@ TEST_F(StoredDefaultsReadingTest, EveryTextObjectTheStoredDefaultsHoldIsDrawnAsT
     ASSERT_NE(editor, nullptr);
     const auto carried = editor->GetFinishing()->SavedSettings();
     ASSERT_TRUE(carried);
-    QStringList texts, sides;
-    for (std::int64_t i = 0; i < carried->Count(); ++i) {
-        if (SettingsText::SameKey(carried->Key(i), QStringLiteral("Text Object Text"))) texts << carried->Value(i);
-        if (SettingsText::SameKey(carried->Key(i), QStringLiteral("Text Object Side"))) sides << carried->Value(i);
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("objects.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    const auto written = BarcodeSettings::FromString(SettingsBlock(eps));
+    QFile::remove(eps);
+    ASSERT_TRUE(written);
+    const auto toolRead = BarcodeSettings::FromString(ToolBlock(stored.ToString()));
+    ASSERT_TRUE(toolRead);
+    const std::vector<QStringList> toolSizes = PerTextObject(*toolRead, QStringLiteral("Text Object Text Size"));
+    ASSERT_EQ(toolSizes.size(), 2U);
+    ASSERT_EQ(toolSizes.front().size(), 1);
+    for (const auto& [what, settings] : {std::pair{"the carried settings", carried}, std::pair{"the EPS", written}}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(PerTextObject(*settings, QStringLiteral("Text Object Text")),
+                  (std::vector<QStringList>{{QStringLiteral("Lot 7")}, {QStringLiteral("Best before 2027")}}));
+        EXPECT_EQ(PerTextObject(*settings, QStringLiteral("Text Object Side")),
+                  (std::vector<QStringList>{{QStringLiteral("1")}, {QStringLiteral("2")}}));
+        // The first object's size once, the one the tool reads.
+        const std::vector<QStringList> sizes = PerTextObject(*settings, QStringLiteral("Text Object Text Size"));
+        ASSERT_EQ(sizes.size(), 2U);
+        ASSERT_EQ(sizes.front().size(), 1) << sizes.front().join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(sizes.front().front().toDouble(), toolSizes.front().front().toDouble());
     }
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Lot 7"), QStringLiteral("Best before 2027")}));
-    EXPECT_EQ(sides, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     CloseAll(editor);
     Preferences::Prefs()->RemoveKey(key);
+}
+
+// Stored defaults holding, before an entry of a key of the editor's
+// document, an entry of the key in another letter case with a text the tool
+// refuses for it: the new editor refuses them where the tool refuses them,
+// in its words, and writes nothing; where the tool reads the refused entry
+// over, it draws them as the tool does. The keys are those the drawn
+// document holds once and the artwork's (the entries that choose the
+// encoder, an element's and a text object's aside); an artwork key the
+// document does not hold is given a text the tool takes after the refused one.
+TEST_F(StoredDefaultsReadingTest, AnEarlierEntryOfAKeyIsJudgedAsTheToolJudgesIt)
+{
+    const QStringList refusedTexts = {QStringLiteral("#GG0000"),    QStringLiteral("Maybe"), QStringLiteral("-7"),
+                                      QStringLiteral("1000000000"), QStringLiteral("1,200"), QStringLiteral("x")};
+    const QStringList takenTexts = {QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("#000000")};
+    int refused = 0, drawn = 0;
+    for (const char* name : {"BarcodeEAN13Win", "BarcodeDataMatrixWin"}) {
+        SCOPED_TRACE(name);
+        const EditorPanel::EditorRecord* record = RecordNamed(QString::fromLatin1(name));
+        ASSERT_NE(record, nullptr);
+        const QString prefKey = record->description.preferenceKey;
+        const BarcodeSettings document = DrawnFreshDocument(*record);
+        QStringList keys;
+        for (std::int64_t k = 0; k < document.Count(); ++k) keys << document.Key(k);
+        for (const ArtisticLayer::Key& layer : ArtisticLayer::Keys()) keys << layer.key;
+        keys.removeDuplicates();
+        // The first text of the list with which the document is refused for
+        // the key (or, refused false, drawn), the key's entries set to it.
+        const auto judgedWith = [&](const QString& key, const QStringList& texts, bool refusedFor) {
+            for (const QString& text : texts) {
+                auto with = std::make_shared<BarcodeSettings>(document);
+                with->SetValue(key, text);
+                const auto judged = DocumentVerdict::Judged(with);
+                if (refusedFor ? judged && SettingsText::SameKey(judged->key, key) : !judged) return text;
+            }
+            return QString();
+        };
+        for (const QString& key : keys) {
+            if (SettingsText::SameKey(key, QStringLiteral("Library")) ||
+                SettingsText::SameKey(key, QStringLiteral("Symbology")) || SettingsText::IsElementKey(key) ||
+                ArtisticLayer::IsTextObjectKey(key)) {
+                continue;
+            }
+            std::int64_t entries = 0, place = -1;
+            for (std::int64_t i = 0; i < document.Count(); ++i) {
+                if (!SettingsText::SameKey(document.Key(i), key)) continue;
+                ++entries;
+                place = i;
+            }
+            if (entries > 1) continue;
+            const QString text = judgedWith(key, refusedTexts, true);
+            const QString taken = place >= 0 ? document.Value(place) : judgedWith(key, takenTexts, false);
+            if (text.isEmpty() || taken.isEmpty()) continue;
+            SCOPED_TRACE(key.toStdString() + ": " + text.toStdString() + ", then " + taken.toStdString());
+            BarcodeSettings stored;
+            for (std::int64_t i = 0; i < document.Count(); ++i) {
+                if (i != place) stored.Add(document.Key(i), document.Value(i));
+                if (i == place || (place < 0 && i == document.Count() - 1)) {
+                    stored.Add(key, text);
+                    stored.Add(key.toUpper(), taken);
+                }
+            }
+            Store(prefKey, stored);
+            const ToolVerdict tool = Tool(stored.ToString());
+            if (tool.exitCode == 0) {
+                ++drawn;
+                CloseAll(ExpectDrawnAsTheToolDraws(*record, stored));
+            } else {
+                ++refused;
+                StandardEditorWindow* editor = Open(*record);
+                ASSERT_NE(editor, nullptr);
+                clock.Advance(1000);
+                const QString shown = EditorPanel::EditorDocument::AsShown(tool.message);
+                EXPECT_TRUE(editor->ErrorMessage().startsWith(shown))
+                    << "the editor shows \"" << editor->ErrorMessage().toStdString() << "\" where the tool says \""
+                    << tool.message.toStdString() << "\"";
+                const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("refused.png"));
+                EXPECT_TRUE(png.isEmpty()) << "Save As PNG wrote what the tool refuses";
+                if (!png.isEmpty()) QFile::remove(png);
+                CloseAll(editor);
+            }
+            Preferences::Prefs()->RemoveKey(prefKey);
+        }
+    }
+    // Both readings are met: an artwork entry and a colour are judged each
+    // time they come, the encoder's other entries where they are read.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(drawn, 0);
 }
 
 } // namespace
