@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 
+#include "app/SingleInstance.h"
 #include "app/Updater.h"
 
 #include "engine/OCRFonts.h"
@@ -58,8 +59,15 @@ void App::EndEventLoop(int exitCode)
 void App::QuitApplication(int exitCode)
 {
     // Quitting: the documents still waiting to open are not opened, and those
-    // handed over while the windows close (a window's prompt runs its own
-    // loop) wait for the outcome.
+    // handed over before the quit and received while the windows close (a
+    // window's prompt runs its own loop) wait for the outcome. A later launch
+    // is not answered until the outcome is known: answered when a window
+    // stays open, told that nothing was handed over when none does.
+    const QPointer<SingleInstance> instance = mInstance;
+    if (instance) instance->Hold();
+    const auto release = qScopeGuard([instance] {
+        if (instance) instance->Release();
+    });
     mWaitingDocuments.clear();
     {
         const bool held = std::exchange(mHoldingDocuments, true);
@@ -78,6 +86,7 @@ void App::QuitApplication(int exitCode)
         if (!mWaitingDocuments.empty()) PostWaitingDocuments();
         return;
     }
+    if (instance) instance->Close();
     mWaitingDocuments.clear();
     EndEventLoop(exitCode);
 }

@@ -115,12 +115,82 @@ TEST(SingleInstance, NobodyListening)
               QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
 }
 
+// A message as a launch sends it: its size, then its paths.
+QByteArray Framed(const QStringList& paths)
+{
+    QByteArray block;
+    {
+        QDataStream out(&block, QIODevice::WriteOnly);
+        out << paths;
+    }
+    QByteArray message;
+    QDataStream frame(&message, QIODevice::WriteOnly);
+    frame << static_cast<quint32>(block.size());
+    return message + block;
+}
+
 // The paths every message received held, in order.
 QStringList Concatenated(const QSignalSpy& received)
 {
     QStringList all;
     for (const QList<QVariant>& message : received) all += message.at(0).toStringList();
     return all;
+}
+
+// A held instance answers no launch: a message that came while it was held
+// is answered once the last hold is released, and its documents received
+// then; or, when the instance closes instead, its connection is ended at
+// once, unanswered, and nothing of it is received. The test is the launch, on
+// its own thread: a connection answered once before the hold, which sends its
+// next message while the instance is held (a release serves it at once).
+TEST(SingleInstance, AHeldInstanceAnswersOnReleaseOrTellsNothingWasHandedOverOnClose)
+{
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "released");
+        const QString name = UniqueName();
+        SingleInstance first(name);
+        ASSERT_TRUE(first.Listen());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        std::promise<void> held, sent;
+        std::future<QByteArray> answers = std::async(std::launch::async, [&, heldFuture = held.get_future()] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(30000)) return QByteArray("no connection");
+            socket.write(Framed({QStringLiteral("/tmp/before.eps")}));
+            socket.waitForBytesWritten(30000);
+            QByteArray got = socket.waitForReadyRead(30000) ? socket.read(1) : QByteArray("-");
+            heldFuture.wait();
+            socket.write(Framed({QStringLiteral("/tmp/held.eps")}));
+            const bool written = socket.waitForBytesWritten(30000);
+            sent.set_value();
+            if (!written) return got + "not written";
+            // Answered, or ended unanswered.
+            socket.waitForReadyRead(30000);
+            return got + socket.readAll();
+        });
+        ASSERT_TRUE(received.wait(30000));
+        // Holds nest.
+        first.Hold();
+        first.Hold();
+        held.set_value();
+        sent.get_future().wait();
+        first.Release();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(received.size(), 1);
+        if (closed) {
+            first.Close();
+        } else {
+            first.Release();
+        }
+        while (answers.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(answers.get(), closed ? "1" : "11");
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(Concatenated(received),
+                  closed ? QStringList{QStringLiteral("/tmp/before.eps")}
+                         : (QStringList{QStringLiteral("/tmp/before.eps"), QStringLiteral("/tmp/held.eps")}));
+    }
 }
 
 // A launch hands every document over, in order, in as many messages as the
@@ -235,62 +305,82 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
     }
 }
 
-// A message as a launch sends it: its size, then its paths.
-QByteArray Framed(const QStringList& paths)
-{
-    QByteArray block;
-    {
-        QDataStream out(&block, QIODevice::WriteOnly);
-        out << paths;
-    }
-    QByteArray message;
-    QDataStream frame(&message, QIODevice::WriteOnly);
-    frame << static_cast<quint32>(block.size());
-    return message + block;
-}
-
-// A launch whose answer has not come within its wait is told that nothing
-// was handed over, and an answer written after that fails to be written, so
-// that the instance (which opens only what it could tell) opens nothing of
-// it. The test is an instance that reads the message and answers only once
-// the launch has given up.
+// A launch whose answer has not come within its wait either takes an answer
+// the instance could still write, or is told that nothing was handed over and
+// no answer can be written to it afterwards, so that the instance (which
+// opens only what it could tell) opens nothing of it: whenever the answer is
+// written, the launch says it was handed over exactly when the answer was
+// written. The test is an instance that reads the message and answers only
+// once the launch's wait has run out: before the launch withdraws, once it
+// has looked for an answer already there, or after the launch has ended.
 TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
 {
-    const QString name = UniqueName();
-    const QByteArray path = QFile::encodeName(name);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
-    std::copy_n(path.constData(), path.size(), address.sun_path);
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listening, 0);
-    const auto cleanUp = qScopeGuard([&] {
-        ::close(listening);
-        ::unlink(path.constData());
-    });
-    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listening, 1), 0);
+    using Withdrawal = SingleInstance::Withdrawal;
+    const struct {
+        const char* what;
+        std::optional<Withdrawal> at; // none: after the launch has ended
+    } cases[] = {
+        {"as the wait runs out", Withdrawal::WaitRanOut},
+        {"once the launch has looked for an answer", Withdrawal::AnswerLookedFor},
+        {"after the launch has ended", std::nullopt},
+    };
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-    std::future<QString> sent = std::async(std::launch::async, [name] {
-        SingleInstance launch(name);
-        return launch.Send({QStringLiteral("/tmp/a.eps")}, 200) ? QString() : launch.SendFailure();
-    });
-    pollfd waiting{listening, POLLIN, 0};
-    ASSERT_EQ(::poll(&waiting, 1, 20000), 1);
-    const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-    ASSERT_GE(connection, 0);
-    const auto closeConnection = qScopeGuard([connection] { ::close(connection); });
-    QByteArray read(message.size(), '\0');
-    for (qsizetype got = 0; got < read.size();) {
-        const ssize_t n = ::recv(connection, read.data() + got, read.size() - got, 0);
-        ASSERT_GT(n, 0);
-        got += n;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = UniqueName();
+        const QByteArray path = QFile::encodeName(name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
+        std::copy_n(path.constData(), path.size(), address.sun_path);
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listening, 0);
+        const auto cleanUp = qScopeGuard([&] {
+            SingleInstance::SetWithdrawalHookForTesting({});
+            ::close(listening);
+            ::unlink(path.constData());
+        });
+        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listening, 1), 0);
+        // The connection, once its message has been read whole.
+        std::promise<int> read;
+        std::shared_future<int> connection = read.get_future().share();
+        std::optional<bool> written;
+        const auto answer = [&] {
+            errno = 0;
+            written = ::send(connection.get(), "1", 1, MSG_NOSIGNAL) == 1;
+            if (!*written) {
+                EXPECT_EQ(errno, EPIPE);
+            }
+        };
+        SingleInstance::SetWithdrawalHookForTesting([&](Withdrawal at) {
+            if (at == c.at) answer();
+        });
+        std::future<QString> sent = std::async(std::launch::async, [name] {
+            SingleInstance launch(name);
+            return launch.Send({QStringLiteral("/tmp/a.eps")}, 200) ? QString() : launch.SendFailure();
+        });
+        pollfd waiting{listening, POLLIN, 0};
+        ASSERT_EQ(::poll(&waiting, 1, 20000), 1);
+        const int accepted = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(accepted, 0);
+        const auto closeConnection = qScopeGuard([accepted] { ::close(accepted); });
+        QByteArray got(message.size(), '\0');
+        for (qsizetype have = 0; have < got.size();) {
+            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
+            ASSERT_GT(n, 0);
+            have += n;
+        }
+        EXPECT_EQ(got, message);
+        read.set_value(accepted);
+        const QString failure = sent.get();
+        if (!c.at) answer();
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*written, c.at == Withdrawal::WaitRanOut);
+        EXPECT_EQ(failure, *written ? QString()
+                                    : QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents "
+                                                     "were handed over."));
     }
-    EXPECT_EQ(read, message);
-    EXPECT_EQ(sent.get(), QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
-    errno = 0;
-    EXPECT_EQ(::send(connection, "1", 1, MSG_NOSIGNAL), -1);
-    EXPECT_EQ(errno, EPIPE);
 }
 
 // A connection that has not sent its next whole message within the deadline
@@ -1416,6 +1506,108 @@ TEST(Process, AQuitWhileABoxIsUpOpensNothingMore)
     };
     instance->app.OpenDocuments({gone, document(0)});
     EXPECT_EQ(instance->done, QStringList{QStringLiteral("box File \"%1\" not found.").arg(gone)});
+}
+
+// A window that runs a step once, as it is asked to close, and may stay open.
+class ClosingWindow : public Platform::DesktopWindow {
+public:
+    std::function<void()> asked;
+    bool stays = false;
+
+protected:
+    bool CancelClosing(bool) override
+    {
+        if (asked) std::exchange(asked, {})();
+        return stays;
+    }
+};
+
+// Once a quit is under way no later launch is answered until it is known
+// whether the application ends: when every window closes, a launch that came
+// while they closed (waiting for its answer until its wait ran out) or after
+// the quit is told that nothing was handed over, ending with 1, and nothing
+// of it is received or opened; when a window stays open, the application
+// goes on receiving, and a launch that came while the windows closed is
+// answered and opens. A launch before the quit opens in every case. The test
+// is the running instance, the launches the built application.
+TEST(Process, ALaunchDuringAQuitIsToldNothingWasHandedOverUnlessAWindowStaysOpen)
+{
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i < 2; ++i) WriteCode39Document(document(i), i);
+    const struct {
+        const char* what;
+        bool whileClosing; // else after the quit
+        bool waited;       // the windows close once the launch has ended
+        bool stays;        // a window stays open
+    } cases[] = {
+        {"while the windows close", true, true, false},
+        {"after the quit", false, false, false},
+        {"while the windows close, one staying open", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppTest::TemporaryProfile profile;
+        Launch launch(profile);
+        const Listener listener = ListeningFirst(profile);
+        ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+        auto instance = std::make_shared<RunningInstance>(*listener.instance);
+        Platform::DialogsOverride use(instance);
+        QSignalSpy received(listener.instance.get(), &SingleInstance::DocumentsReceived);
+        {
+            auto before = launch.Start({document(0)});
+            ASSERT_TRUE(before->waitForFinished(30000));
+            EXPECT_EQ(before->exitCode(), 0);
+            ASSERT_TRUE(AppTest::RunUntil([&] { return !instance->done.isEmpty(); }));
+        }
+        QProcess later;
+        later.setProcessEnvironment(launch.Environment());
+        later.setProgram(QString::fromUtf8(TESSALY_EXECUTABLE));
+        later.setArguments({document(1)});
+        QPointer<ClosingWindow> window = Platform::DesktopWindow::Create<ClosingWindow>();
+        const auto closeWindow = qScopeGuard([&window] {
+            if (!window) return;
+            window->stays = false;
+            window->Close();
+            delete window.data();
+        });
+        window->Show();
+        window->stays = c.stays;
+        if (c.whileClosing) {
+            window->asked = [&] {
+                later.start();
+                if (!c.waited) return;
+                // A prompt's own event loop, until the launch has ended.
+                QEventLoop loop;
+                QObject::connect(&later, &QProcess::finished, &loop, &QEventLoop::quit);
+                QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+                if (later.state() != QProcess::NotRunning) loop.exec();
+            };
+        }
+        instance->app.QuitApplication(0);
+        if (!c.whileClosing) later.start();
+        ASSERT_TRUE(later.state() == QProcess::NotRunning || later.waitForFinished(30000));
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        if (c.stays) {
+            EXPECT_EQ(later.exitCode(), 0);
+            EXPECT_EQ(later.readAllStandardError(), "");
+            EXPECT_TRUE(AppTest::RunUntil([&] { return instance->done.size() >= 2; }));
+        } else {
+            EXPECT_EQ(later.exitCode(), 1);
+            EXPECT_EQ(later.readAllStandardError(), "tessaly: The running Tessaly did not answer; 0 of the 1 "
+                                                    "documents were handed over.\n");
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Concatenated(received), c.stays ? (QStringList{document(0), document(1)}) : QStringList{document(0)});
+        // The editor each opens in (the quit closed the one a document opens in since).
+        QStringList opened;
+        for (const QString& done : instance->done) {
+            if (done.startsWith(QStringLiteral("open "))) opened << done;
+        }
+        EXPECT_EQ(opened,
+                  c.stays ? (QStringList{QStringLiteral("open 0"), QStringLiteral("open 1")}) : QStringList{"open 0"});
+    }
 }
 
 // A quit signal while a long queue of handed-over documents opens is answered
