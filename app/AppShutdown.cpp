@@ -118,6 +118,9 @@ bool App::Event_QuitRequested()
 
 void App::Event_QuitSignal()
 {
+    // Later launches held since the signal came are answered again once the
+    // quit's outcome is known, unless it closed the instance.
+    const auto handled = qScopeGuard([this] { SingleInstance::EndQuitSignalHold(mInstance.data()); });
     // A message box or file dialog in front is answered with its cancel, so its
     // loop ends and the code that asked goes on as if the user had cancelled.
     QWidget* last = nullptr;

@@ -18,6 +18,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <limits>
@@ -65,6 +66,10 @@ QString CannotListen(const QString& name, QString reason)
                       .arg(runtime.isEmpty() ? QStringLiteral("which is not set") : FolderState(runtime),
                            FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
 }
+
+// Set by a quit signal's handler until the application has handled it.
+std::atomic<bool> sQuitSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Run at each moment of a withdrawal; none outside tests.
 std::function<void(SingleInstance::Withdrawal)> sWithdrawalHook;
@@ -162,12 +167,18 @@ public:
         mRetry->stop();
     }
 
-    // On the receiver's thread: every connection is served again, in the
-    // order taken, and the waiting ones taken.
+    // On the receiver's thread: the hold ends.
     void Release()
     {
-        if (!mHeld) return;
         mHeld = false;
+        ServeAgain();
+    }
+
+    // On the receiver's thread: unless still held or closed, every connection
+    // is served again, in the order taken, and the waiting ones taken.
+    void ServeAgain()
+    {
+        if (Held() || mClosed) return;
         std::vector<quint64> ids;
         for (const std::unique_ptr<Connection>& connection : mConnections) ids.push_back(connection->id);
         for (const quint64 id : ids) {
@@ -188,6 +199,8 @@ public:
     }
 
 private:
+    bool Held() const { return mHeld || sQuitSignalled.load(std::memory_order_acquire); }
+
     // A launch waits in the system's queue while the receiver has no room
     // for its connection; a burst of them at once waits there rather than
     // being refused.
@@ -239,7 +252,7 @@ private:
     // finishing once it has been open GiveWayMs; until then the others wait.
     void Accept()
     {
-        if (mHeld) {
+        if (Held()) {
             mWaiting->setEnabled(false);
             return;
         }
@@ -447,7 +460,7 @@ private:
             return false;
         }
         // Served again on release.
-        if (mHeld) {
+        if (Held()) {
             connection->readable->setEnabled(false);
             return true;
         }
@@ -716,6 +729,20 @@ void SingleInstance::Release()
     if (mHolds == 0 || --mHolds > 0 || !mThread) return;
     QMetaObject::invokeMethod(
         mReceiver, [receiver = mReceiver] { receiver->Release(); }, Qt::BlockingQueuedConnection);
+}
+
+void SingleInstance::HoldForQuitSignal() noexcept
+{
+    sQuitSignalled.store(true, std::memory_order_release);
+}
+
+void SingleInstance::EndQuitSignalHold(SingleInstance* instance)
+{
+    sQuitSignalled.store(false, std::memory_order_release);
+    if (!instance || !instance->mThread) return;
+    QMetaObject::invokeMethod(
+        instance->mReceiver, [receiver = instance->mReceiver] { receiver->ServeAgain(); },
+        Qt::BlockingQueuedConnection);
 }
 
 void SingleInstance::Close()

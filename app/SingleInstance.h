@@ -96,6 +96,12 @@ public:
     // returned, no answer is written until the last Release.
     void Hold();
     void Release();
+    // From a quit signal's handler (async-signal-safe): every instance of the
+    // process is held from the signal on, as Hold holds it, until the
+    // application has handled the signal and ends the hold, the instance
+    // given (when there is one) answering again unless held otherwise.
+    static void HoldForQuitSignal() noexcept;
+    static void EndQuitSignalHold(SingleInstance* instance);
     // Stops answering later launches, as the application ends: a launch
     // waiting and every one after it is told at once that it was not
     // answered, rather than answered and its documents never opened.

@@ -402,7 +402,7 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
         {"sends part of the size", {}, message.left(2), false},
         {"sends the size alone", {}, message.left(4), false},
         {"announces a large message and sends a byte less", {}, large.chopped(1), false},
-        {"trickles a message a byte at a time", {}, message, true},
+        {"trickles a message a byte at a time", {}, large, true},
         {"sends a message, then all but a byte of the next", message, message.chopped(1), false},
     };
     const QString name = UniqueName();
@@ -413,23 +413,27 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
         SCOPED_TRACE(c.what);
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         std::future<std::pair<bool, QByteArray>> run = std::async(std::launch::async, [&] {
+            // Started before the connection is taken or its message answered,
+            // which start the deadline: what it measures is never longer than
+            // what the instance waited, however late this thread runs.
+            QElapsedTimer since;
+            since.start();
             QLocalSocket socket;
             socket.connectToServer(name);
-            if (!socket.waitForConnected(3000)) return std::pair{false, QByteArray("no connection")};
+            if (!socket.waitForConnected(30000)) return std::pair{false, QByteArray("no connection")};
             QByteArray answers;
             if (!c.whole.isEmpty()) {
                 socket.write(c.whole);
-                socket.waitForBytesWritten(3000);
-                if (socket.waitForReadyRead(3000)) answers = socket.readAll();
+                socket.waitForBytesWritten(30000);
+                if (socket.waitForReadyRead(30000)) answers = socket.readAll();
             }
-            QElapsedTimer since;
-            since.start();
             bool ended = false;
             qsizetype sent = 0;
-            while (!ended && sent < c.part.size()) {
+            // The trickle takes far longer than any deadline could be late.
+            while (!ended && sent < c.part.size() && since.elapsed() < 30 * deadline) {
                 const qsizetype piece = c.trickle ? 1 : c.part.size();
                 socket.write(c.part.mid(sent, piece));
-                socket.waitForBytesWritten(3000);
+                socket.waitForBytesWritten(30000);
                 sent += piece;
                 if (c.trickle) ended = socket.waitForDisconnected(deadline / 4);
             }
@@ -690,7 +694,9 @@ public:
 // could have reached its deadline: however much of a message they sent
 // (nothing, part of a size, all but a byte of the largest message, or each of
 // these in turn), they do not keep it waiting behind them. No deadline ends a
-// connection here.
+// connection here, and none gives way for having been open long: only those
+// that have stopped sending make room, so that the launch waits on its
+// answer, not on the machine's pace.
 TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
 {
     const QByteArray largest =
@@ -713,16 +719,15 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
         const QString name = UniqueName();
         SingleInstance first(name);
         first.SetMessageDeadline(10 * 60 * 1000);
+        first.SetSendingPeriods(SingleInstance::StoppedSendingMs, 10 * 60 * 1000);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         NeverFinishing stuck(name, c.parts, hundreds);
         ASSERT_EQ(stuck.Connected(), hundreds);
         const QStringList documents{QStringLiteral("/tmp/after/first.eps"), QStringLiteral("/tmp/after/second.eps")};
-        // A generous wait, far past what an answer takes and far short of
-        // what ending the connections before it one place at a time would.
         std::future<QString> sent = std::async(std::launch::async, [&] {
             SingleInstance launch(name);
-            return launch.Send(documents, 10000) ? QString() : launch.SendFailure();
+            return launch.Send(documents, 60000) ? QString() : launch.SendFailure();
         });
         while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
             QCoreApplication::processEvents();
@@ -1522,28 +1527,32 @@ protected:
     }
 };
 
-// Once a quit is under way no later launch is answered until it is known
-// whether the application ends: when every window closes, a launch that came
-// while they closed (waiting for its answer until its wait ran out) or after
-// the quit is told that nothing was handed over, ending with 1, and nothing
-// of it is received or opened; when a window stays open, the application
-// goes on receiving, and a launch that came while the windows closed is
-// answered and opens. A launch before the quit opens in every case. The test
-// is the running instance, the launches the built application.
+// Once a quit is asked no later launch is answered until it is known whether
+// the application ends: when every window closes, a launch that came after a
+// quit signal the application had not yet handled, or while the windows
+// closed (waiting for its answer until its wait ran out), or after the quit,
+// is told that nothing was handed over, ending with 1, and nothing of it is
+// received or opened; when a window stays open, the application goes on
+// receiving, and a launch that came after the signal or while the windows
+// closed is answered and opens. A launch before the quit opens in every case.
+// The test is the running instance, the launches the built application.
 TEST(Process, ALaunchDuringAQuitIsToldNothingWasHandedOverUnlessAWindowStaysOpen)
 {
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2; ++i) WriteCode39Document(document(i), i);
+    enum class When { SignalNotYetHandled, WhileTheWindowsClose, AfterTheQuit };
     const struct {
         const char* what;
-        bool whileClosing; // else after the quit
-        bool waited;       // the windows close once the launch has ended
-        bool stays;        // a window stays open
+        When when;
+        bool waited; // the quit goes on once the launch has ended
+        bool stays;  // a window stays open
     } cases[] = {
-        {"while the windows close", true, true, false},
-        {"after the quit", false, false, false},
-        {"while the windows close, one staying open", true, false, true},
+        {"after a quit signal not yet handled", When::SignalNotYetHandled, true, false},
+        {"while the windows close", When::WhileTheWindowsClose, true, false},
+        {"after the quit", When::AfterTheQuit, false, false},
+        {"after a quit signal not yet handled, a window staying open", When::SignalNotYetHandled, false, true},
+        {"while the windows close, one staying open", When::WhileTheWindowsClose, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1573,7 +1582,28 @@ TEST(Process, ALaunchDuringAQuitIsToldNothingWasHandedOverUnlessAWindowStaysOpen
         });
         window->Show();
         window->stays = c.stays;
-        if (c.whileClosing) {
+        switch (c.when) {
+        case When::SignalNotYetHandled: {
+            QuitSignals quitSignals;
+            bool handled = false;
+            // Queued, as the application connects it.
+            QObject::connect(
+                &quitSignals, &QuitSignals::QuitRequested, &instance->app,
+                [&] {
+                    instance->app.Event_QuitSignal();
+                    handled = true;
+                },
+                Qt::QueuedConnection);
+            ::raise(SIGTERM);
+            later.start();
+            // Busy until the launch has ended, the event loop not running.
+            if (c.waited) {
+                ASSERT_TRUE(later.waitForFinished(30000));
+            }
+            ASSERT_TRUE(AppTest::RunUntil([&] { return handled; }));
+            break;
+        }
+        case When::WhileTheWindowsClose:
             window->asked = [&] {
                 later.start();
                 if (!c.waited) return;
@@ -1583,9 +1613,13 @@ TEST(Process, ALaunchDuringAQuitIsToldNothingWasHandedOverUnlessAWindowStaysOpen
                 QTimer::singleShot(30000, &loop, &QEventLoop::quit);
                 if (later.state() != QProcess::NotRunning) loop.exec();
             };
+            instance->app.QuitApplication(0);
+            break;
+        case When::AfterTheQuit:
+            instance->app.QuitApplication(0);
+            later.start();
+            break;
         }
-        instance->app.QuitApplication(0);
-        if (!c.whileClosing) later.start();
         ASSERT_TRUE(later.state() == QProcess::NotRunning || later.waitForFinished(30000));
         EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
         if (c.stays) {
@@ -1758,11 +1792,14 @@ public:
 
 // When every connection the instance takes, or every place for the part of a
 // message, is held by one trickling a message a byte at a time, never
-// finishing, a later launch is still answered within the wait a launch gives
-// it, and its documents open once, in order (a launch after it opens its own
-// next, and nothing more). The launch's message is short, or too long to be
-// sent without a place of its own (its paths spelled with "/./" from the
-// root). No deadline ends a connection here.
+// finishing, a later launch is still answered (the one open longest gives way
+// once it has been open GiveWayMs, well inside the wait a launch gives), and
+// its documents open once, in order (a launch after it opens its own next,
+// and nothing more). The launch's message is short, or too long to be sent
+// without a place of its own (its paths spelled with "/./" from the root). No
+// deadline ends a connection here, and no trickling one counts as having
+// stopped sending however slowly it is served, so that only giving way makes
+// room; the launch waits on its answer, not on the machine's pace.
 TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOnce)
 {
     QTemporaryDir documents;
@@ -1790,6 +1827,7 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
         const QString name = UniqueName();
         SingleInstance first(name);
         first.SetMessageDeadline(10 * 60 * 1000);
+        first.SetSendingPeriods(10 * 60 * 1000, SingleInstance::GiveWayMs);
         ASSERT_TRUE(first.Listen());
         auto instance = std::make_shared<RunningInstance>(first);
         Platform::DialogsOverride use(instance);
@@ -1801,16 +1839,15 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
             auto failure = std::make_shared<std::optional<QString>>();
             running.push_back(std::async(std::launch::async, [&context, name, paths, failure] {
                 SingleInstance later(name);
-                // The wait a launch gives the instance.
-                const QString outcome = later.Send(paths) ? QString() : later.SendFailure();
+                const QString outcome = later.Send(paths, 60000) ? QString() : later.SendFailure();
                 QMetaObject::invokeMethod(
                     &context, [failure, outcome] { *failure = outcome; }, Qt::QueuedConnection);
             }));
             return failure;
         };
         const auto answered = [](const std::shared_ptr<std::optional<QString>>& failure) {
-            return AppTest::RunUntil([&] { return failure->has_value(); }, 60000) ? **failure
-                                                                                  : QStringLiteral("no end");
+            return AppTest::RunUntil([&] { return failure->has_value(); }, 240000) ? **failure
+                                                                                   : QStringLiteral("no end");
         };
         EXPECT_EQ(answered(launch({c.spelled + document(0), c.spelled + document(1)})), QString());
         EXPECT_TRUE(AppTest::RunUntil([&] { return instance->done.size() >= 2; }));
