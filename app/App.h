@@ -128,9 +128,10 @@ public:
     // The documents each later launch hands over to instance, in the order
     // received: they join the same waiting documents, every one of them
     // opened in a turn of the event loop of its own, so that the windows, a
-    // quit signal and further launches are answered between any two. While a
-    // quit closes the windows no launch is answered; once it is not
-    // cancelled, every later launch is told nothing was handed over.
+    // quit signal and further launches are answered between any two. From a
+    // quit signal on, and while a quit closes the windows, no launch is
+    // answered until the outcome is known; once no window stayed open, every
+    // later launch is told that nothing was handed over.
     void ReceiveLaterLaunches(SingleInstance& instance);
     // Documents given from now on wait until Start has opened the launch's
     // own (a later launch answered while the application starts).
