@@ -422,6 +422,10 @@ private:
     // no place is to be had.
     bool Place(const Connection* asking)
     {
+        // Connections taken within one tick of the clock began in the order taken.
+        const auto before = [](const Connection& one, const Connection& other) {
+            return one.begun < other.begun || (one.begun == other.begun && one.id < other.id);
+        };
         const qint64 now = mClock.elapsed();
         int placed = 0;
         Connection* idlest = nullptr;
@@ -433,8 +437,8 @@ private:
             // Bytes that came and are not yet read are its sending.
             pollfd sending{connection->descriptor, POLLIN, 0};
             if (now - connection->lastBytes < mStoppedSendingMs || ::poll(&sending, 1, 0) == 1) {
-                if (connection->begun < asking->begun && now - connection->begun >= mGiveWayMs &&
-                    (!longest || connection->begun < longest->begun)) {
+                if (before(*connection, *asking) && now - connection->begun >= mGiveWayMs &&
+                    (!longest || before(*connection, *longest))) {
                     longest = connection.get();
                 }
                 continue;

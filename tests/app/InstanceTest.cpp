@@ -511,6 +511,55 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
     EXPECT_TRUE(Concatenated(received) == expected);
 }
 
+// A launch whose message needs a place, taken in the same tick of the
+// instance's clock as the connections holding every place (the instance was
+// held while they all connected, as a busy machine lets them pile up), is
+// answered once the oldest of them has been open GiveWayMs: taken first, it
+// gives way to the launch taken after it. None of the holders ever stops
+// sending here, and no deadline ends a connection.
+TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnswered)
+{
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    first.SetMessageDeadline(10 * 60 * 1000);
+    first.SetSendingPeriods(10 * 60 * 1000, SingleInstance::GiveWayMs);
+    ASSERT_TRUE(first.Listen());
+    QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+    first.Hold();
+    // Each holds the size of a large message and its first byte.
+    const QByteArray part = Framed({QStringLiteral("/tmp/") + QString(200000, u'x')}).left(5);
+    std::vector<std::unique_ptr<QLocalSocket>> holders;
+    for (int i = 0; i < SingleInstance::MaxHeldMessages; ++i) {
+        holders.push_back(std::make_unique<QLocalSocket>());
+        holders.back()->connectToServer(name);
+        ASSERT_TRUE(holders.back()->waitForConnected(30000));
+        holders.back()->write(part);
+        ASSERT_TRUE(holders.back()->waitForBytesWritten(30000));
+    }
+    // Too long to be read whole at once: it needs a place.
+    const QString path = QString(QStringLiteral("/.")).repeated(200000) + QStringLiteral("/tmp/launch.eps");
+    std::promise<void> sent;
+    std::future<QByteArray> answer = std::async(std::launch::async, [&] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(30000)) return QByteArray("no connection");
+        socket.write(Framed({path}));
+        const bool written = socket.waitForBytesWritten(30000);
+        sent.set_value();
+        if (!written || !socket.waitForReadyRead(60000)) return QByteArray("not answered");
+        return socket.read(1);
+    });
+    sent.get_future().wait();
+    first.Release();
+    while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(answer.get(), "1");
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/launch.eps")});
+}
+
 // Later launches released at the same moment are every one answered and their
 // documents received, each launch's in its order, however many come at once:
 // launches that connect as they are released and hand their documents over as
