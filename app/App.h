@@ -128,7 +128,10 @@ public:
     // The documents each later launch hands over to instance, in the order
     // received: they join the same waiting documents, every one of them
     // opened in a turn of the event loop of its own, so that the windows, a
-    // quit signal and further launches are answered between any two.
+    // quit signal and further launches are answered between any two. From a
+    // quit signal on, and while a quit closes the windows, no launch is
+    // answered until the outcome is known; once no window stayed open, every
+    // later launch is told that nothing was handed over.
     void ReceiveLaterLaunches(SingleInstance& instance);
     // Documents given from now on wait until Start has opened the launch's
     // own (a later launch answered while the application starts).
@@ -219,6 +222,9 @@ private:
     bool mWaitingPosted = false;
     // While the start runs, documents handed over wait behind the launch's own.
     bool mHoldingDocuments = false;
+    // The instance later launches are received from, held while a quit may
+    // still be cancelled and closed once it is not.
+    QPointer<SingleInstance> mInstance;
     // The What's New window the start showed, kept in front of what it opens after.
     QPointer<Platform::DesktopWindow> mWhatsNewAtStart;
     QStringList mHandlerNames;

@@ -57,6 +57,7 @@ void App::OpenDocuments(const QStringList& paths)
 
 void App::ReceiveLaterLaunches(SingleInstance& instance)
 {
+    mInstance = &instance;
     // However many launches were received at once, none opens a document in
     // the handler that received it: what waits is the paths, once each.
     QObject::connect(&instance, &SingleInstance::DocumentsReceived, this, [this](const QStringList& paths) {

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 
+#include "app/SingleInstance.h"
 #include "app/Updater.h"
 
 #include "engine/OCRFonts.h"
@@ -58,8 +59,15 @@ void App::EndEventLoop(int exitCode)
 void App::QuitApplication(int exitCode)
 {
     // Quitting: the documents still waiting to open are not opened, and those
-    // handed over while the windows close (a window's prompt runs its own
-    // loop) wait for the outcome.
+    // handed over before the quit and received while the windows close (a
+    // window's prompt runs its own loop) wait for the outcome. A later launch
+    // is not answered until the outcome is known: answered when a window
+    // stays open, told that nothing was handed over when none does.
+    const QPointer<SingleInstance> instance = mInstance;
+    if (instance) instance->Hold();
+    const auto release = qScopeGuard([instance] {
+        if (instance) instance->Release();
+    });
     mWaitingDocuments.clear();
     {
         const bool held = std::exchange(mHoldingDocuments, true);
@@ -78,6 +86,7 @@ void App::QuitApplication(int exitCode)
         if (!mWaitingDocuments.empty()) PostWaitingDocuments();
         return;
     }
+    if (instance) instance->Close();
     mWaitingDocuments.clear();
     EndEventLoop(exitCode);
 }
@@ -109,6 +118,9 @@ bool App::Event_QuitRequested()
 
 void App::Event_QuitSignal()
 {
+    // Later launches held since the signal came are answered again once the
+    // quit's outcome is known, unless it closed the instance.
+    const auto handled = qScopeGuard([this] { SingleInstance::EndQuitSignalHold(mInstance.data()); });
     // A message box or file dialog in front is answered with its cancel, so its
     // loop ends and the code that asked goes on as if the user had cancelled.
     QWidget* last = nullptr;

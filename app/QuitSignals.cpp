@@ -1,5 +1,7 @@
 #include "app/QuitSignals.h"
 
+#include "app/SingleInstance.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -14,6 +16,8 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void OnSignal(int)
 {
+    // No later launch is answered from here on until the request is handled.
+    SingleInstance::HoldForQuitSignal();
     // The write end never blocks: a flood of signals finds the pipe full and is
     // one quit request all the same.
     const int saved = errno;

@@ -1,5 +1,6 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP become a quit request on the main thread.
+// SIGTERM, SIGINT and SIGHUP become a quit request on the main thread; from
+// the signal on, no later launch is answered until the request is handled.
 
 #include <QObject>
 

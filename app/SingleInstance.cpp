@@ -18,6 +18,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <limits>
@@ -65,6 +66,13 @@ QString CannotListen(const QString& name, QString reason)
                       .arg(runtime.isEmpty() ? QStringLiteral("which is not set") : FolderState(runtime),
                            FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
 }
+
+// Set by a quit signal's handler until the application has handled it.
+std::atomic<bool> sQuitSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Run at each moment of a withdrawal; none outside tests.
+std::function<void(SingleInstance::Withdrawal)> sWithdrawalHook;
 
 } // namespace
 
@@ -116,6 +124,11 @@ public:
     ~Receiver() override { Stop(); }
 
     void SetMessageDeadline(int milliseconds) { mDeadlineMs = milliseconds; }
+    void SetSendingPeriods(int stoppedSendingMs, int giveWayMs)
+    {
+        mStoppedSendingMs = stoppedSendingMs;
+        mGiveWayMs = giveWayMs;
+    }
 
     // On the receiver's thread: false with the system's reason in failure.
     bool Listen(const QString& name, QString* failure)
@@ -144,11 +157,50 @@ public:
         return true;
     }
 
-    // On the receiver's thread: no later launch is answered again. The
+    // On the receiver's thread: no connection is taken or read until
+    // Release, so no launch is answered; each waits with its bytes left with
+    // the system.
+    void Hold()
+    {
+        mHeld = true;
+        if (mWaiting) mWaiting->setEnabled(false);
+        mRetry->stop();
+    }
+
+    // On the receiver's thread: the hold ends.
+    void Release()
+    {
+        mHeld = false;
+        ServeAgain();
+    }
+
+    // On the receiver's thread: unless still held or closed, every connection
+    // is served again, in the order taken, and the waiting ones taken.
+    void ServeAgain()
+    {
+        if (Held() || mClosed) return;
+        std::vector<quint64> ids;
+        for (const std::unique_ptr<Connection>& connection : mConnections) ids.push_back(connection->id);
+        for (const quint64 id : ids) {
+            if (Connection* connection = Find(id)) Serve(connection);
+        }
+        Resume();
+    }
+
+    // On the receiver's thread: no later launch is answered again; each
+    // connection open, and each that comes, ends unanswered at once. The
     // socket stays, so that no later launch takes over while this one ends.
-    void Close() { mClosed = true; }
+    void Close()
+    {
+        mClosed = true;
+        mHeld = false;
+        while (!mConnections.empty()) End(mConnections.front().get());
+        Resume();
+    }
 
 private:
+    bool Held() const { return mHeld || sQuitSignalled.load(std::memory_order_acquire); }
+
     // A launch waits in the system's queue while the receiver has no room
     // for its connection; a burst of them at once waits there rather than
     // being refused.
@@ -200,20 +252,29 @@ private:
     // finishing once it has been open GiveWayMs; until then the others wait.
     void Accept()
     {
+        if (Held()) {
+            mWaiting->setEnabled(false);
+            return;
+        }
         const int listening = static_cast<int>(mServer->socketDescriptor());
         for (;;) {
             pollfd waiting{listening, POLLIN, 0};
             if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)) return;
-            if (!MakeRoom()) return;
+            if (!mClosed && !MakeRoom()) return;
             const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (descriptor < 0) {
                 if (errno == EINTR || errno == ECONNABORTED) continue;
                 // Out of descriptors: tried again once a connection ends, or after a while.
                 if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                     mWaiting->setEnabled(false);
-                    mRetry->start(StoppedSendingMs);
+                    mRetry->start(mStoppedSendingMs);
                 }
                 return;
+            }
+            // Closed: ended unanswered at once.
+            if (mClosed) {
+                ::close(descriptor);
+                continue;
             }
             Take(descriptor);
         }
@@ -221,7 +282,7 @@ private:
 
     bool Stopped(const Connection& connection, qint64 now) const
     {
-        return connection.answered || now - connection.lastBytes >= StoppedSendingMs;
+        return connection.answered || now - connection.lastBytes >= mStoppedSendingMs;
     }
 
     // Room for one more connection; false, waiting, while every open
@@ -239,16 +300,16 @@ private:
             if (Stopped(*connection, now)) {
                 if (!idlest || connection->lastBytes < idlest->lastBytes) idlest = connection.get();
             } else {
-                soonest = std::min(soonest, connection->lastBytes + StoppedSendingMs - now);
+                soonest = std::min(soonest, connection->lastBytes + mStoppedSendingMs - now);
                 if (!longest || connection->begun < longest->begun) longest = connection.get();
             }
         }
-        if (!idlest && longest && now - longest->begun >= GiveWayMs) idlest = longest;
+        if (!idlest && longest && now - longest->begun >= mGiveWayMs) idlest = longest;
         if (idlest) {
             End(idlest);
             return true;
         }
-        if (longest) soonest = std::min(soonest, longest->begun + GiveWayMs - now);
+        if (longest) soonest = std::min(soonest, longest->begun + mGiveWayMs - now);
         // Looked at again as soon as a connection ends, or when the first would
         // have stopped or may give way.
         mWaiting->setEnabled(false);
@@ -361,6 +422,10 @@ private:
     // no place is to be had.
     bool Place(const Connection* asking)
     {
+        // Connections taken within one tick of the clock began in the order taken.
+        const auto before = [](const Connection& one, const Connection& other) {
+            return one.begun < other.begun || (one.begun == other.begun && one.id < other.id);
+        };
         const qint64 now = mClock.elapsed();
         int placed = 0;
         Connection* idlest = nullptr;
@@ -371,9 +436,9 @@ private:
             if (connection.get() == asking) continue;
             // Bytes that came and are not yet read are its sending.
             pollfd sending{connection->descriptor, POLLIN, 0};
-            if (now - connection->lastBytes < StoppedSendingMs || ::poll(&sending, 1, 0) == 1) {
-                if (connection->begun < asking->begun && now - connection->begun >= GiveWayMs &&
-                    (!longest || connection->begun < longest->begun)) {
+            if (now - connection->lastBytes < mStoppedSendingMs || ::poll(&sending, 1, 0) == 1) {
+                if (before(*connection, *asking) && now - connection->begun >= mGiveWayMs &&
+                    (!longest || before(*connection, *longest))) {
                     longest = connection.get();
                 }
                 continue;
@@ -397,6 +462,11 @@ private:
         if (mClosed) {
             End(connection);
             return false;
+        }
+        // Served again on release.
+        if (Held()) {
+            connection->readable->setEnabled(false);
+            return true;
         }
         const int descriptor = connection->descriptor;
         for (;;) {
@@ -552,8 +622,11 @@ private:
     QTimer* mRevisit = new QTimer(this);
     bool mRevisitQueued = false;
     QElapsedTimer mClock;
+    bool mHeld = false;
     bool mClosed = false;
     int mDeadlineMs = DefaultMessageDeadlineMs;
+    int mStoppedSendingMs = StoppedSendingMs;
+    int mGiveWayMs = GiveWayMs;
     quint64 mTaken = 0;
     std::size_t mMaxOpen = MaxOpenConnections;
     // The connections open, in the order taken.
@@ -591,6 +664,7 @@ bool SingleInstance::Listen()
         mThread->setObjectName(QStringLiteral("Instance socket"));
         mReceiver = new Receiver(this);
         mReceiver->SetMessageDeadline(mMessageDeadlineMs);
+        mReceiver->SetSendingPeriods(mStoppedSendingMs, mGiveWayMs);
         mReceiver->moveToThread(mThread);
         mThread->start();
     }
@@ -633,8 +707,51 @@ void SingleInstance::SetMessageDeadline(int milliseconds)
         Qt::BlockingQueuedConnection);
 }
 
+void SingleInstance::SetSendingPeriods(int stoppedSendingMs, int giveWayMs)
+{
+    mStoppedSendingMs = stoppedSendingMs;
+    mGiveWayMs = giveWayMs;
+    if (!mThread) return;
+    QMetaObject::invokeMethod(
+        mReceiver,
+        [receiver = mReceiver, stoppedSendingMs, giveWayMs] {
+            receiver->SetSendingPeriods(stoppedSendingMs, giveWayMs);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void SingleInstance::Hold()
+{
+    // Blocking: once the receiver's thread has run it, no answer is being written.
+    if (mHolds++ > 0 || !mThread) return;
+    QMetaObject::invokeMethod(
+        mReceiver, [receiver = mReceiver] { receiver->Hold(); }, Qt::BlockingQueuedConnection);
+}
+
+void SingleInstance::Release()
+{
+    if (mHolds == 0 || --mHolds > 0 || !mThread) return;
+    QMetaObject::invokeMethod(
+        mReceiver, [receiver = mReceiver] { receiver->Release(); }, Qt::BlockingQueuedConnection);
+}
+
+void SingleInstance::HoldForQuitSignal() noexcept
+{
+    sQuitSignalled.store(true, std::memory_order_release);
+}
+
+void SingleInstance::EndQuitSignalHold(SingleInstance* instance)
+{
+    sQuitSignalled.store(false, std::memory_order_release);
+    if (!instance || !instance->mThread) return;
+    QMetaObject::invokeMethod(
+        instance->mReceiver, [receiver = instance->mReceiver] { receiver->ServeAgain(); },
+        Qt::BlockingQueuedConnection);
+}
+
 void SingleInstance::Close()
 {
+    mHolds = 0;
     if (!mThread) return;
     QMetaObject::invokeMethod(
         mReceiver, [receiver = mReceiver] { receiver->Close(); }, Qt::BlockingQueuedConnection);
@@ -743,6 +860,7 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
         socket.disconnectFromServer();
         return answered;
     }
+    if (sWithdrawalHook) sWithdrawalHook(Withdrawal::WaitRanOut);
     // Withdrawn: once nothing more can be received, an answer the instance
     // could write is already here, and any later one fails to be written
     // (which tells the instance to take nothing of the message).
@@ -750,6 +868,12 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
     if (descriptor < 0 || ::shutdown(descriptor, SHUT_RD) != 0) return false;
     char answer = 0;
     const bool answered = ::recv(descriptor, &answer, 1, MSG_DONTWAIT) == 1 && answer == '1';
+    if (sWithdrawalHook) sWithdrawalHook(Withdrawal::AnswerLookedFor);
     socket.abort();
     return answered;
+}
+
+void SingleInstance::SetWithdrawalHookForTesting(std::function<void(Withdrawal)> hook)
+{
+    sWithdrawalHook = std::move(hook);
 }

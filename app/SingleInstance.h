@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,23 +61,50 @@ public:
     static constexpr int DefaultMessageDeadlineMs = 10000;
     // The deadline of one message, from the next deadline started on.
     void SetMessageDeadline(int milliseconds);
+    // How long a connection sends nothing before it has stopped sending, and
+    // how long one still sending is open before it gives way (tests that must
+    // not depend on the machine's pace set them; each from the next look on).
+    void SetSendingPeriods(int stoppedSendingMs, int giveWayMs);
+
+    // How long a launch waits for each step of handing a message over.
+    static constexpr int DefaultWaitMs = 3000;
+    // A connection trickling its bytes gives way well inside a launch's wait.
+    static_assert(GiveWayMs + StoppedSendingMs < DefaultWaitMs);
 
     // Hands paths to the listening instance, in as many messages as the limits
     // ask, in order; false when not every path was taken (SendFailure then
     // says how many were, and why not the others). A message whose answer has
     // not come within the wait is withdrawn: the instance, told so by its
     // answer failing, takes none of its paths.
-    bool Send(const QStringList& paths, int timeoutMs = 3000);
+    bool Send(const QStringList& paths, int timeoutMs = DefaultWaitMs);
     QString SendFailure() const { return mSendFailure; }
+    // The moments of a withdrawal: the wait for the answer has run out, and
+    // the launch has looked for an answer already there, the connection not
+    // yet let go.
+    enum class Withdrawal { WaitRanOut, AnswerLookedFor };
+    // Run on the sending thread at each moment of a withdrawal (tests).
+    static void SetWithdrawalHookForTesting(std::function<void(Withdrawal)> hook);
 
     // The paths of a message's bytes after its size; none for bytes that are
     // no such list or that the limits refuse. The counts the bytes give are
     // judged before any room is made for what they count.
     static std::optional<QStringList> ReadPaths(const QByteArray& block);
 
+    // While the application may be quitting: no later launch is answered,
+    // each waiting (within its own wait) for Release to answer it or Close to
+    // tell it that nothing was handed over. Holds nest; once Hold has
+    // returned, no answer is written until the last Release.
+    void Hold();
+    void Release();
+    // From a quit signal's handler (async-signal-safe): every instance of the
+    // process is held from the signal on, as Hold holds it, until the
+    // application has handled the signal and ends the hold, the instance
+    // given (when there is one) answering again unless held otherwise.
+    static void HoldForQuitSignal() noexcept;
+    static void EndQuitSignalHold(SingleInstance* instance);
     // Stops answering later launches, as the application ends: a launch
-    // after it is told it was not answered, rather than answered and its
-    // documents never opened.
+    // waiting and every one after it is told at once that it was not
+    // answered, rather than answered and its documents never opened.
     void Close();
 
 signals:
@@ -98,6 +126,9 @@ private:
 
     QString mName;
     int mMessageDeadlineMs = DefaultMessageDeadlineMs;
+    int mStoppedSendingMs = StoppedSendingMs;
+    int mGiveWayMs = GiveWayMs;
+    int mHolds = 0;
     QString mFailure;
     QString mSendFailure;
     QThread* mThread = nullptr;

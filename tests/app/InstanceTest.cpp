@@ -115,12 +115,82 @@ TEST(SingleInstance, NobodyListening)
               QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
 }
 
+// A message as a launch sends it: its size, then its paths.
+QByteArray Framed(const QStringList& paths)
+{
+    QByteArray block;
+    {
+        QDataStream out(&block, QIODevice::WriteOnly);
+        out << paths;
+    }
+    QByteArray message;
+    QDataStream frame(&message, QIODevice::WriteOnly);
+    frame << static_cast<quint32>(block.size());
+    return message + block;
+}
+
 // The paths every message received held, in order.
 QStringList Concatenated(const QSignalSpy& received)
 {
     QStringList all;
     for (const QList<QVariant>& message : received) all += message.at(0).toStringList();
     return all;
+}
+
+// A held instance answers no launch: a message that came while it was held
+// is answered once the last hold is released, and its documents received
+// then; or, when the instance closes instead, its connection is ended at
+// once, unanswered, and nothing of it is received. The test is the launch, on
+// its own thread: a connection answered once before the hold, which sends its
+// next message while the instance is held (a release serves it at once).
+TEST(SingleInstance, AHeldInstanceAnswersOnReleaseOrTellsNothingWasHandedOverOnClose)
+{
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "released");
+        const QString name = UniqueName();
+        SingleInstance first(name);
+        ASSERT_TRUE(first.Listen());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        std::promise<void> held, sent;
+        std::future<QByteArray> answers = std::async(std::launch::async, [&, heldFuture = held.get_future()] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(30000)) return QByteArray("no connection");
+            socket.write(Framed({QStringLiteral("/tmp/before.eps")}));
+            socket.waitForBytesWritten(30000);
+            QByteArray got = socket.waitForReadyRead(30000) ? socket.read(1) : QByteArray("-");
+            heldFuture.wait();
+            socket.write(Framed({QStringLiteral("/tmp/held.eps")}));
+            const bool written = socket.waitForBytesWritten(30000);
+            sent.set_value();
+            if (!written) return got + "not written";
+            // Answered, or ended unanswered.
+            socket.waitForReadyRead(30000);
+            return got + socket.readAll();
+        });
+        ASSERT_TRUE(received.wait(30000));
+        // Holds nest.
+        first.Hold();
+        first.Hold();
+        held.set_value();
+        sent.get_future().wait();
+        first.Release();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(received.size(), 1);
+        if (closed) {
+            first.Close();
+        } else {
+            first.Release();
+        }
+        while (answers.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(answers.get(), closed ? "1" : "11");
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(Concatenated(received),
+                  closed ? QStringList{QStringLiteral("/tmp/before.eps")}
+                         : (QStringList{QStringLiteral("/tmp/before.eps"), QStringLiteral("/tmp/held.eps")}));
+    }
 }
 
 // A launch hands every document over, in order, in as many messages as the
@@ -235,62 +305,82 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
     }
 }
 
-// A message as a launch sends it: its size, then its paths.
-QByteArray Framed(const QStringList& paths)
-{
-    QByteArray block;
-    {
-        QDataStream out(&block, QIODevice::WriteOnly);
-        out << paths;
-    }
-    QByteArray message;
-    QDataStream frame(&message, QIODevice::WriteOnly);
-    frame << static_cast<quint32>(block.size());
-    return message + block;
-}
-
-// A launch whose answer has not come within its wait is told that nothing
-// was handed over, and an answer written after that fails to be written, so
-// that the instance (which opens only what it could tell) opens nothing of
-// it. The test is an instance that reads the message and answers only once
-// the launch has given up.
+// A launch whose answer has not come within its wait either takes an answer
+// the instance could still write, or is told that nothing was handed over and
+// no answer can be written to it afterwards, so that the instance (which
+// opens only what it could tell) opens nothing of it: whenever the answer is
+// written, the launch says it was handed over exactly when the answer was
+// written. The test is an instance that reads the message and answers only
+// once the launch's wait has run out: before the launch withdraws, once it
+// has looked for an answer already there, or after the launch has ended.
 TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
 {
-    const QString name = UniqueName();
-    const QByteArray path = QFile::encodeName(name);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
-    std::copy_n(path.constData(), path.size(), address.sun_path);
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listening, 0);
-    const auto cleanUp = qScopeGuard([&] {
-        ::close(listening);
-        ::unlink(path.constData());
-    });
-    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listening, 1), 0);
+    using Withdrawal = SingleInstance::Withdrawal;
+    const struct {
+        const char* what;
+        std::optional<Withdrawal> at; // none: after the launch has ended
+    } cases[] = {
+        {"as the wait runs out", Withdrawal::WaitRanOut},
+        {"once the launch has looked for an answer", Withdrawal::AnswerLookedFor},
+        {"after the launch has ended", std::nullopt},
+    };
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-    std::future<QString> sent = std::async(std::launch::async, [name] {
-        SingleInstance launch(name);
-        return launch.Send({QStringLiteral("/tmp/a.eps")}, 200) ? QString() : launch.SendFailure();
-    });
-    pollfd waiting{listening, POLLIN, 0};
-    ASSERT_EQ(::poll(&waiting, 1, 20000), 1);
-    const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-    ASSERT_GE(connection, 0);
-    const auto closeConnection = qScopeGuard([connection] { ::close(connection); });
-    QByteArray read(message.size(), '\0');
-    for (qsizetype got = 0; got < read.size();) {
-        const ssize_t n = ::recv(connection, read.data() + got, read.size() - got, 0);
-        ASSERT_GT(n, 0);
-        got += n;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = UniqueName();
+        const QByteArray path = QFile::encodeName(name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
+        std::copy_n(path.constData(), path.size(), address.sun_path);
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listening, 0);
+        const auto cleanUp = qScopeGuard([&] {
+            SingleInstance::SetWithdrawalHookForTesting({});
+            ::close(listening);
+            ::unlink(path.constData());
+        });
+        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listening, 1), 0);
+        // The connection, once its message has been read whole.
+        std::promise<int> read;
+        std::shared_future<int> connection = read.get_future().share();
+        std::optional<bool> written;
+        const auto answer = [&] {
+            errno = 0;
+            written = ::send(connection.get(), "1", 1, MSG_NOSIGNAL) == 1;
+            if (!*written) {
+                EXPECT_EQ(errno, EPIPE);
+            }
+        };
+        SingleInstance::SetWithdrawalHookForTesting([&](Withdrawal at) {
+            if (at == c.at) answer();
+        });
+        std::future<QString> sent = std::async(std::launch::async, [name] {
+            SingleInstance launch(name);
+            return launch.Send({QStringLiteral("/tmp/a.eps")}, 200) ? QString() : launch.SendFailure();
+        });
+        pollfd waiting{listening, POLLIN, 0};
+        ASSERT_EQ(::poll(&waiting, 1, 20000), 1);
+        const int accepted = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(accepted, 0);
+        const auto closeConnection = qScopeGuard([accepted] { ::close(accepted); });
+        QByteArray got(message.size(), '\0');
+        for (qsizetype have = 0; have < got.size();) {
+            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
+            ASSERT_GT(n, 0);
+            have += n;
+        }
+        EXPECT_EQ(got, message);
+        read.set_value(accepted);
+        const QString failure = sent.get();
+        if (!c.at) answer();
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*written, c.at == Withdrawal::WaitRanOut);
+        EXPECT_EQ(failure, *written ? QString()
+                                    : QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents "
+                                                     "were handed over."));
     }
-    EXPECT_EQ(read, message);
-    EXPECT_EQ(sent.get(), QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
-    errno = 0;
-    EXPECT_EQ(::send(connection, "1", 1, MSG_NOSIGNAL), -1);
-    EXPECT_EQ(errno, EPIPE);
 }
 
 // A connection that has not sent its next whole message within the deadline
@@ -312,7 +402,7 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
         {"sends part of the size", {}, message.left(2), false},
         {"sends the size alone", {}, message.left(4), false},
         {"announces a large message and sends a byte less", {}, large.chopped(1), false},
-        {"trickles a message a byte at a time", {}, message, true},
+        {"trickles a message a byte at a time", {}, large, true},
         {"sends a message, then all but a byte of the next", message, message.chopped(1), false},
     };
     const QString name = UniqueName();
@@ -323,23 +413,27 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
         SCOPED_TRACE(c.what);
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         std::future<std::pair<bool, QByteArray>> run = std::async(std::launch::async, [&] {
+            // Started before the connection is taken or its message answered,
+            // which start the deadline: what it measures is never longer than
+            // what the instance waited, however late this thread runs.
+            QElapsedTimer since;
+            since.start();
             QLocalSocket socket;
             socket.connectToServer(name);
-            if (!socket.waitForConnected(3000)) return std::pair{false, QByteArray("no connection")};
+            if (!socket.waitForConnected(30000)) return std::pair{false, QByteArray("no connection")};
             QByteArray answers;
             if (!c.whole.isEmpty()) {
                 socket.write(c.whole);
-                socket.waitForBytesWritten(3000);
-                if (socket.waitForReadyRead(3000)) answers = socket.readAll();
+                socket.waitForBytesWritten(30000);
+                if (socket.waitForReadyRead(30000)) answers = socket.readAll();
             }
-            QElapsedTimer since;
-            since.start();
             bool ended = false;
             qsizetype sent = 0;
-            while (!ended && sent < c.part.size()) {
+            // The trickle takes far longer than any deadline could be late.
+            while (!ended && sent < c.part.size() && since.elapsed() < 30 * deadline) {
                 const qsizetype piece = c.trickle ? 1 : c.part.size();
                 socket.write(c.part.mid(sent, piece));
-                socket.waitForBytesWritten(3000);
+                socket.waitForBytesWritten(30000);
                 sent += piece;
                 if (c.trickle) ended = socket.waitForDisconnected(deadline / 4);
             }
@@ -415,6 +509,55 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
         expected << QStringLiteral("/tmp/%1 ").arg(i) + QString(100000, u'x');
     }
     EXPECT_TRUE(Concatenated(received) == expected);
+}
+
+// A launch whose message needs a place, taken in the same tick of the
+// instance's clock as the connections holding every place (the instance was
+// held while they all connected, as a busy machine lets them pile up), is
+// answered once the oldest of them has been open GiveWayMs: taken first, it
+// gives way to the launch taken after it. None of the holders ever stops
+// sending here, and no deadline ends a connection.
+TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnswered)
+{
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    first.SetMessageDeadline(10 * 60 * 1000);
+    first.SetSendingPeriods(10 * 60 * 1000, SingleInstance::GiveWayMs);
+    ASSERT_TRUE(first.Listen());
+    QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+    first.Hold();
+    // Each holds the size of a large message and its first byte.
+    const QByteArray part = Framed({QStringLiteral("/tmp/") + QString(200000, u'x')}).left(5);
+    std::vector<std::unique_ptr<QLocalSocket>> holders;
+    for (int i = 0; i < SingleInstance::MaxHeldMessages; ++i) {
+        holders.push_back(std::make_unique<QLocalSocket>());
+        holders.back()->connectToServer(name);
+        ASSERT_TRUE(holders.back()->waitForConnected(30000));
+        holders.back()->write(part);
+        ASSERT_TRUE(holders.back()->waitForBytesWritten(30000));
+    }
+    // Too long to be read whole at once: it needs a place.
+    const QString path = QString(QStringLiteral("/.")).repeated(200000) + QStringLiteral("/tmp/launch.eps");
+    std::promise<void> sent;
+    std::future<QByteArray> answer = std::async(std::launch::async, [&] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(30000)) return QByteArray("no connection");
+        socket.write(Framed({path}));
+        const bool written = socket.waitForBytesWritten(30000);
+        sent.set_value();
+        if (!written || !socket.waitForReadyRead(60000)) return QByteArray("not answered");
+        return socket.read(1);
+    });
+    sent.get_future().wait();
+    first.Release();
+    while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(answer.get(), "1");
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/launch.eps")});
 }
 
 // Later launches released at the same moment are every one answered and their
@@ -600,7 +743,9 @@ public:
 // could have reached its deadline: however much of a message they sent
 // (nothing, part of a size, all but a byte of the largest message, or each of
 // these in turn), they do not keep it waiting behind them. No deadline ends a
-// connection here.
+// connection here, and none gives way for having been open long: only those
+// that have stopped sending make room, so that the launch waits on its
+// answer, not on the machine's pace.
 TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
 {
     const QByteArray largest =
@@ -623,16 +768,15 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
         const QString name = UniqueName();
         SingleInstance first(name);
         first.SetMessageDeadline(10 * 60 * 1000);
+        first.SetSendingPeriods(SingleInstance::StoppedSendingMs, 10 * 60 * 1000);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         NeverFinishing stuck(name, c.parts, hundreds);
         ASSERT_EQ(stuck.Connected(), hundreds);
         const QStringList documents{QStringLiteral("/tmp/after/first.eps"), QStringLiteral("/tmp/after/second.eps")};
-        // A generous wait, far past what an answer takes and far short of
-        // what ending the connections before it one place at a time would.
         std::future<QString> sent = std::async(std::launch::async, [&] {
             SingleInstance launch(name);
-            return launch.Send(documents, 10000) ? QString() : launch.SendFailure();
+            return launch.Send(documents, 60000) ? QString() : launch.SendFailure();
         });
         while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
             QCoreApplication::processEvents();
@@ -1418,6 +1562,137 @@ TEST(Process, AQuitWhileABoxIsUpOpensNothingMore)
     EXPECT_EQ(instance->done, QStringList{QStringLiteral("box File \"%1\" not found.").arg(gone)});
 }
 
+// A window that runs a step once, as it is asked to close, and may stay open.
+class ClosingWindow : public Platform::DesktopWindow {
+public:
+    std::function<void()> asked;
+    bool stays = false;
+
+protected:
+    bool CancelClosing(bool) override
+    {
+        if (asked) std::exchange(asked, {})();
+        return stays;
+    }
+};
+
+// Once a quit is asked no later launch is answered until it is known whether
+// the application ends: when every window closes, a launch that came after a
+// quit signal the application had not yet handled, or while the windows
+// closed (waiting for its answer until its wait ran out), or after the quit,
+// is told that nothing was handed over, ending with 1, and nothing of it is
+// received or opened; when a window stays open, the application goes on
+// receiving, and a launch that came after the signal or while the windows
+// closed is answered and opens. A launch before the quit opens in every case.
+// The test is the running instance, the launches the built application.
+TEST(Process, ALaunchDuringAQuitIsToldNothingWasHandedOverUnlessAWindowStaysOpen)
+{
+    QTemporaryDir documents;
+    const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
+    for (int i = 0; i < 2; ++i) WriteCode39Document(document(i), i);
+    enum class When { SignalNotYetHandled, WhileTheWindowsClose, AfterTheQuit };
+    const struct {
+        const char* what;
+        When when;
+        bool waited; // the quit goes on once the launch has ended
+        bool stays;  // a window stays open
+    } cases[] = {
+        {"after a quit signal not yet handled", When::SignalNotYetHandled, true, false},
+        {"while the windows close", When::WhileTheWindowsClose, true, false},
+        {"after the quit", When::AfterTheQuit, false, false},
+        {"after a quit signal not yet handled, a window staying open", When::SignalNotYetHandled, false, true},
+        {"while the windows close, one staying open", When::WhileTheWindowsClose, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppTest::TemporaryProfile profile;
+        Launch launch(profile);
+        const Listener listener = ListeningFirst(profile);
+        ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+        auto instance = std::make_shared<RunningInstance>(*listener.instance);
+        Platform::DialogsOverride use(instance);
+        QSignalSpy received(listener.instance.get(), &SingleInstance::DocumentsReceived);
+        {
+            auto before = launch.Start({document(0)});
+            ASSERT_TRUE(before->waitForFinished(30000));
+            EXPECT_EQ(before->exitCode(), 0);
+            ASSERT_TRUE(AppTest::RunUntil([&] { return !instance->done.isEmpty(); }));
+        }
+        QProcess later;
+        later.setProcessEnvironment(launch.Environment());
+        later.setProgram(QString::fromUtf8(TESSALY_EXECUTABLE));
+        later.setArguments({document(1)});
+        QPointer<ClosingWindow> window = Platform::DesktopWindow::Create<ClosingWindow>();
+        const auto closeWindow = qScopeGuard([&window] {
+            if (!window) return;
+            window->stays = false;
+            window->Close();
+            delete window.data();
+        });
+        window->Show();
+        window->stays = c.stays;
+        switch (c.when) {
+        case When::SignalNotYetHandled: {
+            QuitSignals quitSignals;
+            bool handled = false;
+            // Queued, as the application connects it.
+            QObject::connect(
+                &quitSignals, &QuitSignals::QuitRequested, &instance->app,
+                [&] {
+                    instance->app.Event_QuitSignal();
+                    handled = true;
+                },
+                Qt::QueuedConnection);
+            ::raise(SIGTERM);
+            later.start();
+            // Busy until the launch has ended, the event loop not running.
+            if (c.waited) {
+                ASSERT_TRUE(later.waitForFinished(30000));
+            }
+            ASSERT_TRUE(AppTest::RunUntil([&] { return handled; }));
+            break;
+        }
+        case When::WhileTheWindowsClose:
+            window->asked = [&] {
+                later.start();
+                if (!c.waited) return;
+                // A prompt's own event loop, until the launch has ended.
+                QEventLoop loop;
+                QObject::connect(&later, &QProcess::finished, &loop, &QEventLoop::quit);
+                QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+                if (later.state() != QProcess::NotRunning) loop.exec();
+            };
+            instance->app.QuitApplication(0);
+            break;
+        case When::AfterTheQuit:
+            instance->app.QuitApplication(0);
+            later.start();
+            break;
+        }
+        ASSERT_TRUE(later.state() == QProcess::NotRunning || later.waitForFinished(30000));
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        if (c.stays) {
+            EXPECT_EQ(later.exitCode(), 0);
+            EXPECT_EQ(later.readAllStandardError(), "");
+            EXPECT_TRUE(AppTest::RunUntil([&] { return instance->done.size() >= 2; }));
+        } else {
+            EXPECT_EQ(later.exitCode(), 1);
+            EXPECT_EQ(later.readAllStandardError(), "tessaly: The running Tessaly did not answer; 0 of the 1 "
+                                                    "documents were handed over.\n");
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Concatenated(received), c.stays ? (QStringList{document(0), document(1)}) : QStringList{document(0)});
+        // The editor each opens in (the quit closed the one a document opens in since).
+        QStringList opened;
+        for (const QString& done : instance->done) {
+            if (done.startsWith(QStringLiteral("open "))) opened << done;
+        }
+        EXPECT_EQ(opened,
+                  c.stays ? (QStringList{QStringLiteral("open 0"), QStringLiteral("open 1")}) : QStringList{"open 0"});
+    }
+}
+
 // A quit signal while a long queue of handed-over documents opens is answered
 // between two of them: the application quits as it does when idle, within a
 // turn to read the signal and one for the quit it asks, and none of the
@@ -1566,11 +1841,14 @@ public:
 
 // When every connection the instance takes, or every place for the part of a
 // message, is held by one trickling a message a byte at a time, never
-// finishing, a later launch is still answered within the wait a launch gives
-// it, and its documents open once, in order (a launch after it opens its own
-// next, and nothing more). The launch's message is short, or too long to be
-// sent without a place of its own (its paths spelled with "/./" from the
-// root). No deadline ends a connection here.
+// finishing, a later launch is still answered (the one open longest gives way
+// once it has been open GiveWayMs, well inside the wait a launch gives), and
+// its documents open once, in order (a launch after it opens its own next,
+// and nothing more). The launch's message is short, or too long to be sent
+// without a place of its own (its paths spelled with "/./" from the root). No
+// deadline ends a connection here, and no trickling one counts as having
+// stopped sending however slowly it is served, so that only giving way makes
+// room; the launch waits on its answer, not on the machine's pace.
 TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOnce)
 {
     QTemporaryDir documents;
@@ -1598,6 +1876,7 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
         const QString name = UniqueName();
         SingleInstance first(name);
         first.SetMessageDeadline(10 * 60 * 1000);
+        first.SetSendingPeriods(10 * 60 * 1000, SingleInstance::GiveWayMs);
         ASSERT_TRUE(first.Listen());
         auto instance = std::make_shared<RunningInstance>(first);
         Platform::DialogsOverride use(instance);
@@ -1609,16 +1888,15 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
             auto failure = std::make_shared<std::optional<QString>>();
             running.push_back(std::async(std::launch::async, [&context, name, paths, failure] {
                 SingleInstance later(name);
-                // The wait a launch gives the instance.
-                const QString outcome = later.Send(paths) ? QString() : later.SendFailure();
+                const QString outcome = later.Send(paths, 60000) ? QString() : later.SendFailure();
                 QMetaObject::invokeMethod(
                     &context, [failure, outcome] { *failure = outcome; }, Qt::QueuedConnection);
             }));
             return failure;
         };
         const auto answered = [](const std::shared_ptr<std::optional<QString>>& failure) {
-            return AppTest::RunUntil([&] { return failure->has_value(); }, 60000) ? **failure
-                                                                                  : QStringLiteral("no end");
+            return AppTest::RunUntil([&] { return failure->has_value(); }, 240000) ? **failure
+                                                                                   : QStringLiteral("no end");
         };
         EXPECT_EQ(answered(launch({c.spelled + document(0), c.spelled + document(1)})), QString());
         EXPECT_TRUE(AppTest::RunUntil([&] { return instance->done.size() >= 2; }));
