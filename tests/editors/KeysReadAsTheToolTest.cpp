@@ -147,7 +147,7 @@ std::optional<BarcodeSettings> WithAnotherLastDigit(const BarcodeSettings& docum
 TEST_F(KeysReadAsTheToolTest, AKeyWrittenTwiceOpensAsItsLastEntryAlone)
 {
     // Whole with TESSALY_KEYS_TABLE, else one case in kPeriod, turning with the commit.
-    constexpr std::size_t kPeriod = 6;
+    constexpr std::size_t kPeriod = 8;
     TestSupport::TableSample sample(kPeriod, std::getenv("TESSALY_KEYS_TABLE") != nullptr);
     SCOPED_TRACE(TestSupport::TableTurnTrace());
     int compared = 0;
