@@ -1,5 +1,6 @@
 #include "batch/LayerCopy.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/ArtisticTextObject.h"
@@ -12,15 +13,6 @@
 namespace BarcodeVantrel {
 
 namespace {
-
-// The encoder the settings name: "Library" when it names one, else "Symbology".
-Zephral::Generators KindOf(const BarcodeSettings& settings)
-{
-    Zephral::Generators kind = Zephral::Generators::None;
-    Zephral::StringValue(kind, settings.Value(QStringLiteral("Library")));
-    if (kind == Zephral::Generators::None) Zephral::StringValue(kind, settings.Value(QStringLiteral("Symbology")));
-    return kind;
-}
 
 std::shared_ptr<ZephralColor> CloneOf(const std::shared_ptr<ZephralColor>& color)
 {
@@ -49,7 +41,7 @@ std::shared_ptr<ArtisticLayer> IndependentCopy(const std::shared_ptr<ArtisticLay
     try {
         const std::shared_ptr<BarcodeSettings> settings = layer->Barcode()->SymbSettings();
         if (!settings) return nullptr;
-        const Zephral::Generators kind = KindOf(*settings);
+        const Zephral::Generators kind = DocumentVerdict::KindOf(*settings);
         if (kind == Zephral::Generators::None) return nullptr;
         std::shared_ptr<ZephralBarcodeGenerator> generator = Zephral::BarcodeGenerator(kind);
         if (!generator) return nullptr;

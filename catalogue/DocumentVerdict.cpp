@@ -53,9 +53,9 @@ bool ElementKeyName(const QString& key)
 Zephral::Generators KindOf(const BarcodeSettings& settings)
 {
     Zephral::Generators kind = Zephral::Generators::None;
-    Zephral::StringValue(kind, settings.Value(QStringLiteral("Library")));
+    Zephral::StringValue(kind, Reading(settings, QStringLiteral("Library")));
     if (kind == Zephral::Generators::None) {
-        Zephral::StringValue(kind, settings.Value(QStringLiteral("Symbology")));
+        Zephral::StringValue(kind, Reading(settings, QStringLiteral("Symbology")));
     }
     return kind;
 }
@@ -64,20 +64,33 @@ Zephral::Generators KindOf(const BarcodeSettings& settings)
 QString SelectorKey(const BarcodeSettings& settings)
 {
     Zephral::Generators kind = Zephral::Generators::None;
-    Zephral::StringValue(kind, settings.Value(QStringLiteral("Library")));
+    Zephral::StringValue(kind, Reading(settings, QStringLiteral("Library")));
     return kind == Zephral::Generators::None ? QStringLiteral("Symbology") : QStringLiteral("Library");
 }
 
 // The encoder the settings chose, by the name of the entry that chose it.
 QString SymbologyName(const BarcodeSettings& settings)
 {
-    return Platform::ShortMessageText(settings.Value(SelectorKey(settings)));
+    return Platform::ShortMessageText(Reading(settings, SelectorKey(settings)));
 }
 
 // The value of the last entry with the key, as the encoders apply them.
 QString LastValue(const BarcodeSettings& settings, const QString& key)
 {
     return WrittenEntries::LastValue(settings, key);
+}
+
+QString Reading(const BarcodeSettings& settings, const QString& key)
+{
+    for (const char* selector : {"Library", "Symbology"}) {
+        if (SettingsText::SameKey(key, QString::fromLatin1(selector))) return settings.Value(key);
+    }
+    return LastValue(settings, key);
+}
+
+bool ReadsYes(const BarcodeSettings& settings, const QString& key)
+{
+    return SettingsText::IsYes(Reading(settings, key));
 }
 
 QStringList SymbologyNames()
@@ -201,7 +214,7 @@ CatalogueNameBesideGenerator CatalogueNameOf(const BarcodeSettings& settings)
 {
     CatalogueNameBesideGenerator named;
     if (settings.HasKey(QStringLiteral("Symbology ID"))) return named;
-    Zephral::StringValue(named.kind, settings.Value(QStringLiteral("Symbology")));
+    Zephral::StringValue(named.kind, Reading(settings, QStringLiteral("Symbology")));
     if (named.kind == Zephral::Generators::None || named.kind == Zephral::Generators::Zint ||
         !Zephral::Available(named.kind)) {
         named.kind = Zephral::Generators::None;
@@ -228,12 +241,12 @@ QString WithoutLibraryWords(Zephral::Generators kind)
 // the settings without it where their "Symbology" names one.
 RenderChecks::Refusal UnknownLibrary(const BarcodeSettings& settings)
 {
-    const QString name = settings.Value(QStringLiteral("Library"));
+    const QString name = Reading(settings, QStringLiteral("Library"));
     QString text = QStringLiteral("unknown library %1").arg(Platform::QuotedInMessage(name));
     QStringList libraries = SymbologyNames();
     if (Zephral::Available(Zephral::Generators::Zint)) libraries.prepend(ZephralZint::LibraryName);
     Zephral::Generators symbology = Zephral::Generators::None;
-    Zephral::StringValue(symbology, settings.Value(QStringLiteral("Symbology")));
+    Zephral::StringValue(symbology, Reading(settings, QStringLiteral("Symbology")));
     QStringList names;
     const QString nearest = NearestName(name, libraries);
     const CatalogueNameBesideGenerator catalogue = CatalogueNameOf(settings);
@@ -275,7 +288,7 @@ std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& set
 {
     const Zephral::Generators kind = KindOf(settings);
     if (kind == Zephral::Generators::None) {
-        Fail(2, UnknownSymbologyText(settings.Value(QStringLiteral("Symbology"))), QStringLiteral("Symbology"),
+        Fail(2, UnknownSymbologyText(Reading(settings, QStringLiteral("Symbology"))), QStringLiteral("Symbology"),
              {QStringLiteral("Library"), QStringLiteral("Symbology ID")});
     }
     auto generator = Zephral::BarcodeGenerator(kind);
@@ -556,7 +569,7 @@ std::shared_ptr<ArtisticLayer> AppliedToEncoder(const std::shared_ptr<BarcodeSet
     // A library is one of the tool's encoders, in any letter case.
     if (settings->HasKey(QStringLiteral("Library"))) {
         Zephral::Generators library = Zephral::Generators::None;
-        Zephral::StringValue(library, settings->Value(QStringLiteral("Library")));
+        Zephral::StringValue(library, Reading(*settings, QStringLiteral("Library")));
         if (library == Zephral::Generators::None) {
             const RenderChecks::Refusal refused = UnknownLibrary(*settings);
             Fail(2, refused.reason, refused.key, refused.names);

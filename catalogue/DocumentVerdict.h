@@ -62,6 +62,14 @@ QString SelectorKey(const BarcodeSettings& settings);
 QString SymbologyName(const BarcodeSettings& settings);
 // The value of the last entry with the key, as the encoders apply them.
 QString LastValue(const BarcodeSettings& settings, const QString& key);
+// The value the tool reads of a key, in any letter case: the first "Library"
+// and "Symbology" entry, which choose the encoder (the tool refuses a later
+// one that names another), and the last entry of any other key (LastValue);
+// empty for none. Every reading of a document's key takes it from here.
+QString Reading(const BarcodeSettings& settings, const QString& key);
+// Whether the tool reads the key as on: its reading is "Yes", in any letter
+// case, as the encoders read a Yes/No entry.
+bool ReadsYes(const BarcodeSettings& settings, const QString& key);
 // The names a "Symbology" entry takes, of the encoders this build has, in
 // the catalogue's order; the generator's symbologies are named with its
 // "Library" entry, which the unknown names' refusal words.

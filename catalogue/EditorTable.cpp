@@ -1,5 +1,6 @@
 #include "catalogue/EditorTable.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/Errors.h"
 
@@ -137,20 +138,16 @@ QString EditorClassForMenuItem(const QString& itemName)
 
 QString EditorClassForSettings(const BarcodeSettings& settings)
 {
-    Generators generator = Generators::None;
-    if (settings.HasKey(QStringLiteral("Library"))) {
-        StringValue(generator, settings.Value(QStringLiteral("Library")));
-    }
-    if (generator == Generators::None && settings.HasKey(QStringLiteral("Symbology"))) {
-        StringValue(generator, settings.Value(QStringLiteral("Symbology")));
-    }
+    // The settings are read as the tool reads them: the encoder they choose,
+    // and among its editors the one whose key the encoder reads as on.
+    const Generators generator = DocumentVerdict::KindOf(settings);
     QString plain;
     if (generator != Generators::None) {
         for (const EditorClass& editor : EditorClasses()) {
             if (editor.Generator != generator) continue;
             if (editor.VariantKey.isEmpty()) {
                 if (plain.isEmpty()) plain = editor.WindowClass;
-            } else if (settings.Value(editor.VariantKey).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) {
+            } else if (DocumentVerdict::ReadsYes(settings, editor.VariantKey)) {
                 return editor.WindowClass;
             }
         }

@@ -38,7 +38,7 @@ struct EditorClass {
     // The Symbologies menu item that opens it; empty for none.
     QString MenuItem;
     // The settings it opens again: those of its generator, and, when the
-    // generator has several editors, those whose value for this key is "Yes".
+    // generator has several editors, those the tool reads "Yes" for this key.
     Generators Generator = Generators::None;
     QString VariantKey;
 };
@@ -51,9 +51,11 @@ void RegisterBuiltInEditors();
 const std::vector<EditorClass>& EditorClasses();
 // The class a Symbologies menu item opens (ignoring letter case); empty for none.
 QString EditorClassForMenuItem(const QString& itemName);
-// The class settings open again: their "Library", else their "Symbology",
-// names the generator. InvalidArgumentException "Unsupported barcode type."
-// when no class takes it.
+// The class settings open again, read as the tool reads them: their
+// "Library", else their "Symbology", names the generator, and where it has
+// several editors the one whose key the tool reads "Yes" takes them (the
+// last entry of the key, in any letter case). InvalidArgumentException
+// "Unsupported barcode type." when no class takes it.
 QString EditorClassForSettings(const BarcodeSettings& settings);
 
 // Records a symbology's last access; the preferences install it. Without one

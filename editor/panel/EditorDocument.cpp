@@ -43,7 +43,8 @@ bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
     };
     if (shown([&](const QString& key) { return SettingsText::SameKey(refusedKey, key); })) return true;
     for (std::int64_t i = 0; i < document.Count(); ++i) {
-        if (EditorBatch::RowReplaces(document.Key(i)) && !document.Value(i).isEmpty()) return false;
+        const QString key = document.Key(i);
+        if (EditorBatch::RowReplaces(key) && !DocumentVerdict::Reading(document, key).isEmpty()) return false;
     }
     return !shown([&](const QString& key) { return !DocumentVerdict::LastValue(document, key).isEmpty(); });
 }

@@ -1,6 +1,8 @@
 #include "editor/panel/FullAsciiCharset.h"
 
+#include "editor/panel/WholeValue.h"
 #include "platform/MessageText.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "symbologies/common/LinearLimits.h"
 
@@ -81,6 +83,16 @@ EditorPanel::Control Menu(const QString& name, const EditorPanel::Place& place, 
         return QVariant(NeedsFullAscii(valueOf(encoder)) ? FullAscii : Normal);
     };
     return menu;
+}
+
+std::function<void(const BarcodeSettings& settings, const EditorPanel::Values& values)> WrittenRow(const QString& menu)
+{
+    return [menu](const BarcodeSettings& settings, const EditorPanel::Values& values) {
+        auto* shown = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(menu));
+        if (shown && NeedsFullAscii(EditorPanel::WholeValue::WrittenValue(settings))) {
+            shown->SelectRowWithTag(QVariant(FullAscii));
+        }
+    };
 }
 
 } // namespace FullAsciiCharset

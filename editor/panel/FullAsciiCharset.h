@@ -51,6 +51,11 @@ EditorPanel::Control Menu(const QString& name, const EditorPanel::Place& place, 
     return Menu(name, place, captionPlace, EditorPanel::Typed<Encoder>([](Encoder& code) { return code.Value(); }));
 }
 
+// The menu's row for a value written in the document that the encoder did
+// not take (past its limit): chosen as for a loaded value, so that the value
+// shown as written is read as written once it is edited.
+std::function<void(const BarcodeSettings& settings, const EditorPanel::Values& values)> WrittenRow(const QString& menu);
+
 // Under "Normal", the ASCII letters the user typed into the field upper-cased
 // where they stand, so that the field shows what the symbol draws; a text
 // set by the program (a load) is left as it is.

@@ -1,5 +1,6 @@
 #include "editor/panel/GS1DigitsField.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/panel/BatchRows.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
@@ -27,7 +28,7 @@ std::function<void(const BarcodeSettings& settings, const Values& values)> Writt
 {
     return WholeValue::ShowWritten(
         field, [length, typedKey](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
-            if (!typedKey.isEmpty() && !settings.Value(typedKey).isEmpty()) return std::nullopt;
+            if (!typedKey.isEmpty() && !DocumentVerdict::Reading(settings, typedKey).isEmpty()) return std::nullopt;
             if (!StringParsing::IsDigits(written) || !WholeFault(written, length)) return std::nullopt;
             return written;
         });

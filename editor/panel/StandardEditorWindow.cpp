@@ -973,9 +973,15 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
         row.menu->RemoveRowAt(row.row);
         return true;
     });
-    ApplyControls(encoder, [](const Built* built, const std::exception&) {
+    QString refusedValue;
+    ApplyControls(encoder, [&refusedValue](const Built* built, const std::exception& failure) {
         // A control that drops its failures keeps its value out; the rest of the panel applies.
-        if (!built || !built->description->dropFailures) throw;
+        if (built && built->description->dropFailures) return;
+        // So does a value the encoder refuses whole (past its limit), the
+        // panel refused in the encoder's words.
+        const auto* refused = dynamic_cast<const Platform::InvalidArgumentException*>(&failure);
+        if (!refused) throw;
+        if (refusedValue.isEmpty()) refusedValue = refused->Message();
     });
     ApplySizes(encoder);
     // A refused document is judged at every change; else the document takes
@@ -983,6 +989,7 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
     mDocumentBehind = true;
     if (mDocument && (mDocument->Refused() || mDocument->FirstReview())) ReviewDocument();
     ShowError(encoder);
+    if (ErrorMessage().isEmpty() && !refusedValue.isEmpty()) SetErrorMessage(TypedTextRefusal(refusedValue));
     if (updatePreview) {
         PreviewRequested(encoder);
         UpdatePreview(false);

@@ -1,19 +1,15 @@
 #include "editor/panel/WholeValue.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "engine/BarcodeSettings.h"
-#include "engine/SettingsText.h"
 #include "platform/forms/DesktopTextField.h"
 
 namespace EditorPanel::WholeValue {
 
 QString WrittenValue(const BarcodeSettings& settings)
 {
-    const QString key = QStringLiteral("Value");
-    for (std::int64_t i = settings.Count() - 1; i >= 0; --i) {
-        if (SettingsText::SameKey(settings.Key(i), key)) return settings.Value(i);
-    }
-    return {};
+    return DocumentVerdict::Reading(settings, QStringLiteral("Value"));
 }
 
 std::function<void(const BarcodeSettings& settings, const Values& values)> ShowWritten(const QString& field,

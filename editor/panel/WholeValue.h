@@ -49,7 +49,7 @@ inline QString ErrorText(const QString& symbology, const QString& takes, bool va
     return QStringLiteral("%1 takes %2: %3.").arg(symbology, takes, *fault);
 }
 
-// The settings' last "Value" entry; empty without one.
+// The settings' "Value" as the tool reads it; empty without one.
 QString WrittenValue(const BarcodeSettings& settings);
 
 // A loaded document's value as it is written: where shown gives a field text

@@ -133,7 +133,8 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         const QString number = StringParsing::FilterCharset(written, ZephralISBN::NumberCharacters);
         const bool isbn10 =
             number.size() == 10 && StringParsing::FilterCharset(written, ZephralISBN::FieldCharacters) == written;
-        if (!settings.Value(QStringLiteral("ISBN 13")).isEmpty() && !(isbn10 && number != written)) return;
+        if (!DocumentVerdict::Reading(settings, QStringLiteral("ISBN 13")).isEmpty() && !(isbn10 && number != written))
+            return;
         QString prefix;
         QString body;
         const bool bookPrefix = written.startsWith(QLatin1String("978")) || written.startsWith(QLatin1String("979"));

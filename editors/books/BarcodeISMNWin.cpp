@@ -1,5 +1,6 @@
 #include "editors/books/BarcodeISMNWin.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editor/panel/WholeValue.h"
@@ -78,7 +79,8 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     d.loadWritten =
         WholeValue::ShowWritten(QStringLiteral("ValueField"),
                                 [](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
-                                    if (!settings.Value(QStringLiteral("Value Input")).isEmpty()) return std::nullopt;
+                                    if (!DocumentVerdict::Reading(settings, QStringLiteral("Value Input")).isEmpty())
+                                        return std::nullopt;
                                     const QString digits = StringParsing::FilterDigits(written);
                                     const bool thirteen =
                                         digits.size() == 13 && digits.startsWith(QLatin1String("9790"));

@@ -37,6 +37,7 @@ EditorPanel::Description BarcodeCode93Win::MakeDescription()
     d.reset = WithSizeResets({ResetStep::Row(kCharsetMenu, 0), ResetStep::Text(kValueField)}, FactorRow(0));
     d.openingFocus = kValueField;
 
+    d.loadWritten = FullAsciiCharset::WrittenRow(kCharsetMenu);
     FullAsciiCharset::ValueAndBatch<ZephralCode93>(d);
     return d;
 }

@@ -1,5 +1,6 @@
 #include "editors/databar/BarcodeDataBarLimitedWin.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editor/panel/WholeValue.h"
@@ -150,7 +151,8 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     d.loadWritten = [showWritten](const BarcodeSettings& settings, const Values& values) {
         showWritten(settings, values);
         auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kIndicatorMenu));
-        if (menu && RefusedGTIN13(settings) && settings.Value(kTypedIndicator) == QLatin1String("1")) {
+        if (menu && RefusedGTIN13(settings) &&
+            DocumentVerdict::Reading(settings, kTypedIndicator) == QLatin1String("1")) {
             menu->SetSelectedRowIndex(1);
         }
     };

@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editor/panel/WholeValue.h"
@@ -140,7 +141,8 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     d.loadWritten =
         WholeValue::ShowWritten(QStringLiteral("ValueField"),
                                 [](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
-                                    if (!settings.Value(QStringLiteral("Display Value")).isEmpty()) return std::nullopt;
+                                    if (!DocumentVerdict::Reading(settings, QStringLiteral("Display Value")).isEmpty())
+                                        return std::nullopt;
                                     if (!StringParsing::IsDigits(written) || !WholeFault(written)) return std::nullopt;
                                     return written;
                                 });

@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editor/panel/WholeValue.h"
@@ -87,7 +88,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     d.loadWritten = WholeValue::ShowWritten(
         QStringLiteral("ValueField"),
         [](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
-            if (!settings.Value(QStringLiteral("Display Value")).isEmpty()) return std::nullopt;
+            if (!DocumentVerdict::Reading(settings, QStringLiteral("Display Value")).isEmpty()) return std::nullopt;
             if (!StringParsing::IsDigits(written) || !EANUPCPanel::WholeValueFault<ZephralUPCA>(written))
                 return std::nullopt;
             return written;
@@ -99,7 +100,8 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         const QString text = values.Text(QStringLiteral("ValueField"));
         const QString digits = StringParsing::FilterDigits(text);
         if (digits == text || ZephralUPCA::DisplayValueKept(text) != text ||
-            !EANUPCPanel::WholeValueFault<ZephralUPCA>(digits) || settings.Value(QStringLiteral("Value")) != text) {
+            !EANUPCPanel::WholeValueFault<ZephralUPCA>(digits) ||
+            DocumentVerdict::Reading(settings, QStringLiteral("Value")) != text) {
             return;
         }
         settings.SetValue(QStringLiteral("Value"), digits);

@@ -1,5 +1,6 @@
 #include "editors/twod/BarcodeDataMatrixWin.h"
 
+#include "catalogue/DocumentVerdict.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodeDataMatrixAdvancedWin.h"
@@ -239,9 +240,9 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.loadExtras = [](const BarcodeSettings& settings, const Values& values) {
         Area* area = AreaOf(values);
         Area::Types type = Area::Types::Auto;
-        const QString stored = settings.Value(kInputMode);
+        const QString stored = DocumentVerdict::Reading(settings, kInputMode);
         bool ok = false;
-        const std::int64_t zintMode = settings.Value(QStringLiteral("Input Mode")).toLongLong(&ok);
+        const std::int64_t zintMode = DocumentVerdict::Reading(settings, QStringLiteral("Input Mode")).toLongLong(&ok);
         if (!stored.isEmpty()) {
             try {
                 type = Area::TypeFromString(stored);

@@ -2,9 +2,11 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/twowidth/BarcodeCodabarAdvancedWin.h"
 #include "editors/twowidth/TwoWidthPanel.h"
 #include "platform/MessageText.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "symbologies/twowidth/ZephralCodabar.h"
 
 namespace {
@@ -90,6 +92,21 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
         [](ZephralCodabar& code, const Values& values) { code.SetEndChar(values.Tag(kEndMenu).toString()); });
     end.load = Typed<ZephralCodabar>([](ZephralCodabar& code) { return QVariant(code.EndChar().toUpper()); });
     d.controls = {value, start, end};
+    // A value the encoder did not take (past its limit) is shown as written,
+    // its start and stop characters with it: the menus take them too, so
+    // that the value is read as written once it is edited.
+    d.loadWritten = [](const BarcodeSettings& settings, const Values& values) {
+        const QString written = WholeValue::WrittenValue(settings);
+        auto* startMenu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kStartMenu));
+        auto* endMenu = dynamic_cast<Platform::DesktopPopupMenu*>(values.Widget(kEndMenu));
+        if (written.size() < 2 || !startMenu || !endMenu) return;
+        // As the encoder reads them, as a loaded value's are shown.
+        ZephralCodabar read;
+        read.SetStartChar(written.left(1));
+        read.SetEndChar(written.right(1));
+        startMenu->SelectRowWithTag(read.StartChar().toUpper());
+        endMenu->SelectRowWithTag(read.EndChar().toUpper());
+    };
 
     d.reset = WithSizeResets({ResetStep::Row(kStartMenu, 0), ResetStep::Text(kValueField), ResetStep::Row(kEndMenu, 0)},
                              FactorRow(4));

@@ -41,6 +41,7 @@ EditorPanel::Description BarcodeCode39Win::MakeDescription()
     d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::Row(kCharsetMenu, 0)}, FactorRow(0));
     d.openingFocus = kValueField;
 
+    d.loadWritten = FullAsciiCharset::WrittenRow(kCharsetMenu);
     FullAsciiCharset::ValueAndBatch<ZephralCode39>(d);
     return d;
 }
