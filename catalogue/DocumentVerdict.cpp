@@ -1040,7 +1040,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             };
             const auto choices = [&](std::size_t count) {
                 std::vector<std::vector<std::size_t>> made;
-                if (order.size() > 10) {
+                if (order.size() > 8) {
                     made.emplace_back();
                     for (std::size_t o = 0; o < count; ++o) made.back().push_back(o);
                     return made;

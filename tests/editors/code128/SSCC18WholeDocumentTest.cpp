@@ -94,6 +94,31 @@ QChar CheckDigit(const QString& digits)
     return QChar(u'0' + (10 - sum % 10) % 10);
 }
 
+// The symbol's capacity in characters of identifiers and data, and what
+// the elements hold of them.
+constexpr qsizetype kCapacity = LinearLimits::GS1128DataCharacters;
+
+qsizetype Characters(const Elements& elements)
+{
+    qsizetype characters = 0;
+    for (const Element& element : elements) characters += element.identifier.size() + element.data.size();
+    return characters;
+}
+
+int SSCCs(const Elements& elements)
+{
+    return int(std::count_if(elements.begin(), elements.end(), [](const Element& e) { return e.identifier == kSSCC; }));
+}
+
+// The elements a symbol carries as zxing-cpp reads them: each identifier
+// and its data, in order (the separators after a variable length left out).
+QString Carried(const Elements& elements)
+{
+    QString carried;
+    for (const Element& element : elements) carried += element.identifier + element.data;
+    return carried;
+}
+
 // A picture on white with a margin about it, as a print of it shows it.
 QImage OnWhite(const QImage& picture)
 {
@@ -133,8 +158,10 @@ struct Row {
     std::string drop;
 };
 
-// The regular run takes one case in kPeriod.
+// The regular run takes one case in kPeriod, of the table past the
+// capacity one in kCapacityPeriod.
 constexpr std::size_t kPeriod = 24;
+constexpr std::size_t kCapacityPeriod = 48;
 
 class SSCC18WholeDocumentTest : public EditorHarness::Harness {
 protected:
@@ -350,27 +377,39 @@ TEST_F(SSCC18WholeDocumentTest, EachDocumentIsDrawnAsTheToolDrawsItAndClosingKee
     for (const Elements& elements : documents) {
         const auto document = With(base, elements);
         const bool drawn = draws(elements);
-        // What closing keeps: a document the tool draws as it stands; else
-        // every valid element in its order, the first SSCC moved first, the
-        // editor's empty-field SSCC first where the document holds none.
-        Elements validOnes;
-        for (const Element& element : elements) {
-            if (!(element == refused)) validOnes.push_back(element);
-        }
-        Elements expected = validOnes;
-        if (!drawn) {
-            const auto sscc =
-                std::find_if(expected.begin(), expected.end(), [&](const Element& e) { return e.identifier == kSSCC; });
-            if (sscc == expected.end()) {
-                expected.insert(expected.begin(), empty);
-            } else {
-                std::rotate(expected.begin(), sscc, sscc + 1);
+        // The field's SSCC, the first (00): typed, a refused one becomes
+        // valid, any other refused.
+        const auto field =
+            std::find_if(elements.begin(), elements.end(), [&](const Element& e) { return e.identifier == kSSCC; });
+        for (const Way way : {Way::Opened, Way::Closed, Way::Dropped, Way::Typed}) {
+            Elements closing = elements;
+            if (way == Way::Typed) {
+                if (field == elements.end()) continue;
+                Element& edited = closing[std::size_t(field - elements.begin())];
+                edited = edited == refused ? typed : refused;
+                if (Characters(closing) > kCapacity) continue;
             }
-        }
-        ASSERT_TRUE(draws(expected)) << Named(expected);
-        const bool holdsSSCC =
-            std::any_of(validOnes.begin(), validOnes.end(), [&](const Element& e) { return e.identifier == kSSCC; });
-        for (const Way way : {Way::Opened, Way::Closed, Way::Dropped}) {
+            const bool drawnClosing = draws(closing);
+            // What closing keeps: a document the tool draws as it stands; else
+            // every valid element in its order, the first SSCC moved first, the
+            // editor's empty-field SSCC first where the document holds none.
+            Elements validOnes;
+            for (const Element& element : closing) {
+                if (!(element == refused)) validOnes.push_back(element);
+            }
+            Elements expected = validOnes;
+            if (!drawnClosing) {
+                const auto sscc = std::find_if(expected.begin(), expected.end(),
+                                               [&](const Element& e) { return e.identifier == kSSCC; });
+                if (sscc == expected.end()) {
+                    expected.insert(expected.begin(), empty);
+                } else {
+                    std::rotate(expected.begin(), sscc, sscc + 1);
+                }
+            }
+            ASSERT_TRUE(draws(expected)) << Named(expected);
+            const bool holdsSSCC = std::any_of(validOnes.begin(), validOnes.end(),
+                                               [&](const Element& e) { return e.identifier == kSSCC; });
             if (!sample.Next()) continue;
             ++taken;
             const std::string name = Named(elements) + ", " + WayName(way);
@@ -385,8 +424,18 @@ TEST_F(SSCC18WholeDocumentTest, EachDocumentIsDrawnAsTheToolDrawsItAndClosingKee
                 Closed(editor);
                 Restarted(record);
             } else {
+                if (way == Way::Typed) {
+                    auto* text = dynamic_cast<Platform::DesktopTextField*>(
+                        editor->PanelValues().Widget(record.description.openingFocus));
+                    ASSERT_NE(text, nullptr);
+                    text->SetText(QString());
+                    Type(text, closing[std::size_t(field - elements.begin())].display.mid(4));
+                    clock.Advance(1000);
+                    EXPECT_EQ(editor->ErrorMessage().isEmpty(), drawnClosing) << editor->ErrorMessage().toStdString();
+                }
                 if (way == Way::Dropped && !editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"))) {
                     row.drop = drawn ? "nothing to drop" : "not offered";
+                    EXPECT_TRUE(drawn) << "Drop is offered where closing ends the refusal";
                 } else if (way == Way::Dropped) {
                     const QString words = editor->ErrorMessage();
                     const bool ended = editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
@@ -439,31 +488,6 @@ TEST_F(SSCC18WholeDocumentTest, EachDocumentIsDrawnAsTheToolDrawsItAndClosingKee
         }
     }
     EXPECT_GT(taken, 0);
-}
-
-// The symbol's capacity in characters of identifiers and data, and what
-// the elements hold of them.
-constexpr qsizetype kCapacity = LinearLimits::GS1128DataCharacters;
-
-qsizetype Characters(const Elements& elements)
-{
-    qsizetype characters = 0;
-    for (const Element& element : elements) characters += element.identifier.size() + element.data.size();
-    return characters;
-}
-
-int SSCCs(const Elements& elements)
-{
-    return int(std::count_if(elements.begin(), elements.end(), [](const Element& e) { return e.identifier == kSSCC; }));
-}
-
-// The elements a symbol carries as zxing-cpp reads them: each identifier
-// and its data, in order (the separators after a variable length left out).
-QString Carried(const Elements& elements)
-{
-    QString carried;
-    for (const Element& element : elements) carried += element.identifier + element.data;
-    return carried;
 }
 
 // What a document past the capacity may keep, by the rule: its valid
@@ -533,9 +557,9 @@ Element RowElement(const QString& digits)
 TEST_F(SSCC18WholeDocumentTest, PastTheCapacityTheWholeDocumentIsHeldAndGivesWayByTheFewestElements)
 {
     // Whole with TESSALY_SSCC_TABLE (which prints the table), else one case
-    // in kPeriod, turning with the commit.
+    // in kCapacityPeriod, turning with the commit.
     const bool whole = std::getenv("TESSALY_SSCC_TABLE") != nullptr;
-    TestSupport::TableSample sample(kPeriod, whole);
+    TestSupport::TableSample sample(kCapacityPeriod, whole);
     SCOPED_TRACE(TestSupport::TableTurnTrace());
     const EditorPanel::EditorRecord& record = Record();
     ASSERT_NO_FATAL_FAILURE(MakePool(record));
@@ -799,9 +823,49 @@ TEST_F(SSCC18WholeDocumentTest, ClosingGoesOnUntilTheToolDrawsTheDocument)
     EXPECT_GT(cases, 0);
 }
 
+// An element standing first where the symbol takes an SSCC: the first
+// SSCC after it that the tool draws alone goes before it, a refused one
+// staying in its place; the editor's own where none is drawn.
+TEST_F(SSCC18WholeDocumentTest, AnElementStandingFirstIsPutAfterTheFirstValidSSCC)
+{
+    const EditorPanel::EditorRecord& record = Record();
+    ASSERT_NO_FATAL_FAILURE(MakePool(record));
+    const BarcodeSettings fresh = *With(pool.base, {pool.empty});
+    Elements ssccs{pool.refused, pool.valid, pool.other};
+    std::sort(ssccs.begin(), ssccs.end(), [](const Element& x, const Element& y) { return x.data < y.data; });
+    int cases = 0;
+    do {
+        for (std::size_t count = 1; count <= ssccs.size(); ++count) {
+            Elements elements{pool.a};
+            elements.insert(elements.end(), ssccs.begin(), ssccs.begin() + std::ptrdiff_t(count));
+            SCOPED_TRACE(Named(elements));
+            ++cases;
+            const auto document = With(pool.base, elements);
+            const std::vector<std::int64_t> standing = SettingsText::ElementEntries(*document).front();
+            const SettingsText::PlacedEntries placed =
+                SettingsText::ElementPutBefore(*document, standing, kSSCC, fresh);
+            auto put = std::make_shared<BarcodeSettings>();
+            for (const auto& [key, value] : placed.entries) put->Add(key, value);
+            // The rule's answer: the first drawn alone moved first, else the editor's own.
+            Elements expected = elements;
+            const auto drawn =
+                std::find_if(expected.begin() + 1, expected.end(), [&](const Element& e) { return Draws({e}); });
+            if (drawn == expected.end()) {
+                expected.insert(expected.begin(), pool.empty);
+            } else {
+                std::rotate(expected.begin(), drawn, drawn + 1);
+            }
+            EXPECT_EQ(Named(ElementsOf(*put)), Named(expected));
+        }
+    } while (std::next_permutation(ssccs.begin(), ssccs.end(),
+                                   [](const Element& x, const Element& y) { return x.data < y.data; }));
+    EXPECT_GT(cases, 0);
+}
+
 TEST(SSCC18WholeDocumentSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
 {
     EXPECT_EQ(TestSupport::SampleFault(kPeriod), "");
+    EXPECT_EQ(TestSupport::SampleFault(kCapacityPeriod), "");
 }
 
 } // namespace
