@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -991,10 +992,14 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
         }
         if (judged->ofList) {
             // The element strings as a whole are refused (their length) once
-            // no element of them is: the fewest elements, the longest first
-            // (of two alike the later), whose setting aside ends it, no other
-            // element refused and the value not refused in its stead, give
-            // way with it, listed as its entries.
+            // no element of them is: the fewest elements whose setting aside
+            // ends it, never all of them, no other element refused and the
+            // value not refused in its stead, give way with it, listed as
+            // its entries; an element left standing first that the symbol
+            // takes elsewhere is put in its place after (the order follows).
+            // Of as many, the elements of the identifier the symbol takes
+            // first stay where others do, then the longest go first (of two
+            // alike the later).
             const auto made = settingsOf(entries);
             std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*made);
             std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
@@ -1008,26 +1013,82 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 }
                 return characters;
             };
-            std::vector<std::size_t> order(elements.size());
-            for (std::size_t e = 0; e < order.size(); ++e) order[e] = e;
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                const qsizetype sa = size(elements[a]), sb = size(elements[b]);
-                return sa != sb ? sa > sb : a > b;
-            });
-            std::set<std::size_t> gone;
-            bool ended = false;
-            for (std::size_t count = 1; count <= order.size() && !ended; ++count) {
-                gone.clear();
-                for (std::size_t o = 0; o < count; ++o) {
-                    for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
-                }
+            const auto without = [&](const std::set<std::size_t>& gone) {
                 std::vector<std::pair<QString, QString>> trial;
                 for (std::size_t e = 0; e < entries.size(); ++e) {
                     if (!gone.contains(e)) trial.push_back(entries[e]);
                 }
-                const auto again = Judged(settingsOf(trial));
-                ended = !again || (!ElementKeyName(again->key) &&
-                                   again->key.compare(QStringLiteral("Value"), Qt::CaseInsensitive) != 0);
+                return settingsOf(trial);
+            };
+            const auto identifierOf = [&](const std::vector<std::int64_t>& element) {
+                return made->Value(SettingsText::IdentifierEntry(*made, element));
+            };
+            // The identifier the symbol takes first, as the tool says of a
+            // document of one element: of the first, or of the first of another.
+            QString first;
+            for (std::size_t e = 0; e < elements.size() && first.isEmpty(); ++e) {
+                if (e > 0 && identifierOf(elements[e]) == identifierOf(elements.front())) continue;
+                std::set<std::size_t> others;
+                for (std::size_t o = 0; o < elements.size(); ++o) {
+                    if (o == e) continue;
+                    for (const std::int64_t entry : elements[o]) others.insert(std::size_t(entry));
+                }
+                if (const auto alone = Judged(without(others)); alone && !alone->ofList) first = alone->firstIdentifier;
+                if (e > 0) break;
+            }
+            std::vector<std::size_t> order(elements.size());
+            for (std::size_t e = 0; e < order.size(); ++e) order[e] = e;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const bool fa = !first.isEmpty() && identifierOf(elements[a]) == first;
+                const bool fb = !first.isEmpty() && identifierOf(elements[b]) == first;
+                if (fa != fb) return fb;
+                const qsizetype sa = size(elements[a]), sb = size(elements[b]);
+                return sa != sb ? sa > sb : a > b;
+            });
+            // The choices of each count in that order: those holding fewer
+            // elements of the first identifier first, then by their places
+            // in it; of a long list, the first of the order alone.
+            const auto ofFirst = [&](std::size_t o) {
+                return !first.isEmpty() && identifierOf(elements[order[o]]) == first;
+            };
+            const auto choices = [&](std::size_t count) {
+                std::vector<std::vector<std::size_t>> made;
+                if (order.size() > 8) {
+                    made.emplace_back();
+                    for (std::size_t o = 0; o < count; ++o) made.back().push_back(o);
+                    return made;
+                }
+                for (unsigned mask = 0; mask < (1u << order.size()); ++mask) {
+                    if (std::size_t(std::popcount(mask)) != count) continue;
+                    std::vector<std::size_t> chosen;
+                    for (std::size_t o = 0; o < order.size(); ++o) {
+                        if (mask & (1u << o)) chosen.push_back(o);
+                    }
+                    made.push_back(std::move(chosen));
+                }
+                const auto firsts = [&](const std::vector<std::size_t>& chosen) {
+                    return std::count_if(chosen.begin(), chosen.end(), ofFirst);
+                };
+                std::stable_sort(made.begin(), made.end(), [&](const auto& x, const auto& y) {
+                    const auto fx = firsts(x), fy = firsts(y);
+                    return fx != fy ? fx < fy : x < y;
+                });
+                return made;
+            };
+            std::set<std::size_t> gone;
+            bool ended = false;
+            for (std::size_t count = 1; count < order.size() && !ended; ++count) {
+                for (const std::vector<std::size_t>& chosen : choices(count)) {
+                    gone.clear();
+                    for (const std::size_t o : chosen) {
+                        for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
+                    }
+                    const auto again = Judged(without(gone));
+                    ended = !again || (!again->ofList && !again->firstIdentifier.isEmpty()) ||
+                            (!ElementKeyName(again->key) &&
+                             again->key.compare(QStringLiteral("Value"), Qt::CaseInsensitive) != 0);
+                    if (ended) break;
+                }
             }
             Judgement listed{judged->message, judged->key, -1, judged->names, true};
             if (!ended) {

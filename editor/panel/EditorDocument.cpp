@@ -451,7 +451,13 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         const QString written = DocumentVerdict::LastValue(*document, key);
         // An empty entry shown empty holds nothing as written.
         if (written.isEmpty() && field->Text().isEmpty()) continue;
-        if (!ShowsWritten(encoder, field->Text(), written, *document, key)) field->ShowText(written);
+        // A field that edits one of a repeated block's objects (an element
+        // string) shows that one's entry as written.
+        const QStringList entries = ValuesOf(*document, key);
+        const bool shown = std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
+            return ShowsWritten(encoder, field->Text(), entry, *document, key);
+        });
+        if (!shown) field->ShowText(written);
         opened.mHeld.push_back({key, entry.field, field->Text(), false, {}, {}});
     }
     // A refused value written under a key no field declares (the common
@@ -595,15 +601,17 @@ std::optional<std::int64_t> EditorDocument::RefusedElement() const
 
 bool EditorDocument::DropElement(const BarcodeSettings& current, const BarcodeSettings* givingWay)
 {
-    // The element named gives way; then, while an element is refused for
-    // standing first (as one that gave way can leave it), the element taken
-    // there goes before it.
+    // The element named gives way; then, while the list is refused for its
+    // length (as it can be once an element gave way), the elements that
+    // make it so go, and while an element is refused for standing first (as
+    // one that gave way can leave it), the element taken there goes before
+    // it: Drop leaves what closing stores.
     for (std::int64_t turn = 0; turn <= mDocument->Count(); ++turn) {
         const std::vector<std::int64_t> places = RefusedElements();
         if (places.empty()) return mRefused;
         const DocumentVerdict::Judgement& refusal = mRefusals.front();
         const bool putFirst = givingWay && !refusal.ofList && !refusal.firstIdentifier.isEmpty();
-        if (turn > 0 && !putFirst) return mRefused;
+        if (turn > 0 && !putFirst && !refusal.ofList) return mRefused;
         // Every entry of each element named, whatever their order.
         std::vector<std::int64_t> gone;
         std::vector<std::vector<std::int64_t>> named;
@@ -1015,7 +1023,11 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         std::optional<SettingsText::PlacedEntries> placed;
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &standIn)) {
             const QString lower = refusal.key.toLower();
-            if (lower.isEmpty() || (!mRefused && typedValue(lower))) continue;
+            // The list's length and an element standing first are the
+            // document's, whatever was typed: a typed SSCC refused and left
+            // out leaves the next element first.
+            const bool ofElements = refusal.ofList || !refusal.firstIdentifier.isEmpty();
+            if (lower.isEmpty() || (!mRefused && !ofElements && typedValue(lower))) continue;
             if (!refusal.firstIdentifier.isEmpty() && !refusal.ofList) {
                 SettingsText::PlacedEntries put =
                     SettingsText::ElementPutBefore(*stored, SettingsText::ElementEntriesWith(*stored, refusal.index),

@@ -1144,9 +1144,11 @@ std::optional<StandardEditorWindow::RefusedElementPlace> StandardEditorWindow::D
         list->ElementAt(place)->ApplicationIdentifier() == written.at(place)) {
         return RefusedElementPlace{place, true};
     }
+    // The list refused for its length gives way by the elements it names.
+    const std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
+    if (!refusals.empty() && refusals.front().ofList) return RefusedElementPlace{place, false};
     // An element whose entry a field of the panel shows as written ends there.
     const std::shared_ptr<BarcodeSettings> judged = mDocument->Judged(*current);
-    const std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
     const std::int64_t index = refusals.empty() ? -1 : refusals.front().index;
     if (!judged || index < 0 || index >= judged->Count()) return std::nullopt;
     for (const EditorPanel::EditorDocument::Field& entry : DocumentFields()) {

@@ -6,14 +6,18 @@
 #include "editor/panel/WholeValue.h"
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
 #include "symbologies/code128/ZephralGS1128.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/ValueCharacters.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -64,16 +68,31 @@ struct Others {
     }
 };
 
-// Gives the encoder the elements with the field's (00) among them; elements
-// beyond the symbol's capacity leave it as it was, the document then refused
-// for their length as the tool refuses it.
+// Gives the encoder the elements with the field's (00) among them, all of
+// them: a list beyond the symbol's capacity is held as the document holds
+// it, refused for its length by the document's verdict as the tool refuses
+// it, never drawn, written or batched as another set of elements.
 void SetElements(ZephralGS1128& gs1, const ZephralGS1128::Elements& elements)
 {
     gs1.SetSSCC18(true);
-    try {
-        gs1.SetValue(elements);
-    } catch (const Platform::InvalidArgumentException&) {
+    ZephralGS1128::Elements copies;
+    copies.reserve(elements.size());
+    for (const auto& element : elements) {
+        if (element) copies.push_back(element->Clone(true));
     }
+    gs1.ElementStrings = std::move(copies);
+}
+
+// Whether the symbol carries the elements.
+bool Fits(const ZephralGS1128::Elements& elements)
+{
+    ZephralGS1128 probe;
+    try {
+        probe.SetValue(elements);
+    } catch (const Platform::InvalidArgumentException&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -160,7 +179,11 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         return Refusal(values.Text(kValueField)).value_or(QString());
     });
     // The display text after its "(00)"; one kept without ")" gives the data field.
-    value.load = Typed<ZephralGS1128>([others](ZephralGS1128& gs1) {
+    // A document's elements beyond the symbol's capacity, which its reader
+    // refuses: the encoder reads the rest, and the field's load gives them to it.
+    auto beyond = std::make_shared<std::optional<ZephralGS1128::Elements>>();
+    value.load = Typed<ZephralGS1128>([others, beyond](ZephralGS1128& gs1) {
+        if (*beyond) SetElements(gs1, *std::exchange(*beyond, std::nullopt));
         const ZephralGS1128::Elements& elements = gs1.ElementStrings;
         const auto field = FieldElement(elements);
         others->leftOut = false;
@@ -176,6 +199,15 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         const qsizetype close = shown.indexOf(QLatin1Char(')'));
         return QVariant(close >= 0 ? shown.mid(close + 1) : element.DataField());
     });
+    d.encoderSettings = [beyond](const std::shared_ptr<BarcodeSettings>& settings) {
+        beyond->reset();
+        ZephralGS1128::Elements read = SettingsText::ReadElementStrings(*settings);
+        if (Fits(read)) return settings;
+        *beyond = std::move(read);
+        auto rest = std::make_shared<BarcodeSettings>(*settings);
+        SettingsText::RemoveElementStrings(*rest);
+        return rest;
+    };
     d.controls = {value};
     // The encoder holds no (00): its empty field writes the SSCC of zeros.
     d.emptyValue = [](BarcodeBase& encoder) {
@@ -213,10 +245,11 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
                                     &ZephralGS1128::SSCC18Takes);
         }
     };
-    // A row's SSCC in the field's place, the document's other elements beside it.
+    // The row's document: its SSCC in the field's place, every other element
+    // of the document beside it, past the capacity too (the row then refused
+    // for the length as the tool refuses it).
     d.batchApply = Typed<ZephralGS1128>([others](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
-        gs1.SetSSCC18(true);
-        gs1.SetValue(others->With(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode)))));
+        SetElements(gs1, others->With(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode)))));
     });
     // A row of the SSCC's 17 digits, after any identifier, gets its check digit.
     d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
@@ -230,7 +263,7 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         for (qsizetype i = 0; i + 2 < kept.size(); i += 3) {
             elements.push_back(std::make_shared<GS1ElementString>(kept.at(i), kept.at(i + 1), kept.at(i + 2)));
         }
-        gs1.SetValue(elements);
+        SetElements(gs1, elements);
     });
     return d;
 }

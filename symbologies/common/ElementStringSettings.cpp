@@ -3,6 +3,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
+#include "gs1/ValidatorErrorDescription.h"
 
 #include <algorithm>
 #include <utility>
@@ -154,9 +155,15 @@ PlacedEntries ElementPutBefore(const BarcodeSettings& settings, const std::vecto
     const std::int64_t first = *std::min_element(element.begin(), element.end());
     std::vector<std::int64_t> moved;
     std::vector<std::pair<QString, QString>> given;
+    // The first valid one: a refused one moved there would stand refused.
     for (const std::vector<std::int64_t>& other : ElementEntries(settings)) {
         const std::int64_t own = IdentifierEntry(settings, other);
-        if (own > first && settings.Value(own) == identifier) {
+        if (own <= first || settings.Value(own) != identifier) continue;
+        QString data;
+        for (const std::int64_t e : other) {
+            if (SameKey(settings.Key(e), kDataField)) data = settings.Value(e);
+        }
+        if (!GS1ElementStringMessages::ElementStringFault(identifier, data)) {
             moved = other;
             break;
         }

@@ -49,9 +49,10 @@ std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings&
                                                           const std::vector<std::int64_t>& element,
                                                           const BarcodeSettings& fresh);
 // The entries of the settings with an element of that identifier before
-// the element (its entries' places): the first such element after it moved
-// there, else the first of fresh's put there, every other entry in its
-// order; with each entry's place in the settings (-1 for one of fresh's).
+// the element (its entries' places): the first such element after it that
+// GS1 validation takes moved there, else the first of fresh's put there,
+// every other entry in its order; with each entry's place in the settings
+// (-1 for one of fresh's).
 // Empty where neither holds one.
 struct PlacedEntries {
     std::vector<std::pair<QString, QString>> entries;

@@ -21,6 +21,7 @@
 #include "engine/SettingsText.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/GS1ElementString.h"
+#include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
@@ -28,14 +29,17 @@
 #include "support/TableTurn.h"
 #include "support/TestSupport.h"
 #include "symbologies/common/ElementStringSettings.h"
+#include "symbologies/common/LinearLimits.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +94,31 @@ QChar CheckDigit(const QString& digits)
     return QChar(u'0' + (10 - sum % 10) % 10);
 }
 
+// The symbol's capacity in characters of identifiers and data, and what
+// the elements hold of them.
+constexpr qsizetype kCapacity = LinearLimits::GS1128DataCharacters;
+
+qsizetype Characters(const Elements& elements)
+{
+    qsizetype characters = 0;
+    for (const Element& element : elements) characters += element.identifier.size() + element.data.size();
+    return characters;
+}
+
+int SSCCs(const Elements& elements)
+{
+    return int(std::count_if(elements.begin(), elements.end(), [](const Element& e) { return e.identifier == kSSCC; }));
+}
+
+// The elements a symbol carries as zxing-cpp reads them: each identifier
+// and its data, in order (the separators after a variable length left out).
+QString Carried(const Elements& elements)
+{
+    QString carried;
+    for (const Element& element : elements) carried += element.identifier + element.data;
+    return carried;
+}
+
 // A picture on white with a margin about it, as a print of it shows it.
 QImage OnWhite(const QImage& picture)
 {
@@ -103,11 +132,18 @@ QImage OnWhite(const QImage& picture)
     return white;
 }
 
-enum class Way { Opened, Closed, Dropped };
+enum class Way { Opened, Closed, Dropped, Typed, Batch };
 
 const char* WayName(Way way)
 {
-    return way == Way::Opened ? "opened" : way == Way::Closed ? "closed" : "Drop, closed";
+    switch (way) {
+    case Way::Opened: return "opened";
+    case Way::Closed: return "closed";
+    case Way::Dropped: return "Drop, closed";
+    case Way::Typed: return "typed, closed";
+    case Way::Batch: return "batch of 3 rows";
+    }
+    return "";
 }
 
 // One row of the table: the outputs that agree with the tool's picture of
@@ -122,8 +158,10 @@ struct Row {
     std::string drop;
 };
 
-// The regular run takes one case in kPeriod.
+// The regular run takes one case in kPeriod, of the table past the
+// capacity one in kCapacityPeriod.
 constexpr std::size_t kPeriod = 24;
+constexpr std::size_t kCapacityPeriod = 48;
 
 class SSCC18WholeDocumentTest : public EditorHarness::Harness {
 protected:
@@ -164,7 +202,7 @@ protected:
     // the editor's fresh document.
     struct Pool {
         BarcodeSettings base;
-        Element empty, valid, other, refused, a, b;
+        Element empty, valid, other, refused, a, b, c, typed;
     };
     Pool pool;
     void MakePool(const EditorPanel::EditorRecord& record)
@@ -202,6 +240,19 @@ protected:
         ASSERT_EQ(letters.size(), 2u);
         pool.a = letters[0];
         pool.b = letters[1];
+        // A third of letters, longer, and an SSCC of the digits reversed.
+        for (int n = pool.b.identifier.toInt() + 1; n < 100 && pool.c.identifier.isEmpty(); ++n) {
+            const QString ai = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            const auto metadata = ApplicationIdentifierMetadata::Lookup(ai);
+            if (!metadata || metadata->IsNumeric() || metadata->MaximumFieldLength() < 10) continue;
+            const Element element = Written(ai, QStringLiteral("ABCDEFGH12"));
+            if (Draws({pool.valid, element})) pool.c = element;
+        }
+        ASSERT_FALSE(pool.c.identifier.isEmpty());
+        QString reversed = first;
+        std::reverse(reversed.begin(), reversed.end());
+        pool.typed = Written(kSSCC, reversed + CheckDigit(reversed));
+        ASSERT_TRUE(Draws({pool.typed}));
     }
     bool Draws(const Elements& elements) { return !DocumentVerdict::Judged(With(pool.base, elements)); }
     std::shared_ptr<BarcodeSettings> With(const BarcodeSettings& base, const Elements& elements)
@@ -288,7 +339,7 @@ TEST_F(SSCC18WholeDocumentTest, EachDocumentIsDrawnAsTheToolDrawsItAndClosingKee
     SCOPED_TRACE(TestSupport::TableTurnTrace());
     const EditorPanel::EditorRecord& record = Record();
     ASSERT_NO_FATAL_FAILURE(MakePool(record));
-    const auto& [base, empty, valid, other, refused, a, b] = pool;
+    const auto& [base, empty, valid, other, refused, a, b, c, typed] = pool;
     const auto draws = [&](const Elements& elements) { return Draws(elements); };
 
     // The documents: each order of a set, and a refused (00) at each place of each order.
@@ -326,27 +377,39 @@ TEST_F(SSCC18WholeDocumentTest, EachDocumentIsDrawnAsTheToolDrawsItAndClosingKee
     for (const Elements& elements : documents) {
         const auto document = With(base, elements);
         const bool drawn = draws(elements);
-        // What closing keeps: a document the tool draws as it stands; else
-        // every valid element in its order, the first SSCC moved first, the
-        // editor's empty-field SSCC first where the document holds none.
-        Elements validOnes;
-        for (const Element& element : elements) {
-            if (!(element == refused)) validOnes.push_back(element);
-        }
-        Elements expected = validOnes;
-        if (!drawn) {
-            const auto sscc =
-                std::find_if(expected.begin(), expected.end(), [&](const Element& e) { return e.identifier == kSSCC; });
-            if (sscc == expected.end()) {
-                expected.insert(expected.begin(), empty);
-            } else {
-                std::rotate(expected.begin(), sscc, sscc + 1);
+        // The field's SSCC, the first (00): typed, a refused one becomes
+        // valid, any other refused.
+        const auto field =
+            std::find_if(elements.begin(), elements.end(), [&](const Element& e) { return e.identifier == kSSCC; });
+        for (const Way way : {Way::Opened, Way::Closed, Way::Dropped, Way::Typed}) {
+            Elements closing = elements;
+            if (way == Way::Typed) {
+                if (field == elements.end()) continue;
+                Element& edited = closing[std::size_t(field - elements.begin())];
+                edited = edited == refused ? typed : refused;
+                if (Characters(closing) > kCapacity) continue;
             }
-        }
-        ASSERT_TRUE(draws(expected)) << Named(expected);
-        const bool holdsSSCC =
-            std::any_of(validOnes.begin(), validOnes.end(), [&](const Element& e) { return e.identifier == kSSCC; });
-        for (const Way way : {Way::Opened, Way::Closed, Way::Dropped}) {
+            const bool drawnClosing = draws(closing);
+            // What closing keeps: a document the tool draws as it stands; else
+            // every valid element in its order, the first SSCC moved first, the
+            // editor's empty-field SSCC first where the document holds none.
+            Elements validOnes;
+            for (const Element& element : closing) {
+                if (!(element == refused)) validOnes.push_back(element);
+            }
+            Elements expected = validOnes;
+            if (!drawnClosing) {
+                const auto sscc = std::find_if(expected.begin(), expected.end(),
+                                               [&](const Element& e) { return e.identifier == kSSCC; });
+                if (sscc == expected.end()) {
+                    expected.insert(expected.begin(), empty);
+                } else {
+                    std::rotate(expected.begin(), sscc, sscc + 1);
+                }
+            }
+            ASSERT_TRUE(draws(expected)) << Named(expected);
+            const bool holdsSSCC = std::any_of(validOnes.begin(), validOnes.end(),
+                                               [&](const Element& e) { return e.identifier == kSSCC; });
             if (!sample.Next()) continue;
             ++taken;
             const std::string name = Named(elements) + ", " + WayName(way);
@@ -361,8 +424,18 @@ TEST_F(SSCC18WholeDocumentTest, EachDocumentIsDrawnAsTheToolDrawsItAndClosingKee
                 Closed(editor);
                 Restarted(record);
             } else {
+                if (way == Way::Typed) {
+                    auto* text = dynamic_cast<Platform::DesktopTextField*>(
+                        editor->PanelValues().Widget(record.description.openingFocus));
+                    ASSERT_NE(text, nullptr);
+                    text->SetText(QString());
+                    Type(text, closing[std::size_t(field - elements.begin())].display.mid(4));
+                    clock.Advance(1000);
+                    EXPECT_EQ(editor->ErrorMessage().isEmpty(), drawnClosing) << editor->ErrorMessage().toStdString();
+                }
                 if (way == Way::Dropped && !editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"))) {
                     row.drop = drawn ? "nothing to drop" : "not offered";
+                    EXPECT_TRUE(drawn) << "Drop is offered where closing ends the refusal";
                 } else if (way == Way::Dropped) {
                     const QString words = editor->ErrorMessage();
                     const bool ended = editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
@@ -417,6 +490,299 @@ TEST_F(SSCC18WholeDocumentTest, EachDocumentIsDrawnAsTheToolDrawsItAndClosingKee
     EXPECT_GT(taken, 0);
 }
 
+// What a document past the capacity may keep, by the rule: its valid
+// elements in their order, the first SSCC moved first (the editor's own
+// empty-field one first where it holds none), then the fewest of the others
+// left out that make it fit, a valid SSCC kept where another would do.
+struct Keeping {
+    Elements order;
+    std::size_t count = 0;
+    int ssccs = 0;
+    // Whether the elements are such a choice: of the order, in it, the same
+    // first, as many, with as many SSCCs, within the capacity.
+    bool Takes(const Elements& got) const
+    {
+        if (got.size() != count || SSCCs(got) != ssccs || Characters(got) > kCapacity) return false;
+        if (got.empty() || !(got.front() == order.front())) return false;
+        std::size_t at = 0;
+        for (const Element& element : got) {
+            while (at < order.size() && !(order[at] == element)) ++at;
+            if (at++ >= order.size()) return false;
+        }
+        return true;
+    }
+};
+
+Keeping KeepingOf(const Elements& valid, const Element& empty)
+{
+    Keeping keeping;
+    keeping.order = valid;
+    const auto sscc = std::find_if(keeping.order.begin(), keeping.order.end(),
+                                   [](const Element& e) { return e.identifier == kSSCC; });
+    if (sscc == keeping.order.end()) {
+        keeping.order.insert(keeping.order.begin(), empty);
+    } else {
+        std::rotate(keeping.order.begin(), sscc, sscc + 1);
+    }
+    const std::size_t others = keeping.order.size() - 1;
+    for (std::size_t left = 0; left <= others && keeping.count == 0; ++left) {
+        for (unsigned mask = 0; mask < (1u << others); ++mask) {
+            if (std::size_t(std::popcount(mask)) != left) continue;
+            Elements kept{keeping.order.front()};
+            for (std::size_t e = 0; e < others; ++e) {
+                if (!(mask & (1u << e))) kept.push_back(keeping.order[e + 1]);
+            }
+            if (Characters(kept) > kCapacity) continue;
+            keeping.count = kept.size();
+            keeping.ssccs = std::max(keeping.ssccs, SSCCs(kept));
+        }
+    }
+    return keeping;
+}
+
+// The SSCC a batch row of these 17 digits carries, its check digit worked out.
+Element RowElement(const QString& digits)
+{
+    return Written(kSSCC, digits + CheckDigit(digits));
+}
+
+// Documents past the symbol's capacity, of 3 to 6 elements: valid SSCCs,
+// a second one, a refused one at each place, elements of letters; each
+// opened, typed (the field's SSCC refused, or a refused one made valid),
+// closed, Drop Refused Entry until the editor draws, or batched with 3
+// rows, and the editor after it. The editor's encoder holds the whole
+// document and refuses it as the tool does; what closing and Drop leave is
+// what the tool draws, the most valid elements the rule keeps; a batch
+// writes a row only where the tool draws the row's document.
+TEST_F(SSCC18WholeDocumentTest, PastTheCapacityTheWholeDocumentIsHeldAndGivesWayByTheFewestElements)
+{
+    // Whole with TESSALY_SSCC_TABLE (which prints the table), else one case
+    // in kCapacityPeriod, turning with the commit.
+    const bool whole = std::getenv("TESSALY_SSCC_TABLE") != nullptr;
+    TestSupport::TableSample sample(kCapacityPeriod, whole);
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    const EditorPanel::EditorRecord& record = Record();
+    ASSERT_NO_FATAL_FAILURE(MakePool(record));
+    const auto& [base, empty, valid, other, refused, a, b, c, typed] = pool;
+    const auto less = [](const Element& x, const Element& y) { return x.identifier + x.data < y.identifier + y.data; };
+    std::vector<Elements> documents;
+    const auto orders = [&](Elements set) {
+        std::vector<Elements> made;
+        std::sort(set.begin(), set.end(), less);
+        do {
+            made.push_back(set);
+        } while (std::next_permutation(set.begin(), set.end(), less));
+        return made;
+    };
+    const auto refusedAtEachPlace = [&](const std::vector<Elements>& ordered) {
+        for (const Elements& order : ordered) {
+            for (std::size_t place = 0; place <= order.size(); ++place) {
+                Elements with = order;
+                with.insert(with.begin() + std::ptrdiff_t(place), refused);
+                documents.push_back(with);
+            }
+        }
+    };
+    for (const Elements& order : orders({valid, other, a, b})) documents.push_back(order);
+    for (const Elements& order : orders({valid, other, c})) documents.push_back(order);
+    refusedAtEachPlace(orders({valid, other}));
+    refusedAtEachPlace(orders({valid, other, a}));
+    refusedAtEachPlace(orders({valid, a, b, c}));
+    refusedAtEachPlace(orders({a, b, c}));
+    // Of six elements, each turn of one order.
+    Elements turned{valid, a, other, b, c};
+    std::vector<Elements> turns;
+    for (std::size_t t = 0; t < turned.size(); ++t) {
+        turns.push_back(turned);
+        std::rotate(turned.begin(), turned.begin() + 1, turned.end());
+    }
+    refusedAtEachPlace(turns);
+    std::erase_if(documents, [](const Elements& elements) { return Characters(elements) <= kCapacity; });
+    // Three rows of SSCCs the tool draws alone.
+    std::vector<Element> rows;
+    for (const char* digits : {"00614141000000001", "30614141999999999", "00000000000000001"})
+        rows.push_back(RowElement(QString::fromLatin1(digits)));
+    for (const Element& row : rows) ASSERT_TRUE(Draws({row}));
+
+    const auto isRefused = [&](const Element& e) { return e == refused; };
+    const auto validOf = [&](const Elements& elements) {
+        Elements kept;
+        std::copy_if(elements.begin(), elements.end(), std::back_inserter(kept),
+                     [&](const Element& e) { return !isRefused(e); });
+        return kept;
+    };
+    // The element the field edits: the first SSCC, valid or not.
+    const auto fieldPlace = [](const Elements& elements) {
+        return std::find_if(elements.begin(), elements.end(), [](const Element& e) { return e.identifier == kSSCC; }) -
+               elements.begin();
+    };
+    // Whether the tool draws the settings as the elements: the picture's
+    // elements as zxing-cpp reads them.
+    const auto drawsAs = [&](const BarcodeSettings& settings, const Elements& elements) {
+        const std::optional<QString> text = ToolText(settings.ToString());
+        return text && QString(*text).remove(QChar(0x1d)) == Carried(elements);
+    };
+    int taken = 0, lostInAll = 0, dropTrueRefused = 0, filesWrittenRefused = 0;
+    for (const Elements& elements : documents) {
+        const auto document = With(base, elements);
+        ASSERT_GT(Characters(elements), kCapacity);
+        const ToolVerdict tool = Tool(document->ToString());
+        ASSERT_NE(tool.exitCode, 0) << "the tool refuses " << Named(elements);
+        const bool onlyLength = std::none_of(elements.begin(), elements.end(), isRefused);
+        if (onlyLength) {
+            ASSERT_NE(tool.message.indexOf(QStringLiteral("these element strings have %1").arg(Characters(elements))),
+                      -1)
+                << tool.message.toStdString();
+        }
+        for (const Way way : {Way::Opened, Way::Typed, Way::Closed, Way::Dropped, Way::Batch}) {
+            if (!sample.Next()) continue;
+            ++taken;
+            const std::string name = Named(elements) + ", " + WayName(way);
+            SCOPED_TRACE(name);
+            // The document the way closes: the field's SSCC typed refused,
+            // or a refused one typed valid.
+            Elements closing = elements;
+            const std::ptrdiff_t field = fieldPlace(elements);
+            if (way == Way::Typed)
+                closing[std::size_t(field)] = isRefused(elements[std::size_t(field)]) ? typed : refused;
+            const Elements validOnes = validOf(closing);
+            const Keeping keeping = KeepingOf(validOnes, empty);
+            ASSERT_GT(keeping.count, 0u);
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            EXPECT_NE(editor->ErrorMessage().toStdString(), "") << "refused as the tool refuses it";
+            if (onlyLength) {
+                // The tool's words, begun as a sentence.
+                QString words = tool.message;
+                words[0] = words[0].toUpper();
+                EXPECT_TRUE(editor->ErrorMessage().startsWith(words)) << editor->ErrorMessage().toStdString();
+            }
+            // The encoder holds every element of the document, a refused
+            // SSCC the field shows as written left out.
+            Elements held = elements;
+            if (isRefused(held[std::size_t(field)])) held.erase(held.begin() + field);
+            EXPECT_EQ(Named(ElementsOf(*editor->Barcode()->SymbSettings())), Named(held)) << "the encoder's elements";
+            Row row;
+            int files = -1;
+            if (way == Way::Opened) {
+                std::tie(row.agreeing, row.outputs) = Agreeing(editor, *document);
+                Closed(editor);
+                Restarted(record);
+            } else if (way == Way::Batch) {
+                EditorHarness::RecordingWriter* writer = Writer(editor);
+                ASSERT_NE(writer, nullptr);
+                const std::size_t before = writer->saved.size();
+                editor->VantrelStart();
+                bool run = !writer->documentCheck || !writer->documentCheck();
+                for (const Element& element : rows) {
+                    EditorBatch::Entry entry;
+                    entry.Barcode = element.data;
+                    try {
+                        if (run && writer->check) writer->check(entry);
+                    } catch (const Platform::InvalidArgumentException&) {
+                        run = false;
+                    }
+                }
+                int drawnRows = 0;
+                for (std::size_t r = 0; r < rows.size(); ++r) {
+                    Elements rowElements = elements;
+                    rowElements[std::size_t(field)] = rows[r];
+                    drawnRows += Draws(rowElements);
+                    EditorBatch::Entry entry;
+                    entry.Barcode = rows[r].data;
+                    const std::size_t was = writer->saved.size();
+                    if (run && BatchRow(editor, entry) && writer->saved.size() > was) {
+                        // What the file carries: the row's document, as the tool draws it.
+                        EXPECT_TRUE(drawsAs(*writer->saved.back(), rowElements))
+                            << writer->saved.back()->ToString().toStdString();
+                        const Elements got = ElementsOf(*writer->saved.back());
+                        for (const Element& element : validOf(rowElements))
+                            ++(std::find(got.begin(), got.end(), element) != got.end() ? row.kept : row.lost);
+                    }
+                }
+                files = int(writer->saved.size() - before);
+                EXPECT_EQ(files, drawnRows) << "a row is written where the tool draws the row's document";
+                filesWrittenRefused += files - drawnRows;
+                Closed(editor);
+                Restarted(record);
+            } else {
+                if (way == Way::Typed) {
+                    auto* text = dynamic_cast<Platform::DesktopTextField*>(
+                        editor->PanelValues().Widget(record.description.openingFocus));
+                    ASSERT_NE(text, nullptr);
+                    text->SetText(QString());
+                    Type(text, closing[std::size_t(field)].display.mid(4));
+                    clock.Advance(1000);
+                    EXPECT_NE(editor->ErrorMessage().toStdString(), "") << "still refused";
+                }
+                if (way == Way::Dropped) {
+                    // Each Drop's answer is whether what it leaves is drawn.
+                    std::string drops;
+                    for (int turn = 0; turn < 4 && !editor->ErrorMessage().isEmpty(); ++turn) {
+                        if (!editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"))) {
+                            drops += "not offered";
+                            break;
+                        }
+                        const bool ended = editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+                        clock.Advance(1000);
+                        const auto left = editor->GetFinishing()->SavedSettings();
+                        const bool drawn = drawsAs(*left, ElementsOf(*left));
+                        EXPECT_EQ(ended, drawn) << left->ToString().toStdString();
+                        EXPECT_EQ(editor->ErrorMessage().isEmpty(), drawn) << editor->ErrorMessage().toStdString();
+                        dropTrueRefused += ended && !drawn;
+                        drops += std::string(drops.empty() ? "" : ", ") + (ended ? "true" : "false") +
+                                 (drawn ? " drawn" : " refused");
+                    }
+                    row.drop = drops;
+                    EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "Drop ends the refusal";
+                    const Elements left = ElementsOf(*editor->GetFinishing()->SavedSettings());
+                    EXPECT_TRUE(keeping.Takes(left)) << Named(left) << " of " << Named(keeping.order);
+                }
+                Closed(editor);
+                const auto stored = Restarted(record);
+                ASSERT_TRUE(stored);
+                const Elements got = ElementsOf(*stored);
+                EXPECT_TRUE(drawsAs(*stored, got)) << "the tool draws what is stored\n"
+                                                   << stored->ToString().toStdString();
+                EXPECT_TRUE(keeping.Takes(got)) << Named(got) << " of " << Named(keeping.order) << ", keeping "
+                                                << keeping.count << " with " << keeping.ssccs << " SSCCs";
+                for (const Element& element : validOnes)
+                    ++(std::find(got.begin(), got.end(), element) != got.end() ? row.kept : row.lost);
+                StandardEditorWindow* next = Open(record);
+                ASSERT_NE(next, nullptr);
+                clock.Advance(1000);
+                EXPECT_EQ(next->ErrorMessage().toStdString(), "") << "the next editor opens unrefused";
+                const auto nextDocument = next->GetFinishing()->SavedSettings();
+                EXPECT_EQ(Named(ElementsOf(*nextDocument)), Named(got));
+                std::tie(row.agreeing, row.outputs) = Agreeing(next, *nextDocument);
+                Closed(next);
+                Restarted(record);
+            }
+            // The valid elements no choice of the rule keeps.
+            const int mustLose = way == Way::Opened || way == Way::Batch
+                                     ? 0
+                                     : int(validOnes.size() + (SSCCs(validOnes) == 0 ? 1 : 0) - keeping.count);
+            lostInAll += row.lost - mustLose;
+            if (whole) {
+                std::cout << Named(elements) << '\t' << WayName(way) << "\tas the tool " << row.agreeing << '/'
+                          << row.outputs;
+                if (way != Way::Opened)
+                    std::cout << "\tkept " << row.kept << "\tlost " << row.lost << " (rule " << mustLose << ")";
+                if (files >= 0) std::cout << "\tfiles " << files;
+                if (!row.drop.empty()) std::cout << "\tDrop " << row.drop;
+                std::cout << '\n';
+            }
+        }
+    }
+    if (whole) {
+        std::cout << documents.size() << " documents, " << taken << " cases; valid elements lost beyond the rule's "
+                  << lostInAll << "; Drop true while refused " << dropTrueRefused << "; files written of refused rows "
+                  << filesWrittenRefused << '\n';
+    }
+    EXPECT_GT(taken, 0);
+}
+
 // A refused SSCC after the elements of another AI, the document holding no
 // other: closing gives it way to the editor's own in its place, which
 // leaves the document refused for its order (the tool says so), and then
@@ -457,9 +823,49 @@ TEST_F(SSCC18WholeDocumentTest, ClosingGoesOnUntilTheToolDrawsTheDocument)
     EXPECT_GT(cases, 0);
 }
 
+// An element standing first where the symbol takes an SSCC: the first
+// SSCC after it that the tool draws alone goes before it, a refused one
+// staying in its place; the editor's own where none is drawn.
+TEST_F(SSCC18WholeDocumentTest, AnElementStandingFirstIsPutAfterTheFirstValidSSCC)
+{
+    const EditorPanel::EditorRecord& record = Record();
+    ASSERT_NO_FATAL_FAILURE(MakePool(record));
+    const BarcodeSettings fresh = *With(pool.base, {pool.empty});
+    Elements ssccs{pool.refused, pool.valid, pool.other};
+    std::sort(ssccs.begin(), ssccs.end(), [](const Element& x, const Element& y) { return x.data < y.data; });
+    int cases = 0;
+    do {
+        for (std::size_t count = 1; count <= ssccs.size(); ++count) {
+            Elements elements{pool.a};
+            elements.insert(elements.end(), ssccs.begin(), ssccs.begin() + std::ptrdiff_t(count));
+            SCOPED_TRACE(Named(elements));
+            ++cases;
+            const auto document = With(pool.base, elements);
+            const std::vector<std::int64_t> standing = SettingsText::ElementEntries(*document).front();
+            const SettingsText::PlacedEntries placed =
+                SettingsText::ElementPutBefore(*document, standing, kSSCC, fresh);
+            auto put = std::make_shared<BarcodeSettings>();
+            for (const auto& [key, value] : placed.entries) put->Add(key, value);
+            // The rule's answer: the first drawn alone moved first, else the editor's own.
+            Elements expected = elements;
+            const auto drawn =
+                std::find_if(expected.begin() + 1, expected.end(), [&](const Element& e) { return Draws({e}); });
+            if (drawn == expected.end()) {
+                expected.insert(expected.begin(), pool.empty);
+            } else {
+                std::rotate(expected.begin(), drawn, drawn + 1);
+            }
+            EXPECT_EQ(Named(ElementsOf(*put)), Named(expected));
+        }
+    } while (std::next_permutation(ssccs.begin(), ssccs.end(),
+                                   [](const Element& x, const Element& y) { return x.data < y.data; }));
+    EXPECT_GT(cases, 0);
+}
+
 TEST(SSCC18WholeDocumentSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
 {
     EXPECT_EQ(TestSupport::SampleFault(kPeriod), "");
+    EXPECT_EQ(TestSupport::SampleFault(kCapacityPeriod), "");
 }
 
 } // namespace
