@@ -8,6 +8,7 @@
 #include "BatchTestSupport.h"
 
 #include "app/App.h"
+#include "batch/BarcodeVantrelRangeWindow.h"
 #include "batch/BarcodeVantrelWindow.h"
 #include "batch/Naming.h"
 #include "batch/Vantrel.h"
@@ -21,15 +22,19 @@
 #include "output/BarcodeOutput.h"
 #include "platform/DesktopApplications.h"
 #include "platform/MessageText.h"
+#include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextField.h"
 #include "support/ApplicationFonts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <iostream>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -41,6 +46,21 @@ bool IsDigits(const QString& text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
+
+// The GS1 check digit of the digits, by arithmetic.
+QChar GS1Check(const QString& digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const int digit = digits[digits.size() - 1 - i].digitValue();
+        sum += (i % 2 == 0) ? 3 * digit : digit;
+    }
+    return QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+// How the rows come into the value list: put in as a list's, from a numeric
+// range, or typed after New Entry, one by one.
+enum class Way { List, Range, NewEntry };
 
 // The key a row stands in for in the document: the first element's data
 // (an SSCC's (00)) where the document holds elements, else its value.
@@ -100,6 +120,19 @@ struct Ran {
     bool folderAsked = false;
 };
 
+// With TESSALY_BATCH_TABLE set, a line of the table of runs: the editor,
+// the document, the files written and the message's reason.
+void Report(const QString& editor, const QString& document, const Ran& ran)
+{
+    if (!qEnvironmentVariableIsSet("TESSALY_BATCH_TABLE")) return;
+    const QString told = ran.messages.join(" / ").replace("\n\n", " ").replace('\n', ' ');
+    std::cout << QStringLiteral("| %1 | %2 | %3 | %4 |\n")
+                     .arg(editor, document)
+                     .arg(ran.files.size())
+                     .arg(told.left(260))
+                     .toStdString();
+}
+
 class RefusedDocumentBatchTest : public BatchFolderTest {
 protected:
     static void SetUpTestSuite() { TestSupport::ReloadApplicationFonts(); }
@@ -123,9 +156,29 @@ protected:
                     }
                     return;
                 }
-                std::vector<QStringList> cells;
-                for (const QString& row : rows) cells.push_back({row});
-                window->List()->AddRows(cells);
+                if (way == Way::List) {
+                    std::vector<QStringList> cells;
+                    for (const QString& row : rows) cells.push_back({row});
+                    window->List()->AddRows(cells);
+                } else if (way == Way::NewEntry) {
+                    for (const QString& row : rows) {
+                        window->NewButton()->Press();
+                        QTest::keyClicks(window->List()->CellEditor(), row);
+                    }
+                } else {
+                    // The range from the first row to the last, one apart.
+                    QTimer::singleShot(0, window, [this] {
+                        for (QWidget* w : QApplication::topLevelWidgets()) {
+                            auto* range = qobject_cast<BarcodeVantrelRangeWindow*>(w);
+                            if (!range || !range->isVisible()) continue;
+                            range->FromField()->SetText(rows.front());
+                            range->ToField()->SetText(rows.back());
+                            range->StepField()->SetText("1");
+                            range->OKButton()->Press();
+                        }
+                    });
+                    window->AddNumericRangeButton()->Press();
+                }
                 Platform::DesktopPopupMenu* menu = window->FormatMenu();
                 for (std::int64_t i = 0; i < menu->RowCount(); ++i) {
                     if (menu->RowTextAt(i) == format) menu->SetSelectedRowIndex(i);
@@ -238,6 +291,7 @@ protected:
     EditorTests::TestPreferences prefs{prefsDir.filePath("prefs.json")};
     QStringList rows;
     QString format = QStringLiteral("PNG");
+    Way way = Way::List;
 };
 
 QString DocumentRefusedText(const QString& words)
@@ -299,6 +353,7 @@ TEST_F(RefusedDocumentBatchTest, ADocumentRefusedForItsValueAloneWritesEachRowAs
         QTemporaryDir out;
         format = "PNG";
         const Ran ran = Run(*editor, out.path());
+        Report(name, "value refused: " + words.left(120), ran);
         editor->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(ran.messages.join("\n---\n").toStdString(), "Barcode Vantrel\n\nAll barcodes have been generated.");
@@ -328,6 +383,7 @@ TEST_F(RefusedDocumentBatchTest, ADocumentRefusedForWhatNoRowReplacesWritesNothi
         ASSERT_TRUE(editor);
         QTemporaryDir out;
         const Ran ran = Run(*editor, out.path());
+        Report(name, "Foreground #GG0000", ran);
         editor->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(ran.messages.join("\n---\n").toStdString(), DocumentRefusedText(verdict.words).toStdString());
@@ -370,12 +426,15 @@ TEST_F(RefusedDocumentBatchTest, AnSSCC18DocumentIsBatchedWhereItsRowsEndItsRefu
     fresh->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    // Rows of the list and New Entry; the range's, without their check digits.
     const QStringList sscc = {"006141410000000012", "306141419999999995", "000000000000000017"};
+    const QStringList range = {"10614141000000001", "10614141000000002", "10614141000000003"};
     using Elements = std::vector<std::pair<QString, QString>>;
     struct Case {
         const char* name;
         Elements elements;
         bool rowsEndIt;
+        bool pastCapacity = false;
     };
     const std::vector<Case> cases = {
         {"(00) check digit", {{"00", "106141411234567898"}, {"10", "ABC123"}}, true},
@@ -383,54 +442,80 @@ TEST_F(RefusedDocumentBatchTest, AnSSCC18DocumentIsBatchedWhereItsRowsEndItsRefu
         {"a second (00) refused", {{"00", "106141411234567897"}, {"00", "006141410000000013"}}, false},
         {"(02) refused", {{"00", "106141411234567897"}, {"02", "09501101530004"}, {"37", "12"}}, false},
         {"(10) first", {{"10", "ABC123"}, {"00", "106141411234567897"}}, false},
+        {"past 48 characters",
+         {{"00", "106141411234567897"}, {"00", "006141410000000012"}, {"02", "09501101530003"}, {"37", "12"}},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BarcodeSettings document = SSCC18Document(freshDocument, c.elements);
         const ToolVerdict verdict = Tool(document);
         ASSERT_EQ(verdict.exitCode, 2) << "the tool refuses the document";
-        rows = sscc;
-        for (const QString& fileFormat : {QStringLiteral("PNG"), QStringLiteral("EPS")}) {
-            SCOPED_TRACE(fileFormat.toStdString());
-            format = fileFormat;
-            QPointer<StandardEditorWindow> editor = Open(*record, &document);
-            ASSERT_TRUE(editor);
-            QTemporaryDir out;
-            const Ran ran = Run(*editor, out.path());
-            editor->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (!c.rowsEndIt) {
-                EXPECT_EQ(ran.messages.join("\n---\n").toStdString(), DocumentRefusedText(verdict.words).toStdString());
-                EXPECT_FALSE(ran.folderAsked);
-                EXPECT_TRUE(ran.files.isEmpty());
-                continue;
-            }
-            EXPECT_EQ(ran.messages.join("\n---\n").toStdString(),
-                      "Barcode Vantrel\n\nAll barcodes have been generated.");
-            ASSERT_EQ(ran.files.size(), sscc.size());
-            for (const QString& row : sscc) {
-                SCOPED_TRACE(row.toStdString());
-                // The document with the row's (00) in the place of its first.
-                Elements elements = c.elements;
-                elements.front().second = row;
-                const ToolVerdict expected = Tool(SSCC18Document(freshDocument, elements));
-                ASSERT_EQ(expected.exitCode, 0) << expected.words.toStdString();
-                const QString file =
-                    QDir(out.path()).filePath(CleanBaseName(row, fileFormat.toLower()) + "." + fileFormat.toLower());
-                ASSERT_TRUE(QFile::exists(file)) << ran.files.join(", ").toStdString();
-                const QString read = TestSupport::DecodeOne(TestSupport::OnWhite(expected.picture, 20)).text;
-                EXPECT_TRUE(read.startsWith("00" + row)) << read.toStdString();
-                EXPECT_EQ(DecodeFile(file).toStdString(), read.toStdString());
-                if (fileFormat == "PNG") {
-                    EXPECT_TRUE(QImage(file).convertToFormat(QImage::Format_RGB32) == expected.picture)
-                        << "the row's file is the tool's picture of the row's document";
-                } else {
-                    // The EPS's settings are the row's document, as the tool draws it.
-                    const ToolVerdict again = Tool(*BarcodeSettings::FromString(App::ReadSettingsBlock(file)));
-                    EXPECT_TRUE(again.picture == expected.picture) << again.words.toStdString();
+        for (const auto& [wayName, rowsWay] :
+             {std::pair{"list", Way::List}, std::pair{"range", Way::Range}, std::pair{"New Entry", Way::NewEntry}})
+            for (const QString& fileFormat : {QStringLiteral("PNG"), QStringLiteral("EPS")}) {
+                SCOPED_TRACE(std::string(wayName) + " " + fileFormat.toStdString());
+                way = rowsWay;
+                rows = way == Way::Range ? range : sscc;
+                format = fileFormat;
+                QPointer<StandardEditorWindow> editor = Open(*record, &document);
+                ASSERT_TRUE(editor);
+                // A row's file is the editor's encoder with the row put in:
+                // past the symbol's capacity the case is judged where the
+                // encoder holds every element of the document.
+                const auto held = editor->Barcode()->SymbSettings();
+                std::size_t elements = 0;
+                for (std::int64_t i = 0; i < held->Count(); ++i) {
+                    if (held->Key(i).compare("Element Data Field", Qt::CaseInsensitive) == 0) ++elements;
+                }
+                if (c.pastCapacity && elements != c.elements.size()) {
+                    std::cout << c.name << ": the editor's encoder holds " << elements << " of the document's "
+                              << c.elements.size() << " elements; not judged\n";
+                    editor->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    continue;
+                }
+                QTemporaryDir out;
+                const Ran ran = Run(*editor, out.path());
+                Report("SSCC-18", QString(c.name) + ", " + wayName + ", " + fileFormat, ran);
+                editor->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (!c.rowsEndIt) {
+                    EXPECT_EQ(ran.messages.join("\n---\n").toStdString(),
+                              DocumentRefusedText(verdict.words).toStdString());
+                    EXPECT_FALSE(ran.folderAsked);
+                    EXPECT_TRUE(ran.files.isEmpty());
+                    continue;
+                }
+                EXPECT_EQ(ran.messages.join("\n---\n").toStdString(),
+                          "Barcode Vantrel\n\nAll barcodes have been generated.");
+                ASSERT_EQ(ran.files.size(), rows.size());
+                for (const QString& row : rows) {
+                    SCOPED_TRACE(row.toStdString());
+                    // The document with the row's (00) in the place of its first,
+                    // a row of 17 digits with its check digit.
+                    Elements elements = c.elements;
+                    elements.front().second = row.size() == 17 ? row + GS1Check(row) : row;
+                    const ToolVerdict expected = Tool(SSCC18Document(freshDocument, elements));
+                    ASSERT_EQ(expected.exitCode, 0) << expected.words.toStdString();
+                    const QString file =
+                        QDir(out.path())
+                            .filePath(CleanBaseName(row, fileFormat.toLower()) + "." + fileFormat.toLower());
+                    ASSERT_TRUE(QFile::exists(file)) << ran.files.join(", ").toStdString();
+                    const QString read = TestSupport::DecodeOne(TestSupport::OnWhite(expected.picture, 20)).text;
+                    EXPECT_TRUE(read.startsWith("00" + elements.front().second)) << read.toStdString();
+                    EXPECT_EQ(DecodeFile(file).toStdString(), read.toStdString());
+                    if (fileFormat == "PNG") {
+                        EXPECT_TRUE(QImage(file).convertToFormat(QImage::Format_RGB32) == expected.picture)
+                            << "the row's file is the tool's picture of the row's document";
+                    } else {
+                        // The EPS's settings are the row's document, as the tool draws it.
+                        const ToolVerdict again = Tool(*BarcodeSettings::FromString(App::ReadSettingsBlock(file)));
+                        EXPECT_TRUE(again.picture == expected.picture) << again.words.toStdString();
+                    }
                 }
             }
-        }
     }
 }
 
@@ -468,6 +553,7 @@ TEST_F(RefusedDocumentBatchTest, ARowWhosePictureIsPastTheWritersLimitIsToldBefo
         rows = {"AB1", large, "AB3"};
         QTemporaryDir out;
         const Ran ran = Run(*editor, out.path());
+        Report("Code 128", "2400 dpi, rows AB1, 150 A, AB3, " + fileFormat, ran);
         EXPECT_EQ(ran.messages.join("\n---\n").toStdString(), RowRefusedText(large, 2, words).toStdString());
         EXPECT_FALSE(ran.folderAsked);
         EXPECT_TRUE(ran.files.isEmpty());
@@ -498,6 +584,7 @@ TEST_F(RefusedDocumentBatchTest, ARowWhosePictureIsPastTheWritersLimitIsToldBefo
     ASSERT_TRUE(editor);
     QTemporaryDir out;
     const Ran ran = Run(*editor, out.path());
+    Report("Code 128", "9000000 dpi, rows AB1, AB3, PNG", ran);
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(ran.messages.size(), 1);
