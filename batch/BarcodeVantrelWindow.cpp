@@ -436,14 +436,19 @@ bool BarcodeVantrelWindow::DocumentTaken()
         refusal = QString();
     }
     if (!refusal) return true;
+    TellDocumentRefused(*refusal);
+    return false;
+}
+
+void BarcodeVantrelWindow::TellDocumentRefused(const QString& reason)
+{
     QString text = QStringLiteral("No barcode can be generated from this document.");
-    if (!refusal->isEmpty()) text += QStringLiteral("\n\n") + *refusal;
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
     text += QStringLiteral("\n\nNo barcode has been generated. Correct the document in its editor, then try again.");
     MessageDialogRequest request;
     request.Message = text;
     request.Icon = MessageDialogRequest::IconTypes::Caution;
     Dialogs::Current().ShowMessage(request, this);
-    return false;
 }
 
 bool BarcodeVantrelWindow::CheckState()
@@ -602,16 +607,20 @@ bool BarcodeVantrelWindow::RowRuled(const EditorBatch::JudgedRowCheck& judged, c
                                     std::size_t place)
 {
     QString reason;
+    bool document = false;
     try {
         if (judged.rules) judged.rules(entry);
         return true;
+    } catch (const EditorBatch::DocumentRefused& refused) {
+        reason = refused.Message();
+        document = true;
     } catch (const InvalidArgumentException& refused) {
         reason = refused.Message();
     } catch (const std::exception&) {
         // Refused without words: the run would fail at this row too.
     }
     // A row before it that the tool refuses is the first refused.
-    if (PrepareRows(place) && RowsJudged(place)) TellRowRefused(entry, reason);
+    if (PrepareRows(place) && RowsJudged(place)) TellRowRefused(entry, reason, document);
     return false;
 }
 
@@ -639,17 +648,21 @@ bool BarcodeVantrelWindow::RowPrepared(const EditorBatch::JudgedRowCheck& judged
                                        std::size_t place)
 {
     QString reason;
+    bool document = false;
     try {
         EditorBatch::RowJudgement judgement = judged.prepare ? judged.prepare(entry) : nullptr;
         if (mJudging) mJudging->Add(place, std::move(judgement));
         return true;
+    } catch (const EditorBatch::DocumentRefused& refused) {
+        reason = refused.Message();
+        document = true;
     } catch (const InvalidArgumentException& refused) {
         reason = refused.Message();
     } catch (const std::exception&) {
         // Refused without words: the run would fail at this row too.
     }
     // A row before it that the tool refuses is the first refused.
-    if (RowsJudged(place)) TellRowRefused(entry, reason);
+    if (RowsJudged(place)) TellRowRefused(entry, reason, document);
     return false;
 }
 
@@ -663,7 +676,7 @@ bool BarcodeVantrelWindow::RowsJudged(std::size_t end)
     if (!refused || refused->row >= end || refused->row >= Values.size()) return true;
     const EditorBatch::Entry entry = Values[refused->row]->ToEntry();
     EndJudging();
-    TellRowRefused(entry, refused->reason);
+    TellRowRefused(entry, refused->reason, refused->document);
     return false;
 }
 
@@ -680,20 +693,29 @@ void BarcodeVantrelWindow::EndJudging()
 bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
 {
     QString reason;
+    bool document = false;
     try {
         CheckRow(entry);
         return true;
+    } catch (const EditorBatch::DocumentRefused& refused) {
+        reason = refused.Message();
+        document = true;
     } catch (const InvalidArgumentException& refused) {
         reason = refused.Message();
     } catch (const std::exception&) {
         // Refused without words: the run would fail at this row too.
     }
-    TellRowRefused(entry, reason);
+    TellRowRefused(entry, reason, document);
     return false;
 }
 
-void BarcodeVantrelWindow::TellRowRefused(const EditorBatch::Entry& entry, const QString& reason)
+void BarcodeVantrelWindow::TellRowRefused(const EditorBatch::Entry& entry, const QString& reason, bool document)
 {
+    // The document's refusal, which no row ends, is not the row's.
+    if (document) {
+        TellDocumentRefused(reason);
+        return;
+    }
     DesktopListBox* list = List();
     const std::int64_t row = entry.Line - 1;
     if (row >= 0 && row < list->RowCount()) {

@@ -119,6 +119,8 @@ private:
     bool CheckState();
     // False, after telling why, while CheckDocument refuses the document.
     bool DocumentTaken();
+    // Tells that no row of the document can be generated, for the reason.
+    void TellDocumentRefused(const QString& reason);
     // Values from the list's rows, each with its line, each checked by
     // CheckRow as it is read; false, with Values empty, at the first it
     // fails. Every CheckSliceMs of checking the event loop turns, user input
@@ -150,8 +152,10 @@ private:
     // queued for its judgement, else the first row before it the tool
     // refuses told, else the row.
     bool RowPrepared(const EditorBatch::JudgedRowCheck& judged, const EditorBatch::Entry& entry, std::size_t place);
-    // Selects the entry's row and tells why it cannot be generated.
-    void TellRowRefused(const EditorBatch::Entry& entry, const QString& reason);
+    // Selects the entry's row and tells why it cannot be generated; a
+    // refusal of the document (EditorBatch::DocumentRefused) is told as the
+    // document's, no row selected.
+    void TellRowRefused(const EditorBatch::Entry& entry, const QString& reason, bool document = false);
     // Waits, the event loop turning, until the rows of Values before end are
     // judged; false, after telling the first refused, when one is (or as
     // TurnDuringCheck says). True without judging threads.

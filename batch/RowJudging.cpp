@@ -62,8 +62,12 @@ void RowJudging::Run(const std::shared_ptr<Job>& job, std::size_t index)
     for (auto& [row, judgement] : job->rows) {
         if (mAbandoned || row > mRefusedRow) break;
         std::optional<QString> refused;
+        bool document = false;
         try {
             judgement();
+        } catch (const EditorBatch::DocumentRefused& refusal) {
+            refused = refusal.Message();
+            document = true;
         } catch (const Platform::InvalidArgumentException& refusal) {
             refused = refusal.Message();
         } catch (...) {
@@ -75,7 +79,7 @@ void RowJudging::Run(const std::shared_ptr<Job>& job, std::size_t index)
         if (refused) {
             const std::lock_guard lock(mMutex);
             if (!mRefusal || row < mRefusal->row) {
-                mRefusal = Refusal{row, *refused};
+                mRefusal = Refusal{row, *refused, document};
                 mRefusedRow = row;
             }
             break;

@@ -23,8 +23,9 @@ namespace BarcodeVantrel {
 class RowJudging {
 public:
     struct Refusal {
-        std::size_t row = 0; // the place given with its judgement
-        QString reason;      // the tool's words; empty for a refusal without words
+        std::size_t row = 0;   // the place given with its judgement
+        QString reason;        // the tool's words; empty for a refusal without words
+        bool document = false; // the document's refusal, which the row leaves standing
     };
 
     // threads: how many judge at once; 0 for the machine's cores but one.

@@ -449,18 +449,12 @@ QImage Artwork(const std::shared_ptr<ArtisticLayer>& layer, bool gray = false)
 void RefusePicture(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
                    const QString& extension)
 {
-    const std::int64_t dpi = PictureDPI(layer);
-    QString reason;
-    if (dpi < 1) {
-        reason = QStringLiteral("the DPI must be set to a positive value to save to an image file.");
-    } else if (const auto fault = Platform::Picture::SizeFault(layer->PixelWidth(), layer->PixelHeight(), dpi)) {
-        reason = *fault + QLatin1Char('.');
-    } else {
-        return;
-    }
+    PictureDPI(layer);
+    const std::optional<QString> reason = BarcodeOutput::PictureFault(*layer);
+    if (!reason) return;
     const QString file =
         QDir(QFileInfo(folder.Path()).absoluteFilePath()).filePath(CleanBaseName(name, extension) + u'.' + extension);
-    throw Platform::IOException(QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(file), reason));
+    throw Platform::IOException(QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(file), *reason));
 }
 
 QString Written(const QString& path, const std::shared_ptr<ArtisticLayer>& layer)

@@ -705,7 +705,8 @@ std::int64_t LastPlace(const BarcodeSettings& settings, const QString& key)
     return -1;
 }
 
-Verdict Judge(const std::shared_ptr<BarcodeSettings>& settings)
+Verdict Judge(const std::shared_ptr<BarcodeSettings>& settings,
+              const std::function<void(ArtisticLayer&)>& drawn = nullptr)
 {
     Verdict verdict;
     if (!settings) return verdict;
@@ -723,6 +724,7 @@ Verdict Judge(const std::shared_ptr<BarcodeSettings>& settings)
             return verdict;
         }
         RequireDrawing(*settings, *layer->GetBase());
+        if (drawn) drawn(*layer);
     } catch (const Refused& refused) {
         if (refused.code != 2) return verdict;
         verdict.judged = Judgement{refused.message, refused.key, LastPlace(*settings, refused.key), refused.names};
@@ -755,6 +757,12 @@ namespace DocumentVerdict {
 std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings)
 {
     return Judge(settings).judged;
+}
+
+std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings,
+                                const std::function<void(ArtisticLayer&)>& drawn)
+{
+    return Judge(settings, drawn).judged;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -112,6 +113,11 @@ bool EmptyValueRefused(const std::shared_ptr<BarcodeSettings>& settings);
 bool WritesNothing(const std::shared_ptr<ArtisticLayer>& layer);
 // The same judgement, with the entry it names.
 std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings);
+// The same, drawn asked of the layer where the tool draws the settings, so
+// that what a writer asks of the drawing costs no judgement more; it must
+// raise nothing.
+std::optional<Judgement> Judged(const std::shared_ptr<BarcodeSettings>& settings,
+                                const std::function<void(ArtisticLayer&)>& drawn);
 // Every entry the tool refuses in the settings, the one Judged names first:
 // each named entry is set aside (given the stand-in's last entry of its key,
 // else what a new encoder of the kind holds of it, else left out: an

@@ -4,10 +4,21 @@
 // while the main thread reads the list.
 
 #include "editor/EditorBatch.h"
+#include "platform/Errors.h"
 
 #include <functional>
 
 namespace EditorBatch {
+
+// Raised by a row's judgement for a refusal of the document that the row
+// leaves standing (the tool refuses the row's document as it refuses the
+// document, for an entry the row does not end): no row of the document can
+// be written, and the batch is refused whole in the document's words.
+class DocumentRefused : public Platform::InvalidArgumentException {
+public:
+    using InvalidArgumentException::InvalidArgumentException;
+    const char* KindName() const override { return "DocumentRefused"; }
+};
 
 // The tool's judgement of one row as its file carries it, made ready on the
 // main thread and run on any thread, touching nothing of the editor's:

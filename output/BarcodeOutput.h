@@ -106,6 +106,10 @@ bool SavePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
 
 // The encoder's DPI when positive; else shows the DPI message and gives 0.
 std::int64_t CheckAndGetDPI(const std::shared_ptr<ArtisticLayer>& layer);
+// Why no picture file of the layer can be written, as a clause ended with a
+// full stop: a DPI below one, or a picture larger than the system makes;
+// nullopt when one can. Asks the layer's size, not its picture.
+std::optional<QString> PictureFault(ArtisticLayer& layer);
 // Each records the DPI in the file. BMP and TIFF hold no alpha channel: a
 // transparent picture is flattened onto white.
 bool SavePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder);

@@ -157,6 +157,17 @@ bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugg
 
 } // namespace
 
+std::optional<QString> PictureFault(ArtisticLayer& layer)
+{
+    const auto base = layer.GetBase();
+    const std::int64_t dpi = base ? base->DPI() : 0;
+    if (dpi < 1) return QStringLiteral("the DPI must be set to a positive value to save to an image file.");
+    if (const auto fault = Platform::Picture::SizeFault(layer.PixelWidth(), layer.PixelHeight(), dpi)) {
+        return *fault + QLatin1Char('.');
+    }
+    return std::nullopt;
+}
+
 std::int64_t CheckAndGetDPI(const std::shared_ptr<ArtisticLayer>& layer)
 {
     std::int64_t dpi = 0;

@@ -87,6 +87,47 @@ std::shared_ptr<BarcodeSettings> FreshSettings(const EditorPanel::Description& d
     return fresh;
 }
 
+// Whether a batch file of the format is a picture: a PNG, TIFF or BMP.
+bool PictureFormat(const QString& format)
+{
+    for (const char* picture : {"PNG", "TIFF", "TIF", "BMP"}) {
+        if (SettingsText::SameKey(format, QString::fromLatin1(picture))) return true;
+    }
+    return false;
+}
+
+// Why no picture file of the document can be written whatever its rows, in
+// the writers' words: its picture without the entries rows stand in for
+// (its value as a new encoder holds it) is past their limit, or its DPI
+// below one; nullopt where a row may make one.
+std::optional<QString> PictureFaultWhateverRows(const EditorPanel::Description& description,
+                                                const std::shared_ptr<BarcodeSettings>& document)
+{
+    if (!document || !description.newEncoder) return std::nullopt;
+    auto without = std::make_shared<BarcodeSettings>();
+    for (std::int64_t i = 0; i < document->Count(); ++i) {
+        if (!EditorBatch::RowReplaces(document->Key(i))) without->Add(document->Key(i), document->Value(i));
+    }
+    try {
+        const std::shared_ptr<ArtisticLayer> layer = NewLayer(description);
+        layer->SetSettings(without);
+        return BarcodeOutput::PictureFault(*layer);
+    } catch (const Platform::RuntimeException&) {
+        // Judged row by row.
+        return std::nullopt;
+    }
+}
+
+// Whether the judgement of a row's settings names an entry holding the
+// row's own value or add-on, which the row, not the document, is refused for.
+bool NamesRowsValue(const BarcodeSettings& written, const DocumentVerdict::Judgement& judged, const QStringList& row)
+{
+    if (judged.index < 0 || judged.index >= written.Count()) return false;
+    if (!EditorBatch::RowReplaces(written.Key(judged.index))) return false;
+    const QString& value = written.Value(judged.index);
+    return !value.isEmpty() && row.contains(value);
+}
+
 // What a new editor of the description holds with its empty value written
 // (FreshSettings and the value's elements); null where its encoder holds
 // what that value writes.
@@ -2346,6 +2387,22 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         }
     }
     const auto run = std::make_shared<const BatchRowFile::Run>(document.get(), before.get(), std::move(stored));
+    // The document's own refusals, in the tool's words: a row's document the
+    // tool refuses in one of them leaves it standing (an element beside the
+    // row's, the elements' length), which refuses the batch whole. And,
+    // asked at the first row of a picture format, whether the document's
+    // picture is past the writers' limit whatever its rows.
+    struct Own {
+        QStringList words;
+        std::optional<std::optional<QString>> picture;
+    };
+    auto own = std::make_shared<Own>();
+    if (document) {
+        const std::shared_ptr<BarcodeSettings> fresh = FreshSettings(mDescription);
+        for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(document, fresh.get())) {
+            own->words << refusal.message;
+        }
+    }
     // The row last prepared in this reading of the list: a row of its
     // cells, or whose entries and texts are its, is judged as it is, unless
     // it was refused (a check asked row by row judges it again).
@@ -2374,7 +2431,7 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
             self->WithBatchEntry(entry, nullptr);
         }
     };
-    check.prepare = [self, run, last](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
+    check.prepare = [self, run, last, own, document](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
         if (!self || !self->mBarcode || !self->mValues) {
             throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
         }
@@ -2401,14 +2458,40 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         auto refused = std::make_shared<std::atomic<bool>>(false);
         *last = Prepared{entry, row, filled, refused};
         // An EPS file carries the row's settings, which the writers and the
-        // tool keep within the block's limit.
+        // tool keep within the block's limit; a picture file a picture
+        // within theirs.
         const bool eps = SettingsText::SameKey(entry.Format, QStringLiteral("EPS"));
-        return [run, row = std::move(row), filled = std::move(filled), eps, refused = std::move(refused)] {
+        const bool picture = PictureFormat(entry.Format);
+        if (picture && !own->picture) own->picture = PictureFaultWhateverRows(self->mDescription, document);
+        std::optional<QString> documentPicture = picture ? *own->picture : std::nullopt;
+        return [run, own, row = std::move(row), filled = std::move(filled), eps, picture,
+                documentPicture = std::move(documentPicture), values = QStringList{entry.Barcode, entry.AddOn},
+                refused = std::move(refused)] {
             // Any failure refuses the row.
             auto refuse = qScopeGuard([&] { *refused = true; });
             const std::shared_ptr<BarcodeSettings> written = BatchRowFile::Written(run->ThisThreads(), row, filled);
-            if (const auto refusal = DocumentVerdict::Refusal(written)) {
-                throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*refusal));
+            // The picture's size asked of the layer the judgement draws.
+            std::optional<QString> pictureFault;
+            const auto drawn = [&pictureFault](ArtisticLayer& layer) {
+                try {
+                    pictureFault = BarcodeOutput::PictureFault(layer);
+                } catch (const Platform::RuntimeException& error) {
+                    pictureFault = error.Message();
+                }
+            };
+            const std::optional<DocumentVerdict::Judgement> judged =
+                picture ? DocumentVerdict::Judged(written, drawn) : DocumentVerdict::Judged(written);
+            if (judged) {
+                const QString words = EditorPanel::EditorDocument::AsShown(judged->message);
+                if (own->words.contains(judged->message) && !NamesRowsValue(*written, *judged, values)) {
+                    throw EditorBatch::DocumentRefused(words);
+                }
+                throw Platform::InvalidArgumentException(words);
+            }
+            if (pictureFault) {
+                if (documentPicture)
+                    throw EditorBatch::DocumentRefused(EditorPanel::EditorDocument::AsShown(*documentPicture));
+                throw Platform::InvalidArgumentException(EditorPanel::EditorDocument::AsShown(*pictureFault));
             }
             if (eps) {
                 if (const auto fault = BatchRowFile::BlockFault(written))
@@ -2470,8 +2553,17 @@ void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& 
     // editor holds refused, so that it costs no judgement more.
     if (const auto refusal = mDocument ? mDocument->BatchRefusal() : std::nullopt)
         throw Platform::InvalidArgumentException(*refusal);
+    // The panel's own refusal of the document, made of what its fields show.
+    const QString panelRefusal = InputErrorText(*mBarcode);
     WithBatchEntry(*entry, [&](BarcodeBase& encoder) {
         ShowError(encoder);
+        // The same words with the row in the encoder are the fields', which
+        // the row stands in for: the row is written where the tool draws
+        // its file's settings.
+        if (!panelRefusal.isEmpty() && ErrorMessage() == panelRefusal &&
+            !DocumentVerdict::Refusal(GetFinishing()->SavedSettings())) {
+            SetErrorMessage(QString());
+        }
         RefuseOutputWhileInError();
         VantrelTask()->WriteFile(GetFinishing(), folder, fileName, format);
     });

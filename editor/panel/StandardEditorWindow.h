@@ -120,7 +120,10 @@ protected:
     // The request's own check of a row, an EditorBatch::JudgedRowCheck: the
     // row put into the encoder as the request puts it (batchRefuse, then
     // batchApply) and the editor's texts put back, then the tool's judgement
-    // of the settings the row's file carries, to run on any thread.
+    // of the settings the row's file carries, to run on any thread, and of
+    // its picture where the format is one, by the writers' limit. A refusal
+    // the document has in the same words, or a picture too large whatever
+    // the rows, is the document's (EditorBatch::DocumentRefused).
     EditorBatch::Worker::RowCheck BatchRowCheck() override;
 
     // An editor's own value area (a format menu that rebuilds its fields):
