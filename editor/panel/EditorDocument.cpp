@@ -1014,6 +1014,21 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
     // One refused for standing first stays: the document's first element of
     // the identifier taken there goes before it, else a new editor's, once
     // nothing else is refused.
+    // Whether the tool reads another entry of the key after this one: an
+    // element's and a text object's entries are each their own, and of the
+    // entries choosing the encoder the first is read.
+    const auto readOver = [&](std::int64_t i) {
+        const QString key = stored->Key(i);
+        if (SettingsText::IsElementKey(key) || ArtisticLayer::IsTextObjectKey(key) ||
+            SettingsText::SameKey(key, QStringLiteral("Library")) ||
+            SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
+            return false;
+        }
+        for (std::int64_t j = i + 1; j < stored->Count(); ++j) {
+            if (SettingsText::SameKey(stored->Key(j), key)) return true;
+        }
+        return false;
+    };
     QSet<QString> fromFresh;
     const BarcodeSettings& standIn = givingWay ? *givingWay : fresh;
     for (std::size_t round = 0; round <= std::size_t(stored->Count()); ++round) {
@@ -1047,6 +1062,12 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
                 !element.empty()) {
                 elements.emplace(element.front(), SettingsText::ElementGivingWay(*stored, element, standIn));
                 left.insert(left.end(), element.begin() + 1, element.end());
+                continue;
+            }
+            // An entry the tool reads over (another of its key follows)
+            // goes alone, the one read after it kept as written.
+            if (refusal.index >= 0 && readOver(refusal.index)) {
+                left.push_back(refusal.index);
                 continue;
             }
             const QSet<QString> together = group(lower);

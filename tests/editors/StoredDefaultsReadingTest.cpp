@@ -393,6 +393,30 @@ TEST_F(StoredDefaultsReadingTest, AnEarlierEntryOfAKeyIsJudgedAsTheToolJudgesIt)
                 EXPECT_TRUE(png.isEmpty()) << "Save As PNG wrote what the tool refuses";
                 if (!png.isEmpty()) QFile::remove(png);
                 CloseAll(editor);
+                // Closed, the refused entry goes alone and the valid one
+                // after it stays, though a new editor holds another: the
+                // tool reads what is stored as the defaults without it.
+                const QString other = judgedWith(
+                    key, {QStringLiteral("#0000FF"), QStringLiteral("Yes"), QStringLiteral("2"), QStringLiteral("No")},
+                    false);
+                std::int64_t refusedAt = 0;
+                while (refusedAt < stored.Count() && stored.Value(refusedAt) != text) ++refusedAt;
+                if (!other.isEmpty() && other != taken && refusedAt + 1 < stored.Count()) {
+                    BarcodeSettings withOther, without;
+                    for (std::int64_t i = 0; i < stored.Count(); ++i) {
+                        const QString value = i == refusedAt + 1 ? other : stored.Value(i);
+                        withOther.Add(stored.Key(i), value);
+                        if (i != refusedAt) without.Add(stored.Key(i), value);
+                    }
+                    Store(prefKey, withOther);
+                    CloseAll(Open(*record));
+                    const std::shared_ptr<BarcodeSettings> closed = Stored(prefKey);
+                    ASSERT_NE(closed, nullptr);
+                    const ToolVerdict reopened = Tool(closed->ToString());
+                    EXPECT_EQ(reopened.exitCode, 0) << reopened.message.toStdString();
+                    EXPECT_EQ(ToolBlock(closed->ToString()).toStdString(), ToolBlock(without.ToString()).toStdString())
+                        << "closing stored another reading than the defaults without the refused entry";
+                }
             }
             Preferences::Prefs()->RemoveKey(prefKey);
         }
