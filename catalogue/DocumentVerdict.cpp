@@ -94,6 +94,52 @@ bool ReadsYes(const BarcodeSettings& settings, const QString& key)
     return SettingsText::IsYes(Reading(settings, key));
 }
 
+std::vector<bool> ReadEntries(const BarcodeSettings& settings)
+{
+    const std::int64_t count = settings.Count();
+    std::vector<bool> reads(std::size_t(count), false);
+    const std::int64_t unended = ArtisticLayer::TextObjectEntryAfterLastText(settings);
+    // The entries seen of each key, by its folded letters, then compared as
+    // keys are: over the settings, and within the text object being read.
+    using Seen = QHash<QString, std::vector<std::int64_t>>;
+    Seen seen, inObject;
+    const auto seenBefore = [&](Seen& entries, std::int64_t i) {
+        const QString key = settings.Key(i);
+        std::vector<std::int64_t>& same = entries[key.toCaseFolded()];
+        const bool before = std::any_of(same.begin(), same.end(),
+                                        [&](std::int64_t j) { return SettingsText::SameKey(settings.Key(j), key); });
+        if (!before) same.push_back(i);
+        return before;
+    };
+    for (const QString& choosing : {QStringLiteral("Library"), QStringLiteral("Symbology")}) {
+        std::vector<std::int64_t> entries;
+        for (std::int64_t i = 0; i < count; ++i) {
+            if (SettingsText::SameKey(settings.Key(i), choosing)) entries.push_back(i);
+        }
+        if (entries.empty()) continue;
+        const QString first = settings.Value(entries.front());
+        const bool alike = std::all_of(entries.begin(), entries.end(), [&](std::int64_t i) {
+            return settings.Value(i).compare(first, Qt::CaseInsensitive) == 0;
+        });
+        for (const std::int64_t i : entries) reads[std::size_t(i)] = !alike || i == entries.front();
+    }
+    const QString text = QStringLiteral("Text Object Text");
+    for (std::int64_t i = count - 1; i >= 0; --i) {
+        const QString key = settings.Key(i);
+        if (SettingsText::IsElementKey(key)) {
+            reads[std::size_t(i)] = true;
+        } else if (ArtisticLayer::IsTextObjectKey(key) && (unended < 0 || i < unended)) {
+            // Read backwards, a text begins the object its entries before it make.
+            if (SettingsText::SameKey(key, text)) inObject.clear();
+            reads[std::size_t(i)] = !seenBefore(inObject, i);
+        } else if (!SettingsText::SameKey(key, QStringLiteral("Library")) &&
+                   !SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
+            reads[std::size_t(i)] = !seenBefore(seen, i);
+        }
+    }
+    return reads;
+}
+
 QStringList SymbologyNames()
 {
     QStringList names;

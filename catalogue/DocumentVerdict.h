@@ -71,6 +71,14 @@ QString Reading(const BarcodeSettings& settings, const QString& key);
 // Whether the tool reads the key as on: its reading is "Yes", in any letter
 // case, as the encoders read a Yes/No entry.
 bool ReadsYes(const BarcodeSettings& settings, const QString& key);
+// Which entries the render tool reads itself, where the settings hold other
+// entries of their key in any letter case: the entries of an element are
+// read each time they come, and of a text object its text ends, its text
+// and the last of each other key within the object; of the entries that
+// choose the encoder the first is read (where they name others, the tool
+// refuses them, and all are kept, refused as it refuses them); of any other
+// key the last, every one before it read over. One pass each way.
+std::vector<bool> ReadEntries(const BarcodeSettings& settings);
 // The names a "Symbology" entry takes, of the encoders this build has, in
 // the catalogue's order; the generator's symbologies are named with its
 // "Library" entry, which the unknown names' refusal words.

@@ -1014,21 +1014,6 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
     // One refused for standing first stays: the document's first element of
     // the identifier taken there goes before it, else a new editor's, once
     // nothing else is refused.
-    // Whether the tool reads another entry of the key after this one: an
-    // element's and a text object's entries are each their own, and of the
-    // entries choosing the encoder the first is read.
-    const auto readOver = [&](std::int64_t i) {
-        const QString key = stored->Key(i);
-        if (SettingsText::IsElementKey(key) || ArtisticLayer::IsTextObjectKey(key) ||
-            SettingsText::SameKey(key, QStringLiteral("Library")) ||
-            SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
-            return false;
-        }
-        for (std::int64_t j = i + 1; j < stored->Count(); ++j) {
-            if (SettingsText::SameKey(stored->Key(j), key)) return true;
-        }
-        return false;
-    };
     QSet<QString> fromFresh;
     const BarcodeSettings& standIn = givingWay ? *givingWay : fresh;
     for (std::size_t round = 0; round <= std::size_t(stored->Count()); ++round) {
@@ -1036,6 +1021,7 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         std::vector<std::int64_t> left;
         std::map<std::int64_t, Entries> elements; // by the element's first entry
         std::optional<SettingsText::PlacedEntries> placed;
+        const std::vector<bool> reads = DocumentVerdict::ReadEntries(*stored);
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &standIn)) {
             const QString lower = refusal.key.toLower();
             // The list's length and an element standing first are the
@@ -1064,9 +1050,9 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
                 left.insert(left.end(), element.begin() + 1, element.end());
                 continue;
             }
-            // An entry the tool reads over (another of its key follows)
-            // goes alone, the one read after it kept as written.
-            if (refusal.index >= 0 && readOver(refusal.index)) {
+            // An entry the tool reads over goes alone, the one it reads
+            // kept as written.
+            if (refusal.index >= 0 && refusal.index < stored->Count() && !reads[std::size_t(refusal.index)]) {
                 left.push_back(refusal.index);
                 continue;
             }

@@ -197,59 +197,6 @@ bool HoldsEditorEntry(const EditorPanel::Description& description, const Barcode
     return false;
 }
 
-// Which entries the render tool reads itself, where the settings hold other
-// entries of their key in any letter case: the entries of an element are
-// read each time they come, and of a text object its text ends, its text
-// and the last of each other key within the object; of the entries that
-// choose the encoder the first is read (where they name others, the tool
-// refuses them, and all are kept, refused as it refuses them); of any other
-// key the last, every one before it read over. One pass each way.
-std::vector<bool> ToolReadEntries(const BarcodeSettings& settings)
-{
-    const std::int64_t count = settings.Count();
-    std::vector<bool> reads(std::size_t(count), false);
-    const std::int64_t unended = ArtisticLayer::TextObjectEntryAfterLastText(settings);
-    // The entries seen of each key, by its folded letters, then compared as
-    // keys are: over the settings, and within the text object being read.
-    using Seen = QHash<QString, std::vector<std::int64_t>>;
-    Seen seen, inObject;
-    const auto seenBefore = [&](Seen& entries, std::int64_t i) {
-        const QString key = settings.Key(i);
-        std::vector<std::int64_t>& same = entries[key.toCaseFolded()];
-        const bool before = std::any_of(same.begin(), same.end(),
-                                        [&](std::int64_t j) { return SettingsText::SameKey(settings.Key(j), key); });
-        if (!before) same.push_back(i);
-        return before;
-    };
-    for (const QString& choosing : {QStringLiteral("Library"), QStringLiteral("Symbology")}) {
-        std::vector<std::int64_t> entries;
-        for (std::int64_t i = 0; i < count; ++i) {
-            if (SettingsText::SameKey(settings.Key(i), choosing)) entries.push_back(i);
-        }
-        if (entries.empty()) continue;
-        const QString first = settings.Value(entries.front());
-        const bool alike = std::all_of(entries.begin(), entries.end(), [&](std::int64_t i) {
-            return settings.Value(i).compare(first, Qt::CaseInsensitive) == 0;
-        });
-        for (const std::int64_t i : entries) reads[std::size_t(i)] = !alike || i == entries.front();
-    }
-    const QString text = QStringLiteral("Text Object Text");
-    for (std::int64_t i = count - 1; i >= 0; --i) {
-        const QString key = settings.Key(i);
-        if (SettingsText::IsElementKey(key)) {
-            reads[std::size_t(i)] = true;
-        } else if (ArtisticLayer::IsTextObjectKey(key) && (unended < 0 || i < unended)) {
-            // Read backwards, a text begins the object its entries before it make.
-            if (SettingsText::SameKey(key, text)) inObject.clear();
-            reads[std::size_t(i)] = !seenBefore(inObject, i);
-        } else if (!SettingsText::SameKey(key, QStringLiteral("Library")) &&
-                   !SettingsText::SameKey(key, QStringLiteral("Symbology"))) {
-            reads[std::size_t(i)] = !seenBefore(seen, i);
-        }
-    }
-    return reads;
-}
-
 std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
 {
     try {
@@ -1887,7 +1834,7 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredDocument(
 {
     const std::shared_ptr<BarcodeBase> made = mDescription.newEncoder ? mDescription.newEncoder() : nullptr;
     const QStringList readKeys = made ? made->ReadKeys() : QStringList();
-    const std::vector<bool> toolReads = ToolReadEntries(stored);
+    const std::vector<bool> toolReads = DocumentVerdict::ReadEntries(stored);
     // The document's entries: once per key the one the tool reads, and the
     // ones it reads over.
     std::vector<std::int64_t> entries, readOver;
