@@ -99,8 +99,11 @@ function(tessaly_test folder)
   add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
   target_link_libraries(${target} PRIVATE ${lib} test_support GTest::gtest GTest::gmock ${ARG_DEPS})
+  # Each test's hang report comes before the test runner's timeout (600 s in
+  # scripts/test) ends it with only its output.
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
+    EXTRA_ARGS --hang-report-after=570
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
   # Each test runs in a process of its own above; the sanitized build also runs

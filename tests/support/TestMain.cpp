@@ -5,6 +5,10 @@
 // runtime folder of its own, removed at its end: what the code or the
 // libraries below it write for the user (thumbnails, caches, settings, the
 // private temporary files) never reaches the user's folders or stays behind.
+// Given --hang-report-after=SECONDS (each test of the build's test list is), a
+// test still running that long prints where every thread of the program is
+// and ends the program, so that a hang on another machine can be read from
+// its log before the runner's own timeout leaves only the output.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using TestApplication = QApplication;
@@ -19,7 +23,117 @@ using TestApplication = QGuiApplication;
 
 #include "support/TestSupport.h"
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class HangReport : public ::testing::EmptyTestEventListener {
+public:
+    explicit HangReport(std::chrono::seconds after) : mAfter(after), mWatch([this] { Watch(); }) {}
+    ~HangReport() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mDone = true;
+        }
+        mChanged.notify_all();
+        mWatch.join();
+    }
+
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mName = std::string(test.test_suite_name()) + "." + test.name();
+        mRunning = true;
+        ++mTurn;
+        mChanged.notify_all();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mRunning = false;
+        ++mTurn;
+        mChanged.notify_all();
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        while (!mDone) {
+            if (!mRunning) {
+                mChanged.wait(lock);
+                continue;
+            }
+            const unsigned long long turn = mTurn;
+            if (mChanged.wait_for(lock, mAfter, [&] { return mDone || mTurn != turn; })) continue;
+            std::fprintf(stderr, "\n%s has run for %lld s; the program's threads:\n", mName.c_str(),
+                         static_cast<long long>(mAfter.count()));
+            std::fflush(stderr);
+            Backtraces();
+            std::abort();
+        }
+    }
+
+    // Every thread's stack as gdb reads it, on standard error.
+    static void Backtraces()
+    {
+        const std::string pid = std::to_string(::getpid());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+            ::execlp("gdb", "gdb", "-nx", "-batch", "-p", pid.c_str(), "-ex", "thread apply all bt", nullptr);
+            static const char kNoGdb[] = "gdb could not run\n";
+            [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, kNoGdb, sizeof kNoGdb - 1);
+            ::_exit(127);
+        }
+        if (child > 0) {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+    const std::chrono::seconds mAfter;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::string mName;
+    bool mRunning = false;
+    bool mDone = false;
+    unsigned long long mTurn = 0;
+    std::thread mWatch;
+};
+
+// The seconds of --hang-report-after=, taken out of the arguments; 0 when none.
+long TakeHangReportAfter(int& argc, char** argv)
+{
+    static const char kFlag[] = "--hang-report-after=";
+    long seconds = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0) {
+            seconds = std::strtol(argv[i] + sizeof kFlag - 1, nullptr, 10);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return seconds;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,7 +163,11 @@ int main(int argc, char** argv)
         QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    const long hangAfter = TakeHangReportAfter(argc, argv);
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    if (hangAfter > 0) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new HangReport(std::chrono::seconds(hangAfter)));
+    }
     return RUN_ALL_TESTS();
 }
