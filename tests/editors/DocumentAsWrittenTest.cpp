@@ -1169,8 +1169,25 @@ TEST_F(DocumentAsWrittenTest, EveryRowOfTheTextSheetsFontMenuEndsARefusedTextSiz
 // font lays it in its field, and as the menu draws it. The menu stays beside
 // the font button, both within the sheet's column, overlapping no other
 // control. The valid neighbour (the document without the size) shows its
-// encoder's own row in the menu as the form places it.
-TEST_F(DocumentAsWrittenTest, TheTextSheetShowsARefusedSizeWhole)
+// encoder's own row in the menu as the form places it. One test for each
+// style and appearance.
+struct Appearance {
+    QString style;
+    bool dark = false;
+};
+
+std::vector<Appearance> Appearances()
+{
+    std::vector<Appearance> appearances;
+    for (const QString& style : QStyleFactory::keys()) {
+        for (const bool dark : {false, true}) appearances.push_back({style, dark});
+    }
+    return appearances;
+}
+
+class TextSheetAppearanceTest : public DocumentAsWrittenTest, public ::testing::WithParamInterface<Appearance> {};
+
+TEST_P(TextSheetAppearanceTest, TheTextSheetShowsARefusedSizeWhole)
 {
     LoadApplicationFaces();
     EditorSheets::RegisterSettingsSheets();
@@ -1222,62 +1239,65 @@ TEST_F(DocumentAsWrittenTest, TheTextSheetShowsARefusedSizeWhole)
         return shown;
     };
     int editors = 0;
-    for (const QString& styleName : QStyleFactory::keys()) {
-        QApplication::setStyle(QStyleFactory::create(styleName));
-        for (const bool dark : {false, true}) {
-            std::optional<DarkAppearance::Scope> appearance;
-            if (dark) appearance.emplace();
-            for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
-                const QString editorClass = record.description.windowClass;
-                SCOPED_TRACE(editorClass.toStdString() + ", " + styleName.toStdString() + (dark ? ", dark" : ""));
-                const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
-                    return r.record.description.windowClass == editorClass;
-                });
-                ASSERT_NE(row, rows.end()) << "a valid document of the editor";
-                const QByteArray base =
-                    SymbologyLine(record) + row->lines + "% " + row->key + ": " + row->valid.toUtf8() + "\n";
+    const QString styleName = GetParam().style;
+    const bool dark = GetParam().dark;
+    QApplication::setStyle(QStyleFactory::create(styleName));
+    std::optional<DarkAppearance::Scope> appearance;
+    if (dark) appearance.emplace();
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const QString editorClass = record.description.windowClass;
+        SCOPED_TRACE(editorClass.toStdString() + ", " + styleName.toStdString() + (dark ? ", dark" : ""));
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const Row& r) { return r.record.description.windowClass == editorClass; });
+        ASSERT_NE(row, rows.end()) << "a valid document of the editor";
+        const QByteArray base =
+            SymbologyLine(record) + row->lines + "% " + row->key + ": " + row->valid.toUtf8() + "\n";
 
-                StandardEditorWindow* valid = Open(record, Settings(base));
-                clock.Advance(1000);
-                if (!valid->Toolbar()->Item(QStringLiteral("TextButton"))) {
-                    valid->close();
-                    continue;
-                }
-                ++editors;
-                const Shown ordinary = shownIn(valid);
-                valid->close();
-                EXPECT_FALSE(ordinary.row.isEmpty());
-                EXPECT_FALSE(ordinary.row.endsWith(mark)) << ordinary.row.toStdString();
-                EXPECT_EQ(ordinary.menu, QRect(52, 111, 170, 20)) << "as the form places it";
-                EXPECT_EQ(ordinary.button, QRect(234, 111, 115, 20));
+        StandardEditorWindow* valid = Open(record, Settings(base));
+        clock.Advance(1000);
+        if (!valid->Toolbar()->Item(QStringLiteral("TextButton"))) {
+            valid->close();
+            continue;
+        }
+        ++editors;
+        const Shown ordinary = shownIn(valid);
+        valid->close();
+        EXPECT_FALSE(ordinary.row.isEmpty());
+        EXPECT_FALSE(ordinary.row.endsWith(mark)) << ordinary.row.toStdString();
+        EXPECT_EQ(ordinary.menu, QRect(52, 111, 170, 20)) << "as the form places it";
+        EXPECT_EQ(ordinary.button, QRect(234, 111, 115, 20));
 
-                for (const char* size : {"8.13", "12.34567891"}) {
-                    SCOPED_TRACE(size);
-                    const QByteArray document =
-                        base + "% Text Size Automatic: Yes\n% Text Size: " + QByteArray(size) + "\n";
-                    const ToolVerdict tool = Tool("%SETTINGS\n" + document);
-                    ASSERT_EQ(tool.exitCode, 2) << "the tool refuses the size";
-                    ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Text Size\""))) << tool.message.toStdString();
-                    StandardEditorWindow* editor = Open(record, Settings(document));
-                    clock.Advance(1000);
-                    const Shown refused = shownIn(editor);
-                    editor->close();
-                    const QString whole = QString::fromLatin1(size) + QStringLiteral(" pt") + mark;
-                    EXPECT_EQ(refused.row.toStdString(), whole.toStdString());
-                    EXPECT_EQ(refused.laid.toStdString(), whole.toStdString()) << "laid whole in the field";
-                    EXPECT_EQ(refused.drawn.toStdString(), whole.toStdString()) << "drawn whole";
-                    EXPECT_EQ(refused.menu.left(), 52);
-                    EXPECT_GE(refused.menu.width(), 170);
-                    EXPECT_EQ(refused.button.left() - refused.menu.right(), 234 - 221) << "the button beside it";
-                    EXPECT_LE(refused.button.right(), refused.column.right()) << "within the column";
-                    EXPECT_EQ(refused.overlapped.join(QStringLiteral(", ")).toStdString(), "");
-                }
-            }
+        for (const char* size : {"8.13", "12.34567891"}) {
+            SCOPED_TRACE(size);
+            const QByteArray document = base + "% Text Size Automatic: Yes\n% Text Size: " + QByteArray(size) + "\n";
+            const ToolVerdict tool = Tool("%SETTINGS\n" + document);
+            ASSERT_EQ(tool.exitCode, 2) << "the tool refuses the size";
+            ASSERT_TRUE(tool.message.contains(QStringLiteral("\"Text Size\""))) << tool.message.toStdString();
+            StandardEditorWindow* editor = Open(record, Settings(document));
+            clock.Advance(1000);
+            const Shown refused = shownIn(editor);
+            editor->close();
+            const QString whole = QString::fromLatin1(size) + QStringLiteral(" pt") + mark;
+            EXPECT_EQ(refused.row.toStdString(), whole.toStdString());
+            EXPECT_EQ(refused.laid.toStdString(), whole.toStdString()) << "laid whole in the field";
+            EXPECT_EQ(refused.drawn.toStdString(), whole.toStdString()) << "drawn whole";
+            EXPECT_EQ(refused.menu.left(), 52);
+            EXPECT_GE(refused.menu.width(), 170);
+            EXPECT_EQ(refused.button.left() - refused.menu.right(), 234 - 221) << "the button beside it";
+            EXPECT_LE(refused.button.right(), refused.column.right()) << "within the column";
+            EXPECT_EQ(refused.overlapped.join(QStringLiteral(", ")).toStdString(), "");
         }
     }
     EXPECT_GT(editors, 0);
     EditorToolbar::InstallSheets({});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, TextSheetAppearanceTest, ::testing::ValuesIn(Appearances()),
+                         [](const ::testing::TestParamInfo<Appearance>& info) {
+                             QString name = info.param.style + (info.param.dark ? "Dark" : "Light");
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                             return name.toStdString();
+                         });
 
 // An entry other than the value that the tool refuses (a colour of no
 // colour's shape, which keeps the document from loading) refuses the

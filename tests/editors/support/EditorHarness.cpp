@@ -165,6 +165,9 @@ void Harness::TearDown()
 StandardEditorWindow* Harness::Open(const EditorPanel::EditorRecord& record, std::shared_ptr<BarcodeSettings> settings,
                                     std::int64_t contentKind)
 {
+    // The windows closed so far go before another opens, as the event loop
+    // would have deleted them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Zephral::EditorRequest request;
     request.Settings = std::move(settings);
     request.LoadFromPrefs = !request.Settings;
