@@ -449,7 +449,7 @@ QImage Artwork(const std::shared_ptr<ArtisticLayer>& layer, bool gray = false)
 void RefusePicture(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
                    const QString& extension)
 {
-    PictureDPI(layer);
+    PictureDPI(layer); // an artwork without a generator is the writer's fault, not the picture's
     const std::optional<QString> reason = BarcodeOutput::PictureFault(*layer);
     if (!reason) return;
     const QString file =
