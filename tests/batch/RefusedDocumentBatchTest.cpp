@@ -212,6 +212,22 @@ protected:
         return editor;
     }
 
+    // The record of the editor of the catalogue name and a new editor's
+    // document of it; null where there is none.
+    const EditorPanel::EditorRecord* FreshDocument(const QString& name, BarcodeSettings& document)
+    {
+        for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+            if (record.description.catalogueName != name) continue;
+            QPointer<StandardEditorWindow> fresh = Open(record, nullptr);
+            if (!fresh) return nullptr;
+            document = *fresh->GetFinishing()->SavedSettings();
+            fresh->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return &record;
+        }
+        return nullptr;
+    }
+
     // The rows of the editor's batch into out, through the value list.
     Ran Run(StandardEditorWindow& editor, const QString& out)
     {
@@ -415,16 +431,9 @@ BarcodeSettings SSCC18Document(const BarcodeSettings& fresh, const std::vector<s
 // document's words are told, never the row blamed.
 TEST_F(RefusedDocumentBatchTest, AnSSCC18DocumentIsBatchedWhereItsRowsEndItsRefusalAndRefusedInItsWordsElse)
 {
-    const EditorPanel::EditorRecord* record = nullptr;
-    for (const EditorPanel::EditorRecord& r : Editors::EditorRecords()) {
-        if (r.description.catalogueName == QLatin1String("SSCC-18")) record = &r;
-    }
+    BarcodeSettings freshDocument;
+    const EditorPanel::EditorRecord* record = FreshDocument(QStringLiteral("SSCC-18"), freshDocument);
     ASSERT_TRUE(record);
-    QPointer<StandardEditorWindow> fresh = Open(*record, nullptr);
-    ASSERT_TRUE(fresh);
-    const BarcodeSettings freshDocument = *fresh->GetFinishing()->SavedSettings();
-    fresh->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Rows of the list and New Entry; the range's, without their check digits.
     const QStringList sscc = {"006141410000000012", "306141419999999995", "000000000000000017"};
@@ -527,16 +536,9 @@ TEST_F(RefusedDocumentBatchTest, AnSSCC18DocumentIsBatchedWhereItsRowsEndItsRefu
 // in the document's words.
 TEST_F(RefusedDocumentBatchTest, ARowWhosePictureIsPastTheWritersLimitIsToldBeforeAnythingIsWritten)
 {
-    const EditorPanel::EditorRecord* record = nullptr;
-    for (const EditorPanel::EditorRecord& r : Editors::EditorRecords()) {
-        if (r.description.catalogueName == QLatin1String("Code 128")) record = &r;
-    }
+    BarcodeSettings freshDocument;
+    const EditorPanel::EditorRecord* record = FreshDocument(QStringLiteral("Code 128"), freshDocument);
     ASSERT_TRUE(record);
-    QPointer<StandardEditorWindow> fresh = Open(*record, nullptr);
-    ASSERT_TRUE(fresh);
-    const BarcodeSettings freshDocument = *fresh->GetFinishing()->SavedSettings();
-    fresh->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const BarcodeSettings document = With(With(freshDocument, "Value", "AB1"), "Output DPI", "2400");
     ASSERT_EQ(Tool(document).exitCode, 0);
     const QString large = QString(150, u'A');
