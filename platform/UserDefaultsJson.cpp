@@ -5,7 +5,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUtf8StringView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -321,259 +325,524 @@ UserDefaultsJsonShares UserDefaultsToJsonWithShares(const QMap<QString, UserDefa
 
 namespace {
 
-// A store document whose bytes are not all UTF-8, made one the JSON reader
-// takes: the entries of "values" that hold such bytes cut out and their keys
-// given, such bytes outside the texts read as blanks, and in the texts
-// outside those entries as "?". The structure is followed as the reader
-// follows it; what it does not make of the rest is left for the reader to say.
-class NotUtf8Mending {
-public:
-    struct Result {
-        QByteArray json;
-        QStringList cut;      // the keys of the entries cut out, in order
-        bool leftOut = false; // such bytes outside the entries cut out
-    };
-
-    explicit NotUtf8Mending(const QByteArray& bytes) : mIn(bytes), mOut(bytes) {}
-
-    // Nullopt when every byte is UTF-8, or when the structure around the
-    // values cannot be followed.
-    std::optional<Result> Run()
-    {
-        const qsizetype n = mIn.size();
-        mBad.assign(std::size_t(n), false);
-        bool any = false;
-        for (qsizetype i = 0; i < n;) {
-            if (char32_t code = 0; const int length = UTF8Character(mIn, i, code)) {
-                i += length;
-            } else {
-                mBad[std::size_t(i++)] = true;
-                any = true;
-            }
-        }
-        if (!any) {
-            return std::nullopt;
-        }
-        qsizetype i = Blanks(0);
-        if (At(i) != '{') {
-            return std::nullopt;
-        }
-        i = Blanks(i + 1);
-        if (At(i) == '}') {
-            ++i;
-        } else {
-            for (;;) {
-                const qsizetype keyStart = i;
-                i = Text(i);
-                if (i < 0) {
-                    return std::nullopt;
-                }
-                const QString key = KeyText(keyStart, i);
-                i = Blanks(i);
-                if (At(i) != ':') {
-                    return std::nullopt;
-                }
-                i = Blanks(i + 1);
-                i = key == QLatin1String("values") && At(i) == '{' ? Entries(i) : Value(i);
-                if (i < 0) {
-                    return std::nullopt;
-                }
-                i = Blanks(i);
-                if (At(i) == ',') {
-                    i = Blanks(i + 1);
-                    continue;
-                }
-                if (At(i) != '}') {
-                    return std::nullopt;
-                }
-                ++i;
-                break;
-            }
-        }
-        Blanks(i);
-        // The entries cut out, from the last so that the places before stay.
-        for (auto it = mSplices.crbegin(); it != mSplices.crend(); ++it) {
-            mOut.replace(it->from, it->to - it->from, it->with);
-        }
-        return Result{std::move(mOut), std::move(mCut), mMet > mMetInCut};
-    }
-
-private:
-    struct Splice {
-        qsizetype from;
-        qsizetype to;
-        QByteArray with;
-    };
-
-    char At(qsizetype i) const { return i < mIn.size() ? mIn[i] : '\0'; }
-    bool Bad(qsizetype i) const { return mBad[std::size_t(i)]; }
-
-    // Past the blanks and the bytes that are not UTF-8 from i.
-    qsizetype Blanks(qsizetype i)
-    {
-        for (; i < mIn.size(); ++i) {
-            const char c = mIn[i];
-            if (Bad(i)) {
-                mOut[i] = ' ';
-                ++mMet;
-            } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-                break;
-            }
-        }
-        return i;
-    }
-    // Past the text that opens at i; -1 when none does or it does not close.
-    qsizetype Text(qsizetype i)
-    {
-        if (At(i) != '"') {
-            return -1;
-        }
-        for (++i; i < mIn.size(); ++i) {
-            if (Bad(i)) {
-                mOut[i] = '?';
-                ++mMet;
-                continue;
-            }
-            const char c = mIn[i];
-            if (c == '"') {
-                return i + 1;
-            }
-            if (c == '\\' && i + 1 < mIn.size()) {
-                ++i;
-                if (Bad(i)) {
-                    mOut[i] = '?';
-                    ++mMet;
-                }
-            }
-        }
-        return -1;
-    }
-    // Past the value at i; -1 when it cannot be followed.
-    qsizetype Value(qsizetype i)
-    {
-        const char first = At(i);
-        if (first == '"') {
-            return Text(i);
-        }
-        if (first != '{' && first != '[') {
-            // A number or a word, for the reader to judge.
-            const qsizetype start = i;
-            for (; i < mIn.size() && !Bad(i); ++i) {
-                const char c = mIn[i];
-                if (c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"') {
-                    break;
-                }
-            }
-            return i > start ? i : -1;
-        }
-        int depth = 0;
-        while (i < mIn.size()) {
-            const char c = mIn[i];
-            if (Bad(i)) {
-                i = Blanks(i);
-            } else if (c == '"') {
-                i = Text(i);
-                if (i < 0) {
-                    return -1;
-                }
-            } else {
-                ++i;
-                if (c == '{' || c == '[') {
-                    ++depth;
-                } else if ((c == '}' || c == ']') && --depth == 0) {
-                    return i;
-                }
-            }
-        }
-        return -1;
-    }
-    // Past the object of values that opens at i, each entry that holds bytes
-    // that are not UTF-8 cut out.
-    qsizetype Entries(qsizetype open)
-    {
-        std::vector<std::pair<qsizetype, qsizetype>> kept;
-        bool anyCut = false;
-        qsizetype i = Blanks(open + 1);
-        if (At(i) != '}') {
-            for (;;) {
-                const qsizetype start = i;
-                const qsizetype before = mMet;
-                i = Text(i);
-                if (i < 0) {
-                    return -1;
-                }
-                const qsizetype keyEnd = i;
-                i = Blanks(i);
-                if (At(i) != ':') {
-                    return -1;
-                }
-                i = Value(Blanks(i + 1));
-                if (i < 0) {
-                    return -1;
-                }
-                if (mMet > before) {
-                    mCut << KeyText(start, keyEnd);
-                    mMetInCut += mMet - before;
-                    anyCut = true;
-                } else {
-                    kept.emplace_back(start, i);
-                }
-                i = Blanks(i);
-                if (At(i) == ',') {
-                    i = Blanks(i + 1);
-                    continue;
-                }
-                if (At(i) != '}') {
-                    return -1;
-                }
-                break;
-            }
-        }
-        if (anyCut) {
-            Splice splice{open + 1, i, {}};
-            for (const auto& [from, to] : kept) {
-                if (!splice.with.isEmpty()) {
-                    splice.with += ", ";
-                }
-                splice.with += QByteArrayView(mIn).sliced(from, to - from);
-            }
-            mSplices.push_back(std::move(splice));
-        }
-        return i + 1;
-    }
-    // The key of the text between from and to as it reads, with one U+FFFD
-    // for each run of bytes that are not UTF-8.
-    QString KeyText(qsizetype from, qsizetype to) const
-    {
-        QByteArray text = "[";
-        for (qsizetype i = from; i < to; ++i) {
-            if (!Bad(i)) {
-                text += mIn[i];
-            } else if (i == from || !Bad(i - 1)) {
-                text += "\xEF\xBF\xBD";
-            }
-        }
-        text += ']';
-        const QJsonDocument read = QJsonDocument::fromJson(text);
-        if (read.isArray() && read.array().size() == 1 && read.array().first().isString()) {
-            return read.array().first().toString();
-        }
-        // A key the reader refuses for another reason, as its bytes read.
-        return QString::fromUtf8(text.sliced(2, text.size() - 4));
-    }
-
-    const QByteArray& mIn;
-    QByteArray mOut;
-    std::vector<bool> mBad;
-    std::vector<Splice> mSplices;
-    QStringList mCut;
-    qsizetype mMet = 0;      // bytes that are not UTF-8 met so far
-    qsizetype mMetInCut = 0; // of those, in the entries cut out
+// A fault met in the document and the byte it stands at; one at the end of
+// the content is the content cut short.
+struct Fault {
+    QString what;
+    qsizetype at = 0;
 };
 
-} // namespace
+// The store document read with a strict JSON reader of its own, one entry of
+// its values at a time. An entry that holds a fault or bytes that are not
+// UTF-8 is set aside alone and the reading goes on at the next entry; one
+// the content ends in is set aside, every entry before it kept. A fault is
+// never read as some other value: a key met twice gives neither value.
+class StoreReader {
+public:
+    explicit StoreReader(const QByteArray& bytes) : mIn(bytes.constData()), mSize(bytes.size())
+    {
+        if (!QUtf8StringView(bytes).isValidUtf8()) {
+            mBad.assign(std::size_t(mSize), false);
+            for (qsizetype i = 0; i < mSize;) {
+                if (char32_t code = 0; const int length = UTF8Character(bytes, i, code)) {
+                    i += length;
+                } else {
+                    mBad[std::size_t(i++)] = true;
+                    ++mBadCount;
+                }
+            }
+        }
+    }
 
-std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error)
+    std::optional<UserDefaultsReading> Run(QString* error);
+
+private:
+    enum class Outcome : std::uint8_t { Kept, NotUtf8, Fault, Unreadable };
+    struct Entry {
+        QString name;         // the key as read, or as its bytes read
+        bool keyRead = false; // name is the key itself
+        Outcome outcome = Outcome::Kept;
+        UserDefaultsValue value;
+        QString why; // of a fault, in words
+    };
+
+    bool Bad(qsizetype i) const { return !mBad.empty() && mBad[std::size_t(i)]; }
+    char At(qsizetype i) const { return i < mSize ? mIn[i] : '\0'; }
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    QString Described(const Fault& fault) const
+    {
+        return fault.at >= mSize ? QStringLiteral("the content ends at byte %1").arg(mSize)
+                                 : QStringLiteral("%1 at byte %2").arg(fault.what).arg(fault.at);
+    }
+
+    bool Fail(const QString& what, qsizetype at)
+    {
+        mFault = Fault{what, at};
+        return false;
+    }
+    bool Cut() { return Fail({}, mSize); }
+    bool IsCut() const { return mFault && mFault->at >= mSize; }
+
+    // Past the blanks, and the bytes that are not UTF-8, from mPos.
+    void Blanks()
+    {
+        for (; mPos < mSize; ++mPos) {
+            const char c = mIn[mPos];
+            if (!Bad(mPos) && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                break;
+            }
+        }
+    }
+
+    bool Value(QJsonValue& out, int depth);
+    bool Container(QJsonValue& out, int depth);
+    bool Text(QString& out);
+    bool Hex4(char16_t& unit, qsizetype escape);
+    bool Word(const char* word, const QJsonValue& value, QJsonValue& out);
+    bool Number(QJsonValue& out);
+
+    void Entries();
+    void ReadEntry();
+    qsizetype Resync(qsizetype from, qsizetype fault) const;
+    QString RawKey(qsizetype open) const;
+
+    const char* const mIn;
+    const qsizetype mSize;
+    std::vector<bool> mBad; // empty when every byte is UTF-8
+    qsizetype mBadCount = 0;
+    qsizetype mBadInEntriesSetAside = 0;
+    qsizetype mPos = 0;
+    std::optional<Fault> mFault;
+    std::vector<Entry> mEntries;
+    QStringList mBetween; // the faults between the entries, in words, in order
+};
+
+bool StoreReader::Value(QJsonValue& out, int depth)
+{
+    if (mPos >= mSize) {
+        return Cut();
+    }
+    switch (mIn[mPos]) {
+    case '{':
+    case '[': return Container(out, depth + 1);
+    case '"': {
+        QString text;
+        if (!Text(text)) {
+            return false;
+        }
+        out = text;
+        return true;
+    }
+    case 't': return Word("true", true, out);
+    case 'f': return Word("false", false, out);
+    case 'n': return Word("null", QJsonValue(QJsonValue::Null), out);
+    default:
+        if (mIn[mPos] == '-' || Digit(mIn[mPos])) {
+            return Number(out);
+        }
+        return Fail(QStringLiteral("a character that begins no value"), mPos);
+    }
+}
+
+// An object or an array, each of its keys once.
+bool StoreReader::Container(QJsonValue& out, int depth)
+{
+    if (depth > UserDefaultsJsonMostDepth) {
+        return Fail(QStringLiteral("nesting deeper than %1 levels").arg(UserDefaultsJsonMostDepth), mPos);
+    }
+    const bool object = mIn[mPos++] == '{';
+    const char close = object ? '}' : ']';
+    QJsonObject members;
+    QJsonArray elements;
+    Blanks();
+    if (At(mPos) == close) {
+        ++mPos;
+        out = object ? QJsonValue(members) : QJsonValue(elements);
+        return true;
+    }
+    for (;;) {
+        Blanks();
+        QString key;
+        if (object) {
+            if (mPos >= mSize) {
+                return Cut();
+            }
+            const qsizetype keyAt = mPos;
+            if (mIn[mPos] != '"') {
+                return Fail(QStringLiteral("a character where a key belongs"), mPos);
+            }
+            if (!Text(key)) {
+                return false;
+            }
+            if (members.contains(key)) {
+                return Fail(QStringLiteral("the key %1 a second time").arg(QuotedInMessage(key)), keyAt);
+            }
+            Blanks();
+            if (mPos >= mSize) {
+                return Cut();
+            }
+            if (mIn[mPos] != ':') {
+                return Fail(QStringLiteral("a character where a colon belongs"), mPos);
+            }
+            ++mPos;
+            Blanks();
+        }
+        QJsonValue value;
+        if (!Value(value, depth)) {
+            return false;
+        }
+        if (object) {
+            members.insert(key, value);
+        } else {
+            elements.append(value);
+        }
+        Blanks();
+        if (mPos >= mSize) {
+            return Cut();
+        }
+        if (mIn[mPos] == close) {
+            ++mPos;
+            out = object ? QJsonValue(members) : QJsonValue(elements);
+            return true;
+        }
+        if (mIn[mPos] != ',') {
+            return Fail(QStringLiteral("a character where a comma belongs"), mPos);
+        }
+        const qsizetype comma = mPos++;
+        Blanks();
+        if (At(mPos) == close && mPos < mSize) {
+            return Fail(QStringLiteral("a comma before the end"), comma);
+        }
+    }
+}
+
+// A text: only the escapes JSON has, a surrogate only in its pair, no control
+// character. A byte that is not UTF-8 is taken as U+FFFD, one for a run.
+bool StoreReader::Text(QString& out)
+{
+    QString text;
+    qsizetype run = ++mPos; // the plain bytes not yet taken
+    const auto take = [&](qsizetype to) {
+        if (to > run) {
+            text += QString::fromUtf8(mIn + run, to - run);
+        }
+    };
+    const auto replacement = [&](qsizetype at) {
+        if (at == 0 || !Bad(at - 1)) {
+            text += QChar(QChar::ReplacementCharacter);
+        }
+    };
+    for (;;) {
+        if (mPos >= mSize) {
+            return Cut();
+        }
+        const auto c = static_cast<unsigned char>(mIn[mPos]);
+        if (Bad(mPos)) {
+            take(mPos);
+            replacement(mPos);
+            run = ++mPos;
+            continue;
+        }
+        if (c == '"') {
+            take(mPos);
+            ++mPos;
+            out = std::move(text);
+            return true;
+        }
+        if (c < 0x20) {
+            return Fail(QStringLiteral("a control character in a text"), mPos);
+        }
+        if (c != '\\') {
+            ++mPos;
+            continue;
+        }
+        take(mPos);
+        const qsizetype escape = mPos++;
+        if (mPos >= mSize) {
+            return Cut();
+        }
+        if (Bad(mPos)) {
+            replacement(mPos);
+            run = ++mPos;
+            continue;
+        }
+        switch (mIn[mPos++]) {
+        case '"': text += u'"'; break;
+        case '\\': text += u'\\'; break;
+        case '/': text += u'/'; break;
+        case 'b': text += u'\b'; break;
+        case 'f': text += u'\f'; break;
+        case 'n': text += u'\n'; break;
+        case 'r': text += u'\r'; break;
+        case 't': text += u'\t'; break;
+        case 'u': {
+            char16_t unit = 0;
+            if (!Hex4(unit, escape)) {
+                return false;
+            }
+            if (QChar::isLowSurrogate(unit)) {
+                return Fail(QStringLiteral("half of a surrogate pair alone"), escape);
+            }
+            if (QChar::isHighSurrogate(unit)) {
+                const qsizetype second = mPos;
+                if (mPos + 2 > mSize && (mPos == mSize || mIn[mPos] == '\\')) {
+                    return Cut();
+                }
+                char16_t low = 0;
+                if (At(mPos) != '\\' || At(mPos + 1) != 'u') {
+                    return Fail(QStringLiteral("half of a surrogate pair alone"), escape);
+                }
+                mPos += 2;
+                if (!Hex4(low, second)) {
+                    return false;
+                }
+                if (!QChar::isLowSurrogate(low)) {
+                    return Fail(QStringLiteral("half of a surrogate pair alone"), escape);
+                }
+                text += QChar(unit);
+                unit = low;
+            }
+            text += QChar(unit);
+            break;
+        }
+        default: return Fail(QStringLiteral("an escape that JSON does not have"), escape);
+        }
+        run = mPos;
+    }
+}
+
+bool StoreReader::Hex4(char16_t& unit, qsizetype escape)
+{
+    unit = 0;
+    for (int i = 0; i < 4; ++i, ++mPos) {
+        if (mPos >= mSize) {
+            return Cut();
+        }
+        const char c = mIn[mPos];
+        int digit = 0;
+        if (Digit(c)) {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return Fail(QStringLiteral("a \\u escape without its four hexadecimal digits"), escape);
+        }
+        unit = char16_t(unit * 16 + digit);
+    }
+    return true;
+}
+
+bool StoreReader::Word(const char* word, const QJsonValue& value, QJsonValue& out)
+{
+    const qsizetype start = mPos;
+    for (; *word; ++word, ++mPos) {
+        if (mPos >= mSize) {
+            return Cut();
+        }
+        if (mIn[mPos] != *word) {
+            return Fail(QStringLiteral("a word that is not true, false or null"), start);
+        }
+    }
+    out = value;
+    return true;
+}
+
+bool StoreReader::Number(QJsonValue& out)
+{
+    const qsizetype start = mPos;
+    const auto digits = [this] {
+        const qsizetype first = mPos;
+        while (mPos < mSize && Digit(mIn[mPos])) {
+            ++mPos;
+        }
+        return mPos > first;
+    };
+    if (mIn[mPos] == '-') {
+        ++mPos;
+    }
+    if (At(mPos) == '0') {
+        ++mPos;
+    } else if (!digits()) {
+        return mPos >= mSize ? Cut() : Fail(QStringLiteral("a number without digits"), start);
+    }
+    if (At(mPos) == '.') {
+        ++mPos;
+        if (!digits()) {
+            return mPos >= mSize ? Cut() : Fail(QStringLiteral("a number without digits after its point"), start);
+        }
+    }
+    if (At(mPos) == 'e' || At(mPos) == 'E') {
+        ++mPos;
+        if (At(mPos) == '+' || At(mPos) == '-') {
+            ++mPos;
+        }
+        if (!digits()) {
+            return mPos >= mSize ? Cut() : Fail(QStringLiteral("a number without digits in its exponent"), start);
+        }
+    }
+    bool ok = false;
+    const double number = QByteArray(mIn + start, mPos - start).toDouble(&ok);
+    if (!ok || !std::isfinite(number)) {
+        return Fail(QStringLiteral("a number out of range"), start);
+    }
+    out = number;
+    return true;
+}
+
+// The object of values at mPos, read entry by entry up to its end or the
+// content's. The faults between the entries (a comma missing or one too
+// many, other bytes) set nothing aside.
+void StoreReader::Entries()
+{
+    ++mPos;
+    bool first = true;
+    qsizetype comma = -1; // the comma after the last entry, if any
+    for (;;) {
+        Blanks();
+        if (mPos >= mSize) {
+            Cut();
+            return;
+        }
+        const char c = mIn[mPos];
+        if (c == '}') {
+            if (comma >= 0) {
+                mBetween << QStringLiteral("a comma before the end of the values at byte %1").arg(comma);
+            }
+            ++mPos;
+            return;
+        }
+        if (c == ',') {
+            if (first || comma >= 0) {
+                mBetween << QStringLiteral("a comma without a value before it at byte %1").arg(mPos);
+            }
+            comma = mPos++;
+            continue;
+        }
+        if (c != '"') {
+            const qsizetype from = mPos;
+            while (mPos < mSize && mIn[mPos] != '"' && mIn[mPos] != ',' && mIn[mPos] != '}') {
+                ++mPos;
+            }
+            mBetween << QStringLiteral("bytes that belong to no value at byte %1").arg(from);
+            continue;
+        }
+        if (!first && comma < 0) {
+            mBetween << QStringLiteral("no comma before the value at byte %1").arg(mPos);
+        }
+        ReadEntry();
+        if (IsCut()) {
+            return;
+        }
+        first = false;
+        comma = -1;
+    }
+}
+
+// One entry of the values, its key at mPos; left at its end, or where the
+// next entry or the end of the values begins after a fault.
+void StoreReader::ReadEntry()
+{
+    const qsizetype start = mPos;
+    mFault.reset();
+    Entry entry;
+    QJsonValue json;
+    QString key;
+    bool read = Text(key);
+    if (read) {
+        entry.name = key;
+        entry.keyRead = true;
+        Blanks();
+        if (mPos >= mSize) {
+            read = Cut();
+        } else if (mIn[mPos] != ':') {
+            read = Fail(QStringLiteral("a character where a colon belongs"), mPos);
+        } else {
+            ++mPos;
+            Blanks();
+            read = Value(json, 2);
+        }
+    } else {
+        entry.name = RawKey(start);
+    }
+    if (!read && !IsCut()) {
+        mPos = Resync(start, mFault->at);
+    }
+    const qsizetype end = std::min(mPos, mSize);
+    qsizetype bad = 0;
+    for (qsizetype i = start; i < end && !mBad.empty(); ++i) {
+        bad += Bad(i) ? 1 : 0;
+    }
+    if (bad > 0) {
+        entry.outcome = Outcome::NotUtf8;
+        mBadInEntriesSetAside += bad;
+    } else if (!read) {
+        entry.outcome = Outcome::Fault;
+        entry.why = QStringLiteral("%1 under %2").arg(Described(*mFault), QuotedInMessage(entry.name));
+    } else if (auto value = FromJson(json)) {
+        entry.value = std::move(*value);
+    } else {
+        entry.outcome = Outcome::Unreadable;
+        entry.why = QStringLiteral("unreadable value under %1").arg(QuotedInMessage(entry.name));
+    }
+    mEntries.push_back(std::move(entry));
+}
+
+// Where the reading takes up again after a fault in the entry that begins at
+// from: the first comma or end of the values after the fault that stands
+// outside the entry's texts and brackets. A text ends at a line end too: the
+// store writes none in a text, so a text cut by a fault ends with its line.
+qsizetype StoreReader::Resync(qsizetype from, qsizetype fault) const
+{
+    qsizetype depth = 0;
+    bool inText = false;
+    for (qsizetype i = from; i < mSize; ++i) {
+        const char c = mIn[i];
+        if (inText) {
+            if (c == '\\' && i + 1 < mSize && mIn[i + 1] != '\n') {
+                ++i;
+            } else if (c == '"' || c == '\n') {
+                inText = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth > 0) {
+                --depth;
+            } else if (c == '}' && i > fault) {
+                return i;
+            }
+        } else if (c == ',' && depth == 0 && i > fault) {
+            return i;
+        }
+    }
+    return mSize;
+}
+
+// The key of a text that does not read, as its bytes read, up to its
+// closing quote, its line's end or the content's.
+QString StoreReader::RawKey(qsizetype open) const
+{
+    QByteArray raw;
+    for (qsizetype i = open + 1; i < mSize && mIn[i] != '"' && mIn[i] != '\n'; ++i) {
+        if (!Bad(i)) {
+            raw += mIn[i];
+            if (mIn[i] == '\\' && i + 1 < mSize && !Bad(i + 1) && mIn[i + 1] != '\n') {
+                raw += mIn[++i];
+            }
+        } else if (i == open + 1 || !Bad(i - 1)) {
+            raw += "\xEF\xBF\xBD";
+        }
+    }
+    return QString::fromUtf8(raw);
+}
+
+std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
 {
     auto fail = [error](const QString& why) -> std::optional<UserDefaultsReading> {
         if (error) {
@@ -581,52 +850,150 @@ std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray&
         }
         return std::nullopt;
     };
-    // Bytes that are not UTF-8 cost only the values that hold them, those
-    // the reader would take too (after a backslash, as a character of Latin-1).
-    QJsonParseError parseError;
-    std::optional<NotUtf8Mending::Result> mended;
-    if (!QUtf8StringView(bytes).isValidUtf8()) {
-        mended = NotUtf8Mending(bytes).Run();
-        if (!mended) {
-            const bool read = !QJsonDocument::fromJson(bytes, &parseError).isNull();
-            return fail(read ? QStringLiteral("bytes not UTF-8 outside the values") : parseError.errorString());
+    std::optional<QString> format;
+    std::optional<QJsonValue> version;
+    bool valuesRead = false;
+    // A fault outside the values: it costs the whole content when it stands
+    // before them.
+    std::optional<Fault> outside;
+    QSet<QString> members;
+    Blanks();
+    if (At(mPos) != '{' || mPos >= mSize) {
+        return fail(mPos >= mSize ? QStringLiteral("no content") : QStringLiteral("not a JSON object"));
+    }
+    ++mPos;
+    for (bool first = true;; first = false) {
+        Blanks();
+        if (first && At(mPos) == '}' && mPos < mSize) {
+            ++mPos;
+            break;
+        }
+        if (mPos >= mSize || mIn[mPos] != '"') {
+            outside = Fault{QStringLiteral("a character where a key belongs"), mPos};
+            break;
+        }
+        const qsizetype keyAt = mPos;
+        QString key;
+        mFault.reset();
+        if (!Text(key)) {
+            outside = mFault;
+            break;
+        }
+        Blanks();
+        if (At(mPos) != ':' || mPos >= mSize) {
+            outside = Fault{QStringLiteral("a character where a colon belongs"), mPos};
+            break;
+        }
+        ++mPos;
+        Blanks();
+        if (members.contains(key)) {
+            outside = Fault{QStringLiteral("the key %1 a second time").arg(QuotedInMessage(key)), keyAt};
+            break;
+        }
+        members.insert(key);
+        if (key == QLatin1String("values") && At(mPos) == '{' && mPos < mSize) {
+            mFault.reset();
+            Entries();
+            valuesRead = true;
+            if (IsCut()) {
+                outside = mFault;
+                break;
+            }
+        } else {
+            QJsonValue value;
+            mFault.reset();
+            if (!Value(value, 1)) {
+                outside = mFault;
+                break;
+            }
+            if (key == QLatin1String("format") && value.isString()) {
+                format = value.toString();
+            } else if (key == QLatin1String("version")) {
+                version = value;
+            }
+        }
+        Blanks();
+        if (At(mPos) == '}' && mPos < mSize) {
+            ++mPos;
+            break;
+        }
+        if (At(mPos) != ',' || mPos >= mSize) {
+            outside = Fault{QStringLiteral("a character where a comma belongs"), mPos};
+            break;
+        }
+        const qsizetype comma = mPos++;
+        Blanks();
+        if (At(mPos) == '}' && mPos < mSize) {
+            outside = Fault{QStringLiteral("a comma before the end of the document"), comma};
+            break;
         }
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(mended ? mended->json : bytes, &parseError);
-    if (doc.isNull()) {
-        return fail(parseError.errorString());
+    if (!outside) {
+        Blanks();
+        if (mPos < mSize) {
+            outside = Fault{QStringLiteral("bytes after the end of the document"), mPos};
+        }
     }
-    const QJsonObject root = doc.object();
-    if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormatName)) {
-        return fail(QStringLiteral("not a user defaults file"));
+    if (format != QLatin1String(kFormatName)) {
+        return fail(outside && !format ? Described(*outside) : QStringLiteral("not a user defaults file"));
     }
-    const QJsonValue content = root.value(QStringLiteral("values"));
-    if (!content.isObject()) {
-        return fail(QStringLiteral("no values"));
+    if (!valuesRead) {
+        return fail(outside ? Described(*outside) : QStringLiteral("no values"));
     }
     UserDefaultsReading reading;
-    reading.otherVersion = root.value(QStringLiteral("version")).toInt(-1) != kFormatVersion;
-    if (mended) {
-        reading.dropped = std::move(mended->cut);
-        reading.droppedNotUtf8 = reading.dropped.size();
-        reading.bytesLeftOut = mended->leftOut;
-    }
-    const QJsonObject o = content.toObject();
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (auto v = FromJson(it.value())) {
-            reading.values.insert(it.key(), *v);
-        } else {
-            reading.dropped << it.key();
+    // A document whose reading stopped before its version is taken as of
+    // this one.
+    reading.otherVersion = version ? version->toInt(-1) != kFormatVersion : !outside;
+    // The faults in the document's order, those bytes that are not UTF-8 cost
+    // named apart.
+    QHash<QString, int> times;
+    for (const Entry& entry : mEntries) {
+        if (entry.keyRead) {
+            ++times[entry.name];
         }
     }
+    QSet<QString> named;
+    QStringList others;
+    for (Entry& entry : mEntries) {
+        const bool repeated = entry.keyRead && times.value(entry.name) > 1;
+        if (entry.outcome == Outcome::NotUtf8) {
+            reading.dropped << entry.name;
+            named.insert(entry.name);
+            continue;
+        }
+        if (entry.outcome == Outcome::Kept && !repeated) {
+            reading.values.insert(entry.name, std::move(entry.value));
+            continue;
+        }
+        if (named.contains(entry.name)) {
+            continue;
+        }
+        named.insert(entry.name);
+        others << entry.name;
+        reading.faults << (entry.outcome != Outcome::Kept
+                               ? entry.why
+                               : QStringLiteral("the key %1 for more than one value").arg(QuotedInMessage(entry.name)));
+    }
+    reading.droppedNotUtf8 = reading.dropped.size();
+    reading.dropped << others;
+    reading.faults << mBetween;
+    if (outside) {
+        reading.faults << Described(*outside);
+    }
+    reading.bytesLeftOut = mBadCount > mBadInEntriesSetAside;
     if (error) {
-        *error = reading.otherVersion ? QStringLiteral("unknown version")
-                 : reading.dropped.size() == reading.droppedNotUtf8
-                     ? QString()
-                     : QStringLiteral("unreadable value under %1")
-                           .arg(QuotedInMessage(reading.dropped.at(reading.droppedNotUtf8)));
+        *error = reading.otherVersion       ? QStringLiteral("unknown version")
+                 : reading.faults.isEmpty() ? QString()
+                                            : reading.faults.first();
     }
     return reading;
+}
+
+} // namespace
+
+std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error)
+{
+    return StoreReader(bytes).Run(error);
 }
 
 std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error)

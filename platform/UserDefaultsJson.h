@@ -30,27 +30,43 @@ UserDefaultsJsonShares UserDefaultsToJsonWithShares(const QMap<QString, UserDefa
 // cannot be read; error, when given, says why.
 std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error = nullptr);
 
-// The values of a store document read one by one: those that read are kept,
-// the keys of the others listed. A document of another version is read the
-// same way and marked. Content with bytes that are not UTF-8 is read the same
-// way too: a value whose entry (its key, its value, or the blanks between
-// them) holds such bytes does not read, and such bytes between the entries
-// and around the document hold no value and are left out; the document's
-// structure and the other values are read as they are.
+// The deepest a store document nests its objects and arrays, the document
+// itself the first level: a value nested deeper does not read.
+inline constexpr int UserDefaultsJsonMostDepth = 1024;
+
+// The values of a store document read one by one, each entry of "values" on
+// its own: those that read are kept, the keys of the others listed. An entry
+// holding a fault of JSON (an escape JSON does not have, a surrogate without
+// its pair, a control character in a text, a number out of range, nesting
+// past UserDefaultsJsonMostDepth, a key twice in one object) does not read,
+// and the reading goes on at the next entry; a key given to more than one
+// entry gives none of their values; the content cut short keeps every entry
+// before the cut. A fault between the entries (a comma missing or one too
+// many, bytes that are no part of an entry) costs no value. A document of
+// another version is read the same way and marked. Content with bytes that
+// are not UTF-8 is read the same way too: a value whose entry (its key, its
+// value, or the blanks between them) holds such bytes does not read, and such
+// bytes between the entries and around the document hold no value and are
+// left out.
 struct UserDefaultsReading {
     QMap<QString, UserDefaultsValue> values;
     // The values not read: first those with bytes that are not UTF-8, in the
     // document's order, each key as it reads with one U+FFFD for each run of
-    // such bytes; then the others.
+    // such bytes; then the others, in the document's order (a key that does
+    // not read as its bytes read).
     QStringList dropped;
     qsizetype droppedNotUtf8 = 0; // how many of dropped come first for such bytes
     bool bytesLeftOut = false;    // such bytes outside every value were left out
     bool otherVersion = false;
-    bool Complete() const { return dropped.isEmpty() && !otherVersion && !bytesLeftOut; }
+    // Each fault but those bytes, in words with the byte it stands at: those
+    // of the values not read, in their order, then those between the entries,
+    // then one around the values.
+    QStringList faults;
+    bool Complete() const { return dropped.isEmpty() && !otherVersion && !bytesLeftOut && faults.isEmpty(); }
 };
-// Nullopt only for content that is not a store document at all. The error
-// names the first value dropped for another reason than bytes that are not
-// UTF-8, or the other version; those bytes the reading itself tells.
+// Nullopt only for content that is not a store document at all (no format
+// read, or a fault before the values). The error names the first fault or
+// the other version; those bytes the reading itself tells.
 std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace Platform

@@ -98,6 +98,10 @@ void UserDefaultsStore::LoadFromBacking()
                 why << QStringLiteral("set aside for bytes that are not UTF-8: %1")
                            .arg(KeysInMessage(reading->dropped.first(reading->droppedNotUtf8), SetAsideLogged));
             }
+            if (const qsizetype others = reading->dropped.size() - reading->droppedNotUtf8; others > 1) {
+                why << QStringLiteral("set aside as unreadable: %1")
+                           .arg(KeysInMessage(reading->dropped.last(others), SetAsideLogged));
+            }
             if (reading->bytesLeftOut) {
                 why << QStringLiteral("bytes that are not UTF-8 outside the values left out");
             }

@@ -64,8 +64,9 @@ public:
     // Reads the backing at once. Every value that reads is kept; when some do
     // not (or the content is of another version), a copy of the content is kept
     // beside it and the store is saved without them at the next Synchronize.
-    // Bytes that are not UTF-8 cost only the values whose entries hold them,
-    // named in the log (UserDefaultsFromJsonKeeping).
+    // A fault in the content (bytes that are not UTF-8, a fault of JSON, a
+    // cut) costs only the values whose entries hold it, every entry before a
+    // cut kept, each value lost named (UserDefaultsFromJsonKeeping).
     // Content whose values would pass UserDefaultsFile::MaxBytes as a save
     // writes them (whatever form the file has) is read the same way, with only
     // the values set aside (and named) that must go for the rest to be

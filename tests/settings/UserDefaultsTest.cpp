@@ -456,13 +456,6 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
              f.open(QIODevice::WriteOnly);
              f.write("{\"format\": \"Tessaly\xA0user defaults\", \"version\": 1, \"values\": {}}");
          }},
-        {"a file cut short in a sequence",
-         [](const QString& p) {
-             QFile f(p);
-             f.open(QIODevice::WriteOnly);
-             f.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {\"k\": "
-                     "{\"kind\": \"string\", \"value\": \"\xE2\x82");
-         }},
         // Past the limit, a file is still read to keep what fits, up to a cap.
         {"larger than the cap",
          [](const QString& p) {
@@ -654,7 +647,8 @@ TEST(UserDefaultsFile, AValueThatCannotBeReadIsDroppedAloneAndTheOldFileKept)
 // left out. Every other value is kept, one copy of the old content is kept
 // however often the store is opened before a save, and the store written
 // back reads whole, those after a backslash too. The same places holding
-// UTF-8 beyond ASCII read whole.
+// UTF-8 beyond ASCII read whole, but after a backslash, which makes no
+// escape of JSON: that value is set aside and named too.
 TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
 {
     using V = Platform::UserDefaultsValue;
@@ -728,9 +722,11 @@ TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
     for (const auto& sequence : sequences) {
         for (const auto& place : places) {
             const bool inEntry = place.in == In::Key || place.in == In::Value;
-            if (sequence.utf8 && (!inEntry || !place.value)) {
-                continue; // no character stands there, or no escape makes one
+            if (sequence.utf8 && !inEntry) {
+                continue; // no character stands there
             }
+            // A backslash before a character of UTF-8 is no escape of JSON.
+            const bool escaped = sequence.utf8 && !place.value;
             SCOPED_TRACE(std::string(sequence.what) + " in " + place.what);
             const QByteArray inText = sequence.bytes + sequence.tail;
             QByteArray content = head + (place.in == In::Parts ? sequence.bytes : QByteArray()) + values;
@@ -744,7 +740,9 @@ TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
             QString named;
             const QString text = QString::fromUtf8(inText);
             const QString key = place.in == In::Key ? u'Z' + text + u'z' : QStringLiteral("Zz");
-            if (sequence.utf8 || !inEntry) {
+            if (escaped) {
+                named = key;
+            } else if (sequence.utf8 || !inEntry) {
                 if (place.value) {
                     kept.insert(key, place.value(text));
                 }
@@ -753,7 +751,7 @@ TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
                 named =
                     place.in == In::Key ? QStringLiteral("Z\uFFFD") + QString::fromLatin1(sequence.tail) + u'z' : key;
             }
-            const bool whole = sequence.utf8;
+            const bool whole = sequence.utf8 && !escaped;
 
             TemporaryConfig config;
             const QString path = config.StoreFile();
@@ -790,8 +788,11 @@ TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
                 EXPECT_EQ(copy.readAll(), content);
                 ASSERT_EQ(log.warnings.size(), 1);
                 EXPECT_TRUE(log.warnings.first().contains(
-                    named.isEmpty() ? QStringLiteral("(bytes that are not UTF-8 outside the values left out)")
-                                    : QStringLiteral("(set aside for bytes that are not UTF-8: \"%1\")").arg(named)))
+                    escaped ? QStringLiteral("an escape that JSON does not have at byte %1 under \"%2\"")
+                                  .arg(content.indexOf("\\" + sequence.bytes))
+                                  .arg(named)
+                    : named.isEmpty() ? QStringLiteral("(bytes that are not UTF-8 outside the values left out)")
+                                      : QStringLiteral("(set aside for bytes that are not UTF-8: \"%1\")").arg(named)))
                     << log.warnings.first().toStdString();
                 if (start == 2) {
                     EXPECT_TRUE(store.Synchronize());
