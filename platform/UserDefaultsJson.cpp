@@ -790,11 +790,33 @@ void StoreReader::ReadEntry()
 }
 
 // Where the reading takes up again after a fault in the entry that begins at
-// from: the first comma or end of the values after the fault that stands
-// outside the entry's texts and brackets. A text ends at a line end too: the
-// store writes none in a text, so a text cut by a fault ends with its line.
+// from: the comma before the next entry, or the next entry or the end of the
+// values where no comma stands before them. In the form a save writes, every
+// entry begins a line of its own at its indentation and no text holds a line
+// end, so the next line that begins an entry or ends the values is taken,
+// whatever the fault did to the texts and brackets before it. Elsewhere, the
+// first comma or end of the values after the fault outside the entry's texts
+// and brackets, a text ending at its line's end too.
 qsizetype StoreReader::Resync(qsizetype from, qsizetype fault) const
 {
+    const QByteArrayView in(mIn, mSize);
+    const QByteArrayView entryLine = "\n        \"";
+    if (from >= 9 && in.sliced(from - 9, 10) == entryLine) {
+        for (qsizetype end = in.indexOf('\n', fault); end >= 0; end = in.indexOf('\n', end + 1)) {
+            const QByteArrayView line = in.sliced(end + 1);
+            const bool entry = line.startsWith(entryLine.sliced(1));
+            if (!entry && !line.startsWith("    }")) {
+                continue;
+            }
+            qsizetype before = end;
+            while (before > fault &&
+                   (in[before] == ' ' || in[before] == '\t' || in[before] == '\n' || in[before] == '\r')) {
+                --before;
+            }
+            return before > fault && in[before] == ',' ? before : end + 1 + (entry ? 8 : 4);
+        }
+        return mSize;
+    }
     qsizetype depth = 0;
     bool inText = false;
     for (qsizetype i = from; i < mSize; ++i) {
@@ -824,17 +846,34 @@ qsizetype StoreReader::Resync(qsizetype from, qsizetype fault) const
     return mSize;
 }
 
-// The key of a text that does not read, as its bytes read, up to its
-// closing quote, its line's end or the content's.
+// The key of a text that does not read, as its bytes read: up to the quote
+// a colon follows, else the first quote, its line's end or the content's.
 QString StoreReader::RawKey(qsizetype open) const
 {
+    qsizetype end = open + 1;
+    qsizetype firstQuote = -1;
+    for (; end < mSize && mIn[end] != '\n'; ++end) {
+        if (mIn[end] != '"') {
+            continue;
+        }
+        if (firstQuote < 0) {
+            firstQuote = end;
+        }
+        qsizetype after = end + 1;
+        while (after < mSize && (mIn[after] == ' ' || mIn[after] == '\t')) {
+            ++after;
+        }
+        if (At(after) == ':') {
+            break;
+        }
+    }
+    if (end >= mSize || mIn[end] != '"') {
+        end = firstQuote >= 0 ? firstQuote : end;
+    }
     QByteArray raw;
-    for (qsizetype i = open + 1; i < mSize && mIn[i] != '"' && mIn[i] != '\n'; ++i) {
+    for (qsizetype i = open + 1; i < end; ++i) {
         if (!Bad(i)) {
             raw += mIn[i];
-            if (mIn[i] == '\\' && i + 1 < mSize && !Bad(i + 1) && mIn[i + 1] != '\n') {
-                raw += mIn[++i];
-            }
         } else if (i == open + 1 || !Bad(i - 1)) {
             raw += "\xEF\xBF\xBD";
         }

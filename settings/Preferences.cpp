@@ -304,25 +304,33 @@ std::optional<LoadNotice> TakeLoadNotice()
         notice.explanation = QStringLiteral("Tessaly starts with its default preferences.");
     } else {
         notice.message = QStringLiteral("Some of your preferences could not be read.");
-        notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
-        if (!problem.setAsideKeys.isEmpty()) {
-            // The box names the first few set aside and counts the rest, so
-            // that it stays within the screen however many there are; the
-            // old file keeps them.
-            const qsizetype named = std::min(problem.setAsideKeys.size(), kSetAsideNamed);
+        // The box names the first few set aside and counts the rest, so that
+        // it stays within the screen however many there are; the old file
+        // keeps them.
+        const auto named = [](const QStringList& keys) {
+            const qsizetype shown = std::min(keys.size(), kSetAsideNamed);
             QStringList quoted;
-            for (qsizetype i = 0; i < named; ++i) {
-                quoted << Platform::QuotedInMessage(problem.setAsideKeys[i]);
+            for (qsizetype i = 0; i < shown; ++i) {
+                quoted << Platform::QuotedInMessage(keys[i]);
             }
             QString list = quoted.join(QStringLiteral(", "));
-            if (const qsizetype others = problem.setAsideKeys.size() - named; others > 0) {
+            if (const qsizetype others = keys.size() - shown; others > 0) {
                 list += QStringLiteral(" and %1 other %2")
                             .arg(Platform::CountInMessage(others),
                                  others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
             }
+            return list;
+        };
+        notice.explanation = problem.droppedKeys.isEmpty() && problem.setAsideKeys.isEmpty()
+                                 ? QStringLiteral("Tessaly keeps every value it could read.")
+                                 : QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
+        if (!problem.droppedKeys.isEmpty()) {
+            notice.explanation += QStringLiteral(" Set aside as unreadable: %1.").arg(named(problem.droppedKeys));
+        }
+        if (!problem.setAsideKeys.isEmpty()) {
             notice.explanation +=
                 QStringLiteral(" Set aside as too large for the %1 bytes the preferences file holds: %2.")
-                    .arg(Platform::CountInMessage(Platform::UserDefaultsFile::MaxBytes), list);
+                    .arg(Platform::CountInMessage(Platform::UserDefaultsFile::MaxBytes), named(problem.setAsideKeys));
         }
     }
     notice.explanation +=

@@ -46,8 +46,8 @@ struct LoadNotice {
     QString message;
     QString explanation;
 };
-// The most values set aside as too large that the notice names, in the order
-// they were set aside; it counts the others.
+// The most values of one reason (unreadable, too large) that the notice
+// names, in the order they were set aside; it counts the others.
 inline constexpr qsizetype kSetAsideNamed = 20;
 std::optional<LoadNotice> TakeLoadNotice();
 void CheckDefaults();

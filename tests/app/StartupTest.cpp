@@ -181,8 +181,8 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
         QDir(QFileInfo(store).absolutePath()).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(told, QStringList{QStringLiteral("Some of your preferences could not be read.|Tessaly uses its defaults "
-                                               "for those and keeps the others. The old preferences file is kept as "
-                                               "\"%1\".")
+                                               "for those and keeps the others. Set aside as unreadable: \"Barcode "
+                                               "Vantrel Format\". The old preferences file is kept as \"%1\".")
                                     .arg(QFileInfo(store).absolutePath() + "/" + kept.first())});
     app.Event_Closing();
     CloseAll();

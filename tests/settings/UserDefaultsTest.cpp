@@ -2,6 +2,7 @@
 // registered defaults, and how it reaches its file.
 #include "SettingsTestSupport.h"
 
+#include "platform/MessageText.h"
 #include "platform/Timer.h"
 
 #include <QCoreApplication>
@@ -813,6 +814,182 @@ TEST(UserDefaultsFile, BytesThatAreNotUtf8CostOnlyTheValueThatHoldsThem)
             EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'|').toStdString();
             EXPECT_EQ(again.CurrentValues().values, kept);
             EXPECT_EQ(copies().size(), whole ? 0 : 1);
+        }
+    }
+}
+
+// One fault in a store written as a save writes it costs only the entry it
+// touches: that value is set aside and named, as the entry's key reads (a key
+// that does not read as its bytes read), every other entry is kept (the
+// licence too when its own entry holds no fault), every entry before a cut is
+// kept, and the save writes the store whole again, which the next start reads
+// without a fault. A fault between the entries costs no value. What is kept
+// and named follows from which entry the fixture damages.
+TEST(UserDefaultsFile, AFaultInTheContentCostsOnlyTheEntryItTouches)
+{
+    using V = Platform::UserDefaultsValue;
+    const QString licence = QStringLiteral("License Agreement 2023");
+    const QMap<QString, V> values = {
+        {QStringLiteral("A First"), V::String(QStringLiteral("alpha"))},
+        {QStringLiteral("Dict"), V::Dictionary({{QStringLiteral("inner"), V::String(QStringLiteral("xray"))},
+                                                {QStringLiteral("n"), V::Integer(5)}})},
+        {licence, V::Boolean(true)},
+        {QStringLiteral("Middle"), V::Integer(-42)},
+        {QStringLiteral("Z Last"), V::String(QStringLiteral("omega"))},
+    };
+    const QByteArray written = Platform::UserDefaultsStore::Serialize(values);
+    // The place of the fault: the entry it stands in, a text of that entry
+    // (its key, for a fault in a key) and a value of it, each found once.
+    const struct Place {
+        const char* what;
+        QString key;
+        QByteArray text;
+        QByteArray value; // empty: a fault in the key
+    } places[] = {
+        {"a value of the first entry", QStringLiteral("A First"), "\"alpha\"", "\"alpha\""},
+        {"a nested dictionary", QStringLiteral("Dict"), "\"xray\"", "\"xray\""},
+        {"the licence's own entry", licence, "\"boolean\"", "true"},
+        {"the key of a middle entry", QStringLiteral("Middle"), "\"Middle\"", ""},
+        {"a value of the last entry", QStringLiteral("Z Last"), "\"omega\"", "\"omega\""},
+    };
+    enum class Shape {
+        InText,         // bytes put before a text's closing quote
+        Value,          // a value replaced
+        NoComma,        // the comma before the value's member left out
+        TrailingComma,  // a comma after the value, before its object's end
+        Repeated,       // the value's member given twice
+        Cut,            // the content ends in the text, after bytes
+        KeyTwice,       // a second entry of the same key
+        NulAfter,       // a NUL after the entry, before the next or the end
+        NoCommaAfter,   // the comma after the entry left out
+        CommaAfterLast, // a comma after the last entry
+    };
+    const struct {
+        const char* what;
+        Shape shape;
+        QByteArray bytes;
+    } shapes[] = {
+        {"\\q", Shape::InText, "\\q"},
+        {"a backslash before a character of UTF-8", Shape::InText, "\\\xC3\xA9"},
+        {"\\u alone", Shape::InText, "\\u"},
+        {"\\u12", Shape::InText, "\\u12"},
+        {"\\uZZZZ", Shape::InText, "\\uZZZZ"},
+        {"\\u12G4", Shape::InText, "\\u12G4"},
+        {"a backslash at the end of a text", Shape::InText, "\\"},
+        {"a lone high surrogate", Shape::InText, "\\uD800"},
+        {"a lone low surrogate", Shape::InText, "\\udc00"},
+        {"a raw control character", Shape::InText, "\x01"},
+        {"a number out of range", Shape::Value, "1e999"},
+        {"nesting past the reader's depth", Shape::Value, QByteArray(1100, '[') + QByteArray(1100, ']')},
+        {"a comma missing in the entry", Shape::NoComma, {}},
+        {"a comma before an object's end", Shape::TrailingComma, {}},
+        {"a repeated member", Shape::Repeated, {}},
+        {"a cut", Shape::Cut, {}},
+        {"a backslash at the end of the file", Shape::Cut, "\\"},
+        {"a key given twice", Shape::KeyTwice, {}},
+        {"a NUL between the entries", Shape::NulAfter, {}},
+        {"a comma missing between the entries", Shape::NoCommaAfter, {}},
+        {"a comma after the last entry", Shape::CommaAfterLast, {}},
+    };
+    for (const auto& shape : shapes) {
+        for (const Place& place : places) {
+            const bool inKey = place.value.isEmpty();
+            const bool last = place.key == values.lastKey();
+            const bool inValue = shape.shape == Shape::Value || shape.shape == Shape::NoComma ||
+                                 shape.shape == Shape::TrailingComma || shape.shape == Shape::Repeated;
+            if ((inValue && inKey) || (shape.shape == Shape::NoCommaAfter && last) ||
+                (shape.shape == Shape::CommaAfterLast && !last)) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(shape.what) + " in " + place.what);
+            const qsizetype text = written.indexOf(place.text);
+            const qsizetype value = inKey ? -1 : written.indexOf(place.value, text);
+            const qsizetype entry = written.indexOf("\"" + place.key.toUtf8() + "\": {");
+            const qsizetype entryEnd = written.indexOf("\n        }", entry) + 10;
+            ASSERT_TRUE(text >= 0 && entry >= 0 && entryEnd > 10 && written.count(place.text) == 1);
+            QByteArray content = written;
+            QMap<QString, V> kept = values;
+            QStringList named = {place.key};
+            switch (shape.shape) {
+            case Shape::InText:
+                content.insert(text + place.text.size() - 1, shape.bytes);
+                if (inKey) {
+                    named = {QString::fromUtf8(place.key.toUtf8() + shape.bytes)};
+                }
+                break;
+            case Shape::Value: content.replace(value, place.value.size(), shape.bytes); break;
+            case Shape::NoComma: content.remove(content.lastIndexOf(',', value), 1); break;
+            case Shape::TrailingComma: content.insert(value + place.value.size(), ','); break;
+            case Shape::Repeated:
+                content.insert(value + place.value.size(),
+                               ", \"value\": " + (place.value == "true" ? QByteArray("false") : "\"other\""));
+                break;
+            case Shape::Cut:
+                // The text's first three characters, then the content ends.
+                content = content.left(text + 4) + shape.bytes;
+                for (auto it = values.begin(); it != values.end(); ++it) {
+                    if (it.key() >= place.key) {
+                        kept.remove(it.key());
+                    }
+                }
+                if (inKey) {
+                    named = {QString::fromUtf8(place.text.mid(1, 3) + shape.bytes)};
+                }
+                break;
+            case Shape::KeyTwice:
+                content.insert(entryEnd, ",\n        \"" + place.key.toUtf8() +
+                                             "\": {\n            \"kind\": \"null\"\n        }");
+                break;
+            case Shape::NulAfter: content.insert(entryEnd + (last ? 0 : 1), QByteArray(1, '\0')); break;
+            case Shape::NoCommaAfter: content.remove(entryEnd, 1); break;
+            case Shape::CommaAfterLast: content.insert(entryEnd, ','); break;
+            }
+            if (shape.shape == Shape::NulAfter || shape.shape == Shape::NoCommaAfter ||
+                shape.shape == Shape::CommaAfterLast) {
+                named.clear(); // between the entries: no value touched
+            } else {
+                kept.remove(place.key);
+            }
+            ASSERT_NE(content, written);
+
+            TemporaryConfig config;
+            const QString path = config.StoreFile();
+            const QString folder = QFileInfo(path).absolutePath();
+            QDir().mkpath(folder);
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_EQ(f.write(content), content.size());
+            }
+            EXPECT_FALSE(Platform::UserDefaultsStore::Deserialize(content).has_value());
+            {
+                SettingsTest::LogCapture log;
+                Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(path));
+                EXPECT_EQ(store.CurrentValues().values, kept);
+                ASSERT_TRUE(store.Problem().has_value());
+                EXPECT_FALSE(store.Problem()->wholeContent);
+                EXPECT_EQ(store.Problem()->droppedKeys, named);
+                QFile copy(store.Problem()->keptAt);
+                ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << store.Problem()->keptAt.toStdString();
+                EXPECT_EQ(copy.readAll(), content);
+                ASSERT_EQ(log.warnings.size(), 1);
+                for (const QString& key : named) {
+                    EXPECT_TRUE(log.warnings.first().contains(Platform::QuotedInMessage(key)))
+                        << log.warnings.first().toStdString();
+                }
+                EXPECT_TRUE(store.Synchronize());
+            }
+            // The second start reads the store whole, as a save writes it.
+            QFile saved(path);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll(), Platform::UserDefaultsStore::Serialize(kept));
+            SettingsTest::LogCapture log;
+            Platform::UserDefaultsStore again(std::make_shared<Platform::UserDefaultsFile>(path));
+            EXPECT_FALSE(again.Problem().has_value());
+            EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'|').toStdString();
+            EXPECT_EQ(again.CurrentValues().values, kept);
+            EXPECT_EQ(again.CurrentValues().values.contains(licence), kept.contains(licence));
+            EXPECT_EQ(QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files).size(), 1);
         }
     }
 }
