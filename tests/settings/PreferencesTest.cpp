@@ -733,6 +733,75 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
     }
 }
 
+// A fault in one entry of the store costs only that value: the licence is
+// kept unless its own entry holds the fault (a member given twice is never
+// read as its last value), the notice names the value set aside, and the next
+// start reads the store the save wrote whole, with nothing to tell.
+TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
+{
+    const QString ean = QStringLiteral("EAN-13 Settings");
+    struct Case {
+        const char* what;
+        QByteArray from; // in the form a save writes
+        QByteArray to;
+        QString named;
+    };
+    const Case cases[] = {
+        {"a backslash before a character of UTF-8 in a text", "\"value\": \"JVNF\"", "\"value\": \"a\\\xC3\xA9z\"",
+         ean},
+        {"the licence's member given twice", "\"value\": true", "\"value\": true, \"value\": false",
+         QStringLiteral("License Agreement 2023")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryConfig own;
+        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        QMap<QString, Platform::UserDefaultsValue> values;
+        values.insert(QStringLiteral("License Agreement 2023"), Platform::UserDefaultsValue::Boolean(true));
+        values.insert(ean, Platform::UserDefaultsValue::String(QStringLiteral("JVNF")));
+        QByteArray content = Platform::UserDefaultsStore::Serialize(values);
+        ASSERT_EQ(content.count(c.from), 1);
+        content.replace(c.from, c.to);
+        WriteFile(own.StoreFile(), content);
+        const bool licenceKept = !c.named.startsWith(QStringLiteral("License"));
+        const QString folder = QFileInfo(own.StoreFile()).absolutePath();
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            backing = std::make_shared<CountingBacking>(own.StoreFile());
+            P::SetStoreFactoryForTesting([b = backing] {
+                return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+            });
+            P::Load();
+            EXPECT_EQ(P::LicenseAgreement2023(), licenceKept);
+            EXPECT_EQ(P::Prefs()->StringValue(ean), licenceKept ? QString() : QStringLiteral("JVNF"));
+            const auto notice = P::TakeLoadNotice();
+            const QStringList kept =
+                QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+            ASSERT_EQ(kept.size(), 1);
+            if (start == 2) {
+                EXPECT_FALSE(notice.has_value());
+                continue;
+            }
+            ASSERT_TRUE(notice.has_value());
+            EXPECT_EQ(notice->message, QStringLiteral("Some of your preferences could not be read."));
+            EXPECT_EQ(notice->explanation,
+                      QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as "
+                                     "unreadable: \"%1\". The old preferences file is kept as \"%2\".")
+                          .arg(c.named, folder + QLatin1Char('/') + kept.first()));
+            // Saved as it was read, without the value set aside.
+            P::Save();
+            QFile file(own.StoreFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const auto saved = Platform::UserDefaultsStore::Deserialize(file.readAll());
+            ASSERT_TRUE(saved.has_value());
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                EXPECT_EQ(saved->value(it.key()), it.key() == c.named ? Platform::UserDefaultsValue() : it.value())
+                    << it.key().toStdString();
+            }
+        }
+    }
+}
+
 // A store an earlier version wrote past the file's limit of 16 MiB keeps at
 // the next start every value that fits, sets aside the one that does not and
 // names it, keeps the old file beside it, and is written again within the
