@@ -318,6 +318,8 @@ TEST(StoreKinds, TheSavedFileIsTheIndentedDocumentAndEachValueTakesItsShare)
         QString(QChar(0xD800)) + QStringLiteral("lone") + QChar(0xDFFF),
         QStringLiteral("high at the end ") + QChar(0xDBFF),
     };
+    // The values as the store that saved them holds them.
+    QMap<QString, Platform::UserDefaultsValue> values;
     {
         NSUserDefaults store;
         WriteAll(store);
@@ -328,6 +330,7 @@ TEST(StoreKinds, TheSavedFileIsTheIndentedDocumentAndEachValueTakesItsShare)
         store.SetStringArrayValue(QStringLiteral("Empty array"), A<QString>({}));
         store.SetDictionaryValue(QStringLiteral("Empty dictionary"), std::make_shared<Dictionary>());
         store.Save();
+        values = store.Store()->CurrentValues().values;
     }
     QFile file(config.StoreFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -337,8 +340,6 @@ TEST(StoreKinds, TheSavedFileIsTheIndentedDocumentAndEachValueTakesItsShare)
     ASSERT_FALSE(document.isNull()) << error.errorString().toStdString();
     EXPECT_EQ(document.toJson(QJsonDocument::Indented).toStdString(), saved.toStdString());
 
-    const Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
-    const auto values = store.CurrentValues().values;
     const auto written = Platform::UserDefaultsToJsonWithShares(values);
     EXPECT_TRUE(written.json == saved);
     ASSERT_EQ(qsizetype(written.shares.size()), values.size());
