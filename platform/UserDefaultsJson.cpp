@@ -2,9 +2,6 @@
 
 #include "platform/MessageText.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QUtf8StringView>
 
@@ -187,81 +184,116 @@ private:
     QByteArray& mOut;
 };
 
-std::optional<UserDefaultsValue> FromJson(const QJsonValue& json)
+// A JSON value as the store's reader reads it, an object's members in their
+// order.
+struct Json {
+    enum class Type : std::uint8_t { Null, Boolean, Number, Text, Array, Object };
+    Type type = Type::Null;
+    bool boolean = false;
+    double number = 0;
+    QString text;
+    std::vector<Json> elements;
+    std::vector<std::pair<QString, Json>> members;
+
+    const Json* Member(QLatin1StringView key) const
+    {
+        for (const auto& member : members) {
+            if (member.first == key) {
+                return &member.second;
+            }
+        }
+        return nullptr;
+    }
+    // The text of a member that is one; empty otherwise.
+    QString TextOf(QLatin1StringView key) const
+    {
+        const Json* member = Member(key);
+        return member && member->type == Type::Text ? member->text : QString();
+    }
+};
+
+std::optional<UserDefaultsValue> FromJson(const Json& json)
 {
     using V = UserDefaultsValue;
-    if (!json.isObject()) {
+    using T = Json::Type;
+    if (json.type != T::Object) {
         return std::nullopt;
     }
-    const QJsonObject o = json.toObject();
-    const QString kind = o.value(QStringLiteral("kind")).toString();
-    const QJsonValue value = o.value(QStringLiteral("value"));
+    const QString kind = json.TextOf(QLatin1StringView("kind"));
+    const Json* value = json.Member(QLatin1StringView("value"));
+    const QString text = json.TextOf(QLatin1StringView("value"));
+    const bool isText = value && value->type == T::Text;
     bool ok = false;
     if (kind == QLatin1String("null")) {
         return V();
     }
     if (kind == QLatin1String("boolean")) {
-        return value.isBool() ? std::optional<V>(V::Boolean(value.toBool())) : std::nullopt;
+        return value && value->type == T::Boolean ? std::optional<V>(V::Boolean(value->boolean)) : std::nullopt;
     }
     if (kind == QLatin1String("integer")) {
-        const qlonglong n = value.toString().toLongLong(&ok);
+        const qlonglong n = text.toLongLong(&ok);
         return ok ? std::optional<V>(V::Integer(n)) : std::nullopt;
     }
     if (kind == QLatin1String("unsigned")) {
-        const qulonglong n = value.toString().toULongLong(&ok);
+        const qulonglong n = text.toULongLong(&ok);
         return ok ? std::optional<V>(V::Unsigned(n)) : std::nullopt;
     }
     if (kind == QLatin1String("real")) {
-        const double d = value.toString().toDouble(&ok);
+        const double d = text.toDouble(&ok);
         return ok ? std::optional<V>(V::Real(d)) : std::nullopt;
     }
     if (kind == QLatin1String("string") || kind == QLatin1String("url") || kind == QLatin1String("file")) {
-        if (!value.isString()) {
+        if (!isText) {
             return std::nullopt;
         }
         if (kind == QLatin1String("string")) {
-            return V::String(value.toString());
+            return V::String(text);
         }
-        return kind == QLatin1String("url") ? V::URL(value.toString()) : V::File(value.toString());
+        return kind == QLatin1String("url") ? V::URL(text) : V::File(text);
     }
     if (kind == QLatin1String("data")) {
-        if (!value.isString()) {
+        if (!isText) {
             return std::nullopt;
         }
-        auto decoded =
-            QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         return decoded ? std::optional<V>(V::Data(*decoded)) : std::nullopt;
     }
     if (kind == QLatin1String("date")) {
-        const QDateTime d = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+        const QDateTime d = QDateTime::fromString(text, Qt::ISODateWithMs);
         return d.isValid() ? std::optional<V>(V::Date(d)) : std::nullopt;
     }
     if (kind == QLatin1String("array")) {
-        if (!value.isArray()) {
+        if (!value || value->type != T::Array) {
             return std::nullopt;
         }
         std::vector<V> elements;
-        for (const auto& e : value.toArray()) {
+        elements.reserve(value->elements.size());
+        for (const Json& e : value->elements) {
             auto element = FromJson(e);
             if (!element) {
                 return std::nullopt;
             }
-            elements.push_back(*element);
+            elements.push_back(std::move(*element));
         }
         return V::Array(std::move(elements));
     }
     if (kind == QLatin1String("dictionary")) {
-        if (!value.isArray()) {
+        if (!value || value->type != T::Array) {
             return std::nullopt;
         }
         V::Entries entries;
-        for (const auto& e : value.toArray()) {
-            const QJsonObject entry = e.toObject();
-            auto v = FromJson(entry.value(QStringLiteral("value")));
-            if (!entry.value(QStringLiteral("key")).isString() || !v) {
+        entries.reserve(value->elements.size());
+        for (const Json& e : value->elements) {
+            const Json* key = e.Member(QLatin1StringView("key"));
+            const Json* entryValue = e.Member(QLatin1StringView("value"));
+            if (!key || key->type != T::Text || !entryValue) {
                 return std::nullopt;
             }
-            entries.emplace_back(entry.value(QStringLiteral("key")).toString(), *v);
+            auto v = FromJson(*entryValue);
+            if (!v) {
+                return std::nullopt;
+            }
+            entries.emplace_back(key->text, std::move(*v));
         }
         return V::Dictionary(std::move(entries));
     }
@@ -386,6 +418,13 @@ private:
     // Past the blanks, and the bytes that are not UTF-8, from mPos.
     void Blanks()
     {
+        const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+        if (mBad.empty()) {
+            while (mPos < mSize && blank(mIn[mPos])) {
+                ++mPos;
+            }
+            return;
+        }
         for (; mPos < mSize; ++mPos) {
             const char c = mIn[mPos];
             if (!Bad(mPos) && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
@@ -394,12 +433,12 @@ private:
         }
     }
 
-    bool Value(QJsonValue& out, int depth);
-    bool Container(QJsonValue& out, int depth);
+    bool Value(Json& out, int depth);
+    bool Container(Json& out, int depth);
     bool Text(QString& out);
     bool Hex4(char16_t& unit, qsizetype escape);
-    bool Word(const char* word, const QJsonValue& value, QJsonValue& out);
-    bool Number(QJsonValue& out);
+    bool Word(const char* word, Json::Type type, bool boolean, Json& out);
+    bool Number(Json& out);
 
     void Entries();
     void ReadEntry();
@@ -417,7 +456,7 @@ private:
     QStringList mBetween; // the faults between the entries, in words, in order
 };
 
-bool StoreReader::Value(QJsonValue& out, int depth)
+bool StoreReader::Value(Json& out, int depth)
 {
     if (mPos >= mSize) {
         return Cut();
@@ -425,17 +464,10 @@ bool StoreReader::Value(QJsonValue& out, int depth)
     switch (mIn[mPos]) {
     case '{':
     case '[': return Container(out, depth + 1);
-    case '"': {
-        QString text;
-        if (!Text(text)) {
-            return false;
-        }
-        out = text;
-        return true;
-    }
-    case 't': return Word("true", true, out);
-    case 'f': return Word("false", false, out);
-    case 'n': return Word("null", QJsonValue(QJsonValue::Null), out);
+    case '"': out.type = Json::Type::Text; return Text(out.text);
+    case 't': return Word("true", Json::Type::Boolean, true, out);
+    case 'f': return Word("false", Json::Type::Boolean, false, out);
+    case 'n': return Word("null", Json::Type::Null, false, out);
     default:
         if (mIn[mPos] == '-' || Digit(mIn[mPos])) {
             return Number(out);
@@ -445,24 +477,25 @@ bool StoreReader::Value(QJsonValue& out, int depth)
 }
 
 // An object or an array, each of its keys once.
-bool StoreReader::Container(QJsonValue& out, int depth)
+bool StoreReader::Container(Json& out, int depth)
 {
     if (depth > UserDefaultsJsonMostDepth) {
         return Fail(QStringLiteral("nesting deeper than %1 levels").arg(UserDefaultsJsonMostDepth), mPos);
     }
     const bool object = mIn[mPos++] == '{';
     const char close = object ? '}' : ']';
-    QJsonObject members;
-    QJsonArray elements;
+    out.type = object ? Json::Type::Object : Json::Type::Array;
+    // The keys of a large object looked up in a set, of a small one in turn.
+    constexpr std::size_t fewMembers = 8;
+    QSet<QString> keys;
     Blanks();
     if (At(mPos) == close) {
         ++mPos;
-        out = object ? QJsonValue(members) : QJsonValue(elements);
         return true;
     }
     for (;;) {
         Blanks();
-        QString key;
+        Json* value = nullptr;
         if (object) {
             if (mPos >= mSize) {
                 return Cut();
@@ -471,11 +504,24 @@ bool StoreReader::Container(QJsonValue& out, int depth)
             if (mIn[mPos] != '"') {
                 return Fail(QStringLiteral("a character where a key belongs"), mPos);
             }
+            QString key;
             if (!Text(key)) {
                 return false;
             }
-            if (members.contains(key)) {
+            if (out.members.size() == fewMembers) {
+                for (const auto& member : out.members) {
+                    keys.insert(member.first);
+                }
+            }
+            const bool repeated = out.members.size() < fewMembers
+                                      ? std::any_of(out.members.cbegin(), out.members.cend(),
+                                                    [&key](const auto& member) { return member.first == key; })
+                                      : keys.contains(key);
+            if (repeated) {
                 return Fail(QStringLiteral("the key %1 a second time").arg(QuotedInMessage(key)), keyAt);
+            }
+            if (out.members.size() >= fewMembers) {
+                keys.insert(key);
             }
             Blanks();
             if (mPos >= mSize) {
@@ -486,15 +532,12 @@ bool StoreReader::Container(QJsonValue& out, int depth)
             }
             ++mPos;
             Blanks();
-        }
-        QJsonValue value;
-        if (!Value(value, depth)) {
-            return false;
-        }
-        if (object) {
-            members.insert(key, value);
+            value = &out.members.emplace_back(std::move(key), Json()).second;
         } else {
-            elements.append(value);
+            value = &out.elements.emplace_back();
+        }
+        if (!Value(*value, depth)) {
+            return false;
         }
         Blanks();
         if (mPos >= mSize) {
@@ -502,7 +545,6 @@ bool StoreReader::Container(QJsonValue& out, int depth)
         }
         if (mIn[mPos] == close) {
             ++mPos;
-            out = object ? QJsonValue(members) : QJsonValue(elements);
             return true;
         }
         if (mIn[mPos] != ',') {
@@ -553,7 +595,20 @@ bool StoreReader::Text(QString& out)
             return Fail(QStringLiteral("a control character in a text"), mPos);
         }
         if (c != '\\') {
-            ++mPos;
+            // The run of plain bytes, at once.
+            const auto* const bytes = reinterpret_cast<const unsigned char*>(mIn);
+            const auto plain = [bytes](qsizetype i) { return bytes[i] >= 0x20 && bytes[i] != '"' && bytes[i] != '\\'; };
+            qsizetype i = mPos + 1;
+            if (mBad.empty()) {
+                while (i < mSize && plain(i)) {
+                    ++i;
+                }
+            } else {
+                while (i < mSize && plain(i) && !mBad[std::size_t(i)]) {
+                    ++i;
+                }
+            }
+            mPos = i;
             continue;
         }
         take(mPos);
@@ -634,7 +689,7 @@ bool StoreReader::Hex4(char16_t& unit, qsizetype escape)
     return true;
 }
 
-bool StoreReader::Word(const char* word, const QJsonValue& value, QJsonValue& out)
+bool StoreReader::Word(const char* word, Json::Type type, bool boolean, Json& out)
 {
     const qsizetype start = mPos;
     for (; *word; ++word, ++mPos) {
@@ -645,11 +700,12 @@ bool StoreReader::Word(const char* word, const QJsonValue& value, QJsonValue& ou
             return Fail(QStringLiteral("a word that is not true, false or null"), start);
         }
     }
-    out = value;
+    out.type = type;
+    out.boolean = boolean;
     return true;
 }
 
-bool StoreReader::Number(QJsonValue& out)
+bool StoreReader::Number(Json& out)
 {
     const qsizetype start = mPos;
     const auto digits = [this] {
@@ -687,7 +743,8 @@ bool StoreReader::Number(QJsonValue& out)
     if (!ok || !std::isfinite(number)) {
         return Fail(QStringLiteral("a number out of range"), start);
     }
-    out = number;
+    out.type = Json::Type::Number;
+    out.number = number;
     return true;
 }
 
@@ -747,7 +804,7 @@ void StoreReader::ReadEntry()
     const qsizetype start = mPos;
     mFault.reset();
     Entry entry;
-    QJsonValue json;
+    Json json;
     QString key;
     bool read = Text(key);
     if (read) {
@@ -890,7 +947,7 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
         return std::nullopt;
     };
     std::optional<QString> format;
-    std::optional<QJsonValue> version;
+    std::optional<Json> version;
     bool valuesRead = false;
     // A fault outside the values: it costs the whole content when it stands
     // before them.
@@ -939,16 +996,16 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
                 break;
             }
         } else {
-            QJsonValue value;
+            Json value;
             mFault.reset();
             if (!Value(value, 1)) {
                 outside = mFault;
                 break;
             }
-            if (key == QLatin1String("format") && value.isString()) {
-                format = value.toString();
+            if (key == QLatin1String("format") && value.type == Json::Type::Text) {
+                format = value.text;
             } else if (key == QLatin1String("version")) {
-                version = value;
+                version = std::move(value);
             }
         }
         Blanks();
@@ -982,7 +1039,8 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     UserDefaultsReading reading;
     // A document whose reading stopped before its version is taken as of
     // this one.
-    reading.otherVersion = version ? version->toInt(-1) != kFormatVersion : !outside;
+    reading.otherVersion =
+        version ? version->type != Json::Type::Number || version->number != kFormatVersion : !outside;
     // The faults in the document's order, those bytes that are not UTF-8 cost
     // named apart.
     QHash<QString, int> times;
