@@ -599,6 +599,24 @@ TEST(UserDefaultsFile, AValueThatCannotBeReadIsDroppedAloneAndTheOldFileKept)
         {"an unknown format version",
          "{\"format\": \"Tessaly user defaults\", \"version\": 7, \"values\": {" + good + "}}",
          {}},
+        // Faults of JSON in a store on one line, as other tools write it.
+        {"an escape JSON does not have, before a value that reads",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {\"n\": {\"kind\": \"string\", "
+         "\"value\": \"a\\qb\"}, " +
+             good + "}}",
+         {"n"}},
+        {"a key given twice around the others",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {\"n\": {\"kind\": \"null\"}, " + good +
+             ", \"n\": {\"kind\": \"boolean\", \"value\": true}}}",
+         {"n"}},
+        {"a NUL and a comma too many between the values",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {" + good + QByteArray(",\0 ", 3) +
+             "\"n\": {\"kind\": \"null\"},}}",
+         {}},
+        {"the content cut in the last value",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {" + good +
+             ", \"n\": {\"kind\": \"integer\", \"value\": \"4",
+         {"n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
