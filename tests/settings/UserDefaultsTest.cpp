@@ -4,6 +4,7 @@
 
 #include "platform/MessageText.h"
 #include "platform/Timer.h"
+#include "platform/UserDefaultsJson.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1009,6 +1010,61 @@ TEST(UserDefaultsFile, AFaultInTheContentCostsOnlyTheEntryItTouches)
             EXPECT_EQ(again.CurrentValues().values.contains(licence), kept.contains(licence));
             EXPECT_EQ(QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files).size(), 1);
         }
+    }
+}
+
+// A store cut at any byte, as a full disk or a crash leaves it: every entry
+// wholly before the cut is read, the one the cut falls in is set aside and
+// named (by the part of its key before the cut, when the cut is in the key),
+// none after it is; a cut before the values leaves no store. The entries'
+// places are found in the document a save writes.
+TEST(UserDefaultsFile, EveryCutKeepsEachEntryBeforeItAndNamesTheOneItFallsIn)
+{
+    using V = Platform::UserDefaultsValue;
+    const QMap<QString, V> values = {
+        {QStringLiteral("A First"), V::String(QStringLiteral("Gr\u00FC\u00DFe \U0001F600"))},
+        {QStringLiteral("Dict"), V::Dictionary({{QStringLiteral("inner"), V::Array({V::Integer(-1), V()})}})},
+        {QStringLiteral("License Agreement 2023"), V::Boolean(true)},
+        {QStringLiteral("Z Last"), V::Data(QByteArray("\x00\x01\xFF", 3))},
+    };
+    const QByteArray written = Platform::UserDefaultsStore::Serialize(values);
+    struct Span {
+        QString key;
+        qsizetype start; // the key's opening quote
+        qsizetype end;   // past the entry's closing brace
+    };
+    std::vector<Span> spans;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const qsizetype start = written.indexOf("\n        \"" + it.key().toUtf8() + "\": {") + 9;
+        const qsizetype end = written.indexOf("\n        }", start) + 10;
+        ASSERT_TRUE(start > 9 && end > start);
+        spans.push_back({it.key(), start, end});
+    }
+    const qsizetype valuesOpen = written.indexOf("\"values\": {") + 10;
+    const qsizetype documentEnd = written.lastIndexOf('}') + 1;
+    for (qsizetype cut = 0; cut < written.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(written.left(cut));
+        if (cut <= valuesOpen) {
+            EXPECT_FALSE(reading.has_value());
+            continue;
+        }
+        ASSERT_TRUE(reading.has_value());
+        QMap<QString, V> kept;
+        QStringList named;
+        for (const Span& span : spans) {
+            if (span.end <= cut) {
+                kept.insert(span.key, values.value(span.key));
+            } else if (span.start < cut) {
+                const qsizetype keyEnd = span.start + 1 + span.key.toUtf8().size();
+                named << (cut > keyEnd ? span.key
+                                       : QString::fromUtf8(written.mid(span.start + 1, cut - span.start - 1)));
+            }
+        }
+        EXPECT_EQ(reading->values, kept);
+        EXPECT_EQ(reading->dropped, named);
+        EXPECT_FALSE(reading->otherVersion);
+        EXPECT_EQ(reading->Complete(), cut >= documentEnd);
     }
 }
 
