@@ -735,8 +735,9 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
 
 // A fault in one entry of the store costs only that value: the licence is
 // kept unless its own entry holds the fault (a member given twice is never
-// read as its last value), the notice names the value set aside, and the next
-// start reads the store the save wrote whole, with nothing to tell.
+// read as its last value), the notice names the value set aside (a fault
+// between the values costs none), and the next start reads the store the
+// save wrote whole, with nothing to tell.
 TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
 {
     const QString ean = QStringLiteral("EAN-13 Settings");
@@ -751,6 +752,7 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
          ean},
         {"the licence's member given twice", "\"value\": true", "\"value\": true, \"value\": false",
          QStringLiteral("License Agreement 2023")},
+        {"a comma missing between the two values", "},\n        \"License", "}\n        \"License", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -763,7 +765,7 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
         ASSERT_EQ(content.count(c.from), 1);
         content.replace(c.from, c.to);
         WriteFile(own.StoreFile(), content);
-        const bool licenceKept = !c.named.startsWith(QStringLiteral("License"));
+        const bool licenceKept = c.named != QStringLiteral("License Agreement 2023");
         const QString folder = QFileInfo(own.StoreFile()).absolutePath();
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE(start);
@@ -773,7 +775,7 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
             });
             P::Load();
             EXPECT_EQ(P::LicenseAgreement2023(), licenceKept);
-            EXPECT_EQ(P::Prefs()->StringValue(ean), licenceKept ? QString() : QStringLiteral("JVNF"));
+            EXPECT_EQ(P::Prefs()->StringValue(ean), c.named == ean ? QString() : QStringLiteral("JVNF"));
             const auto notice = P::TakeLoadNotice();
             const QStringList kept =
                 QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
@@ -784,10 +786,15 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
             }
             ASSERT_TRUE(notice.has_value());
             EXPECT_EQ(notice->message, QStringLiteral("Some of your preferences could not be read."));
+            const QString keptAt = folder + QLatin1Char('/') + kept.first();
             EXPECT_EQ(notice->explanation,
-                      QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as "
-                                     "unreadable: \"%1\". The old preferences file is kept as \"%2\".")
-                          .arg(c.named, folder + QLatin1Char('/') + kept.first()));
+                      c.named.isEmpty()
+                          ? QStringLiteral("Tessaly keeps every value it could read. The old preferences file is "
+                                           "kept as \"%1\".")
+                                .arg(keptAt)
+                          : QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as "
+                                           "unreadable: \"%1\". The old preferences file is kept as \"%2\".")
+                                .arg(c.named, keptAt));
             // Saved as it was read, without the value set aside.
             P::Save();
             QFile file(own.StoreFile());
