@@ -315,8 +315,8 @@ TEST(StoreKinds, TheSavedFileIsTheIndentedDocumentAndEachValueTakesItsShare)
         QStringLiteral("quote \" backslash \\ slash /"),
         QString::fromLatin1("\x01\x1f\x7f\b\f\n\r\t"),
         QStringLiteral("Grüße 漢字 😀"),
-        QString(QChar(0xD800)) + QStringLiteral("lone") + QChar(0xDFFF),
-        QStringLiteral("high at the end ") + QChar(0xDBFF),
+        QString(QChar(0xD83D)) + QChar(0xDE00) + QStringLiteral(" pairs at both ends ") + QChar(0xDBFF) + QChar(0xDFFF),
+        QString(QChar(0xD7FF)) + QChar(0xE000) + QChar(0xFFFD) + QChar(0xFFFF),
     };
     // The values as the store that saved them holds them.
     QMap<QString, Platform::UserDefaultsValue> values;
@@ -339,6 +339,11 @@ TEST(StoreKinds, TheSavedFileIsTheIndentedDocumentAndEachValueTakesItsShare)
     const QJsonDocument document = QJsonDocument::fromJson(saved, &error);
     ASSERT_FALSE(document.isNull()) << error.errorString().toStdString();
     EXPECT_EQ(document.toJson(QJsonDocument::Indented).toStdString(), saved.toStdString());
+
+    // What the save wrote reads back whole.
+    const Platform::UserDefaultsStore reloaded(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
+    EXPECT_FALSE(reloaded.Problem());
+    EXPECT_TRUE(reloaded.CurrentValues().values == values);
 
     const auto written = Platform::UserDefaultsToJsonWithShares(values);
     EXPECT_TRUE(written.json == saved);
