@@ -38,8 +38,9 @@ QString KindName(UserDefaultsValue::Kind kind)
 // The document written straight from the values, in the form QJsonDocument
 // gives it indented: four blanks a level, a blank after each colon, an
 // object's keys in order, an empty object or array still over two lines,
-// texts in UTF-8 with the quote, the backslash and the controls escaped (and
-// a surrogate without its pair as a \u escape in lower-case hexadecimal).
+// texts in UTF-8 with the quote, the backslash and the controls escaped (a
+// surrogate without its pair, which UserDefaultsJsonRefusal keeps out of the
+// store, as a \u escape in lower-case hexadecimal).
 class IndentedWriter {
 public:
     explicit IndentedWriter(QByteArray& out) : mOut(out) {}
@@ -301,6 +302,87 @@ std::optional<UserDefaultsValue> FromJson(const Json& json)
 }
 
 } // namespace
+
+namespace {
+
+bool HoldsHalfPairAlone(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSurrogate()) {
+            continue;
+        }
+        if (!text[i].isHighSurrogate() || i + 1 == text.size() || !text[i + 1].isLowSurrogate()) {
+            return true;
+        }
+        ++i;
+    }
+    return false;
+}
+
+enum class Unwritable : std::uint8_t { None, HalfPair, TooDeep };
+
+// What of the value, its object at level depth of the document, does not
+// read back: the walk goes no deeper than the reader reads.
+Unwritable FirstUnwritable(const UserDefaultsValue& value, int depth)
+{
+    using K = UserDefaultsValue::Kind;
+    if (depth > UserDefaultsJsonMostDepth) {
+        return Unwritable::TooDeep;
+    }
+    switch (value.ValueKind()) {
+    case K::String:
+    case K::URL:
+    case K::File: return HoldsHalfPairAlone(value.Text()) ? Unwritable::HalfPair : Unwritable::None;
+    case K::Array:
+        // Its list a level down, each element's object two.
+        if (depth + 1 > UserDefaultsJsonMostDepth) {
+            return Unwritable::TooDeep;
+        }
+        for (const auto& element : value.Elements()) {
+            if (const Unwritable fault = FirstUnwritable(element, depth + 2); fault != Unwritable::None) {
+                return fault;
+            }
+        }
+        return Unwritable::None;
+    case K::Dictionary:
+        // Its list of pairs a level down, each pair two, each pair's value three.
+        if (depth + 1 > UserDefaultsJsonMostDepth) {
+            return Unwritable::TooDeep;
+        }
+        for (const auto& [key, entry] : value.DictionaryEntries()) {
+            if (depth + 2 > UserDefaultsJsonMostDepth) {
+                return Unwritable::TooDeep;
+            }
+            if (HoldsHalfPairAlone(key)) {
+                return Unwritable::HalfPair;
+            }
+            if (const Unwritable fault = FirstUnwritable(entry, depth + 3); fault != Unwritable::None) {
+                return fault;
+            }
+        }
+        return Unwritable::None;
+    default: return Unwritable::None;
+    }
+}
+
+} // namespace
+
+QString UserDefaultsJsonRefusal(const QString& key, const UserDefaultsValue& value)
+{
+    if (HoldsHalfPairAlone(key)) {
+        return QStringLiteral("its key holds half of a surrogate pair alone, which the preferences file cannot hold");
+    }
+    // The document, its values, then the entry's object.
+    switch (FirstUnwritable(value, 3)) {
+    case Unwritable::None: return {};
+    case Unwritable::HalfPair:
+        return QStringLiteral("the value holds half of a surrogate pair alone, which the preferences file cannot hold");
+    case Unwritable::TooDeep:
+        return QStringLiteral("the value nests deeper than the %1 levels the preferences file holds")
+            .arg(CountInMessage(UserDefaultsJsonMostDepth));
+    }
+    return {};
+}
 
 namespace {
 

@@ -15,7 +15,19 @@
 
 namespace Platform {
 
-// The document, as QJsonDocument indents it.
+// The deepest a store document nests its objects and arrays, the document
+// itself the first level, its values the second and each entry's object the
+// third: a value nested deeper is not written, and does not read.
+inline constexpr int UserDefaultsJsonMostDepth = 1024;
+
+// Why the value under key has no form in a store document that reads back (a
+// text or key in it holding half of a surrogate pair alone, or nesting past
+// UserDefaultsJsonMostDepth), in words; empty when it has one. The store
+// holds no value that this refuses, so that nothing it writes is refused.
+QString UserDefaultsJsonRefusal(const QString& key, const UserDefaultsValue& value);
+
+// The document, as QJsonDocument indents it, of values that
+// UserDefaultsJsonRefusal takes.
 QByteArray UserDefaultsToJson(const QMap<QString, UserDefaultsValue>& values);
 // That document with each value's share of its bytes: the value's entry, its
 // indentation and the separator after it (",\n") included, the last entry
@@ -29,10 +41,6 @@ UserDefaultsJsonShares UserDefaultsToJsonWithShares(const QMap<QString, UserDefa
 // Nullopt for content that is not such a document, or that holds a value that
 // cannot be read; error, when given, says why.
 std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error = nullptr);
-
-// The deepest a store document nests its objects and arrays, the document
-// itself the first level: a value nested deeper does not read.
-inline constexpr int UserDefaultsJsonMostDepth = 1024;
 
 // The values of a store document read one by one, each entry of "values" on
 // its own: those that read are kept, the keys of the others listed. An entry

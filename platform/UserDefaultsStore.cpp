@@ -158,6 +158,16 @@ bool UserDefaultsStore::Synchronize()
     if (!mDirty) {
         return true;
     }
+    // Values given back whole (RestoreValues) are asked again: nothing is
+    // written that the reader refuses.
+    for (auto it = mValues.cbegin(); it != mValues.cend(); ++it) {
+        if (const QString refusal = UserDefaultsJsonRefusal(it.key(), it.value()); !refusal.isEmpty()) {
+            qCWarning(lcUserDefaults, "User defaults are not written to %s, which is kept as it was: under %s, %s",
+                      qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(QuotedInMessage(it.key())),
+                      qUtf8Printable(refusal));
+            return false;
+        }
+    }
     const QByteArray bytes = Serialize(mValues);
     if (const QString refusal = UserDefaultsFile::SizeRefusal(bytes.size()); !refusal.isEmpty()) {
         qCWarning(lcUserDefaults, "User defaults are not written to %s, which is kept as it was: %s",
@@ -199,6 +209,11 @@ void UserDefaultsStore::SetObject(const QString& key, const UserDefaultsValue& v
     if (it != mValues.end() && *it == value) {
         return;
     }
+    if (const QString refusal = UserDefaultsJsonRefusal(key, value); !refusal.isEmpty()) {
+        throw UserDefaultsException(
+            QStringLiteral("The value under %1 is not set: %2.").arg(QuotedInMessage(key), refusal),
+            UserDefaultsException::UnsupportedValue);
+    }
     mValues.insert(key, value);
     mDirty = true;
 }
@@ -208,6 +223,9 @@ UserDefaultsRefusal UserDefaultsStore::SetObjectWithinLimit(const QString& key, 
     auto it = mValues.constFind(key);
     if (it != mValues.cend() && *it == value) {
         return {};
+    }
+    if (QString refusal = UserDefaultsJsonRefusal(key, value); !refusal.isEmpty()) {
+        return {std::move(refusal), false};
     }
     QMap<QString, UserDefaultsValue> with = mValues;
     with.insert(key, value);

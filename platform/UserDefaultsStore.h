@@ -80,8 +80,9 @@ public:
     static std::shared_ptr<UserDefaultsStore> OpenDefault();
 
     // Writes the store when it has unsaved changes. False when the content could
-    // not be written, or would pass UserDefaultsFile::MaxBytes (the changes stay
-    // in memory, the file as it was, and the next call tries again).
+    // not be written, would pass UserDefaultsFile::MaxBytes, or would hold a
+    // value that UserDefaultsJsonRefusal refuses (the changes stay in memory,
+    // the file as it was, the reason logged, and the next call tries again).
     bool Synchronize();
     bool HasUnsavedChanges() const { return mDirty; }
     // While held, Synchronize writes nothing and keeps the changes in memory.
@@ -100,10 +101,14 @@ public:
     void RegisterDefaults(const UserDefaultsValue::Entries& defaults);
     // The key's own value, else its registered default.
     std::optional<UserDefaultsValue> Object(const QString& key) const;
+    // Raises UserDefaultsException (UnsupportedValue), the store left as it
+    // was, for a value the file form cannot give back (UserDefaultsJsonRefusal,
+    // whose words it gives).
     void SetObject(const QString& key, const UserDefaultsValue& value);
-    // Sets the value only when the store's file form with it stays within
-    // UserDefaultsFile::MaxBytes; otherwise leaves the store as it was and gives
-    // the refusal in words, naming the limit.
+    // Sets the value only when the file form gives it back and the store's
+    // file form with it stays within UserDefaultsFile::MaxBytes; otherwise
+    // leaves the store as it was and gives the refusal in words, naming the
+    // limit.
     UserDefaultsRefusal SetObjectWithinLimit(const QString& key, const UserDefaultsValue& value);
     // Why the store as it is now could not be written (its file form past the
     // limit); empty when it can.

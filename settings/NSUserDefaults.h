@@ -1,7 +1,10 @@
 #pragma once
 // The settings store over the current user's user-defaults store
 // (Platform::UserDefaultsStore). Every setter hands its value to the store at
-// once; Save and Load synchronise it with its file.
+// once (one that the store's file could not give back raises
+// Platform::UserDefaultsException, the value before kept; SetVariantValue and
+// SetVariantArrayValue raise it as UnsupportedFormatException); Save and Load
+// synchronise it with its file.
 
 #include "settings/IDefaults.h"
 

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -342,6 +343,166 @@ TEST_F(UserDefaults, ASavePastTheFilesLimitIsRefusedInWordsAndTheFileKept)
     store->SetStringValue(QStringLiteral("k"), QStringLiteral("after"));
     store->Save();
     EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("k")), QStringLiteral("after"));
+}
+
+namespace {
+
+// The deepest a document nests its objects and arrays, counted on its bytes.
+int NestingOf(const QByteArray& json)
+{
+    int depth = 0;
+    int most = 0;
+    bool inText = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inText) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inText = false;
+            }
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            most = std::max(most, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return most;
+}
+
+// An array, empty or holding one null, inside arrays - 1 arrays, each its
+// outer array's one element, inside dictionaries of one pair, each its outer
+// dictionary's value.
+Platform::UserDefaultsValue Nested(int dictionaries, int arrays, bool holding)
+{
+    using V = Platform::UserDefaultsValue;
+    V value = holding ? V::Array({V()}) : V::Array({});
+    for (int i = 1; i < arrays; ++i) {
+        value = V::Array({std::move(value)});
+    }
+    for (int i = 0; i < dictionaries; ++i) {
+        value = V::Dictionary({{QStringLiteral("k"), std::move(value)}});
+    }
+    return value;
+}
+
+} // namespace
+
+// A value whose file form the store's reader would refuse (half of a
+// surrogate pair alone in a text or a key, nesting past 1,024 levels) is
+// refused in words when it is set, the store as it was; every value taken is
+// written so that the file reads back whole. The reader of a document with
+// the value alone refuses exactly those values.
+TEST_F(UserDefaults, AValueTheFileCouldNotGiveBackIsRefusedInWordsWhenSet)
+{
+    using V = Platform::UserDefaultsValue;
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const QString halfPair = QStringLiteral("half of a surrogate pair alone");
+    const QString tooDeep = QStringLiteral("deeper than the 1,024 levels");
+    // The entry's object is the third level (the document, its values, the
+    // entry). An array adds its list and its elements' objects, a dictionary
+    // its list, its pairs and their values' objects: d dictionaries around n
+    // arrays, the innermost empty, nest 3 + 3d + 2(n - 1) + 1 levels, 1,024
+    // for 511 arrays or for 340 dictionaries around one array; one more with
+    // a null in the innermost.
+    const struct Case {
+        const char* what;
+        QString key;
+        V value;
+        int nesting;     // of the document with the value alone; 0: not asked
+        QString refusal; // part of the words; empty: the value is set
+    } cases[] = {
+        {"a lone high half in a text", QStringLiteral("high"),
+         V::String(QStringLiteral("a") + high + QStringLiteral("b")), 0, halfPair},
+        {"a lone low half ending a text", QStringLiteral("low"), V::String(QStringLiteral("end") + low), 0, halfPair},
+        {"a high half ending a text", QStringLiteral("high at the end"), V::URL(QStringLiteral("end") + high), 0,
+         halfPair},
+        {"a lone low half in the key", QStringLiteral("key ") + low, V::Boolean(true), 0,
+         QStringLiteral("its key holds ") + halfPair},
+        {"a lone high half in a nested dictionary's key", QStringLiteral("nested key"),
+         V::Array({V::Integer(1), V::Dictionary({{QString(high), V::Integer(2)}})}), 0, halfPair},
+        {"the halves swapped", QStringLiteral("swapped"), V::File(QStringLiteral("/tmp/") + low + high), 0, halfPair},
+        {"a pair, in the key and the text",
+         QStringLiteral("pair ") + high + low,
+         V::String(QString(high) + low + QStringLiteral(" and ") + high + low),
+         0,
+         {}},
+        {"a pair where the writer takes a new piece",
+         QStringLiteral("pair at the piece's end"),
+         V::String(QString(4095, QLatin1Char('x')) + high + low),
+         0,
+         {}},
+        {"arrays 1,024 levels deep", QStringLiteral("arrays 1024"), Nested(0, 511, false), 1024, {}},
+        {"arrays 1,025 levels deep", QStringLiteral("arrays 1025"), Nested(0, 511, true), 1025, tooDeep},
+        {"dictionaries around an array 1,024 levels deep",
+         QStringLiteral("dictionaries 1024"),
+         Nested(340, 1, false),
+         1024,
+         {}},
+        {"dictionaries around an array 1,025 levels deep", QStringLiteral("dictionaries 1025"), Nested(340, 1, true),
+         1025, tooDeep},
+    };
+    kit->SetObject(QStringLiteral("other"), V::String(QStringLiteral("kept")));
+    ASSERT_TRUE(kit->Synchronize());
+    QMap<QString, V> kept = kit->CurrentValues().values;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool set = c.refusal.isEmpty();
+        const QByteArray alone = Platform::UserDefaultsToJson({{c.key, c.value}});
+        if (c.nesting > 0) {
+            ASSERT_EQ(NestingOf(alone), c.nesting);
+        }
+        const auto read = Platform::UserDefaultsFromJsonKeeping(alone);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->values.contains(c.key), set);
+
+        const auto refusal = kit->SetObjectWithinLimit(c.key, c.value);
+        EXPECT_FALSE(refusal.ofStore);
+        if (set) {
+            EXPECT_TRUE(refusal.words.isEmpty()) << refusal.words.toStdString();
+            kept.insert(c.key, c.value);
+            EXPECT_TRUE(kit->CurrentValues().values == kept);
+            kit->RemoveObject(c.key);
+            EXPECT_NO_THROW(kit->SetObject(c.key, c.value));
+        } else {
+            EXPECT_TRUE(refusal.words.contains(c.refusal)) << refusal.words.toStdString();
+            try {
+                kit->SetObject(c.key, c.value);
+                ADD_FAILURE() << "set";
+            } catch (const Platform::UserDefaultsException& e) {
+                EXPECT_EQ(e.ErrorNumber(), Platform::UserDefaultsException::UnsupportedValue);
+                EXPECT_TRUE(e.Message().contains(c.refusal)) << e.Message().toStdString();
+            }
+        }
+        EXPECT_TRUE(kit->CurrentValues().values == kept);
+    }
+    ASSERT_TRUE(kit->Synchronize());
+    const auto reading = Platform::UserDefaultsFromJsonKeeping(FileContent());
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(reading->Complete()) << reading->faults.join(u'\n').toStdString();
+    EXPECT_TRUE(reading->values == kept);
+    const Platform::UserDefaultsStore reloaded(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
+    EXPECT_FALSE(reloaded.Problem());
+    EXPECT_TRUE(reloaded.CurrentValues().values == kept);
+
+    // Such a value given back whole is not saved either: the file stays.
+    const QByteArray saved = FileContent();
+    auto given = kit->CurrentValues();
+    given.values.insert(QStringLiteral("given"), V::String(QString(low)));
+    given.dirty = true;
+    kit->RestoreValues(given);
+    {
+        SettingsTest::LogCapture log;
+        EXPECT_FALSE(kit->Synchronize());
+        ASSERT_EQ(log.warnings.size(), 1);
+        EXPECT_TRUE(log.warnings[0].contains(halfPair)) << log.warnings[0].toStdString();
+    }
+    EXPECT_TRUE(FileContent() == saved);
+    kit->RemoveObject(QStringLiteral("given"));
+    EXPECT_TRUE(kit->Synchronize());
 }
 
 // A save the file system refuses is logged with the reason, in the system's
