@@ -315,7 +315,7 @@ TEST_F(SSCC18EditorTest, AnotherFirstIdentifierIsRefusedInTheToolsWordsNeverDraw
     EXPECT_EQ(tool.exitCode, 2);
     EXPECT_EQ(tool.message.toStdString(),
               "the GS1-128 encoder refuses \"Element Data Field\": the first element is (01), not an "
-              "SSCC: with \"SSCC-18: Yes\" it takes (00) and 17 digits, or 18 with its check digit");
+              "SSCC: with \"SSCC-18: Yes\" it takes (00) and 17 digits, or 18 with its check digit.");
     BarcodeSSCC18Win* editor = OpenSSCC18(Settings(other));
     clock.Advance(50);
     EXPECT_EQ(editor->ErrorMessage().toStdString(), "T" + tool.message.toStdString().substr(1));

@@ -583,7 +583,7 @@ TEST(ZephralDataMatrix, ABracketedValueWithoutElementEntriesReadsAsItsElementStr
         return out;
     };
     const QString form = QStringLiteral("it takes each application identifier's digits in brackets, then its data "
-                                        "field, as \"[01]09501101530003\"");
+                                        "field, as \"[01]09501101530003\".");
     struct Case {
         const char* text;
         QStringList elements;
@@ -593,11 +593,11 @@ TEST(ZephralDataMatrix, ABracketedValueWithoutElementEntriesReadsAsItsElementStr
         {"[01]09501101530003", {"01|09501101530003"}, {}},
         {"[10]ABC[17]991231", {"10|ABC", "17|991231"}, {}},
         {"[01]0950110153000", {"01|0950110153000"}, QStringLiteral("(01) Data field must be 14 characters.")},
-        {"[01]09501101530003[10]", {"01|09501101530003", "10|"}, QStringLiteral("(10) has no data")},
+        {"[01]09501101530003[10]", {"01|09501101530003", "10|"}, QStringLiteral("(10) has no data.")},
         // Neither the content area nor an element string holds it: the text as written.
         {"[10]A\u00E9",
          {},
-         QStringLiteral("(10) data holds %1, a character outside the AI's character set")
+         QStringLiteral("(10) data holds %1, a character outside the AI's character set.")
              .arg(Platform::CharacterInMessage(0xE9))},
         {"[99", {}, form},
         {"[]12", {}, form},
