@@ -366,12 +366,15 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
         if (Takes(c) || untaken.removeOne(c)) continue;
         if (heldMoved.length > 0 && place >= heldMoved.from && place < heldMoved.from + heldMoved.length) {
             // The start of the prefix stood; what came with the edit does not continue it.
+            const QString part = QuotedInMessage(before.mid(heldBefore.from, heldBefore.length));
+            const QString key = QuotedInMessage(inserted);
+            const QString why = edit.start >= heldBefore.from + heldBefore.length
+                                    ? QStringLiteral("%1 does not continue it").arg(key)
+                                    : QStringLiteral("%1 before it leaves it no longer at the start").arg(key);
             return refuse(headline() + QStringLiteral("\n\n%1 in the field is the start of %2, which the field drops "
-                                                      "once it is typed whole at its start, and %3 does not continue "
-                                                      "it. Besides it the field takes %4. The field is unchanged.")
-                                           .arg(QuotedInMessage(before.mid(heldBefore.from, heldBefore.length)),
-                                                QuotedInMessage(HeldWhole()), QuotedInMessage(inserted),
-                                                TakenInWords()));
+                                                      "once it is typed whole at its start, and %3. Besides it the "
+                                                      "field takes %4. The field is unchanged.")
+                                           .arg(part, QuotedInMessage(HeldWhole()), why, TakenInWords()));
         }
         return refuse(headline() +
                       QStringLiteral("\n\nThe field does not take %1: it takes %2. The field is unchanged.")

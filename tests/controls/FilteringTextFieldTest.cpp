@@ -359,11 +359,11 @@ TEST(FilteringDesktopTextField, OnlyTypedKeysGrowTheDroppedPrefix)
 // a field of 18 digits dropping "(00)".
 TEST(FilteringDesktopTextField, AKeyThatDoesNotContinueTheHeldPrefixIsNamedWithIt)
 {
-    const auto words = [](const char* start, const char* key) {
+    const auto words = [](const char* start, const char* key, const char* why = "does not continue it") {
         return std::string("The typed \"") + key + "\" was not taken.\n\n\"" + start +
                "\" in the field is the start of \"(00)\", which the field drops once it is typed whole at its start, "
                "and \"" +
-               key + "\" does not continue it. Besides it the field takes digits. The field is unchanged.";
+               key + "\" " + why + ". Besides it the field takes digits. The field is unchanged.";
     };
     struct Case {
         const char* typed;
@@ -375,7 +375,7 @@ TEST(FilteringDesktopTextField, AKeyThatDoesNotContinueTheHeldPrefixIsNamedWithI
         {"(09", false, "(0", {words("(0", "9")}},
         {"(00614", false, "(00", {words("(00", "6"), words("(00", "1"), words("(00", "4")}},
         {"(1", false, "(", {words("(", "1")}},
-        {"(05", true, "(0", {words("(0", "5")}},
+        {"(05", true, "(0", {words("(0", "5", "before it leaves it no longer at the start")}},
         {"(00)0061414", false, "0061414", {}},
     };
     for (const Case& c : cases) {
