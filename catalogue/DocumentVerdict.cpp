@@ -513,10 +513,14 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
     const QString taken = base ? base->ValueTakes() : QString();
     const QString takes = taken.isEmpty() ? QString() : QStringLiteral(": it takes ") + taken;
     const QStringList takesKeys = taken.isEmpty() ? QStringList() : base->ValueTakesKeys();
-    // A symbol without a value is refused for that, whatever the engine says of it.
-    if (value.isEmpty() && kept.isEmpty() && given.HasKey(QStringLiteral("Value"))) {
+    const auto noValue = [&] {
+        if (const auto own = base ? base->NoValueWords() : std::nullopt) {
+            Fail(2, QStringLiteral("the %1 encoder refuses \"Value\": %2").arg(name, *own), QStringLiteral("Value"));
+        }
         Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"), takesKeys);
-    }
+    };
+    // A symbol without a value is refused for that, whatever the engine says of it.
+    if (value.isEmpty() && kept.isEmpty() && given.HasKey(QStringLiteral("Value"))) noValue();
     if (!refusal->isEmpty()) {
         const QString key =
             ValueError(generator) ? QStringLiteral("Value") : RefusedKey(given, [&](ZephralBarcodeGenerator& part) {
@@ -538,7 +542,7 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
                  .arg(name, Platform::QuotedInMessage(value), takes),
              QStringLiteral("Value"), takesKeys);
     }
-    if (kept.isEmpty()) Fail(2, BarcodeBase::NoValueText(name) + takes, QStringLiteral("Value"), takesKeys);
+    if (kept.isEmpty()) noValue();
     const QString key =
         RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
     Fail(2,

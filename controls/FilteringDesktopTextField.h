@@ -60,6 +60,7 @@ protected:
     QString Cleaned(const QString& inserted, Ways way) const override;
     QString Shown(const QString& text, int* caret) const override;
     Span HeldPart(const QString& text) const override;
+    QString HeldWhole() const override { return mDroppedPrefix; }
 
 private:
     // The text with the characters outside the set dropped from what lies

@@ -184,6 +184,9 @@ public:
     {
         return QStringLiteral("\"Value\": the %1 symbol has no value to draw").arg(symbology);
     }
+    // The encoder's own words refusing a symbol without a value, which the
+    // tool gives as its refusal of "Value"; nullopt where NoValueText words it.
+    virtual std::optional<QString> NoValueWords() const { return std::nullopt; }
 
     // Output resolution in dots per inch; a negative value is ignored.
     virtual std::int64_t DPI() const { return pDPI; }

@@ -242,7 +242,7 @@ QString DataFieldFault(const EditorPanel::Values& values)
     }
     const QString serial = values.Text(kField2);
     if (format.serial && serial.size() > kSerialLength) {
-        return QStringLiteral("(21) takes at most %1 digits here: %2")
+        return QStringLiteral("(21) takes at most %1 digits here: %2.")
             .arg(kSerialLength)
             .arg(Platform::QuotedInMessage(serial));
     }

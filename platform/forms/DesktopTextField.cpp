@@ -350,8 +350,32 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
     for (const QString& c : edit.held ? QStringList() : CodePoints(beforeValue)) {
         if (!Takes(c)) untaken << c;
     }
+    // Where the part held before stands after the edit, where it kept its characters.
+    Span heldMoved;
+    if (!edit.held && held.length == 0 && heldBefore.length > 0) {
+        const int heldBeforeEnd = heldBefore.from + heldBefore.length;
+        if (edit.start >= heldBeforeEnd) {
+            heldMoved = heldBefore;
+        } else if (edit.start + edit.replaced <= heldBefore.from) {
+            heldMoved = {heldBefore.from + static_cast<int>(inserted.size()) - edit.replaced, heldBefore.length};
+        }
+    }
+    int at = 0;
     for (const QString& c : CodePoints(value)) {
+        const int place = std::exchange(at, at + static_cast<int>(c.size()));
         if (Takes(c) || untaken.removeOne(c)) continue;
+        if (heldMoved.length > 0 && place >= heldMoved.from && place < heldMoved.from + heldMoved.length) {
+            // The start of the prefix stood; what came with the edit does not continue it.
+            const QString part = QuotedInMessage(before.mid(heldBefore.from, heldBefore.length));
+            const QString key = QuotedInMessage(inserted);
+            const QString why = edit.start >= heldBefore.from + heldBefore.length
+                                    ? QStringLiteral("%1 does not continue it").arg(key)
+                                    : QStringLiteral("%1 before it leaves it no longer at the start").arg(key);
+            return refuse(headline() + QStringLiteral("\n\n%1 in the field is the start of %2, which the field drops "
+                                                      "once it is typed whole at its start, and %3. Besides it the "
+                                                      "field takes %4. The field is unchanged.")
+                                           .arg(part, QuotedInMessage(HeldWhole()), why, TakenInWords()));
+        }
         return refuse(headline() +
                       QStringLiteral("\n\nThe field does not take %1: it takes %2. The field is unchanged.")
                           .arg(CharacterInMessage(c.toUcs4().value(0)), TakenInWords()));

@@ -170,6 +170,8 @@ protected:
         int length = 0;
     };
     virtual Span HeldPart(const QString& text) const;
+    // The prefix whose leading part HeldPart finds; empty for none.
+    virtual QString HeldWhole() const { return {}; }
     // Judges the text the field holds, as the whole text of an edit, after
     // code changed the field's limit or rule: refused, the text and the
     // selection stay and the refusal is told as a typed key's is.

@@ -47,6 +47,9 @@ void SetUpMessageBox(QMessageBox& box, const MessageDialogRequest& request)
         std::max(std::min(messageWidth, kMessageMeasure), std::min(oneLine(explanation), kMessageMeasure));
     if (message && messageWidth <= kMessageMeasure) message->setMinimumWidth(width);
     if (explanation) explanation->setMinimumWidth(width);
+    // A box on screen fits itself to its texts as each is set, before the
+    // widths above: its message set once more fits it to them.
+    if (box.isVisible()) box.setText(request.Message);
 }
 
 } // namespace Platform

@@ -69,11 +69,11 @@ std::optional<GS1ElementStringMessages::ElementFault> GS1128CouponBase::CouponEl
     if (const qsizetype digits = OfferCodeDigits(applicationIdentifier)) {
         if (dataField.size() == digits && StringParsing::IsDigits(dataField)) return std::nullopt;
         return GS1ElementStringMessages::ElementFault{
-            false, QStringLiteral("takes %1 digits: %2").arg(digits).arg(Platform::QuotedInMessage(dataField))};
+            false, QStringLiteral("takes %1 digits: %2.").arg(digits).arg(Platform::QuotedInMessage(dataField))};
     }
     if (applicationIdentifier != QLatin1String("8110") && applicationIdentifier != QLatin1String("21")) {
         return GS1ElementStringMessages::ElementFault{
-            true, QStringLiteral("is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21")};
+            true, QStringLiteral("is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21.")};
     }
     return GS1ElementStringMessages::ElementStringFault(applicationIdentifier, dataField);
 }
@@ -250,5 +250,5 @@ std::optional<BarcodeBase::ValueRefusal> GS1128CouponBase::WrittenEntriesFault(c
     if (!own || WrittenEntries::LastValue(*own, QStringLiteral("Value")).isEmpty()) return std::nullopt;
     return ValueRefusal{QStringLiteral("Element Application Identifier"),
                         QStringLiteral("the coupon's GS1-128 part has no element string: it takes 8100, 8101, 8102, "
-                                       "8110 and 21")};
+                                       "8110 and 21.")};
 }

@@ -53,7 +53,7 @@ std::optional<BarcodeBase::ValueRefusal> ZephralGS1128::ValueEntriesFault() cons
     if (ai == QStringLiteral("00")) return std::nullopt;
     return ValueRefusal{.key = QStringLiteral("Element Data Field"),
                         .reason = QStringLiteral("the first element is (%1), not an SSCC: with \"SSCC-18: Yes\" it "
-                                                 "takes (00) and %2")
+                                                 "takes (00) and %2.")
                                       .arg(Platform::ShortMessageText(ai), SSCC18Takes()),
                         .names = {QStringLiteral("SSCC-18")},
                         .element = 0,

@@ -54,21 +54,21 @@ std::optional<Fault> ElementTextFault(const GivenElement& element)
     const QString ai = element.ai.trimmed();
     if (ai.isEmpty()) {
         return Fault{QStringLiteral("Element Application Identifier"),
-                     QStringLiteral("an element has no application identifier")};
+                     QStringLiteral("an element has no application identifier.")};
     }
     if (element.data.isEmpty()) {
-        return Fault{QStringLiteral("Element Data Field"), QStringLiteral("%1 has no data").arg(Named(ai))};
+        return Fault{QStringLiteral("Element Data Field"), QStringLiteral("%1 has no data.").arg(Named(ai))};
     }
     for (const QChar c : element.data) {
         if (c.unicode() < 32 || c.unicode() > 126) {
             return Fault{QStringLiteral("Element Data Field"),
-                         QStringLiteral("%1 data holds %2, a character outside the AI's character set")
+                         QStringLiteral("%1 data holds %2, a character outside the AI's character set.")
                              .arg(Named(ai), Platform::CharacterInMessage(c.unicode()))};
         }
         if (c == u'(') {
             return Fault{QStringLiteral("Element Data Field"),
                          QStringLiteral("%1 data holds \"(\", which opens the next element in the element-string "
-                                        "text")
+                                        "text.")
                              .arg(Named(ai))};
         }
     }

@@ -92,26 +92,26 @@ std::optional<BarcodeBase::ValueRefusal> ExpandedEncoder::WrittenEntriesFault(co
     if (!InputTooShort()) return std::nullopt;
     if (ElementStrings.empty()) {
         return ValueRefusal{QStringLiteral("Element Application Identifier"),
-                            QStringLiteral("Input is too short: the symbol has no element strings")};
+                            QStringLiteral("Input is too short: the symbol has no element strings.")};
     }
     return ValueRefusal{QStringLiteral("Element Data Field"),
-                        QStringLiteral("Input is too short: the element strings are fewer than 4 characters")};
+                        QStringLiteral("Input is too short: the element strings are fewer than 4 characters.")};
 }
 
 std::optional<BarcodeBase::ValueRefusal> ExpandedEncoder::ValueSizeFault()
 {
     if (ElementStrings.empty()) {
         return ValueRefusal{QStringLiteral("Element Application Identifier"),
-                            QStringLiteral("Input is too short: the symbol has no element strings")};
+                            QStringLiteral("Input is too short: the symbol has no element strings.")};
     }
     if (InputTooShort()) {
         return ValueRefusal{QStringLiteral("Element Data Field"),
-                            QStringLiteral("Input is too short: the element strings are fewer than 4 characters")};
+                            QStringLiteral("Input is too short: the element strings are fewer than 4 characters.")};
     }
     if (InputTooLong()) {
         return ValueRefusal{QStringLiteral("Element Data Field"),
                             QStringLiteral("Input is too long: the symbol carries at most 74 digits or 41 letters "
-                                           "of AIs and data, fewer when they are mixed")};
+                                           "of AIs and data, fewer when they are mixed.")};
     }
     return std::nullopt;
 }

@@ -152,11 +152,11 @@ std::optional<QString> ZephralDataMatrix::ZintArgumentFault(const QString& text)
     const std::optional<std::vector<Bracketed>> read = BracketedElements(text);
     if (!read) {
         return head + QStringLiteral("it takes each application identifier's digits in brackets, then its data "
-                                     "field, as \"[01]09501101530003\"");
+                                     "field, as \"[01]09501101530003\".");
     }
     for (const Bracketed& element : *read) {
         const QString named = QLatin1Char('(') + element.ai + QLatin1Char(')');
-        if (element.data.isEmpty()) return head + named + QStringLiteral(" has no data");
+        if (element.data.isEmpty()) return head + named + QStringLiteral(" has no data.");
         const QString& data = element.data;
         for (qsizetype i = 0; i < data.size(); ++i) {
             const QChar c = data.at(i);
@@ -164,13 +164,13 @@ std::optional<QString> ZephralDataMatrix::ZintArgumentFault(const QString& text)
                 const char32_t code = c.isHighSurrogate() && i + 1 < data.size() && data.at(i + 1).isLowSurrogate()
                                           ? QChar::surrogateToUcs4(c, data.at(i + 1))
                                           : c.unicode();
-                return head + QStringLiteral("%1 data holds %2, a character outside the AI's character set")
+                return head + QStringLiteral("%1 data holds %2, a character outside the AI's character set.")
                                   .arg(named, Platform::CharacterInMessage(code));
             }
             // The content area would read it as the start of another element.
             if (c == u'(') {
                 return head +
-                       QStringLiteral("%1 data holds \"(\", which opens the next element in the element-string text")
+                       QStringLiteral("%1 data holds \"(\", which opens the next element in the element-string text.")
                            .arg(named);
             }
         }

@@ -125,14 +125,17 @@ std::int64_t ZephralPDF417::ActualRows()
 
 QString ZephralPDF417::OversizeText()
 {
-    return QStringLiteral("A PDF417 symbol holds at most 925 data codewords (2,710 digits, 1,850 text characters or "
-                          "1,108 bytes), fewer with more error correction or a size chosen; the value needs more.");
+    return QStringLiteral("Input is too long. A PDF417 symbol holds at most 925 data codewords (2,710 digits, 1,850 "
+                          "text characters or 1,108 bytes), fewer with more error correction or a size chosen.");
 }
 
 QString ZephralPDF417::ErrorText()
 {
-    if (LastError() == 5 && !ZintData().isEmpty()) return OversizeText();
-    return InputLengthErrorText(SymbologyName);
+    const std::int64_t code = LastError();
+    const bool empty = ZintData().isEmpty();
+    if ((code == 5 || code == 6) && empty) return NoValueRefusal();
+    if (code == 5) return OversizeText();
+    return ZephralZint::ErrorText();
 }
 
 // Written in place of the entries of the same keys.

@@ -30,10 +30,13 @@ public:
     ZephralPDF417();
 
     bool Is2D() const override { return true; }
-    // The refusal of a value beyond what the symbol holds, in place of zint's
-    // "Input is too long.": the most a symbol holds, whatever its options.
+    // The refusal of a value beyond what the symbol holds: "Input is too
+    // long." with the most a symbol holds, whatever its options.
     static QString OversizeText();
+    // The refusal of a symbol without a value.
+    static QString NoValueRefusal() { return QStringLiteral("Input is too short."); }
     QString ErrorText() override;
+    std::optional<QString> NoValueWords() const override { return NoValueRefusal(); }
 
     // Data columns 1 to 30, 0 automatic; other numbers are ignored.
     std::int64_t OptionColumns() const;

@@ -9,6 +9,7 @@
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
+#include "gs1/ApplicationIdentifierMetadata.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/common/SettingsTable.h"
@@ -216,7 +217,94 @@ ZintGenerator* ZephralZint::Zint()
     }
 }
 
+namespace {
+
+// zint's input mode bits read here.
+constexpr std::int64_t kModeBits = 0x07;
+constexpr std::int64_t kGS1Mode = 0x02;
+constexpr std::int64_t kEscapeMode = 0x08;
+constexpr std::int64_t kGS1ParensMode = 0x10;
+constexpr std::int64_t kGS1NoCheckMode = 0x20;
+
+// Whether zint 2.11 writes no separator after the AI: it takes the AIs of
+// these first two digits for ones of a predefined length, "23" among them.
+bool ZintOmitsSeparator(const QString& ai)
+{
+    const int two = QStringView(ai).left(2).toInt();
+    return two <= 4 || (two >= 11 && two <= 20) || two == 23 || (two >= 31 && two <= 36) || two == 41;
+}
+
+// zint's GS1 text of the inputs written so that a separator follows every
+// element but the last whose AI the AI table gives one, in the input mode to
+// encode it in: the elements in one field of the first AI, each separator as
+// "[", which zint encodes as FNC1, and zint's checks off. nullopt where zint's
+// own separators are those already, or the text cannot be written so.
+std::optional<std::pair<QString, std::int64_t>> SeparatedGS1Argument(std::int64_t inputMode, const QString& text)
+{
+    if ((inputMode & kModeBits) != kGS1Mode) return std::nullopt;
+    if ((inputMode & kEscapeMode) && text.contains(u'\\')) return std::nullopt;
+    const bool parens = inputMode & kGS1ParensMode;
+    const QChar open = parens ? u'(' : u'[';
+    const QChar close = parens ? u')' : u']';
+    struct Element {
+        QString ai;
+        QStringView data;
+    };
+    std::vector<Element> elements;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.at(at) != open) return std::nullopt;
+        const qsizetype end = text.indexOf(close, at + 1);
+        if (end < 0) return std::nullopt;
+        const QString ai = text.mid(at + 1, end - at - 1);
+        if (ai.size() < 2 || !std::all_of(ai.cbegin(), ai.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        qsizetype next = text.indexOf(open, end + 1);
+        if (next < 0) next = text.size();
+        const QStringView data = QStringView(text).mid(end + 1, next - end - 1);
+        // The single field holds no bracket of its own.
+        if (data.isEmpty() || std::any_of(data.cbegin(), data.cend(),
+                                          [](QChar c) { return c == u'(' || c == u')' || c == u'[' || c == u']'; }))
+            return std::nullopt;
+        elements.push_back({ai, data});
+        at = next;
+    }
+    if (elements.size() < 2) return std::nullopt;
+    std::vector<bool> separated(elements.size() - 1);
+    bool asZint = true;
+    for (std::size_t i = 0; i + 1 < elements.size(); ++i) {
+        separated[i] = Zephral::ApplicationIdentifierMetadata::DataRequiresFNC1Delimiter(elements[i].ai);
+        asZint = asZint && separated[i] != ZintOmitsSeparator(elements[i].ai);
+    }
+    if (asZint) return std::nullopt;
+    QString written = QLatin1Char('(') + elements.front().ai + QLatin1Char(')');
+    written += elements.front().data;
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        if (separated[i - 1]) written += QLatin1Char('[');
+        written += elements[i].ai;
+        written += elements[i].data;
+    }
+    return std::pair{written, inputMode | kGS1ParensMode | kGS1NoCheckMode};
+}
+
+} // namespace
+
 std::unique_ptr<ZintGenerator> ZephralZint::Encoded(const EncodingInputs& inputs)
+{
+    std::unique_ptr<ZintGenerator> zint = EncodedAs(inputs, inputs.inputMode, inputs.value);
+    // zint's own reading judges the text, and gives its warning and its
+    // human-readable text; the separators are the AI table's.
+    constexpr std::int64_t kFirstError = 5;
+    if (zint->LastError() >= kFirstError) return zint;
+    const auto separated = SeparatedGS1Argument(inputs.inputMode, inputs.value);
+    if (!separated) return zint;
+    std::unique_ptr<ZintGenerator> again = EncodedAs(inputs, separated->second, separated->first);
+    if (again->LastError() < kFirstError) again->TakeWarningAndText(*zint);
+    return again;
+}
+
+std::unique_ptr<ZintGenerator> ZephralZint::EncodedAs(const EncodingInputs& inputs, std::int64_t inputMode,
+                                                      const QString& value)
 {
     auto zint = std::make_unique<ZintGenerator>();
     zint->SetSymbology(inputs.symbology);
@@ -227,7 +315,7 @@ std::unique_ptr<ZintGenerator> ZephralZint::Encoded(const EncodingInputs& inputs
     zint->SetECI(inputs.eci);
     zint->SetFontSize(inputs.fontSize);
     zint->SetGuardDescent(inputs.guardDescent);
-    zint->SetInputMode(inputs.inputMode);
+    zint->SetInputMode(inputMode);
     zint->SetOption1(inputs.option1);
     zint->SetOption2(inputs.option2);
     zint->SetOption3(inputs.option3);
@@ -236,7 +324,7 @@ std::unique_ptr<ZintGenerator> ZephralZint::Encoded(const EncodingInputs& inputs
     zint->SetWarnLevel(inputs.warnLevel);
     zint->SetWhitespaceHeight(inputs.whitespaceHeight);
     zint->SetWhitespaceWidth(inputs.whitespaceWidth);
-    zint->Encode(inputs.value);
+    zint->Encode(value);
     return zint;
 }
 

@@ -224,6 +224,9 @@ private:
     EncodingInputs CurrentEncodingInputs() const;
     // A new zint symbol encoded from the inputs.
     static std::unique_ptr<ZintGenerator> Encoded(const EncodingInputs& inputs);
+    // The same with the value and input mode given.
+    static std::unique_ptr<ZintGenerator> EncodedAs(const EncodingInputs& inputs, std::int64_t inputMode,
+                                                    const QString& value);
     // The vector output of the encoded symbol; NilObjectException when there is none.
     const ZintVector& MadeVector();
     void RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber);

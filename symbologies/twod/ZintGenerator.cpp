@@ -431,6 +431,18 @@ void ZintGenerator::Encode(const QString& text)
     mVector = std::move(vector);
 }
 
+void ZintGenerator::TakeWarningAndText(const ZintGenerator& other)
+{
+    if (mLastError == 0 && other.mLastError > 0 && other.mLastError < ZINT_ERROR) {
+        mLastError = other.mLastError;
+        std::memcpy(mSymbol->errtxt, other.mSymbol->errtxt, sizeof mSymbol->errtxt);
+    }
+    if (!mVector || !other.mVector) return;
+    const float shift = (mVector->Width - other.mVector->Width) / 2;
+    mVector->Strings = other.mVector->Strings;
+    for (ZintVectorString& string : mVector->Strings) string.X += shift;
+}
+
 QString ZintGenerator::ErrorText() const
 {
     return QString::fromUtf8(mSymbol->errtxt);

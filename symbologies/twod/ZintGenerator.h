@@ -124,6 +124,10 @@ public:
     std::int64_t BitmapHeight();
     // None before a successful Encode.
     const ZintVector* Vector() const { return mVector.get(); }
+    // After a successful Encode of the other's content written otherwise:
+    // takes its warning, where this one has none, and its human-readable
+    // strings, moved by half the change of width so that centred text stays so.
+    void TakeWarningAndText(const ZintGenerator& other);
 
     // zint's int range.
     static int ClampToInt(std::int64_t value);

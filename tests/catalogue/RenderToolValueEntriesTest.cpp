@@ -84,7 +84,7 @@ TEST(RenderToolValueEntries, ASymbolWithoutItsValueOrBeyondItSaysSo)
     };
     for (const Empty& e : {Empty{"QR Code", "\"Value\": the QR Code symbol has no value to draw"},
                            Empty{"Data Matrix", "\"Value\": the Data Matrix symbol has no value to draw"},
-                           Empty{"PDF417", "\"Value\": the PDF417 symbol has no value to draw"}}) {
+                           Empty{"PDF417", "the PDF417 encoder refuses \"Value\": Input is too short."}}) {
         SCOPED_TRACE(e.symbology);
         QTemporaryDir dir;
         const auto run =

@@ -354,6 +354,56 @@ TEST(FilteringDesktopTextField, OnlyTypedKeysGrowTheDroppedPrefix)
     }
 }
 
+// A key that does not continue the start of the prefix the field shows is
+// refused naming that start and the key, as the field still shows it. Into
+// a field of 18 digits dropping "(00)".
+TEST(FilteringDesktopTextField, AKeyThatDoesNotContinueTheHeldPrefixIsNamedWithIt)
+{
+    const auto words = [](const char* start, const char* key, const char* why = "does not continue it") {
+        return std::string("The typed \"") + key + "\" was not taken.\n\n\"" + start +
+               "\" in the field is the start of \"(00)\", which the field drops once it is typed whole at its start, "
+               "and \"" +
+               key + "\" " + why + ". Besides it the field takes digits. The field is unchanged.";
+    };
+    struct Case {
+        const char* typed;
+        bool home; // the last key typed at the start of the field
+        const char* after;
+        std::vector<std::string> refusals;
+    };
+    const Case cases[] = {
+        {"(09", false, "(0", {words("(0", "9")}},
+        {"(00614", false, "(00", {words("(00", "6"), words("(00", "1"), words("(00", "4")}},
+        {"(1", false, "(", {words("(", "1")}},
+        {"(05", true, "(0", {words("(0", "5", "before it leaves it no longer at the start")}},
+        {"(00)0061414", false, "0061414", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        const Platform::DialogsOverride inUse(dialogs);
+        Field f(QStringLiteral("0123456789"));
+        f.field.SetMaximumCharactersAllowed(18);
+        f.field.SetDroppedPrefix(QStringLiteral("(00)"));
+        std::vector<std::string> refusals;
+        QObject::connect(&f.field, &Platform::DesktopTextField::InsertionRefused,
+                         [&](const QString& message) { refusals.push_back(message.toStdString()); });
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(&f.field, c.home ? typed.chopped(1) : typed);
+        if (c.home) {
+            f.field.home(false);
+            QTest::keyClicks(&f.field, typed.right(1));
+        }
+        EXPECT_EQ(f.field.Text().toStdString(), c.after);
+        EXPECT_EQ(refusals, c.refusals);
+        ASSERT_EQ(dialogs->Messages().size(), c.refusals.size());
+        for (std::size_t i = 0; i < c.refusals.size(); ++i) {
+            EXPECT_EQ((dialogs->Messages()[i].Message + "\n\n" + dialogs->Messages()[i].Explanation).toStdString(),
+                      c.refusals[i]);
+        }
+    }
+}
+
 TEST(FilteringDesktopTextField, ChangingTheSetKeepsTheText)
 {
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();

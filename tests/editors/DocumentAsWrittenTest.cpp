@@ -387,7 +387,12 @@ std::vector<Row> Rows()
                                        std::pair{EditorPanel::RecordOf<BarcodePDF417Win>(), "PDF417"}}) {
         const std::vector<Fault> base64 = {
             {"not Base64", QStringLiteral("not base64!"), {}},
-            {"empty", QString(), {}, QStringLiteral("\"Value\": the %1 symbol has no value to draw").arg(name)}};
+            {"empty",
+             QString(),
+             {},
+             QLatin1String(name) == QLatin1String("PDF417")
+                 ? QStringLiteral("Input is too short.")
+                 : QStringLiteral("\"Value\": the %1 symbol has no value to draw").arg(name)}};
         rows.push_back(
             {record, name, "Value", nullptr, {}, QStringLiteral("VGVzc2FseQ=="), QStringLiteral("Tessaly"), base64});
     }

@@ -413,8 +413,13 @@ TEST_F(EveryWayIntoAFieldTest, APrefixPartStandsOnlyWhileTheNextKeyContinuesIt)
         EXPECT_EQ(field->Text().toStdString(), prefix.left(2).toStdString());
         EXPECT_EQ(dialogs->Messages().size(), told + 1);
         ASSERT_FALSE(dialogs->Messages().empty());
-        EXPECT_TRUE(
-            dialogs->Messages().back().Explanation.contains(Platform::CharacterInMessage(prefix.at(0).unicode())))
+        // The refusal names the part the field shows and the key before it.
+        EXPECT_TRUE(dialogs->Messages().back().Explanation.startsWith(Platform::QuotedInMessage(prefix.left(2)) +
+                                                                      QStringLiteral(" in the field is the start of ") +
+                                                                      Platform::QuotedInMessage(prefix)))
+            << dialogs->Messages().back().Explanation.toStdString();
+        EXPECT_TRUE(dialogs->Messages().back().Explanation.contains(Platform::QuotedInMessage(digit) +
+                                                                    QStringLiteral(" before it")))
             << dialogs->Messages().back().Explanation.toStdString();
         field->SetText(valid);
         clock.Advance(1000);

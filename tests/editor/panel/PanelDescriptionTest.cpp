@@ -444,13 +444,13 @@ TEST_F(PanelDescriptionTest, WhileTheEncoderCannotDrawThePreviewSaysWhyAndNoOutp
         [](ZephralPDF417& pdf, const Values&) { return pdf.HasError() ? pdf.ErrorText() : QString(); });
     PanelEditor* editor = Open(d);
     ASSERT_FALSE(editor->preview->renders.empty());
-    EXPECT_EQ(editor->preview->renders.back().error, "\"Value\": the PDF417 symbol has no value to draw");
+    EXPECT_EQ(editor->preview->renders.back().error, "Input is too short.");
 
     EXPECT_TRUE(editor->RunMenuHandler(QStringLiteral("FileSaveAsPNG")));
     EXPECT_TRUE(editor->RunMenuHandler(QStringLiteral("EditCopyPicture")));
     EXPECT_TRUE(dialogs->FileDialogs().empty()) << "no file is asked for";
     ASSERT_EQ(dialogs->Messages().size(), 2u);
-    EXPECT_EQ(dialogs->Messages()[0].Message, "\"Value\": the PDF417 symbol has no value to draw");
+    EXPECT_EQ(dialogs->Messages()[0].Message, "Input is too short.");
     EXPECT_TRUE(editor->Toolbar()->MacGetFinishingForDrag() == nullptr) << "nothing is dragged out";
 
     editor->Get<Platform::DesktopTextArea>("ValueField")->SetText(QStringLiteral("TESSALY"));

@@ -124,6 +124,22 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
     EXPECT_EQ(Element(editor).DataField(), "006141411234567890");
 }
 
+// "(" then 19 digits typed: "(0" stands as the start of "(00)", and the box
+// names it and the last key, which does not continue it.
+TEST_F(SSCC18EditorTest, DigitsNotContinuingATypedPrefixAreRefusedNamingIt)
+{
+    BarcodeSSCC18Win* editor = OpenSSCC18();
+    const std::size_t told = dialogs->Messages().size();
+    Retype(editor, QStringLiteral("(0614141123456789123"));
+    EXPECT_EQ(editor->ValueField()->Text(), "(0");
+    ASSERT_GT(dialogs->Messages().size(), told);
+    const auto& last = dialogs->Messages().back();
+    EXPECT_EQ((last.Message + "\n\n" + last.Explanation).toStdString(),
+              "The typed \"3\" was not taken.\n\n\"(0\" in the field is the start of \"(00)\", which the field drops "
+              "once it is typed whole at its start, and \"3\" does not continue it. Besides it the field takes "
+              "digits and space. The field is unchanged.");
+}
+
 TEST_F(SSCC18EditorTest, KeysTwentyMillisecondsApartGiveOneUpdateAndOnePreview)
 {
     BarcodeSSCC18Win* editor = OpenSSCC18();
@@ -315,7 +331,7 @@ TEST_F(SSCC18EditorTest, AnotherFirstIdentifierIsRefusedInTheToolsWordsNeverDraw
     EXPECT_EQ(tool.exitCode, 2);
     EXPECT_EQ(tool.message.toStdString(),
               "the GS1-128 encoder refuses \"Element Data Field\": the first element is (01), not an "
-              "SSCC: with \"SSCC-18: Yes\" it takes (00) and 17 digits, or 18 with its check digit");
+              "SSCC: with \"SSCC-18: Yes\" it takes (00) and 17 digits, or 18 with its check digit.");
     BarcodeSSCC18Win* editor = OpenSSCC18(Settings(other));
     clock.Advance(50);
     EXPECT_EQ(editor->ErrorMessage().toStdString(), "T" + tool.message.toStdString().substr(1));

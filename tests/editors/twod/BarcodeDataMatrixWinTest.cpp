@@ -924,10 +924,10 @@ TEST_F(DataMatrixEditorTest, ABracketedValueInElementStringModeShowsAsItsElement
          "Incorrect GS1 check digit for application identifier (01): expected 3 instead of 4."},
         {"[10]AB(1)", "(10)AB(1)",
          "the Data Matrix encoder refuses \"Value\": \"[10]AB(1)\" does not read as element strings: (10) data holds "
-         "\"(\", which opens the next element in the element-string text"},
+         "\"(\", which opens the next element in the element-string text."},
         {"[99", "[99",
          "the Data Matrix encoder refuses \"Value\": \"[99\" does not read as element strings: it takes each "
-         "application identifier's digits in brackets, then its data field, as \"[01]09501101530003\""},
+         "application identifier's digits in brackets, then its data field, as \"[01]09501101530003\"."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

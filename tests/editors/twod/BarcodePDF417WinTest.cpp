@@ -83,7 +83,7 @@ TEST_F(PDF417EditorTest, FirstOpenShowsAutoFactorThreeAndTheEncodersTwoHundredDp
     EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "Custom");
     EXPECT_EQ(editor->ResolutionField()->Text(), "200");
     EXPECT_EQ(editor->ContentField()->Text(), "");
-    EXPECT_EQ(editor->ErrorMessage(), "\"Value\": the PDF417 symbol has no value to draw");
+    EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
     EXPECT_EQ(editor->SizeWarningIndicator()->VisualState(), Indicator::Pass);
     EXPECT_EQ(Renders(editor), 1);
     EXPECT_EQ(editor->focusWidget(), editor->ContentField());
@@ -396,7 +396,7 @@ TEST_F(PDF417EditorTest, ClosingStoresTheDefaultsAndResetGivesSixHundredDpi)
     EXPECT_EQ(next->FactorMenu()->SelectedRowText(), "3");
     EXPECT_EQ(next->Encoder()->DPI(), 600);
     EXPECT_EQ(next->Encoder()->OptionRows(), 0);
-    EXPECT_EQ(next->ErrorMessage(), "\"Value\": the PDF417 symbol has no value to draw");
+    EXPECT_EQ(next->ErrorMessage(), "Input is too short.");
     EXPECT_EQ(WrittenValue(*Preferences::PDF417_Settings()), "Stored content") << "Reset stores nothing";
     next->close();
     EXPECT_EQ(WrittenValue(*Preferences::PDF417_Settings()), "");
@@ -481,9 +481,9 @@ TEST_F(PDF417EditorTest, BatchRowsTakeTheChosenSizeAndAnUnencodableRowFails)
             ASSERT_EQ(dialogs->Messages().size(), messages + 1);
             EXPECT_EQ(dialogs->Messages().back().Message,
                       QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value %1.\n\n%2")
-                          .arg(Platform::QuotedInMessage(r.barcode),
-                               r.barcode.isEmpty() ? QStringLiteral("\"Value\": the PDF417 symbol has no value to draw")
-                                                   : ZephralPDF417::OversizeText()));
+                          .arg(Platform::QuotedInMessage(r.barcode), r.barcode.isEmpty()
+                                                                         ? QStringLiteral("Input is too short.")
+                                                                         : ZephralPDF417::OversizeText()));
         }
         EXPECT_EQ(editor->Encoder()->Value(), "Own") << "the content is put back";
         EXPECT_EQ(editor->ContentField()->Text(), "Own");

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -75,6 +77,40 @@ TEST(QtDialogs, AMessageBoxHoldsItsWholeTitle)
         bold.setBold(true);
         EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(request.Title) + 120);
     }
+}
+
+// A modeless box given new words while it stands is fitted to them: each
+// label is as wide as its text asks and as tall as its lines at that width,
+// within the box.
+TEST(QtDialogs, AModelessBoxGivenNewWordsIsFittedToThem)
+{
+    QWidget window;
+    window.show();
+    Platform::QtDialogs dialogs;
+    Platform::MessageDialogRequest request;
+    request.Modeless = true;
+    request.Message = QStringLiteral("The typed value was not taken.");
+    request.Explanation = QStringLiteral("SSCC-18 takes 17 digits.");
+    dialogs.ShowMessage(request, &window);
+    request.Message = QStringLiteral("The typed value \"(0\" was not taken: it holds a \"(\".");
+    request.Explanation = QStringLiteral("The field takes digits only. SSCC-18 takes 17 digits, or 18 with its check "
+                                         "digit. A long explanation wraps at the measure of the box.");
+    dialogs.ShowMessage(request, &window);
+    auto* box = window.findChild<QMessageBox*>(QStringLiteral("ModelessMessage"));
+    ASSERT_NE(box, nullptr);
+    box->layout()->activate();
+    EXPECT_EQ(window.findChildren<QMessageBox*>().size(), 1);
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        SCOPED_TRACE(name);
+        auto* label = box->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(),
+                  QLatin1String(name) == QLatin1String("qt_msgbox_label") ? request.Message : request.Explanation);
+        EXPECT_GE(label->width(), label->minimumWidth());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_TRUE(box->rect().contains(label->geometry())) << label->geometry().right() << " in " << box->width();
+    }
+    box->close();
 }
 
 } // namespace

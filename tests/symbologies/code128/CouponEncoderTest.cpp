@@ -291,9 +291,9 @@ TEST(CouponEncoder, AnOfferCodeOfOtherDataIsRefusedQuotingItShort)
         QString data;
         const char* reason; // null when taken
     } cases[] = {
-        {"8100", QStringLiteral("ABCDEF"), "takes 6 digits: \"ABCDEF\""},
+        {"8100", QStringLiteral("ABCDEF"), "takes 6 digits: \"ABCDEF\"."},
         {"8101", QStringLiteral("0123456789").repeated(20),
-         "takes 10 digits: \"0123456789012345678901234567...12345678901234567890123456789\""},
+         "takes 10 digits: \"0123456789012345678901234567...12345678901234567890123456789\"."},
         {"8101", QStringLiteral("1234567890"), nullptr},
     };
     for (const auto& c : cases) {

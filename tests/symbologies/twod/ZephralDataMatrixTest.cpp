@@ -259,6 +259,39 @@ TEST(ZephralDataMatrix, DecodesAtBothResolutions)
     }
 }
 
+// A reader splits the element strings at their separators: one follows each
+// element of variable length but the last, whatever its AI's first digits.
+TEST(ZephralDataMatrix, SeparatesEveryElementOfVariableLengthButTheLast)
+{
+    struct Case {
+        Elements elements;
+        QString read; // "|" stands for the separator
+    };
+    const Case cases[] = {
+        {{Element("235", "ABC"), Element("17", "991231")}, QStringLiteral("235ABC|17991231")},
+        {{Element("17", "991231"), Element("235", "ABC")}, QStringLiteral("17991231235ABC")},
+        {{Element("01", "09501101530003"), Element("235", "XYZ123"), Element("10", "LOT")},
+         QStringLiteral("0109501101530003235XYZ123|10LOT")},
+        {{Element("235", "A1"), Element("10", "B2"), Element("21", "C3")}, QStringLiteral("235A1|10B2|21C3")},
+        {{Element("10", "ABC"), Element("17", "991231"), Element("21", "X")}, QStringLiteral("10ABC|1799123121X")},
+        {{Element("00", "106141411234567897"), Element("235", "Q"), Element("01", "09501101530003")},
+         QStringLiteral("00106141411234567897235Q|0109501101530003")},
+        {{Element("10", "A"), Element("235", "B"), Element("21", "C")}, QStringLiteral("10A|235B|21C")},
+    };
+    for (const Case& c : cases) {
+        ZephralDataMatrix dm;
+        dm.SetElements(c.elements);
+        dm.SetDPI(300);
+        const QString described = Describe(c.elements).join(QLatin1Char(' '));
+        ASSERT_FALSE(dm.HasError()) << described.toStdString();
+        const TwoDChecks::Reading read = TwoDChecks::ReadPicture(dm, 300);
+        ASSERT_TRUE(read.valid) << described.toStdString();
+        EXPECT_EQ(read.symbologyIdentifier, QStringLiteral("]d2")) << described.toStdString();
+        EXPECT_EQ(QString(read.text).replace(GS, QLatin1Char('|')).toStdString(), c.read.toStdString())
+            << described.toStdString();
+    }
+}
+
 TEST(ZephralDataMatrix, ModulesMatchZint)
 {
     struct Case {
@@ -550,7 +583,7 @@ TEST(ZephralDataMatrix, ABracketedValueWithoutElementEntriesReadsAsItsElementStr
         return out;
     };
     const QString form = QStringLiteral("it takes each application identifier's digits in brackets, then its data "
-                                        "field, as \"[01]09501101530003\"");
+                                        "field, as \"[01]09501101530003\".");
     struct Case {
         const char* text;
         QStringList elements;
@@ -560,11 +593,11 @@ TEST(ZephralDataMatrix, ABracketedValueWithoutElementEntriesReadsAsItsElementStr
         {"[01]09501101530003", {"01|09501101530003"}, {}},
         {"[10]ABC[17]991231", {"10|ABC", "17|991231"}, {}},
         {"[01]0950110153000", {"01|0950110153000"}, QStringLiteral("(01) Data field must be 14 characters.")},
-        {"[01]09501101530003[10]", {"01|09501101530003", "10|"}, QStringLiteral("(10) has no data")},
+        {"[01]09501101530003[10]", {"01|09501101530003", "10|"}, QStringLiteral("(10) has no data.")},
         // Neither the content area nor an element string holds it: the text as written.
         {"[10]A\u00E9",
          {},
-         QStringLiteral("(10) data holds %1, a character outside the AI's character set")
+         QStringLiteral("(10) data holds %1, a character outside the AI's character set.")
              .arg(Platform::CharacterInMessage(0xE9))},
         {"[99", {}, form},
         {"[]12", {}, form},

@@ -162,11 +162,11 @@ TEST(ZephralPDF417, WordsInputLengthErrors)
     };
     const auto none = [](ZephralPDF417&) {};
     const Case cases[] = {
-        {QString(), none, 6, QStringLiteral("\"Value\": the PDF417 symbol has no value to draw")},
-        // Words of its own, never zint's "Input is too long.".
+        {QString(), none, 6, QStringLiteral("Input is too short.")},
+        // "Input is too long." with the most the symbol holds.
         {QString(3000, QLatin1Char('a')), none, 5,
-         QStringLiteral("A PDF417 symbol holds at most 925 data codewords (2,710 digits, 1,850 text characters or "
-                        "1,108 bytes), fewer with more error correction or a size chosen; the value needs more.")},
+         QStringLiteral("Input is too long. A PDF417 symbol holds at most 925 data codewords (2,710 digits, 1,850 "
+                        "text characters or 1,108 bytes), fewer with more error correction or a size chosen.")},
         {QStringLiteral("ABC"), [](ZephralPDF417& p) { p.SetOption3(2); }, 8, QStringLiteral("Invalid option.")},
         {QStringLiteral("ABC"), none, 0, QString()},
         // zint's own words for its warnings.

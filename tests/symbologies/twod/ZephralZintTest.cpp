@@ -442,6 +442,65 @@ TEST(ZephralZint, DrawsZintsColoursHexagonsRingsAndText)
     EXPECT_LT(baseline, code128.MillimeterHeight() - 50 * 0.254);
 }
 
+// zint's GS1 symbols carry a separator after each element of variable length
+// but the last, the human-readable text as zint writes it, and zint's warning.
+TEST(ZephralZint, GS1SymbolsSeparateEveryElementOfVariableLength)
+{
+    constexpr std::int64_t GS1128 = 16;
+    constexpr std::int64_t QRCode = 58;
+    constexpr std::int64_t Aztec = 92;
+    const QChar gs(0x1D);
+    struct Case {
+        std::int64_t symbology;
+        std::int64_t inputMode;
+        QString value;
+        QString read; // "|" stands for the separator
+    };
+    const Case cases[] = {
+        {QRCode, 2, QStringLiteral("[235]ABC[17]991231"), QStringLiteral("235ABC|17991231")},
+        {Aztec, 2, QStringLiteral("[10]A[235]B[17]991231"), QStringLiteral("10A|235B|17991231")},
+        {DataMatrix, 2 | 0x10, QStringLiteral("(235)ABC(10)X"), QStringLiteral("235ABC|10X")},
+        {GS1128, 2, QStringLiteral("[235]ABC[17]991231"), QStringLiteral("235ABC|17991231")},
+        // zint's own separators stand where they are the right ones.
+        {QRCode, 2, QStringLiteral("[10]ABC[17]991231[21]X"), QStringLiteral("10ABC|1799123121X")},
+    };
+    for (const Case& c : cases) {
+        OpenZint zint;
+        zint.SetSymbology(c.symbology);
+        zint.SetInputMode(c.inputMode);
+        zint.SetValue(c.value);
+        zint.SetLightMargins(true);
+        zint.SetDPI(300);
+        ASSERT_FALSE(zint.HasError()) << c.value.toStdString();
+        const auto picture = zint.GeneratePicture();
+        ASSERT_NE(picture, nullptr);
+        const TestSupport::Decoded read = TestSupport::DecodeOne(picture->Image());
+        ASSERT_TRUE(read.valid) << c.value.toStdString();
+        EXPECT_EQ(QString(read.text).replace(gs, QLatin1Char('|')).toStdString(), c.read.toStdString())
+            << c.value.toStdString();
+    }
+
+    // GS1-128 keeps the text zint writes of its elements, centred under the bars.
+    OpenZint linear;
+    linear.SetSymbology(GS1128);
+    linear.SetInputMode(2);
+    linear.SetValue(QStringLiteral("[235]ABC[17]991231"));
+    ASSERT_NE(linear.Zint(), nullptr);
+    const ZintVector* vector = linear.Zint()->Vector();
+    ASSERT_NE(vector, nullptr);
+    ASSERT_EQ(vector->Strings.size(), 1u);
+    EXPECT_EQ(vector->Strings.front().Text, QStringLiteral("(235)ABC(17)991231"));
+    EXPECT_NEAR(vector->Strings.front().X, vector->Width / 2, 0.5);
+
+    // A check digit zint finds wrong is still its warning.
+    OpenZint warned;
+    warned.SetSymbology(DataMatrix);
+    warned.SetInputMode(2);
+    warned.SetValue(QStringLiteral("[235]ABC[01]09501101530004"));
+    EXPECT_TRUE(warned.HasWarning());
+    EXPECT_TRUE(warned.ErrorText().contains(QStringLiteral("checksum"))) << warned.ErrorText().toStdString();
+}
+
 // Each value the generator calls drawn otherwise than written is one that
 // libzint draws with the very modules of another text, the one it names; that
 // text is drawn as written.
