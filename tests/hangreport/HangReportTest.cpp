@@ -3,6 +3,7 @@
 // ends is named with every thread's stack, and the program ends.
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -23,18 +24,28 @@ namespace {
     for (;;) never.wait(lock);
 }
 
-// Run only by the test below, in a program of their own.
-class DISABLED_SetUpNeverEnds : public ::testing::Test {
-protected:
+// Suites whose set-up or tear-down never ends, registered only in the
+// program the test below starts (TESSALY_HANGING_SUITES).
+class SetUpNeverEnds : public ::testing::Test {
+public:
     static void SetUpTestSuite() { WaitForever(); }
+    void TestBody() override {}
 };
-TEST_F(DISABLED_SetUpNeverEnds, Runs) {}
 
-class DISABLED_TearDownNeverEnds : public ::testing::Test {
-protected:
+class TearDownNeverEnds : public ::testing::Test {
+public:
     static void TearDownTestSuite() { WaitForever(); }
+    void TestBody() override {}
 };
-TEST_F(DISABLED_TearDownNeverEnds, Runs) {}
+
+[[maybe_unused]] const bool kHangingSuites = [] {
+    if (qEnvironmentVariableIsEmpty("TESSALY_HANGING_SUITES")) return false;
+    ::testing::RegisterTest("SetUpNeverEnds", "Runs", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> SetUpNeverEnds* { return new SetUpNeverEnds; });
+    ::testing::RegisterTest("TearDownNeverEnds", "Runs", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> TearDownNeverEnds* { return new TearDownNeverEnds; });
+    return true;
+}();
 
 TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksAndTheProgramEnds)
 {
@@ -43,18 +54,19 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         const char* phase; // as the report names it
     };
     const Case cases[] = {
-        {"DISABLED_SetUpNeverEnds", "DISABLED_SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s"},
-        {"DISABLED_TearDownNeverEnds",
-         "DISABLED_TearDownNeverEnds's tear-down (TearDownTestSuite), after DISABLED_TearDownNeverEnds.Runs has "
-         "run for 3 s"},
+        {"SetUpNeverEnds", "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s"},
+        {"TearDownNeverEnds",
+         "TearDownNeverEnds's tear-down (TearDownTestSuite), after TearDownNeverEnds.Runs has run for 3 s"},
     };
     // Both at once: each waits out its own limit.
     std::vector<std::unique_ptr<QProcess>> runs;
     for (const Case& c : cases) {
         auto& run = runs.emplace_back(std::make_unique<QProcess>());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TESSALY_HANGING_SUITES"), QStringLiteral("1"));
+        run->setProcessEnvironment(environment);
         run->setProgram(QCoreApplication::applicationFilePath());
-        run->setArguments({QStringLiteral("--gtest_also_run_disabled_tests"),
-                           QStringLiteral("--gtest_filter=%1.*").arg(QLatin1String(c.suite)),
+        run->setArguments({QStringLiteral("--gtest_filter=%1.*").arg(QLatin1String(c.suite)),
                            QStringLiteral("--hang-report-after=3")});
         run->start();
     }
