@@ -287,8 +287,12 @@ TEST(ZephralZintText, TheLineAndTheAddOnDigitsStandAtZintsGapsFromTheBars)
     for (const auto& [symbology, value] : symbols) {
         for (const bool box : {false, true}) {
             // zint's own gaps, at 8 pixels a module.
-            const Gaps own =
-                GapsOf(ZintRaster(symbology, value, true, box), ZintRaster(symbology, value, false, box), 8.0);
+            const QImage ownText = ZintRaster(symbology, value, true, box);
+            const QImage ownBare = ZintRaster(symbology, value, false, box);
+            const Gaps own = GapsOf(ownText, ownBare, 8.0);
+            // The digits beside guard bars are set a module from the bars,
+            // told apart from a little more at 12 pixels a module.
+            const bool guarded = InkOf(ownText, ownBare).guardsBelow;
             for (const std::int64_t dpi : {72, 300, 1200}) {
                 SCOPED_TRACE(std::to_string(symbology) + " \"" + value.toStdString() + "\" at " + std::to_string(dpi) +
                              (box ? " in a box" : ""));
@@ -296,7 +300,7 @@ TEST(ZephralZintText, TheLineAndTheAddOnDigitsStandAtZintsGapsFromTheBars)
                 // apart; the add-ons are read there too (the symbols
                 // without are read by the test above).
                 const bool addOn = value.contains('+');
-                if ((dpi == 72 && !addOn) || (box && dpi == 1200)) continue;
+                if ((dpi == 72 && !addOn) || (dpi == 1200 && (box || !guarded))) continue;
                 const auto text = Drawn(symbology, QString::fromLatin1(value), dpi, true, box);
                 const auto bare = Drawn(symbology, QString::fromLatin1(value), dpi, false, box);
                 ASSERT_TRUE(text && bare);
