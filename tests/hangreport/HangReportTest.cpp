@@ -1,10 +1,13 @@
 // The hang report every test program is given (support/TestMain.cpp), read
 // from this program started again: a suite whose set-up or tear-down never
-// ends is named with every thread's stack, and the program ends.
+// ends is named with every thread's stack, and the program ends, a gdb that
+// never ends included.
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -49,30 +52,46 @@ public:
 
 TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksAndTheProgramEnds)
 {
+    // A gdb that never ends, in place of the real one.
+    const QTemporaryDir fake;
+    ASSERT_TRUE(fake.isValid());
+    {
+        QFile gdb(fake.filePath(QStringLiteral("gdb")));
+        ASSERT_TRUE(gdb.open(QIODevice::WriteOnly));
+        gdb.write("#!/bin/sh\nexec tail -f /dev/null\n");
+        gdb.close();
+        ASSERT_TRUE(gdb.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
     struct Case {
         const char* suite;
         const char* phase; // as the report names it
+        bool fakeGdb;
     };
     const Case cases[] = {
-        {"SetUpNeverEnds", "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s"},
+        {"SetUpNeverEnds", "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s", false},
         {"TearDownNeverEnds",
-         "TearDownNeverEnds's tear-down (TearDownTestSuite), after TearDownNeverEnds.Runs has run for 3 s"},
+         "TearDownNeverEnds's tear-down (TearDownTestSuite), after TearDownNeverEnds.Runs has run for 3 s", false},
+        {"SetUpNeverEnds", "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s", true},
     };
-    // Both at once: each waits out its own limit.
+    // All at once: each waits out its own limit.
     std::vector<std::unique_ptr<QProcess>> runs;
     for (const Case& c : cases) {
         auto& run = runs.emplace_back(std::make_unique<QProcess>());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TESSALY_HANGING_SUITES"), QStringLiteral("1"));
+        if (c.fakeGdb) {
+            environment.insert(QStringLiteral("PATH"),
+                               fake.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        }
         run->setProcessEnvironment(environment);
         run->setProgram(QCoreApplication::applicationFilePath());
         run->setArguments({QStringLiteral("--gtest_filter=%1.*").arg(QLatin1String(c.suite)),
-                           QStringLiteral("--hang-report-after=3")});
+                           QStringLiteral("--hang-report-after=3"), QStringLiteral("--hang-report-gdb-limit=1")});
         run->start();
     }
     const bool gdb = !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty();
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(cases[i].suite);
+        SCOPED_TRACE(std::string(cases[i].suite) + (cases[i].fakeGdb ? " with a gdb that never ends" : ""));
         QProcess& run = *runs[i];
         ASSERT_TRUE(run.waitForStarted());
         // Far past the report's time: the program has ended by itself.
@@ -82,8 +101,10 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
         const std::string report = run.readAllStandardError().toStdString();
         EXPECT_NE(report.find(cases[i].phase), std::string::npos) << report;
-        // gdb read the stack of the thread that waits.
-        if (gdb) {
+        if (cases[i].fakeGdb) {
+            EXPECT_NE(report.find("gdb had not ended after 1 s and is ended"), std::string::npos) << report;
+        } else if (gdb) {
+            // gdb read the stack of the thread that waits.
             EXPECT_NE(report.find("WaitForever"), std::string::npos) << report;
         }
     }

@@ -10,7 +10,8 @@
 // long (its start, a suite's set-up, a test, a suite's tear-down, its end)
 // prints where every thread of the program is and ends the program, so that
 // a hang on another machine can be read from its log before the runner's
-// own timeout leaves only the output.
+// own timeout leaves only the output; gdb is given --hang-report-gdb-limit=
+// SECONDS (25 by default) to read the stacks.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using TestApplication = QApplication;
@@ -51,7 +52,10 @@ namespace {
 // thread's stack, and ends the program.
 class HangReport : public ::testing::EmptyTestEventListener {
 public:
-    explicit HangReport(std::chrono::seconds after) : mAfter(after), mWatch([this] { Watch(); }) {}
+    HangReport(std::chrono::seconds after, std::chrono::seconds gdbLimit)
+        : mAfter(after), mGdbLimit(gdbLimit), mWatch([this] { Watch(); })
+    {
+    }
     ~HangReport() override
     {
         {
@@ -108,12 +112,14 @@ private:
 
     // Every thread's stack as gdb reads it, on standard error. gdb may attach
     // where ptrace is kept to a process's ancestors (Yama's ptrace_scope 1):
-    // the program names it its tracer before gdb starts. A gdb that has not
-    // ended within kGdbLimit is ended.
-    static void Backtraces()
+    // the program names it its tracer before gdb starts. A gdb still running
+    // after mGdbLimit (--hang-report-gdb-limit=SECONDS, 25 by default) is
+    // ended, so that the report itself cannot hang.
+    void Backtraces()
     {
-        constexpr int kGdbLimitMs = 25000;
         const std::string pid = std::to_string(::getpid());
+        const std::string overrun =
+            "gdb had not ended after " + std::to_string(mGdbLimit.count()) + " s and is ended\n";
         int go[2];
         if (::pipe2(go, O_CLOEXEC) != 0) return;
         const pid_t child = ::fork();
@@ -142,14 +148,14 @@ private:
         if (ended >= 0) {
             pollfd watched{ended, POLLIN, 0};
             int ready = 0;
-            while ((ready = ::poll(&watched, 1, kGdbLimitMs)) < 0 && errno == EINTR) {
+            const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(mGdbLimit).count();
+            while ((ready = ::poll(&watched, 1, static_cast<int>(limit))) < 0 && errno == EINTR) {
             }
             done = ready > 0;
             ::close(ended);
         }
         if (!done) {
-            static const char kGdbEnded[] = "gdb had not ended: ended\n";
-            [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, kGdbEnded, sizeof kGdbEnded - 1);
+            [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, overrun.data(), overrun.size());
             ::kill(child, SIGKILL);
         }
         int status = 0;
@@ -158,6 +164,7 @@ private:
     }
 
     const std::chrono::seconds mAfter;
+    const std::chrono::seconds mGdbLimit;
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::string mPhase = "the program's start";
@@ -166,15 +173,16 @@ private:
     std::thread mWatch;
 };
 
-// The seconds of --hang-report-after=, taken out of the arguments; 0 when none.
-long TakeHangReportAfter(int& argc, char** argv)
+// The seconds of a flag such as --hang-report-after=, taken out of the
+// arguments; the fallback when none.
+long TakeSeconds(int& argc, char** argv, const char* flag, long fallback)
 {
-    static const char kFlag[] = "--hang-report-after=";
-    long seconds = 0;
+    const std::size_t length = std::strlen(flag);
+    long seconds = fallback;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0) {
-            seconds = std::strtol(argv[i] + sizeof kFlag - 1, nullptr, 10);
+        if (std::strncmp(argv[i], flag, length) == 0) {
+            seconds = std::strtol(argv[i] + length, nullptr, 10);
         } else {
             argv[kept++] = argv[i];
         }
@@ -214,10 +222,12 @@ int main(int argc, char** argv)
         QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    const long hangAfter = TakeHangReportAfter(argc, argv);
+    const long hangAfter = TakeSeconds(argc, argv, "--hang-report-after=", 0);
+    const long gdbLimit = TakeSeconds(argc, argv, "--hang-report-gdb-limit=", 25);
     // From here: the application's start is watched too. gtest deletes the
     // report with its other listeners when the program ends.
-    HangReport* const report = hangAfter > 0 ? new HangReport(std::chrono::seconds(hangAfter)) : nullptr;
+    HangReport* const report =
+        hangAfter > 0 ? new HangReport(std::chrono::seconds(hangAfter), std::chrono::seconds(gdbLimit)) : nullptr;
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     if (report) ::testing::UnitTest::GetInstance()->listeners().Append(report);
