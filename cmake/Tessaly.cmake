@@ -108,9 +108,10 @@ function(tessaly_test folder)
                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
   # Each test runs in a process of its own above; the sanitized build also runs
   # the program whole, so that what one test leaves behind (work still queued,
-  # state it changed) meets the tests after it.
+  # state it changed) meets the tests after it; a phase of it (a test, a
+  # suite's set-up or tear-down) still running after 570 s is reported too.
   if(TESSALY_SANITIZE)
-    add_test(NAME ${target}.WholeProgram COMMAND ${target})
+    add_test(NAME ${target}.WholeProgram COMMAND ${target} --hang-report-after=570)
     set_tests_properties(${target}.WholeProgram PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       TIMEOUT 3600)

@@ -53,6 +53,82 @@ double Extent(double start, double length)
     return start < 0 ? end - start : end + start;
 }
 
+// zint's em: its digits stand this much of it tall on the baseline.
+constexpr double DigitHeight = 0.7;
+
+const QString& Digits()
+{
+    static const QString digits = QStringLiteral("0123456789");
+    return digits;
+}
+
+// Digits of flat tops, which stand where zint's picture puts the digits' top:
+// the round ones rise over them.
+const QString& FlatTopDigits()
+{
+    static const QString digits = QStringLiteral("57");
+    return digits;
+}
+
+// The gaps zint's own picture leaves, in modules: from the bars (or the box
+// under them) to the top of the digits of a line set under them, from EAN's
+// and UPC's shorter bars to the digits between their guards, and from an
+// add-on's digits to its bars.
+constexpr double GapUnderBars = 2.0;
+constexpr double GapBesideGuards = 1.0;
+constexpr double GapOverAddOnBars = 1.0;
+
+// The baseline, in zint's units, of the strings on one baseline of zint's
+// vector output, set by the rectangles they span where zint's picture sets
+// them, given the height of the largest one's digits over its baseline. The
+// vector output sets a line under the bars on a baseline an em and a tenth
+// below them, and an add-on's digits two modules over their bars, where the
+// picture leaves the gaps above.
+double Baseline(const ZintVector& vector, const ZintVectorString& string, double digitsAscent)
+{
+    // The strings on the baseline, as one line.
+    double em = 0;
+    double left = 0, right = 0;
+    bool first = true;
+    for (const ZintVectorString& s : vector.Strings) {
+        if (s.Y != string.Y) continue;
+        double l = s.X;
+        if (s.HAlign == 2)
+            l -= s.Width;
+        else if (s.HAlign == 0)
+            l -= 0.5 * s.Width;
+        left = first ? l : std::min(left, l);
+        right = first ? l + s.Width : std::max(right, l + s.Width);
+        em = std::max(em, static_cast<double>(s.FontSize));
+        first = false;
+    }
+    const double y = string.Y;
+    const double digitsTop = y - DigitHeight * em;
+    // Of the rectangles the line spans: the lowest bottom of those over its
+    // digits, the highest top of those starting under its baseline, and
+    // whether some reach down beside its digits (guard bars).
+    double clearBottom = 0, underTop = 0;
+    bool clear = false, under = false, beside = false;
+    for (const ZintVectorRect& r : vector.Rectangles) {
+        if (!(r.X < right && r.X + r.Width > left)) continue;
+        const double top = r.Y;
+        const double bottom = static_cast<double>(r.Y) + static_cast<double>(r.Height);
+        if (top >= y) {
+            underTop = under ? std::min(underTop, top) : top;
+            under = true;
+        } else if (bottom > digitsTop) {
+            beside = true;
+        } else {
+            clearBottom = clear ? std::max(clearBottom, bottom) : bottom;
+            clear = true;
+        }
+    }
+    if (beside) return clear ? clearBottom + GapBesideGuards + digitsAscent : y;
+    if (under) return underTop - GapOverAddOnBars;
+    if (clear) return clearBottom + GapUnderBars + digitsAscent;
+    return y;
+}
+
 } // namespace
 
 bool ZephralZint::XDimensionInRange(double x)
@@ -418,27 +494,31 @@ QRectF ZephralZint::ZintVectorBoundingRect()
         ZintGenerator* zint = Zint();
         const ZintVector* vector = zint ? zint->Vector() : nullptr;
         if (!vector) return bounds;
-        if (mVectorBounds) return *mVectorBounds;
-        // zint gives circles and hexagons by their centres.
-        for (const ZintVectorCircle& c : vector->Circles) {
-            const double d = c.Diameter;
-            Accumulate(bounds, c.X - d / 2, c.Y - d / 2, d, d);
+        // The shapes' box is kept with the symbol; the strings' depend on the face too.
+        if (mVectorBounds) {
+            bounds = *mVectorBounds;
+        } else {
+            // zint gives circles and hexagons by their centres.
+            for (const ZintVectorCircle& c : vector->Circles) {
+                const double d = c.Diameter;
+                Accumulate(bounds, c.X - d / 2, c.Y - d / 2, d, d);
+            }
+            for (const ZintVectorHexagon& h : vector->Hexagons) {
+                const double d = h.Diameter;
+                Accumulate(bounds, h.X - d / 2, h.Y - d / 2, d, d);
+            }
+            for (const ZintVectorRect& r : vector->Rectangles) Accumulate(bounds, r.X, r.Y, r.Width, r.Height);
+            mVectorBounds = bounds;
         }
-        for (const ZintVectorHexagon& h : vector->Hexagons) {
-            const double d = h.Diameter;
-            Accumulate(bounds, h.X - d / 2, h.Y - d / 2, d, d);
-        }
-        for (const ZintVectorRect& r : vector->Rectangles) Accumulate(bounds, r.X, r.Y, r.Width, r.Height);
         for (const ZintVectorString& s : vector->Strings) {
             double left = s.X;
-            const double top = static_cast<float>(s.Y - s.FontSize);
+            const double top = StringBaseline(*vector, s) - static_cast<double>(s.FontSize);
             if (s.HAlign == 2)
                 left -= s.Width;
             else if (s.HAlign == 0)
                 left -= 0.5 * s.Width;
             Accumulate(bounds, left, top, s.Width, 1.25 * s.FontSize);
         }
-        mVectorBounds = bounds;
     } catch (const std::exception&) {
     }
     return bounds;
@@ -517,18 +597,33 @@ void ZephralZint::RenderSetZintColorNumber(RenderSurface& surface, std::int64_t 
     surface.SetDrawingColor(color);
 }
 
-void ZephralZint::VectorStringTextLayout(const ZintVectorString& string, double surfaceWidth, double surfaceHeight,
-                                         double& fontSize, std::optional<QPointF>& start)
+double ZephralZint::StringFontSize(const ZintVectorString& string)
 {
-    // zint's font size is its em: its digits stand 0.7 of it tall on the
-    // string's baseline, as zint draws them.
-    static const QString digits = QStringLiteral("0123456789");
+    // zint's font size is its em: its digits stand DigitHeight of it tall
+    // on the string's baseline, as zint draws them.
+    const double textHeight = static_cast<double>(string.FontSize) * mXDimension;
+    return PictureFunctions::TextSizeForMaxHeight(Digits(), TextFont(), DigitHeight * textHeight, 600);
+}
+
+double ZephralZint::StringBaseline(const ZintVector& vector, const ZintVectorString& string)
+{
+    // The digits' top of the largest string on its baseline.
+    const ZintVectorString* largest = &string;
+    for (const ZintVectorString& s : vector.Strings) {
+        if (s.Y == string.Y && s.FontSize > largest->FontSize) largest = &s;
+    }
+    const double ascent =
+        PictureFunctions::TextAscentMeasurement(FlatTopDigits(), TextFont(), StringFontSize(*largest), 600);
+    return Baseline(vector, string, ascent / mXDimension);
+}
+
+void ZephralZint::VectorStringTextLayout(const ZintVector& vector, const ZintVectorString& string, double surfaceWidth,
+                                         double surfaceHeight, double& fontSize, std::optional<QPointF>& start)
+{
     const double d = mXDimension;
-    const double textHeight = static_cast<double>(string.FontSize) * d;
-    const std::shared_ptr<ZephralFont> font = TextFont();
-    fontSize = PictureFunctions::TextSizeForMaxHeight(digits, font, 0.7 * textHeight, 600);
-    const double width = PictureFunctions::StringWidthAsMeasurement(string.Text, font, fontSize, 600);
-    QPointF point(static_cast<double>(string.X) * d, surfaceHeight - static_cast<double>(string.Y) * d);
+    fontSize = StringFontSize(string);
+    const double width = PictureFunctions::StringWidthAsMeasurement(string.Text, TextFont(), fontSize, 600);
+    QPointF point(static_cast<double>(string.X) * d, surfaceHeight - StringBaseline(vector, string) * d);
     if (string.HAlign == 0)
         point.rx() -= width / 2;
     else if (string.HAlign == 2)
@@ -584,7 +679,7 @@ std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
     for (const ZintVectorString& s : vector->Strings) {
         double fontSize = 0;
         std::optional<QPointF> start;
-        VectorStringTextLayout(s, width, height, fontSize, start);
+        VectorStringTextLayout(*vector, s, width, height, fontSize, start);
         if (fontSize > 0 && start) {
             surface->SetFont(TextFont(), fontSize, TextMetricKerning());
             surface->DrawText(start->x(), start->y(), s.Text, static_cast<double>(s.Rotation));

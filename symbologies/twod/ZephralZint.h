@@ -230,8 +230,11 @@ private:
     // The vector output of the encoded symbol; NilObjectException when there is none.
     const ZintVector& MadeVector();
     void RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber);
-    void VectorStringTextLayout(const ZintVectorString& string, double surfaceWidth, double surfaceHeight,
-                                double& fontSize, std::optional<QPointF>& start);
+    // A string's face size, and its baseline in zint's units.
+    double StringFontSize(const ZintVectorString& string);
+    double StringBaseline(const ZintVector& vector, const ZintVectorString& string);
+    void VectorStringTextLayout(const ZintVector& vector, const ZintVectorString& string, double surfaceWidth,
+                                double surfaceHeight, double& fontSize, std::optional<QPointF>& start);
 
     double mBarHeight = 0;
     std::int64_t mBorderWidth = 0;

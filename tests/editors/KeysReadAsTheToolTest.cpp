@@ -1,14 +1,13 @@
 // A document's key written twice is read as the tool reads it: the last
-// entry, in any letter case. The editor a document opens in, for every editor
-// of the editor table chosen by a key of its encoder, is the one the tool's
-// picture of it is drawn by, its key written Yes and No in two letter cases
-// in either order; and every editor's panel opens a document holding one of
+// entry, in any letter case. The editor a document opens in, for every key
+// that chooses an editor of its own, is the one the tool's picture of it is
+// drawn by (the key's editor where the tool reads the key on), its key
+// written Yes and No in two letter cases in either order; and every editor's panel opens a document holding one of
 // its encoder's own keys twice, drawn or refused, as it opens the document
 // of the entry the tool reads.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
-#include "catalogue/EditorTable.h"
 #include "editors/RegisterEditors.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -71,22 +70,30 @@ BarcodeSettings WithEntries(const BarcodeSettings& document, const QString& key,
 
 TEST_F(KeysReadAsTheToolTest, AnEncodersKeyWrittenTwiceOpensTheEditorOfTheToolsPicture)
 {
-    int cases = 0;
-    for (const Zephral::EditorClass& variant : Zephral::EditorClasses()) {
-        if (variant.VariantKey.isEmpty()) continue;
-        // The generator's editor that no key chooses.
+    // The keys that choose an editor of their own, as the document format
+    // gives them, beside the editor of the symbology without them: the one
+    // opened where the tool reads the key off.
+    struct Variant {
+        QString key;
+        QString windowClass;
         QString plain;
-        for (const Zephral::EditorClass& other : Zephral::EditorClasses()) {
-            if (other.Generator == variant.Generator && other.VariantKey.isEmpty()) plain = other.WindowClass;
-        }
-        const EditorPanel::EditorRecord* record = RecordFor(variant.WindowClass);
-        ASSERT_NE(record, nullptr) << variant.WindowClass.toStdString();
-        SCOPED_TRACE(variant.WindowClass.toStdString());
+    };
+    const Variant variants[] = {
+        {QStringLiteral("NDC"), QStringLiteral("BarcodeUPCANDCWin"), QStringLiteral("BarcodeUPCAWin")},
+        {QStringLiteral("BIPAD"), QStringLiteral("BarcodeBIPADWin"), QStringLiteral("BarcodeUPCAWin")},
+        {QStringLiteral("SSCC-18"), QStringLiteral("BarcodeSSCC18Win"), QStringLiteral("BarcodeGS1128Win")},
+    };
+    int cases = 0;
+    for (const Variant& variant : variants) {
+        const QString& plain = variant.plain;
+        const EditorPanel::EditorRecord* record = RecordFor(variant.windowClass);
+        ASSERT_NE(record, nullptr) << variant.windowClass.toStdString();
+        SCOPED_TRACE(variant.windowClass.toStdString());
         // Without its text size, which the automatic size of each editor's symbol gives.
         BarcodeSettings marked = DrawnFreshDocument(*record);
         ASSERT_EQ(DocumentVerdict::LastValue(marked, QStringLiteral("Text Size Automatic")), QStringLiteral("Yes"));
         marked.Remove(QStringLiteral("Text Size"));
-        const QString key = variant.VariantKey;
+        const QString key = variant.key;
         // What the tool reads of the key: it writes the key only where it reads it on.
         const QByteArray on = QStringLiteral("% %1: Yes\n").arg(key).toLatin1();
         ASSERT_TRUE(ToolBlock(WithEntries(marked, key, {{key, QStringLiteral("Yes")}}).ToString()).contains(on));
@@ -108,7 +115,7 @@ TEST_F(KeysReadAsTheToolTest, AnEncodersKeyWrittenTwiceOpensTheEditorOfTheToolsP
             StandardEditorWindow* editor = OpenFile(document);
             ASSERT_NE(editor, nullptr);
             clock.Advance(1000);
-            EXPECT_EQ(editor->metaObject()->className(), (drawnMarked ? variant.WindowClass : plain).toStdString());
+            EXPECT_EQ(editor->metaObject()->className(), (drawnMarked ? variant.windowClass : plain).toStdString());
             EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
             const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("twice.png"));
             ASSERT_FALSE(png.isEmpty());

@@ -5,10 +5,13 @@
 // runtime folder of its own, removed at its end: what the code or the
 // libraries below it write for the user (thumbnails, caches, settings, the
 // private temporary files) never reaches the user's folders or stays behind.
-// Given --hang-report-after=SECONDS (each test of the build's test list is), a
-// test still running that long prints where every thread of the program is
-// and ends the program, so that a hang on another machine can be read from
-// its log before the runner's own timeout leaves only the output.
+// Given --hang-report-after=SECONDS (each test of the build's test list is,
+// and each program run whole), a phase of the program still running that
+// long (its start, a suite's set-up, a test, a suite's tear-down, its end)
+// prints where every thread of the program is and ends the program, so that
+// a hang on another machine can be read from its log before the runner's
+// own timeout leaves only the output; gdb is given --hang-report-gdb-limit=
+// SECONDS (25 by default) to read the stacks.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using TestApplication = QApplication;
@@ -26,21 +29,33 @@ using TestApplication = QGuiApplication;
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
+// Watches the program from its start, one phase after another: its start,
+// each suite's set-up, each test, each suite's tear-down, the program's end.
+// A phase still running after the time given prints its name and every
+// thread's stack, and ends the program.
 class HangReport : public ::testing::EmptyTestEventListener {
 public:
-    explicit HangReport(std::chrono::seconds after) : mAfter(after), mWatch([this] { Watch(); }) {}
+    HangReport(std::chrono::seconds after, std::chrono::seconds gdbLimit)
+        : mAfter(after), mGdbLimit(gdbLimit), mWatch([this] { Watch(); })
+    {
+    }
     ~HangReport() override
     {
         {
@@ -51,34 +66,43 @@ public:
         mWatch.join();
     }
 
+    void OnTestProgramStart(const ::testing::UnitTest&) override { Enter("the program's set-up"); }
+    void OnTestSuiteStart(const ::testing::TestSuite& suite) override
+    {
+        Enter(std::string(suite.name()) + "'s set-up (SetUpTestSuite)");
+    }
     void OnTestStart(const ::testing::TestInfo& test) override
     {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mName = std::string(test.test_suite_name()) + "." + test.name();
-        mRunning = true;
-        ++mTurn;
-        mChanged.notify_all();
+        Enter(std::string(test.test_suite_name()) + "." + test.name());
     }
-    void OnTestEnd(const ::testing::TestInfo&) override
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        // Until the next test starts, or the suite ends.
+        Enter(std::string(test.test_suite_name()) + "'s tear-down (TearDownTestSuite), after " +
+              test.test_suite_name() + "." + test.name());
+    }
+    void OnTestSuiteEnd(const ::testing::TestSuite& suite) override
+    {
+        Enter("the program, after " + std::string(suite.name()));
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { Enter("the program's end"); }
+
+private:
+    void Enter(std::string phase)
     {
         const std::lock_guard<std::mutex> lock(mMutex);
-        mRunning = false;
+        mPhase = std::move(phase);
         ++mTurn;
         mChanged.notify_all();
     }
 
-private:
     void Watch()
     {
         std::unique_lock<std::mutex> lock(mMutex);
         while (!mDone) {
-            if (!mRunning) {
-                mChanged.wait(lock);
-                continue;
-            }
             const unsigned long long turn = mTurn;
             if (mChanged.wait_for(lock, mAfter, [&] { return mDone || mTurn != turn; })) continue;
-            std::fprintf(stderr, "\n%s has run for %lld s; the program's threads:\n", mName.c_str(),
+            std::fprintf(stderr, "\n%s has run for %lld s; the program's threads:\n", mPhase.c_str(),
                          static_cast<long long>(mAfter.count()));
             std::fflush(stderr);
             Backtraces();
@@ -86,44 +110,79 @@ private:
         }
     }
 
-    // Every thread's stack as gdb reads it, on standard error.
-    static void Backtraces()
+    // Every thread's stack as gdb reads it, on standard error. gdb may attach
+    // where ptrace is kept to a process's ancestors (Yama's ptrace_scope 1):
+    // the program names it its tracer before gdb starts. A gdb still running
+    // after mGdbLimit (--hang-report-gdb-limit=SECONDS, 25 by default) is
+    // ended, so that the report itself cannot hang.
+    void Backtraces()
     {
         const std::string pid = std::to_string(::getpid());
+        const std::string overrun =
+            "gdb had not ended after " + std::to_string(mGdbLimit.count()) + " s and is ended\n";
+        int go[2];
+        if (::pipe2(go, O_CLOEXEC) != 0) return;
         const pid_t child = ::fork();
         if (child == 0) {
+            ::close(go[1]);
+            char byte = 0;
+            while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+            }
             ::dup2(STDERR_FILENO, STDOUT_FILENO);
             ::execlp("gdb", "gdb", "-nx", "-batch", "-p", pid.c_str(), "-ex", "thread apply all bt", nullptr);
             static const char kNoGdb[] = "gdb could not run\n";
             [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, kNoGdb, sizeof kNoGdb - 1);
             ::_exit(127);
         }
-        if (child > 0) {
-            int status = 0;
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        ::close(go[0]);
+        if (child < 0) {
+            ::close(go[1]);
+            return;
+        }
+        // Fails without Yama, where nothing needs it.
+        ::prctl(PR_SET_PTRACER, static_cast<unsigned long>(child), 0, 0, 0);
+        [[maybe_unused]] const ssize_t sent = ::write(go[1], "g", 1);
+        ::close(go[1]);
+        const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+        bool done = false;
+        if (ended >= 0) {
+            pollfd watched{ended, POLLIN, 0};
+            int ready = 0;
+            const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(mGdbLimit).count();
+            while ((ready = ::poll(&watched, 1, static_cast<int>(limit))) < 0 && errno == EINTR) {
             }
+            done = ready > 0;
+            ::close(ended);
+        }
+        if (!done) {
+            [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, overrun.data(), overrun.size());
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
 
     const std::chrono::seconds mAfter;
+    const std::chrono::seconds mGdbLimit;
     std::mutex mMutex;
     std::condition_variable mChanged;
-    std::string mName;
-    bool mRunning = false;
+    std::string mPhase = "the program's start";
     bool mDone = false;
     unsigned long long mTurn = 0;
     std::thread mWatch;
 };
 
-// The seconds of --hang-report-after=, taken out of the arguments; 0 when none.
-long TakeHangReportAfter(int& argc, char** argv)
+// The seconds of a flag such as --hang-report-after=, taken out of the
+// arguments; the fallback when none.
+long TakeSeconds(int& argc, char** argv, const char* flag, long fallback)
 {
-    static const char kFlag[] = "--hang-report-after=";
-    long seconds = 0;
+    const std::size_t length = std::strlen(flag);
+    long seconds = fallback;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0) {
-            seconds = std::strtol(argv[i] + sizeof kFlag - 1, nullptr, 10);
+        if (std::strncmp(argv[i], flag, length) == 0) {
+            seconds = std::strtol(argv[i] + length, nullptr, 10);
         } else {
             argv[kept++] = argv[i];
         }
@@ -163,11 +222,14 @@ int main(int argc, char** argv)
         QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    const long hangAfter = TakeHangReportAfter(argc, argv);
+    const long hangAfter = TakeSeconds(argc, argv, "--hang-report-after=", 0);
+    const long gdbLimit = TakeSeconds(argc, argv, "--hang-report-gdb-limit=", 25);
+    // From here: the application's start is watched too. gtest deletes the
+    // report with its other listeners when the program ends.
+    HangReport* const report =
+        hangAfter > 0 ? new HangReport(std::chrono::seconds(hangAfter), std::chrono::seconds(gdbLimit)) : nullptr;
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
-    if (hangAfter > 0) {
-        ::testing::UnitTest::GetInstance()->listeners().Append(new HangReport(std::chrono::seconds(hangAfter)));
-    }
+    if (report) ::testing::UnitTest::GetInstance()->listeners().Append(report);
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,8 @@
 // zones: the text lies inside its picture and clear of the bars, the symbol
 // reads as it does without it (zxing-cpp), and where zint sets digits beside
 // guard bars (EAN and UPC), they stand as tall and as far below the bars as
-// in libzint's own raster picture of the symbol.
+// in libzint's own raster picture of the symbol; on every symbology, and over
+// EAN's and UPC's add-ons, the digits stand as far from the bars as there.
 
 #include "symbologies/twod/ZephralZint.h"
 
@@ -81,14 +82,98 @@ TextInk InkOf(const QImage& withText, const QImage& withoutText)
     return ink;
 }
 
+// Where the digits of a line stand against the bars, in modules: the text's
+// glyphs (runs of columns holding text pixels) between the rows given, each
+// glyph's top and bottom, and of these the middle ones, so that a bracket
+// rising over the digits or a digit a pixel taller moves nothing.
+struct Line {
+    int glyphs = 0;
+    double top = 0, bottom = 0; // rows, the bottom one past the last
+    int left = 0, right = 0;    // columns, the right one past the last
+};
+
+Line LineOf(const QImage& withText, const QImage& withoutText, int fromRow, int toRow)
+{
+    const QImage a = withText.convertToFormat(QImage::Format_Grayscale8);
+    const QImage b = withoutText.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<int> tops, bottoms;
+    Line line;
+    line.left = a.width();
+    int glyphTop = -1, glyphBottom = -1;
+    for (int x = 0; x <= a.width(); ++x) {
+        int top = -1, bottom = -1;
+        for (int y = std::max(0, fromRow); x < a.width() && y < std::min(toRow, a.height()); ++y) {
+            if (!Dark(a, x, y) || Dark(b, x, y)) continue;
+            if (top < 0) top = y;
+            bottom = y + 1;
+        }
+        if (top >= 0) {
+            glyphTop = glyphTop < 0 ? top : std::min(glyphTop, top);
+            glyphBottom = std::max(glyphBottom, bottom);
+            line.left = std::min(line.left, x);
+            line.right = x + 1;
+        } else if (glyphTop >= 0) {
+            tops.push_back(glyphTop);
+            bottoms.push_back(glyphBottom);
+            glyphTop = glyphBottom = -1;
+        }
+    }
+    line.glyphs = static_cast<int>(tops.size());
+    if (tops.empty()) return line;
+    std::sort(tops.begin(), tops.end());
+    std::sort(bottoms.begin(), bottoms.end());
+    line.top = tops[tops.size() / 2];
+    line.bottom = bottoms[bottoms.size() / 2];
+    return line;
+}
+
+// The first dark row from the row given of the picture without text, in the columns given.
+int BarsTop(const QImage& withoutText, int left, int right, int fromRow)
+{
+    const QImage b = withoutText.convertToFormat(QImage::Format_Grayscale8);
+    int top = b.height();
+    for (int x = left; x < right; ++x) {
+        for (int y = fromRow; y < top; ++y) {
+            if (Dark(b, x, y)) top = y;
+        }
+    }
+    return top;
+}
+
+// The gaps of a symbol's text, in modules: from the bars (the shortest one,
+// or the box under them) to the top of the digits of the line under them,
+// and from the digits of an add-on over its bars to their top; -1 for none.
+struct Gaps {
+    double under = -1;
+    double addOn = -1;
+};
+
+Gaps GapsOf(const QImage& withText, const QImage& withoutText, double pixelsPerModule)
+{
+    const TextInk ink = InkOf(withText, withoutText);
+    Gaps gaps;
+    const Line under = LineOf(withText, withoutText, ink.barsBottom, withText.height());
+    if (under.glyphs > 0) gaps.under = (under.top - ink.barsBottom) / pixelsPerModule;
+    const Line over = LineOf(withText, withoutText, 0, ink.barsBottom);
+    if (over.glyphs > 0) {
+        gaps.addOn = (BarsTop(withoutText, over.left, over.right, static_cast<int>(over.bottom)) - over.bottom) /
+                     pixelsPerModule;
+    }
+    return gaps;
+}
+
 // libzint's own raster picture of the symbol, with or without its text, at
 // 8 pixels a module.
-QImage ZintRaster(int symbology, const QByteArray& data, bool text)
+QImage ZintRaster(int symbology, const QByteArray& data, bool text, bool box = false)
 {
     const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> zint(ZBarcode_Create(), ZBarcode_Delete);
     zint->symbology = symbology;
     zint->scale = 4;
     zint->show_hrt = text ? 1 : 0;
+    if (box) {
+        zint->border_width = 2;
+        zint->output_options = BARCODE_BOX | BARCODE_QUIET_ZONES;
+    }
     if (ZBarcode_Encode_and_Buffer(zint.get(), reinterpret_cast<const unsigned char*>(data.constData()),
                                    static_cast<int>(data.size()), 0) >= ZINT_ERROR) {
         return {};
@@ -172,4 +257,73 @@ TEST(ZephralZintText, TheHumanReadableLineStandsInsideItsPictureClearOfTheBarsAt
     }
     EXPECT_GT(symbols, 20);
     EXPECT_GT(guarded, 0);
+}
+
+TEST(ZephralZintText, TheLineAndTheAddOnDigitsStandAtZintsGapsFromTheBars)
+{
+    // Each symbology drawn with text by the first value of these it takes,
+    // then EAN and UPC with their add-ons.
+    const QByteArray values[] = {"123456", "01234567890", "0123456", "590123412345", "A123B", "ABC123"};
+    std::vector<std::pair<int, QByteArray>> symbols;
+    for (int symbology = 1; symbology < 256; ++symbology) {
+        if (!ZephralZint::HasSymbology(symbology)) continue;
+        for (const QByteArray& candidate : values) {
+            OpenZint z;
+            z.SetSymbology(symbology);
+            z.SetValue(QString::fromLatin1(candidate));
+            if (!z.HasError() && z.GeneratePicture() && z.Zint() && z.Zint()->Vector() &&
+                !z.Zint()->Vector()->Strings.empty()) {
+                symbols.emplace_back(symbology, candidate);
+                break;
+            }
+        }
+    }
+    symbols.insert(symbols.end(), {{BARCODE_EANX, "590123412345+12"},
+                                   {BARCODE_EANX, "590123412345+12345"},
+                                   {BARCODE_EANX, "0123456+12"},
+                                   {BARCODE_UPCA, "01234567890+12345"},
+                                   {BARCODE_UPCE, "0123456+12"}});
+    const double module = ZephralZint().XDimension();
+    for (const auto& [symbology, value] : symbols) {
+        for (const bool box : {false, true}) {
+            // zint's own gaps, at 8 pixels a module.
+            const QImage ownText = ZintRaster(symbology, value, true, box);
+            const QImage ownBare = ZintRaster(symbology, value, false, box);
+            const Gaps own = GapsOf(ownText, ownBare, 8.0);
+            // The digits beside guard bars are set a module from the bars,
+            // told apart from a little more at 12 pixels a module.
+            const bool guarded = InkOf(ownText, ownBare).guardsBelow;
+            for (const std::int64_t dpi : {72, 300, 1200}) {
+                SCOPED_TRACE(std::to_string(symbology) + " \"" + value.toStdString() + "\" at " + std::to_string(dpi) +
+                             (box ? " in a box" : ""));
+                // A module under 3 pixels has no room to tell the gaps
+                // apart; the add-ons are read there too (the symbols
+                // without are read by the test above).
+                const bool addOn = value.contains('+');
+                if ((dpi == 72 && !addOn) || (dpi == 1200 && (box || !guarded))) continue;
+                const auto text = Drawn(symbology, QString::fromLatin1(value), dpi, true, box);
+                const auto bare = Drawn(symbology, QString::fromLatin1(value), dpi, false, box);
+                ASSERT_TRUE(text && bare);
+                const TestSupport::Decoded plain =
+                    addOn ? TestSupport::DecodeOne(TestSupport::OnWhite(bare->Image(), 20)) : TestSupport::Decoded{};
+                if (plain.valid) {
+                    const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(text->Image(), 20));
+                    EXPECT_EQ(read.text.toStdString(), plain.text.toStdString());
+                }
+                if (dpi == 72) continue;
+                const double pixels = module * static_cast<double>(dpi) / 25.4;
+                const Gaps drawn = GapsOf(text->Image(), bare->Image(), pixels);
+                // A quarter of a module and the smoothing of either edge.
+                const double tolerance = 0.25 + 1.5 / pixels;
+                EXPECT_EQ(drawn.under < 0, own.under < 0);
+                EXPECT_EQ(drawn.addOn < 0, own.addOn < 0);
+                if (own.under >= 0) {
+                    EXPECT_NEAR(drawn.under, own.under, tolerance) << "under the bars";
+                }
+                if (own.addOn >= 0) {
+                    EXPECT_NEAR(drawn.addOn, own.addOn, tolerance) << "over the add-on's bars";
+                }
+            }
+        }
+    }
 }
