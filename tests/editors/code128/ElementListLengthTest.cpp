@@ -1,6 +1,8 @@
 // A list of element strings past what a GS1-128 symbol carries: the
 // refusal counts every element of the list, in the encoder, in the render
-// tool's words and as each editor with an element list shows them.
+// tool's words and as each editor with an element list shows them; a long
+// refused list opens refused, its preview telling the refusal without the
+// picture of the symbol it would make.
 #include "editors/support/EditorHarness.h"
 
 #include "catalogue/DocumentVerdict.h"
@@ -15,6 +17,11 @@
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 
+#include <QFile>
+#include <QImage>
+
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,6 +80,27 @@ QString LengthWords(qsizetype characters)
     return QStringLiteral("A GS1-128 symbol carries at most 48 characters of application identifiers and data; "
                           "these element strings have %1.")
         .arg(characters);
+}
+
+// A field of the process's status in kB (VmHWM, the peak resident memory
+// since ResetPeakMemory; VmRSS, the memory resident now); -1 where the
+// system does not tell.
+qint64 StatusKB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0) return std::stoll(line.substr(prefix.size()));
+    }
+    return -1;
+}
+
+// Where the system takes it, the peak starts again from the memory resident
+// now; else it stays the process's, which bounds the growth from above.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 class ElementListLengthTest : public EditorHarness::Harness {};
@@ -157,6 +185,64 @@ TEST_F(ElementListLengthTest, TheRefusalCountsEveryElementOfTheListInTheEncoderT
         EXPECT_TRUE(preview->ErrorMessage().contains(words)) << preview->ErrorMessage().toStdString();
         editor->close();
     }
+}
+
+// Two hundred elements, as a user's EPS file opened from the desktop: the
+// SSCC-18 editor opens refused in the tool's words and its preview tells the
+// refusal without making the picture of the refused symbol, whose bars grow
+// with the list (2 GB of pixels here).
+TEST_F(ElementListLengthTest, ALongRefusedDocumentOpensRefusedWithoutThePictureOfItsSymbol)
+{
+    std::vector<Element> elements{Written("00", "106141411234567897")};
+    const char* letters[] = {"91", "92", "93", "94", "95", "96", "97", "98", "99"};
+    for (int i = 1; i < 200; ++i) elements.push_back(Letters(letters[i % 9], 2, 'A'));
+    const QByteArray lines = Lines(kSSCC18, elements);
+    const QString path = dir.filePath(QStringLiteral("long.eps"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Tessaly 26.2\n%%EndComments\n\n%SETTINGS\n" + lines +
+                   "\n0 0 moveto\n");
+    }
+    const ToolVerdict tool = Tool("%SETTINGS\n" + lines);
+    ASSERT_EQ(tool.exitCode, 2);
+    const QString words = LengthWords(20 + 199 * 4);
+    EXPECT_TRUE(tool.message.endsWith(words)) << tool.message.toStdString();
+
+    ResetPeakMemory();
+    const qint64 before = StatusKB("VmRSS");
+    StandardEditorWindow* editor = Reopen(path);
+    ASSERT_NE(editor, nullptr);
+    clock.Advance(1000);
+    const qint64 peak = StatusKB("VmHWM");
+    EXPECT_EQ(editor->PanelDescription().windowClass,
+              EditorPanel::RecordOf<BarcodeSSCC18Win>().description.windowClass);
+    // The tool's words, begun as a sentence.
+    QString sentence = tool.message;
+    sentence[0] = sentence[0].toUpper();
+    EXPECT_TRUE(editor->ErrorMessage().startsWith(sentence)) << editor->ErrorMessage().toStdString();
+    ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->ErrorMessage(), editor->ErrorMessage());
+    EXPECT_EQ(preview->DimensionsDisplayValue(), QString()) << "nothing measured beside the error";
+    // The preview as painted: the error's grey words on white, no black bar.
+    preview->repaint();
+    const QImage shown = preview->grab().toImage();
+    int black = 0, grey = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const int gray = qGray(shown.pixel(x, y));
+            black += gray < 40;
+            grey += gray >= 40 && gray < 160;
+        }
+    }
+    EXPECT_EQ(black, 0);
+    EXPECT_GT(grey, 0) << "the error's words drawn";
+    if (before > 0 && peak > 0) {
+        // The refused symbol's picture alone would take 2 GB.
+        EXPECT_LT(peak - before, 1024 * 1024) << "kB more resident at the opening's peak";
+    }
+    editor->close();
 }
 
 } // namespace
