@@ -6,7 +6,10 @@
 // the symbol) and flushed to the server; the first opening of each class in
 // the process is given beside the later ones, with whether it was the
 // process's first. As first measured, on any platform: up to the preview's
-// first paint. Closing the editor is outside the measurement.
+// first paint. Closing the editor is outside the measurement. A document of
+// many element strings past the symbol's capacity is opened from its EPS file
+// as the desktop hands it over, in the SSCC-18 and the GS1-128 editor, to the
+// preview's first paint, with the process's peak memory during it.
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "bench/BenchProfile.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -29,7 +33,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <string>
 
 #if TESSALY_BENCH_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -112,6 +118,72 @@ void OpenFromMenu(benchmark::State& state, const Zephral::EditorClass& editorCla
         }
         CloseEditors();
     }
+}
+
+// The process's peak resident memory in MB since the last ResetPeakMemory.
+double PeakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// An EPS file of the GS1-128 symbol (an SSCC-18 where sscc holds) of a valid
+// SSCC and count - 1 further elements of two letters each: past the
+// symbol's capacity from the fifth on.
+QByteArray ElementsDocument(bool sscc, int count)
+{
+    QByteArray block = "%SETTINGS\n% Symbology: GS1-128\n";
+    if (sscc) block += "% SSCC-18: Yes\n";
+    const auto element = [&](const QByteArray& ai, const QByteArray& data) {
+        block += "% Element Application Identifier: " + ai + "\n% Element Data Field: " + data +
+                 "\n% Element Display Text: (" + ai + ")" + data + "\n";
+    };
+    element("00", "106141411234567897");
+    for (int i = 1; i < count; ++i) element(QByteArray::number(91 + i % 9), "AB");
+    return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Tessaly 26.2\n%%EndComments\n\n" + block + "\n0 0 moveto\n";
+}
+
+void OpenDocument(benchmark::State& state, App& app, bool sscc)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.eps"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(ElementsDocument(sscc, int(state.range(0)))) < 0) {
+            state.SkipWithError("the document could not be written");
+            return;
+        }
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        PreviewPainted filter;
+        qApp->installEventFilter(&filter);
+        ResetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        app.Event_DocumentOpened(path);
+        while (!filter.painted && clock.elapsed() < 60000) {
+            QApplication::processEvents();
+        }
+        const qint64 elapsed = clock.nsecsElapsed();
+        peak = std::max(peak, PeakMemoryMB());
+        qApp->removeEventFilter(&filter);
+        state.SetIterationTime(std::chrono::duration<double>(double(elapsed) / 1e9).count());
+        if (!filter.painted) {
+            state.SkipWithError("no preview painted");
+        }
+        CloseEditors();
+    }
+    state.counters["peak_MB"] = peak;
 }
 
 #if TESSALY_BENCH_XCB
@@ -310,6 +382,15 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(("OpenFromMenu/" + editorClass.WindowClass).toStdString().c_str(),
                                          OpenFromMenu, editorClass)
                 ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const bool sscc : {true, false}) {
+            benchmark::RegisterBenchmark(sscc ? "OpenLongDocument/SSCC-18" : "OpenLongDocument/GS1-128",
+                                         [&app, sscc](benchmark::State& state) { OpenDocument(state, app, sscc); })
+                ->Arg(50)
+                ->Arg(200)
+                ->UseManualTime()
+                ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
         }
         benchmark::Initialize(&argc, argv);

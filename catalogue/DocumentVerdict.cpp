@@ -370,11 +370,15 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
         const QString selector = SelectorKey(*settings);
         const QString selected = settings->Value(selector);
         const QString encoder = SymbologyName(*settings);
-        // The message applying the first count entries gives; empty when they apply.
-        const auto failure = [&](std::int64_t count) -> std::optional<QString> {
+        // The message applying the first count entries gives, with every later
+        // element entry where laterElements holds; empty when they apply.
+        const auto failure = [&](std::int64_t count, bool laterElements = false) -> std::optional<QString> {
             auto beginning = std::make_shared<BarcodeSettings>();
             beginning->Add(selector, selected);
-            for (std::int64_t i = 0; i < count; ++i) beginning->Add(settings->Key(i), settings->Value(i));
+            for (std::int64_t i = 0; i < settings->Count(); ++i) {
+                if (i < count || (laterElements && ElementKeyName(settings->Key(i))))
+                    beginning->Add(settings->Key(i), settings->Value(i));
+            }
             try {
                 LayerFor(beginning);
                 return std::nullopt;
@@ -400,6 +404,9 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
             // so (every other element left out); else the elements together are.
             std::int64_t index = -1;
             if (ElementKeyName(key)) {
+                // The elements are read together: the words are of the whole list
+                // (its length counted over every element), not of its beginning.
+                if (const auto whole = failure(fails, true)) message = *whole;
                 const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*settings, fails - 1);
                 auto alone = std::make_shared<BarcodeSettings>();
                 for (std::int64_t i = 0; i < settings->Count(); ++i) {

@@ -139,9 +139,13 @@ std::shared_ptr<Platform::Picture> ZephralPreview::PreviewPicture() const
     }
     if (mPreviewPicturePending) {
         mPreviewPicturePending = false;
-        QString failure; // asked for by a scene, which draws in its place
-        mPreviewPicture =
-            mPreviewFinishing ? FlatPicture(mPreviewFinishing, mScaleFactor, mSymbolDrawn, failure) : nullptr;
+        QString failure; // asked for by a scene, which draws in its place, or once the error is gone
+        if (mPreviewFinishing) {
+            mPreviewPicture = FlatPicture(mPreviewFinishing, mScaleFactor, mSymbolDrawn, failure);
+        } else {
+            mPreviewPicture =
+                mPreviewBarcode ? FlatPicture(mPreviewBarcode, mScaleFactor, mSymbolDrawn, failure) : nullptr;
+        }
     }
     return mPreviewPicture;
 }
@@ -169,9 +173,12 @@ void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double
     mSizePixels = source->PixelSize();
     // The drawing of the source's picture tells whether it draws a symbol.
     mSymbolDrawn.reset();
-    // A scene in forced colours draws the layer itself; the flat picture is
-    // not shown and waits until it is asked for.
-    mPreviewPicturePending = SceneIsActive() && SceneDrawsOwnPicture(*mScenes[std::size_t(mSceneIndex)]);
+    // An error is shown in place of the symbol, and a scene in forced colours
+    // draws the layer itself: the flat picture is not shown and waits until it
+    // is asked for (a refused symbol can be far larger than any the encoder
+    // takes).
+    mPreviewPicturePending =
+        !mErrorMessage.isEmpty() || (SceneIsActive() && SceneDrawsOwnPicture(*mScenes[std::size_t(mSceneIndex)]));
     if (!mPreviewPicturePending) {
         // A drawing that failed is told in place of the symbol, as an error is.
         QString failure;

@@ -103,8 +103,8 @@ public:
     void SetPreviewBarcode(const std::shared_ptr<ZephralBarcodeGenerator>& value);
     std::shared_ptr<ArtisticLayer> PreviewFinishing() const { return mPreviewFinishing; }
     void SetPreviewFinishing(const std::shared_ptr<ArtisticLayer>& value);
-    // The flat picture; while a scene draws the layer in its own colours it is
-    // made when first asked for.
+    // The flat picture; while an error is shown in its place, or a scene draws
+    // the layer in its own colours, it is made when first asked for.
     std::shared_ptr<Platform::Picture> PreviewPicture() const;
     void SetPreviewPicture(const std::shared_ptr<Platform::Picture>& value);
     double ScaleFactor() const { return mScaleFactor; }

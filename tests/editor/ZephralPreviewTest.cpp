@@ -531,7 +531,8 @@ public:
 // An update draws its source once: the flat picture, in the flat view and a
 // scene that shows it, or in a scene of forced colours that scene's own
 // picture when it paints, also through the paint after its warp completes,
-// and none while an error is shown there. The size line takes what that
+// and none while an error is shown in its place, in any view: the picture
+// is drawn once the error is gone. The size line takes what that
 // drawing told, with or without a symbol, and asks no drawing of its own;
 // read before the scene paints, it is right as well.
 TEST_F(ZephralPreviewTest, AnUpdateDrawsItsSourceOnceAndTheSizeLineAsksNoMore)
@@ -585,7 +586,7 @@ TEST_F(ZephralPreviewTest, AnUpdateDrawsItsSourceOnceAndTheSizeLineAsksNoMore)
                 paint();
                 EXPECT_EQ(p->DimensionsDisplayValue(), erring ? QString() : line);
                 EXPECT_EQ(encoder->others, 0) << "no PostScript drawing";
-                EXPECT_EQ(encoder->pictures, erring && ownPicture ? 0 : 1);
+                EXPECT_EQ(encoder->pictures, erring ? 0 : 1);
                 if (erring) {
                     p->SetErrorMessage(QString());
                     paint();
