@@ -2037,7 +2037,7 @@ TEST(Process, ALaunchGoneBeforeItsAnswerHasNothingOpened)
 class LaunchStream {
 public:
     static constexpr int Threads = 4;
-    static constexpr int WaitMs = 200;
+    static constexpr int WaitMs = 100;
     static constexpr int MostAnswered = 50;
     LaunchStream(const QString& name, const QString& document)
     {
