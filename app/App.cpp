@@ -5,6 +5,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/ProjectResources.h"
+#include "app/SingleInstance.h"
 #include "app/Updater.h"
 #include "app/WebSite.h"
 #include "app/reference/EANPrefixes.h"
@@ -71,6 +72,29 @@ App::App()
                 Event_Deactivated();
             }
         });
+        // Closing the last window shown quits (below): later launches wait
+        // from the moment it is asked to close until the outcome is known, as
+        // they do while a quit closes the windows.
+        DesktopWindow::SetCloseObserver(
+            {[this](DesktopWindow* window) { mLastWindowHolds.push_back(HoldForLastWindow(window)); },
+             [this](DesktopWindow*, bool closed) {
+                 if (mLastWindowHolds.empty()) return;
+                 const QPointer<SingleInstance> held = mLastWindowHolds.back();
+                 mLastWindowHolds.pop_back();
+                 if (!held) return;
+                 if (!closed) {
+                     held->Release();
+                     return;
+                 }
+                 // The quit the close calls for runs as it returns; the hold
+                 // ends after it, doing nothing once the quit closed the instance.
+                 QMetaObject::invokeMethod(
+                     held.data(),
+                     [held] {
+                         if (held) held->Release();
+                     },
+                     Qt::QueuedConnection);
+             }});
         connect(gui, &QGuiApplication::lastWindowClosed, this, [this] {
             // Without a menu bar of its own the application ends with its last
             // window shown; a hidden one has no menu left to bring it back.
@@ -89,6 +113,10 @@ App::~App()
     Platform::SetApplicationMenuBarSelectedHandler({});
     if (sApp == this) {
         Platform::SetApplicationActivationList({}, {});
+        DesktopWindow::SetCloseObserver({});
+    }
+    for (const QPointer<SingleInstance>& held : mLastWindowHolds) {
+        if (held) held->Release();
     }
     if (mOpened) {
         Zephral::SetLastAccessRecorder({});
@@ -109,6 +137,19 @@ App::~App()
         MainMenu::MainMenuBar::ReleaseInstance();
         MainMenu::MenuWelcome::ReleaseInstance();
     }
+}
+
+QPointer<SingleInstance> App::HoldForLastWindow(DesktopWindow* window)
+{
+    // As the last window closed is seen below: no other window shown.
+    if (!mInstance || !mGuideShown || mClosed || DesktopWindow::ApplicationQuitting() || !window->isVisible()) {
+        return nullptr;
+    }
+    for (DesktopWindow* other : DesktopWindow::Windows()) {
+        if (other != window && other->isVisible()) return nullptr;
+    }
+    mInstance->Hold();
+    return mInstance;
 }
 
 App* App::Instance()

@@ -225,6 +225,10 @@ private:
     // The instance later launches are received from, held while a quit may
     // still be cancelled and closed once it is not.
     QPointer<SingleInstance> mInstance;
+    // For each window being asked to close, innermost last: the instance
+    // held until its answer, where closing it would leave no window shown.
+    std::vector<QPointer<SingleInstance>> mLastWindowHolds;
+    QPointer<SingleInstance> HoldForLastWindow(Platform::DesktopWindow* window);
     // The What's New window the start showed, kept in front of what it opens after.
     QPointer<Platform::DesktopWindow> mWhatsNewAtStart;
     QStringList mHandlerNames;

@@ -50,6 +50,11 @@ void App::RegisterMenuHandlers()
     });
     add("FileNewBarcode", [this] { return FileNewBarcode(); });
     add("FileOpenEPSBarcode", [this] { return FileOpenEPSBarcode(); });
+    // The Quit command of every window: later launches wait from its first step.
+    add("FileQuit", [this] {
+        QuitApplication(0);
+        return true;
+    });
     add("HelpCheckForUpdates", [this] { return HelpCheckForUpdates(); });
     add("HelpSubscribeToEmailNewsletter", [this] { return HelpSubscribeToEmailNewsletter(); });
     add("HelpWhatsNew", [this] {

@@ -119,8 +119,10 @@ bool App::Event_QuitRequested()
 void App::Event_QuitSignal()
 {
     // Later launches held since the signal came are answered again once the
-    // quit's outcome is known, unless it closed the instance.
-    const auto handled = qScopeGuard([this] { SingleInstance::EndQuitSignalHold(mInstance.data()); });
+    // quit's outcome is known, unless it closed the instance or another
+    // signal came meanwhile.
+    const quint64 caught = SingleInstance::QuitSignalsCaught();
+    const auto handled = qScopeGuard([this, caught] { SingleInstance::EndQuitSignalHold(mInstance.data(), caught); });
     // A message box or file dialog in front is answered with its cancel, so its
     // loop ends and the code that asked goes on as if the user had cancelled.
     QWidget* last = nullptr;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -20,11 +21,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <deque>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -67,12 +70,30 @@ QString CannotListen(const QString& name, QString reason)
                            FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
 }
 
-// Set by a quit signal's handler until the application has handled it.
-std::atomic<bool> sQuitSignalled{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// The quit signals caught, and those the application has handled: the
+// instances are held while some are not handled. An answer is written only
+// between the receiver's marking it as on its way and its looking at the
+// signals again; a signal's handler waits for those on their way, so that
+// once it has returned no answer is written.
+std::atomic<quint64> sQuitSignalsCaught{0};
+std::atomic<quint64> sQuitSignalsHandled{0};
+std::atomic<int> sAnswersOnTheirWay{0};
+static_assert(std::atomic<quint64>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-// Run at each moment of a withdrawal; none outside tests.
-std::function<void(SingleInstance::Withdrawal)> sWithdrawalHook;
+bool QuitSignalPending() noexcept
+{
+    return sQuitSignalsCaught.load() != sQuitSignalsHandled.load();
+}
+
+// The quit signals, which no receiver's thread takes: a handler waiting for
+// an answer on its way never runs on the thread writing it.
+sigset_t QuitSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
+    return set;
+}
 
 } // namespace
 
@@ -113,7 +134,9 @@ QString SingleInstance::DefaultName()
 // paths are on their way to the instance's thread.
 class SingleInstance::Receiver : public QObject {
 public:
-    explicit Receiver(SingleInstance* owner) : mOwner(owner)
+    Receiver(SingleInstance* owner, const Options& options)
+        : mOwner(owner), mDeadlineMs(options.messageDeadlineMs), mStoppedSendingMs(options.stoppedSendingMs),
+          mGiveWayMs(options.giveWayMs)
     {
         mClock.start();
         mRetry->setSingleShot(true);
@@ -122,13 +145,6 @@ public:
         connect(mRevisit, &QTimer::timeout, this, &Receiver::Revisit);
     }
     ~Receiver() override { Stop(); }
-
-    void SetMessageDeadline(int milliseconds) { mDeadlineMs = milliseconds; }
-    void SetSendingPeriods(int stoppedSendingMs, int giveWayMs)
-    {
-        mStoppedSendingMs = stoppedSendingMs;
-        mGiveWayMs = giveWayMs;
-    }
 
     // On the receiver's thread: false with the system's reason in failure.
     bool Listen(const QString& name, QString* failure)
@@ -199,7 +215,7 @@ public:
     }
 
 private:
-    bool Held() const { return mHeld || sQuitSignalled.load(std::memory_order_acquire); }
+    bool Held() const { return mHeld || QuitSignalPending(); }
 
     // A launch waits in the system's queue while the receiver has no room
     // for its connection; a burst of them at once waits there rather than
@@ -226,6 +242,9 @@ private:
         qint64 begun = 0;
         // Answered, and holding nothing since.
         bool answered = false;
+        // A whole message read and not answered, the instance held as its
+        // answer was about to be written; answered first once served again.
+        QByteArray unanswered;
     };
 
     // The connections end with the server, which no longer listens.
@@ -252,7 +271,8 @@ private:
     // finishing once it has been open GiveWayMs; until then the others wait.
     void Accept()
     {
-        if (Held()) {
+        // Closed, every connection waiting is ended at once, held or not.
+        if (Held() && !mClosed) {
             mWaiting->setEnabled(false);
             return;
         }
@@ -468,6 +488,11 @@ private:
             connection->readable->setEnabled(false);
             return true;
         }
+        if (!connection->unanswered.isEmpty()) {
+            const QByteArray message = std::exchange(connection->unanswered, {});
+            if (!Answer(connection, message)) return false;
+            if (!connection->unanswered.isEmpty()) return true;
+        }
         const int descriptor = connection->descriptor;
         for (;;) {
             if (connection->placed) {
@@ -502,6 +527,7 @@ private:
                 connection->waiting = 0;
                 QueueRevisit();
                 if (!Answer(connection, message)) return false;
+                if (!connection->unanswered.isEmpty()) return true;
                 continue;
             }
             int waiting = 0;
@@ -552,6 +578,7 @@ private:
                     }
                     connection->waiting = waiting - static_cast<int>(message.size());
                     if (!Answer(connection, message)) return false;
+                    if (!connection->unanswered.isEmpty()) return true;
                     continue;
                 }
             }
@@ -570,7 +597,10 @@ private:
     // Takes a whole message, its size first: its paths are on their way to
     // the instance's thread before it is answered, and are emitted there only
     // once the answer was written to the launch; each one's taking starts the
-    // next one's deadline.
+    // next one's deadline. The hold is looked at as the answer is written: a
+    // message whose answer the hold stops is kept unanswered in the
+    // connection, which is read no further until served again. False when
+    // the connection ended.
     bool Answer(Connection* connection, const QByteArray& message)
     {
         const std::optional<QStringList> paths =
@@ -589,17 +619,30 @@ private:
         // the message when its wait ran out).
         Inbox& inbox = *mOwner->mInbox;
         bool told = false;
+        bool held = false;
         {
             // The answer is a byte sent without waiting, so the lock is held
             // no longer than that.
             const std::lock_guard lock(inbox.mutex);
-            inbox.messages.push_back({++inbox.read, std::move(absolute)});
+            inbox.messages.push_back({inbox.read + 1, std::move(absolute)});
             if (!std::exchange(inbox.posted, true)) {
                 QMetaObject::invokeMethod(
                     mOwner, [owner = mOwner] { owner->EmitReceived(); }, Qt::QueuedConnection);
             }
-            told = ::send(connection->descriptor, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
-            if (!told) inbox.messages.pop_back();
+            sAnswersOnTheirWay.fetch_add(1);
+            held = Held();
+            if (!held) told = ::send(connection->descriptor, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+            sAnswersOnTheirWay.fetch_sub(1);
+            if (told) {
+                ++inbox.read;
+            } else {
+                inbox.messages.pop_back();
+            }
+        }
+        if (held) {
+            connection->unanswered = message;
+            connection->readable->setEnabled(false);
+            return true;
         }
         if (!told) {
             End(connection);
@@ -624,17 +667,19 @@ private:
     QElapsedTimer mClock;
     bool mHeld = false;
     bool mClosed = false;
-    int mDeadlineMs = DefaultMessageDeadlineMs;
-    int mStoppedSendingMs = StoppedSendingMs;
-    int mGiveWayMs = GiveWayMs;
+    const int mDeadlineMs;
+    const int mStoppedSendingMs;
+    const int mGiveWayMs;
     quint64 mTaken = 0;
     std::size_t mMaxOpen = MaxOpenConnections;
     // The connections open, in the order taken.
     std::vector<std::unique_ptr<Connection>> mConnections;
 };
 
-SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), mName(std::move(name)), mInbox(std::make_unique<Inbox>())
+SingleInstance::SingleInstance(QString name, QObject* parent) : SingleInstance(std::move(name), Options(), parent) {}
+
+SingleInstance::SingleInstance(QString name, Options options, QObject* parent)
+    : QObject(parent), mName(std::move(name)), mOptions(std::move(options)), mInbox(std::make_unique<Inbox>())
 {
 }
 
@@ -662,11 +707,14 @@ bool SingleInstance::Listen()
     if (!mThread) {
         mThread = new QThread(this);
         mThread->setObjectName(QStringLiteral("Instance socket"));
-        mReceiver = new Receiver(this);
-        mReceiver->SetMessageDeadline(mMessageDeadlineMs);
-        mReceiver->SetSendingPeriods(mStoppedSendingMs, mGiveWayMs);
+        mReceiver = new Receiver(this, mOptions);
         mReceiver->moveToThread(mThread);
+        // The thread starts with the signal mask of the one starting it.
+        const sigset_t quitSignals = QuitSignalSet();
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, &quitSignals, &mask);
         mThread->start();
+        pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     }
     bool listening = false;
     QString reason;
@@ -698,28 +746,6 @@ void SingleInstance::EmitReceived()
     }
 }
 
-void SingleInstance::SetMessageDeadline(int milliseconds)
-{
-    mMessageDeadlineMs = milliseconds;
-    if (!mThread) return;
-    QMetaObject::invokeMethod(
-        mReceiver, [receiver = mReceiver, milliseconds] { receiver->SetMessageDeadline(milliseconds); },
-        Qt::BlockingQueuedConnection);
-}
-
-void SingleInstance::SetSendingPeriods(int stoppedSendingMs, int giveWayMs)
-{
-    mStoppedSendingMs = stoppedSendingMs;
-    mGiveWayMs = giveWayMs;
-    if (!mThread) return;
-    QMetaObject::invokeMethod(
-        mReceiver,
-        [receiver = mReceiver, stoppedSendingMs, giveWayMs] {
-            receiver->SetSendingPeriods(stoppedSendingMs, giveWayMs);
-        },
-        Qt::BlockingQueuedConnection);
-}
-
 void SingleInstance::Hold()
 {
     // Blocking: once the receiver's thread has run it, no answer is being written.
@@ -737,13 +763,24 @@ void SingleInstance::Release()
 
 void SingleInstance::HoldForQuitSignal() noexcept
 {
-    sQuitSignalled.store(true, std::memory_order_release);
+    sQuitSignalsCaught.fetch_add(1);
+    // An answer a receiver marked as on its way before it could see the
+    // signal is written before the handler returns.
+    while (sAnswersOnTheirWay.load() > 0) {
+    }
 }
 
-void SingleInstance::EndQuitSignalHold(SingleInstance* instance)
+quint64 SingleInstance::QuitSignalsCaught() noexcept
 {
-    sQuitSignalled.store(false, std::memory_order_release);
-    if (!instance || !instance->mThread) return;
+    return sQuitSignalsCaught.load();
+}
+
+void SingleInstance::EndQuitSignalHold(SingleInstance* instance, quint64 caught)
+{
+    quint64 handled = sQuitSignalsHandled.load();
+    while (handled < caught && !sQuitSignalsHandled.compare_exchange_weak(handled, caught)) {
+    }
+    if (QuitSignalPending() || !instance || !instance->mThread) return;
     QMetaObject::invokeMethod(
         instance->mReceiver, [receiver = instance->mReceiver] { receiver->ServeAgain(); },
         Qt::BlockingQueuedConnection);
@@ -841,6 +878,26 @@ bool SingleInstance::Send(const QStringList& paths, int timeoutMs)
 
 bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
 {
+    // A write to an instance that has just ended fails, rather than ending
+    // the launch with SIGPIPE: the signal is held on this thread meanwhile,
+    // and one the writes raised is taken before it is let through again.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &mask);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    const auto restore = qScopeGuard([&] {
+        sigpending(&pending);
+        if (!pendingBefore && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{};
+            while (sigtimedwait(&brokenPipe, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    });
     QLocalSocket socket;
     socket.connectToServer(mName);
     if (!socket.waitForConnected(timeoutMs)) {
@@ -860,7 +917,7 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
         socket.disconnectFromServer();
         return answered;
     }
-    if (sWithdrawalHook) sWithdrawalHook(Withdrawal::WaitRanOut);
+    if (mOptions.withdrawn) mOptions.withdrawn(Withdrawal::WaitRanOut);
     // Withdrawn: once nothing more can be received, an answer the instance
     // could write is already here, and any later one fails to be written
     // (which tells the instance to take nothing of the message).
@@ -868,12 +925,7 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
     if (descriptor < 0 || ::shutdown(descriptor, SHUT_RD) != 0) return false;
     char answer = 0;
     const bool answered = ::recv(descriptor, &answer, 1, MSG_DONTWAIT) == 1 && answer == '1';
-    if (sWithdrawalHook) sWithdrawalHook(Withdrawal::AnswerLookedFor);
+    if (mOptions.withdrawn) mOptions.withdrawn(Withdrawal::AnswerLookedFor);
     socket.abort();
     return answered;
-}
-
-void SingleInstance::SetWithdrawalHookForTesting(std::function<void(Withdrawal)> hook)
-{
-    sWithdrawalHook = std::move(hook);
 }

@@ -22,7 +22,26 @@ public:
     // The socket name of this user's instance.
     static QString DefaultName();
 
+    // The moments of a withdrawal: the wait for the answer has run out, and
+    // the launch has looked for an answer already there, the connection not
+    // yet let go.
+    enum class Withdrawal { WaitRanOut, AnswerLookedFor };
+    // The periods the instance keeps to (the constants below give their
+    // defaults) and what a launch tells of its withdrawals.
+    struct Options {
+        // The deadline of one message.
+        int messageDeadlineMs = DefaultMessageDeadlineMs;
+        // How long a connection sends nothing before it has stopped sending,
+        // and how long one still sending is open before it gives way.
+        int stoppedSendingMs = StoppedSendingMs;
+        int giveWayMs = GiveWayMs;
+        // Told on the sending thread at each moment of a withdrawal.
+        std::function<void(Withdrawal)> withdrawn;
+    };
+
     explicit SingleInstance(QString name, QObject* parent = nullptr);
+    SingleInstance(QString name, Options options, QObject* parent = nullptr);
+
     ~SingleInstance() override;
 
     // Listens for later launches; false when another instance already listens
@@ -59,12 +78,6 @@ public:
     static constexpr int StoppedSendingMs = 500;
     static constexpr int GiveWayMs = 1000;
     static constexpr int DefaultMessageDeadlineMs = 10000;
-    // The deadline of one message, from the next deadline started on.
-    void SetMessageDeadline(int milliseconds);
-    // How long a connection sends nothing before it has stopped sending, and
-    // how long one still sending is open before it gives way (tests that must
-    // not depend on the machine's pace set them; each from the next look on).
-    void SetSendingPeriods(int stoppedSendingMs, int giveWayMs);
 
     // How long a launch waits for each step of handing a message over.
     static constexpr int DefaultWaitMs = 3000;
@@ -78,12 +91,6 @@ public:
     // answer failing, takes none of its paths.
     bool Send(const QStringList& paths, int timeoutMs = DefaultWaitMs);
     QString SendFailure() const { return mSendFailure; }
-    // The moments of a withdrawal: the wait for the answer has run out, and
-    // the launch has looked for an answer already there, the connection not
-    // yet let go.
-    enum class Withdrawal { WaitRanOut, AnswerLookedFor };
-    // Run on the sending thread at each moment of a withdrawal (tests).
-    static void SetWithdrawalHookForTesting(std::function<void(Withdrawal)> hook);
 
     // The paths of a message's bytes after its size; none for bytes that are
     // no such list or that the limits refuse. The counts the bytes give are
@@ -100,8 +107,13 @@ public:
     // process is held from the signal on, as Hold holds it, until the
     // application has handled the signal and ends the hold, the instance
     // given (when there is one) answering again unless held otherwise.
+    // A signal caught while the application handles an earlier one keeps the
+    // hold: EndQuitSignalHold ends it only for the signals caught up to the
+    // count QuitSignalsCaught gave as the handling began. Once the handler
+    // has returned, no instance writes an answer until the hold ends.
     static void HoldForQuitSignal() noexcept;
-    static void EndQuitSignalHold(SingleInstance* instance);
+    static quint64 QuitSignalsCaught() noexcept;
+    static void EndQuitSignalHold(SingleInstance* instance, quint64 caught);
     // Stops answering later launches, as the application ends: a launch
     // waiting and every one after it is told at once that it was not
     // answered, rather than answered and its documents never opened.
@@ -125,9 +137,7 @@ private:
     bool SendMessage(const QByteArray& block, int timeoutMs);
 
     QString mName;
-    int mMessageDeadlineMs = DefaultMessageDeadlineMs;
-    int mStoppedSendingMs = StoppedSendingMs;
-    int mGiveWayMs = GiveWayMs;
+    Options mOptions;
     int mHolds = 0;
     QString mFailure;
     QString mSendFailure;

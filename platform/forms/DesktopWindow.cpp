@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMargins>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolBar>
 #include <algorithm>
@@ -79,6 +80,12 @@ std::vector<QPointer<DesktopWindow>>& WindowList()
 }
 
 bool sApplicationQuitting = false;
+
+DesktopWindow::CloseObserver& Observer()
+{
+    static DesktopWindow::CloseObserver observer;
+    return observer;
+}
 
 int ClampPosition(std::int64_t v)
 {
@@ -341,6 +348,11 @@ bool DesktopWindow::ApplicationQuitting()
 void DesktopWindow::SetApplicationQuitting(bool quitting)
 {
     sApplicationQuitting = quitting;
+}
+
+void DesktopWindow::SetCloseObserver(CloseObserver observer)
+{
+    Observer() = std::move(observer);
 }
 
 void DesktopWindow::ShowModal(DesktopWindow* parent)
@@ -622,10 +634,20 @@ void DesktopWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // The observer as it was when asked is told the answer, whatever the
+    // window does meanwhile.
+    const CloseObserver observer = Observer();
+    if (observer.Asked) observer.Asked(this);
+    bool closed = false;
+    const QPointer<DesktopWindow> self(this);
+    const auto answered = qScopeGuard([&] {
+        if (observer.Answered) observer.Answered(self, closed);
+    });
     if (CancelClosing(sApplicationQuitting)) {
         event->ignore();
         return;
     }
+    closed = true;
     mClosed = true;
     LeaveWindowList();
     // Timers of a closed window fire no more.

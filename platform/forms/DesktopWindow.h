@@ -141,6 +141,14 @@ public:
     // CancelClosing is told so.
     static bool ApplicationQuitting();
     static void SetApplicationQuitting(bool quitting);
+    // Told as an open window is asked to close, before it may refuse, and
+    // once it has answered (closed or not), so that the application can hold
+    // what must wait for the outcome. Empty functions tell nothing.
+    struct CloseObserver {
+        std::function<void(DesktopWindow*)> Asked;
+        std::function<void(DesktopWindow*, bool closed)> Answered;
+    };
+    static void SetCloseObserver(CloseObserver observer);
 
     DesktopButton* DefaultButton() const;
     DesktopButton* CancelButton() const;

@@ -3,8 +3,11 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "catalogue/forms/OpenEditor.h"
+#include "controls/ProgressWindow.h"
+#include "guide/SymbologyGuideWindow.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
+#include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QCoreApplication>
@@ -22,10 +25,12 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -50,6 +55,18 @@ QString UniqueName()
 {
     static int n = 0;
     return QDir::temp().filePath(QStringLiteral("tessaly-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n));
+}
+
+// An instance's periods: a message's deadline, and when a connection has
+// stopped sending and gives way.
+SingleInstance::Options Periods(int deadlineMs, int stoppedSendingMs = SingleInstance::StoppedSendingMs,
+                                int giveWayMs = SingleInstance::GiveWayMs)
+{
+    SingleInstance::Options options;
+    options.messageDeadlineMs = deadlineMs;
+    options.stoppedSendingMs = stoppedSendingMs;
+    options.giveWayMs = giveWayMs;
+    return options;
 }
 
 bool SendFromAnotherThread(const QString& name, const QStringList& paths)
@@ -135,6 +152,85 @@ QStringList Concatenated(const QSignalSpy& received)
     QStringList all;
     for (const QList<QVariant>& message : received) all += message.at(0).toStringList();
     return all;
+}
+
+// A quit signal caught while the instance reads and answers launches: once
+// the signal's handler has returned no answer is written, and every launch
+// not answered by then is told, as the instance closes, that nothing was
+// handed over; only the answered ones' documents are received. The signal
+// comes on the launches' own thread halfway through sending their messages,
+// the first answered, as the instance answers the next ones, in each of
+// several rounds.
+TEST(SingleInstance, NoAnswerIsWrittenOnceAQuitSignalsHandlerHasReturned)
+{
+    QuitSignals quitSignals;
+    constexpr int rounds = 20;
+    constexpr int launches = 64;
+    const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
+    int before = 0;
+    int after = 0;
+    int told = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString name = UniqueName();
+        SingleInstance first(name);
+        ASSERT_TRUE(first.Listen());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
+        std::copy_n(path.constData(), path.size(), address.sun_path);
+        std::vector<int> sockets;
+        const auto closeSockets = qScopeGuard([&sockets] {
+            for (const int socket : sockets) ::close(socket);
+        });
+        // Whether each launch had its answer when the handler returned.
+        std::vector<bool> answeredBefore(launches, false);
+        std::thread([&] {
+            for (int i = 0; i < launches; ++i) {
+                const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (socket < 0) return;
+                sockets.push_back(socket);
+                if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                    ::send(socket, message.constData(), message.size(), MSG_NOSIGNAL) != message.size()) {
+                    return;
+                }
+                // The instance at work before the others come.
+                pollfd first{sockets.front(), POLLIN, 0};
+                if (i == 0 && ::poll(&first, 1, 20000) != 1) return;
+                if (i != launches / 2) continue;
+                ::raise(SIGTERM);
+                for (std::size_t j = 0; j < sockets.size(); ++j) {
+                    pollfd answer{sockets[j], POLLIN, 0};
+                    answeredBefore[j] = ::poll(&answer, 1, 0) == 1;
+                }
+            }
+        }).join();
+        ASSERT_EQ(sockets.size(), static_cast<std::size_t>(launches));
+        first.Close();
+        for (int i = 0; i < launches; ++i) {
+            pollfd answer{sockets[i], POLLIN, 0};
+            ASSERT_EQ(::poll(&answer, 1, 20000), 1);
+            char byte = 0;
+            const bool answered = ::recv(sockets[i], &byte, 1, 0) == 1 && byte == '1';
+            if (answered && answeredBefore[i]) {
+                ++before;
+            } else if (answered) {
+                ++after;
+            } else {
+                ++told;
+            }
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(received.size(), std::count(answeredBefore.begin(), answeredBefore.end(), true));
+        // The signal handled: the next round's instance answers.
+        QCoreApplication::processEvents();
+        SingleInstance::EndQuitSignalHold(nullptr, SingleInstance::QuitSignalsCaught());
+    }
+    EXPECT_EQ(after, 0);
+    EXPECT_GE(before, rounds);
+    EXPECT_GE(told, rounds * (launches / 2 - 1));
 }
 
 // A held instance answers no launch: a message that came while it was held
@@ -336,7 +432,6 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
         const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ASSERT_GE(listening, 0);
         const auto cleanUp = qScopeGuard([&] {
-            SingleInstance::SetWithdrawalHookForTesting({});
             ::close(listening);
             ::unlink(path.constData());
         });
@@ -353,11 +448,13 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
                 EXPECT_EQ(errno, EPIPE);
             }
         };
-        SingleInstance::SetWithdrawalHookForTesting([&](Withdrawal at) {
+        const auto withdrawn = [&](Withdrawal at) {
             if (at == c.at) answer();
-        });
-        std::future<QString> sent = std::async(std::launch::async, [name] {
-            SingleInstance launch(name);
+        };
+        std::future<QString> sent = std::async(std::launch::async, [name, withdrawn] {
+            SingleInstance::Options options;
+            options.withdrawn = withdrawn;
+            SingleInstance launch(name, options);
             return launch.Send({QStringLiteral("/tmp/a.eps")}, 200) ? QString() : launch.SendFailure();
         });
         pollfd waiting{listening, POLLIN, 0};
@@ -406,8 +503,7 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
         {"sends a message, then all but a byte of the next", message, message.chopped(1), false},
     };
     const QString name = UniqueName();
-    SingleInstance first(name);
-    first.SetMessageDeadline(deadline);
+    SingleInstance first(name, Periods(deadline));
     ASSERT_TRUE(first.Listen());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,9 +560,8 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
 TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAnswered)
 {
     const QString name = UniqueName();
-    SingleInstance first(name);
     // No deadline is reached here.
-    first.SetMessageDeadline(10 * 60 * 1000);
+    SingleInstance first(name, Periods(10 * 60 * 1000));
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     const int stuck = SingleInstance::MaxHeldMessages + 3;
@@ -520,9 +615,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
 TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnswered)
 {
     const QString name = UniqueName();
-    SingleInstance first(name);
-    first.SetMessageDeadline(10 * 60 * 1000);
-    first.SetSendingPeriods(10 * 60 * 1000, SingleInstance::GiveWayMs);
+    SingleInstance first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     first.Hold();
@@ -570,8 +663,7 @@ TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnsw
 TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
 {
     const QString name = UniqueName();
-    SingleInstance first(name);
-    first.SetMessageDeadline(10 * 60 * 1000);
+    SingleInstance first(name, Periods(10 * 60 * 1000));
     ASSERT_TRUE(first.Listen());
     const QByteArray parts[] = {
         {},
@@ -766,9 +858,7 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        SingleInstance first(name);
-        first.SetMessageDeadline(10 * 60 * 1000);
-        first.SetSendingPeriods(SingleInstance::StoppedSendingMs, 10 * 60 * 1000);
+        SingleInstance first(name, Periods(10 * 60 * 1000, SingleInstance::StoppedSendingMs, 10 * 60 * 1000));
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         NeverFinishing stuck(name, c.parts, hundreds);
@@ -1874,9 +1964,7 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        SingleInstance first(name);
-        first.SetMessageDeadline(10 * 60 * 1000);
-        first.SetSendingPeriods(10 * 60 * 1000, SingleInstance::GiveWayMs);
+        SingleInstance first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
         ASSERT_TRUE(first.Listen());
         auto instance = std::make_shared<RunningInstance>(first);
         Platform::DialogsOverride use(instance);
@@ -1940,6 +2028,252 @@ TEST(Process, ALaunchGoneBeforeItsAnswerHasNothingOpened)
     EXPECT_EQ(instance->done, QStringList{"open 1"});
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{document(1)});
+}
+
+// Later launches, each handing one document over and waiting briefly for
+// its answer, from threads of their own: they begin once told and go on, one
+// after another on each thread, until stopped or MostAnswered have been
+// answered. Each wakes the test's event loop as it ends.
+class LaunchStream {
+public:
+    static constexpr int Threads = 4;
+    static constexpr int WaitMs = 100;
+    static constexpr int MostAnswered = 50;
+    LaunchStream(const QString& name, const QString& document)
+    {
+        for (int i = 0; i < Threads; ++i) mThreads.emplace_back([this, name, document] { Run(name, document); });
+    }
+    ~LaunchStream() { Stop(); }
+    void Begin()
+    {
+        mBegun = true;
+        mBegun.notify_all();
+    }
+    void Stop()
+    {
+        mStopped = true;
+        Begin();
+        for (std::thread& thread : mThreads) {
+            if (thread.joinable()) thread.join();
+        }
+    }
+    // Launches ended: answered, told that nothing was handed over, or neither.
+    int Ended() const { return mEnded; }
+    // Waits, without the event loop, until count launches have ended.
+    void WaitUntilEnded(int count)
+    {
+        for (int ended = mEnded; ended < count; ended = mEnded) mEnded.wait(ended);
+    }
+    int Answered() const { return mAnswered; }
+    int Told() const { return mTold; }
+    int Other() const { return mOther; }
+
+private:
+    void Run(const QString& name, const QString& document)
+    {
+        mBegun.wait(false);
+        while (!mStopped && mAnswered < MostAnswered) {
+            SingleInstance launch(name);
+            if (launch.Send({document}, WaitMs)) {
+                ++mAnswered;
+            } else if (launch.SendFailure() == QStringLiteral("The running Tessaly did not answer; 0 of the 1 "
+                                                              "documents were handed over.")) {
+                ++mTold;
+            } else {
+                ++mOther;
+            }
+            ++mEnded;
+            mEnded.notify_all();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        }
+    }
+
+    std::atomic<bool> mBegun{false};
+    std::atomic<bool> mStopped{false};
+    std::atomic<int> mAnswered{0};
+    std::atomic<int> mTold{0};
+    std::atomic<int> mOther{0};
+    std::atomic<int> mEnded{0};
+    std::vector<std::thread> mThreads;
+};
+
+// Every way of quitting holds later launches from its first step: launches
+// that begin once the windows are being asked to close (a document's prompt
+// runs its own event loop until a few of them have ended) are none of them
+// answered; each is told that nothing was handed over, and nothing of them
+// is received or opened. The ways: the Quit key in each kind of window that
+// lists the command, Ctrl+W on the last window shown, each quit signal, a
+// second signal while the first is handled (its quit kept from ending by a
+// window), and the session's end. Where the quit is cancelled (the document
+// stays open), nothing is answered while it lasts, and launches are answered
+// and opened again once it is over.
+TEST(Process, EveryWayOfQuittingHoldsLaterLaunchesFromItsFirstStep)
+{
+    QTemporaryDir documents;
+    const QString document = documents.filePath(QStringLiteral("d0.eps"));
+    WriteCode39Document(document, 0);
+    enum class Way { Key, LastWindowKey, Signal, SecondSignal, SessionEnd };
+    enum class In { Document, Guide, Settings, Reference, About, Progress };
+    const struct {
+        const char* what;
+        Way way;
+        In in;
+        int signal;
+        bool stays;
+    } cases[] = {
+        {"Ctrl+Q in a document window", Way::Key, In::Document, 0, false},
+        {"Ctrl+Q in the guide", Way::Key, In::Guide, 0, false},
+        {"Ctrl+Q in Settings", Way::Key, In::Settings, 0, false},
+        {"Ctrl+Q in a reference window", Way::Key, In::Reference, 0, false},
+        {"Ctrl+Q in About", Way::Key, In::About, 0, false},
+        {"Ctrl+Q in a progress window", Way::Key, In::Progress, 0, false},
+        {"Ctrl+W on the last window", Way::LastWindowKey, In::Document, 0, false},
+        {"SIGTERM", Way::Signal, In::Document, SIGTERM, false},
+        {"SIGINT", Way::Signal, In::Document, SIGINT, false},
+        {"SIGHUP", Way::Signal, In::Document, SIGHUP, false},
+        {"a second SIGTERM while the first is handled", Way::SecondSignal, In::Document, SIGTERM, false},
+        {"the session's end", Way::SessionEnd, In::Document, 0, false},
+        {"Ctrl+Q, the document staying open", Way::Key, In::Document, 0, true},
+        {"Ctrl+W on the last window, which stays open", Way::LastWindowKey, In::Document, 0, true},
+        {"SIGTERM, the document staying open", Way::Signal, In::Document, SIGTERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppTest::TemporaryProfile profile;
+        const QString name = UniqueName();
+        SingleInstance first(name);
+        ASSERT_TRUE(first.Listen());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        auto instance = std::make_shared<RunningInstance>(first);
+        Platform::DialogsOverride use(instance);
+        App& app = instance->app;
+        app.RegisterMenuHandlers();
+        app.WindowProviders().WelcomePrompt = [] { return true; };
+        app.WindowProviders().Subscribe = []() -> Platform::DesktopWindow* { return nullptr; };
+        app.Event_Opening();
+        ASSERT_TRUE(app.GuideShown());
+        // The start registered the editors: documents open in the stand-in again.
+        Zephral::RegisterEditor(QStringLiteral("BarcodeCode39Win"), [&instance](const Zephral::EditorRequest& request) {
+            instance->done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
+            return instance->window.data();
+        });
+        QuitSignals quitSignals;
+        // Queued, as the application connects it.
+        QObject::connect(
+            &quitSignals, &QuitSignals::QuitRequested, &app, [&app] { app.Event_QuitSignal(); }, Qt::QueuedConnection);
+
+        LaunchStream stream(name, document);
+        int answeredDuringTheQuit = -1;
+        QPointer<ClosingWindow> window = Platform::DesktopWindow::Create<ClosingWindow>();
+        const auto closeWindow = qScopeGuard([&window] {
+            if (!window) return;
+            window->stays = false;
+            window->Close();
+            delete window.data();
+        });
+        window->AddMenuHandler(QStringLiteral("FileClose"), [&window] {
+            window->Close();
+            return true;
+        });
+        window->Show();
+        QObject context;
+        // The prompt's own loop, until a few launches that began during it have
+        // ended; once the quit is over where it is cancelled, launches are
+        // answered and open again.
+        const auto prompt = [&] {
+            const int ended = stream.Ended();
+            stream.Begin();
+            EXPECT_TRUE(AppTest::RunUntil([&] { return stream.Ended() >= ended + LaunchStream::Threads; }));
+            answeredDuringTheQuit = stream.Answered();
+            if (!c.stays) return;
+            QTimer::singleShot(0, &context, [&] {
+                EXPECT_TRUE(AppTest::RunUntil([&] { return stream.Answered() > answeredDuringTheQuit; }));
+                stream.Stop();
+                QCoreApplication::exit(0);
+            });
+        };
+        window->stays = c.stays || c.way == Way::SecondSignal;
+        window->asked = [&] {
+            if (c.way != Way::SecondSignal) {
+                prompt();
+                return;
+            }
+            // The first signal's quit: the window refuses at once, launches
+            // waiting, as a second signal comes.
+            ::raise(c.signal);
+            stream.Begin();
+            stream.WaitUntilEnded(LaunchStream::Threads);
+            // The second signal's quit: the window closes.
+            window->asked = [&] {
+                window->stays = false;
+                prompt();
+            };
+        };
+        QPointer<Platform::DesktopWindow> front = window.data();
+        switch (c.in) {
+        case In::Document: break;
+        case In::Guide: front = SymbologyGuideWindow::Instance(); break;
+        case In::Settings: Platform::RunApplicationMenuHandler(QStringLiteral("EditSettings")); break;
+        case In::Reference: Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedEANPrefixes")); break;
+        case In::About: Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout")); break;
+        case In::Progress: {
+            auto* progress = Platform::DesktopWindow::Create<ProgressWindow::ProgressWindow>(10, true, QString());
+            progress->Show();
+            break;
+        }
+        }
+        if (c.in == In::Settings || c.in == In::Reference || c.in == In::About || c.in == In::Progress) {
+            front = Platform::DesktopWindow::Windows().front();
+        }
+        ASSERT_TRUE(front && front->isVisible());
+        if (c.way == Way::LastWindowKey) {
+            // Every other window closed first, the document the last one shown.
+            for (Platform::DesktopWindow* other : Platform::DesktopWindow::Windows()) {
+                if (other != window) other->Close();
+            }
+            for (Platform::DesktopWindow* other : Platform::DesktopWindow::Windows()) {
+                ASSERT_TRUE(other == window || !other->isVisible());
+            }
+        }
+        front->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+        Platform::DesktopMenuBar::ApplicationMenuBar()->Refresh();
+
+        QTimer::singleShot(0, &context, [&] {
+            switch (c.way) {
+            case Way::Key: QTest::keyClick(front, Qt::Key_Q, Qt::ControlModifier); break;
+            case Way::LastWindowKey: QTest::keyClick(front, Qt::Key_W, Qt::ControlModifier); break;
+            case Way::Signal:
+            case Way::SecondSignal: ::raise(c.signal); break;
+            case Way::SessionEnd: EXPECT_TRUE(app.Event_QuitRequested()); break;
+            }
+        });
+        // A generous limit, so that a quit that does not end fails instead of hanging.
+        QTimer::singleShot(60000, &context, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        stream.Stop();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answeredDuringTheQuit, 0);
+        EXPECT_EQ(stream.Other(), 0);
+        if (c.stays) {
+            EXPECT_TRUE(window && window->isVisible());
+            EXPECT_GE(stream.Told(), LaunchStream::Threads) << "those that waited through the quit";
+            EXPECT_TRUE(AppTest::RunUntil([&] { return instance->done.size() >= stream.Answered(); }));
+            EXPECT_EQ(received.size(), stream.Answered());
+        } else {
+            EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
+            EXPECT_EQ(stream.Answered(), 0);
+            EXPECT_GE(stream.Told(), LaunchStream::Threads);
+            EXPECT_EQ(received.size(), 0);
+            EXPECT_EQ(instance->done, QStringList());
+        }
+        app.Event_Closing();
+        for (Platform::DesktopWindow* open : Platform::DesktopWindow::Windows()) {
+            if (open != window) open->Close();
+        }
+    }
 }
 
 #endif

@@ -400,11 +400,11 @@ TEST(MenuBar, TheApplicationTakesItsHandlersAndBarAlong)
     EXPECT_NE(MainMenu::FileSaveAsPDF(), nullptr);
 }
 
-TEST(MenuBar, QuitActsByItselfAndMissingWindowsAreErrors)
+TEST(MenuBar, QuitGoesThroughTheApplicationAndMissingWindowsAreErrors)
 {
     AppTest::TemporaryProfile profile;
     StartedApp started(false);
-    EXPECT_FALSE(Platform::HasApplicationMenuHandler(QStringLiteral("FileQuit"))) << "the quit item quits by itself";
+    EXPECT_TRUE(Platform::HasApplicationMenuHandler(QStringLiteral("FileQuit"))) << "the application's one quit";
     Platform::DesktopMenuBar::ApplicationMenuBar()->Refresh();
     EXPECT_TRUE(Platform::DesktopMenuBar::ApplicationMenuBar()->Lookup(QStringLiteral("FileQuit"))->Enabled());
 
