@@ -587,11 +587,13 @@ const DocumentVerdict::Judgement* ElementRefusal(const std::vector<DocumentVerdi
 
 std::vector<std::int64_t> EditorDocument::RefusedElements() const
 {
+    if (!mRefused || mRefusals.empty() || !mJudgedOn) return {};
+    return ElementPlaces(mRefusals.front());
+}
+
+std::vector<std::int64_t> EditorDocument::ElementPlaces(const DocumentVerdict::Judgement& refusal) const
+{
     std::vector<std::int64_t> places;
-    if (!mRefused || mRefusals.empty() || !mJudgedOn) return places;
-    const DocumentVerdict::Judgement* ofElements = ElementRefusal(mRefusals, *mJudgedOn);
-    if (!ofElements) return places;
-    const DocumentVerdict::Judgement& refusal = *ofElements;
     // An element's refusal names one entry of it; the list's, the entries of
     // the elements that give way with it.
     std::vector<std::int64_t> named = refusal.entries;
@@ -625,9 +627,15 @@ bool EditorDocument::DropElement(const BarcodeSettings& current, const BarcodeSe
     // one that gave way can leave it), the element taken there goes before
     // it: Drop leaves what closing stores.
     for (std::int64_t turn = 0; turn <= mDocument->Count(); ++turn) {
-        const std::vector<std::int64_t> places = RefusedElements();
+        // The refusal named first; after it the elements' next, whatever
+        // refusal beside them (a font) comes before it, so that the
+        // elements give way at once.
+        if (!mRefused || mRefusals.empty() || !mJudgedOn) return mRefused;
+        const DocumentVerdict::Judgement* next = turn == 0 ? &mRefusals.front() : ElementRefusal(mRefusals, *mJudgedOn);
+        if (!next) return mRefused;
+        const DocumentVerdict::Judgement refusal = *next;
+        const std::vector<std::int64_t> places = ElementPlaces(refusal);
         if (places.empty()) return mRefused;
-        const DocumentVerdict::Judgement& refusal = *ElementRefusal(mRefusals, *mJudgedOn);
         const bool putFirst = givingWay && !refusal.ofList && !refusal.firstIdentifier.isEmpty();
         if (turn > 0 && !putFirst && !refusal.ofList) return mRefused;
         // Every entry of each element named, whatever their order.

@@ -403,4 +403,60 @@ TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
     EXPECT_GE(editors, 5) << "SSCC-18, GS1-128, the coupon, DataBar Expanded and Expanded Stacked";
 }
 
+// SSCC-18 documents within the capacity whose (00) is refused where a field
+// shows it: after another element, beside a (00) of no data, beside a
+// valid one. Closing stores what the tool draws; Drop is offered, gives way
+// as closing does, and each answer is whether what it leaves is drawn.
+TEST_F(ElementListGivingWayTest, DropIsOfferedWhereClosingEndsTheRefusalAndAnswersWhetherItDraws)
+{
+    const EditorPanel::EditorRecord* sscc = nullptr;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (MarksSSCC(record)) sscc = &record;
+    }
+    ASSERT_NE(sscc, nullptr);
+    BarcodeSettings base = DrawnFreshDocument(*sscc);
+    SettingsText::RemoveElementStrings(base);
+    const Element lot{QStringLiteral("10"), QStringLiteral("ABC123")};
+    const Element valid = SSCC(QStringLiteral("00614141000000001"));
+    Element wrong = SSCC(QStringLiteral("10614141123456789"));
+    wrong.data.back() = QChar(u'0' + (wrong.data.back().digitValue() + 1) % 10);
+    wrong.refused = true;
+    const Element empty{QStringLiteral("00"), QString(), true};
+    const std::vector<Elements> documents{
+        {lot, wrong}, {wrong, lot}, {empty, valid}, {wrong, valid, lot}, {lot, empty}};
+    for (const Elements& elements : documents) {
+        SCOPED_TRACE(Named(elements));
+        const auto document = With(base, elements);
+        ASSERT_TRUE(DocumentVerdict::Judged(document)) << "refused as it stands";
+        StandardEditorWindow* editor = Open(*sscc, document);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        Closed(editor);
+        const auto stored = Restarted(*sscc);
+        ASSERT_TRUE(stored);
+        const bool closingDraws = Tool(stored->ToString()).exitCode == 0;
+        EXPECT_TRUE(closingDraws) << "closing stores what the tool draws: " << stored->ToString().toStdString();
+
+        editor = Open(*sscc, document);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        EXPECT_TRUE(editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry")))
+            << "Drop is offered where closing ends the refusal";
+        for (int drops = 0; drops < 3 && !editor->ErrorMessage().isEmpty() &&
+                            editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+             ++drops) {
+            const bool answer = editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+            clock.Advance(1000);
+            EXPECT_EQ(answer, editor->ErrorMessage().isEmpty())
+                << "Drop answers whether what it leaves is drawn: " << editor->ErrorMessage().toStdString();
+        }
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        const auto left = editor->GetFinishing()->SavedSettings();
+        EXPECT_EQ(Named(ElementsOf(*left)), Named(ElementsOf(*stored))) << "Drop gives way as closing does";
+        EXPECT_EQ(Tool(left->ToString()).exitCode, 0) << "the tool draws what Drop leaves";
+        Closed(editor);
+        Restarted(*sscc);
+    }
+}
+
 } // namespace
