@@ -374,10 +374,17 @@ TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
             bool trueWhileRefused = false;
             while (offered && drops < 4 && !editor->ErrorMessage().isEmpty() &&
                    editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"))) {
+                // Drop of the font answers whether the font's refusal ended;
+                // of the elements, whether what it leaves is drawn.
+                const bool ofFont = editor->ErrorMessage().contains(QLatin1String("\"Text Font\""));
                 const bool answer = editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
                 clock.Advance(1000);
                 ++drops;
                 const bool refusedAfter = !editor->ErrorMessage().isEmpty();
+                if (ofFont) {
+                    EXPECT_TRUE(answer) << "Drop ends the font's refusal";
+                    continue;
+                }
                 EXPECT_EQ(answer, !refusedAfter)
                     << "Drop answers whether the document it leaves is drawn: " << editor->ErrorMessage().toStdString();
                 trueWhileRefused = trueWhileRefused || (answer && refusedAfter);
