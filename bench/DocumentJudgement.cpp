@@ -180,14 +180,19 @@ BENCHMARK_CAPTURE(JudgeLongEntry, TextFont, LongEntry::TextFont)
     ->Arg(12 << 20)
     ->Unit(benchmark::kMillisecond);
 
-// A GS1-128 list of n elements past the symbol's 48 characters, the first
-// an SSCC where the symbol begins with one: the elements that give way
-// found with the refusal. Elements of two to four letters, one in five of
-// fourteen; two documents of other SSCCs take turns, so that each is judged
-// anew.
-std::shared_ptr<BarcodeSettings> ElementList(int count, bool sscc, const QByteArray& ssccData)
+// A list of n elements past the symbol's capacity (GS1-128's 48 characters,
+// DataBar Expanded's 74 digits or 41 letters), the first an SSCC where the
+// symbol begins with one: the elements that give way found with the
+// refusal. Elements of two to four letters, one in five of fourteen; two
+// documents of other SSCCs take turns, so that each is judged anew.
+enum class List { GS1128, SSCC18, DataBar };
+
+std::shared_ptr<BarcodeSettings> ElementList(int count, List list, const QByteArray& ssccData)
 {
-    QByteArray text = "% Symbology: GS1-128\n% SSCC-18: " + QByteArray(sscc ? "Yes" : "No") + "\n";
+    QByteArray text =
+        list == List::DataBar
+            ? QByteArray("% Symbology: DataBar Expanded\n")
+            : "% Symbology: GS1-128\n% SSCC-18: " + QByteArray(list == List::SSCC18 ? "Yes" : "No") + "\n";
     const auto element = [&](const QByteArray& identifier, const QByteArray& data) {
         text += "% Element Application Identifier: " + identifier + "\n% Element Data Field: " + data + "\n";
     };
@@ -201,11 +206,11 @@ std::shared_ptr<BarcodeSettings> ElementList(int count, bool sscc, const QByteAr
     return BarcodeSettings::FromString(text);
 }
 
-void JudgeLongElementList(benchmark::State& state, bool sscc)
+void JudgeLongElementList(benchmark::State& state, List list)
 {
     const int count = int(state.range(0));
-    const std::shared_ptr<BarcodeSettings> documents[] = {ElementList(count, sscc, "106141411234567897"),
-                                                          ElementList(count, sscc, "006141410000000012")};
+    const std::shared_ptr<BarcodeSettings> documents[] = {ElementList(count, list, "106141411234567897"),
+                                                          ElementList(count, list, "006141410000000012")};
     std::size_t givenWay = 0;
     int turn = 0;
     for (auto _ : state) {
@@ -216,8 +221,13 @@ void JudgeLongElementList(benchmark::State& state, bool sscc)
     }
     if (givenWay == 0) state.SkipWithError("no element gave way");
 }
-BENCHMARK_CAPTURE(JudgeLongElementList, GS1128, false)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(JudgeLongElementList, SSCC18, true)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JudgeLongElementList, GS1128, List::GS1128)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JudgeLongElementList, SSCC18, List::SSCC18)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JudgeLongElementList, DataBarExpanded, List::DataBar)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
