@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -177,6 +178,55 @@ BENCHMARK_CAPTURE(JudgeLongEntry, TextFont, LongEntry::TextFont)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 16 << 20)
     ->Arg(12 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+// A list of n elements past the symbol's capacity (GS1-128's 48 characters,
+// DataBar Expanded's 74 digits or 41 letters), the first an SSCC where the
+// symbol begins with one: the elements that give way found with the
+// refusal. Elements of two to four letters, one in five of fourteen; two
+// documents of other SSCCs take turns, so that each is judged anew.
+enum class List { GS1128, SSCC18, DataBar };
+
+std::shared_ptr<BarcodeSettings> ElementList(int count, List list, const QByteArray& ssccData)
+{
+    QByteArray text =
+        list == List::DataBar
+            ? QByteArray("% Symbology: DataBar Expanded\n")
+            : "% Symbology: GS1-128\n% SSCC-18: " + QByteArray(list == List::SSCC18 ? "Yes" : "No") + "\n";
+    const auto element = [&](const QByteArray& identifier, const QByteArray& data) {
+        text += "% Element Application Identifier: " + identifier + "\n% Element Data Field: " + data + "\n";
+    };
+    element("00", ssccData);
+    for (int i = 1; i < count; ++i) {
+        const int length = i % 5 == 0 ? 14 : 2 + i % 3;
+        QByteArray letters;
+        for (int l = 0; l < length; ++l) letters += char('A' + (i + l) % 26);
+        element("91", letters);
+    }
+    return BarcodeSettings::FromString(text);
+}
+
+void JudgeLongElementList(benchmark::State& state, List list)
+{
+    const int count = int(state.range(0));
+    const std::shared_ptr<BarcodeSettings> documents[] = {ElementList(count, list, "106141411234567897"),
+                                                          ElementList(count, list, "006141410000000012")};
+    std::size_t givenWay = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(documents[turn]);
+        givenWay = refusals.empty() ? 0 : refusals.front().entries.size();
+        turn = 1 - turn;
+        benchmark::DoNotOptimize(givenWay);
+    }
+    if (givenWay == 0) state.SkipWithError("no element gave way");
+}
+BENCHMARK_CAPTURE(JudgeLongElementList, GS1128, List::GS1128)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JudgeLongElementList, SSCC18, List::SSCC18)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JudgeLongElementList, DataBarExpanded, List::DataBar)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/SettingsText.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "engine/ZephralFont.h"
+#include "gs1/ValidatorErrorDescription.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
@@ -22,7 +23,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -1056,15 +1056,18 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             continue;
         }
         if (judged->ofList) {
-            // The element strings as a whole are refused (their length) once
-            // no element of them is: the fewest elements whose setting aside
-            // ends it, never all of them, no other element refused and the
-            // value not refused in its stead, give way with it, listed as
-            // its entries; an element left standing first that the symbol
-            // takes elsewhere is put in its place after (the order follows).
-            // Of as many, the elements of the identifier the symbol takes
-            // first stay where others do, then the longest go first (of two
-            // alike the later).
+            // The element strings as a whole are refused (their length): the
+            // fewest elements whose setting aside leaves a list the tool
+            // draws give way with it, listed as its entries, never all of
+            // them; a list whose first element the symbol takes elsewhere is
+            // judged with the document's own first valid element of that
+            // identifier put first (the order step follows), a new encoder's
+            // only where it holds none. An element a trial finds refused
+            // alone goes in every choice after; an entry beside the list
+            // refused in a trial (a font) is left out of the trials. Of as
+            // many, the elements of the identifier the symbol takes first
+            // stay where others do, then the longest go first (of two alike
+            // the later). Exact at every count.
             const auto made = settingsOf(entries);
             std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*made);
             std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
@@ -1078,12 +1081,29 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 }
                 return characters;
             };
+            // The keys of entries beside the list (a font) a trial found
+            // refused: left out of every trial, so that what they are
+            // refused for does not change which elements give way.
+            QSet<QString> beside;
+            const auto isBeside = [&](const Judgement& again) {
+                return !again.key.isEmpty() && !ElementKeyName(again.key) &&
+                       again.key.compare(QStringLiteral("Value"), Qt::CaseInsensitive) != 0 &&
+                       !beside.contains(again.key.toLower());
+            };
             const auto without = [&](const std::set<std::size_t>& gone) {
                 std::vector<std::pair<QString, QString>> trial;
                 for (std::size_t e = 0; e < entries.size(); ++e) {
-                    if (!gone.contains(e)) trial.push_back(entries[e]);
+                    if (!gone.contains(e) && !beside.contains(entries[e].first.toLower())) trial.push_back(entries[e]);
                 }
                 return settingsOf(trial);
+            };
+            const auto judgedList = [&](const std::set<std::size_t>& gone) {
+                std::optional<Judgement> again = Judged(without(gone));
+                while (again && isBeside(*again)) {
+                    beside.insert(again->key.toLower());
+                    again = Judged(without(gone));
+                }
+                return again;
             };
             const auto identifierOf = [&](const std::vector<std::int64_t>& element) {
                 return made->Value(SettingsText::IdentifierEntry(*made, element));
@@ -1098,7 +1118,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                     if (o == e) continue;
                     for (const std::int64_t entry : elements[o]) others.insert(std::size_t(entry));
                 }
-                if (const auto alone = Judged(without(others)); alone && !alone->ofList) first = alone->firstIdentifier;
+                if (const auto alone = judgedList(others); alone && !alone->ofList) first = alone->firstIdentifier;
                 if (e > 0) break;
             }
             std::vector<std::size_t> order(elements.size());
@@ -1110,49 +1130,252 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 const qsizetype sa = size(elements[a]), sb = size(elements[b]);
                 return sa != sb ? sa > sb : a > b;
             });
-            // The choices of each count in that order: those holding fewer
-            // elements of the first identifier first, then by their places
-            // in it; of a long list, the first of the order alone.
-            const auto ofFirst = [&](std::size_t o) {
-                return !first.isEmpty() && identifierOf(elements[order[o]]) == first;
+            const std::size_t count = order.size();
+            std::vector<qsizetype> sizes(count);
+            std::vector<bool> ofFirst(count);
+            for (std::size_t o = 0; o < count; ++o) {
+                sizes[o] = size(elements[order[o]]);
+                ofFirst[o] = !first.isEmpty() && identifierOf(elements[order[o]]) == first;
+            }
+            // What leaving out a choice (places in the order) comes to. The
+            // length is the characters', so a choice of no more characters
+            // than one found too long is too long too. An element left
+            // standing first where the symbol takes another identifier has
+            // the document's own first valid one of it put before it (no
+            // stand-in's); one refused alone must go with the choice.
+            enum class Outcome { Ended, TooLong, ElementRefused, Refused };
+            // The valid elements of the first identifier, by their places in the order.
+            const auto valid = [&](const std::vector<std::int64_t>& element) {
+                QString data;
+                for (const std::int64_t e : element) {
+                    if (SettingsText::SameKey(made->Key(e), QStringLiteral("Element Data Field")))
+                        data = made->Value(e);
+                }
+                return !GS1ElementStringMessages::ElementStringFault(identifierOf(element), data);
             };
-            const auto choices = [&](std::size_t count) {
-                std::vector<std::vector<std::size_t>> made;
-                if (order.size() > 8) {
-                    made.emplace_back();
-                    for (std::size_t o = 0; o < count; ++o) made.back().push_back(o);
-                    return made;
-                }
-                for (unsigned mask = 0; mask < (1u << order.size()); ++mask) {
-                    if (std::size_t(std::popcount(mask)) != count) continue;
-                    std::vector<std::size_t> chosen;
-                    for (std::size_t o = 0; o < order.size(); ++o) {
-                        if (mask & (1u << o)) chosen.push_back(o);
-                    }
-                    made.push_back(std::move(chosen));
-                }
-                const auto firsts = [&](const std::vector<std::size_t>& chosen) {
-                    return std::count_if(chosen.begin(), chosen.end(), ofFirst);
-                };
-                std::stable_sort(made.begin(), made.end(), [&](const auto& x, const auto& y) {
-                    const auto fx = firsts(x), fy = firsts(y);
-                    return fx != fy ? fx < fy : x < y;
+            std::vector<bool> validFirst(count);
+            std::size_t validFirsts = 0;
+            for (std::size_t o = 0; o < count; ++o) {
+                validFirst[o] = ofFirst[o] && valid(elements[order[o]]);
+                validFirsts += validFirst[o];
+            }
+            const auto holdsValid = [&](const QString& identifier) {
+                return std::any_of(elements.begin(), elements.end(), [&](const std::vector<std::int64_t>& element) {
+                    return identifierOf(element) == identifier && valid(element);
                 });
-                return made;
             };
-            std::set<std::size_t> gone;
-            bool ended = false;
-            for (std::size_t count = 1; count < order.size() && !ended; ++count) {
-                for (const std::vector<std::size_t>& chosen : choices(count)) {
-                    gone.clear();
-                    for (const std::size_t o : chosen) {
-                        for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
+            // A bound on the judgements, far past what a list the symbol can
+            // hold comes to: a refusal no choice ends is not searched for ever.
+            std::size_t judgements = 0;
+            constexpr std::size_t kJudgements = 4096;
+            // GS1-128 counts its characters; another symbol's capacity (DataBar's
+            // bits) need not follow them, and there a choice is known too long
+            // only where it leaves out no more than one found too long.
+            bool byCharacters = SymbologyName(*made).startsWith(QLatin1String("GS1-128"), Qt::CaseInsensitive);
+            qsizetype tooLong = -1;
+            std::vector<std::vector<bool>> tooLongChoices;
+            std::vector<bool> must(count, false);
+            const auto outcome = [&](const std::vector<std::size_t>& chosen, qsizetype characters) {
+                std::set<std::size_t> gone;
+                for (const std::size_t o : chosen) {
+                    for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
+                }
+                const BarcodeSettings none;
+                // Each trial entry's place in entries.
+                std::vector<std::int64_t> from;
+                std::shared_ptr<BarcodeSettings> trial;
+                const auto start = [&] {
+                    from.clear();
+                    std::vector<std::pair<QString, QString>> kept;
+                    for (std::size_t e = 0; e < entries.size(); ++e) {
+                        if (gone.contains(e) || beside.contains(entries[e].first.toLower())) continue;
+                        kept.emplace_back(entries[e]);
+                        from.push_back(std::int64_t(e));
                     }
-                    const auto again = Judged(without(gone));
-                    ended = !again || (!again->ofList && !again->firstIdentifier.isEmpty()) ||
-                            (!ElementKeyName(again->key) &&
-                             again->key.compare(QStringLiteral("Value"), Qt::CaseInsensitive) != 0);
-                    if (ended) break;
+                    trial = settingsOf(kept);
+                };
+                start();
+                for (std::size_t turn = 0; turn <= count + entries.size(); ++turn) {
+                    if (++judgements > kJudgements) return Outcome::Refused;
+                    const auto again = Judged(trial);
+                    if (!again) return Outcome::Ended;
+                    if (isBeside(*again)) {
+                        beside.insert(again->key.toLower());
+                        start();
+                        continue;
+                    }
+                    if (again->ofList) {
+                        if (byCharacters) {
+                            tooLong = std::max(tooLong, characters);
+                        } else {
+                            std::vector<bool> taken(count, false);
+                            for (const std::size_t o : chosen) taken[o] = true;
+                            tooLongChoices.push_back(std::move(taken));
+                        }
+                        return Outcome::TooLong;
+                    }
+                    if (!ElementKeyName(again->key)) return Outcome::Refused;
+                    if (again->index < 0 || again->index >= trial->Count()) return Outcome::Refused;
+                    const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*trial, again->index);
+                    if (!again->firstIdentifier.isEmpty()) {
+                        // A stand-in's only where the document holds no valid one.
+                        SettingsText::PlacedEntries placed =
+                            SettingsText::ElementPutBefore(*trial, element, again->firstIdentifier, none);
+                        for (const BarcodeSettings* source :
+                             {standIn, static_cast<const BarcodeSettings*>(fresh.get())}) {
+                            if (placed.entries.empty() && source && !holdsValid(again->firstIdentifier))
+                                placed =
+                                    SettingsText::ElementPutBefore(*trial, element, again->firstIdentifier, *source);
+                        }
+                        if (placed.entries.empty()) return Outcome::Refused;
+                        std::vector<std::int64_t> moved;
+                        for (const std::int64_t p : placed.places) moved.push_back(from[std::size_t(p)]);
+                        from = std::move(moved);
+                        trial = settingsOf(placed.entries);
+                        continue;
+                    }
+                    const std::int64_t at = from[std::size_t(again->index)];
+                    for (std::size_t o = 0; o < count; ++o) {
+                        const auto& entriesOf = elements[order[o]];
+                        if (std::find(entriesOf.begin(), entriesOf.end(), at) == entriesOf.end()) continue;
+                        if (must[o]) return Outcome::Refused;
+                        must[o] = true;
+                        return Outcome::ElementRefused;
+                    }
+                    return Outcome::Refused;
+                }
+                return Outcome::Refused;
+            };
+            // The choices of each count: those holding fewer elements of the
+            // first identifier first, then by their places in the order (the
+            // longest first), each holding every element found refused alone;
+            // never the whole list. Choices of too few characters are passed
+            // over unjudged, and the most characters a count can take first
+            // are judged to find the least count that is not too long.
+            std::optional<std::vector<std::size_t>> found;
+            // Where the search by the symbol's own measure passes its bound,
+            // the characters' measure is taken.
+            for (const bool characters : {byCharacters, true}) {
+                if (found || (judgements > 0 && (characters == byCharacters || judgements <= kJudgements))) break;
+                byCharacters = characters;
+                judgements = 0;
+                bool restart = true;
+                while (restart && !found) {
+                    restart = false;
+                    std::vector<std::size_t> forced, free;
+                    qsizetype forcedSize = 0;
+                    for (std::size_t o = 0; o < count; ++o) {
+                        if (must[o]) {
+                            forced.push_back(o);
+                            forcedSize += sizes[o];
+                        } else {
+                            free.push_back(o);
+                        }
+                    }
+                    // The largest sums of r sizes among the free places from i on:
+                    // of all, of the first identifier's and of the others'.
+                    const auto largest = [&](const std::function<bool(std::size_t)>& takes) {
+                        std::vector<std::vector<qsizetype>> sums(free.size() + 1);
+                        for (std::size_t i = 0; i <= free.size(); ++i) {
+                            std::vector<qsizetype> suffix;
+                            for (std::size_t j = i; j < free.size(); ++j) {
+                                if (takes(free[j])) suffix.push_back(sizes[free[j]]);
+                            }
+                            std::sort(suffix.begin(), suffix.end(), std::greater<>());
+                            sums[i].push_back(0);
+                            for (const qsizetype s : suffix) sums[i].push_back(sums[i].back() + s);
+                        }
+                        return sums;
+                    };
+                    const auto best = largest([](std::size_t) { return true; });
+                    const auto bestFirst = largest([&](std::size_t o) { return bool(ofFirst[o]); });
+                    const auto bestOther = largest([&](std::size_t o) { return !ofFirst[o]; });
+                    // The least count not too long, by halving over the largest of each count.
+                    std::size_t low = forced.size() > 0 ? 0 : 1, high = free.size();
+                    if (forced.size() + high >= count && high > 0) --high;
+                    while (byCharacters && low < high && !restart) {
+                        const std::size_t mid = (low + high) / 2;
+                        if (forcedSize + best[0][mid] <= tooLong) {
+                            low = mid + 1;
+                            continue;
+                        }
+                        std::vector<std::size_t> largest(free.begin(), free.end());
+                        std::stable_sort(largest.begin(), largest.end(),
+                                         [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+                        largest.resize(mid);
+                        largest.insert(largest.end(), forced.begin(), forced.end());
+                        std::sort(largest.begin(), largest.end());
+                        const Outcome tried = outcome(largest, forcedSize + best[0][mid]);
+                        if (tried == Outcome::ElementRefused) restart = true;
+                        if (tried == Outcome::TooLong) {
+                            low = mid + 1;
+                        } else {
+                            high = mid;
+                        }
+                    }
+                    if (restart) continue;
+                    std::size_t firsts = 0;
+                    for (const std::size_t o : free) firsts += ofFirst[o];
+                    for (std::size_t take = std::max<std::size_t>(low, forced.empty() ? 1 : 0);
+                         forced.size() + take < count && !found && !restart; ++take) {
+                        // Where the document holds a valid element of the first
+                        // identifier, one of them is left.
+                        const std::size_t mostFirsts = validFirsts > 0 && firsts > 0 ? firsts - 1 : firsts;
+                        for (std::size_t f = 0; f <= std::min(take, mostFirsts) && !found && !restart; ++f) {
+                            std::vector<std::size_t> chosen;
+                            // Depth first in the order: the places of the free
+                            // elements taken, with the first identifier's taken so far.
+                            // A choice of every valid element of the first identifier
+                            // leaves none to stand first: it is passed over.
+                            const std::function<void(std::size_t, std::size_t, std::size_t, qsizetype)> walk =
+                                [&](std::size_t i, std::size_t firstsTaken, std::size_t validTaken,
+                                    qsizetype characters) {
+                                    if (found || restart || judgements > kJudgements) return;
+                                    if (validFirsts > 0 && validTaken == validFirsts) return;
+                                    const std::size_t left = take - chosen.size();
+                                    if (left == 0) {
+                                        if (firstsTaken != f) return;
+                                        std::vector<std::size_t> whole = chosen;
+                                        whole.insert(whole.end(), forced.begin(), forced.end());
+                                        std::sort(whole.begin(), whole.end());
+                                        const bool within = std::any_of(
+                                            tooLongChoices.begin(), tooLongChoices.end(),
+                                            [&](const std::vector<bool>& c) {
+                                                return std::all_of(whole.begin(), whole.end(),
+                                                                   [&](std::size_t o) { return bool(c[o]); });
+                                            });
+                                        if (within) return;
+                                        switch (outcome(whole, characters)) {
+                                        case Outcome::Ended: found = std::move(whole); break;
+                                        case Outcome::ElementRefused: restart = true; break;
+                                        default: break;
+                                        }
+                                        return;
+                                    }
+                                    const std::size_t firstsLeft = f - firstsTaken;
+                                    if (firstsLeft > left || firstsLeft >= bestFirst[i].size() ||
+                                        left - firstsLeft >= bestOther[i].size() ||
+                                        (byCharacters &&
+                                         characters + bestFirst[i][firstsLeft] + bestOther[i][left - firstsLeft] <=
+                                             tooLong))
+                                        return;
+                                    chosen.push_back(free[i]);
+                                    if (firstsTaken + ofFirst[free[i]] <= f)
+                                        walk(i + 1, firstsTaken + ofFirst[free[i]], validTaken + validFirst[free[i]],
+                                             characters + sizes[free[i]]);
+                                    chosen.pop_back();
+                                    walk(i + 1, firstsTaken, validTaken, characters);
+                                };
+                            walk(0, 0, 0, forcedSize);
+                        }
+                    }
+                }
+            }
+            const bool ended = found.has_value();
+            std::set<std::size_t> gone;
+            if (found) {
+                for (const std::size_t o : *found) {
+                    for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
                 }
             }
             Judgement listed{judged->message, judged->key, -1, judged->names, true};

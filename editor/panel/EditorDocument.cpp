@@ -569,11 +569,31 @@ bool EditorDocument::Drop(const BarcodeSettings& current, const std::optional<QS
     return mRefused;
 }
 
+namespace {
+
+// The first refusal of the elements (one naming an element, or the list's
+// naming those that give way), whatever refusal beside them comes before it.
+const DocumentVerdict::Judgement* ElementRefusal(const std::vector<DocumentVerdict::Judgement>& refusals,
+                                                 const BarcodeSettings& judgedOn)
+{
+    const auto found = std::find_if(refusals.begin(), refusals.end(), [&](const DocumentVerdict::Judgement& judged) {
+        return judged.ofList ? !judged.entries.empty()
+                             : !SettingsText::ElementEntriesWith(judgedOn, judged.index).empty();
+    });
+    return found == refusals.end() ? nullptr : &*found;
+}
+
+} // namespace
+
 std::vector<std::int64_t> EditorDocument::RefusedElements() const
 {
+    if (!mRefused || mRefusals.empty() || !mJudgedOn) return {};
+    return ElementPlaces(mRefusals.front());
+}
+
+std::vector<std::int64_t> EditorDocument::ElementPlaces(const DocumentVerdict::Judgement& refusal) const
+{
     std::vector<std::int64_t> places;
-    if (!mRefused || mRefusals.empty() || !mJudgedOn) return places;
-    const DocumentVerdict::Judgement& refusal = mRefusals.front();
     // An element's refusal names one entry of it; the list's, the entries of
     // the elements that give way with it.
     std::vector<std::int64_t> named = refusal.entries;
@@ -607,9 +627,15 @@ bool EditorDocument::DropElement(const BarcodeSettings& current, const BarcodeSe
     // one that gave way can leave it), the element taken there goes before
     // it: Drop leaves what closing stores.
     for (std::int64_t turn = 0; turn <= mDocument->Count(); ++turn) {
-        const std::vector<std::int64_t> places = RefusedElements();
+        // The refusal named first; after it the elements' next, whatever
+        // refusal beside them (a font) comes before it, so that the
+        // elements give way at once.
+        if (!mRefused || mRefusals.empty() || !mJudgedOn) return mRefused;
+        const DocumentVerdict::Judgement* next = turn == 0 ? &mRefusals.front() : ElementRefusal(mRefusals, *mJudgedOn);
+        if (!next) return mRefused;
+        const DocumentVerdict::Judgement refusal = *next;
+        const std::vector<std::int64_t> places = ElementPlaces(refusal);
         if (places.empty()) return mRefused;
-        const DocumentVerdict::Judgement& refusal = mRefusals.front();
         const bool putFirst = givingWay && !refusal.ofList && !refusal.firstIdentifier.isEmpty();
         if (turn > 0 && !putFirst && !refusal.ofList) return mRefused;
         // Every entry of each element named, whatever their order.

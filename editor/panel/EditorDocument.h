@@ -187,6 +187,8 @@ public:
     static QString AsShown(QString message);
 
 private:
+    // The places among the document's elements of those the refusal names.
+    std::vector<std::int64_t> ElementPlaces(const DocumentVerdict::Judgement& refusal) const;
     // A key that stands as opened while the document is refused, and where it is shown.
     struct Held {
         QString key;

@@ -1125,6 +1125,11 @@ std::optional<StandardEditorWindow::RefusedElementPlace> StandardEditorWindow::D
     const qsizetype place = qsizetype(refused.value_or(0));
     const QStringList written = IdentifiersOf(*mDocument->Document());
     if (place >= written.size()) return std::nullopt;
+    // The list refused for its length gives way by the elements it names,
+    // all at once, as closing gives them way, and so does an element
+    // refused beside other refusals.
+    const std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
+    if (refusals.size() != 1 || refusals.front().ofList) return RefusedElementPlace{place, false};
     // A list that shows the document's elements loses the element's row, as
     // its Delete button takes it.
     auto* list = findChild<GS1ElementStringListControl*>();
@@ -1132,20 +1137,8 @@ std::optional<StandardEditorWindow::RefusedElementPlace> StandardEditorWindow::D
         list->ElementAt(place)->ApplicationIdentifier() == written.at(place)) {
         return RefusedElementPlace{place, true};
     }
-    // The list refused for its length gives way by the elements it names.
-    const std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
-    if (!refusals.empty() && refusals.front().ofList) return RefusedElementPlace{place, false};
-    // An element whose entry a field of the panel shows as written ends there.
-    const std::shared_ptr<BarcodeSettings> judged = mDocument->Judged(*current);
-    const std::int64_t index = refusals.empty() ? -1 : refusals.front().index;
-    if (!judged || index < 0 || index >= judged->Count()) return std::nullopt;
-    for (const EditorPanel::EditorDocument::Field& entry : DocumentFields()) {
-        const auto* field = dynamic_cast<const DesktopTextField*>(ControlObject(entry.field));
-        if (field && entry.keys.contains(judged->Key(index), Qt::CaseInsensitive) &&
-            field->Text() == judged->Value(index)) {
-            return std::nullopt;
-        }
-    }
+    // Else the element gives way as closing gives it way, a field that
+    // shows its entry as written included.
     return RefusedElementPlace{place, false};
 }
 
@@ -1153,7 +1146,7 @@ bool StandardEditorWindow::DropRefusedElement(const RefusedElementPlace& element
 {
     if (element.ofList) {
         findChild<GS1ElementStringListControl*>()->RemoveElementAt(element.place);
-        return true;
+        return !Refused();
     }
     // The document less the element is loaded as it stands: a field that
     // showed the element's entry as written shows what it now holds. The
@@ -1177,7 +1170,7 @@ bool StandardEditorWindow::DropRefusedElement(const RefusedElementPlace& element
         PreviewRequested(*mBarcode);
     }
     UpdatePreview(false);
-    return true;
+    return !Refused();
 }
 
 bool StandardEditorWindow::EditDropRefusedEntryAction()
@@ -1192,8 +1185,8 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
         return std::none_of(left.begin(), left.end(),
                             [&](const DocumentVerdict::Judgement& refusal) { return refusal.message == named; });
     };
-    if (const std::optional<RefusedElementPlace> element = DroppableElement())
-        return ended(DropRefusedElement(*element));
+    // An element's Drop answers whether the document it leaves is drawn.
+    if (const std::optional<RefusedElementPlace> element = DroppableElement()) return DropRefusedElement(*element);
     // Without the entry the encoder reads what a new one holds of it, not
     // what it made of the refused text (a number of no number's shape read as 0).
     const std::optional<QString> key = mDocument->Droppable();
@@ -1860,15 +1853,20 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredDocument(
     // The tool judges some entries it reads over (a colour, an artwork
     // entry, one its encoder cannot take): each that changes its verdict on
     // what it reads stays, so that the new editor refuses what it refuses.
-    const auto sameVerdict = [](const std::optional<DocumentVerdict::Judgement>& a,
-                                const std::optional<DocumentVerdict::Judgement>& b) {
-        return a.has_value() == b.has_value() && (!a || (a->message == b->message && a->key == b->key));
+    // Every refusal is compared, not the first alone, so that a refused
+    // entry read over is not hidden behind another refusal.
+    using Verdicts = std::vector<std::pair<QString, QString>>;
+    const auto verdictsOf = [](const std::shared_ptr<BarcodeSettings>& document) {
+        Verdicts verdicts;
+        for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(document))
+            verdicts.emplace_back(refusal.key, refusal.message);
+        return verdicts;
     };
-    const std::optional<DocumentVerdict::Judgement> verdict = DocumentVerdict::Judged(read);
-    if (sameVerdict(DocumentVerdict::Judged(documentOf(readOver)), verdict)) return read;
+    const Verdicts verdict = verdictsOf(read);
+    if (verdictsOf(documentOf(readOver)) == verdict) return read;
     std::vector<std::int64_t> judged;
     for (const std::int64_t i : readOver) {
-        if (!sameVerdict(DocumentVerdict::Judged(documentOf({i})), verdict)) judged.push_back(i);
+        if (verdictsOf(documentOf({i})) != verdict) judged.push_back(i);
     }
     return documentOf(judged);
 }

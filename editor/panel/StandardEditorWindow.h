@@ -221,8 +221,10 @@ private:
     std::vector<EditorPanel::EditorDocument::Field> DocumentFields() const;
     // The element string the refusal names, by its place among the
     // document's, where Drop Refused Entry ends it: a list's row (as Delete
-    // takes it), or an element whose entry no field of the panel shows as
-    // written (which ends it there); the document less it is then loaded.
+    // takes it) where it is the one refusal, else the element (or the
+    // elements the list's length names) given way as closing gives it way,
+    // a field that shows it as written included; the document less it is
+    // then loaded. Dropping it answers whether what is left is drawn.
     struct RefusedElementPlace {
         std::int64_t place = 0;
         bool ofList = false;

@@ -24,6 +24,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -428,3 +429,49 @@ TEST_F(StoredDefaultsReadingTest, AnEarlierEntryOfAKeyIsJudgedAsTheToolJudgesIt)
 }
 
 } // namespace
+
+// A refused entry the tool reads over, judged after another refusal of the
+// stored defaults: the new editor's document keeps it, so that once the
+// first refusal is ended the editor refuses what the tool refuses.
+TEST_F(StoredDefaultsReadingTest, AnEntryReadOverAndRefusedBehindAnotherRefusalIsKept)
+{
+    const EditorPanel::EditorRecord* record = RecordNamed(QStringLiteral("BarcodeEAN13Win"));
+    ASSERT_NE(record, nullptr);
+    const BarcodeSettings document = DrawnFreshDocument(*record);
+    const QString firstKey = QStringLiteral("Background");
+    // Each pair: the key, its refused text read over, the text read after it.
+    const std::vector<std::array<QString, 3>> pairs = {
+        {QStringLiteral("Foreground"), QStringLiteral("#GG0000"), QStringLiteral("#000000")},
+        {QStringLiteral("Foreground"), QStringLiteral("0 0 0 2"), QStringLiteral("0 0 0 1")}};
+    int judged = 0;
+    for (const auto& [key, refused, taken] : pairs) {
+        SCOPED_TRACE(key.toStdString());
+        BarcodeSettings stored = document;
+        stored.SetValue(firstKey, QStringLiteral("#GG0000"));
+        stored.Add(key, refused);
+        stored.Add(key.toUpper(), taken);
+        BarcodeSettings withoutFirst = stored;
+        withoutFirst.Remove(firstKey);
+        // Only where the tool names the first refusal, and the read-over
+        // entry once the first is gone.
+        const ToolVerdict tool = Tool(stored.ToString());
+        const ToolVerdict behind = Tool(withoutFirst.ToString());
+        if (tool.exitCode == 0 || !tool.message.contains(firstKey) || behind.exitCode == 0 ||
+            !behind.message.contains(key, Qt::CaseInsensitive)) {
+            continue;
+        }
+        ++judged;
+        Store(record->description.preferenceKey, stored);
+        StandardEditorWindow* editor = Open(*record);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        BarcodeSettings opened = *editor->GetFinishing()->SavedSettings();
+        opened.Remove(firstKey);
+        const ToolVerdict reopened = Tool(opened.ToString());
+        EXPECT_EQ(reopened.exitCode, behind.exitCode) << reopened.message.toStdString();
+        EXPECT_EQ(reopened.message.toStdString(), behind.message.toStdString())
+            << "the new editor's document, the first refusal ended, is refused as the tool refuses the defaults";
+        CloseAll(editor);
+    }
+    EXPECT_GT(judged, 0) << "no read-over entry refused behind the first refusal";
+}

@@ -1,0 +1,469 @@
+// The elements that give way when an element list is too long for its
+// symbol, in every editor with a list: closing and Drop Refused Entry leave
+// out the fewest elements whose going leaves a document the tool draws,
+// the refused ones among them, a valid SSCC kept where another choice would
+// do, the longest among as few; never the whole list. The oracle is a brute
+// force over every choice of each count, judged by the tool's verdict on
+// each, and the tool's own picture of what is stored, read by zxing-cpp.
+// Documents of 3 to 20 elements, the editor's own elements first or last, a
+// refused element among them, a refused artwork entry beside the list, and
+// the documents of the faults this rule mends.
+#include "editors/support/EditorHarness.h"
+
+#include "catalogue/DocumentVerdict.h"
+#include "editors/RegisterEditors.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
+#include "gs1/GS1ElementString.h"
+#include "settings/Preferences.h"
+#include "support/Oracles.h"
+#include "support/TableTurn.h"
+#include "symbologies/common/ElementStringSettings.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace {
+
+const QString kIdentifier = QStringLiteral("Element Application Identifier");
+const QString kDataField = QStringLiteral("Element Data Field");
+const QString kDisplayText = QStringLiteral("Element Display Text");
+
+struct Element {
+    QString identifier;
+    QString data;
+    bool refused = false; // refused alone, by construction
+    bool operator==(const Element& other) const { return identifier == other.identifier && data == other.data; }
+};
+using Elements = std::vector<Element>;
+
+qsizetype Characters(const Element& element)
+{
+    return element.identifier.size() + element.data.size();
+}
+
+std::string Named(const Elements& elements)
+{
+    QString named;
+    for (const Element& element : elements) named += QStringLiteral("(%1)%2 ").arg(element.identifier, element.data);
+    return named.trimmed().toStdString();
+}
+
+Elements ElementsOf(const BarcodeSettings& settings)
+{
+    Elements elements;
+    for (const auto& element : SettingsText::ReadElementStrings(settings))
+        elements.push_back({element->ApplicationIdentifier(), element->DataField()});
+    return elements;
+}
+
+bool WritesElements(const EditorPanel::EditorRecord& record)
+{
+    return std::any_of(record.description.controls.begin(), record.description.controls.end(),
+                       [](const EditorPanel::Control& control) {
+                           return control.kind == EditorPanel::Control::Kinds::ElementStringList ||
+                                  control.keys.contains(kIdentifier, Qt::CaseInsensitive);
+                       });
+}
+
+bool MarksSSCC(const EditorPanel::EditorRecord& record)
+{
+    return std::any_of(
+        record.description.editorEntries.begin(), record.description.editorEntries.end(),
+        [](const auto& entry) { return entry.key == QLatin1String("SSCC-18") && entry.value == QLatin1String("Yes"); });
+}
+
+// The GS1 check digit of the digits: weights 3 and 1 from the right.
+QChar CheckDigit(const QString& digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        sum += ((digits.size() - i) % 2 == 1 ? 3 : 1) * digits[i].digitValue();
+    return QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+Element SSCC(const QString& seventeen)
+{
+    return {QStringLiteral("00"), seventeen + CheckDigit(seventeen)};
+}
+
+// What the rule asks of a document, found by trying every choice of each
+// count until one leaves a document the tool draws: that count, of the
+// choices of it that draw the fewest valid SSCCs lost and of those the
+// most characters left out.
+struct Fewest {
+    std::size_t count = 0;
+    int ssccsLost = 0;
+    qsizetype characters = 0;
+    bool found = false;
+    std::size_t tried = 0;
+};
+
+class ElementListGivingWayTest : public EditorHarness::Harness {
+protected:
+    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
+    {
+        prefs.reset();
+        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
+        return BarcodeSettings::FromBase64(
+            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
+    }
+    static void Closed(StandardEditorWindow* editor)
+    {
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static std::shared_ptr<BarcodeSettings> With(const BarcodeSettings& base, const Elements& elements,
+                                                 const QString& font = {})
+    {
+        auto document = std::make_shared<BarcodeSettings>(base);
+        if (!font.isEmpty()) document->Add(QStringLiteral("Text Font"), font);
+        for (const Element& element : elements) {
+            document->Add(kIdentifier, element.identifier);
+            document->Add(kDataField, element.data);
+            document->Add(kDisplayText, GS1ElementString(element.identifier, element.data, {}).DisplayText());
+        }
+        return document;
+    }
+    // The brute force: each choice of each count, the kept elements with
+    // their first valid SSCC put first where the editor's symbol begins
+    // with one, judged by the tool's verdict; of a count, the choices that
+    // lose the fewest valid SSCCs and then the most characters are judged
+    // first. A choice that keeps more characters than the symbol can carry
+    // (capacity, its identifiers and data) is passed over unjudged, and a
+    // kept list judged once.
+    static Fewest BruteForce(const BarcodeSettings& base, const Elements& elements, bool sscc, qsizetype capacity)
+    {
+        Fewest fewest;
+        const std::size_t n = elements.size();
+        const auto validSSCC = [&](const Element& e) { return e.identifier == QLatin1String("00") && !e.refused; };
+        qsizetype total = 0;
+        for (const Element& element : elements) total += Characters(element);
+        std::map<std::string, bool> drawn;
+        for (std::size_t count = 0; count < n && !fewest.found; ++count) {
+            struct Choice {
+                std::vector<bool> gone;
+                int lost = 0;
+                qsizetype characters = 0;
+            };
+            std::vector<Choice> choices;
+            std::vector<bool> gone(n, false);
+            std::fill(gone.end() - std::ptrdiff_t(count), gone.end(), true);
+            do {
+                Choice choice{gone};
+                for (std::size_t e = 0; e < n; ++e) {
+                    if (!gone[e]) continue;
+                    choice.lost += validSSCC(elements[e]);
+                    choice.characters += Characters(elements[e]);
+                }
+                if (total - choice.characters <= capacity) choices.push_back(std::move(choice));
+            } while (std::next_permutation(gone.begin(), gone.end()));
+            std::stable_sort(choices.begin(), choices.end(), [](const Choice& x, const Choice& y) {
+                return x.lost != y.lost ? x.lost < y.lost : x.characters > y.characters;
+            });
+            for (const Choice& choice : choices) {
+                Elements kept;
+                for (std::size_t e = 0; e < n; ++e) {
+                    if (!choice.gone[e]) kept.push_back(elements[e]);
+                }
+                if (sscc) {
+                    const auto first = std::find_if(kept.begin(), kept.end(), validSSCC);
+                    if (first != kept.end()) std::rotate(kept.begin(), first, first + 1);
+                }
+                const std::string named = Named(kept);
+                auto known = drawn.find(named);
+                if (known == drawn.end()) {
+                    ++fewest.tried;
+                    known = drawn.emplace(named, !DocumentVerdict::Judged(With(base, kept))).first;
+                }
+                if (!known->second) continue;
+                fewest = {count, choice.lost, choice.characters, true, fewest.tried};
+                break;
+            }
+        }
+        return fewest;
+    }
+};
+
+// One document of the table.
+struct Case {
+    std::string layout;
+    Elements elements;
+    QString font; // a refused artwork entry beside the list, or none
+};
+
+// Letters of a length, different for each element.
+QString Letters(int length, int seed)
+{
+    QString letters;
+    for (int i = 0; i < length; ++i) letters += QChar(u'A' + (seed * 7 + i) % 26);
+    return letters;
+}
+
+// The regular run takes one case in kPeriod.
+constexpr std::size_t kPeriod = 40;
+
+TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
+{
+    const bool whole = std::getenv("TESSALY_GIVEWAY_TABLE") != nullptr;
+    TestSupport::TableSample sample(kPeriod, whole);
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    int editors = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!WritesElements(record)) continue;
+        ++editors;
+        const std::string editorName = record.description.catalogueName.toStdString();
+        SCOPED_TRACE(editorName);
+        const bool sscc = MarksSSCC(record);
+        const BarcodeSettings drawn = DrawnFreshDocument(record);
+        BarcodeSettings base = drawn;
+        SettingsText::RemoveElementStrings(base);
+        Elements own = ElementsOf(drawn);
+        ASSERT_FALSE(own.empty()) << drawn.ToString().toStdString();
+        if (sscc) own = {SSCC(QStringLiteral("10614141123456789"))};
+        // Elements of letters the symbol takes beside its own: an AI of the
+        // table that draws there, each of another length.
+        QString letterAI;
+        for (const QString& ai : {QStringLiteral("91"), QStringLiteral("21"), QStringLiteral("10")}) {
+            Elements with = own;
+            with.push_back({ai, QStringLiteral("ABC")});
+            if (letterAI.isEmpty() && !DocumentVerdict::Judged(With(base, with))) letterAI = ai;
+        }
+        ASSERT_FALSE(letterAI.isEmpty()) << "no element of letters draws beside " << Named(own);
+        // What the symbol carries at most, of identifiers and data: GS1-128's
+        // 48 characters, DataBar Expanded's 74 digits.
+        const bool dataBar = record.description.catalogueName.contains(QLatin1String("DataBar"));
+        const qsizetype capacity = dataBar ? 74 : 48;
+        const bool readable = !dataBar && !record.description.catalogueName.contains(QLatin1String("Coupon"));
+        const Element refused{QStringLiteral("10"), QString::fromUtf8("ABC\u20ac"), true};
+        const auto letters = [&](int length, int seed) { return Element{letterAI, Letters(length, seed)}; };
+        // The documents of each count, too long for the symbol.
+        std::vector<Case> cases;
+        const auto tooLong = [&](const Elements& elements) {
+            const auto judged = DocumentVerdict::Judged(With(base, elements));
+            return judged && judged->ofList;
+        };
+        for (std::size_t n = 3; n <= (dataBar ? 12 : 20); ++n) {
+            // Up to four long elements among short ones, more long ones
+            // where that is not too long: the fewest that go are long ones,
+            // one choice among several of the count.
+            Elements first = own;
+            for (int i = 0; first.size() < n; ++i)
+                first.push_back(i % 5 == 0 && i < 20 ? letters(13 + i % 3, i) : Element{letterAI, QStringLiteral("A")});
+            for (int i = 0; !tooLong(first); ++i) first.push_back(letters(15, i + 30));
+            Elements last(first.begin() + std::ptrdiff_t(own.size()), first.end());
+            last.insert(last.end(), own.begin(), own.end());
+            Elements withRefused = first;
+            withRefused.insert(withRefused.begin() + std::ptrdiff_t(withRefused.size() / 2), refused);
+            for (const auto& [layout, elements] : {std::pair{"own first", first}, std::pair{"own last", last},
+                                                   std::pair{"a refused element", withRefused}}) {
+                cases.push_back({layout, elements, {}});
+                if (n % 5 == 0)
+                    cases.push_back({std::string(layout) + ", a font refused", elements, QStringLiteral("))")});
+            }
+        }
+        if (sscc) {
+            // The faults' own documents: a second valid SSCC whose going alone
+            // fits; a (00) first and elements of eight letters; two (400)s.
+            const Element one = SSCC(QStringLiteral("10614141123456789"));
+            const Element two = SSCC(QStringLiteral("00614141000000001"));
+            const Element three = SSCC(QStringLiteral("30614141999999999"));
+            Elements nine{one, two}, eleven{one, two, three};
+            for (int n = 91; n <= 97; ++n) nine.push_back({QString::number(n), QStringLiteral("AB")});
+            for (int n = 91; n <= 96; ++n) eleven.push_back({QString::number(n), QStringLiteral("A")});
+            Elements eight{one};
+            for (int n = 91; n <= 94; ++n) eight.push_back({QString::number(n), QStringLiteral("ABCDEFGH")});
+            const Elements orders{one,
+                                  {QStringLiteral("7003"), QStringLiteral("2501011230")},
+                                  {QStringLiteral("02"), QStringLiteral("09501101530003")},
+                                  {QStringLiteral("400"), QStringLiteral("PO123")},
+                                  {QStringLiteral("400"), QStringLiteral("PO123")}};
+            const Elements font{{QStringLiteral("10"), QStringLiteral("ABC123")},
+                                {QStringLiteral("17"), QStringLiteral("251231")},
+                                {QStringLiteral("02"), QStringLiteral("09501101530003")},
+                                {QStringLiteral("10"), QString(20, QLatin1Char('L'))},
+                                {QStringLiteral("91"), QStringLiteral("ABC")},
+                                one};
+            cases.push_back({"a second SSCC", nine, {}});
+            cases.push_back({"three SSCCs", eleven, {}});
+            cases.push_back({"eight letters", eight, {}});
+            cases.push_back({"two (400)s", orders, {}});
+            cases.push_back({"the SSCC last, a font refused", font, QStringLiteral("))")});
+            cases.push_back({"the SSCC last", font, {}});
+        } else if (letterAI == QLatin1String("91")) {
+            // Two that must go where one is refused for its length at the
+            // start: (91) QQ, (92)-(95) of 14 Q's.
+            Elements q = own;
+            q.push_back({QStringLiteral("91"), QStringLiteral("QQ")});
+            for (int n = 92; n <= 95; ++n) q.push_back({QString::number(n), QString(14, QLatin1Char('Q'))});
+            cases.push_back({"fourteen Q's", q, {}});
+        }
+
+        for (const Case& c : cases) {
+            const auto document = With(base, c.elements, c.font);
+            const auto judged = DocumentVerdict::Judged(document);
+            if (!judged) continue; // drawn as it stands: nothing gives way
+            if (!sample.Next()) continue;
+            const std::string name =
+                std::to_string(c.elements.size()) + " elements, " + c.layout + ": " + Named(c.elements);
+            SCOPED_TRACE(name);
+            // The font is no element's: the choice is that of the list alone.
+            const Fewest fewest = BruteForce(base, c.elements, sscc, capacity);
+            ASSERT_TRUE(fewest.found) << "some elements left draw";
+            struct Outcome {
+                std::size_t givenWay = 0;
+                int ssccsLost = 0;
+                qsizetype characters = 0;
+                bool drawn = false;
+                Elements kept;
+            };
+            const auto outcomeOf = [&](const BarcodeSettings& stored) {
+                Outcome outcome;
+                outcome.kept = ElementsOf(stored);
+                Elements left = outcome.kept;
+                for (const Element& element : c.elements) {
+                    const auto at = std::find(left.begin(), left.end(), element);
+                    if (at != left.end() && !element.refused) {
+                        left.erase(at);
+                        continue;
+                    }
+                    ++outcome.givenWay;
+                    outcome.characters += Characters(element);
+                    outcome.ssccsLost += element.identifier == QLatin1String("00") && !element.refused;
+                }
+                // The tool's own picture of what is stored, a GS1-128 symbol
+                // read as its elements (zxing-cpp reads no DataBar Expanded
+                // of the tool's, and a coupon's UPC-A first).
+                const ToolVerdict tool = Tool(stored.ToString());
+                QString carried;
+                for (const Element& element : outcome.kept) carried += element.identifier + element.data;
+                outcome.drawn = tool.exitCode == 0 && !tool.picture.isNull() &&
+                                (!readable || TestSupport::DecodeOne(tool.picture).text.remove(QChar(0x1d)) == carried);
+                return outcome;
+            };
+            const auto expectTheRule = [&](const Outcome& outcome, const char* way) {
+                EXPECT_TRUE(outcome.drawn) << way << ": the tool draws what is left, " << Named(outcome.kept);
+                EXPECT_EQ(outcome.givenWay, fewest.count) << way << ": the fewest elements, " << Named(outcome.kept);
+                EXPECT_EQ(outcome.ssccsLost, fewest.ssccsLost) << way << ": a valid SSCC kept where another would do";
+                EXPECT_EQ(outcome.characters, fewest.characters) << way << ": the longest of as few";
+                EXPECT_FALSE(outcome.kept.empty()) << way << ": never the whole list";
+            };
+
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            Closed(editor);
+            const auto stored = Restarted(record);
+            ASSERT_TRUE(stored);
+            const Outcome closed = outcomeOf(*stored);
+            expectTheRule(closed, "closing");
+
+            editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            const bool offered = editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+            EXPECT_TRUE(offered) << "Drop is offered where closing ends the refusal";
+            // Drop until what is left draws: each answer whether it does.
+            int drops = 0;
+            bool trueWhileRefused = false;
+            while (offered && drops < 4 && !editor->ErrorMessage().isEmpty() &&
+                   editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"))) {
+                // Drop of the font answers whether the font's refusal ended;
+                // of the elements, whether what it leaves is drawn.
+                const bool ofFont = editor->ErrorMessage().contains(QLatin1String("\"Text Font\""));
+                const bool answer = editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+                clock.Advance(1000);
+                ++drops;
+                const bool refusedAfter = !editor->ErrorMessage().isEmpty();
+                if (ofFont) {
+                    EXPECT_TRUE(answer) << "Drop ends the font's refusal";
+                    continue;
+                }
+                EXPECT_EQ(answer, !refusedAfter)
+                    << "Drop answers whether the document it leaves is drawn: " << editor->ErrorMessage().toStdString();
+                trueWhileRefused = trueWhileRefused || (answer && refusedAfter);
+            }
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "Drop leaves what the tool draws";
+            // The list gives way at once: one Drop, and one more for the font.
+            EXPECT_EQ(drops, c.font.isEmpty() ? 1 : 2) << "Drop gives way by the elements at once";
+            const Elements dropped = ElementsOf(*editor->GetFinishing()->SavedSettings());
+            EXPECT_EQ(Named(dropped), Named(closed.kept)) << "Drop gives way as closing does";
+            Closed(editor);
+            const auto afterDrop = Restarted(record);
+            ASSERT_TRUE(afterDrop);
+            expectTheRule(outcomeOf(*afterDrop), "Drop, closed");
+            if (whole) {
+                std::cout << editorName << '\t' << c.elements.size() << '\t' << c.layout << "\tgiven way "
+                          << closed.givenWay << "\tfewest " << fewest.count << "\tvalid lost beyond "
+                          << (closed.givenWay > fewest.count ? closed.givenWay - fewest.count : 0) << "\tDrop "
+                          << (offered ? "offered" : "not offered") << "\ttrue while refused " << trueWhileRefused
+                          << "\tdrops " << drops << "\tchoices tried " << fewest.tried << '\n';
+            }
+        }
+    }
+    EXPECT_GE(editors, 5) << "SSCC-18, GS1-128, the coupon, DataBar Expanded and Expanded Stacked";
+}
+
+// SSCC-18 documents within the capacity whose (00) is refused where a field
+// shows it: after another element, beside a (00) of no data, beside a
+// valid one. Closing stores what the tool draws; Drop is offered, gives way
+// as closing does, and each answer is whether what it leaves is drawn.
+TEST_F(ElementListGivingWayTest, DropIsOfferedWhereClosingEndsTheRefusalAndAnswersWhetherItDraws)
+{
+    const EditorPanel::EditorRecord* sscc = nullptr;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (MarksSSCC(record)) sscc = &record;
+    }
+    ASSERT_NE(sscc, nullptr);
+    BarcodeSettings base = DrawnFreshDocument(*sscc);
+    SettingsText::RemoveElementStrings(base);
+    const Element lot{QStringLiteral("10"), QStringLiteral("ABC123")};
+    const Element valid = SSCC(QStringLiteral("00614141000000001"));
+    Element wrong = SSCC(QStringLiteral("10614141123456789"));
+    wrong.data.back() = QChar(u'0' + (wrong.data.back().digitValue() + 1) % 10);
+    wrong.refused = true;
+    const Element empty{QStringLiteral("00"), QString(), true};
+    const std::vector<Elements> documents{
+        {lot, wrong}, {wrong, lot}, {empty, valid}, {wrong, valid, lot}, {lot, empty}};
+    for (const Elements& elements : documents) {
+        SCOPED_TRACE(Named(elements));
+        const auto document = With(base, elements);
+        ASSERT_TRUE(DocumentVerdict::Judged(document)) << "refused as it stands";
+        StandardEditorWindow* editor = Open(*sscc, document);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        Closed(editor);
+        const auto stored = Restarted(*sscc);
+        ASSERT_TRUE(stored);
+        const bool closingDraws = Tool(stored->ToString()).exitCode == 0;
+        EXPECT_TRUE(closingDraws) << "closing stores what the tool draws: " << stored->ToString().toStdString();
+
+        editor = Open(*sscc, document);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        EXPECT_TRUE(editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry")))
+            << "Drop is offered where closing ends the refusal";
+        for (int drops = 0; drops < 3 && !editor->ErrorMessage().isEmpty() &&
+                            editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+             ++drops) {
+            const bool answer = editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+            clock.Advance(1000);
+            EXPECT_EQ(answer, editor->ErrorMessage().isEmpty())
+                << "Drop answers whether what it leaves is drawn: " << editor->ErrorMessage().toStdString();
+        }
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        const auto left = editor->GetFinishing()->SavedSettings();
+        EXPECT_EQ(Named(ElementsOf(*left)), Named(ElementsOf(*stored))) << "Drop gives way as closing does";
+        EXPECT_EQ(Tool(left->ToString()).exitCode, 0) << "the tool draws what Drop leaves";
+        Closed(editor);
+        Restarted(*sscc);
+    }
+}
+
+} // namespace
