@@ -1171,7 +1171,9 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             DataBar::ExpandedEncoding::Elements strings(count);
             std::vector<qsizetype> halfBits(count, 0), latchHalfBits(count, 0);
             qsizetype halfBitsAll = 0;
-            if (!SymbologyName(*made).startsWith(QLatin1String("GS1-128"), Qt::CaseInsensitive)) {
+            // GS1-128 and the coupons' GS1-128 part count their characters.
+            const bool carriesCharacters = SymbologyName(*made).contains(QLatin1String("GS1-128"), Qt::CaseInsensitive);
+            if (!carriesCharacters) {
                 std::vector<std::pair<QString, QString>> rest;
                 for (const auto& entry : entries) {
                     if (!ElementKeyName(entry.first)) rest.push_back(entry);
@@ -1251,11 +1253,11 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             // hold comes to: a refusal no choice ends is not searched for ever.
             std::size_t judgements = 0;
             constexpr std::size_t kJudgements = 4096;
-            // GS1-128 counts its characters; another symbol's capacity (DataBar's
-            // bits) need not follow them: there the measure above is taken, or
-            // else a choice is known too long only where it leaves out no more
-            // than one found too long.
-            bool byCharacters = SymbologyName(*made).startsWith(QLatin1String("GS1-128"), Qt::CaseInsensitive);
+            // GS1-128 (a coupon's part too) counts its characters; another
+            // symbol's capacity (DataBar's bits) need not follow them: there the
+            // measure above is taken, or else a choice is known too long only
+            // where it leaves out no more than one found too long.
+            bool byCharacters = carriesCharacters;
             qsizetype tooLong = -1;
             std::vector<std::vector<bool>> tooLongChoices;
             std::vector<bool> must(count, false);
