@@ -10,11 +10,15 @@
 #include "engine/SettingsText.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "engine/ZephralFont.h"
+#include "gs1/ApplicationIdentifierMetadata.h"
+#include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/WrittenEntries.h"
+#include "symbologies/databar/DataBarCompaction.h"
+#include "symbologies/databar/ExpandedEncoder.h"
 #include "symbologies/twod/ZephralZint.h"
 
 #include <QHash>
@@ -1164,14 +1168,107 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                     return identifierOf(element) == identifier && valid(element);
                 });
             };
+            // DataBar's measure of a choice: the encoder's own widths of the
+            // elements left (a list it cannot draw is too long), and a bound in
+            // half bits below the bits they take. A character takes no fewer
+            // than 3.5 bits (a digit or FNC1), 6 (a letter), 7 or 8 (one of the
+            // other set only); every element begins in the numeric mode (an
+            // FNC1 ends the others) where no fixed-length one holds a
+            // non-digit, so one with a letter latches (4 bits, 5 more for the
+            // other set) and ends with an FNC1 of 5; a leading (01) takes 44
+            // and the (39nn) after it its data. Only the last lacks its FNC1.
+            std::shared_ptr<ZephralBarcodeGenerator> measuring;
+            DataBar::ExpandedEncoder* encoder = nullptr;
+            DataBar::ExpandedEncoding::Elements strings(count);
+            std::vector<qsizetype> halfBits(count, 0), latchHalfBits(count, 0);
+            qsizetype halfBitsAll = 0;
+            // GS1-128 and the coupons' GS1-128 part count their characters.
+            const bool carriesCharacters = SymbologyName(*made).contains(QLatin1String("GS1-128"), Qt::CaseInsensitive);
+            if (!carriesCharacters) {
+                std::vector<std::pair<QString, QString>> rest;
+                for (const auto& entry : entries) {
+                    if (!ElementKeyName(entry.first)) rest.push_back(entry);
+                }
+                try {
+                    const auto layer = LayerFor(settingsOf(rest));
+                    measuring = layer->Barcode();
+                    encoder = dynamic_cast<DataBar::ExpandedEncoder*>(measuring.get());
+                } catch (const Platform::RuntimeException&) {
+                    encoder = nullptr;
+                }
+            }
+            if (encoder) {
+                bool latches = true;
+                for (std::size_t o = 0; o < count; ++o) {
+                    QString data;
+                    for (const std::int64_t e : elements[order[o]]) {
+                        if (SettingsText::SameKey(made->Key(e), QStringLiteral("Element Data Field")))
+                            data = made->Value(e);
+                    }
+                    const QString identifier = identifierOf(elements[order[o]]);
+                    strings[o] = std::make_shared<GS1ElementString>(identifier, data);
+                    const bool variable = Zephral::ApplicationIdentifierMetadata::DataRequiresFNC1Delimiter(identifier);
+                    std::int64_t half = 0;
+                    bool letter = false, other = false;
+                    for (const QChar c : identifier + data) {
+                        const char16_t u = c.unicode();
+                        if (u >= '0' && u <= '9') {
+                            half += 7;
+                        } else if ((u >= 'A' && u <= 'Z') || QStringView(u"*,-./").contains(c)) {
+                            half += 12;
+                            letter = true;
+                        } else if (u >= 'a' && u <= 'z') {
+                            half += 14;
+                            letter = other = true;
+                        } else if (QStringView(u"!\"%&'()+:;<=>?_ ").contains(c)) {
+                            half += 16;
+                            letter = other = true;
+                        }
+                    }
+                    if (letter && !variable) latches = false;
+                    if (identifier == QLatin1String("01") && (data.size() == 13 || data.size() == 14)) half = 88;
+                    if (identifier.size() == 4 && identifier.startsWith(QLatin1String("39")))
+                        half = 20 * data.size() / 3;
+                    if (variable) half += letter ? 10 : 7;
+                    halfBits[o] = half;
+                    if (letter) latchHalfBits[o] = other ? 18 : 8;
+                }
+                // Without the latches where a fixed-length element may end in another mode.
+                for (std::size_t o = 0; o < count; ++o) {
+                    if (latches) halfBits[o] += latchHalfBits[o];
+                    halfBitsAll += halfBits[o];
+                }
+            }
+            // Linkage and the shortest method and length field, less the last FNC1.
+            constexpr std::int64_t kHalfBitsBeside = 2 * 4 - 10;
+            const auto boundTooLong = [&](qsizetype halfBitsGone) {
+                return encoder && halfBitsAll - halfBitsGone + kHalfBitsBeside > 2 * DataBar::kMaxSymbolBits;
+            };
+            const auto measuredTooLong = [&](const std::vector<std::size_t>& chosen) {
+                DataBar::ExpandedEncoding::Elements left;
+                std::vector<bool> taken(count, false);
+                for (const std::size_t o : chosen) taken[o] = true;
+                std::vector<std::size_t> places;
+                for (std::size_t o = 0; o < count; ++o) {
+                    if (!taken[o]) places.push_back(o);
+                }
+                std::sort(places.begin(), places.end(),
+                          [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+                for (const std::size_t o : places) left.push_back(strings[o]);
+                encoder->ElementStrings = std::move(left);
+                return !encoder->InputTooShort() && !encoder->ElementWidths();
+            };
+            // The measure holds where the whole list is too long by it.
+            if (encoder && !measuredTooLong({})) encoder = nullptr;
             // A bound on the judgements, far past what a list the symbol can
             // hold comes to: a refusal no choice ends is not searched for ever.
             std::size_t judgements = 0;
             constexpr std::size_t kJudgements = 4096;
-            // GS1-128 counts its characters; another symbol's capacity (DataBar's
-            // bits) need not follow them, and there a choice is known too long
-            // only where it leaves out no more than one found too long.
-            bool byCharacters = SymbologyName(*made).startsWith(QLatin1String("GS1-128"), Qt::CaseInsensitive);
+            // GS1-128 (a coupon's part too) counts its characters; another
+            // symbol's capacity (DataBar's bits) need not follow them: there the
+            // measure above is taken, or else a choice is known too long only
+            // where it leaves out no more than one found too long.
+            bool byCharacters = carriesCharacters;
             qsizetype tooLong = -1;
             std::vector<std::vector<bool>> tooLongChoices;
             std::vector<bool> must(count, false);
@@ -1253,33 +1350,36 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             // over unjudged, and the most characters a count can take first
             // are judged to find the least count that is not too long.
             std::optional<std::vector<std::size_t>> found;
-            // Where the search by the symbol's own measure passes its bound,
-            // the characters' measure is taken.
+            // Where the search without DataBar's measure passes its bound, the
+            // characters' measure is taken.
             for (const bool characters : {byCharacters, true}) {
-                if (found || (judgements > 0 && (characters == byCharacters || judgements <= kJudgements))) break;
+                if (found || (judgements > 0 && (characters == byCharacters || judgements <= kJudgements || encoder)))
+                    break;
                 byCharacters = characters;
                 judgements = 0;
                 bool restart = true;
                 while (restart && !found) {
                     restart = false;
                     std::vector<std::size_t> forced, free;
-                    qsizetype forcedSize = 0;
+                    qsizetype forcedSize = 0, forcedHalfBits = 0;
                     for (std::size_t o = 0; o < count; ++o) {
                         if (must[o]) {
                             forced.push_back(o);
                             forcedSize += sizes[o];
+                            forcedHalfBits += halfBits[o];
                         } else {
                             free.push_back(o);
                         }
                     }
-                    // The largest sums of r sizes among the free places from i on:
-                    // of all, of the first identifier's and of the others'.
-                    const auto largest = [&](const std::function<bool(std::size_t)>& takes) {
+                    // The largest sums of r sizes (or bit bounds) among the free places
+                    // from i on: of all, of the first identifier's and of the others'.
+                    const auto largest = [&](const std::function<bool(std::size_t)>& takes,
+                                             const std::vector<qsizetype>& values) {
                         std::vector<std::vector<qsizetype>> sums(free.size() + 1);
                         for (std::size_t i = 0; i <= free.size(); ++i) {
                             std::vector<qsizetype> suffix;
                             for (std::size_t j = i; j < free.size(); ++j) {
-                                if (takes(free[j])) suffix.push_back(sizes[free[j]]);
+                                if (takes(free[j])) suffix.push_back(values[free[j]]);
                             }
                             std::sort(suffix.begin(), suffix.end(), std::greater<>());
                             sums[i].push_back(0);
@@ -1287,9 +1387,11 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                         }
                         return sums;
                     };
-                    const auto best = largest([](std::size_t) { return true; });
-                    const auto bestFirst = largest([&](std::size_t o) { return bool(ofFirst[o]); });
-                    const auto bestOther = largest([&](std::size_t o) { return !ofFirst[o]; });
+                    const auto best = largest([](std::size_t) { return true; }, sizes);
+                    const auto bestFirst = largest([&](std::size_t o) { return bool(ofFirst[o]); }, sizes);
+                    const auto bestOther = largest([&](std::size_t o) { return !ofFirst[o]; }, sizes);
+                    const auto bitsFirst = largest([&](std::size_t o) { return bool(ofFirst[o]); }, halfBits);
+                    const auto bitsOther = largest([&](std::size_t o) { return !ofFirst[o]; }, halfBits);
                     // The least count not too long, by halving over the largest of each count.
                     std::size_t low = forced.size() > 0 ? 0 : 1, high = free.size();
                     if (forced.size() + high >= count && high > 0) --high;
@@ -1323,6 +1425,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                         const std::size_t mostFirsts = validFirsts > 0 && firsts > 0 ? firsts - 1 : firsts;
                         for (std::size_t f = 0; f <= std::min(take, mostFirsts) && !found && !restart; ++f) {
                             std::vector<std::size_t> chosen;
+                            qsizetype goneHalfBits = forcedHalfBits;
                             // Depth first in the order: the places of the free
                             // elements taken, with the first identifier's taken so far.
                             // A choice of every valid element of the first identifier
@@ -1344,7 +1447,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                                                 return std::all_of(whole.begin(), whole.end(),
                                                                    [&](std::size_t o) { return bool(c[o]); });
                                             });
-                                        if (within) return;
+                                        if (within || (encoder && measuredTooLong(whole))) return;
                                         switch (outcome(whole, characters)) {
                                         case Outcome::Ended: found = std::move(whole); break;
                                         case Outcome::ElementRefused: restart = true; break;
@@ -1357,12 +1460,16 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                                         left - firstsLeft >= bestOther[i].size() ||
                                         (byCharacters &&
                                          characters + bestFirst[i][firstsLeft] + bestOther[i][left - firstsLeft] <=
-                                             tooLong))
+                                             tooLong) ||
+                                        boundTooLong(goneHalfBits + bitsFirst[i][firstsLeft] +
+                                                     bitsOther[i][left - firstsLeft]))
                                         return;
                                     chosen.push_back(free[i]);
+                                    goneHalfBits += halfBits[free[i]];
                                     if (firstsTaken + ofFirst[free[i]] <= f)
                                         walk(i + 1, firstsTaken + ofFirst[free[i]], validTaken + validFirst[free[i]],
                                              characters + sizes[free[i]]);
+                                    goneHalfBits -= halfBits[free[i]];
                                     chosen.pop_back();
                                     walk(i + 1, firstsTaken, validTaken, characters);
                                 };

@@ -21,6 +21,7 @@
 #include "symbologies/common/ElementStringSettings.h"
 
 #include <QCoreApplication>
+#include <zint.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -408,6 +409,112 @@ TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
         }
     }
     EXPECT_GE(editors, 5) << "SSCC-18, GS1-128, the coupon, DataBar Expanded and Expanded Stacked";
+}
+
+// DataBar lists of 20 and 50 elements, (91) to (99), of letters and pairs
+// of digits between them: each element takes 16 bits, 6 a letter and 5 a
+// digit (the last element 5 fewer, the method and linkage 5), so the bits
+// a choice leaves add up, within the symbol's 252. The oracle: the most
+// elements whose bits fit and, of as many, the fewest characters left, by
+// a table over count and bits; its bound checked by the tool and zint (the
+// most of the cheapest drawn, one more refused).
+TEST_F(ElementListGivingWayTest, LongDataBarListsGiveWayByTheFewestLongest)
+{
+    constexpr int kBits = 252;
+    int editors = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!WritesElements(record) || !record.description.catalogueName.contains(QLatin1String("DataBar"))) continue;
+        ++editors;
+        SCOPED_TRACE(record.description.catalogueName.toStdString());
+        const bool stacked = record.description.catalogueName.contains(QLatin1String("Stacked"));
+        BarcodeSettings base = DrawnFreshDocument(record);
+        SettingsText::RemoveElementStrings(base);
+        const auto draws = [&](const Elements& list) {
+            if (DocumentVerdict::Judged(With(base, list))) return false;
+            if (stacked) return true;
+            QByteArray zint;
+            for (const Element& element : list)
+                zint += "[" + element.identifier.toLatin1() + "]" + element.data.toLatin1();
+            return TestSupport::ZintEncodes(BARCODE_DBAR_EXP, zint, {.inputMode = GS1_MODE});
+        };
+        for (const int n : {20, 50}) {
+            SCOPED_TRACE(n);
+            Elements elements;
+            std::vector<int> bits;
+            for (int i = 0; i < n; ++i) {
+                // Some long of letters, some longer of digits taking fewer bits.
+                const int letters = i % 7 == 3 ? 14 : i % 7 == 5 ? 5 : 1 + i % 3;
+                const int pairs = i % 7 == 5 ? letters : i % 2 == 1 ? std::min(letters, 2) : 0;
+                QString data;
+                const QString some = Letters(letters, i);
+                for (int l = 0; l < letters; ++l) {
+                    data += some[l];
+                    if (l < pairs) data += QString::number(10 + (i + l) % 90);
+                }
+                elements.push_back({QString::number(91 + i % 9), data});
+                bits.push_back(16 + 6 * letters + 10 * pairs);
+            }
+            // Least characters left for each count and bits left.
+            constexpr int kNone = 1 << 20;
+            std::vector<std::vector<int>> least(std::size_t(n) + 1, std::vector<int>(kBits + 1, kNone));
+            least[0][0] = 0;
+            for (int e = 0; e < n; ++e) {
+                for (int m = e; m >= 0; --m) {
+                    for (int b = kBits - bits[std::size_t(e)]; b >= 0; --b) {
+                        if (least[std::size_t(m)][std::size_t(b)] == kNone) continue;
+                        int& to = least[std::size_t(m) + 1][std::size_t(b + bits[std::size_t(e)])];
+                        to = std::min(to, least[std::size_t(m)][std::size_t(b)] +
+                                              int(Characters(elements[std::size_t(e)])));
+                    }
+                }
+            }
+            std::size_t most = 0;
+            int leastLeft = 0;
+            for (std::size_t m = 1; m <= std::size_t(n); ++m) {
+                const int left = *std::min_element(least[m].begin(), least[m].end());
+                if (left == kNone) break;
+                most = m;
+                leastLeft = left;
+            }
+            ASSERT_GT(most, 0u);
+            ASSERT_LT(most, std::size_t(n));
+            std::vector<std::size_t> cheapest(elements.size());
+            for (std::size_t e = 0; e < cheapest.size(); ++e) cheapest[e] = e;
+            std::stable_sort(cheapest.begin(), cheapest.end(),
+                             [&](std::size_t a, std::size_t b) { return bits[a] < bits[b]; });
+            const auto ofCheapest = [&](std::size_t count) {
+                std::vector<std::size_t> places(cheapest.begin(), cheapest.begin() + std::ptrdiff_t(count));
+                std::sort(places.begin(), places.end());
+                Elements list;
+                for (const std::size_t e : places) list.push_back(elements[e]);
+                return list;
+            };
+            ASSERT_TRUE(draws(ofCheapest(most))) << "the bits' bound: " << Named(ofCheapest(most));
+            ASSERT_FALSE(draws(ofCheapest(most + 1))) << "the bits' bound: " << Named(ofCheapest(most + 1));
+
+            const auto document = With(base, elements);
+            const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(document);
+            ASSERT_FALSE(refusals.empty()) << "too long as it stands";
+            ASSERT_TRUE(refusals.front().ofList) << refusals.front().message.toStdString();
+            std::vector<bool> gone(elements.size(), false);
+            for (const std::int64_t entry : refusals.front().entries) {
+                const std::int64_t at = (entry - base.Count()) / 3;
+                ASSERT_TRUE(entry >= base.Count() && at < n) << entry;
+                gone[std::size_t(at)] = true;
+            }
+            Elements kept;
+            qsizetype keptCharacters = 0;
+            for (std::size_t e = 0; e < elements.size(); ++e) {
+                if (gone[e]) continue;
+                kept.push_back(elements[e]);
+                keptCharacters += Characters(elements[e]);
+            }
+            EXPECT_TRUE(draws(kept)) << Named(kept);
+            EXPECT_EQ(kept.size(), most) << "the fewest give way: " << Named(kept);
+            EXPECT_EQ(keptCharacters, leastLeft) << "the longest of as few: " << Named(kept);
+        }
+    }
+    EXPECT_EQ(editors, 2) << "DataBar Expanded and Expanded Stacked";
 }
 
 // SSCC-18 documents within the capacity whose (00) is refused where a field
