@@ -14,7 +14,7 @@ inline void UseProfileFolder(const QTemporaryDir& dir)
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (dir.path() + "/data").toLocal8Bit());
     Preferences::SetStoreFactoryForTesting({});
-    Sparkle::ResetForTesting();
+    Sparkle::Cleanup();
 }
 
 inline void StoreWarmProfile()

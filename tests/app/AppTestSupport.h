@@ -69,7 +69,7 @@ public:
         // A start refused at the licence leaves saving held.
         Preferences::SetSavingHeld(false);
         Preferences::SetStoreFactoryForTesting({});
-        Sparkle::ResetForTesting();
+        Sparkle::Cleanup();
         Restore("XDG_CONFIG_HOME", mConfig);
         Restore("XDG_DATA_HOME", mData);
     }

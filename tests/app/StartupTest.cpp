@@ -203,7 +203,7 @@ TEST(Startup, AStorePastItsLimitKeepsTheLicenceAndTheSettingsAndTheNextStartTell
     bool checks = false;
     const auto start = [&checks](Observed& run, Platform::ScriptedDialogs& dialogs) {
         Preferences::SetStoreFactoryForTesting({});
-        Sparkle::ResetForTesting();
+        Sparkle::Cleanup();
         App app;
         Script(app, run, true);
         app.Event_Opening();
@@ -695,7 +695,7 @@ TEST(Startup, FirstRunAndShutDown)
     }
     // The next start finds the acceptance, the newsletter offer and the history.
     Preferences::SetStoreFactoryForTesting({});
-    Sparkle::ResetForTesting();
+    Sparkle::Cleanup();
     Observed run;
     App app;
     app.RegisterMenuHandlers();
