@@ -101,13 +101,13 @@ public:
     TemporaryPreferences()
     {
         const QString file = mFolder.filePath(QStringLiteral("preferences.json"));
-        Preferences::SetStoreFactoryForTesting([file] {
+        Preferences::SetStoreFactory([file] {
             return std::make_shared<Defaults::NSUserDefaults>(
                 std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
         });
         Preferences::Load();
     }
-    ~TemporaryPreferences() { Preferences::SetStoreFactoryForTesting(nullptr); }
+    ~TemporaryPreferences() { Preferences::SetStoreFactory(nullptr); }
     TemporaryPreferences(const TemporaryPreferences&) = delete;
     TemporaryPreferences& operator=(const TemporaryPreferences&) = delete;
 

@@ -219,7 +219,7 @@ TEST(SettingsRestart, TheNextRunShowsTheChoices)
     CloseForGood(window);
     Sparkle::Cleanup();
     SettingsWindow::SetUpdateSwitches({});
-    Preferences::SetStoreFactoryForTesting(nullptr);
+    Preferences::SetStoreFactory(nullptr);
 }
 
 } // namespace
