@@ -370,7 +370,13 @@ void CheckForUpdates()
     StartCheck(true);
 }
 
-void Cleanup() {}
+void Cleanup()
+{
+    delete sChecker;
+    sInitialized = false;
+    sChecking = false;
+    sUserCheck = false;
+}
 
 bool AutomaticChecks()
 {
@@ -405,14 +411,6 @@ bool WillInstallUpdateOnQuitMac()
 UpdateChecker* Checker()
 {
     return sChecker;
-}
-
-void ResetForTesting()
-{
-    delete sChecker;
-    sInitialized = false;
-    sChecking = false;
-    sUserCheck = false;
 }
 
 } // namespace Sparkle

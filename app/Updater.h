@@ -71,6 +71,7 @@ bool Initialize();
 // A check asked for by the user: its outcome is always shown. Asked while a
 // check runs (the automatic one), it joins that check.
 void CheckForUpdates();
+// Drops the checker and the initialised state; Initialize starts afresh.
 void Cleanup();
 bool AutomaticChecks();
 void SetAutomaticChecks(bool value);
@@ -80,10 +81,8 @@ void SetAutomaticUpdatesMac(bool value);
 bool UpdateInProgressMac();
 bool WillInstallUpdateOnQuitMac();
 
-// The checker, null before Initialize.
+// The checker, null before Initialize and after Cleanup.
 UpdateChecker* Checker();
-// Drops the checker and the initialised state (tests).
-void ResetForTesting();
 
 inline const QString AutomaticChecksKey = QStringLiteral("SUEnableAutomaticChecks");
 inline const QString LastCheckKey = QStringLiteral("SULastCheckTime");

@@ -13,8 +13,8 @@ inline void UseProfileFolder(const QTemporaryDir& dir)
 {
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (dir.path() + "/data").toLocal8Bit());
-    Preferences::SetStoreFactoryForTesting({});
-    Sparkle::ResetForTesting();
+    Preferences::SetStoreFactory({});
+    Sparkle::Cleanup();
 }
 
 inline void StoreWarmProfile()
@@ -27,5 +27,5 @@ inline void StoreWarmProfile()
     Preferences::SetSubscribe(true);
     Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
     Preferences::Save();
-    Preferences::SetStoreFactoryForTesting({});
+    Preferences::SetStoreFactory({});
 }

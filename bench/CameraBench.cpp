@@ -212,7 +212,7 @@ void BM_MainThreadFrame(benchmark::State& state)
         detector = d.get();
         return std::unique_ptr<Platform::BarcodeDetector>(std::move(d));
     });
-    BarcodeScannerCapture::ResetForTesting();
+    BarcodeScannerCapture::Shutdown();
     auto* window = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     window->SetContentSize(640, 360);
     auto* scanner = new BarcodeScanner;
@@ -251,7 +251,7 @@ void BM_MainThreadFrame(benchmark::State& state)
     state.counters["dropped"] = frames ? static_cast<double>(frames->Converter().Dropped()) : 0.0;
     window->close();
     delete window;
-    BarcodeScannerCapture::ResetForTesting();
+    BarcodeScannerCapture::Shutdown();
     Platform::BarcodeDetector::SetFactory(nullptr);
     Platform::CameraService::SetCurrent(nullptr);
 }

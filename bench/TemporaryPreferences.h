@@ -18,7 +18,7 @@ public:
     TemporaryPreferences()
     {
         const QString prefsFile = mDir.filePath("prefs.json");
-        Preferences::SetStoreFactoryForTesting([prefsFile] {
+        Preferences::SetStoreFactory([prefsFile] {
             return std::make_shared<Defaults::NSUserDefaults>(
                 std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(prefsFile)));
         });
@@ -27,7 +27,7 @@ public:
     ~TemporaryPreferences()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Preferences::SetStoreFactoryForTesting(nullptr);
+        Preferences::SetStoreFactory(nullptr);
     }
     TemporaryPreferences(const TemporaryPreferences&) = delete;
     TemporaryPreferences& operator=(const TemporaryPreferences&) = delete;

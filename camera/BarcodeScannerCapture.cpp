@@ -31,6 +31,8 @@ struct ClassState {
     // When the fallback reader last read, or the detector last reported.
     double zxTime = 0;
     bool connected = false;
+    QMetaObject::Connection accessAnswered;
+    QMetaObject::Connection devicesChanged;
 };
 
 ClassState& State()
@@ -63,11 +65,11 @@ void ConnectService()
     if (s.connected) return;
     s.connected = true;
     Platform::CameraService& service = Platform::CameraService::Current();
-    QObject::connect(&service, &Platform::CameraService::AccessAnswered, [](bool granted) {
+    s.accessAnswered = QObject::connect(&service, &Platform::CameraService::AccessAnswered, [](bool granted) {
         auto& list = State().authorization;
         for (std::size_t i = 0; i < list.size(); ++i) list[i].handler(granted);
     });
-    QObject::connect(&service, &Platform::CameraService::DevicesChanged, [] {
+    s.devicesChanged = QObject::connect(&service, &Platform::CameraService::DevicesChanged, [] {
         auto& list = State().devices;
         for (std::size_t i = 0; i < list.size(); ++i) list[i].handler();
     });
@@ -110,7 +112,7 @@ BarcodeScannerCapture* BarcodeScannerCapture::SharedInstance()
         s.shared.reset(new BarcodeScannerCapture);
         // Its reader threads end with the application, not at static destruction.
         if (QCoreApplication* app = QCoreApplication::instance()) {
-            QObject::connect(app, &QCoreApplication::aboutToQuit, s.shared.get(), [] { State().shared.reset(); });
+            QObject::connect(app, &QCoreApplication::aboutToQuit, s.shared.get(), [] { Shutdown(); });
         }
     } catch (const std::exception&) {
         return nullptr;
@@ -118,10 +120,12 @@ BarcodeScannerCapture* BarcodeScannerCapture::SharedInstance()
     return s.shared.get();
 }
 
-void BarcodeScannerCapture::ResetForTesting()
+void BarcodeScannerCapture::Shutdown()
 {
     ClassState& s = State();
     s.shared.reset();
+    QObject::disconnect(s.accessAnswered);
+    QObject::disconnect(s.devicesChanged);
     s.authorization.clear();
     s.devices.clear();
     s.sampleCounter = 0;

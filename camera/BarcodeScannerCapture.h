@@ -38,8 +38,10 @@ public:
 
     // The one back end, made on first use; none while cameras are unavailable.
     static BarcodeScannerCapture* SharedInstance();
-    // Drops the shared back end and the class-level state (tests start afresh).
-    static void ResetForTesting();
+    // Ends the shared back end and forgets the class-level state (handlers,
+    // counters, the camera service's notices); the next use starts afresh.
+    // The application's quit calls it.
+    static void Shutdown();
 
     // Handlers are told in registration order; an owner registers once.
     static void AddAuthorizationHandler(const void* owner, AuthorizationHandler handler);
@@ -48,7 +50,7 @@ public:
     static void RemoveCaptureDeviceHandler(const void* owner);
     static std::size_t AuthorizationHandlerCount();
 
-    // Frames received since the process started, counted before anything else.
+    // Frames received since the start or the last Shutdown, counted before anything else.
     static std::int64_t SampleCounter();
     // Forgets the frame size last reported, so the next frame reports it again.
     static void ResetLastVideoSize();

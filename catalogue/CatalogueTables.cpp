@@ -9,15 +9,19 @@
 
 namespace Zephral::CatalogueTables {
 
-bool Load(const QString& name, const QByteArray& builtIn, const Source& source, std::int64_t minimum,
-          const std::function<void()>& clear, const std::function<void(const QJsonObject&)>& read)
+Source BuiltIn(const char* table)
+{
+    return {QByteArray(table), Platform::DataTable::BuiltInKey()};
+}
+
+bool Load(const QString& name, const Source& source, std::int64_t minimum, const std::function<void()>& clear,
+          const std::function<void(const QJsonObject&)>& read)
 {
     const QString label = QLatin1Char('"') + name + QLatin1Char('"');
     const auto limit = Platform::DataTable::OutputLimit::AtLeast(minimum);
     QByteArray json;
     try {
-        json = source.replaced ? Platform::DataTable::Unpack(label, source.stored, limit, source.key)
-                               : Platform::DataTable::Unpack(label, builtIn, limit);
+        json = Platform::DataTable::Unpack(label, source.stored, limit, source.key);
     } catch (const std::exception&) {
         return false; // the unpacker wrote the fault to the log
     }

@@ -21,19 +21,20 @@ constexpr std::int64_t kSymbologyMinimum = 100000;
 constexpr std::int64_t kCollectionMinimum = 10000;
 constexpr std::int64_t kTypeMinimum = 10000;
 
-// Where a table is read from: its built-in text unless a test gave another.
+// Where a table is read from: a stored text and the key it was packed with.
 struct Source {
     QByteArray stored;
     QByteArray key;
-    bool replaced = false;
 };
+// A built-in table with the built-in key.
+Source BuiltIn(const char* table);
 
-// The shared routine: unpacks the stored text within the limit, then calls
+// The shared routine: unpacks the source's text within the limit, then calls
 // clear, parses the JSON, which must be an array, and hands every object
 // element to read in order (null elements are passed over). True when the
 // table was read to its end; a fault is written to the log and gives false,
 // leaving what read had kept so far.
-bool Load(const QString& name, const QByteArray& builtIn, const Source& source, std::int64_t minimum,
-          const std::function<void()>& clear, const std::function<void(const QJsonObject&)>& read);
+bool Load(const QString& name, const Source& source, std::int64_t minimum, const std::function<void()>& clear,
+          const std::function<void(const QJsonObject&)>& read);
 
 } // namespace Zephral::CatalogueTables

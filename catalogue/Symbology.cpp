@@ -35,7 +35,7 @@ using Catalogue = TableSupport::LoadedRecords<Symbology>;
 
 Catalogue& TheCatalogue()
 {
-    static Catalogue catalogue;
+    static Catalogue catalogue(CatalogueTables::SymbologyTable);
     return catalogue;
 }
 
@@ -441,8 +441,7 @@ void Append(Catalogue& catalogue, const QJsonObject& element, bool requireAvaila
 void Symbology::LoadSymbologies()
 {
     Catalogue& catalogue = TheCatalogue();
-    catalogue.Load(QStringLiteral("symbologies"), QByteArray(CatalogueTables::SymbologyTable),
-                   CatalogueTables::kSymbologyMinimum,
+    catalogue.Load(QStringLiteral("symbologies"), CatalogueTables::kSymbologyMinimum,
                    [&catalogue](const QJsonObject& element) { Append(catalogue, element, true); });
 }
 
@@ -468,9 +467,9 @@ void Symbology::LoadSymbologiesFrom(const QByteArray& json)
     }
 }
 
-void Symbology::SetSymbologyTableForTesting(const QByteArray& stored, const QByteArray& key)
+void Symbology::SetSymbologyTable(const QByteArray& stored, const QByteArray& key)
 {
-    TheCatalogue().SetStored(stored, key);
+    TheCatalogue().SetSource(stored, key);
 }
 
 bool Symbology::IsLoaded()

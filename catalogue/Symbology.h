@@ -111,9 +111,9 @@ public:
     // That reader asks nothing of the factory; the built-in table's loader
     // also passes over records whose encoder cannot be made (Available).
     static void LoadSymbologiesFrom(const QByteArray& json);
-    // Reads the table from another stored text and key from now on (the
-    // built-in table again for an empty text); the list is emptied and unloaded.
-    static void SetSymbologyTableForTesting(const QByteArray& stored, const QByteArray& key);
+    // Reads the table from that stored text and key from now on (at first the
+    // built-in table, CatalogueTables::BuiltIn); the list is emptied and unloaded.
+    static void SetSymbologyTable(const QByteArray& stored, const QByteArray& key);
     static bool IsLoaded();
     static std::shared_ptr<Symbology> Lookup(const QString& text);
     static QList<std::shared_ptr<Symbology>> Symbologies();

@@ -35,31 +35,31 @@ const Item& ItemAt(const QList<Item>& list, std::int64_t index)
     return list[static_cast<qsizetype>(index)];
 }
 
-// The records of one catalogue table, read once per process from the
-// built-in text or the stored copy that replaces it.
+// The records of one catalogue table, read from its source (a built-in
+// table to begin with) once it is read to its end.
 template <class Record>
 struct LoadedRecords {
+    explicit LoadedRecords(const char* builtIn) : source(CatalogueTables::BuiltIn(builtIn)) {}
+
     QList<std::shared_ptr<Record>> list;
     bool loaded = false;
     CatalogueTables::Source source;
 
     // Reads the table unless it is loaded, as CatalogueTables::Load does;
     // read adds an element's record to the list.
-    void Load(const QString& name, const QByteArray& builtIn, std::int64_t minimum,
-              const std::function<void(const QJsonObject&)>& read)
+    void Load(const QString& name, std::int64_t minimum, const std::function<void(const QJsonObject&)>& read)
     {
         if (loaded) {
             return;
         }
         loaded = CatalogueTables::Load(
-            name, builtIn, source, minimum, [this] { list.clear(); }, read);
+            name, source, minimum, [this] { list.clear(); }, read);
     }
 
-    // The stored copy to read at the next use (empty: the built-in text);
-    // what was read is dropped.
-    void SetStored(const QByteArray& stored, const QByteArray& key)
+    // The table to read at the next use; what was read is dropped.
+    void SetSource(const QByteArray& stored, const QByteArray& key)
     {
-        source = {stored, key, !stored.isEmpty()};
+        source = {stored, key};
         list.clear();
         loaded = false;
     }
@@ -108,7 +108,7 @@ protected:
 
     static LoadedRecords<Record>& Loaded()
     {
-        static LoadedRecords<Record> records;
+        static LoadedRecords<Record> records(Record::Table().builtIn);
         return records;
     }
     // Reads the table unless it was read to its end.
@@ -116,7 +116,7 @@ protected:
     {
         auto& records = Loaded();
         const TableText table = Record::Table();
-        records.Load(table.name, QByteArray(table.builtIn), table.minimum,
+        records.Load(table.name, table.minimum,
                      [&records](const QJsonObject& element) { records.list.append(Record::FromDictionary(element)); });
     }
     // The list, loaded first when it is not loaded.

@@ -3,21 +3,26 @@
 namespace Platform::SystemVersion {
 
 namespace {
-std::optional<QVersionNumber>& Override()
+MacOSProvider& Provider()
 {
-    static std::optional<QVersionNumber> version;
-    return version;
+    static MacOSProvider provider = &RunningMacOS;
+    return provider;
 }
 } // namespace
 
-std::optional<QVersionNumber> MacOS()
+std::optional<QVersionNumber> RunningMacOS()
 {
-    return Override();
+    return std::nullopt;
 }
 
-void SetMacOSForTesting(std::optional<QVersionNumber> version)
+void SetMacOSProvider(MacOSProvider provider)
 {
-    Override() = std::move(version);
+    Provider() = provider ? std::move(provider) : MacOSProvider(&RunningMacOS);
+}
+
+std::optional<QVersionNumber> MacOS()
+{
+    return Provider()();
 }
 
 bool MacOSAtLeast(const QString& version)

@@ -36,9 +36,9 @@ std::shared_ptr<IDefaults>& Store()
     return store;
 }
 
-std::function<std::shared_ptr<IDefaults>()>& Factory()
+StoreFactory& Factory()
 {
-    static std::function<std::shared_ptr<IDefaults>()> factory;
+    static StoreFactory factory = &UserDefaultsStore;
     return factory;
 }
 
@@ -233,11 +233,16 @@ std::shared_ptr<IDefaults> Prefs()
     return Store();
 }
 
-void SetStoreFactoryForTesting(std::function<std::shared_ptr<IDefaults>()> factory)
+std::shared_ptr<IDefaults> UserDefaultsStore()
+{
+    return std::make_shared<Defaults::NSUserDefaults>();
+}
+
+void SetStoreFactory(StoreFactory factory)
 {
     CancelSave();
     Store().reset();
-    Factory() = std::move(factory);
+    Factory() = factory ? std::move(factory) : StoreFactory(&UserDefaultsStore);
 }
 
 // ---------------------------------------------------------------- loading and saving
@@ -247,7 +252,7 @@ void Load()
     try {
         // A store past its limit keeps what the application needs.
         Platform::UserDefaultsStore::SetWorthOfKeys(&WorthOfKey);
-        Store() = Factory() ? Factory()() : std::make_shared<Defaults::NSUserDefaults>();
+        Store() = Factory()();
         LoadNoticeGiven() = false;
         if (const auto store = UserStore()) {
             store->SetWritesHeld(SavingHeld());

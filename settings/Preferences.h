@@ -175,8 +175,12 @@ Platform::UserDefaultsWorth WorthOfKey(const QString& key);
 // before Load.
 void DeclareKeys(const QStringList& keys, Platform::UserDefaultsWorth worth);
 
-// What Load creates as the store; the user's user-defaults store unless
-// replaced (tests give their own). Also drops the store and any pending save.
-void SetStoreFactoryForTesting(std::function<std::shared_ptr<Defaults::IDefaults>()> factory);
+// What Load creates as the store.
+using StoreFactory = std::function<std::shared_ptr<Defaults::IDefaults>()>;
+// The user's user-defaults store: the factory Load uses unless another is set.
+std::shared_ptr<Defaults::IDefaults> UserDefaultsStore();
+// The factory Load uses from now on (an empty one: UserDefaultsStore). Also
+// drops the store and any pending save.
+void SetStoreFactory(StoreFactory factory);
 
 } // namespace Preferences

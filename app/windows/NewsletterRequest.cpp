@@ -12,11 +12,6 @@
 
 namespace Newsletter {
 
-namespace {
-constexpr std::chrono::milliseconds kDefaultLimit{10000};
-std::chrono::milliseconds sLimit = kDefaultLimit;
-} // namespace
-
 bool AddressAccepted(const QString& text)
 {
     return text.contains(QLatin1Char('@')) && !text.startsWith(QLatin1Char('@'));
@@ -48,17 +43,7 @@ std::optional<QUrl> SubscriptionAddress(const QString& base, const QString& emai
     return url;
 }
 
-std::chrono::milliseconds TimeLimit()
-{
-    return sLimit;
-}
-
-void SetTimeLimitForTesting(std::chrono::milliseconds limit)
-{
-    sLimit = limit.count() > 0 ? limit : kDefaultLimit;
-}
-
-void Send(const QUrl& address)
+void Send(const QUrl& address, std::chrono::milliseconds limit)
 {
     if (address.scheme() != QLatin1String("https")) {
         return;
@@ -72,15 +57,15 @@ void Send(const QUrl& address)
 
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    limit.start(sLimit);
+    timer.start(limit);
     if (!reply->isFinished()) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    limit.stop();
+    timer.stop();
     reply->readAll();
     delete reply;
 }

@@ -21,14 +21,12 @@ bool AddressAccepted(const QString& text);
 // configured): no connection is made at all.
 std::optional<QUrl> SubscriptionAddress(const QString& base, const QString& email);
 
-// The limit on the whole request (connection, TLS, answer): 10 s.
-std::chrono::milliseconds TimeLimit();
-// A limit of one's own for tests; zero or less restores 10 s.
-void SetTimeLimitForTesting(std::chrono::milliseconds limit);
+// The usual limit on the whole request (connection, TLS, answer).
+inline constexpr std::chrono::milliseconds kTimeLimit{10000};
 
 // Sends one GET to the address and waits, in an event loop that takes no user
-// input, until it is answered, fails or the time limit aborts it. The answer
-// is dropped unread; redirects are not followed.
-void Send(const QUrl& address);
+// input, until it is answered, fails or the limit aborts it. The answer is
+// dropped unread; redirects are not followed.
+void Send(const QUrl& address, std::chrono::milliseconds limit = kTimeLimit);
 
 } // namespace Newsletter

@@ -172,7 +172,7 @@ void SubscribeWin::SubscribeBtn_Pressed()
     // Closed by a quit while the request runs, the window must not be deleted
     // inside the request's event loop, under this handler.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    Newsletter::Send(*address);
+    Newsletter::Send(*address, mRequestTimeLimit);
     if (!self) {
         return;
     }

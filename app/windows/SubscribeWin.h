@@ -4,7 +4,10 @@
 // "View Privacy Policy" opens the privacy page, "No Thanks" closes, and
 // "Subscribe" checks the address's form and sends it, then closes.
 
+#include "app/windows/NewsletterRequest.h"
 #include "platform/forms/DesktopWindow.h"
+
+#include <chrono>
 
 namespace Platform {
 class DesktopButton;
@@ -29,6 +32,10 @@ public:
     Platform::DesktopCanvas* Canvas1() const;
     Platform::DesktopButton* PrivacyBtn() const;
 
+    // The limit on the subscription request: Newsletter::kTimeLimit unless set.
+    std::chrono::milliseconds RequestTimeLimit() const { return mRequestTimeLimit; }
+    void SetRequestTimeLimit(std::chrono::milliseconds limit) { mRequestTimeLimit = limit; }
+
 protected:
     void CreateControls() override;
     // While the request runs the window stays open, unless the application quits.
@@ -41,4 +48,5 @@ private:
     void Event_Opening();
 
     bool mSending = false;
+    std::chrono::milliseconds mRequestTimeLimit = Newsletter::kTimeLimit;
 };

@@ -48,7 +48,7 @@ inline void StoreAgreedProfile()
     Preferences::SetSubscribe(true);
     Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
     Preferences::Save();
-    Preferences::SetStoreFactoryForTesting({});
+    Preferences::SetStoreFactory({});
 }
 
 // Points the user's configuration and data folders at fresh temporary ones
@@ -61,15 +61,15 @@ public:
         Save("XDG_DATA_HOME", mData);
         qputenv("XDG_CONFIG_HOME", (mDir.path() + QStringLiteral("/config")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", (mDir.path() + QStringLiteral("/data")).toLocal8Bit());
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
         Preferences::SetSavingHeld(false);
     }
     ~TemporaryProfile()
     {
         // A start refused at the licence leaves saving held.
         Preferences::SetSavingHeld(false);
-        Preferences::SetStoreFactoryForTesting({});
-        Sparkle::ResetForTesting();
+        Preferences::SetStoreFactory({});
+        Sparkle::Cleanup();
         Restore("XDG_CONFIG_HOME", mConfig);
         Restore("XDG_DATA_HOME", mData);
     }

@@ -13,7 +13,7 @@
 
 TEST(CameraPageActivation, ThePageHearsTheApplicationWhileItIsOpen)
 {
-    BarcodeScannerCapture::ResetForTesting();
+    BarcodeScannerCapture::Shutdown();
     Platform::CameraService::SetCurrent(std::make_shared<CameraTests::FakeCameraService>());
     Platform::ManualTimerClock clock;
     {
@@ -36,6 +36,6 @@ TEST(CameraPageActivation, ThePageHearsTheApplicationWhileItIsOpen)
         EXPECT_TRUE(app.ActivationHandlers().empty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    BarcodeScannerCapture::ResetForTesting();
+    BarcodeScannerCapture::Shutdown();
     Platform::CameraService::SetCurrent(nullptr);
 }

@@ -1614,7 +1614,7 @@ TEST(Process, AQuitWithTheGuideOpenRecordsTheVersionHistory)
         Preferences::SetVersionHistoryMin(QStringLiteral("26.1"));
         Preferences::SetVersionHistoryMax(QStringLiteral("26.1"));
         Preferences::Save();
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
     }
     Launch launch(profile);
     auto first = launch.Start();

@@ -88,7 +88,7 @@ TEST(Startup, RefusingTheLicenceQuitsWithoutRecordingAnything)
     EXPECT_TRUE(app.QuittingDuringStartup());
     EXPECT_FALSE(app.GuideShown());
     app.Event_Closing();
-    Preferences::SetStoreFactoryForTesting({});
+    Preferences::SetStoreFactory({});
     Preferences::Load();
     EXPECT_FALSE(Preferences::LicenseAgreement2023());
     EXPECT_TRUE(Preferences::VersionHistoryLast().isEmpty());
@@ -124,7 +124,7 @@ TEST(Startup, NothingIsStoredBeforeTheLicenceIsAccepted)
         app.Event_Closing();
         CloseAll();
         // Also once the store object goes, as at the end of the process.
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
         EXPECT_EQ(QFileInfo::exists(store), agree);
         if (agree) {
             Preferences::Load();
@@ -202,8 +202,8 @@ TEST(Startup, AStorePastItsLimitKeepsTheLicenceAndTheSettingsAndTheNextStartTell
     // One start; whether the updater's checks are on after it.
     bool checks = false;
     const auto start = [&checks](Observed& run, Platform::ScriptedDialogs& dialogs) {
-        Preferences::SetStoreFactoryForTesting({});
-        Sparkle::ResetForTesting();
+        Preferences::SetStoreFactory({});
+        Sparkle::Cleanup();
         App app;
         Script(app, run, true);
         app.Event_Opening();
@@ -310,7 +310,7 @@ TEST(Startup, AValueWithAByteNotUtf8CostsOnlyItselfAndTheLicenceIsNotAskedAgain)
     AppTest::TemporaryProfile profile;
     const QString store = Platform::UserDefaultsFile::DefaultPath();
     const auto start = [](Observed& run) {
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride use(dialogs);
         gWarnings.clear();
@@ -661,7 +661,7 @@ TEST(Startup, FavouritesAndLastUseOutlastTheProcess)
         CloseAll();
     }
     // A new process reads them back from the saved preferences.
-    Preferences::SetStoreFactoryForTesting({});
+    Preferences::SetStoreFactory({});
     Observed run;
     App app;
     Script(app, run, true);
@@ -694,8 +694,8 @@ TEST(Startup, FirstRunAndShutDown)
         CloseAll();
     }
     // The next start finds the acceptance, the newsletter offer and the history.
-    Preferences::SetStoreFactoryForTesting({});
-    Sparkle::ResetForTesting();
+    Preferences::SetStoreFactory({});
+    Sparkle::Cleanup();
     Observed run;
     App app;
     app.RegisterMenuHandlers();
@@ -740,7 +740,7 @@ TEST(Startup, VersionHistoryAtShutDownAndWhatsNewAtStart)
         Preferences::SetVersionHistoryMin(QString::fromLatin1(c.min));
         Preferences::SetVersionHistoryMax(QString::fromLatin1(c.max));
         Preferences::Save();
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
 
         Observed run;
         App app;
@@ -749,7 +749,7 @@ TEST(Startup, VersionHistoryAtShutDownAndWhatsNewAtStart)
         EXPECT_EQ(run.whatsNew.join(','), QString::fromLatin1(c.shown));
         app.Event_Closing();
         CloseAll();
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
         Preferences::Load();
         EXPECT_EQ(Preferences::VersionHistoryLast(), QStringLiteral("26.2.0.527"));
         EXPECT_EQ(Preferences::VersionHistoryMin(), QString::fromLatin1(c.minAfter));
@@ -771,7 +771,7 @@ TEST(Startup, WhatsNewStandsInFrontOfTheGuide)
         Preferences::SetVersionHistoryMin(QString::fromLatin1(last));
         Preferences::SetVersionHistoryMax(QString::fromLatin1(last));
         Preferences::Save();
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
 
         Observed run;
         App app;
@@ -908,7 +908,7 @@ TEST(Startup, TheSavePromptsFolderOutlastsTheProcess)
         app.Event_Closing();
         CloseAll();
     }
-    Preferences::SetStoreFactoryForTesting({});
+    Preferences::SetStoreFactory({});
     Observed run;
     App app;
     Script(app, run, true);

@@ -204,7 +204,7 @@ TEST(Updater, AnUnconfiguredAddressIsNeverLookedUp)
     EXPECT_EQ(message.Message.toStdString(), "Update Error!");
     EXPECT_EQ(message.Explanation.toStdString(), "No update address is configured.");
     EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
-    Sparkle::ResetForTesting();
+    Sparkle::Cleanup();
 }
 
 TEST(Updater, TellsTheUserWithTheNotesAndNeverDownloads)
@@ -258,7 +258,7 @@ TEST(Updater, TheAutomaticChecksChoiceHoldsAcrossStartsAndStopsTheCheckDueAfterS
     EXPECT_TRUE(Preferences::Prefs()->StringValue(Sparkle::LastCheckKey).isEmpty());
 
     // The next start, still without a check ever made, keeps the choice.
-    Sparkle::ResetForTesting();
+    Sparkle::Cleanup();
     ASSERT_TRUE(Sparkle::Initialize());
     EXPECT_FALSE(Sparkle::AutomaticChecks());
     clock.Advance(5000);
@@ -266,7 +266,7 @@ TEST(Updater, TheAutomaticChecksChoiceHoldsAcrossStartsAndStopsTheCheckDueAfterS
 
     // Turned on again, the start after that checks 5 seconds in.
     Sparkle::SetAutomaticChecks(true);
-    Sparkle::ResetForTesting();
+    Sparkle::Cleanup();
     ASSERT_TRUE(Sparkle::Initialize());
     EXPECT_TRUE(Sparkle::AutomaticChecks());
     dialogs->AnswerMessage(Platform::MessageDialogButton::Cancel);

@@ -172,12 +172,12 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
 
     SCOPED_TRACE("the preferences");
     const QStringList preferences = WarningsOf([&] {
-        Preferences::SetStoreFactoryForTesting([&]() -> std::shared_ptr<Defaults::IDefaults> {
+        Preferences::SetStoreFactory([&]() -> std::shared_ptr<Defaults::IDefaults> {
             throw Platform::IOException(QStringLiteral("Cannot read %1.").arg(Platform::QuotedInMessage(hostile)) +
                                         QStringLiteral(" Raw: ") + kHostile);
         });
         Preferences::Load();
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
     });
     ASSERT_EQ(preferences.size(), 1);
     ExpectNamed(preferences[0], hostile, Quoted::AsText);

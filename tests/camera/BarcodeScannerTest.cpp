@@ -638,7 +638,7 @@ TEST(QtCameraService, ACameraThatIsNotConnectedCannotBeOpened)
     EXPECT_EQ(service->Access(), Platform::CameraAccess::Authorized);
     EXPECT_THROW(service->OpenSession(QStringLiteral("no-such-camera")), Platform::IOException);
 
-    BarcodeScannerCapture::ResetForTesting();
+    BarcodeScannerCapture::Shutdown();
     Platform::CameraService::SetCurrent(std::make_shared<Platform::QtCameraService>());
     {
         BarcodeScanner scanner;
@@ -646,6 +646,6 @@ TEST(QtCameraService, ACameraThatIsNotConnectedCannotBeOpened)
         EXPECT_FALSE(scanner.IsScanning());
         EXPECT_EQ(scanner.ErrorMessage(), "Cannot Open Camera");
     }
-    BarcodeScannerCapture::ResetForTesting();
+    BarcodeScannerCapture::Shutdown();
     Platform::CameraService::SetCurrent(nullptr);
 }

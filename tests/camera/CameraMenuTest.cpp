@@ -190,7 +190,7 @@ TEST_F(CameraMenuTest, TheUsersCameraIsSelectedOverTheSystemDefault)
 TEST_F(CameraMenuTest, TheUsersChoiceHoldsAcrossDeviceChangesAndIsWrittenOnlyByTheUser)
 {
     QTemporaryDir folder;
-    Preferences::SetStoreFactoryForTesting([file = folder.filePath("prefs.json")] {
+    Preferences::SetStoreFactory([file = folder.filePath("prefs.json")] {
         return std::make_shared<Defaults::NSUserDefaults>(
             std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
     });
@@ -239,14 +239,14 @@ TEST_F(CameraMenuTest, TheUsersChoiceHoldsAcrossDeviceChangesAndIsWrittenOnlyByT
     events.clear();
     ChooseRow(menu, 0);
     EXPECT_EQ(events, QStringList{"chosen:cam-1"});
-    Preferences::SetStoreFactoryForTesting(nullptr);
+    Preferences::SetStoreFactory(nullptr);
 }
 
 // Without a choice of the user's nothing is written, whatever the menu selects.
 TEST_F(CameraMenuTest, TheMenusOwnSelectionsWriteNoPreferredCamera)
 {
     QTemporaryDir folder;
-    Preferences::SetStoreFactoryForTesting([file = folder.filePath("prefs.json")] {
+    Preferences::SetStoreFactory([file = folder.filePath("prefs.json")] {
         return std::make_shared<Defaults::NSUserDefaults>(
             std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
     });
@@ -261,13 +261,13 @@ TEST_F(CameraMenuTest, TheMenusOwnSelectionsWriteNoPreferredCamera)
     EXPECT_EQ(Selected(), "cam-3");
     EXPECT_EQ(Preferences::PreferredCamera(), "");
     EXPECT_EQ(service->userPreferred, "");
-    Preferences::SetStoreFactoryForTesting(nullptr);
+    Preferences::SetStoreFactory(nullptr);
 }
 
 TEST_F(CameraMenuTest, ThePreferredCameraIsKeptInThePreferencesForTheNextRun)
 {
     QTemporaryDir folder;
-    Preferences::SetStoreFactoryForTesting([file = folder.filePath("prefs.json")] {
+    Preferences::SetStoreFactory([file = folder.filePath("prefs.json")] {
         return std::make_shared<Defaults::NSUserDefaults>(
             std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
     });
@@ -278,7 +278,7 @@ TEST_F(CameraMenuTest, ThePreferredCameraIsKeptInThePreferencesForTheNextRun)
     Preferences::Save();
 
     // The next run: a camera service that remembers nothing, the preferences read again.
-    Preferences::SetStoreFactoryForTesting([file = folder.filePath("prefs.json")] {
+    Preferences::SetStoreFactory([file = folder.filePath("prefs.json")] {
         return std::make_shared<Defaults::NSUserDefaults>(
             std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
     });
@@ -287,7 +287,7 @@ TEST_F(CameraMenuTest, ThePreferredCameraIsKeptInThePreferencesForTheNextRun)
     OpenMenu({kFront, kUSB});
     EXPECT_EQ(Selected(), "cam-2");
     EXPECT_EQ(events, (QStringList{"selected:cam-2", "changed"}));
-    Preferences::SetStoreFactoryForTesting(nullptr);
+    Preferences::SetStoreFactory(nullptr);
 }
 
 TEST_F(CameraMenuTest, PausedUpdatesWaitUntilThePauseEnds)

@@ -648,7 +648,7 @@ protected:
     void SetUp() override
     {
         CameraPageTest::SetUp();
-        Preferences::SetStoreFactoryForTesting([file = prefsDir.filePath("prefs.json")] {
+        Preferences::SetStoreFactory([file = prefsDir.filePath("prefs.json")] {
             return std::make_shared<Defaults::NSUserDefaults>(
                 std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
         });
@@ -663,7 +663,7 @@ protected:
             if (dynamic_cast<BarcodeEAN13Win*>(w)) w->close();
         }
         CameraPageTest::TearDown();
-        Preferences::SetStoreFactoryForTesting(nullptr);
+        Preferences::SetStoreFactory(nullptr);
     }
     QTemporaryDir prefsDir;
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();

@@ -199,13 +199,13 @@ class CameraFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BarcodeScannerCapture::ResetForTesting();
+        BarcodeScannerCapture::Shutdown();
         BarcodeScanner::ResetScanHistory();
         Platform::CameraService::SetCurrent(service);
     }
     void TearDown() override
     {
-        BarcodeScannerCapture::ResetForTesting();
+        BarcodeScannerCapture::Shutdown();
         BarcodeScanner::ResetScanHistory();
         Platform::BarcodeDetector::SetFactory(nullptr);
         Platform::CameraService::SetCurrent(nullptr);

@@ -523,7 +523,7 @@ class MakeBarcodeEndToEnd : public ResultViewerTest {
 protected:
     void SetUp() override
     {
-        Preferences::SetStoreFactoryForTesting([file = prefsDir.filePath("prefs.json")] {
+        Preferences::SetStoreFactory([file = prefsDir.filePath("prefs.json")] {
             return std::make_shared<Defaults::NSUserDefaults>(
                 std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
         });
@@ -538,7 +538,7 @@ protected:
             if (dynamic_cast<BarcodeEAN13Win*>(w)) windows.emplace_back(w);
         }
         ResultViewerTest::TearDown();
-        Preferences::SetStoreFactoryForTesting(nullptr);
+        Preferences::SetStoreFactory(nullptr);
     }
     QTemporaryDir prefsDir;
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();

@@ -1,6 +1,7 @@
 // The loading rules of the symbology, collection and type tables, read from
 // small tables packed the same way as the built-in ones.
 
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Generators.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
@@ -52,14 +53,15 @@ protected:
     }
     void TearDown() override
     {
-        Symbology::SetSymbologyTableForTesting({}, {});
-        SymbologyCollection::SetCollectionTableForTesting({}, {});
-        SymbologyType::SetTypeTableForTesting({}, {});
+        Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable, Platform::DataTable::BuiltInKey());
+        SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
+                                                Platform::DataTable::BuiltInKey());
+        SymbologyType::SetTypeTable(Zephral::CatalogueTables::TypeTable, Platform::DataTable::BuiltInKey());
         RegisterBuiltInGenerators();
     }
     static void UseSymbologies(const QByteArray& json)
     {
-        Symbology::SetSymbologyTableForTesting(Platform::DataTable::Pack(json, kKey), kKey);
+        Symbology::SetSymbologyTable(Platform::DataTable::Pack(json, kKey), kKey);
     }
 };
 
@@ -106,10 +108,10 @@ TEST_F(CatalogueTables, SymbologyTableRules)
         }
     }
 
-    Symbology::SetSymbologyTableForTesting("bm90IGVuY2lwaGVyZWQ=", kKey);
+    Symbology::SetSymbologyTable("bm90IGVuY2lwaGVyZWQ=", kKey);
     EXPECT_EQ(Symbology::Count(), 0) << "a stored text that does not decipher";
     EXPECT_FALSE(Symbology::IsLoaded());
-    Symbology::SetSymbologyTableForTesting(
+    Symbology::SetSymbologyTable(
         Platform::DataTable::Pack(Table({Record("EAN-13", "EAN-13")}),
                                   Platform::DataTable::KeyFromHex("ffeeddccbbaa99887766554433221100")),
         kKey);
@@ -149,7 +151,7 @@ TEST_F(CatalogueTables, CollectionsHoldTheCataloguesOwnRecords)
       {"name": "Broken", "symbologies": ["UPC-A"]},
       {"name": "Later", "symbologies": ["UPC-A"], "keywords": []}
     ])";
-    SymbologyCollection::SetCollectionTableForTesting(Platform::DataTable::Pack(collections, kKey), kKey);
+    SymbologyCollection::SetCollectionTable(Platform::DataTable::Pack(collections, kKey), kKey);
 
     EXPECT_EQ(SymbologyCollection::CollectionCount(), 2) << "the record without keywords ends the load";
     EXPECT_FALSE(SymbologyCollection::IsLoaded());
@@ -182,7 +184,7 @@ TEST_F(CatalogueTables, CollectionsHoldTheCataloguesOwnRecords)
 
     // Without symbologies the collections still load, with no members.
     UseSymbologies("not a table");
-    SymbologyCollection::SetCollectionTableForTesting(
+    SymbologyCollection::SetCollectionTable(
         Platform::DataTable::Pack(R"([{"name": "Retail", "symbologies": ["UPC-A"], "keywords": ["shop"]}])", kKey),
         kKey);
     ASSERT_EQ(SymbologyCollection::CollectionCount(), 1);
@@ -200,7 +202,7 @@ TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
       {"name": "Retail", "alternateNames": "EAN/UPC", "symbologies": ["JAN", "EAN-13"]},
       {"name": "Empty", "alternateNames": null, "symbologies": []}
     ])";
-    SymbologyType::SetTypeTableForTesting(Platform::DataTable::Pack(types, kKey), kKey);
+    SymbologyType::SetTypeTable(Platform::DataTable::Pack(types, kKey), kKey);
     EXPECT_THROW(SymbologyType::TypeAt(0), Platform::OutOfBoundsException) << "TypeAt does not load";
     ASSERT_EQ(SymbologyType::CollectionCount(), 3);
     EXPECT_TRUE(SymbologyType::IsLoaded());
@@ -230,11 +232,10 @@ TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
     EXPECT_EQ(nameless.NameLastIndex(), -1);
     EXPECT_THROW(nameless.NameAt(0), Platform::OutOfBoundsException);
 
-    SymbologyType::SetTypeTableForTesting(
-        Platform::DataTable::Pack(R"([{"name": "A", "alternateNames": [], "symbologies": []},
+    SymbologyType::SetTypeTable(Platform::DataTable::Pack(R"([{"name": "A", "alternateNames": [], "symbologies": []},
                                       {"name": "B", "symbologies": []}])",
-                                  kKey),
-        kKey);
+                                                          kKey),
+                                kKey);
     EXPECT_EQ(SymbologyType::Types().size(), 1);
     EXPECT_FALSE(SymbologyType::IsLoaded());
     EXPECT_EQ(SymbologyType::CollectionLastIndex(), 0);

@@ -65,13 +65,13 @@ class TestPreferences {
 public:
     explicit TestPreferences(const QString& file)
     {
-        Preferences::SetStoreFactoryForTesting([file] {
+        Preferences::SetStoreFactory([file] {
             return std::make_shared<Defaults::NSUserDefaults>(
                 std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
         });
         Preferences::Load();
     }
-    ~TestPreferences() { Preferences::SetStoreFactoryForTesting(nullptr); }
+    ~TestPreferences() { Preferences::SetStoreFactory(nullptr); }
     TestPreferences(const TestPreferences&) = delete;
     TestPreferences& operator=(const TestPreferences&) = delete;
 };

@@ -3,11 +3,13 @@
 // collection of symbologies, and the other names people know a symbology by
 // lead to that symbology.
 
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Initialize.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
 #include "catalogue/SymbologyType.h"
 #include "editor/NewBarcodeWindow.h"
+#include "platform/DataTable.h"
 #include "platform/forms/DesktopListBox.h"
 
 #include <QHash>
@@ -35,9 +37,11 @@ class NewBarcodeChooserNames : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Zephral::Symbology::SetSymbologyTableForTesting({}, {});
-        Zephral::SymbologyCollection::SetCollectionTableForTesting({}, {});
-        Zephral::SymbologyType::SetTypeTableForTesting({}, {});
+        Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable,
+                                              Platform::DataTable::BuiltInKey());
+        Zephral::SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
+                                                         Platform::DataTable::BuiltInKey());
+        Zephral::SymbologyType::SetTypeTable(Zephral::CatalogueTables::TypeTable, Platform::DataTable::BuiltInKey());
         Zephral::Initialize();
         chooser = NewBarcodeWindow::Instance();
         chooser->Show();

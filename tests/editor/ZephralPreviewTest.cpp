@@ -730,13 +730,13 @@ class PreviewPreferencesTest : public ZephralPreviewTest {
 protected:
     void SetUp() override
     {
-        Preferences::SetStoreFactoryForTesting([path = folder.filePath(QStringLiteral("prefs.json"))] {
+        Preferences::SetStoreFactory([path = folder.filePath(QStringLiteral("prefs.json"))] {
             return std::make_shared<Defaults::NSUserDefaults>(
                 std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(path)));
         });
         Preferences::Load();
     }
-    void TearDown() override { Preferences::SetStoreFactoryForTesting(nullptr); }
+    void TearDown() override { Preferences::SetStoreFactory(nullptr); }
     QTemporaryDir folder;
 };
 

@@ -3,6 +3,7 @@
 // row names, pictures for the sidebar's icons, preferences in a temporary file,
 // and palettes for the light and dark appearance.
 
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
 #include "catalogue/SymbologyType.h"
@@ -61,15 +62,16 @@ public:
             Collection("Coupons & DataBar", {"GS1-128"}),
             Collection("Specialty", {"Code 39", "Code 128"}),
         };
-        Zephral::Symbology::SetSymbologyTableForTesting(Platform::DataTable::Pack("[" + records.join(",") + "]", kKey),
-                                                        kKey);
-        Zephral::SymbologyCollection::SetCollectionTableForTesting(
+        Zephral::Symbology::SetSymbologyTable(Platform::DataTable::Pack("[" + records.join(",") + "]", kKey), kKey);
+        Zephral::SymbologyCollection::SetCollectionTable(
             Platform::DataTable::Pack("[" + collections.join(",") + "]", kKey), kKey);
     }
     ~FixtureCatalogue()
     {
-        Zephral::Symbology::SetSymbologyTableForTesting({}, {});
-        Zephral::SymbologyCollection::SetCollectionTableForTesting({}, {});
+        Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable,
+                                              Platform::DataTable::BuiltInKey());
+        Zephral::SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
+                                                         Platform::DataTable::BuiltInKey());
     }
     FixtureCatalogue(const FixtureCatalogue&) = delete;
     FixtureCatalogue& operator=(const FixtureCatalogue&) = delete;
@@ -101,13 +103,13 @@ public:
     TemporaryPreferences()
     {
         const QString file = mFolder.filePath(QStringLiteral("preferences.json"));
-        Preferences::SetStoreFactoryForTesting([file] {
+        Preferences::SetStoreFactory([file] {
             return std::make_shared<Defaults::NSUserDefaults>(
                 std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
         });
         Preferences::Load();
     }
-    ~TemporaryPreferences() { Preferences::SetStoreFactoryForTesting(nullptr); }
+    ~TemporaryPreferences() { Preferences::SetStoreFactory(nullptr); }
     TemporaryPreferences(const TemporaryPreferences&) = delete;
     TemporaryPreferences& operator=(const TemporaryPreferences&) = delete;
 

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         cameras->devices = {{"cam-1", "Front Camera", true, false, false}};
-        BarcodeScannerCapture::ResetForTesting();
+        BarcodeScannerCapture::Shutdown();
         Platform::CameraService::SetCurrent(cameras);
         MainMenu::SetUrlOpener([this](const QUrl& url) { openedAddresses << url.toString(); });
         SymbologyGuideWindow::SetWindowMover([this](QWindow*) {
@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         CloseEveryWindow();
-        BarcodeScannerCapture::ResetForTesting();
+        BarcodeScannerCapture::Shutdown();
         BarcodeScanner::ResetScanHistory();
         Platform::CameraService::SetCurrent(nullptr);
         SymbologyGuideWindow::SetWindowMover({});

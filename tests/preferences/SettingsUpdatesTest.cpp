@@ -87,7 +87,7 @@ TEST_F(SettingsWindowTest, AnUpdateChoiceWritesBothSwitchesChecksFirst)
 TEST_F(SettingsWindowTest, WithoutAStartedUpdaterTheChoiceIsDontCheckAndChangesNothing)
 {
     // The application's updater, never started.
-    Sparkle::ResetForTesting();
+    Sparkle::Cleanup();
     SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
                                        &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
     SettingsWindow* window = OpenSettings();
@@ -153,7 +153,7 @@ QString Encode(const Choices& c)
 
 void InstallApplicationUpdater()
 {
-    Sparkle::ResetForTesting();
+    Sparkle::Cleanup();
     ASSERT_TRUE(Sparkle::Initialize());
     SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
                                        &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
@@ -180,7 +180,7 @@ TEST_F(SettingsWindowTest, EveryChoiceSurvivesARestart)
         // As the application quits.
         Reopen();
         Preferences::Save();
-        Sparkle::ResetForTesting();
+        Sparkle::Cleanup();
 
         QProcess child;
         QProcessEnvironment env = TestSupport::ChildTestEnvironment();
@@ -217,9 +217,9 @@ TEST(SettingsRestart, TheNextRunShowsTheChoices)
     EXPECT_EQ(static_cast<int>(window->CheckerboardPreview()->CheckerboardStyle()), expected[2].toInt());
     EXPECT_EQ(window->GeneralCheckForUpdatesMac()->SelectedIndex(), expected[3].toInt());
     CloseForGood(window);
-    Sparkle::ResetForTesting();
+    Sparkle::Cleanup();
     SettingsWindow::SetUpdateSwitches({});
-    Preferences::SetStoreFactoryForTesting(nullptr);
+    Preferences::SetStoreFactory(nullptr);
 }
 
 } // namespace

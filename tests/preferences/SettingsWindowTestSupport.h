@@ -33,7 +33,7 @@ namespace SettingsTests {
 // Preferences read from and written to one file.
 inline void UsePreferencesFile(const QString& file)
 {
-    Preferences::SetStoreFactoryForTesting([file] {
+    Preferences::SetStoreFactory([file] {
         return std::make_shared<Defaults::NSUserDefaults>(
             std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
     });
@@ -68,7 +68,7 @@ protected:
         CloseForGood(SettingsWindow::Instance());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SettingsWindow::SetUpdateSwitches({});
-        Preferences::SetStoreFactoryForTesting(nullptr);
+        Preferences::SetStoreFactory(nullptr);
     }
 
     QString PreferencesFile() const { return mDir.filePath(QStringLiteral("preferences.json")); }

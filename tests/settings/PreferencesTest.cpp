@@ -33,14 +33,14 @@ protected:
     void TearDown() override
     {
         P::SetSavingHeld(false);
-        P::SetStoreFactoryForTesting(nullptr);
+        P::SetStoreFactory(nullptr);
     }
 
     // A new run of the application: a fresh store object on the same file.
     void StartRun()
     {
         backing = std::make_shared<CountingBacking>(config.StoreFile());
-        P::SetStoreFactoryForTesting([b = backing] {
+        P::SetStoreFactory([b = backing] {
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
         });
     }
@@ -202,7 +202,7 @@ TEST_F(PreferencesTest, AFailedSynchronisationAtLoadSkipsTheImportAndTheDefaults
     Prestore([](NSUserDefaults& s) { s.SetStringValue(QStringLiteral("Kept"), QStringLiteral("yes")); });
     // The store has changes to synchronise at load (a damaged file moved aside
     // would do the same), and the disk refuses them.
-    P::SetStoreFactoryForTesting([b = backing] {
+    P::SetStoreFactory([b = backing] {
         auto store = std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
         store->SetStringValue(QStringLiteral("Pending"), QStringLiteral("change"));
         return store;
@@ -237,7 +237,7 @@ TEST_F(PreferencesTest, VersionHistoryRepair)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        P::SetStoreFactoryForTesting(nullptr); // the last run ends (and saves) first
+        P::SetStoreFactory(nullptr); // the last run ends (and saves) first
         QFile::remove(config.StoreFile());
         Prestore([&](NSUserDefaults& s) {
             s.SetBooleanValue(QStringLiteral("XMLMigration"), c.migrated);
@@ -397,7 +397,7 @@ TEST_F(PreferencesTest, TheLegacyFileIsFoundInEitherFolder)
         EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Origin")),
                   c.imported ? QString::fromLatin1(c.imported) : QString());
         EXPECT_EQ(P::XMLMigration(), c.imported != nullptr);
-        P::SetStoreFactoryForTesting(nullptr);
+        P::SetStoreFactory(nullptr);
     }
 }
 
@@ -552,7 +552,7 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
         }
         EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("When")));
         P::Save();
-        P::SetStoreFactoryForTesting(nullptr);
+        P::SetStoreFactory(nullptr);
     }
 }
 
@@ -622,7 +622,7 @@ TEST_F(PreferencesTest, TheLegacyImportTakesWhatItReadsAndNamesWhatItCannot)
                 EXPECT_LT(FileContent().size(), 100000);
             }
             P::Save();
-            P::SetStoreFactoryForTesting(nullptr);
+            P::SetStoreFactory(nullptr);
         }
         // The file is left as it was found.
         QFile f(file);
@@ -701,9 +701,9 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
         SCOPED_TRACE(c.what);
         TemporaryConfig own;
         // The store is let go (and writes what it holds) while its folder is still there.
-        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
         backing = std::make_shared<CountingBacking>(own.StoreFile());
-        P::SetStoreFactoryForTesting([b = backing] {
+        P::SetStoreFactory([b = backing] {
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
         });
         QDir().mkpath(QFileInfo(own.StoreFile()).absolutePath());
@@ -832,9 +832,9 @@ TEST_F(PreferencesTest, AStorePastItsLimitKeepsWhatFitsAndNamesTheValueItSetsAsi
     for (const qint64 target : {limit - 1, limit, limit + 1, 2 * limit + limit / 2}) {
         SCOPED_TRACE(target);
         TemporaryConfig own;
-        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
         backing = std::make_shared<CountingBacking>(own.StoreFile());
-        P::SetStoreFactoryForTesting([b = backing] {
+        P::SetStoreFactory([b = backing] {
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
         });
         const QByteArray written = content(target - frame);
@@ -977,10 +977,10 @@ TEST_F(PreferencesTest, AStorePastItsLimitByOneLargeValueSetsItAsideAloneUnderEv
         rest.remove(name);
 
         TemporaryConfig local;
-        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
         const auto start = [this, &local] {
             backing = std::make_shared<CountingBacking>(local.StoreFile());
-            P::SetStoreFactoryForTesting([b = backing] {
+            P::SetStoreFactory([b = backing] {
                 return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
             });
         };
@@ -1092,9 +1092,9 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
         const QByteArray written = tree.Json(c.form);
 
         TemporaryConfig own;
-        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
         backing = std::make_shared<CountingBacking>(own.StoreFile());
-        P::SetStoreFactoryForTesting([b = backing] {
+        P::SetStoreFactory([b = backing] {
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
         });
         WriteFile(own.StoreFile(), written);
@@ -1236,10 +1236,10 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
         for (const auto form : {QJsonDocument::Compact, QJsonDocument::Indented}) {
             SCOPED_TRACE(std::string(way.what) + (form == QJsonDocument::Compact ? ", compact" : ", indented"));
             TemporaryConfig own;
-            const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+            const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
             const auto start = [this, &own] {
                 backing = std::make_shared<CountingBacking>(own.StoreFile());
-                P::SetStoreFactoryForTesting([b = backing] {
+                P::SetStoreFactory([b = backing] {
                     return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
                 });
             };
@@ -1305,7 +1305,7 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
 TEST_F(PreferencesTest, StartsThatCannotSaveAStorePastItsLimitKeepOneCopyOfIt)
 {
     TemporaryConfig own;
-    const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+    const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
     const QJsonObject truth{{QStringLiteral("kind"), QStringLiteral("boolean")}, {QStringLiteral("value"), true}};
     const QByteArray written = StoreDocument(StoreOfOthers(200000, truth), QJsonDocument::Compact);
     WriteFile(own.StoreFile(), written);
@@ -1315,7 +1315,7 @@ TEST_F(PreferencesTest, StartsThatCannotSaveAStorePastItsLimitKeepOneCopyOfIt)
         SCOPED_TRACE(refused);
         backing = std::make_shared<CountingBacking>(own.StoreFile());
         backing->refuse = refused;
-        P::SetStoreFactoryForTesting([b = backing] {
+        P::SetStoreFactory([b = backing] {
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
         });
         SettingsTest::LogCapture log;

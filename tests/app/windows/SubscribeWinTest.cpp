@@ -43,19 +43,11 @@ QByteArray PreferencesFile()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Sets the web site and the request's limit for the life of the object.
+// Sets the web site for the life of the object.
 class Site {
 public:
-    explicit Site(const QString& base, std::chrono::milliseconds limit = 0ms)
-    {
-        WebSite::SetBaseAddress(base);
-        Newsletter::SetTimeLimitForTesting(limit);
-    }
-    ~Site()
-    {
-        WebSite::SetBaseAddress({});
-        Newsletter::SetTimeLimitForTesting(0ms);
-    }
+    explicit Site(const QString& base) { WebSite::SetBaseAddress(base); }
+    ~Site() { WebSite::SetBaseAddress({}); }
 };
 
 TEST(Newsletter, TheAddressCheck)
@@ -242,10 +234,11 @@ TEST(Newsletter, RequestsThatFailStallOrAreNotMadeCloseTheWindow)
         if (!c.listening) {
             server.close();
         }
-        Site site(QStringLiteral("%1://127.0.0.1:%2").arg(c.https ? "https" : "http").arg(port), 300ms);
+        Site site(QStringLiteral("%1://127.0.0.1:%2").arg(c.https ? "https" : "http").arg(port));
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride answers(dialogs);
         QPointer<SubscribeWin> window = SubscribeWin::Instance();
+        window->SetRequestTimeLimit(300ms);
         window->Show();
         window->EmailFld()->SetText(QStringLiteral("someone+news@example.com"));
         bool wheelShown = false;
@@ -312,10 +305,11 @@ TEST(Newsletter, WhileTheRequestRunsOnlyAQuitClosesTheWindow)
     AppTest::TemporaryProfile profile;
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    Site site(QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()), 500ms);
+    Site site(QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()));
     for (const bool quitting : {false, true}) {
         SCOPED_TRACE(quitting);
         QPointer<SubscribeWin> window = SubscribeWin::Instance();
+        window->SetRequestTimeLimit(500ms);
         window->Show();
         window->EmailFld()->SetText(QStringLiteral("a@b"));
         bool stayedOpen = false;
@@ -358,7 +352,7 @@ TEST(Newsletter, TheStartUpOfferComesOnceHelpSubscribeEveryTime)
     };
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetStoreFactory({});
         App app;
         app.RegisterMenuHandlers();
         app.WindowProviders().WelcomePrompt = [] { return true; };

@@ -232,15 +232,16 @@ TEST(WhatsNew, TheMinorIconTakesTheNewPictureFromMacOS26On)
                           {"26.0", true}, {"26.0.1", true},   {"26.1", true},  {"27", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        Platform::SystemVersion::SetMacOSForTesting(
-            *c.version ? std::optional(QVersionNumber::fromString(QString::fromLatin1(c.version))) : std::nullopt);
+        const std::optional<QVersionNumber> version =
+            *c.version ? std::optional(QVersionNumber::fromString(QString::fromLatin1(c.version))) : std::nullopt;
+        Platform::SystemVersion::SetMacOSProvider([version] { return version; });
         WhatsNewMinorWindow* window = WhatsNewMinorWindow::Instance();
         window->Show();
         EXPECT_EQ(window->AppIcon()->Backdrop(),
                   c.glass ? ProjectResources::AppIconLiquidGlass128() : ProjectResources::AppIcon128());
         window->Close();
     }
-    Platform::SystemVersion::SetMacOSForTesting(std::nullopt);
+    Platform::SystemVersion::SetMacOSProvider({});
 }
 
 TEST(WhatsNew, TheMajorWindowAfterOpening)

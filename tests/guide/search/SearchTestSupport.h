@@ -2,6 +2,7 @@
 // A catalogue of four symbologies, two collections and two types, small
 // enough that every score of a keyword search is worked out by hand.
 
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
 #include "catalogue/SymbologyType.h"
@@ -36,15 +37,17 @@ public:
  {"name": "Circular", "alternateNames": ["Ringed"], "symbologies": ["Orbit 12", "Ring"]},
  {"name": "Blocky", "alternateNames": ["Boxed"], "symbologies": ["Square"]}
 ])";
-        Zephral::Symbology::SetSymbologyTableForTesting(Platform::DataTable::Pack(symbologies, kKey), kKey);
-        Zephral::SymbologyCollection::SetCollectionTableForTesting(Platform::DataTable::Pack(collections, kKey), kKey);
-        Zephral::SymbologyType::SetTypeTableForTesting(Platform::DataTable::Pack(types, kKey), kKey);
+        Zephral::Symbology::SetSymbologyTable(Platform::DataTable::Pack(symbologies, kKey), kKey);
+        Zephral::SymbologyCollection::SetCollectionTable(Platform::DataTable::Pack(collections, kKey), kKey);
+        Zephral::SymbologyType::SetTypeTable(Platform::DataTable::Pack(types, kKey), kKey);
     }
     ~SearchCatalogue()
     {
-        Zephral::Symbology::SetSymbologyTableForTesting({}, {});
-        Zephral::SymbologyCollection::SetCollectionTableForTesting({}, {});
-        Zephral::SymbologyType::SetTypeTableForTesting({}, {});
+        Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable,
+                                              Platform::DataTable::BuiltInKey());
+        Zephral::SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
+                                                         Platform::DataTable::BuiltInKey());
+        Zephral::SymbologyType::SetTypeTable(Zephral::CatalogueTables::TypeTable, Platform::DataTable::BuiltInKey());
     }
     SearchCatalogue(const SearchCatalogue&) = delete;
     SearchCatalogue& operator=(const SearchCatalogue&) = delete;

@@ -92,7 +92,7 @@ TEST(SymbologySearch, TheQueryIsCutToItsMaximumLength)
 
 TEST(SymbologySearch, QueriesOnTheRealCatalogue)
 {
-    Zephral::Symbology::SetSymbologyTableForTesting({}, {});
+    Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable, Platform::DataTable::BuiltInKey());
     const struct {
         const char* query;
         std::vector<Expected> leading;

@@ -250,7 +250,7 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         const QFileInfo before(path);
         const QByteArray content = RegularFileContent(path);
         auto backing = std::make_shared<Platform::UserDefaultsFile>(config.StoreFile());
-        P::SetStoreFactoryForTesting([backing] {
+        P::SetStoreFactory([backing] {
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing));
         });
         QElapsedTimer timer;
@@ -264,7 +264,7 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         EXPECT_EQ(P::XMLMigration(), !h.beyondTheLimit);
         EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")));
         P::Save();
-        P::SetStoreFactoryForTesting(nullptr);
+        P::SetStoreFactory(nullptr);
 
         // The file is left as it was, and a second start reads it again only
         // when it was beyond the limit.
@@ -274,12 +274,12 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         EXPECT_EQ(RegularFileContent(path), content);
         QFile::remove(path);
         Write(path, Document("<key>a</key><true/>"));
-        P::SetStoreFactoryForTesting([backing] {
+        P::SetStoreFactory([backing] {
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing));
         });
         P::Load();
         EXPECT_EQ(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")), h.beyondTheLimit);
         EXPECT_TRUE(P::XMLMigration());
-        P::SetStoreFactoryForTesting(nullptr);
+        P::SetStoreFactory(nullptr);
     }
 }
