@@ -757,7 +757,7 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TemporaryConfig own;
-        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
+        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
         QMap<QString, Platform::UserDefaultsValue> values;
         values.insert(QStringLiteral("License Agreement 2023"), Platform::UserDefaultsValue::Boolean(true));
         values.insert(ean, Platform::UserDefaultsValue::String(QStringLiteral("JVNF")));
@@ -770,7 +770,7 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE(start);
             backing = std::make_shared<CountingBacking>(own.StoreFile());
-            P::SetStoreFactoryForTesting([b = backing] {
+            P::SetStoreFactory([b = backing] {
                 return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
             });
             P::Load();
