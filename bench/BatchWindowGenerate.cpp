@@ -10,13 +10,13 @@
 // timer makes a round trip to the server every few milliseconds, as a
 // window manager's pings and the server's events do.
 //
-// The rows are serial numbers (twelve digits) for every symbology, or, for
-// the 2-D ones, a short text and its line number, or a text of 1,000
+// The rows are serial numbers (twelve digits; SSCC-18 seventeen) for every
+// symbology, or, for the 2-D ones, a short text and its line number, or a text of 1,000
 // characters with its line number, two in five of them accented: too many
 // bytes for the largest Data Matrix as ASCII, few enough as bytes, so that
 // counting does not tell and the check encodes each row (milliseconds a
-// row); the last row is 1,000 "€", which neither 2-D symbol holds and EAN-13
-// refuses.
+// row); the last row is 1,000 "€", which neither 2-D symbol holds and the
+// linear ones refuse.
 
 #include "TemporaryPreferences.h"
 
@@ -54,7 +54,7 @@
 
 namespace {
 
-enum class Rows { Serials, Text, LongText };
+enum class Rows { Serials, SSCCs, Text, LongText };
 
 // A round trip to the X server, when the application is on one.
 void Sync()
@@ -151,6 +151,8 @@ bool WriteRows(const QString& path, int count, Rows kind)
     for (int line = 1; line < count; ++line) {
         if (kind == Rows::Serials) {
             bytes += "5901234" + QByteArray::number(line).rightJustified(5, '0');
+        } else if (kind == Rows::SSCCs) {
+            bytes += "0061414" + QByteArray::number(line).rightJustified(10, '0');
         } else if (kind == Rows::Text) {
             bytes += "Tessaly " + QByteArray::number(line);
         } else {
@@ -285,14 +287,20 @@ void Register()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     for (const int count : {10000, 100000}) {
-        for (const char* symbology : {"Data Matrix", "QR Code", "EAN-13"}) {
+        for (const char* symbology : {"Data Matrix", "QR Code", "EAN-13", "Code 128", "SSCC-18"}) {
+            const bool linear = QString::fromLatin1(symbology) == u"EAN-13" ||
+                                QString::fromLatin1(symbology) == u"Code 128" ||
+                                QString::fromLatin1(symbology) == u"SSCC-18";
             for (const Rows kind : {Rows::Serials, Rows::Text}) {
-                if (kind == Rows::Text && QString::fromLatin1(symbology) == u"EAN-13") continue;
+                if (kind == Rows::Text && linear) continue;
+                // SSCC-18's rows are serial shipping codes of 17 digits.
+                const Rows rows =
+                    kind == Rows::Serials && QString::fromLatin1(symbology) == u"SSCC-18" ? Rows::SSCCs : kind;
                 const std::string name = std::string("BatchWindowGenerate/") + symbology + "/" +
                                          (kind == Rows::Serials ? "serials/" : "text/") + std::to_string(count);
                 benchmark::RegisterBenchmark(name.c_str(),
-                                             [symbology, count, kind](benchmark::State& state) {
-                                                 ClickGenerate(state, QString::fromLatin1(symbology), count, kind);
+                                             [symbology, count, rows](benchmark::State& state) {
+                                                 ClickGenerate(state, QString::fromLatin1(symbology), count, rows);
                                              })
                     ->UseManualTime()
                     ->Iterations(5)
