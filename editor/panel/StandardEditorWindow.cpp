@@ -2342,6 +2342,9 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
     struct Own {
         QStringList words;
         std::optional<std::optional<QString>> picture;
+        // The refusal, as shown, of the document with a new editor's row in
+        // the row's place (set below, before any row is judged).
+        std::optional<QString> standing;
     };
     auto own = std::make_shared<Own>();
     if (document) {
@@ -2430,7 +2433,8 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
                 picture ? DocumentVerdict::Judged(written, drawn) : DocumentVerdict::Judged(written);
             if (judged) {
                 const QString words = EditorPanel::EditorDocument::AsShown(judged->message);
-                if (own->words.contains(judged->message) && !NamesRowsValue(*written, *judged, values)) {
+                if ((own->words.contains(judged->message) && !NamesRowsValue(*written, *judged, values)) ||
+                    own->standing == words) {
                     throw EditorBatch::DocumentRefused(words);
                 }
                 throw Platform::InvalidArgumentException(words);
@@ -2448,6 +2452,33 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         };
     };
     check.begin = [last] { last->reset(); };
+    // What every row leaves standing whatever its value: the refusal of the
+    // document with the row a new editor holds (SSCC-18's SSCC of zeros) in
+    // the row's place. A row refused in the same words is refused for the
+    // document (the elements' length beside the row's), not for its value.
+    if (document && mDescription.newEncoder && mDescription.emptyValue && mDescription.suggestedFileName) {
+        EditorBatch::Entry standIn;
+        try {
+            if (const std::shared_ptr<BarcodeBase> fresh = mDescription.newEncoder()) {
+                mDescription.emptyValue(*fresh);
+                standIn.Barcode = mDescription.suggestedFileName(*fresh);
+            }
+        } catch (const std::exception&) {
+            standIn.Barcode.clear();
+        }
+        if (!standIn.Barcode.isEmpty()) {
+            try {
+                if (const EditorBatch::RowJudgement judge = check.prepare(standIn)) judge();
+            } catch (const EditorBatch::DocumentRefused&) {
+                // Told as the document's already.
+            } catch (const Platform::InvalidArgumentException& refused) {
+                own->standing = refused.Message();
+            } catch (const std::exception&) {
+                // No words to match a row's.
+            }
+            last->reset();
+        }
+    }
     return check;
 }
 
