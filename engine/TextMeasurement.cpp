@@ -20,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -117,11 +118,16 @@ Cache& CacheOf(CacheIndex index)
     return *Module().Caches[index];
 }
 
+// Counted up whenever a cache is let go of, so that the copies threads keep
+// of the measurements that need no text (ThreadsOwn) go with it.
+std::atomic<std::uint64_t> gCachesLetGo{0};
+
 void Store(CacheIndex index, const Key& key, double value)
 {
     Cache& cache = CacheOf(index);
     if (std::int64_t(cache.size()) >= Module().Limit) {
         cache.clear();
+        ++gCachesLetGo;
     }
     cache.insert(key, value);
 }
@@ -440,6 +446,29 @@ double Cached(CacheIndex index, const Key& key, Measure measure)
     return value;
 }
 
+// The measurements of a face that need no text, as this thread last read
+// them from the module's caches: asked for every text drawn, they are then
+// answered without the module's lock.
+template <typename Measure>
+double ThreadsOwn(CacheIndex index, const Key& key, Measure measure)
+{
+    struct Own {
+        std::uint64_t letGo = std::numeric_limits<std::uint64_t>::max();
+        QHash<Key, double> values[CacheCount];
+    };
+    static thread_local Own own;
+    const std::uint64_t letGo = gCachesLetGo;
+    if (own.letGo != letGo) {
+        for (auto& values : own.values) values.clear();
+        own.letGo = letGo;
+    }
+    const auto it = own.values[index].constFind(key);
+    if (it != own.values[index].constEnd()) return *it;
+    const double value = measure();
+    if (gCachesLetGo == letGo) own.values[index].insert(key, value);
+    return value;
+}
+
 } // namespace
 
 void Initialize()
@@ -469,6 +498,7 @@ void SetCacheLimit(std::int64_t entries)
     for (auto& cache : Module().Caches) {
         cache->clear();
     }
+    ++gCachesLetGo;
     Module().Drawings.clear();
 }
 
@@ -481,6 +511,7 @@ void SetGlyphByGlyphDrawing(bool on)
     for (auto& cache : Module().Caches) {
         if (cache) cache->clear();
     }
+    ++gCachesLetGo;
 }
 
 std::int64_t GlyphByGlyphDrawings()
@@ -523,36 +554,41 @@ double StringWidthAsMeasurement(const QString& written, const ZephralFont::Ptr& 
 
 double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
-    const Locked lock(ModuleLock());
-    Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
     const Key key = KeyOf({}, *font, size, dpi);
-    return Cached(TextAscentAsMeasurementDict, key, [&] {
-        double value = ToMillimetres(Metrics(FontAscent, *font, PixelSize(size, dpi)).Ascent(), dpi);
-        // Some OCR-A faces report an ascent that their capitals reach: ink at the
-        // very top of the line box gives them more room.
-        const QString postScriptName = font->PostScriptName();
-        if (ExactlyEqual(postScriptName, "OCRA") || ExactlyEqual(postScriptName, "OCRA-Alternate")) {
-            if (TextPaddingMeasurement(QStringLiteral("ISBN"), font, 12, PaddingSides::Top, 600) == 0) {
-                value *= 1.1;
+    return ThreadsOwn(TextAscentAsMeasurementDict, key, [&] {
+        const Locked lock(ModuleLock());
+        Initialize();
+        return Cached(TextAscentAsMeasurementDict, key, [&] {
+            double value = ToMillimetres(Metrics(FontAscent, *font, PixelSize(size, dpi)).Ascent(), dpi);
+            // Some OCR-A faces report an ascent that their capitals reach: ink at the
+            // very top of the line box gives them more room.
+            const QString postScriptName = font->PostScriptName();
+            if (ExactlyEqual(postScriptName, "OCRA") || ExactlyEqual(postScriptName, "OCRA-Alternate")) {
+                if (TextPaddingMeasurement(QStringLiteral("ISBN"), font, 12, PaddingSides::Top, 600) == 0) {
+                    value *= 1.1;
+                }
             }
-        }
-        return value;
+            return value;
+        });
     });
 }
 
 double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
-    const Locked lock(ModuleLock());
-    Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
     const Key key = KeyOf({}, *font, size, dpi);
-    return Cached(TextHeightAsMeasurementDict, key,
-                  [&] { return ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi); });
+    return ThreadsOwn(TextHeightAsMeasurementDict, key, [&] {
+        const Locked lock(ModuleLock());
+        Initialize();
+        return Cached(TextHeightAsMeasurementDict, key, [&] {
+            return ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi);
+        });
+    });
 }
 
 double TextAscentMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
