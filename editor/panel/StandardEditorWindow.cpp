@@ -35,6 +35,7 @@
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
 #include "symbologies/common/ElementStringSettings.h"
+#include "symbologies/common/LinearText.h"
 
 #include <QApplication>
 #include <QHash>
@@ -2420,17 +2421,33 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
             // Any failure refuses the row.
             auto refuse = qScopeGuard([&] { *refused = true; });
             const std::shared_ptr<BarcodeSettings> written = BatchRowFile::Written(run->ThisThreads(), row, filled);
+            // Whether the symbol draws does not hang on its text's ink; the
+            // picture's size does, but only near the writers' limit: the
+            // text's ink is measured when the picture is past it with the
+            // text's whole line, or when text objects placed on the symbol
+            // move with its height.
+            std::optional<LinearText::InkBound> bound(std::in_place);
             // The picture's size asked of the layer the judgement draws.
             std::optional<QString> pictureFault;
-            const auto drawn = [&pictureFault](ArtisticLayer& layer) {
-                try {
-                    pictureFault = BarcodeOutput::PictureFault(layer);
-                } catch (const Platform::RuntimeException& error) {
-                    pictureFault = error.Message();
+            const auto drawn = [&pictureFault, &bound](ArtisticLayer& layer) {
+                const auto fault = [&layer]() -> std::optional<QString> {
+                    try {
+                        return BarcodeOutput::PictureFault(layer);
+                    } catch (const Platform::RuntimeException& error) {
+                        return error.Message();
+                    }
+                };
+                pictureFault = fault();
+                const auto& objects = layer.TextObjects();
+                if (bound->Taken() &&
+                    (pictureFault || std::any_of(objects.begin(), objects.end(), [](const auto& o) { return o; }))) {
+                    bound.reset();
+                    pictureFault = fault();
                 }
             };
             const std::optional<DocumentVerdict::Judgement> judged =
                 picture ? DocumentVerdict::Judged(written, drawn) : DocumentVerdict::Judged(written);
+            bound.reset();
             if (judged) {
                 const QString words = EditorPanel::EditorDocument::AsShown(judged->message);
                 if ((own->words.contains(judged->message) && !NamesRowsValue(*written, *judged, values)) ||
