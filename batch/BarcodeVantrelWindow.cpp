@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScopeGuard>
 
@@ -105,6 +106,66 @@ std::shared_ptr<Picture> HeaderPicture()
     painter.drawImage(0, 0, image);
     return picture;
 }
+
+// Held over the window while Generate checks its rows: the user's input to
+// any of its controls but Cancel is dropped, so that nothing edits the list
+// under the check, and Escape presses Cancel; closing the window and the
+// input of other windows (a dialog the check shows) go through.
+class CheckInputHold : public QObject {
+public:
+    CheckInputHold(QWidget& window, DesktopButton& cancel) : mWindow(window), mCancel(cancel)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~CheckInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+    CheckInputHold(const CheckInputHold&) = delete;
+    CheckInputHold& operator=(const CheckInputHold&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!IsInput(event->type())) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != &mWindow) return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            mCancel.Press();
+            return true;
+        }
+        const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                           event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
+        return !(mouse && (widget == &mCancel || mCancel.isAncestorOf(widget)));
+    }
+
+private:
+    static bool IsInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease: return true;
+        default: return false;
+        }
+    }
+
+    QWidget& mWindow;
+    DesktopButton& mCancel;
+};
 
 void Tell(const QString& text, QWidget* parent)
 {
@@ -502,10 +563,11 @@ bool BarcodeVantrelWindow::ReadValues()
     // Each row checked as it is read, with its merge fields: the cells its
     // text objects print are judged too. A long check lets the event loop
     // turn between rows, a frame's time apart, so that the window keeps
-    // drawing and answering the window system; what the user types or
-    // clicks meanwhile waits until the check is over. Timers and queued
-    // calls do run then: one that edits the list or closes the window ends
-    // the check with nothing generated, and one that opens a message box
+    // drawing and answering: Cancel, Escape or closing the window ends the
+    // check with nothing generated, and what else the user types or clicks
+    // in the window is dropped (CheckInputHold). Timers and queued calls
+    // run then too: one that edits the list or closes the window ends the
+    // check with nothing generated, and one that opens a message box
     // finds Generate and the list's commands refused until Generate is over
     // (mChecking).
     mCheckedRevision = mListRevision;
@@ -626,7 +688,9 @@ bool BarcodeVantrelWindow::RowRuled(const EditorBatch::JudgedRowCheck& judged, c
 
 bool BarcodeVantrelWindow::TurnDuringCheck()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The user's input is taken: Cancel, Escape and closing the window end
+    // the check; what would edit the list is held back (CheckInputHold).
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (mCheckedShown && !isVisible()) {
         EndJudging();
         return false;
@@ -743,6 +807,7 @@ void BarcodeVantrelWindow::Generate()
     try {
         // The cell being typed in counts as the user sees it.
         List()->CloseCellEditor();
+        const CheckInputHold held(*this, *CancelButton());
         const auto judged = qScopeGuard([this] { EndJudging(); });
         if (!CheckState()) {
             Values.clear();
@@ -753,10 +818,10 @@ void BarcodeVantrelWindow::Generate()
         mOutputFormat = FormatMenu()->SelectedRowText();
         mNamingScheme = NamingSchemeMenu()->SelectedRowText();
         const bool taken = Values.empty() || !Accept || Accept();
-        // Every row judged before the list is handed on, whether or not a
-        // folder was chosen: a refused row is told, the list left open.
-        // Not taken (no folder chosen): the user goes on from the list as it is.
-        if (!CheckRest() || !RowsJudged(Values.size()) || !taken) {
+        // Every row judged before the list is handed on: a refused row is
+        // told, the list left open. Not taken (no folder chosen): the check
+        // ends there, and the user goes on from the list as it is.
+        if (!taken || !CheckRest() || !RowsJudged(Values.size())) {
             Values.clear();
             mOutputFormat.clear();
             mNamingScheme.clear();

@@ -123,9 +123,10 @@ private:
     void TellDocumentRefused(const QString& reason);
     // Values from the list's rows, each with its line, each checked by
     // CheckRow as it is read; false, with Values empty, at the first it
-    // fails. Every CheckSliceMs of checking the event loop turns, user input
-    // held back; a list edited meanwhile (by a timer or a queued call) gives
-    // false after saying so, a window closed meanwhile false alone. A check
+    // fails. Every CheckSliceMs of checking the event loop turns, the user's
+    // input taken but for what would edit the list; a list edited meanwhile
+    // (by a timer or a queued call) gives false after saying so, a window
+    // closed meanwhile (Cancel, Escape) false alone. A check
     // that sets the tool's judgement apart (EditorBatch::JudgedRowCheck) has
     // its rules asked here of every row, and the first JudgedBeforeFolder
     // rows prepared for their judgement (CheckRest prepares the others), each

@@ -44,6 +44,7 @@ void RowJudging::Add(std::size_t row, EditorBatch::RowJudgement judgement)
 
 void RowJudging::Flush()
 {
+    LetGoOfFinished();
     if (!mPending) return;
     std::shared_ptr<Job> job = std::move(mPending);
     mPending.reset();
@@ -74,8 +75,6 @@ void RowJudging::Run(const std::shared_ptr<Job>& job, std::size_t index)
             // Refused without words: the run would fail at this row too.
             refused = QString();
         }
-        // Its settings let go of here, not when the list is done.
-        judgement = nullptr;
         if (refused) {
             const std::lock_guard lock(mMutex);
             if (!mRefusal || row < mRefusal->row) {
@@ -89,8 +88,21 @@ void RowJudging::Run(const std::shared_ptr<Job>& job, std::size_t index)
         const std::lock_guard lock(mMutex);
         mDone[index] = 1;
         while (mDonePrefix < mDone.size() && mDone[mDonePrefix]) ++mDonePrefix;
+        mFinished.push_back(job);
     }
     mJudged.notify_all();
+}
+
+void RowJudging::LetGoOfFinished()
+{
+    std::vector<std::shared_ptr<Job>> finished;
+    {
+        const std::lock_guard lock(mMutex);
+        finished.swap(mFinished);
+    }
+    // The judgements, made on this thread, go on it: freed on the judging
+    // threads, each would wait on this thread's allocator.
+    finished.clear();
 }
 
 bool RowJudging::JudgedBefore(std::size_t end) const

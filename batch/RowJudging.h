@@ -55,6 +55,8 @@ private:
         std::vector<std::pair<std::size_t, EditorBatch::RowJudgement>> rows;
     };
     void Run(const std::shared_ptr<Job>& job, std::size_t index);
+    // Main thread. Lets go of the jobs judged, their rows' settings with them.
+    void LetGoOfFinished();
     bool JudgedBefore(std::size_t end) const; // mMutex held
 
     QThreadPool mPool;
@@ -68,6 +70,8 @@ private:
     std::vector<char> mDone;          // whether each queued job is done
     std::size_t mDonePrefix = 0;      // the jobs done from the first on
     std::optional<Refusal> mRefusal;
+    // The jobs judged, let go of on the main thread (LetGoOfFinished).
+    std::vector<std::shared_ptr<Job>> mFinished;
 };
 
 } // namespace BarcodeVantrel

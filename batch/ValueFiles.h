@@ -24,7 +24,9 @@ struct Limits {
     // The most rows a list holds and the header line naming its columns.
     qsizetype lines = MaximumListRows + 1;
     qsizetype fields = 256;
-    qsizetype cellCharacters = 1000;
+    // The most characters any editor's value holds (QR Code's 7,089
+    // digits): a longer value is refused by its editor, at its line.
+    qsizetype cellCharacters = 7089;
     // Cells of all the lines together: what the list can show at once.
     qsizetype cells = 500000;
 };

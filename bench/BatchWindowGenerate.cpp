@@ -10,13 +10,13 @@
 // timer makes a round trip to the server every few milliseconds, as a
 // window manager's pings and the server's events do.
 //
-// The rows are serial numbers (twelve digits) for every symbology, or, for
-// the 2-D ones, a short text and its line number, or a text of 1,000
+// The rows are serial numbers (twelve digits; SSCC-18 seventeen) for every
+// symbology, or, for the 2-D ones, a short text and its line number, or a text of 1,000
 // characters with its line number, two in five of them accented: too many
 // bytes for the largest Data Matrix as ASCII, few enough as bytes, so that
 // counting does not tell and the check encodes each row (milliseconds a
-// row); the last row is 1,000 "€", which neither 2-D symbol holds and EAN-13
-// refuses.
+// row); the last row is 1,000 "€", which neither 2-D symbol holds and the
+// linear ones refuse.
 
 #include "TemporaryPreferences.h"
 
@@ -49,12 +49,13 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace {
 
-enum class Rows { Serials, Text, LongText };
+enum class Rows { Serials, SSCCs, Text, LongText };
 
 // A round trip to the X server, when the application is on one.
 void Sync()
@@ -65,6 +66,50 @@ void Sync()
         xcb_connection_t* connection = x11->connection();
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
+#endif
+}
+
+// An Escape key pressed and let go in the window, as the X server delivers
+// a key; false where the application is on no X server.
+bool SendEscape(QWidget* window)
+{
+#if TESSALY_BENCH_XCB
+    if (QGuiApplication::platformName() != u"xcb") return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return false;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_keycode_t first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, first, std::uint8_t(count)), nullptr);
+    if (!mapping) return false;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+    xcb_keycode_t escape = 0;
+    for (int k = 0; k < count && !escape; ++k) {
+        for (int i = 0; i < mapping->keysyms_per_keycode; ++i) {
+            if (keysyms[k * mapping->keysyms_per_keycode + i] == 0xff1b) escape = xcb_keycode_t(first + k);
+        }
+    }
+    std::free(mapping);
+    if (!escape) return false;
+    const xcb_window_t target = xcb_window_t(window->winId());
+    for (const std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)}) {
+        xcb_key_press_event_t event{};
+        event.response_type = type;
+        event.detail = escape;
+        event.time = XCB_CURRENT_TIME;
+        event.root = xcb_setup_roots_iterator(setup).data->root;
+        event.event = target;
+        event.same_screen = 1;
+        xcb_send_event(connection, false, target, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(connection);
+    return true;
+#else
+    (void)window;
+    return false;
 #endif
 }
 
@@ -151,6 +196,8 @@ bool WriteRows(const QString& path, int count, Rows kind)
     for (int line = 1; line < count; ++line) {
         if (kind == Rows::Serials) {
             bytes += "5901234" + QByteArray::number(line).rightJustified(5, '0');
+        } else if (kind == Rows::SSCCs) {
+            bytes += "0061414" + QByteArray::number(line).rightJustified(10, '0');
         } else if (kind == Rows::Text) {
             bytes += "Tessaly " + QByteArray::number(line);
         } else {
@@ -275,6 +322,83 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Escape pressed in the value list 300 ms into Generate's check of a long
+// list (the folder prompt and question answered), as the X server delivers
+// it: timed from the key to the window's close, which ends the check.
+// refusal_told is 1 where the check ran on to the last row's refusal first.
+void EscapeDuringCheck(benchmark::State& state, const QString& symbology, int count, Rows kind)
+{
+    const EditorPanel::EditorRecord* record = nullptr;
+    for (const EditorPanel::EditorRecord& candidate : Editors::EditorRecords()) {
+        if (candidate.description.catalogueName == symbology) record = &candidate;
+    }
+    if (!record) {
+        state.SkipWithError("no such editor");
+        return;
+    }
+    TemporaryPreferences preferences;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("values.txt"));
+    if (!WriteRows(path, count, kind)) {
+        state.SkipWithError("the value file was not written");
+        return;
+    }
+    Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+    BarcodeVantrel::InstallWorkerFactory();
+    Turns turns;
+    auto dialogs = std::make_shared<AnsweredDialogs>(path, turns);
+    Platform::DialogsOverride inUse(dialogs);
+    Zephral::EditorRequest request;
+    request.LoadFromPrefs = false;
+    QPointer<SymbologyEditorWindow> editor = dynamic_cast<SymbologyEditorWindow*>(record->make(request));
+    if (!editor) {
+        state.SkipWithError("no editor window");
+        return;
+    }
+    editor->Show();
+    TurnUntil(turns, [&] { return editor->isVisible(); });
+    QString fault;
+    qint64 answered = -1;
+    bool told = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<BarcodeVantrelWindow> window = OpenValueList();
+        if (!window) {
+            fault = QStringLiteral("no value list");
+            return;
+        }
+        window->ImportButton()->Press();
+        window->FormatMenu()->SelectRowWithText(QStringLiteral("PNG"));
+        TurnUntil(turns, [&] { return turns.TurnsSinceStart() > 20; });
+        dialogs->messages.clear();
+        qint64 sent = -1;
+        QTimer::singleShot(300, [&] {
+            if (SendEscape(window)) sent = turns.Now();
+        });
+        PostClick(window->GenerateButton());
+        if (!TurnUntil(turns, [&] { return sent >= 0 && (!window || !window->isVisible()); })) {
+            fault = sent < 0 ? QStringLiteral("no X server to send the key") : QStringLiteral("never closed");
+            if (window) window->CancelButton()->Press();
+            return;
+        }
+        answered = turns.Now() - sent;
+        told = std::any_of(dialogs->messages.begin(), dialogs->messages.end(),
+                           [](const QString& message) { return message.contains(u" cannot be generated."); });
+    });
+    editor->VantrelStart();
+    for (auto _ : state) {
+        if (!fault.isEmpty()) break;
+        state.SetIterationTime(double(std::max<qint64>(answered, 0)) / 1e9);
+    }
+    if (!fault.isEmpty()) {
+        static std::string text;
+        text = fault.toStdString();
+        state.SkipWithError(text.c_str());
+    }
+    state.counters["refusal_told"] = told ? 1 : 0;
+    if (editor) editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void Register()
 {
     // Rows of 1,000 characters: a few hundred take the check seconds.
@@ -284,15 +408,31 @@ void Register()
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
+    for (const char* symbology : {"EAN-13", "Code 128", "SSCC-18"}) {
+        const Rows rows = QString::fromLatin1(symbology) == u"SSCC-18" ? Rows::SSCCs : Rows::Serials;
+        benchmark::RegisterBenchmark((std::string("BatchWindowGenerate/") + symbology + "/escape/100000").c_str(),
+                                     [symbology, rows](benchmark::State& state) {
+                                         EscapeDuringCheck(state, QString::fromLatin1(symbology), 100000, rows);
+                                     })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     for (const int count : {10000, 100000}) {
-        for (const char* symbology : {"Data Matrix", "QR Code", "EAN-13"}) {
+        for (const char* symbology : {"Data Matrix", "QR Code", "EAN-13", "Code 128", "SSCC-18"}) {
+            const bool linear = QString::fromLatin1(symbology) == u"EAN-13" ||
+                                QString::fromLatin1(symbology) == u"Code 128" ||
+                                QString::fromLatin1(symbology) == u"SSCC-18";
             for (const Rows kind : {Rows::Serials, Rows::Text}) {
-                if (kind == Rows::Text && QString::fromLatin1(symbology) == u"EAN-13") continue;
+                if (kind == Rows::Text && linear) continue;
+                // SSCC-18's rows are serial shipping codes of 17 digits.
+                const Rows rows =
+                    kind == Rows::Serials && QString::fromLatin1(symbology) == u"SSCC-18" ? Rows::SSCCs : kind;
                 const std::string name = std::string("BatchWindowGenerate/") + symbology + "/" +
                                          (kind == Rows::Serials ? "serials/" : "text/") + std::to_string(count);
                 benchmark::RegisterBenchmark(name.c_str(),
-                                             [symbology, count, kind](benchmark::State& state) {
-                                                 ClickGenerate(state, QString::fromLatin1(symbology), count, kind);
+                                             [symbology, count, rows](benchmark::State& state) {
+                                                 ClickGenerate(state, QString::fromLatin1(symbology), count, rows);
                                              })
                     ->UseManualTime()
                     ->Iterations(5)

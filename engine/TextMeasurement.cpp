@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -19,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -88,6 +90,9 @@ struct State {
     // Ink drawings by text, face, size and resolution: the ascent, height and
     // padding of one text share one drawing.
     QHash<Key, Ink> Drawings;
+    // Counted up whenever the drawings are let go of for a new rule, so that
+    // one drawn under the old rule is not kept.
+    std::uint64_t DrawingRule = 0;
     std::int64_t Limit = 100000;
     std::int64_t Measurements = 0;
 };
@@ -113,11 +118,16 @@ Cache& CacheOf(CacheIndex index)
     return *Module().Caches[index];
 }
 
+// Counted up whenever a cache is let go of, so that the copies threads keep
+// of the measurements that need no text (ThreadsOwn) go with it.
+std::atomic<std::uint64_t> gCachesLetGo{0};
+
 void Store(CacheIndex index, const Key& key, double value)
 {
     Cache& cache = CacheOf(index);
     if (std::int64_t(cache.size()) >= Module().Limit) {
         cache.clear();
+        ++gCachesLetGo;
     }
     cache.insert(key, value);
 }
@@ -354,19 +364,40 @@ Ink InkOf(const InkPicture& drawn)
     return ink;
 }
 
-// The ink of t, drawn once for every measurement that reads it.
-const Ink& InkFor(Operation operation, const QString& t, const ZephralFont& font, double size, std::int64_t dpi)
+// What measure() gives, measured with the module's lock let go of (held once by
+// the caller), so that threads measuring other texts measure at once; a
+// caller holding it more than once measures under it. The operation's
+// measuring picture is made first, while locked, and read alike by every thread.
+template <typename Measure>
+auto Unlocked(std::unique_lock<std::recursive_mutex>& lock, Operation operation, Measure measure)
 {
-    QHash<Key, Ink>& drawings = Module().Drawings;
+    Context(operation);
+    lock.unlock();
+    const auto relock = qScopeGuard([&] { lock.lock(); });
+    return measure();
+}
+
+// The ink of t, drawn once for every measurement that reads it.
+Ink InkFor(Operation operation, const QString& t, const ZephralFont& font, double size, std::int64_t dpi,
+           std::unique_lock<std::recursive_mutex>& lock)
+{
     const Key key = KeyOf(t, font, size, dpi);
-    const auto it = drawings.constFind(key);
-    if (it != drawings.constEnd()) {
-        return *it;
+    {
+        const QHash<Key, Ink>& drawings = Module().Drawings;
+        const auto it = drawings.constFind(key);
+        if (it != drawings.constEnd()) {
+            return *it;
+        }
     }
+    const std::uint64_t rule = Module().DrawingRule;
+    const Ink ink = Unlocked(lock, operation, [&] { return InkOf(DrawInk(operation, t, font, size, dpi)); });
+    if (Module().DrawingRule != rule) return ink;
+    QHash<Key, Ink>& drawings = Module().Drawings;
     if (std::int64_t(drawings.size()) >= Module().Limit) {
         drawings.clear();
     }
-    return *drawings.insert(key, InkOf(DrawInk(operation, t, font, size, dpi)));
+    drawings.insert(key, ink);
+    return ink;
 }
 
 bool IsWhiteRow(const QImage& picture, int y)
@@ -415,6 +446,29 @@ double Cached(CacheIndex index, const Key& key, Measure measure)
     return value;
 }
 
+// The measurements of a face that need no text, as this thread last read
+// them from the module's caches: asked for every text drawn, they are then
+// answered without the module's lock.
+template <typename Measure>
+double ThreadsOwn(CacheIndex index, const Key& key, Measure measure)
+{
+    struct Own {
+        std::uint64_t letGo = std::numeric_limits<std::uint64_t>::max();
+        QHash<Key, double> values[CacheCount];
+    };
+    static thread_local Own own;
+    const std::uint64_t letGo = gCachesLetGo;
+    if (own.letGo != letGo) {
+        for (auto& values : own.values) values.clear();
+        own.letGo = letGo;
+    }
+    const auto it = own.values[index].constFind(key);
+    if (it != own.values[index].constEnd()) return *it;
+    const double value = measure();
+    if (gCachesLetGo == letGo) own.values[index].insert(key, value);
+    return value;
+}
+
 } // namespace
 
 void Initialize()
@@ -444,6 +498,7 @@ void SetCacheLimit(std::int64_t entries)
     for (auto& cache : Module().Caches) {
         cache->clear();
     }
+    ++gCachesLetGo;
     Module().Drawings.clear();
 }
 
@@ -452,9 +507,11 @@ void SetGlyphByGlyphDrawing(bool on)
     const Locked lock(ModuleLock());
     gGlyphByGlyph = on;
     Module().Drawings.clear();
+    ++Module().DrawingRule;
     for (auto& cache : Module().Caches) {
         if (cache) cache->clear();
     }
+    ++gCachesLetGo;
 }
 
 std::int64_t GlyphByGlyphDrawings()
@@ -482,61 +539,69 @@ QString DrawnText(const QString& text)
 double StringWidthAsMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    const Locked lock(ModuleLock());
+    std::unique_lock lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return Cached(StringWidthAsMeasurementDict, key,
-                  [&] { return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi); });
+    return Cached(StringWidthAsMeasurementDict, key, [&] {
+        return Unlocked(lock, StringWidth, [&] {
+            return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
+        });
+    });
 }
 
 double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
-    const Locked lock(ModuleLock());
-    Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
     const Key key = KeyOf({}, *font, size, dpi);
-    return Cached(TextAscentAsMeasurementDict, key, [&] {
-        double value = ToMillimetres(Metrics(FontAscent, *font, PixelSize(size, dpi)).Ascent(), dpi);
-        // Some OCR-A faces report an ascent that their capitals reach: ink at the
-        // very top of the line box gives them more room.
-        const QString postScriptName = font->PostScriptName();
-        if (ExactlyEqual(postScriptName, "OCRA") || ExactlyEqual(postScriptName, "OCRA-Alternate")) {
-            if (TextPaddingMeasurement(QStringLiteral("ISBN"), font, 12, PaddingSides::Top, 600) == 0) {
-                value *= 1.1;
+    return ThreadsOwn(TextAscentAsMeasurementDict, key, [&] {
+        const Locked lock(ModuleLock());
+        Initialize();
+        return Cached(TextAscentAsMeasurementDict, key, [&] {
+            double value = ToMillimetres(Metrics(FontAscent, *font, PixelSize(size, dpi)).Ascent(), dpi);
+            // Some OCR-A faces report an ascent that their capitals reach: ink at the
+            // very top of the line box gives them more room.
+            const QString postScriptName = font->PostScriptName();
+            if (ExactlyEqual(postScriptName, "OCRA") || ExactlyEqual(postScriptName, "OCRA-Alternate")) {
+                if (TextPaddingMeasurement(QStringLiteral("ISBN"), font, 12, PaddingSides::Top, 600) == 0) {
+                    value *= 1.1;
+                }
             }
-        }
-        return value;
+            return value;
+        });
     });
 }
 
 double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
-    const Locked lock(ModuleLock());
-    Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
     const Key key = KeyOf({}, *font, size, dpi);
-    return Cached(TextHeightAsMeasurementDict, key,
-                  [&] { return ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi); });
+    return ThreadsOwn(TextHeightAsMeasurementDict, key, [&] {
+        const Locked lock(ModuleLock());
+        Initialize();
+        return Cached(TextHeightAsMeasurementDict, key, [&] {
+            return ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi);
+        });
+    });
 }
 
 double TextAscentMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    const Locked lock(ModuleLock());
+    std::unique_lock lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
     return Cached(TextAscentMeasurementDict, key, [&] {
-        const Ink& ink = InkFor(InkAscent, text, *font, size, dpi);
+        const Ink ink = InkFor(InkAscent, text, *font, size, dpi, lock);
         const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
         return ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
     });
@@ -545,14 +610,14 @@ double TextAscentMeasurement(const QString& written, const ZephralFont::Ptr& fon
 double TextHeightMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    const Locked lock(ModuleLock());
+    std::unique_lock lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
     return Cached(TextHeightMeasurementDict, key, [&] {
-        const Ink& ink = InkFor(InkHeight, text, *font, size, dpi);
+        const Ink ink = InkFor(InkHeight, text, *font, size, dpi, lock);
         const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
         const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
         return ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
@@ -563,7 +628,7 @@ double TextPaddingMeasurement(const QString& written, const ZephralFont::Ptr& fo
                               std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    const Locked lock(ModuleLock());
+    std::unique_lock lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
@@ -576,7 +641,7 @@ double TextPaddingMeasurement(const QString& written, const ZephralFont::Ptr& fo
         } else if (side == PaddingSides::Right) {
             drawn = text.right(1);
         }
-        const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi).Padding[int(side)];
+        const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi, lock).Padding[int(side)];
         return ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
     });
 }

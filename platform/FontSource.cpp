@@ -352,21 +352,38 @@ void RegisterFaceBytes(const QString& family, const QString& style, const QByteA
 
 QByteArray FaceBytes(const QString& family, const QString& style)
 {
-    const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    auto it = FaceBytesTable().find(FaceKey(family, style));
-    // A face registered from memory under its family alone.
-    if (it == FaceBytesTable().end()) it = FaceBytesTable().find(FaceKey(family, QString()));
-    if (it == FaceBytesTable().end()) return {};
-    // A file is read again once it has been replaced or written over.
-    if (!it->path.isEmpty()) {
-        const FileStamp stamp = StampOf(it->path);
-        if (!it->bytes || !(stamp == it->stamp)) {
-            QFile file(it->path);
-            it->bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            it->stamp = stamp;
+    // The file's stamp is read and the file read again outside the lock, so
+    // that threads drawing text at once do not wait on each other's calls.
+    QString key = FaceKey(family, style);
+    QString path;
+    std::optional<QByteArray> bytes;
+    FileStamp stamp;
+    {
+        const std::lock_guard<std::mutex> locked(FaceBytesLock());
+        auto it = FaceBytesTable().constFind(key);
+        // A face registered from memory under its family alone.
+        if (it == FaceBytesTable().constEnd()) {
+            key = FaceKey(family, QString());
+            it = FaceBytesTable().constFind(key);
         }
+        if (it == FaceBytesTable().constEnd()) return {};
+        if (it->path.isEmpty()) return it->bytes.value_or(QByteArray());
+        path = it->path;
+        bytes = it->bytes;
+        stamp = it->stamp;
     }
-    return *it->bytes;
+    // A file is read again once it has been replaced or written over.
+    const FileStamp now = StampOf(path);
+    if (bytes && now == stamp) return *bytes;
+    QFile file(path);
+    const QByteArray read = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::lock_guard<std::mutex> locked(FaceBytesLock());
+    const auto it = FaceBytesTable().find(key);
+    if (it != FaceBytesTable().end() && it->path == path) {
+        it->bytes = read;
+        it->stamp = now;
+    }
+    return read;
 }
 
 QFont FontForFaceName(const QString& name)

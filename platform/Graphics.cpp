@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace Platform {
@@ -340,6 +342,23 @@ struct KeptOutlineFace {
     double pixels;
     QByteArray bytes; // held, so that the same data means the same bytes
     QRawFont face;
+    // The outlines read from the face so far, by glyph.
+    std::shared_ptr<QHash<quint32, QPainterPath>> paths = std::make_shared<QHash<quint32, QPainterPath>>();
+};
+
+// A face to read outlines from, with the outlines its thread read of it
+// before (none where it is not kept).
+struct OutlineSource {
+    QRawFont face;
+    std::shared_ptr<QHash<quint32, QPainterPath>> paths;
+
+    QPainterPath PathForGlyph(quint32 glyph) const
+    {
+        if (!paths) return face.pathForGlyph(glyph);
+        const auto it = paths->constFind(glyph);
+        if (it != paths->constEnd()) return *it;
+        return *paths->insert(glyph, face.pathForGlyph(glyph));
+    }
 };
 
 class ThreadOutlineFaces {
@@ -388,7 +407,7 @@ public:
         return &faces;
     }
 
-    QRawFont Face(const QFont& font, const QByteArray& bytes, double pixels)
+    OutlineSource Face(const QFont& font, const QByteArray& bytes, double pixels)
     {
         constexpr std::size_t kKept = 16;
         const QString fontKey = font.key();
@@ -397,12 +416,12 @@ public:
         });
         if (it != mFaces.end()) {
             std::rotate(mFaces.begin(), it, std::next(it));
-            return mFaces.front().face;
+            return {mFaces.front().face, mFaces.front().paths};
         }
         QRawFont face = LoadOutlineFace(font, bytes, pixels);
         mFaces.push_front({fontKey, pixels, bytes, face});
         if (mFaces.size() > kKept) mFaces.pop_back();
-        return face;
+        return {mFaces.front().face, mFaces.front().paths};
     }
 
 private:
@@ -423,12 +442,12 @@ private:
 
 thread_local bool ThreadOutlineFaces::sGone = false;
 
-QRawFont OutlineFace(const QFont& font, double pixels)
+OutlineSource OutlineFace(const QFont& font, double pixels)
 {
     const QByteArray bytes = FaceBytes(font.family(), font.styleName());
     if (bytes.isEmpty()) return {};
     ThreadOutlineFaces* kept = ThreadOutlineFaces::Current();
-    return kept ? kept->Face(font, bytes, pixels) : LoadOutlineFace(font, bytes, pixels);
+    return kept ? kept->Face(font, bytes, pixels) : OutlineSource{LoadOutlineFace(font, bytes, pixels), nullptr};
 }
 
 } // namespace
@@ -449,11 +468,11 @@ QPainterPath TextOutline(const QPointF& baselineStart, const QFont& font, const 
     bool own = line.isValid();
     QList<QGlyphRun> runs;
     if (own) runs = line.glyphRuns();
-    std::vector<QRawFont> faces;
+    std::vector<OutlineSource> faces;
     for (const QGlyphRun& run : runs) {
-        const QRawFont face = OutlineFace(font, run.rawFont().pixelSize());
-        own &= face.isValid() && !run.overline() && !run.underline() && !run.strikeOut();
-        faces.push_back(face);
+        OutlineSource face = OutlineFace(font, run.rawFont().pixelSize());
+        own &= face.face.isValid() && !run.overline() && !run.underline() && !run.strikeOut();
+        faces.push_back(std::move(face));
     }
     if (!own) {
         outline.addText(baselineStart, font, text);
@@ -464,7 +483,7 @@ QPainterPath TextOutline(const QPointF& baselineStart, const QFont& font, const 
         const QList<quint32> glyphs = runs[r].glyphIndexes();
         const QList<QPointF> positions = runs[r].positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            outline.addPath(faces[std::size_t(r)].pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+            outline.addPath(faces[std::size_t(r)].PathForGlyph(glyphs[i]).translated(origin + positions[i]));
         }
     }
     return outline;

@@ -35,6 +35,7 @@
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
 #include "symbologies/common/ElementStringSettings.h"
+#include "symbologies/common/LinearText.h"
 
 #include <QApplication>
 #include <QHash>
@@ -2340,6 +2341,9 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
     struct Own {
         QStringList words;
         std::optional<std::optional<QString>> picture;
+        // The refusal, as shown, of the document with a new editor's row in
+        // the row's place (set below, before any row is judged).
+        std::optional<QString> standing;
     };
     auto own = std::make_shared<Own>();
     if (document) {
@@ -2415,20 +2419,37 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
             // Any failure refuses the row.
             auto refuse = qScopeGuard([&] { *refused = true; });
             const std::shared_ptr<BarcodeSettings> written = BatchRowFile::Written(run->ThisThreads(), row, filled);
+            // Whether the symbol draws does not hang on its text's ink; the
+            // picture's size does, but only near the writers' limit: the
+            // text's ink is measured when the picture is past it with the
+            // text's whole line, or when text objects placed on the symbol
+            // move with its height.
+            std::optional<LinearText::InkBound> bound(std::in_place);
             // The picture's size asked of the layer the judgement draws.
             std::optional<QString> pictureFault;
-            const auto drawn = [&pictureFault](ArtisticLayer& layer) {
-                try {
-                    pictureFault = BarcodeOutput::PictureFault(layer);
-                } catch (const Platform::RuntimeException& error) {
-                    pictureFault = error.Message();
+            const auto drawn = [&pictureFault, &bound](ArtisticLayer& layer) {
+                const auto fault = [&layer]() -> std::optional<QString> {
+                    try {
+                        return BarcodeOutput::PictureFault(layer);
+                    } catch (const Platform::RuntimeException& error) {
+                        return error.Message();
+                    }
+                };
+                pictureFault = fault();
+                const auto& objects = layer.TextObjects();
+                if (bound->Taken() &&
+                    (pictureFault || std::any_of(objects.begin(), objects.end(), [](const auto& o) { return o; }))) {
+                    bound.reset();
+                    pictureFault = fault();
                 }
             };
             const std::optional<DocumentVerdict::Judgement> judged =
                 picture ? DocumentVerdict::Judged(written, drawn) : DocumentVerdict::Judged(written);
+            bound.reset();
             if (judged) {
                 const QString words = EditorPanel::EditorDocument::AsShown(judged->message);
-                if (own->words.contains(judged->message) && !NamesRowsValue(*written, *judged, values)) {
+                if ((own->words.contains(judged->message) && !NamesRowsValue(*written, *judged, values)) ||
+                    own->standing == words) {
                     throw EditorBatch::DocumentRefused(words);
                 }
                 throw Platform::InvalidArgumentException(words);
@@ -2446,6 +2467,33 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         };
     };
     check.begin = [last] { last->reset(); };
+    // What every row leaves standing whatever its value: the refusal of the
+    // document with the row a new editor holds (SSCC-18's SSCC of zeros) in
+    // the row's place. A row refused in the same words is refused for the
+    // document (the elements' length beside the row's), not for its value.
+    if (document && mDescription.newEncoder && mDescription.emptyValue && mDescription.suggestedFileName) {
+        EditorBatch::Entry standIn;
+        try {
+            if (const std::shared_ptr<BarcodeBase> fresh = mDescription.newEncoder()) {
+                mDescription.emptyValue(*fresh);
+                standIn.Barcode = mDescription.suggestedFileName(*fresh);
+            }
+        } catch (const std::exception&) {
+            standIn.Barcode.clear();
+        }
+        if (!standIn.Barcode.isEmpty()) {
+            try {
+                if (const EditorBatch::RowJudgement judge = check.prepare(standIn)) judge();
+            } catch (const EditorBatch::DocumentRefused&) {
+                // Told as the document's already.
+            } catch (const Platform::InvalidArgumentException& refused) {
+                own->standing = refused.Message();
+            } catch (const std::exception&) {
+                // No words to match a row's.
+            }
+            last->reset();
+        }
+    }
     return check;
 }
 

@@ -12,7 +12,23 @@ constexpr std::int64_t InkDPI = 600;
 constexpr std::int64_t MetricDPI = 4800;
 const QString LeftIndicator = QStringLiteral("<");
 const QString RightIndicator = QStringLiteral(">");
+thread_local InkBound* Bounding = nullptr;
 } // namespace
+
+InkBound::InkBound() : mOuter(Bounding)
+{
+    Bounding = this;
+}
+
+InkBound::~InkBound()
+{
+    Bounding = mOuter;
+}
+
+bool InkBound::Taken() const
+{
+    return mTaken;
+}
 
 Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, double size, const QString& text)
 {
@@ -22,7 +38,12 @@ Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, 
     band.size = size;
     const QString measured = indicators ? LeftIndicator + RightIndicator + text : text;
     band.ascent = PictureFunctions::TextAscentAsMeasurement(font, size, MetricDPI);
-    band.height = Height(measured, font, size);
+    if (Bounding && !measured.isEmpty()) {
+        Bounding->mTaken = true;
+        band.height = PictureFunctions::TextHeightAsMeasurement(font, size, MetricDPI);
+    } else {
+        band.height = Height(measured, font, size);
+    }
     return band;
 }
 

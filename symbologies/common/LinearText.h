@@ -20,6 +20,24 @@ struct Band {
     double height = 0; // line height less the blank rows under the ink of the measured text
 };
 
+// While one lives on its thread, a band is as tall as its text's line, the
+// most the text's ink leaves it, and the ink is not measured: a picture's
+// size within a limit with it is within the limit with the text measured.
+class InkBound {
+public:
+    InkBound();
+    ~InkBound();
+    InkBound(const InkBound&) = delete;
+    InkBound& operator=(const InkBound&) = delete;
+    // Whether a band of a text has been bounded on this thread since it was made.
+    bool Taken() const;
+
+private:
+    InkBound* mOuter;
+    bool mTaken = false;
+    friend Band Measure(bool, bool, const ZephralFont::Ptr&, double, const QString&);
+};
+
 // Measures the band for the text (and "<>" when the indicators are drawn). Absent when
 // neither the text nor the indicators are shown.
 Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, double size, const QString& text);

@@ -662,4 +662,61 @@ TEST_F(EditorRunTest, APictureTooLargeIsToldInTheCompletionMessage)
     }
 }
 
+// A value file whose second row is 2,000 digits, which PDF417 draws, loads in
+// the PDF417 editor's value window and each row is written and read back by
+// zxing-cpp; a row of 3,000 digits, past what the symbol holds but within the
+// file's cells, loads too and is refused by the editor at its line before any
+// folder is asked for, nothing written.
+TEST_F(EditorRunTest, ALongRowThePDF417EditorTakesLoadsAndIsWrittenAndOneItRefusesIsToldAtItsLine)
+{
+    SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
+    QString digits;
+    for (int i = 0; i < 3000; ++i) digits += QChar(u'0' + (i * 7 + 3) % 10);
+    for (const qsizetype length : {2000, 3000}) {
+        SCOPED_TRACE(length);
+        const QString longRow = digits.left(length);
+        dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(dialogs);
+        QTemporaryDir out;
+        AnswerImports({{"long.txt", ("Tessaly 1\n" + longRow + "\nTessaly 3\n").toUtf8()}}, out.path());
+        QPointer<BarcodePDF417Win> pdf = Platform::DesktopWindow::Create<BarcodePDF417Win>(nullptr, false);
+        pdf->Show();
+        QStringList listed;
+        QStringList told;
+        QTimer::singleShot(0, pdf, [&] {
+            BarcodeVantrelWindow* window = BatchTests::ShownVantrelWindow();
+            ASSERT_NE(window, nullptr);
+            window->ImportButton()->Press();
+            for (std::int64_t r = 0; r < window->List()->RowCount(); ++r) listed << window->List()->CellTextAt(r, 0);
+            window->FormatMenu()->SetSelectedRowIndex(1);
+            window->GenerateButton()->Press();
+            for (const auto& message : dialogs->Messages()) told << message.Message;
+            if (window->isVisible()) window->CancelButton()->Press();
+        });
+        opened.clear();
+        QEventLoop loop;
+        ended = &loop;
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        pdf->VantrelStart();
+        if (length == 2000 && opened.empty()) loop.exec();
+        ended = nullptr;
+        EXPECT_EQ(listed, (QStringList{"Tessaly 1", longRow, "Tessaly 3"})) << "the file loads whole";
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        if (length == 2000) {
+            ASSERT_EQ(files.size(), 3) << told.join("\n").toStdString();
+            QStringList read;
+            for (const QString& file : files) read << DecodeFile(QDir(out.path()).filePath(file));
+            read.sort();
+            EXPECT_EQ(read, (QStringList{longRow, "Tessaly 1", "Tessaly 3"}));
+        } else {
+            EXPECT_TRUE(files.isEmpty());
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(" at line 2 cannot be generated.")) << told[0].toStdString();
+            EXPECT_EQ(dialogs->FileDialogs().size(), 1u) << "the import's alone, no folder asked for";
+        }
+        pdf->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

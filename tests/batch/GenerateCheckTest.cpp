@@ -1,20 +1,25 @@
 // Generate's row check over a long list lets the event loop turn once a
 // frame's time has passed (here on a manual clock, which the row check moves
-// on), with the user's input held back. What runs in that turn is a call
-// queued from the check: one that edits the list, in any way and whatever its
-// row count becomes, ends the check with nothing generated and a message
-// saying why, and Generate pressed again takes the list as it is then; one
-// that closes the window ends it without a message; one that presses
-// Generate or a command that edits the list finds it doing nothing, and the
-// check goes on to generate every row once.
+// on), taking the user's input but for what would edit the list. What runs
+// in that turn is a call queued from the check: one that edits the list, in
+// any way and whatever its row count becomes, ends the check with nothing
+// generated and a message saying why, and Generate pressed again takes the
+// list as it is then; one that closes the window ends it without a message;
+// one that presses Generate or a command that edits the list finds it doing
+// nothing, and the check goes on to generate every row once.
 #include "BatchWindowSupport.h"
 
+#include "editor/BatchRowJudgement.h"
+#include "platform/Errors.h"
 #include "platform/Timer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTest>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace BatchTests;
 
@@ -255,6 +260,122 @@ TEST_F(GenerateCheckTest, GenerateAndTheListsCommandsDoNothingDuringTheCheck)
         EXPECT_TRUE(own->Messages().empty());
         EXPECT_TRUE(own->FileDialogs().empty());
         EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// The user's input reaches the window during the check: Cancel clicked, or
+// Escape pressed in the list or the window, ends the check at once with
+// nothing generated and nothing said, the window closed; what would edit the
+// list or start another check (a cell double-clicked and typed into, the
+// Delete key, New Entry clicked, Return) is dropped, and the check goes on
+// to accept the list as it was, every row checked once.
+TEST_F(GenerateCheckTest, CancelAndEscapeEndTheCheckAndNoInputEditsTheListUnderIt)
+{
+    const auto cell = [](BarcodeVantrelWindow* w, int row) {
+        Platform::DesktopListBox* list = w->List();
+        return list->visualItemRect(list->invisibleRootItem()->child(row)).center();
+    };
+    const struct {
+        const char* what;
+        bool ends;
+        std::function<void(BarcodeVantrelWindow*)> act;
+    } cases[] = {
+        {"Cancel clicked", true, [](BarcodeVantrelWindow* w) { QTest::mouseClick(w->CancelButton(), Qt::LeftButton); }},
+        {"Escape in the list", true, [](BarcodeVantrelWindow* w) { QTest::keyClick(w->List(), Qt::Key_Escape); }},
+        {"Escape in the window", true, [](BarcodeVantrelWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"a cell double-clicked and typed into", false,
+         [&cell](BarcodeVantrelWindow* w) {
+             QTest::mouseDClick(w->List()->viewport(), Qt::LeftButton, {}, cell(w, 3));
+             QWidget* focus = QApplication::focusWidget();
+             QWidget* typed = focus && focus->window() == w ? focus : w->List();
+             QTest::keyClicks(typed, "X");
+             QTest::keyClick(typed, Qt::Key_Return);
+         }},
+        {"the Delete key", false, [](BarcodeVantrelWindow* w) { QTest::keyClick(w->List(), Qt::Key_Delete); }},
+        {"New Entry clicked", false,
+         [](BarcodeVantrelWindow* w) { QTest::mouseClick(w->NewButton(), Qt::LeftButton); }},
+        {"Return", false, [](BarcodeVantrelWindow* w) { QTest::keyClick(w->List(), Qt::Key_Return); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        asked.clear();
+        accepted.clear();
+        documentChecks = 0;
+        QStringList during;
+        BarcodeVantrelWindow* window = OpenChecked([&](BarcodeVantrelWindow* w) {
+            c.act(w);
+            during = Rows(w);
+        });
+        const QStringList before = Rows(window);
+        window->GenerateButton()->Press();
+        EXPECT_EQ(during, before) << "the list as it was while the check ran";
+        EXPECT_TRUE(own->Messages().empty()) << own->Messages().back().Message.toStdString();
+        EXPECT_FALSE(window->isVisible());
+        if (c.ends) {
+            EXPECT_EQ(asked, Lines(1, kMovingLine)) << "the check ends at the turn";
+            EXPECT_TRUE(accepted.empty());
+            EXPECT_TRUE(window->Values.empty());
+        } else {
+            EXPECT_EQ(asked, Lines(1, kRows));
+            ASSERT_EQ(accepted.size(), 1u);
+            EXPECT_EQ(accepted[0], Values(before));
+        }
+    }
+}
+
+// A check that judges its rows apart prepares the first rows before the
+// folder is asked for and the others once it is chosen. No folder chosen,
+// the check ends there: no row past those is prepared or judged, and the
+// refusal of the last row, which the check would have reached, is not told.
+// A folder chosen, every row is prepared and the last one's refusal told.
+TEST_F(GenerateCheckTest, NoFolderChosenEndsTheCheckAtOnce)
+{
+    constexpr int kLongRows = 2500;
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "a folder chosen" : "no folder chosen");
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        std::vector<QStringList> rows;
+        for (int r = 1; r <= kLongRows; ++r) rows.push_back({QStringLiteral("V%1").arg(r), QString()});
+        window->List()->AddRows(rows);
+        std::vector<std::int64_t> prepared;
+        std::atomic<int> judged{0};
+        EditorBatch::JudgedRowCheck check;
+        check.rules = [](const EditorBatch::Entry&) {};
+        check.prepare = [&](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
+            prepared.push_back(entry.Line);
+            return [&judged, last = entry.Line == kLongRows] {
+                ++judged;
+                if (last) throw Platform::InvalidArgumentException(QStringLiteral("The last row is refused."));
+            };
+        };
+        window->CheckRow = check;
+        int asked = 0;
+        window->Accept = [&] {
+            ++asked;
+            return chosen;
+        };
+        window->GenerateButton()->Press();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(window->Values.empty());
+        EXPECT_TRUE(window->isVisible());
+        if (!chosen) {
+            EXPECT_LT(prepared.size(), std::size_t(kLongRows));
+            EXPECT_EQ(prepared, Lines(1, int(prepared.size())));
+            EXPECT_LE(judged, int(prepared.size()));
+            ASSERT_EQ(own->Messages().size(), 1u);
+            EXPECT_TRUE(own->Messages()[0].Message.startsWith("You are about to generate"));
+        } else {
+            EXPECT_EQ(prepared, Lines(1, kLongRows));
+            EXPECT_EQ(judged, kLongRows);
+            ASSERT_EQ(own->Messages().size(), 2u);
+            EXPECT_TRUE(own->Messages()[1].Message.contains("The last row is refused."))
+                << own->Messages()[1].Message.toStdString();
+        }
     }
 }
 

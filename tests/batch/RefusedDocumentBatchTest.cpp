@@ -528,6 +528,44 @@ TEST_F(RefusedDocumentBatchTest, AnSSCC18DocumentIsBatchedWhereItsRowsEndItsRefu
     }
 }
 
+// An SSCC-18 document refused for its (00)'s check digit whose elements,
+// with any row's (00) in its place, are past the symbol's 48 characters
+// (49): the length refusal every row leaves standing is the document's, told
+// in the tool's words for a row's document, no row blamed, no folder asked
+// for and nothing written.
+TEST_F(RefusedDocumentBatchTest, AnSSCC18LengthRefusalEveryRowLeavesStandingIsTheDocuments)
+{
+    BarcodeSettings freshDocument;
+    const EditorPanel::EditorRecord* record = FreshDocument(QStringLiteral("SSCC-18"), freshDocument);
+    ASSERT_TRUE(record);
+    const std::vector<std::pair<QString, QString>> elements = {
+        {"00", "106141411234567898"}, {"02", "09501101530003"}, {"10", "ABCDEFGHIJK"}};
+    const BarcodeSettings document = SSCC18Document(freshDocument, elements);
+    ASSERT_EQ(Tool(document).exitCode, 2);
+    for (const auto& [wayName, rowsWay] :
+         {std::pair{"list", Way::List}, std::pair{"range", Way::Range}, std::pair{"New Entry", Way::NewEntry}}) {
+        SCOPED_TRACE(wayName);
+        way = rowsWay;
+        rows = way == Way::Range ? QStringList{"10614141000000001", "10614141000000002"}
+                                 : QStringList{"006141410000000012", "306141419999999995"};
+        // The tool's words for the document with the first row's (00).
+        auto withRow = elements;
+        withRow.front().second = rows.front().size() == 17 ? rows.front() + GS1Check(rows.front()) : rows.front();
+        const ToolVerdict rowDocument = Tool(SSCC18Document(freshDocument, withRow));
+        ASSERT_EQ(rowDocument.exitCode, 2);
+        ASSERT_TRUE(rowDocument.words.contains("48 characters")) << rowDocument.words.toStdString();
+        QPointer<StandardEditorWindow> editor = Open(*record, &document);
+        ASSERT_TRUE(editor);
+        QTemporaryDir out;
+        const Ran ran = Run(*editor, out.path());
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ran.messages.join("\n---\n").toStdString(), DocumentRefusedText(rowDocument.words).toStdString());
+        EXPECT_FALSE(ran.folderAsked);
+        EXPECT_TRUE(ran.files.isEmpty());
+    }
+}
+
 // A Code 128 at 2400 dpi whose second row's picture is past the raster
 // writers' limit: as PNG or TIFF the row is told at its line in the writers'
 // words (the tool's of that row's PNG) before a folder is asked for, and

@@ -168,7 +168,7 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
         {"a line of a million tabs", "1" + QByteArray(1000000, '\t') + "\n", true},
         {"a 50 MB file", QByteArray(50 * 1024 * 1024, 'x'), true},
         {"too many lines", QByteArray("1\n").repeated(BarcodeVantrel::ValueFiles::Limits{}.lines + 1), true},
-        {"a cell too long", QByteArray(1001, '7') + "\n", true},
+        {"a cell too long", QByteArray(BarcodeVantrel::ValueFiles::Limits{}.cellCharacters + 1, '7') + "\n", true},
         // Within the bytes, lines and columns, but too many cells in all.
         {"32,768 lines of 256 one-character cells", ("7" + QByteArray("\t7").repeated(255) + "\n").repeated(32768),
          true},
@@ -227,6 +227,9 @@ TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
     const QByteArray family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
                               "\xF0\x9F\x91\xA6";
     ASSERT_EQ(QString::fromUtf8(family).size(), 11);
+    // Counted against cells of at most 1,000 characters.
+    BarcodeVantrel::ValueFiles::Limits limits;
+    limits.cellCharacters = 1000;
     // The list's 100,000 rows and a header line.
     const QString refusal = "A batch value file holds at most 100001 lines of 256 fields, 500000 cells and 16 MB in "
                             "all, and a cell at most 1000 characters (a letter with its marks, or an emoji, is one) "
@@ -264,7 +267,7 @@ TEST(ValueFileParsing, CellsAreCountedAsAUserSeesThemAndNothingIsDroppedUnsaid)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const BarcodeVantrel::ValueFiles::Contents contents = BarcodeVantrel::ValueFiles::Parse(c.bytes);
+        const BarcodeVantrel::ValueFiles::Contents contents = BarcodeVantrel::ValueFiles::Parse(c.bytes, limits);
         EXPECT_EQ(!contents.refusal.isEmpty(), c.refused) << contents.refusal.toStdString();
         if (c.refused) {
             EXPECT_EQ(contents.refusal, refusal);
@@ -470,7 +473,7 @@ std::vector<ListContents> ListsAtTheLimits()
         lists.push_back({"a long cell",
                          {},
                          RowsOf(1, {length, 2}),
-                         length > limits.cellCharacters ? "Row 1 has a cell of more than 1000 characters." : nullptr});
+                         length > limits.cellCharacters ? "Row 1 has a cell of more than 7089 characters." : nullptr});
     }
     // Cells in all: five columns, the header line's five cells included.
     const qsizetype columns = 5;
@@ -523,8 +526,8 @@ TEST_F(ValueFilesTest, ExportWritesWhatImportReadsAtEveryLimitAndRefusesPastIt)
             EXPECT_EQ(own->Messages()[0].Message.toStdString(),
                       "Could not create output file.\n\n" + std::string(c.refusal) +
                           " A batch value file holds at most 100001 lines of 256 fields, 500000 cells and 16 MB in "
-                          "all, and a cell at most 1000 characters (a letter with its marks, or an emoji, is one) in "
-                          "at most 4000 UTF-16 code units.");
+                          "all, and a cell at most 7089 characters (a letter with its marks, or an emoji, is one) in "
+                          "at most 28356 UTF-16 code units.");
             EXPECT_EQ(ReadBytes(target), "old contents");
         } else {
             EXPECT_TRUE(own->Messages().empty()) << own->Messages()[0].Message.toStdString();
@@ -552,15 +555,18 @@ TEST_F(ValueFilesTest, ACellTypedPastTheLimitIsRefusedAtExport)
         Platform::DialogsOverride inUse(own);
         BarcodeVantrelWindow* window = Open("Code 128", false);
         window->NewButton()->Press();
-        ASSERT_NE(window->List()->CellEditor(), nullptr);
-        QTest::keyClicks(window->List()->CellEditor(), QString(length, u'7'));
+        auto* cell = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+        ASSERT_NE(cell, nullptr);
+        // Pasted but for the last character, which is typed.
+        cell->insert(QString(length - 1, u'7'));
+        QTest::keyClicks(cell, QStringLiteral("7"));
         const QString target = WriteFile("typed.txt", "old contents");
         own->AnswerFile(target);
         window->ExportButton()->Press();
         if (length > most) {
             ASSERT_EQ(own->Messages().size(), 1u);
             EXPECT_TRUE(own->Messages()[0].Message.startsWith(
-                "Could not create output file.\n\nRow 1 has a cell of more than 1000 characters. A batch value file "
+                "Could not create output file.\n\nRow 1 has a cell of more than 7089 characters. A batch value file "
                 "holds at most "))
                 << own->Messages()[0].Message.toStdString();
             EXPECT_EQ(ReadBytes(target), "old contents");
