@@ -37,10 +37,19 @@ namespace DocumentVerdict {
 
 namespace {
 
+// The words of a refusal as one sentence: ended by one full stop, whether or
+// not the part they end with brings its own.
+QString Sentence(QString words)
+{
+    while (words.endsWith(u' ')) words.chop(1);
+    if (!words.endsWith(u'.')) words += u'.';
+    return words;
+}
+
 [[noreturn]] void Fail(int code, const QString& message, const QString& key = {}, const QStringList& names = {},
                        std::int64_t index = -1, const QString& firstIdentifier = {})
 {
-    throw Refused{code, message, key, names, index, firstIdentifier};
+    throw Refused{code, code == 2 ? Sentence(message) : message, key, names, index, firstIdentifier};
 }
 
 // Whether the key is one of an element string's.
@@ -571,7 +580,8 @@ using namespace DocumentVerdict;
 // The words refusing an entry of the artwork's own keys.
 QString ArtworkRefusalText(const RenderChecks::Refusal& refused)
 {
-    return QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused.key), refused.reason);
+    return Sentence(
+        QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused.key), refused.reason));
 }
 
 // The generator's symbology as its settings name it, where they name one it

@@ -1025,7 +1025,7 @@ TEST_F(RowRefusalTest, ARowBeyondWhatTheSymbolHoldsBesideTheDocumentsECIAndInput
         // of the rows.
         if (cell.symbology == DataMatrix) {
             c.documentRefusal = QStringLiteral("The Data Matrix encoder refuses \"ECI\": \"%1\" is not one the editor "
-                                               "gives: it takes 0 only, which the editor leaves as it is")
+                                               "gives: it takes 0 only, which the editor leaves as it is.")
                                     .arg(cell.encoded.eci);
         }
         QString error;

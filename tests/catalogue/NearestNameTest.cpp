@@ -150,7 +150,7 @@ TEST(NearestName, FarAndLongNamesGetNone)
 // form and sends the user to the help, where the name written once draws.
 TEST(NearestName, ALongMisspeltNameIsRefusedWithoutASuggestion)
 {
-    const QString help = QStringLiteral("; \"tessaly-render --help\" lists the symbologies it takes");
+    const QString help = QStringLiteral("; \"tessaly-render --help\" lists the symbologies it takes.");
     for (const QString& key : {QStringLiteral("Symbology"), QStringLiteral("Library")}) {
         SCOPED_TRACE(key.toStdString());
         const QString name = DocumentVerdict::SymbologyNames().front();

@@ -105,7 +105,7 @@ TEST(RenderToolQuoting, TheGeneratorNamesACharacterAsTheToolDoes)
         EXPECT_EQ(run.error, QStringLiteral("tessaly-render: the Barcode Generator encoder refuses \"Value\": in Input "
                                             "Mode 0 zint takes the UTF-8 bytes of ") +
                                  QString::fromUtf8(c.named) +
-                                 QStringLiteral(" as characters of their own; Input Mode 1 draws them as written\n"));
+                                 QStringLiteral(" as characters of their own; Input Mode 1 draws them as written.\n"));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.png")));
     }
     QTemporaryDir dir;

@@ -69,7 +69,7 @@ TEST(RenderToolSymbologyNumber, AnotherSymbologysNumberIsRefusedAndTheOwnOneDraw
                           .arg(own);
             EXPECT_EQ(run.exitCode, 2);
             EXPECT_EQ(run.error.trimmed().toStdString(),
-                      QStringLiteral("tessaly-render: the %1 encoder refuses \"Symbology ID\": %2")
+                      QStringLiteral("tessaly-render: the %1 encoder refuses \"Symbology ID\": %2.")
                           .arg(name, reason)
                           .toStdString());
             EXPECT_FALSE(QFileInfo::exists(out));

@@ -82,8 +82,8 @@ TEST(RenderToolValueEntries, ASymbolWithoutItsValueOrBeyondItSaysSo)
         const char* symbology;
         const char* words;
     };
-    for (const Empty& e : {Empty{"QR Code", "\"Value\": the QR Code symbol has no value to draw"},
-                           Empty{"Data Matrix", "\"Value\": the Data Matrix symbol has no value to draw"},
+    for (const Empty& e : {Empty{"QR Code", "\"Value\": the QR Code symbol has no value to draw."},
+                           Empty{"Data Matrix", "\"Value\": the Data Matrix symbol has no value to draw."},
                            Empty{"PDF417", "the PDF417 encoder refuses \"Value\": Input is too short."}}) {
         SCOPED_TRACE(e.symbology);
         QTemporaryDir dir;

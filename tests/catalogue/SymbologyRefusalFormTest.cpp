@@ -199,7 +199,7 @@ TEST(SymbologyRefusalForm, TheHelpListsEveryKindOfTheCatalogue)
     const auto judged = DocumentVerdict::Judged(BarcodeSettings::FromString("% Symbology: Nonsense\n% Value: 1\n"));
     ASSERT_TRUE(judged.has_value());
     EXPECT_EQ(judged->message.toStdString(),
-              "unknown symbology \"Nonsense\"; \"tessaly-render --help\" lists the symbologies it takes");
+              "unknown symbology \"Nonsense\"; \"tessaly-render --help\" lists the symbologies it takes.");
     const RenderToolRun::ToolRun help = RenderToolRun::Start(RenderToolRun::Tool(), {"--help"});
     ASSERT_EQ(help.exitCode, 0);
     const qsizetype from = help.error.indexOf(QStringLiteral("Symbologies, written \"Symbology: NAME\":\n"));
@@ -501,7 +501,7 @@ TEST(SymbologyRefusalForm, AnUnknownNumberNamesTheNamedFormOrTheList)
         if (unknown.size() == 3 || number == last + 1) unknown << QString::number(number);
     }
     const QString list =
-        QStringLiteral("\"tessaly-render --help\" lists the generator's symbologies and their numbers");
+        QStringLiteral("\"tessaly-render --help\" lists the generator's symbologies and their numbers.");
     for (const QString& id : unknown) {
         SCOPED_TRACE(id.toStdString());
         const auto written = [&](std::int64_t number, const QByteArray& value, bool withName) {

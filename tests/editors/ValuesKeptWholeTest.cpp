@@ -507,7 +507,7 @@ TEST_F(ValuesKeptWholeTest, ADocumentsCheckDigitIsKeptNeverDerivedAgain)
     // The render tool's words: the rule is the encoder's.
     const QString refusal = "The Interleaved 2 of 5 encoder refuses \"Value\": \"" + wrong + "\" ends in " +
                             wrong.right(1) + ", but its check digit should be " + valid.right(1) +
-                            ": with \"Check Digit: Yes\" it takes digits ending in their check digit";
+                            ": with \"Check Digit: Yes\" it takes digits ending in their check digit.";
     const ToolVerdict tool =
         Tool("%SETTINGS\n" + SymbologyLine(record) + ("% Check Digit: Yes\n% Value: " + wrong + "\n").toLatin1());
     EXPECT_EQ(tool.exitCode, 2);

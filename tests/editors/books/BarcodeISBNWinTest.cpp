@@ -451,7 +451,7 @@ TEST_F(ISBNEditorTest, LoadedListsOpenWithTheirNumberAndPrice)
     EXPECT_EQ(editor->Encoder()->Value().toStdString(), "");
     EXPECT_EQ(editor->ErrorMessage().toStdString(),
               "The ISBN encoder refuses \"Value\": \"4006381333931\" begins with 400, where an ISBN-13 begins with "
-              "978 or 979: it takes 12 digits, or 13 with its check digit, or an ISBN-10 with its check character");
+              "978 or 979: it takes 12 digits, or 13 with its check digit, or an ISBN-10 with its check character.");
     editor->close();
 }
 

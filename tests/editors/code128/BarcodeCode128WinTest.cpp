@@ -234,7 +234,7 @@ TEST_F(Code128EditorTest, AValueTheCodeSetCannotCarryIsNamedNotDrawnInPart)
     BarcodeCode128Win* opened = OpenCode128(Settings("% Symbology: Code 128\n% Value: Code128\n% Code Set: C\n"));
     EXPECT_EQ(opened->ValueField()->Text(), "Code128");
     EXPECT_EQ(opened->ErrorMessage().toStdString(),
-              "The Code 128 encoder refuses \"Value\": Code Set C takes digits only, an even number of them");
+              "The Code 128 encoder refuses \"Value\": Code Set C takes digits only, an even number of them.");
     const std::size_t asked = dialogs->FileDialogs().size();
     opened->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
     EXPECT_EQ(dialogs->FileDialogs().size(), asked) << "nothing is saved";

@@ -331,9 +331,9 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
                 // The render tool's words for the same document.
                 EXPECT_EQ(editor->ErrorMessage().toStdString(),
                           c.fault ? std::string("The ") + kind.name + " encoder refuses \"Value\": " + c.fault +
-                                        ": it takes 13 digits, or 14 with its check digit"
+                                        ": it takes 13 digits, or 14 with its check digit."
                                   : std::string("\"Value\": the ") + kind.name + " encoder does not take \"" +
-                                        c.stored + "\": it takes 13 digits, or 14 with its check digit");
+                                        c.stored + "\": it takes 13 digits, or 14 with its check digit.");
             } else {
                 EXPECT_EQ(Encoder(editor).Value(), QString::fromLatin1(c.value ? c.value : c.field));
             }
@@ -364,7 +364,7 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
                       std::string("The DataBar Limited encoder refuses \"Value\": \"") + c.stored +
                           "\" begins with 2, where a GTIN-14 begins with its indicator digit 0 or 1: it takes a "
                           "GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or 1 with "
-                          "their check digit");
+                          "their check digit.");
         }
         editor->close();
     }

@@ -124,13 +124,13 @@ TEST_F(EAN13FilesTest, HugeResolutionOrBarHeightInADocumentAllocatesNothingLarge
     for (const Case& c : {
              Case{"% Output DPI: 2000000000\n",
                   "The EAN-13 encoder refuses \"Output DPI\": 2000000000 is above 54,546,084 dpi, the largest "
-                  "resolution the writers draw"},
+                  "resolution the writers draw."},
              Case{"% Bar Height: 1000000000 mm\n",
                   "The EAN-13 encoder refuses \"Bar Height\": \"1000000000 mm\" is not one the editor gives: it "
-                  "takes 0 (automatic), or 6.6 to 1000 mm: at least 20 modules of the X-dimension"},
+                  "takes 0 (automatic), or 6.6 to 1000 mm: at least 20 modules of the X-dimension."},
              Case{"% Output DPI: 9999\n% Bar Height: 99999 mm\n",
                   "The EAN-13 encoder refuses \"Bar Height\": \"99999 mm\" is not one the editor gives: it takes 0 "
-                  "(automatic), or 6.6 to 1000 mm: at least 20 modules of the X-dimension"},
+                  "(automatic), or 6.6 to 1000 mm: at least 20 modules of the X-dimension."},
          }) {
         const char* lines = c.lines;
         ManualTimerClock clock;

@@ -50,7 +50,7 @@ TEST_F(UPCEEditorTest, AStoredValueShowsAsTheEncoderKeepsIt)
             // The render tool's words for the same document.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
                       std::string("The UPC-E encoder refuses \"Value\": \"") + c.stored +
-                          "\" begins with 1: it takes 6 digits, or 7 or 8 (with its check digit) beginning with 0");
+                          "\" begins with 1: it takes 6 digits, or 7 or 8 (with its check digit) beginning with 0.");
         }
         editor->close();
     }

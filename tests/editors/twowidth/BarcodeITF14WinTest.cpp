@@ -242,7 +242,7 @@ TEST_F(ITF14EditorTest, LoadingShowsTheTypedTextOrTheValue)
             // The render tool's words for the same document.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
                       "The ITF-14 encoder refuses \"Value\": \"154001412887631\" has 15 digits: it takes 13 digits, or "
-                      "14 with its check digit");
+                      "14 with its check digit.");
         }
         editor->close();
     }

@@ -230,7 +230,7 @@ TEST_F(Interleaved2of5EditorTest, LoadingShowsTheTypedTextOrTheDigitsBeforeASave
             // The render tool's words for the same document.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
                       "\"Value\": the Interleaved 2 of 5 encoder does not take \"123\": it takes an even number of "
-                      "digits, 2 to 256");
+                      "digits, 2 to 256.");
             editor->close();
             continue;
         }
@@ -331,7 +331,7 @@ TEST_F(Interleaved2of5EditorTest, FilesReopenWithOneCheckDigitAndThePNGReads)
     ASSERT_EQ(dialogs->Messages().size(), before + 1);
     EXPECT_EQ(dialogs->Messages().back().Message.toStdString(),
               "\"Value\": the Interleaved 2 of 5 symbol has no value to draw: it takes an even number of digits, 2 "
-              "to 256");
+              "to 256.");
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.png"))));
 }
 
