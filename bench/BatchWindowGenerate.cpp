@@ -230,7 +230,11 @@ bool TurnUntil(const Turns& turns, Done done)
     return done();
 }
 
-void ClickGenerate(benchmark::State& state, const QString& symbology, int count, Rows kind)
+// The editor of the symbology shown, with a value file of count rows of the
+// kind given and the dialogs answered; body runs with them, then the editor
+// is closed.
+template <class Body>
+void WithEditor(benchmark::State& state, const QString& symbology, int count, Rows kind, Body body)
 {
     const EditorPanel::EditorRecord* record = nullptr;
     for (const EditorPanel::EditorRecord& candidate : Editors::EditorRecords()) {
@@ -252,7 +256,6 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
     Turns turns;
     auto dialogs = std::make_shared<AnsweredDialogs>(path, turns);
     Platform::DialogsOverride inUse(dialogs);
-
     Zephral::EditorRequest request;
     request.LoadFromPrefs = false;
     QPointer<SymbologyEditorWindow> editor = dynamic_cast<SymbologyEditorWindow*>(record->make(request));
@@ -262,64 +265,73 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
     }
     editor->Show();
     TurnUntil(turns, [&] { return editor->isVisible(); });
-
-    const QString expected = QStringLiteral(" at line %1 cannot be generated.").arg(count);
-    QString fault;
-    qint64 longest = 0;
-    qint64 held = 0;
-    // Runs in the value list's own event loop, which the batch opens modally.
-    QTimer::singleShot(0, [&] {
-        BarcodeVantrelWindow* window = OpenValueList();
-        if (!window) {
-            fault = QStringLiteral("no value list");
-            return;
-        }
-        window->ImportButton()->Press();
-        if (window->List()->RowCount() != count) {
-            fault = QStringLiteral("the file was not imported whole: ") + dialogs->messages.join(u' ');
-        }
-        window->FormatMenu()->SelectRowWithText(QStringLiteral("PNG"));
-        // The list on the screen before the first click.
-        TurnUntil(turns, [&] { return turns.TurnsSinceStart() > 20; });
-        for (auto _ : state) {
-            if (!fault.isEmpty()) break;
-            dialogs->messages.clear();
-            dialogs->shownAt = -1;
-            turns.Start();
-            const qint64 clicked = turns.Now();
-            PostClick(window->GenerateButton());
-            if (!TurnUntil(turns, [&] { return dialogs->shownAt >= 0; })) {
-                fault = QStringLiteral("no refusal");
-                break;
-            }
-            state.SetIterationTime(double(dialogs->shownAt - clicked) / 1e9);
-            // Then the refused row is selected and painted.
-            const qint64 refused = dialogs->shownAt;
-            const int turnsAtRefusal = turns.TurnsSinceStart();
-            TurnUntil(turns,
-                      [&] { return turns.TurnsSinceStart() > turnsAtRefusal + 5 && turns.Now() - refused > 30000000; });
-            longest = std::max(longest, turns.LongestNs());
-            held += turns.LongestNs();
-            const bool asked = dialogs->messages.size() == 2 &&
-                               dialogs->messages[0].startsWith(QStringLiteral("You are about to generate"));
-            if ((dialogs->messages.size() != 1 && !asked) || !dialogs->messages.back().contains(expected)) {
-                fault = QStringLiteral("not the last row's refusal: ") + dialogs->messages.join(u' ').left(300);
-                break;
-            }
-        }
-        window->CancelButton()->Press();
-    });
-    editor->VantrelStart();
-    if (!fault.isEmpty()) {
-        static std::string text;
-        text = fault.toStdString();
-        state.SkipWithError(text.c_str());
-    }
-    state.counters["held_ms"] =
-        benchmark::Counter(double(held) / 1e6 / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
-    state.counters["held_max_ms"] = double(longest) / 1e6;
+    body(editor, turns, dialogs);
     if (editor) editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ClickGenerate(benchmark::State& state, const QString& symbology, int count, Rows kind)
+{
+    WithEditor(
+        state, symbology, count, kind,
+        [&](QPointer<SymbologyEditorWindow>& editor, Turns& turns, const std::shared_ptr<AnsweredDialogs>& dialogs) {
+            const QString expected = QStringLiteral(" at line %1 cannot be generated.").arg(count);
+            QString fault;
+            qint64 longest = 0;
+            qint64 held = 0;
+            // Runs in the value list's own event loop, which the batch opens modally.
+            QTimer::singleShot(0, [&] {
+                BarcodeVantrelWindow* window = OpenValueList();
+                if (!window) {
+                    fault = QStringLiteral("no value list");
+                    return;
+                }
+                window->ImportButton()->Press();
+                if (window->List()->RowCount() != count) {
+                    fault = QStringLiteral("the file was not imported whole: ") + dialogs->messages.join(u' ');
+                }
+                window->FormatMenu()->SelectRowWithText(QStringLiteral("PNG"));
+                // The list on the screen before the first click.
+                TurnUntil(turns, [&] { return turns.TurnsSinceStart() > 20; });
+                for (auto _ : state) {
+                    if (!fault.isEmpty()) break;
+                    dialogs->messages.clear();
+                    dialogs->shownAt = -1;
+                    turns.Start();
+                    const qint64 clicked = turns.Now();
+                    PostClick(window->GenerateButton());
+                    if (!TurnUntil(turns, [&] { return dialogs->shownAt >= 0; })) {
+                        fault = QStringLiteral("no refusal");
+                        break;
+                    }
+                    state.SetIterationTime(double(dialogs->shownAt - clicked) / 1e9);
+                    // Then the refused row is selected and painted.
+                    const qint64 refused = dialogs->shownAt;
+                    const int turnsAtRefusal = turns.TurnsSinceStart();
+                    TurnUntil(turns, [&] {
+                        return turns.TurnsSinceStart() > turnsAtRefusal + 5 && turns.Now() - refused > 30000000;
+                    });
+                    longest = std::max(longest, turns.LongestNs());
+                    held += turns.LongestNs();
+                    const bool asked = dialogs->messages.size() == 2 &&
+                                       dialogs->messages[0].startsWith(QStringLiteral("You are about to generate"));
+                    if ((dialogs->messages.size() != 1 && !asked) || !dialogs->messages.back().contains(expected)) {
+                        fault = QStringLiteral("not the last row's refusal: ") + dialogs->messages.join(u' ').left(300);
+                        break;
+                    }
+                }
+                window->CancelButton()->Press();
+            });
+            editor->VantrelStart();
+            if (!fault.isEmpty()) {
+                static std::string text;
+                text = fault.toStdString();
+                state.SkipWithError(text.c_str());
+            }
+            state.counters["held_ms"] = benchmark::Counter(
+                double(held) / 1e6 / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+            state.counters["held_max_ms"] = double(longest) / 1e6;
+        });
 }
 
 // Escape pressed in the value list 300 ms into Generate's check of a long
@@ -328,75 +340,48 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
 // refusal_told is 1 where the check ran on to the last row's refusal first.
 void EscapeDuringCheck(benchmark::State& state, const QString& symbology, int count, Rows kind)
 {
-    const EditorPanel::EditorRecord* record = nullptr;
-    for (const EditorPanel::EditorRecord& candidate : Editors::EditorRecords()) {
-        if (candidate.description.catalogueName == symbology) record = &candidate;
-    }
-    if (!record) {
-        state.SkipWithError("no such editor");
-        return;
-    }
-    TemporaryPreferences preferences;
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("values.txt"));
-    if (!WriteRows(path, count, kind)) {
-        state.SkipWithError("the value file was not written");
-        return;
-    }
-    Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
-    BarcodeVantrel::InstallWorkerFactory();
-    Turns turns;
-    auto dialogs = std::make_shared<AnsweredDialogs>(path, turns);
-    Platform::DialogsOverride inUse(dialogs);
-    Zephral::EditorRequest request;
-    request.LoadFromPrefs = false;
-    QPointer<SymbologyEditorWindow> editor = dynamic_cast<SymbologyEditorWindow*>(record->make(request));
-    if (!editor) {
-        state.SkipWithError("no editor window");
-        return;
-    }
-    editor->Show();
-    TurnUntil(turns, [&] { return editor->isVisible(); });
-    QString fault;
-    qint64 answered = -1;
-    bool told = false;
-    QTimer::singleShot(0, [&] {
-        QPointer<BarcodeVantrelWindow> window = OpenValueList();
-        if (!window) {
-            fault = QStringLiteral("no value list");
-            return;
-        }
-        window->ImportButton()->Press();
-        window->FormatMenu()->SelectRowWithText(QStringLiteral("PNG"));
-        TurnUntil(turns, [&] { return turns.TurnsSinceStart() > 20; });
-        dialogs->messages.clear();
-        qint64 sent = -1;
-        QTimer::singleShot(300, [&] {
-            if (SendEscape(window)) sent = turns.Now();
+    WithEditor(
+        state, symbology, count, kind,
+        [&](QPointer<SymbologyEditorWindow>& editor, Turns& turns, const std::shared_ptr<AnsweredDialogs>& dialogs) {
+            QString fault;
+            qint64 answered = -1;
+            bool told = false;
+            QTimer::singleShot(0, [&] {
+                QPointer<BarcodeVantrelWindow> window = OpenValueList();
+                if (!window) {
+                    fault = QStringLiteral("no value list");
+                    return;
+                }
+                window->ImportButton()->Press();
+                window->FormatMenu()->SelectRowWithText(QStringLiteral("PNG"));
+                TurnUntil(turns, [&] { return turns.TurnsSinceStart() > 20; });
+                dialogs->messages.clear();
+                qint64 sent = -1;
+                QTimer::singleShot(300, [&] {
+                    if (SendEscape(window)) sent = turns.Now();
+                });
+                PostClick(window->GenerateButton());
+                if (!TurnUntil(turns, [&] { return sent >= 0 && (!window || !window->isVisible()); })) {
+                    fault = sent < 0 ? QStringLiteral("no X server to send the key") : QStringLiteral("never closed");
+                    if (window) window->CancelButton()->Press();
+                    return;
+                }
+                answered = turns.Now() - sent;
+                told = std::any_of(dialogs->messages.begin(), dialogs->messages.end(),
+                                   [](const QString& message) { return message.contains(u" cannot be generated."); });
+            });
+            editor->VantrelStart();
+            for (auto _ : state) {
+                if (!fault.isEmpty()) break;
+                state.SetIterationTime(double(std::max<qint64>(answered, 0)) / 1e9);
+            }
+            if (!fault.isEmpty()) {
+                static std::string text;
+                text = fault.toStdString();
+                state.SkipWithError(text.c_str());
+            }
+            state.counters["refusal_told"] = told ? 1 : 0;
         });
-        PostClick(window->GenerateButton());
-        if (!TurnUntil(turns, [&] { return sent >= 0 && (!window || !window->isVisible()); })) {
-            fault = sent < 0 ? QStringLiteral("no X server to send the key") : QStringLiteral("never closed");
-            if (window) window->CancelButton()->Press();
-            return;
-        }
-        answered = turns.Now() - sent;
-        told = std::any_of(dialogs->messages.begin(), dialogs->messages.end(),
-                           [](const QString& message) { return message.contains(u" cannot be generated."); });
-    });
-    editor->VantrelStart();
-    for (auto _ : state) {
-        if (!fault.isEmpty()) break;
-        state.SetIterationTime(double(std::max<qint64>(answered, 0)) / 1e9);
-    }
-    if (!fault.isEmpty()) {
-        static std::string text;
-        text = fault.toStdString();
-        state.SkipWithError(text.c_str());
-    }
-    state.counters["refusal_told"] = told ? 1 : 0;
-    if (editor) editor->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void Register()
