@@ -310,15 +310,79 @@ bool ZintOmitsSeparator(const QString& ai)
     return two <= 4 || (two >= 11 && two <= 20) || two == 23 || (two >= 31 && two <= 36) || two == 41;
 }
 
+// The symbologies zint reads as GS1 element strings whatever the input mode:
+// GS1-128, DataBar Expanded and Expanded Stacked, and the 2D part of the
+// composites.
+bool ZintReadsGS1Only(std::int64_t symbology)
+{
+    return symbology == 16 || symbology == 31 || symbology == 81 || (symbology >= 130 && symbology <= 139);
+}
+
+// The text zint reads of a value in escape mode: each sequence replaced by
+// its character (\d and \o keep the value's low byte, as zint does).
+// nullopt where a sequence is not one zint takes, or gives a character GS1
+// text cannot hold (one outside printable ASCII).
+std::optional<QString> WithoutZintEscapes(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar c = text.at(at);
+        if (c != u'\\') {
+            plain += c;
+            ++at;
+            continue;
+        }
+        if (at + 1 >= text.size()) return std::nullopt;
+        const char16_t kind = text.at(at + 1).unicode();
+        int base = 0, digits = 0;
+        switch (kind) {
+        case u'\\':
+            plain += u'\\';
+            at += 2;
+            continue;
+        case u'x': base = 16, digits = 2; break;
+        case u'd': base = 10, digits = 3; break;
+        case u'o': base = 8, digits = 3; break;
+        case u'u': base = 16, digits = 4; break;
+        case u'U': base = 16, digits = 6; break;
+        // The others (\0 \E \a \b \t \n \v \f \r \e \G \R) stand for
+        // control characters, and any else is zint's error.
+        default: return std::nullopt;
+        }
+        if (at + 2 + digits > text.size()) return std::nullopt;
+        std::uint32_t value = 0;
+        for (const QChar d : QStringView(text).mid(at + 2, digits)) {
+            const int digit = d.isDigit() && d.unicode() < 128 ? d.unicode() - u'0'
+                              : d >= u'a' && d <= u'f'         ? d.unicode() - u'a' + 10
+                              : d >= u'A' && d <= u'F'         ? d.unicode() - u'A' + 10
+                                                               : base;
+            if (digit >= base) return std::nullopt;
+            value = value * std::uint32_t(base) + std::uint32_t(digit);
+        }
+        if (kind == u'd' || kind == u'o') value &= 0xFF;
+        if (value < 0x20 || value > 0x7E) return std::nullopt;
+        plain += QChar(char16_t(value));
+        at += 2 + digits;
+    }
+    return plain;
+}
+
 // zint's GS1 text of the inputs written so that a separator follows every
 // element but the last whose AI the AI table gives one, in the input mode to
 // encode it in: the elements in one field of the first AI, each separator as
-// "[", which zint encodes as FNC1, and zint's checks off. nullopt where zint's
-// own separators are those already, or the text cannot be written so.
-std::optional<std::pair<QString, std::int64_t>> SeparatedGS1Argument(std::int64_t inputMode, const QString& text)
+// "[", which zint encodes as FNC1, escapes read, and zint's checks off.
+// nullopt where zint's own separators are those already, zint does not read
+// the text as GS1, or it cannot be written so.
+std::optional<std::pair<QString, std::int64_t>> SeparatedGS1Argument(std::int64_t symbology, std::int64_t inputMode,
+                                                                     const QString& value)
 {
-    if ((inputMode & kModeBits) != kGS1Mode) return std::nullopt;
-    if ((inputMode & kEscapeMode) && text.contains(u'\\')) return std::nullopt;
+    // zint takes a mode past its three for data mode, without other bits.
+    if ((inputMode & kModeBits) > kGS1Mode) inputMode = 0;
+    if ((inputMode & kModeBits) != kGS1Mode && !ZintReadsGS1Only(symbology)) return std::nullopt;
+    const std::optional<QString> read = (inputMode & kEscapeMode) ? WithoutZintEscapes(value) : value;
+    if (!read) return std::nullopt;
+    const QString& text = *read;
     const bool parens = inputMode & kGS1ParensMode;
     const QChar open = parens ? u'(' : u'[';
     const QChar close = parens ? u')' : u']';
@@ -360,7 +424,7 @@ std::optional<std::pair<QString, std::int64_t>> SeparatedGS1Argument(std::int64_
         written += elements[i].ai;
         written += elements[i].data;
     }
-    return std::pair{written, inputMode | kGS1ParensMode | kGS1NoCheckMode};
+    return std::pair{written, (inputMode & ~kEscapeMode) | kGS1ParensMode | kGS1NoCheckMode};
 }
 
 } // namespace
@@ -372,7 +436,7 @@ std::unique_ptr<ZintGenerator> ZephralZint::Encoded(const EncodingInputs& inputs
     // human-readable text; the separators are the AI table's.
     constexpr std::int64_t kFirstError = 5;
     if (zint->LastError() >= kFirstError) return zint;
-    const auto separated = SeparatedGS1Argument(inputs.inputMode, inputs.value);
+    const auto separated = SeparatedGS1Argument(inputs.symbology, inputs.inputMode, inputs.value);
     if (!separated) return zint;
     std::unique_ptr<ZintGenerator> again = EncodedAs(inputs, separated->second, separated->first);
     if (again->LastError() < kFirstError) again->TakeWarningAndText(*zint);

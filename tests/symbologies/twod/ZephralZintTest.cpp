@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -499,6 +500,123 @@ TEST(ZephralZint, GS1SymbolsSeparateEveryElementOfVariableLength)
     warned.SetValue(QStringLiteral("[235]ABC[01]09501101530004"));
     EXPECT_TRUE(warned.HasWarning());
     EXPECT_TRUE(warned.ErrorText().contains(QStringLiteral("checksum"))) << warned.ErrorText().toStdString();
+}
+
+// The element strings of generated lists, drawn in every input mode zint
+// reads them in, with and without its escapes and parentheses, and read back:
+// GS1-128 and DataBar Expanded (and Stacked) take them as GS1 in any mode,
+// QR Code, Data Matrix and Aztec in GS1 mode, and these as plain text in the
+// others. Read as GS1 the text has a separator after each element of variable
+// length but the last, the AIs of predefined length being the standard's
+// table: those of the first two digits 00-04, 11-20, 31-36 and 41.
+TEST(ZephralZint, GS1ElementsAreSeparatedInEveryInputModeAndWithEscapes)
+{
+    constexpr std::int64_t GS1128 = 16;
+    constexpr std::int64_t DataBarExpanded = 31;
+    constexpr std::int64_t DataBarExpandedStacked = 81;
+    constexpr std::int64_t QRCode = 58;
+    constexpr std::int64_t Aztec = 92;
+    const QChar gs(0x1D);
+    std::mt19937 random(180235);
+    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    const auto digits = [&](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i) text += QChar(u'0' + below(10));
+        return text;
+    };
+    // GS1's check digit of the digits before it.
+    const auto withCheckDigit = [](const QString& body) {
+        int sum = 0;
+        for (qsizetype i = 0; i < body.size(); ++i)
+            sum += (body[body.size() - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
+        return body + QChar(u'0' + (10 - sum % 10) % 10);
+    };
+    const auto date = [&] {
+        return QStringLiteral("%1%2%3")
+            .arg(below(100), 2, 10, QLatin1Char('0'))
+            .arg(1 + below(12), 2, 10, QLatin1Char('0'))
+            .arg(1 + below(28), 2, 10, QLatin1Char('0'));
+    };
+    const QStringList variable = {"10", "21", "22", "235", "240", "400", "91", "92",
+                                  "93", "94", "95", "96",  "97",  "98",  "99"};
+    struct Element {
+        QString ai, data;
+        bool predefined;
+    };
+    const auto element = [&]() -> Element {
+        switch (below(12)) {
+        case 0: return {"00", withCheckDigit(digits(17)), true};
+        case 1: return {"01", withCheckDigit(digits(13)), true};
+        case 2: return {"11", date(), true};
+        case 3: return {"17", date(), true};
+        case 4: return {"20", digits(2), true};
+        case 5: return {"3103", digits(6), true};
+        default: break;
+        }
+        static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        QString data;
+        for (int n = 1 + below(5); n > 0; --n) data += letters[below(int(letters.size()))];
+        // (235) half the time: zint takes the AIs of "23" for ones of a predefined length.
+        return {below(2) ? QStringLiteral("235") : variable[below(int(variable.size()))], data, false};
+    };
+    // One character in one of zint's escapes that stand for it.
+    const auto escaped = [&](QChar c) {
+        const int v = c.unicode();
+        switch (below(6)) {
+        case 0: return QStringLiteral("\\x%1").arg(v, 2, 16, QLatin1Char('0'));
+        case 1: return QStringLiteral("\\x") + QString::number(v, 16).toUpper().rightJustified(2, u'0');
+        case 2: return QStringLiteral("\\d%1").arg(v + (v + 256 <= 999 && below(2) ? 256 : 0), 3, 10, QLatin1Char('0'));
+        case 3: return QStringLiteral("\\o%1").arg(v + (below(2) ? 256 : 0), 3, 8, QLatin1Char('0'));
+        case 4: return QStringLiteral("\\u%1").arg(v, 4, 16, QLatin1Char('0'));
+        default: return QStringLiteral("\\U%1").arg(v, 6, 16, QLatin1Char('0'));
+        }
+    };
+
+    for (const std::int64_t symbology : {GS1128, DataBarExpanded, DataBarExpandedStacked, QRCode, DataMatrix, Aztec}) {
+        const bool onlyGS1 = symbology == GS1128 || symbology == DataBarExpanded || symbology == DataBarExpandedStacked;
+        const bool dataBar = symbology == DataBarExpanded || symbology == DataBarExpandedStacked;
+        for (const int base : {0, 1, 2}) {
+            for (const int flags : {0, 0x08, 0x10, 0x18}) {
+                const int inputMode = base | flags;
+                const bool escapes = flags & 0x08;
+                const bool parens = flags & 0x10;
+                const bool gs1 = onlyGS1 || base == 2;
+                for (int list = 0; list < 6; ++list) {
+                    std::vector<Element> elements;
+                    // Each list has an element of variable length before its last.
+                    for (int n = 2 + below(dataBar ? 2 : 3); n > 0; --n) elements.push_back(element());
+                    if (std::all_of(elements.begin(), elements.end() - 1,
+                                    [](const Element& e) { return e.predefined; }))
+                        elements[below(int(elements.size()) - 1)] = {"235", QStringLiteral("TPX"), false};
+                    QString plain, expected;
+                    for (std::size_t i = 0; i < elements.size(); ++i) {
+                        const Element& e = elements[i];
+                        plain += (parens ? u'(' : u'[') + e.ai + (parens ? u')' : u']') + e.data;
+                        expected += dataBar ? u'(' + e.ai + u')' + e.data : e.ai + e.data;
+                        if (!dataBar && !e.predefined && i + 1 < elements.size()) expected += gs;
+                    }
+                    QString value;
+                    for (const QChar c : plain) value += escapes && below(4) == 0 ? escaped(c) : QString(c);
+                    if (!gs1) expected = plain;
+                    SCOPED_TRACE(std::to_string(symbology) + " in Input Mode " + std::to_string(inputMode) + ": " +
+                                 value.toStdString());
+                    OpenZint zint;
+                    zint.SetSymbology(symbology);
+                    zint.SetInputMode(inputMode);
+                    zint.SetValue(value);
+                    zint.SetLightMargins(true);
+                    zint.SetDPI(300);
+                    ASSERT_FALSE(zint.HasError()) << zint.ErrorText().toStdString();
+                    const auto picture = zint.GeneratePicture();
+                    ASSERT_NE(picture, nullptr);
+                    const TestSupport::Decoded read = TestSupport::DecodeOne(picture->Image());
+                    EXPECT_TRUE(read.valid);
+                    EXPECT_EQ(QString(read.text).replace(gs, u'|').toStdString(),
+                              QString(expected).replace(gs, u'|').toStdString());
+                }
+            }
+        }
+    }
 }
 
 // Each value the generator calls drawn otherwise than written is one that
