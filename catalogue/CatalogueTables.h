@@ -25,9 +25,16 @@ constexpr std::int64_t kTypeMinimum = 10000;
 struct Source {
     QByteArray stored;
     QByteArray key;
+    bool operator==(const Source&) const = default;
 };
 // A built-in table with the built-in key.
 Source BuiltIn(const char* table);
+// The sources of the catalogue's three tables.
+struct Sources {
+    Source symbologies, collections, types;
+};
+// The built-in tables.
+Sources BuiltInSources();
 
 // The shared routine: unpacks the source's text within the limit, then calls
 // clear, parses the JSON, which must be an array, and hands every object
@@ -38,3 +45,12 @@ bool Load(const QString& name, const Source& source, std::int64_t minimum, const
           const std::function<void(const QJsonObject&)>& read);
 
 } // namespace Zephral::CatalogueTables
+
+namespace Zephral {
+
+// Reads the catalogue's tables from these sources from now on: a list whose
+// source changes is emptied, and read from it at its next use. Initialize
+// reads the built-in tables.
+void UseCatalogue(const CatalogueTables::Sources& sources);
+
+} // namespace Zephral

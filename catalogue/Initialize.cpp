@@ -1,5 +1,6 @@
 #include "catalogue/Initialize.h"
 
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
 #include "catalogue/SymbologyType.h"
@@ -12,6 +13,7 @@ void Initialize()
 {
     ZephralFont::Reload();
     ApplicationIdentifierMetadata::LoadInBackground();
+    UseCatalogue(CatalogueTables::BuiltInSources());
     Symbology::LoadSymbologies();
     SymbologyCollection::LoadCollections();
     SymbologyType::LoadTypes();

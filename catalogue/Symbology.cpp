@@ -1,6 +1,8 @@
 #include "catalogue/Symbology.h"
 
 #include "catalogue/CatalogueTables.h"
+#include "catalogue/SymbologyCollection.h"
+#include "catalogue/SymbologyType.h"
 #include "catalogue/TableSupport.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -470,6 +472,13 @@ void Symbology::LoadSymbologiesFrom(const QByteArray& json)
 void Symbology::SetSymbologyTable(const QByteArray& stored, const QByteArray& key)
 {
     TheCatalogue().SetSource(stored, key);
+}
+
+void UseCatalogue(const CatalogueTables::Sources& sources)
+{
+    TheCatalogue().Use(sources.symbologies);
+    SymbologyCollection::Loaded().Use(sources.collections);
+    SymbologyType::Loaded().Use(sources.types);
 }
 
 bool Symbology::IsLoaded()

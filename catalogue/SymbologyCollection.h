@@ -45,10 +45,6 @@ public:
     // The list as it stands, without loading; OutOfBoundsException outside it.
     static std::shared_ptr<SymbologyCollection> CollectionAt(std::int64_t index) { return RecordAt(index); }
 
-    // Reads the table from that stored text and key from now on (at first the
-    // built-in table, CatalogueTables::BuiltIn); the list is emptied and unloaded.
-    static void SetCollectionTable(const QByteArray& stored, const QByteArray& key) { Loaded().SetSource(stored, key); }
-
 private:
     friend TableSupport::RecordList<SymbologyCollection>;
     static TableText Table()

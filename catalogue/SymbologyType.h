@@ -41,10 +41,6 @@ public:
     // The list as it stands, without loading; OutOfBoundsException outside it.
     static std::shared_ptr<SymbologyType> TypeAt(std::int64_t index) { return RecordAt(index); }
 
-    // Reads the table from that stored text and key from now on (at first the
-    // built-in table, CatalogueTables::BuiltIn); the list is emptied and unloaded.
-    static void SetTypeTable(const QByteArray& stored, const QByteArray& key) { Loaded().SetSource(stored, key); }
-
 private:
     friend TableSupport::RecordList<SymbologyType>;
     static TableText Table()

@@ -63,6 +63,11 @@ struct LoadedRecords {
         list.clear();
         loaded = false;
     }
+    // As SetSource, where the source is another.
+    void Use(const CatalogueTables::Source& other)
+    {
+        if (!(other == source)) SetSource(other.stored, other.key);
+    }
 };
 
 // The catalogue symbologies a record groups, in their order.
@@ -100,6 +105,8 @@ public:
     static bool IsLoaded() { return Loaded().loaded; }
 
 protected:
+    friend void Zephral::UseCatalogue(const CatalogueTables::Sources& sources);
+
     struct TableText {
         QString name;
         const char* builtIn;

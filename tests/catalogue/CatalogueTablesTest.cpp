@@ -54,15 +54,27 @@ protected:
     void TearDown() override
     {
         Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable, Platform::DataTable::BuiltInKey());
-        SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
-                                                Platform::DataTable::BuiltInKey());
-        SymbologyType::SetTypeTable(Zephral::CatalogueTables::TypeTable, Platform::DataTable::BuiltInKey());
+        UseCatalogue(Zephral::CatalogueTables::BuiltInSources());
         RegisterBuiltInGenerators();
     }
-    static void UseSymbologies(const QByteArray& json)
+    void UseSymbologies(const QByteArray& json)
     {
-        Symbology::SetSymbologyTable(Platform::DataTable::Pack(json, kKey), kKey);
+        sources.symbologies = {Platform::DataTable::Pack(json, kKey), kKey};
+        Symbology::SetSymbologyTable(sources.symbologies.stored, kKey);
     }
+    // The catalogue's collections or types read from that table, its symbologies as they were set.
+    void UseCollections(const QByteArray& json)
+    {
+        sources.collections = {Platform::DataTable::Pack(json, kKey), kKey};
+        UseCatalogue(sources);
+    }
+    void UseTypes(const QByteArray& json)
+    {
+        sources.types = {Platform::DataTable::Pack(json, kKey), kKey};
+        UseCatalogue(sources);
+    }
+
+    Zephral::CatalogueTables::Sources sources = Zephral::CatalogueTables::BuiltInSources();
 };
 
 TEST_F(CatalogueTables, SymbologyTableRules)
@@ -151,7 +163,7 @@ TEST_F(CatalogueTables, CollectionsHoldTheCataloguesOwnRecords)
       {"name": "Broken", "symbologies": ["UPC-A"]},
       {"name": "Later", "symbologies": ["UPC-A"], "keywords": []}
     ])";
-    SymbologyCollection::SetCollectionTable(Platform::DataTable::Pack(collections, kKey), kKey);
+    UseCollections(collections);
 
     EXPECT_EQ(SymbologyCollection::CollectionCount(), 2) << "the record without keywords ends the load";
     EXPECT_FALSE(SymbologyCollection::IsLoaded());
@@ -184,9 +196,7 @@ TEST_F(CatalogueTables, CollectionsHoldTheCataloguesOwnRecords)
 
     // Without symbologies the collections still load, with no members.
     UseSymbologies("not a table");
-    SymbologyCollection::SetCollectionTable(
-        Platform::DataTable::Pack(R"([{"name": "Retail", "symbologies": ["UPC-A"], "keywords": ["shop"]}])", kKey),
-        kKey);
+    UseCollections(R"([{"name": "Retail", "symbologies": ["UPC-A"], "keywords": ["shop"]}])");
     ASSERT_EQ(SymbologyCollection::CollectionCount(), 1);
     EXPECT_TRUE(SymbologyCollection::IsLoaded());
     EXPECT_EQ(SymbologyCollection::Lookup("RETAIL")->SymbologyCount(), 0);
@@ -202,7 +212,7 @@ TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
       {"name": "Retail", "alternateNames": "EAN/UPC", "symbologies": ["JAN", "EAN-13"]},
       {"name": "Empty", "alternateNames": null, "symbologies": []}
     ])";
-    SymbologyType::SetTypeTable(Platform::DataTable::Pack(types, kKey), kKey);
+    UseTypes(types);
     EXPECT_THROW(SymbologyType::TypeAt(0), Platform::OutOfBoundsException) << "TypeAt does not load";
     ASSERT_EQ(SymbologyType::CollectionCount(), 3);
     EXPECT_TRUE(SymbologyType::IsLoaded());
@@ -232,13 +242,30 @@ TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
     EXPECT_EQ(nameless.NameLastIndex(), -1);
     EXPECT_THROW(nameless.NameAt(0), Platform::OutOfBoundsException);
 
-    SymbologyType::SetTypeTable(Platform::DataTable::Pack(R"([{"name": "A", "alternateNames": [], "symbologies": []},
-                                      {"name": "B", "symbologies": []}])",
-                                                          kKey),
-                                kKey);
+    UseTypes(R"([{"name": "A", "alternateNames": [], "symbologies": []},
+                 {"name": "B", "symbologies": []}])");
     EXPECT_EQ(SymbologyType::Types().size(), 1);
     EXPECT_FALSE(SymbologyType::IsLoaded());
     EXPECT_EQ(SymbologyType::CollectionLastIndex(), 0);
+}
+
+// The catalogue given its sources again keeps the lists it read from them,
+// and reads again only the list whose source is another.
+TEST_F(CatalogueTables, OnlyAListGivenAnotherSourceIsReadAgain)
+{
+    UseSymbologies(Table({Record("EAN-13", "EAN-13"), Record("UPC-A", "UPC-A")}));
+    UseCollections(R"([{"name": "Retail", "symbologies": ["UPC-A"], "keywords": []}])");
+    UseTypes(R"([{"name": "Linear", "alternateNames": [], "symbologies": ["EAN-13"]}])");
+    const auto retail = SymbologyCollection::Lookup("Retail");
+    const auto linear = SymbologyType::Lookup("Linear");
+    UseCatalogue(sources);
+    EXPECT_EQ(SymbologyCollection::Lookup("Retail").get(), retail.get());
+    EXPECT_EQ(SymbologyType::Lookup("Linear").get(), linear.get());
+
+    UseTypes(R"([{"name": "Linear", "alternateNames": [], "symbologies": ["UPC-A"]}])");
+    EXPECT_FALSE(SymbologyType::IsLoaded());
+    EXPECT_EQ(SymbologyType::Lookup("Linear")->SymbologyAt(0)->Name(), "UPC-A");
+    EXPECT_EQ(SymbologyCollection::Lookup("Retail").get(), retail.get());
 }
 
 TEST_F(CatalogueTables, RecordsReadFromTheirKeys)

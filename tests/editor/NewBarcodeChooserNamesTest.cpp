@@ -39,9 +39,7 @@ protected:
     {
         Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable,
                                               Platform::DataTable::BuiltInKey());
-        Zephral::SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
-                                                         Platform::DataTable::BuiltInKey());
-        Zephral::SymbologyType::SetTypeTable(Zephral::CatalogueTables::TypeTable, Platform::DataTable::BuiltInKey());
+        // Initialize reads the built-in collections and types.
         Zephral::Initialize();
         chooser = NewBarcodeWindow::Instance();
         chooser->Show();

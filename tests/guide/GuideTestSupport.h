@@ -62,16 +62,15 @@ public:
             Collection("Coupons & DataBar", {"GS1-128"}),
             Collection("Specialty", {"Code 39", "Code 128"}),
         };
-        Zephral::Symbology::SetSymbologyTable(Platform::DataTable::Pack("[" + records.join(",") + "]", kKey), kKey);
-        Zephral::SymbologyCollection::SetCollectionTable(
-            Platform::DataTable::Pack("[" + collections.join(",") + "]", kKey), kKey);
+        Zephral::UseCatalogue({{Platform::DataTable::Pack("[" + records.join(",") + "]", kKey), kKey},
+                               {Platform::DataTable::Pack("[" + collections.join(",") + "]", kKey), kKey},
+                               Zephral::CatalogueTables::BuiltIn(Zephral::CatalogueTables::TypeTable)});
     }
     ~FixtureCatalogue()
     {
         Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable,
                                               Platform::DataTable::BuiltInKey());
-        Zephral::SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
-                                                         Platform::DataTable::BuiltInKey());
+        Zephral::UseCatalogue(Zephral::CatalogueTables::BuiltInSources());
     }
     FixtureCatalogue(const FixtureCatalogue&) = delete;
     FixtureCatalogue& operator=(const FixtureCatalogue&) = delete;

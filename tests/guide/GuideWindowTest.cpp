@@ -396,8 +396,7 @@ TEST_F(GuideWindowTest, TilesAndMakeBarcodeOpenTheEditor)
 // The real catalogue's collections carry exactly the sidebar's category texts.
 TEST(GuideCatalogue, TheCollectionsCarryTheRowNames)
 {
-    Zephral::SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
-                                                     Platform::DataTable::BuiltInKey());
+    Zephral::UseCatalogue(Zephral::CatalogueTables::BuiltInSources());
     Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable, Platform::DataTable::BuiltInKey());
     for (const char* row : {"Retail", "Books & Periodicals", "Selling Online", "Inventory", "Shipping & Logistics",
                             "QR Codes", "Coupons & DataBar", "Specialty"}) {

@@ -37,17 +37,15 @@ public:
  {"name": "Circular", "alternateNames": ["Ringed"], "symbologies": ["Orbit 12", "Ring"]},
  {"name": "Blocky", "alternateNames": ["Boxed"], "symbologies": ["Square"]}
 ])";
-        Zephral::Symbology::SetSymbologyTable(Platform::DataTable::Pack(symbologies, kKey), kKey);
-        Zephral::SymbologyCollection::SetCollectionTable(Platform::DataTable::Pack(collections, kKey), kKey);
-        Zephral::SymbologyType::SetTypeTable(Platform::DataTable::Pack(types, kKey), kKey);
+        Zephral::UseCatalogue({{Platform::DataTable::Pack(symbologies, kKey), kKey},
+                               {Platform::DataTable::Pack(collections, kKey), kKey},
+                               {Platform::DataTable::Pack(types, kKey), kKey}});
     }
     ~SearchCatalogue()
     {
         Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable,
                                               Platform::DataTable::BuiltInKey());
-        Zephral::SymbologyCollection::SetCollectionTable(Zephral::CatalogueTables::CollectionTable,
-                                                         Platform::DataTable::BuiltInKey());
-        Zephral::SymbologyType::SetTypeTable(Zephral::CatalogueTables::TypeTable, Platform::DataTable::BuiltInKey());
+        Zephral::UseCatalogue(Zephral::CatalogueTables::BuiltInSources());
     }
     SearchCatalogue(const SearchCatalogue&) = delete;
     SearchCatalogue& operator=(const SearchCatalogue&) = delete;
