@@ -126,6 +126,7 @@ TEST_F(ElementListDropTest, OneDropBesideSeveralRefusedElementsLeavesWhatClosing
         ++editors;
         const std::string editorName = record.description.catalogueName.toStdString();
         SCOPED_TRACE(editorName);
+        const int documentsBefore = documents, falseBefore = falseWhileClosingDraws, turnsBefore = moreThanOneTurn;
         const bool sscc = MarksSSCC(record);
         const bool coupon = record.description.catalogueName.contains(QLatin1String("Coupon"));
         const BarcodeSettings drawn = DrawnFreshDocument(record);
@@ -227,9 +228,13 @@ TEST_F(ElementListDropTest, OneDropBesideSeveralRefusedElementsLeavesWhatClosing
             Closed(editor);
             Restarted(record);
         }
+        std::cout << editorName << ": " << documents - documentsBefore
+                  << " refused documents; Drop false where closing draws: " << falseWhileClosingDraws - falseBefore
+                  << "; refused after one Drop: " << moreThanOneTurn - turnsBefore << '\n';
     }
     EXPECT_GE(editors, 5) << "SSCC-18, GS1-128, the coupon, DataBar Expanded and Expanded Stacked";
-    std::cout << documents << " refused documents; Drop false where closing draws: " << falseWhileClosingDraws
+    std::cout << "In all: " << documents
+              << " refused documents; Drop false where closing draws: " << falseWhileClosingDraws
               << "; refused after one Drop: " << moreThanOneTurn << '\n';
 }
 
