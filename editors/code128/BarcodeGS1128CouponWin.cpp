@@ -6,7 +6,6 @@
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
-#include "platform/MessageText.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
