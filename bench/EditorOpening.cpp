@@ -9,17 +9,26 @@
 // first paint. Closing the editor is outside the measurement. A document of
 // many element strings past the symbol's capacity is opened from its EPS file
 // as the desktop hands it over, in the SSCC-18 and the GS1-128 editor, to the
-// preview's first paint, with the process's peak memory during it.
+// preview's first paint, with the process's peak memory during it. In each
+// editor with an element list, lists of 200 and 1,000 elements of the worst
+// shapes are opened from their EPS files and closed (closing stores the
+// document with the fewest elements given way): the opening to the first
+// paint, the closing until its window has gone, the elements kept and the
+// most the tool draws together (kept where the fewest give way).
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "bench/BenchProfile.h"
+#include "catalogue/DocumentVerdict.h"
 #include "catalogue/EditorTable.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "editor/EditorPreview.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/preview/ZephralPreview.h"
+#include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopWindow.h"
+#include "settings/Preferences.h"
+#include "symbologies/common/ElementStringSettings.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -36,6 +45,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #if TESSALY_BENCH_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -184,6 +195,183 @@ void OpenDocument(benchmark::State& state, App& app, bool sscc)
         CloseEditors();
     }
     state.counters["peak_MB"] = peak;
+}
+
+// An editor with an element list: its symbology's entries, its own first
+// element, the identifiers its other elements take and the key it stores
+// its defaults under.
+struct ListEditor {
+    const char* name;
+    std::vector<std::pair<QString, QString>> entries;
+    std::pair<QString, QString> own;
+    bool couponAIs = false; // only (21) besides its offer code
+    QString preferenceKey;
+};
+
+const std::vector<ListEditor>& ListEditors()
+{
+    static const std::vector<ListEditor> editors{
+        {"SSCC-18",
+         {{QStringLiteral("Symbology"), QStringLiteral("GS1-128")}, {QStringLiteral("SSCC-18"), QStringLiteral("Yes")}},
+         {QStringLiteral("00"), QStringLiteral("106141411234567897")},
+         false,
+         QStringLiteral("SSCC-18 Settings")},
+        {"GS1-128",
+         {{QStringLiteral("Symbology"), QStringLiteral("GS1-128")}},
+         {QStringLiteral("01"), QStringLiteral("09501101530003")},
+         false,
+         QStringLiteral("GS1-128 Settings")},
+        {"Coupon",
+         {{QStringLiteral("Symbology"), QStringLiteral("UPC-A Plus GS1-128")},
+          {QStringLiteral("Value"), QStringLiteral("03600029145")}},
+         {QStringLiteral("8100"), QStringLiteral("512345")},
+         true,
+         QStringLiteral("GS1-128 Coupon Settings")},
+        {"DataBarExpanded",
+         {{QStringLiteral("Symbology"), QStringLiteral("DataBar Expanded")}},
+         {QStringLiteral("01"), QStringLiteral("09501101530003")},
+         false,
+         QStringLiteral("DataBar Expanded Settings")},
+        {"DataBarExpandedStacked",
+         {{QStringLiteral("Symbology"), QStringLiteral("DataBar Expanded Stacked")}},
+         {QStringLiteral("01"), QStringLiteral("09501101530003")},
+         false,
+         QStringLiteral("DataBar Expanded Stacked Settings")},
+    };
+    return editors;
+}
+
+// The worst shapes: short elements of ISO 646 characters, one element over
+// and over, and the short ones with a refused element first, in the middle
+// and last.
+enum class Shape { Short, Alike, Refused };
+const char* ShapeName(Shape shape)
+{
+    return shape == Shape::Short ? "short" : shape == Shape::Alike ? "alike" : "refused";
+}
+
+struct ListElement {
+    QString identifier;
+    QString data;
+    bool refused = false;
+};
+
+std::vector<ListElement> ListElements(const ListEditor& editor, Shape shape, int count)
+{
+    std::vector<ListElement> elements{{editor.own.first, editor.own.second}};
+    for (int i = 1; i < count; ++i) {
+        const QString ai = editor.couponAIs ? QStringLiteral("21") : QString::number(91 + i % 9);
+        if (shape == Shape::Alike) {
+            elements.push_back({editor.couponAIs ? ai : QStringLiteral("91"), QStringLiteral("AB")});
+        } else if (shape == Shape::Refused && (i == 1 || i == count / 2 || i == count - 1)) {
+            elements.push_back({editor.couponAIs ? ai : QStringLiteral("10"), QString::fromUtf8("AB\u20ac"), true});
+        } else {
+            elements.push_back({ai, QStringLiteral("a1!a1!a1")});
+        }
+    }
+    return elements;
+}
+
+std::shared_ptr<BarcodeSettings> ListSettings(const ListEditor& editor, const std::vector<ListElement>& elements)
+{
+    auto settings = std::make_shared<BarcodeSettings>();
+    for (const auto& [key, value] : editor.entries) settings->Add(key, value);
+    for (const ListElement& element : elements) {
+        settings->Add(QStringLiteral("Element Application Identifier"), element.identifier);
+        settings->Add(QStringLiteral("Element Data Field"), element.data);
+        settings->Add(QStringLiteral("Element Display Text"),
+                      QLatin1Char('(') + element.identifier + QLatin1Char(')') + element.data);
+    }
+    return settings;
+}
+
+QByteArray ListDocument(const BarcodeSettings& settings)
+{
+    QByteArray block = "%SETTINGS\n";
+    for (std::int64_t i = 0; i < settings.Count(); ++i)
+        block += "% " + settings.Key(i).toUtf8() + ": " + settings.Value(i).toUtf8() + "\n";
+    return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Tessaly 26.2\n%%EndComments\n\n" + block + "\n0 0 moveto\n";
+}
+
+// The most elements kept, by the tool's verdict: no refused one, and of the
+// others (each as long as the next but the editor's own, the first) as
+// many as draw together, with the own element and without it, each found
+// by doubling and halving over the count kept.
+std::size_t MostKept(const ListEditor& editor, const std::vector<ListElement>& elements)
+{
+    std::size_t most = 0;
+    for (const bool own : {true, false}) {
+        std::vector<ListElement> valid;
+        for (std::size_t e = own ? 0 : 1; e < elements.size(); ++e) {
+            if (!elements[e].refused) valid.push_back(elements[e]);
+        }
+        const auto draws = [&](std::size_t kept) {
+            return !DocumentVerdict::Judged(
+                ListSettings(editor, std::vector<ListElement>(valid.begin(), valid.begin() + std::ptrdiff_t(kept))));
+        };
+        if (valid.empty() || !draws(1)) continue;
+        std::size_t good = 1, bad = 2;
+        while (bad <= valid.size() && draws(bad)) {
+            good = bad;
+            bad *= 2;
+        }
+        if (bad > valid.size()) {
+            if (draws(valid.size())) good = bad = valid.size();
+            bad = valid.size();
+        }
+        while (bad - good > 1) {
+            const std::size_t middle = good + (bad - good) / 2;
+            (draws(middle) ? good : bad) = middle;
+        }
+        most = std::max(most, good);
+    }
+    return most;
+}
+
+void OpenAndCloseList(benchmark::State& state, App& app, const ListEditor& editor, Shape shape)
+{
+    const std::vector<ListElement> elements = ListElements(editor, shape, int(state.range(0)));
+    const auto settings = ListSettings(editor, elements);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("list.eps"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(ListDocument(*settings)) < 0) {
+            state.SkipWithError("the document could not be written");
+            return;
+        }
+    }
+    double opening = 0, closing = 0;
+    std::int64_t kept = -1;
+    for (auto _ : state) {
+        PreviewPainted filter;
+        qApp->installEventFilter(&filter);
+        QElapsedTimer clock;
+        clock.start();
+        app.Event_DocumentOpened(path);
+        while (!filter.painted && clock.elapsed() < 60000) {
+            QApplication::processEvents();
+        }
+        const qint64 opened = clock.nsecsElapsed();
+        qApp->removeEventFilter(&filter);
+        if (!filter.painted) {
+            state.SkipWithError("no preview painted");
+            break;
+        }
+        CloseEditors();
+        const qint64 closed = clock.nsecsElapsed();
+        opening += double(opened) / 1e6;
+        closing += double(closed - opened) / 1e6;
+        state.SetIterationTime(double(closed) / 1e9);
+        const auto stored =
+            BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(editor.preferenceKey).toLatin1());
+        kept = stored ? std::int64_t(SettingsText::ReadElementStrings(*stored).size()) : -1;
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["open_ms"] = opening / iterations;
+    state.counters["close_ms"] = closing / iterations;
+    state.counters["kept"] = double(kept);
+    state.counters["most_kept"] = double(MostKept(editor, elements));
 }
 
 #if TESSALY_BENCH_XCB
@@ -392,6 +580,18 @@ int main(int argc, char** argv)
                 ->UseManualTime()
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
+        }
+        for (const ListEditor& editor : ListEditors()) {
+            for (const Shape shape : {Shape::Short, Shape::Alike, Shape::Refused}) {
+                benchmark::RegisterBenchmark(
+                    (std::string("OpenAndCloseList/") + editor.name + "/" + ShapeName(shape)).c_str(),
+                    [&app, &editor, shape](benchmark::State& state) { OpenAndCloseList(state, app, editor, shape); })
+                    ->Arg(200)
+                    ->Arg(1000)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

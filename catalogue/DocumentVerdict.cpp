@@ -733,6 +733,27 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     };
     try {
         if (!applies(0)) return std::make_shared<BarcodeSettings>(*settings);
+        // Element strings refused for their length give way at once by the
+        // elements the tool's verdict sets aside for it, judged once for the
+        // whole list: the rounds below are then left the entries refused
+        // one by one, however long the list.
+        if (!applies(kept.size())) {
+            auto judged = std::make_shared<BarcodeSettings>();
+            if (!named) judged->Add(selectorKey, selected);
+            const std::int64_t offset = judged->Count();
+            for (std::int64_t i = 0; i < settings->Count(); ++i) judged->Add(settings->Key(i), settings->Value(i));
+            std::vector<std::int64_t> gone;
+            for (const Judgement& refusal : Refusals(judged)) {
+                if (!refusal.ofList) continue;
+                for (const std::int64_t entry : refusal.entries) {
+                    if (entry >= offset && entry - offset < settings->Count()) gone.push_back(entry - offset);
+                }
+            }
+            std::sort(gone.begin(), gone.end());
+            gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+            if (dropped) dropped->insert(dropped->end(), gone.begin(), gone.end());
+            std::erase_if(kept, [&](std::int64_t i) { return std::binary_search(gone.begin(), gone.end(), i); });
+        }
         // Each round drops the last entry of the shortest failing beginning,
         // found by halving, as the judgement names it.
         while (!applies(kept.size())) {

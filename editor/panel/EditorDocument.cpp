@@ -569,22 +569,6 @@ bool EditorDocument::Drop(const BarcodeSettings& current, const std::optional<QS
     return mRefused;
 }
 
-namespace {
-
-// The first refusal of the elements (one naming an element, or the list's
-// naming those that give way), whatever refusal beside them comes before it.
-const DocumentVerdict::Judgement* ElementRefusal(const std::vector<DocumentVerdict::Judgement>& refusals,
-                                                 const BarcodeSettings& judgedOn)
-{
-    const auto found = std::find_if(refusals.begin(), refusals.end(), [&](const DocumentVerdict::Judgement& judged) {
-        return judged.ofList ? !judged.entries.empty()
-                             : !SettingsText::ElementEntriesWith(judgedOn, judged.index).empty();
-    });
-    return found == refusals.end() ? nullptr : &*found;
-}
-
-} // namespace
-
 std::vector<std::int64_t> EditorDocument::RefusedElements() const
 {
     if (!mRefused || mRefusals.empty() || !mJudgedOn) return {};
@@ -619,61 +603,38 @@ std::optional<std::int64_t> EditorDocument::RefusedElement() const
     return places.front();
 }
 
-bool EditorDocument::DropElement(const BarcodeSettings& current, const BarcodeSettings* givingWay)
+bool EditorDocument::DropElement(const BarcodeSettings& current, const BarcodeSettings& fresh,
+                                 const BarcodeSettings* givingWay)
 {
-    // The element named gives way; then, while the list is refused for its
-    // length (as it can be once an element gave way), the elements that
-    // make it so go, and while an element is refused for standing first (as
-    // one that gave way can leave it), the element taken there goes before
-    // it: Drop leaves what closing stores.
-    for (std::int64_t turn = 0; turn <= mDocument->Count(); ++turn) {
-        // The refusal named first; after it the elements' next, whatever
-        // refusal beside them (a font) comes before it, so that the
-        // elements give way at once.
-        if (!mRefused || mRefusals.empty() || !mJudgedOn) return mRefused;
-        const DocumentVerdict::Judgement* next = turn == 0 ? &mRefusals.front() : ElementRefusal(mRefusals, *mJudgedOn);
-        if (!next) return mRefused;
-        const DocumentVerdict::Judgement refusal = *next;
-        const std::vector<std::int64_t> places = ElementPlaces(refusal);
-        if (places.empty()) return mRefused;
-        const bool putFirst = givingWay && !refusal.ofList && !refusal.firstIdentifier.isEmpty();
-        if (turn > 0 && !putFirst && !refusal.ofList) return mRefused;
-        // Every entry of each element named, whatever their order.
-        std::vector<std::int64_t> gone;
-        std::vector<std::vector<std::int64_t>> named;
-        std::int64_t place = 0;
-        for (const std::vector<std::int64_t>& element : SettingsText::ElementEntries(*mDocument)) {
-            if (SettingsText::IdentifierEntry(*mDocument, element) < 0) continue;
-            if (std::find(places.begin(), places.end(), place++) != places.end()) {
-                gone.insert(gone.end(), element.begin(), element.end());
-                named.push_back(element);
-            }
-        }
-        // One element refused alone gives way as closing gives it way.
-        Entries instead;
-        if (givingWay && named.size() == 1 && !refusal.ofList) {
-            if (putFirst) {
-                SettingsText::PlacedEntries put =
-                    SettingsText::ElementPutBefore(*mDocument, named.front(), refusal.firstIdentifier, *givingWay);
-                if (!put.entries.empty()) {
-                    mDocument = SettingsOf(put.entries);
-                    Judge(mChanged ? Completed(current) : mDocument);
-                    continue;
-                }
-                if (turn > 0) return mRefused;
-            }
-            instead = SettingsText::ElementGivingWay(*mDocument, named.front(), *givingWay);
-        }
-        Entries entries;
-        for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
-            if (!gone.empty() && i == *std::min_element(gone.begin(), gone.end()))
-                entries.insert(entries.end(), instead.begin(), instead.end());
-            if (std::find(gone.begin(), gone.end(), i) == gone.end())
-                entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
-        }
-        mDocument = SettingsOf(entries);
-        Judge(mChanged ? Completed(current) : mDocument);
+    if (!mRefused || !mDocument) return mRefused;
+    // The elements closing stores take the place of the document's, all at
+    // once, whatever their refusals and however many; every other entry
+    // stays as it stands, a refusal of its own left to its own Drop.
+    const std::shared_ptr<BarcodeSettings> closing = Defaults(current, fresh, givingWay);
+    Entries elements;
+    for (const std::vector<std::int64_t>& element : SettingsText::ElementEntries(*closing)) {
+        if (SettingsText::IdentifierEntry(*closing, element) < 0) continue;
+        for (const std::int64_t i : element) elements.emplace_back(closing->Key(i), closing->Value(i));
     }
+    std::vector<std::int64_t> gone;
+    for (const std::vector<std::int64_t>& element : SettingsText::ElementEntries(*mDocument)) {
+        if (SettingsText::IdentifierEntry(*mDocument, element) >= 0)
+            gone.insert(gone.end(), element.begin(), element.end());
+    }
+    std::sort(gone.begin(), gone.end());
+    Entries entries;
+    bool placed = false;
+    for (std::int64_t i = 0; i < mDocument->Count(); ++i) {
+        if (!std::binary_search(gone.begin(), gone.end(), i)) {
+            entries.emplace_back(mDocument->Key(i), mDocument->Value(i));
+        } else if (!placed) {
+            entries.insert(entries.end(), elements.begin(), elements.end());
+            placed = true;
+        }
+    }
+    if (!placed) entries.insert(entries.end(), elements.begin(), elements.end());
+    mDocument = SettingsOf(entries);
+    Judge(mChanged ? Completed(current) : mDocument);
     return mRefused;
 }
 

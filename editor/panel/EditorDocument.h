@@ -102,17 +102,16 @@ public:
     // default, another kind.
     bool Drop(const BarcodeSettings& current, const std::optional<QString>& editorValue = std::nullopt);
     // The element string the refusal names, by its place among the
-    // document's elements; nullopt where it names none. Drop Refused Entry
-    // ends it: DropElement gives it way as closing does (to givingWay's
-    // element of its identifier, else its entries go; one refused for
-    // standing first stays, the element taken there put before it), every
-    // other element and entry left as it stands, and tells whether a
-    // refusal still holds. A refusal of the element strings as a whole
-    // names the elements that give way with it (their length): DropElement
-    // removes each of them.
+    // document's elements; nullopt where it names none. A refusal of the
+    // element strings as a whole names the elements that give way with it
+    // (their length). Drop Refused Entry ends them: DropElement leaves the
+    // elements closing stores (Defaults, of the same arguments), every
+    // element refused at once, every other entry as it stands, and tells
+    // whether a refusal still holds.
     std::optional<std::int64_t> RefusedElement() const;
     std::vector<std::int64_t> RefusedElements() const;
-    bool DropElement(const BarcodeSettings& current, const BarcodeSettings* givingWay = nullptr);
+    bool DropElement(const BarcodeSettings& current, const BarcodeSettings& fresh,
+                     const BarcodeSettings* givingWay = nullptr);
     // What the refusal of such an entry says ends it: Drop Refused Entry, and
     // first the sheet's control that shows the key, in its words, where one does.
     static QString DropHint(const QString& words = {});

@@ -1162,7 +1162,7 @@ bool StandardEditorWindow::DropRefusedElement(const RefusedElementPlace& element
     if (mDescription.storeExtras) mDescription.storeExtras(own, *mValues);
     const std::shared_ptr<BarcodeSettings> fresh = FreshSettings(mDescription);
     const std::shared_ptr<BarcodeSettings> valued = FreshValued(mDescription);
-    mDocument->DropElement(*current, valued ? valued.get() : fresh.get());
+    mDocument->DropElement(*current, fresh ? *fresh : BarcodeSettings(), valued.get());
     LoadSettings(mDocument->Stored(*current), &own);
     if (fromDefaults) mDocument->SetOpenedFromDefaults();
     if (const auto loaded = GetFinishing()->Settings()) ShareDocument(*loaded);

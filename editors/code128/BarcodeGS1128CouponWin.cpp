@@ -6,7 +6,6 @@
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
-#include "platform/MessageText.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
@@ -227,25 +226,25 @@ void LayOutFormat(const EditorPanel::Values& values, int row, bool enabled)
     field2->SetVisible(format.serial);
 }
 
-// A data field longer than its format takes (a text kept through a change of
-// format), refused as the coupon's element would be.
+// A data field longer than the format fills (a text kept through a change of
+// format, or a document's), refused where the coupon's element is, by the
+// rule the tool judges the element by.
 QString DataFieldFault(const EditorPanel::Values& values)
 {
     const int row = values.Row(kFormatMenu);
     if (!IsFormat(row)) return {};
     const Format& format = kFormats[row];
+    const auto fault = [](const QString& ai, const QString& data) -> QString {
+        if (const auto refused = GS1128CouponBase::CouponElementFault(ai, data))
+            return QLatin1Char('(') + ai + QStringLiteral(") ") + refused->reason;
+        return {};
+    };
     const QString offer = values.Text(kField1);
     if (offer.size() > OfferLength(format)) {
-        if (const auto fault = GS1128CouponBase::CouponElementFault(QLatin1String(format.ai), offer)) {
-            return QLatin1Char('(') + QLatin1String(format.ai) + QStringLiteral(") ") + fault->reason;
-        }
+        if (const QString refused = fault(QLatin1String(format.ai), offer); !refused.isEmpty()) return refused;
     }
     const QString serial = values.Text(kField2);
-    if (format.serial && serial.size() > kSerialLength) {
-        return QStringLiteral("(21) takes at most %1 digits here: %2.")
-            .arg(kSerialLength)
-            .arg(Platform::QuotedInMessage(serial));
-    }
+    if (format.serial && serial.size() > kSerialLength) return fault(QStringLiteral("21"), serial);
     return {};
 }
 

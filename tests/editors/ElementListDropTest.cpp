@@ -1,0 +1,318 @@
+// Drop Refused Entry beside several refused elements, in every editor with
+// an element list: a seeded table of lists with refused elements (bad
+// characters, wrong check digits, no data, a wrong length, no AI of the
+// symbol) at every place, within the symbol's capacity and past it. Drop is
+// offered wherever the editor refuses; one Drop gives way by every element
+// closing gives way by, at once, and answers whether what it leaves is
+// drawn. The oracle is the render tool run on what is left. And the coupon
+// editor's verdict on a generated table of coupon documents (each AI's data
+// at its length, one short and one past it) is the tool's.
+#include "editors/support/EditorHarness.h"
+
+#include "catalogue/DocumentVerdict.h"
+#include "editors/RegisterEditors.h"
+#include "editors/code128/BarcodeGS1128CouponWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
+#include "gs1/GS1ElementString.h"
+#include "settings/Preferences.h"
+#include "symbologies/common/ElementStringSettings.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <iostream>
+#include <random>
+
+namespace {
+
+const QString kIdentifier = QStringLiteral("Element Application Identifier");
+const QString kDataField = QStringLiteral("Element Data Field");
+const QString kDisplayText = QStringLiteral("Element Display Text");
+const QString kDrop = QStringLiteral("EditDropRefusedEntry");
+
+struct Element {
+    QString identifier;
+    QString data;
+};
+using Elements = std::vector<Element>;
+
+std::string Named(const Elements& elements)
+{
+    QString named;
+    for (const Element& element : elements) named += QStringLiteral("(%1)%2 ").arg(element.identifier, element.data);
+    return named.trimmed().toStdString();
+}
+
+Elements ElementsOf(const BarcodeSettings& settings)
+{
+    Elements elements;
+    for (const auto& element : SettingsText::ReadElementStrings(settings))
+        elements.push_back({element->ApplicationIdentifier(), element->DataField()});
+    return elements;
+}
+
+bool WritesElements(const EditorPanel::EditorRecord& record)
+{
+    return std::any_of(record.description.controls.begin(), record.description.controls.end(),
+                       [](const EditorPanel::Control& control) {
+                           return control.kind == EditorPanel::Control::Kinds::ElementStringList ||
+                                  control.keys.contains(kIdentifier, Qt::CaseInsensitive);
+                       });
+}
+
+bool MarksSSCC(const EditorPanel::EditorRecord& record)
+{
+    return std::any_of(
+        record.description.editorEntries.begin(), record.description.editorEntries.end(),
+        [](const auto& entry) { return entry.key == QLatin1String("SSCC-18") && entry.value == QLatin1String("Yes"); });
+}
+
+// The GS1 check digit of the digits: weights 3 and 1 from the right.
+QChar CheckDigit(const QString& digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        sum += ((digits.size() - i) % 2 == 1 ? 3 : 1) * digits[i].digitValue();
+    return QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+// The digits with a check digit, its own or the next one (wrong).
+QString Checked(const QString& digits, bool right = true)
+{
+    const QChar check = CheckDigit(digits);
+    return digits + (right ? check : QChar(u'0' + (check.digitValue() + 1) % 10));
+}
+
+QString Letters(int length, int seed)
+{
+    QString letters;
+    for (int i = 0; i < length; ++i) letters += QChar(u'A' + (seed * 7 + i) % 26);
+    return letters;
+}
+
+class ElementListDropTest : public EditorHarness::Harness {
+protected:
+    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
+    {
+        prefs.reset();
+        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
+        return BarcodeSettings::FromBase64(
+            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
+    }
+    static void Closed(StandardEditorWindow* editor)
+    {
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static std::shared_ptr<BarcodeSettings> With(const BarcodeSettings& base, const Elements& elements)
+    {
+        auto document = std::make_shared<BarcodeSettings>(base);
+        for (const Element& element : elements) {
+            document->Add(kIdentifier, element.identifier);
+            document->Add(kDataField, element.data);
+            document->Add(kDisplayText, GS1ElementString(element.identifier, element.data, {}).DisplayText());
+        }
+        return document;
+    }
+};
+
+TEST_F(ElementListDropTest, OneDropBesideSeveralRefusedElementsLeavesWhatClosingStoresAndAnswersWhetherItDraws)
+{
+    int editors = 0, documents = 0, falseWhileClosingDraws = 0, moreThanOneTurn = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!WritesElements(record)) continue;
+        ++editors;
+        const std::string editorName = record.description.catalogueName.toStdString();
+        SCOPED_TRACE(editorName);
+        const int documentsBefore = documents, falseBefore = falseWhileClosingDraws, turnsBefore = moreThanOneTurn;
+        const bool sscc = MarksSSCC(record);
+        const bool coupon = record.description.catalogueName.contains(QLatin1String("Coupon"));
+        const BarcodeSettings drawn = DrawnFreshDocument(record);
+        BarcodeSettings base = drawn;
+        SettingsText::RemoveElementStrings(base);
+        Elements own = ElementsOf(drawn);
+        if (sscc) own = {{QStringLiteral("00"), Checked(QStringLiteral("10614141123456789"))}};
+        ASSERT_FALSE(own.empty());
+        // An AI of letters the symbol takes beside its own.
+        QString letterAI;
+        for (const QString& ai : {QStringLiteral("91"), QStringLiteral("21"), QStringLiteral("10")}) {
+            Elements with = own;
+            with.push_back({ai, QStringLiteral("ABC")});
+            if (letterAI.isEmpty() && !DocumentVerdict::Judged(With(base, with))) letterAI = ai;
+        }
+        ASSERT_FALSE(letterAI.isEmpty());
+        // Elements each refused alone, of every kind the symbol has.
+        Elements refusedKinds{{letterAI, QString::fromUtf8("AB\u20ac")}, {letterAI, QString()}};
+        if (sscc) {
+            refusedKinds.push_back({QStringLiteral("00"), Checked(QStringLiteral("10614141123456789"), false)});
+            refusedKinds.push_back({QStringLiteral("00"), Checked(QStringLiteral("00614141000000001"), false)});
+        } else if (coupon) {
+            refusedKinds.push_back({QStringLiteral("8100"), QStringLiteral("12345")});
+            refusedKinds.push_back({QStringLiteral("17"), QStringLiteral("251231")});
+        } else {
+            refusedKinds.push_back({QStringLiteral("01"), Checked(QStringLiteral("0950110153000"), false)});
+            refusedKinds.push_back({QStringLiteral("17"), QStringLiteral("251399")});
+        }
+        for (const Element& kind : refusedKinds) {
+            ASSERT_TRUE(DocumentVerdict::Judged(With(base, {kind}))) << "refused alone: " << Named({kind});
+        }
+        std::vector<Elements> lists;
+        if (sscc) {
+            // Two (00)s of wrong check digits first, beside short letters.
+            lists.push_back({{QStringLiteral("00"), QStringLiteral("106141411234567898")},
+                             {QStringLiteral("00"), QStringLiteral("006141410000000015")},
+                             {QStringLiteral("91"), QStringLiteral("ABC")},
+                             {QStringLiteral("99"), QStringLiteral("Z9")}});
+        }
+        std::mt19937 random(20270103u + unsigned(editors));
+        const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+        for (int c = 0; c < 24; ++c) {
+            // Valid elements of letters, short and long, the own ones first
+            // or last, within the capacity or past it.
+            Elements valid;
+            const int count = pick(2, 9);
+            for (int i = 0; i < count; ++i)
+                valid.push_back({letterAI, Letters(pick(0, 3) == 0 ? pick(8, 16) : pick(1, 3), c + i)});
+            if (c % 2 == 0) {
+                valid.insert(valid.begin(), own.begin(), own.end());
+            } else {
+                valid.insert(valid.end(), own.begin(), own.end());
+            }
+            // Two or three refused ones: one first, one last or in the
+            // middle by turns, and one anywhere.
+            Elements list = valid;
+            const int refused = pick(2, 3);
+            for (int r = 0; r < refused; ++r) {
+                const Element& kind = refusedKinds[std::size_t(pick(0, int(refusedKinds.size()) - 1))];
+                const std::size_t at = r == 0                 ? (c % 3 == 0 ? list.size() : 0)
+                                       : r == 1 && c % 3 == 1 ? list.size()
+                                       : r == 1               ? list.size() / 2
+                                                              : std::size_t(pick(0, int(list.size())));
+                list.insert(list.begin() + std::ptrdiff_t(at), kind);
+            }
+            lists.push_back(list);
+        }
+        for (const Elements& elements : lists) {
+            const auto document = With(base, elements);
+            if (!DocumentVerdict::Judged(document)) continue;
+            ++documents;
+            SCOPED_TRACE(Named(elements));
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            EXPECT_NE(editor->ErrorMessage().toStdString(), "") << "the editor refuses what the tool refuses";
+            EXPECT_TRUE(editor->HasMenuHandler(kDrop)) << "Drop is offered where the editor refuses";
+            Closed(editor);
+            const auto stored = Restarted(record);
+            ASSERT_TRUE(stored);
+
+            editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            const bool answer = editor->HasMenuHandler(kDrop) && editor->RunMenuHandler(kDrop);
+            clock.Advance(1000);
+            const auto left = editor->GetFinishing()->SavedSettings();
+            const ToolVerdict tool = Tool(left->ToString());
+            const bool leftDraws = tool.exitCode == 0;
+            EXPECT_EQ(answer, leftDraws) << "Drop answers whether what it leaves is drawn: "
+                                         << editor->ErrorMessage().toStdString() << " / " << tool.message.toStdString();
+            EXPECT_TRUE(leftDraws) << "one Drop leaves a document the tool draws: " << tool.message.toStdString();
+            EXPECT_EQ(editor->ErrorMessage().isEmpty(), leftDraws) << editor->ErrorMessage().toStdString();
+            EXPECT_EQ(Named(ElementsOf(*left)), Named(ElementsOf(*stored))) << "Drop gives way as closing does";
+            const bool closingDraws = Tool(stored->ToString()).exitCode == 0;
+            EXPECT_TRUE(closingDraws) << "closing stores what the tool draws: " << stored->ToString().toStdString();
+            falseWhileClosingDraws += !answer && closingDraws;
+            moreThanOneTurn += !leftDraws;
+            Closed(editor);
+            Restarted(record);
+        }
+        std::cout << editorName << ": " << documents - documentsBefore
+                  << " refused documents; Drop false where closing draws: " << falseWhileClosingDraws - falseBefore
+                  << "; refused after one Drop: " << moreThanOneTurn - turnsBefore << '\n';
+    }
+    EXPECT_GE(editors, 5) << "SSCC-18, GS1-128, the coupon, DataBar Expanded and Expanded Stacked";
+    std::cout << "In all: " << documents
+              << " refused documents; Drop false where closing draws: " << falseWhileClosingDraws
+              << "; refused after one Drop: " << moreThanOneTurn << '\n';
+}
+
+// Coupon documents of each AI the coupon takes, its data at its length, one
+// short and one past it, alone and with a serial number before or after:
+// the editor refuses exactly what the tool refuses, in the tool's words,
+// and offers Drop wherever it refuses.
+TEST_F(ElementListDropTest, TheCouponEditorsVerdictIsTheTools)
+{
+    const EditorPanel::EditorRecord& record = EditorPanel::RecordOf<BarcodeGS1128CouponWin>();
+    struct Data {
+        QString identifier;
+        int length;
+        QChar fill;
+    };
+    std::vector<Data> offers;
+    for (const auto& [ai, length] : {std::pair{"8100", 6}, std::pair{"8101", 10}, std::pair{"8102", 2}}) {
+        for (const int off : {-1, 0, 1}) offers.push_back({QString::fromLatin1(ai), length + off, u'5'});
+    }
+    std::vector<Data> serials;
+    for (const int length : {1, 8, 9, 20, 21}) {
+        serials.push_back({QStringLiteral("21"), length, u'7'});
+        serials.push_back({QStringLiteral("21"), length, u'S'});
+    }
+    serials.push_back({QStringLiteral("8110"), 70, u'1'});
+    serials.push_back({QStringLiteral("8110"), 71, u'1'});
+    const auto element = [](const Data& data) { return Element{data.identifier, QString(data.length, data.fill)}; };
+    std::vector<Elements> lists;
+    for (const Data& offer : offers) {
+        lists.push_back({element(offer)});
+        for (const Data& serial : serials) {
+            lists.push_back({element(offer), element(serial)});
+            lists.push_back({element(serial), element(offer)});
+        }
+    }
+    for (const Data& serial : serials) lists.push_back({element(serial)});
+    // A serial number longer than the format's field, beside a refused offer.
+    lists.push_back({{QStringLiteral("21"), QString(20, u'S')},
+                     {QStringLiteral("8100"), QStringLiteral("512345")},
+                     {QStringLiteral("8100"), QStringLiteral("51234")}});
+    BarcodeSettings base;
+    base.Add(QStringLiteral("Symbology"), QStringLiteral("UPC-A Plus GS1-128"));
+    base.Add(QStringLiteral("Value"), QStringLiteral("036000291452"));
+    int disagree = 0, refusedWithoutDrop = 0, leftWithoutElements = 0;
+    for (const Elements& elements : lists) {
+        SCOPED_TRACE(Named(elements));
+        const auto document = With(base, elements);
+        const ToolVerdict tool = Tool(document->ToString());
+        StandardEditorWindow* editor = Open(record, document);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        const QString shown = editor->ErrorMessage();
+        const bool toolRefuses = tool.exitCode != 0;
+        EXPECT_EQ(!shown.isEmpty(), toolRefuses) << shown.toStdString() << " / " << tool.message.toStdString();
+        if (toolRefuses) {
+            // The tool's words, less its own full stop, are the editor's.
+            QString words = tool.message.trimmed();
+            if (words.endsWith(QLatin1Char('.'))) words.chop(1);
+            EXPECT_TRUE(shown.contains(words, Qt::CaseInsensitive))
+                << shown.toStdString() << " / " << tool.message.toStdString();
+            EXPECT_TRUE(editor->HasMenuHandler(kDrop)) << "Drop is offered where the editor refuses";
+            refusedWithoutDrop += !editor->HasMenuHandler(kDrop);
+            // After a Drop, refused only as the tool refuses what is left.
+            for (int drops = 0; drops < 4 && editor->HasMenuHandler(kDrop); ++drops) {
+                editor->RunMenuHandler(kDrop);
+                clock.Advance(1000);
+                const ToolVerdict after = Tool(editor->GetFinishing()->SavedSettings()->ToString());
+                EXPECT_EQ(!editor->ErrorMessage().isEmpty(), after.exitCode != 0)
+                    << "after a Drop: " << editor->ErrorMessage().toStdString() << " / " << after.message.toStdString();
+                leftWithoutElements += after.exitCode != 0 && !editor->HasMenuHandler(kDrop);
+            }
+        }
+        disagree += !shown.isEmpty() != toolRefuses;
+        Closed(editor);
+    }
+    std::cout << lists.size() << " coupon documents; the editor's verdict not the tool's: " << disagree
+              << "; refused without Drop: " << refusedWithoutDrop
+              << "; refused after the last Drop: " << leftWithoutElements << '\n';
+}
+
+} // namespace
