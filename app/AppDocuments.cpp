@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <utility>
 
@@ -104,6 +105,9 @@ void App::OpenWaitingDocuments()
             whatsNew && whatsNew->isVisible()) {
             whatsNew->Show();
         }
+        // The last window may have gone while they opened (or none of them
+        // showed one): a quit ends the event loop, where one runs to end.
+        if (QThread::currentThread()->loopLevel() > 0) LastWindowGone();
         return;
     }
     PostWaitingDocuments();
