@@ -86,8 +86,8 @@ App::App()
                      mLastWindowHolds.pop_back();
                  }
                  const bool gone = closed || !window || !window->isVisible();
-                 // After the close, which a quit cannot repeat while it runs;
-                 // a quit ends the event loop, and without one running there is none to end.
+                 // Once the close is over (a window cannot be closed again
+                 // within its own close), where an event loop runs for the quit to end.
                  if (gone) {
                      QMetaObject::invokeMethod(
                          this,

@@ -105,8 +105,9 @@ void App::OpenWaitingDocuments()
             whatsNew && whatsNew->isVisible()) {
             whatsNew->Show();
         }
-        // The last window may have gone while they opened (or none of them
-        // showed one): a quit ends the event loop, where one runs to end.
+        // The last window may have gone while they opened, or none of them
+        // showed one: the application then quits, where an event loop runs
+        // for the quit to end.
         if (QThread::currentThread()->loopLevel() > 0) LastWindowGone();
         return;
     }
