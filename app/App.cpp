@@ -36,6 +36,7 @@
 #include "settings/Preferences.h"
 
 #include <QGuiApplication>
+#include <QThread>
 #include <algorithm>
 
 using Platform::DesktopWindow;
@@ -72,22 +73,36 @@ App::App()
                 Event_Deactivated();
             }
         });
-        // Closing the last window shown quits (below): later launches wait
-        // from the moment it is asked to close until the outcome is known, as
-        // they do while a quit closes the windows.
+        // Closing the last window shown quits (LastWindowGone): later
+        // launches wait from the moment it is asked to close until the
+        // outcome is known, as they do while a quit closes the windows. A
+        // window that hides itself instead of closing is gone as well.
         DesktopWindow::SetCloseObserver(
             {[this](DesktopWindow* window) { mLastWindowHolds.push_back(HoldForLastWindow(window)); },
-             [this](DesktopWindow*, bool closed) {
-                 if (mLastWindowHolds.empty()) return;
-                 const QPointer<SingleInstance> held = mLastWindowHolds.back();
-                 mLastWindowHolds.pop_back();
+             [this](DesktopWindow* window, bool closed) {
+                 QPointer<SingleInstance> held;
+                 if (!mLastWindowHolds.empty()) {
+                     held = mLastWindowHolds.back();
+                     mLastWindowHolds.pop_back();
+                 }
+                 const bool gone = closed || !window || !window->isVisible();
+                 // Once the close is over (a window cannot be closed again
+                 // within its own close), where an event loop runs for the quit to end.
+                 if (gone) {
+                     QMetaObject::invokeMethod(
+                         this,
+                         [this] {
+                             if (QThread::currentThread()->loopLevel() > 0) LastWindowGone();
+                         },
+                         Qt::QueuedConnection);
+                 }
                  if (!held) return;
-                 if (!closed) {
+                 if (!gone) {
                      held->Release();
                      return;
                  }
-                 // The quit the close calls for runs as it returns; the hold
-                 // ends after it, doing nothing once the quit closed the instance.
+                 // The hold ends after the quit the close called for, doing
+                 // nothing once the quit closed the instance.
                  QMetaObject::invokeMethod(
                      held.data(),
                      [held] {
@@ -95,16 +110,9 @@ App::App()
                      },
                      Qt::QueuedConnection);
              }});
-        connect(gui, &QGuiApplication::lastWindowClosed, this, [this] {
-            // Without a menu bar of its own the application ends with its last
-            // window shown; a hidden one has no menu left to bring it back.
-            const std::vector<DesktopWindow*> open = DesktopWindow::Windows();
-            const bool noneShown =
-                std::none_of(open.begin(), open.end(), [](DesktopWindow* w) { return w->isVisible(); });
-            if (mGuideShown && !mClosed && noneShown) {
-                QuitApplication(0);
-            }
-        });
+        // Windows other than the application's own (a message box) close as
+        // the last one shown too.
+        connect(gui, &QGuiApplication::lastWindowClosed, this, [this] { LastWindowGone(); });
     }
 }
 
@@ -139,10 +147,32 @@ App::~App()
     }
 }
 
+bool App::AnyWindowShown()
+{
+    const std::vector<DesktopWindow*> open = DesktopWindow::Windows();
+    return std::any_of(open.begin(), open.end(), [](DesktopWindow* w) { return w->isVisible(); });
+}
+
+void App::LastWindowGone()
+{
+    // Without a menu bar of its own the application ends with its last
+    // window shown; a hidden one has no menu left to bring it back.
+    if (!mGuideShown || mClosed || mEnded || DesktopWindow::ApplicationQuitting() || AnyWindowShown()) {
+        return;
+    }
+    // Documents whose launches were answered open first; the last of them
+    // opened asks again.
+    if (mOpeningDocuments || !mWaitingDocuments.empty()) {
+        return;
+    }
+    QuitApplication(0);
+}
+
 QPointer<SingleInstance> App::HoldForLastWindow(DesktopWindow* window)
 {
-    // As the last window closed is seen below: no other window shown.
-    if (!mInstance || !mGuideShown || mClosed || DesktopWindow::ApplicationQuitting() || !window->isVisible()) {
+    // As the last window gone is seen above: no other window shown.
+    if (!mInstance || !mGuideShown || mClosed || mEnded || DesktopWindow::ApplicationQuitting() ||
+        !window->isVisible()) {
         return nullptr;
     }
     for (DesktopWindow* other : DesktopWindow::Windows()) {

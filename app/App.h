@@ -229,6 +229,12 @@ private:
     // held until its answer, where closing it would leave no window shown.
     std::vector<QPointer<SingleInstance>> mLastWindowHolds;
     QPointer<SingleInstance> HoldForLastWindow(Platform::DesktopWindow* window);
+    static bool AnyWindowShown();
+    // Quits once no window is shown (the last one closed or hidden), after
+    // the documents handed over have opened.
+    void LastWindowGone();
+    // The quit closed every window and ended the event loop.
+    bool mEnded = false;
     // The What's New window the start showed, kept in front of what it opens after.
     QPointer<Platform::DesktopWindow> mWhatsNewAtStart;
     QStringList mHandlerNames;

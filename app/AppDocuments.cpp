@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <utility>
 
@@ -104,6 +105,10 @@ void App::OpenWaitingDocuments()
             whatsNew && whatsNew->isVisible()) {
             whatsNew->Show();
         }
+        // The last window may have gone while they opened, or none of them
+        // showed one: the application then quits, where an event loop runs
+        // for the quit to end.
+        if (QThread::currentThread()->loopLevel() > 0) LastWindowGone();
         return;
     }
     PostWaitingDocuments();

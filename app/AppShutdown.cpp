@@ -88,6 +88,7 @@ void App::QuitApplication(int exitCode)
     }
     if (instance) instance->Close();
     mWaitingDocuments.clear();
+    mEnded = true;
     EndEventLoop(exitCode);
 }
 

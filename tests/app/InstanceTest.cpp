@@ -2,6 +2,7 @@
 
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "batch/BarcodeVantrelWindow.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "controls/ProgressWindow.h"
 #include "guide/SymbologyGuideWindow.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -40,6 +42,7 @@
 #include <latch>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -2273,6 +2276,239 @@ TEST(Process, EveryWayOfQuittingHoldsLaterLaunchesFromItsFirstStep)
         for (Platform::DesktopWindow* open : Platform::DesktopWindow::Windows()) {
             if (open != window) open->Close();
         }
+    }
+}
+
+// A window shown, or null.
+Platform::DesktopWindow* Shown(Platform::DesktopWindow* window)
+{
+    if (window) window->Show();
+    return window;
+}
+
+// The last window shown, of every kind, closed every way it closes, with a
+// later launch of the built application after it: the application quits
+// and the launch is told that nothing was handed over, or the window stays
+// (Escape where it has no cancel) and the launch is answered and its
+// document opened; never an application left running with no window shown,
+// never a launch answered and its document dropped. The launch comes once
+// the window is asked to close, or is answered just before (its document
+// waiting to open as the window closes), where the document then opens
+// first. The kinds are the windows the application's commands show, an
+// editor of a document, one beside a box of its own, the batch window and a
+// progress window.
+TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOpenedOrTold)
+{
+    QTemporaryDir documents;
+    const QString document = documents.filePath(QStringLiteral("d0.eps"));
+    WriteCode39Document(document, 0);
+    const QString code128 = documents.filePath(QStringLiteral("code128.eps"));
+    {
+        QFile file(code128);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n");
+    }
+    using Platform::DesktopWindow;
+    const auto command = [](const char* name) {
+        return [name](App&) -> DesktopWindow* {
+            Platform::RunApplicationMenuHandler(QString::fromLatin1(name));
+            return DesktopWindow::Windows().empty() ? nullptr : DesktopWindow::Windows().front();
+        };
+    };
+    const auto editor = [code128](App& app) -> DesktopWindow* {
+        app.Event_DocumentOpened(code128);
+        return DesktopWindow::Windows().empty() ? nullptr : DesktopWindow::Windows().front();
+    };
+    const struct {
+        const char* what;
+        std::function<DesktopWindow*(App&)> show;
+        bool withBox = false;
+    } kinds[] = {
+        {"the guide", command("WindowSymbologyGuide")},
+        {"About", command("AppleAbout")},
+        {"What's New (major)", [](App& app) { return Shown(app.WindowProviders().WhatsNewMajor()); }},
+        {"What's New (minor)", [](App& app) { return Shown(app.WindowProviders().WhatsNewMinor()); }},
+        {"EAN prefixes", command("AdvancedEANPrefixes")},
+        {"ISBN check digit", command("AdvancedISBNCheckDigitCalculator")},
+        {"PostScript names", command("AdvancedPostScriptNameList")},
+        {"Settings", command("EditSettings")},
+        {"an editor", editor},
+        {"an editor beside its box", editor, true},
+        {"the batch window",
+         [](App&) {
+             return Shown(DesktopWindow::Create<BarcodeVantrelWindow>(QStringLiteral("EAN-13"), true, false));
+         }},
+        {"a progress window",
+         [](App&) { return Shown(DesktopWindow::Create<ProgressWindow::ProgressWindow>(10, true, QString())); }},
+    };
+    enum class Way { CloseEvent, CtrlW, Escape, Quit };
+    const struct {
+        const char* what;
+        Way way;
+    } ways[] = {{"its close event", Way::CloseEvent},
+                {"Ctrl+W", Way::CtrlW},
+                {"Escape", Way::Escape},
+                {"File > Quit", Way::Quit}};
+    // The launch once the window is asked to close, or answered just before.
+    enum class When { Asked, AnsweredBefore };
+    struct Tally {
+        int cases = 0, ends = 0, answered = 0, opened = 0, told = 0, dropped = 0, noWindow = 0;
+        std::set<std::string> closedBy;
+    };
+    std::vector<std::pair<std::string, Tally>> tallies;
+    for (const auto& kind : kinds) {
+        Tally& tally = tallies.emplace_back(kind.what, Tally{}).second;
+        for (const auto& w : ways) {
+            for (const When when : {When::Asked, When::AnsweredBefore}) {
+                // A quit asked for opens nothing more (its own tests): the
+                // launch answered before it belongs to the closes.
+                if (w.way == Way::Quit && when == When::AnsweredBefore) continue;
+                SCOPED_TRACE(testing::Message() << kind.what << ", " << w.what << ", the launch "
+                                                << (when == When::Asked ? "as it is asked" : "answered just before"));
+                AppTest::TemporaryProfile profile;
+                Launch launch(profile);
+                const Listener listener = ListeningFirst(profile);
+                ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+                SingleInstance& first = *listener.instance;
+                QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+                auto instance = std::make_shared<RunningInstance>(first);
+                Platform::DialogsOverride use(instance);
+                App& app = instance->app;
+                app.RegisterMenuHandlers();
+                app.WindowProviders().WelcomePrompt = [] { return true; };
+                app.WindowProviders().Subscribe = []() -> DesktopWindow* { return nullptr; };
+                app.Event_Opening();
+                ASSERT_TRUE(app.GuideShown());
+                QObject context;
+                // The start registered the editors: the launch's document opens in the stand-in.
+                Zephral::RegisterEditor(
+                    QStringLiteral("BarcodeCode39Win"), [&instance](const Zephral::EditorRequest& request) {
+                        instance->done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
+                        return instance->window.data();
+                    });
+                QPointer<DesktopWindow> last = kind.show(app);
+                ASSERT_TRUE(last && last->isVisible());
+                QPointer<QMessageBox> box;
+                if (kind.withBox) {
+                    box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tessaly"),
+                                          QStringLiteral("No barcode can be generated."), QMessageBox::Ok, last);
+                    box->setWindowModality(Qt::NonModal);
+                    box->show();
+                }
+                for (DesktopWindow* other : DesktopWindow::Windows()) {
+                    if (other != last) other->Close();
+                }
+                for (DesktopWindow* other : DesktopWindow::Windows()) {
+                    ASSERT_TRUE(other == last || !other->isVisible()) << other->metaObject()->className();
+                }
+                last->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(last));
+                Platform::DesktopMenuBar::ApplicationMenuBar()->Refresh();
+
+                QProcess later;
+                later.setProcessEnvironment(launch.Environment());
+                later.setProgram(QString::fromUtf8(TESSALY_EXECUTABLE));
+                later.setArguments({document});
+                // Whether the window was gone (closed or hidden) once the way had been taken.
+                bool gone = false;
+                const auto close = [&] {
+                    // Keys come from the system to the window, as typed.
+                    QWindow* keys = last->windowHandle();
+                    switch (w.way) {
+                    case Way::CloseEvent: last->close(); break;
+                    case Way::CtrlW: QTest::keyClick(keys, Qt::Key_W, Qt::ControlModifier); break;
+                    case Way::Escape: QTest::keyClick(keys, Qt::Key_Escape); break;
+                    case Way::Quit:
+                        Platform::DesktopMenuBar::ApplicationMenuBar()
+                            ->Lookup(QStringLiteral("FileQuit"))
+                            ->Action()
+                            ->trigger();
+                        break;
+                    }
+                    gone = !last || last->IsClosed() || !last->isVisible();
+                };
+                // The loop ends with the quit (0), or once the launch has
+                // ended and its document, where it was answered, has opened (2).
+                const auto settled = [&] {
+                    if (later.state() == QProcess::NotRunning && (later.exitCode() != 0 || !instance->done.isEmpty())) {
+                        QCoreApplication::exit(2);
+                    }
+                };
+                QObject::connect(&later, &QProcess::finished, &context, settled);
+                const auto anyShown = [] {
+                    const std::vector<DesktopWindow*> open = DesktopWindow::Windows();
+                    return std::any_of(open.begin(), open.end(), [](DesktopWindow* w) { return w->isVisible(); });
+                };
+                // The window gone and none shown, the application still answered the launch.
+                bool answeredWithNoWindow = false;
+                QObject::connect(&first, &SingleInstance::DocumentsReceived, &context, [&] {
+                    answeredWithNoWindow = when == When::Asked && gone && !anyShown();
+                    // Its document waits to open, the opening posted.
+                    if (when == When::AnsweredBefore) close();
+                    QTimer::singleShot(0, &context, [&] { QTimer::singleShot(0, &context, settled); });
+                });
+                QTimer::singleShot(0, &context, [&] {
+                    if (when == When::Asked) close();
+                    later.start();
+                });
+                // A generous limit, so that a case that never settles fails instead of hanging.
+                QTimer::singleShot(60000, &context, [] { QCoreApplication::exit(1); });
+                const int outcome = QCoreApplication::exec();
+                ASSERT_TRUE(later.state() == QProcess::NotRunning || later.waitForFinished(30000));
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+
+                const bool ends = outcome == 0 && DesktopWindow::Windows().empty();
+                const bool answered = later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0;
+                const bool opened = instance->done == QStringList{QStringLiteral("open 0")};
+                const QByteArray said = later.readAllStandardError();
+                const bool told = later.exitCode() == 1 && said == "tessaly: The running Tessaly did not answer; 0 of "
+                                                                   "the 1 documents were handed over.\n";
+                const bool noWindow = answeredWithNoWindow || (!ends && !anyShown());
+                ++tally.cases;
+                tally.ends += ends;
+                tally.answered += answered;
+                tally.opened += answered && opened;
+                tally.told += told;
+                tally.dropped += answered && !opened;
+                tally.noWindow += noWindow;
+                EXPECT_NE(outcome, 1) << "neither quit nor settled";
+                EXPECT_FALSE(noWindow) << "running with no window shown";
+                EXPECT_TRUE(answered ? opened : told) << said.toStdString();
+                EXPECT_EQ(received.size(), answered ? 1 : 0);
+                if (ends) {
+                    EXPECT_TRUE(!last || last->IsClosed()) << "closed for good";
+                }
+                // Every kind closes by its close event and by the quit; the
+                // quit goes on unless the launch was answered before it.
+                if (w.way == Way::CloseEvent || w.way == Way::Quit) {
+                    EXPECT_TRUE(gone);
+                }
+                if (gone) {
+                    EXPECT_EQ(ends, when == When::Asked);
+                    if (when == When::Asked) tally.closedBy.insert(w.what);
+                } else {
+                    EXPECT_TRUE(!ends && answered && opened);
+                }
+                if (box) delete box.data();
+                app.Event_Closing();
+                // Closed for good, those that hide on close too.
+                DesktopWindow::SetApplicationQuitting(true);
+                for (DesktopWindow* open : DesktopWindow::Windows()) {
+                    if (open != instance->window) open->Close();
+                }
+                DesktopWindow::SetApplicationQuitting(false);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    std::printf("%-26s %5s %5s %8s %6s %5s %7s %9s  %s\n", "last window shown", "cases", "ends", "answered", "opened",
+                "told", "dropped", "no window", "closed by");
+    for (const auto& [what, t] : tallies) {
+        std::string closedBy;
+        for (const std::string& way : t.closedBy) closedBy += (closedBy.empty() ? "" : ", ") + way;
+        std::printf("%-26s %5d %5d %8d %6d %5d %7d %9d  %s\n", what.c_str(), t.cases, t.ends, t.answered, t.opened,
+                    t.told, t.dropped, t.noWindow, closedBy.c_str());
     }
 }
 

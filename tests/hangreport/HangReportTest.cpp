@@ -1,7 +1,7 @@
 // The hang report every test program is given (support/TestMain.cpp), read
 // from this program started again: a suite whose set-up or tear-down never
 // ends is named with every thread's stack, and the program ends, a gdb that
-// never ends included.
+// never ends included, and where the system refuses pidfd_open too.
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -10,10 +10,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdio>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,28 +59,71 @@ public:
     return true;
 }();
 
+#if defined(__x86_64__)
+constexpr unsigned kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+constexpr unsigned kArchitecture = 0;
+#endif
+
+// In the program the test below starts with TESSALY_REFUSE_PIDFD_OPEN, before
+// main: a seccomp filter on the process and every child it starts makes
+// pidfd_open fail with ENOSYS, as on a kernel without it. Says on standard
+// error whether the call is now refused.
+[[maybe_unused]] const bool kPidfdOpenRefused = [] {
+    if (qEnvironmentVariableIsEmpty("TESSALY_REFUSE_PIDFD_OPEN") || kArchitecture == 0) return false;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    const bool installed =
+        ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    const bool refused = installed && ::syscall(SYS_pidfd_open, ::getpid(), 0) < 0 && errno == ENOSYS;
+    std::fprintf(stderr, refused ? "pidfd_open is refused\n" : "pidfd_open could not be refused\n");
+    return refused;
+}();
+
 TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksAndTheProgramEnds)
 {
-    // A gdb that never ends, in place of the real one.
-    const QTemporaryDir fake;
-    ASSERT_TRUE(fake.isValid());
-    {
-        QFile gdb(fake.filePath(QStringLiteral("gdb")));
-        ASSERT_TRUE(gdb.open(QIODevice::WriteOnly));
-        gdb.write("#!/bin/sh\nexec tail -f /dev/null\n");
-        gdb.close();
-        ASSERT_TRUE(gdb.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    }
+    // Stand-ins for gdb: one that never ends, and one that ends at once
+    // having said so, each in a folder put first on the path.
+    const QTemporaryDir never;
+    const QTemporaryDir quick;
+    ASSERT_TRUE(never.isValid() && quick.isValid());
+    const auto write = [](const QTemporaryDir& folder, const char* script) {
+        QFile gdb(folder.filePath(QStringLiteral("gdb")));
+        return gdb.open(QIODevice::WriteOnly) && gdb.write(script) > 0 && gdb.flush() &&
+               gdb.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    ASSERT_TRUE(write(never, "#!/bin/sh\nexec tail -f /dev/null\n"));
+    ASSERT_TRUE(write(quick, "#!/bin/sh\necho the stand-in gdb has ended >&2\n"));
+    enum class Gdb { Real, NeverEnds, EndsAtOnce };
     struct Case {
         const char* suite;
         const char* phase; // as the report names it
-        bool fakeGdb;
+        Gdb gdb;
+        bool refusePidfdOpen;
+        int gdbLimit; // seconds
     };
+    const char* const setUp = "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s";
     const Case cases[] = {
-        {"SetUpNeverEnds", "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s", false},
+        {"SetUpNeverEnds", setUp, Gdb::Real, false, 1},
         {"TearDownNeverEnds",
-         "TearDownNeverEnds's tear-down (TearDownTestSuite), after TearDownNeverEnds.Runs has run for 3 s", false},
-        {"SetUpNeverEnds", "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s", true},
+         "TearDownNeverEnds's tear-down (TearDownTestSuite), after TearDownNeverEnds.Runs has run for 3 s", Gdb::Real,
+         false, 1},
+        {"SetUpNeverEnds", setUp, Gdb::NeverEnds, false, 1},
+        // Where pidfd_open fails, gdb is waited for all the same: until it
+        // ends, or until its limit.
+        {"SetUpNeverEnds", setUp, Gdb::NeverEnds, true, 1},
+        {"SetUpNeverEnds", setUp, Gdb::EndsAtOnce, true, 120},
+        {"SetUpNeverEnds", setUp, Gdb::Real, true, 120},
     };
     // All at once: each waits out its own limit.
     std::vector<std::unique_ptr<QProcess>> runs;
@@ -79,19 +131,27 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         auto& run = runs.emplace_back(std::make_unique<QProcess>());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TESSALY_HANGING_SUITES"), QStringLiteral("1"));
-        if (c.fakeGdb) {
-            environment.insert(QStringLiteral("PATH"),
-                               fake.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        if (c.gdb != Gdb::Real) {
+            environment.insert(QStringLiteral("PATH"), (c.gdb == Gdb::NeverEnds ? never : quick).path() +
+                                                           QLatin1Char(':') +
+                                                           environment.value(QStringLiteral("PATH")));
         }
+        if (c.refusePidfdOpen) environment.insert(QStringLiteral("TESSALY_REFUSE_PIDFD_OPEN"), QStringLiteral("1"));
         run->setProcessEnvironment(environment);
         run->setProgram(QCoreApplication::applicationFilePath());
         run->setArguments({QStringLiteral("--gtest_filter=%1.*").arg(QLatin1String(c.suite)),
-                           QStringLiteral("--hang-report-after=3"), QStringLiteral("--hang-report-gdb-limit=1")});
+                           QStringLiteral("--hang-report-after=3"),
+                           QStringLiteral("--hang-report-gdb-limit=%1").arg(c.gdbLimit)});
         run->start();
     }
     const bool gdb = !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty();
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(std::string(cases[i].suite) + (cases[i].fakeGdb ? " with a gdb that never ends" : ""));
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.suite) +
+                     (c.gdb == Gdb::NeverEnds    ? " with a gdb that never ends"
+                      : c.gdb == Gdb::EndsAtOnce ? " with a gdb that ends at once"
+                                                 : "") +
+                     (c.refusePidfdOpen ? ", pidfd_open refused" : ""));
         QProcess& run = *runs[i];
         ASSERT_TRUE(run.waitForStarted());
         // Far past the report's time: the program has ended by itself.
@@ -100,12 +160,27 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         ASSERT_TRUE(ended) << "the program is still running";
         EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
         const std::string report = run.readAllStandardError().toStdString();
-        EXPECT_NE(report.find(cases[i].phase), std::string::npos) << report;
-        if (cases[i].fakeGdb) {
-            EXPECT_NE(report.find("gdb had not ended after 1 s and is ended"), std::string::npos) << report;
-        } else if (gdb) {
+        EXPECT_NE(report.find(c.phase), std::string::npos) << report;
+        if (c.refusePidfdOpen) {
+            if (kArchitecture == 0) GTEST_SKIP() << "no seccomp filter for this architecture";
+            ASSERT_NE(report.find("pidfd_open is refused"), std::string::npos) << report;
+        }
+        const std::string overrun = "gdb had not ended after " + std::to_string(c.gdbLimit) + " s and is ended";
+        switch (c.gdb) {
+        case Gdb::NeverEnds: EXPECT_NE(report.find(overrun), std::string::npos) << report; break;
+        case Gdb::EndsAtOnce:
+            EXPECT_NE(report.find("the stand-in gdb has ended"), std::string::npos) << report;
+            EXPECT_EQ(report.find(overrun), std::string::npos) << report;
+            break;
+        case Gdb::Real:
             // gdb read the stack of the thread that waits.
-            EXPECT_NE(report.find("WaitForever"), std::string::npos) << report;
+            if (gdb) {
+                EXPECT_NE(report.find("WaitForever"), std::string::npos) << report;
+            }
+            if (gdb && c.gdbLimit > 1) {
+                EXPECT_EQ(report.find(overrun), std::string::npos) << report;
+            }
+            break;
         }
     }
 }

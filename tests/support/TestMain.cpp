@@ -143,23 +143,37 @@ private:
         ::prctl(PR_SET_PTRACER, static_cast<unsigned long>(child), 0, 0, 0);
         [[maybe_unused]] const ssize_t sent = ::write(go[1], "g", 1);
         ::close(go[1]);
+        const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(mGdbLimit);
         const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
         bool done = false;
+        bool reaped = false;
+        int status = 0;
         if (ended >= 0) {
             pollfd watched{ended, POLLIN, 0};
             int ready = 0;
-            const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(mGdbLimit).count();
-            while ((ready = ::poll(&watched, 1, static_cast<int>(limit))) < 0 && errno == EINTR) {
+            while ((ready = ::poll(&watched, 1, static_cast<int>(limit.count()))) < 0 && errno == EINTR) {
             }
             done = ready > 0;
             ::close(ended);
+        } else {
+            // Without pidfd_open (an older kernel, a filter that refuses it)
+            // gdb is looked for every few milliseconds until the limit.
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            for (;;) {
+                const pid_t got = ::waitpid(child, &status, WNOHANG);
+                if (got == child) {
+                    done = reaped = true;
+                    break;
+                }
+                if ((got < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+                ::poll(nullptr, 0, 10);
+            }
         }
         if (!done) {
             [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, overrun.data(), overrun.size());
             ::kill(child, SIGKILL);
         }
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        while (!reaped && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
 
