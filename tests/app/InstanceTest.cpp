@@ -2351,7 +2351,10 @@ TEST(Process, AQuitSignalSentToAnyOfTheApplicationsThreadsQuitsIt)
             ASSERT_NE(answering, 0);
             const qint64 to = receiver ? answering : others[generator() % others.size()];
             ASSERT_EQ(::syscall(SYS_tgkill, pid, to, signal), 0);
-            ASSERT_TRUE(application->waitForFinished(20000)) << "still running after the signal to thread " << to;
+            if (!application->waitForFinished(20000)) {
+                ADD_FAILURE() << "still running 20 s after the signal to thread " << to;
+                continue;
+            }
             EXPECT_EQ(application->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(application->exitCode(), 0);
         }
@@ -2489,8 +2492,9 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
         const auto moment = static_cast<Moment>(c % 3);
         const auto runtime = static_cast<Runtime>(generator() % 4);
         const int n = 2 + static_cast<int>(generator() % 19);
-        const int staggerMs = static_cast<int>(generator() % 11);
-        const int processor = generator() % 4 == 0 ? -1 : processors[generator() % processors.size()];
+        // Half of them at once.
+        const int staggerMs = generator() % 2 == 0 ? 0 : 1 + static_cast<int>(generator() % 10);
+        const int processor = generator() % 2 == 0 ? -1 : processors[generator() % processors.size()];
         const std::string what =
             (testing::Message() << "case " << c << ": " << n << " launches staggered by " << staggerMs << " ms "
                                 << moments[c % 3] << ", " << runtimes[static_cast<int>(runtime)]
@@ -2575,8 +2579,10 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
             });
         };
 
-        // The first instance, where the case has one before the launches.
-        const qint64 base = MonotonicNs() + (100 + 25 * static_cast<qint64>(n)) * 1000000;
+        // The launches' first moment, once each has started (and the first
+        // instance, where the case has one before them, listens).
+        const qint64 base =
+            MonotonicNs() + ((moment == Moment::FirstStarting ? 100 : 400) + 25 * static_cast<qint64>(n)) * 1000000;
         qint64 killed = 0;
         const QProcess* killedLaunch = nullptr;
         QProcess* firstInstance = nullptr;
