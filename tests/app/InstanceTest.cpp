@@ -450,8 +450,6 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
     constexpr int rounds = 200;
     std::mt19937 generator(20270103);
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-    int handedOver = 0;
-    int withdrawn = 0;
     for (int round = 0; round < rounds; ++round) {
         const bool afterTheEnd = round % 50 == 0;
         const int waitMs = afterTheEnd ? 20 : static_cast<int>(generator() % 4);
@@ -508,9 +506,7 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
         EXPECT_EQ(failure, *written ? QString()
                                     : QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents "
                                                      "were handed over."));
-        ++(*written ? handedOver : withdrawn);
     }
-    std::printf("%d launches handed over, %d withdrawn\n", handedOver, withdrawn);
 }
 
 // A connection that has not sent its next whole message within the deadline
@@ -1030,6 +1026,125 @@ TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
         }
         EXPECT_EQ(received.at(0).at(0).toStringList(), absolute);
     }
+}
+
+// A socket listening at a path, taking connections until the object ends.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const QString& path) : mPath(QFile::encodeName(path))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy_n(mPath.constData(), std::min<qsizetype>(mPath.size(), sizeof address.sun_path - 1),
+                    address.sun_path);
+        mDescriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(mDescriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(mDescriptor, 4), 0);
+    }
+    ~ListeningSocket()
+    {
+        ::close(mDescriptor);
+        ::unlink(mPath.constData());
+    }
+    int Descriptor() const { return mDescriptor; }
+
+private:
+    QByteArray mPath;
+    int mDescriptor = -1;
+};
+
+// A launch hands its documents only to a socket of this user's that the lock
+// file names by its absolute, plain path, written whole: whatever else the
+// file holds (a link to a listening socket, a path with "..", a name without
+// a folder, a plain file, a line not ended) is passed over for the socket
+// name the launch was given. A lock file that is a symbolic link is not
+// followed: the launch cannot start and says why, the link's target
+// untouched. A lock file others may read is made this user's alone.
+TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
+{
+    const QString name = UniqueName();
+    const QString folder = QFileInfo(name).path();
+    const QString lock = name + QStringLiteral(".lock");
+    const QString named = folder + QStringLiteral("/named");
+    const ListeningSocket given(name);
+    const ListeningSocket other(named);
+    ASSERT_TRUE(QFile::link(named, folder + QStringLiteral("/link")));
+    QFile plain(folder + QStringLiteral("/plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        const char* what;
+        QString content;
+        bool toNamed;
+    } cases[] = {
+        {"the socket's path", named + u'\n', true},
+        {"a link to it", folder + QStringLiteral("/link\n"), false},
+        {"a path with \"..\"", folder + QStringLiteral("/x/../named\n"), false},
+        {"a name without a folder", QStringLiteral("named\n"), false},
+        {"a plain file", plain.fileName() + u'\n', false},
+        {"a line not ended", named, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QFile::encodeName(c.content));
+        file.close();
+        std::future<bool> sent = std::async(std::launch::async, [name] {
+            SingleInstance launch(name);
+            return launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
+        });
+        pollfd waiting[] = {{given.Descriptor(), POLLIN, 0}, {other.Descriptor(), POLLIN, 0}};
+        ASSERT_GE(::poll(waiting, 2, 20000), 1);
+        const bool toNamed = waiting[1].revents & POLLIN;
+        EXPECT_EQ(toNamed, c.toNamed);
+        const int accepted =
+            ::accept4(toNamed ? other.Descriptor() : given.Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(accepted, 0);
+        const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
+        QByteArray got(message.size(), '\0');
+        for (qsizetype have = 0; have < got.size();) {
+            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
+            ASSERT_GT(n, 0);
+            have += n;
+        }
+        EXPECT_EQ(got, message);
+        EXPECT_EQ(::send(accepted, "1", 1, MSG_NOSIGNAL), 1);
+        EXPECT_TRUE(sent.get());
+        ::close(accepted);
+    }
+
+    // The lock file a link: not followed.
+    const QString target = folder + QStringLiteral("/target");
+    QFile targetFile(target);
+    ASSERT_TRUE(targetFile.open(QIODevice::WriteOnly));
+    targetFile.write("kept");
+    targetFile.close();
+    const QString linkedName = UniqueName();
+    ASSERT_TRUE(QFile::link(target, linkedName + QStringLiteral(".lock")));
+    {
+        SingleInstance linked(linkedName);
+        EXPECT_FALSE(linked.Listen());
+        EXPECT_EQ(linked.ListenFailure(),
+                  QStringLiteral("Tessaly cannot use its instance lock %1: it is a symbolic link. It keeps it in the "
+                                 "folder of its settings.")
+                      .arg(Platform::NameInMessage(linkedName + QStringLiteral(".lock"))));
+    }
+    ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(targetFile.readAll(), "kept");
+    targetFile.close();
+    EXPECT_FALSE(QFileInfo::exists(linkedName));
+
+    // A lock file others may read: this user's alone once taken.
+    const QString openName = UniqueName();
+    QFile open(openName + QStringLiteral(".lock"));
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    open.close();
+    ASSERT_TRUE(open.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    SingleInstance taken(openName);
+    ASSERT_TRUE(taken.Listen()) << taken.ListenFailure().toStdString();
+    EXPECT_EQ(QFileInfo(open.fileName()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
 }
 
 #ifdef TESSALY_EXECUTABLE
