@@ -98,8 +98,12 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
     const QString name = UniqueName();
     SingleInstance first(name);
     ASSERT_TRUE(first.Listen());
-    SingleInstance second(name);
-    EXPECT_FALSE(second.Listen());
+    {
+        // One that found the instance listening leaves its socket as it ends.
+        SingleInstance second(name);
+        EXPECT_FALSE(second.Listen());
+        EXPECT_EQ(second.ListenFailure(), QString());
+    }
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     EXPECT_TRUE(SendFromAnotherThread(name, {"/tmp/a.eps", "relative.eps", "/tmp/x/../b.eps"}));
     QCoreApplication::processEvents();
