@@ -2447,6 +2447,18 @@ TEST(Process, AQuitSignalSentToAnyOfTheApplicationsThreadsQuitsIt)
                 }
             });
             ASSERT_TRUE(Launch::WaitForSocket(profile));
+            {
+                // Answered (a message of no documents), so the thread that answers runs.
+                QLocalSocket probe;
+                const QString runtime = profile.Path() + QStringLiteral("/runtime");
+                probe.connectToServer(QDir(runtime).filePath(
+                    QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System).value(0)));
+                ASSERT_TRUE(probe.waitForConnected(10000));
+                probe.write(Framed({}));
+                ASSERT_TRUE(probe.waitForBytesWritten(10000));
+                ASSERT_TRUE(probe.waitForReadyRead(10000));
+                ASSERT_EQ(probe.readAll(), "1");
+            }
             const qint64 pid = application->processId();
             // Its threads, the main one first.
             std::vector<std::pair<qint64, QByteArray>> threads;
