@@ -2497,6 +2497,8 @@ constexpr char kLaunchLog[] = "TESSALY_INSTANCE_LAUNCH_LOG";
 constexpr char kLaunchDocuments[] = "TESSALY_INSTANCE_LAUNCH_DOCUMENTS";
 constexpr char kLaunchAt[] = "TESSALY_INSTANCE_LAUNCH_AT";
 constexpr char kLaunchQuitAt[] = "TESSALY_INSTANCE_LAUNCH_QUIT_AT";
+// The application to run instead at the launch's moment, the documents its arguments.
+constexpr char kLaunchApplication[] = "TESSALY_INSTANCE_LAUNCH_APPLICATION";
 
 qint64 MonotonicNs()
 {
@@ -2530,6 +2532,15 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
     const qint64 at = qEnvironmentVariable(kLaunchAt).toLongLong();
     const timespec moment{static_cast<time_t>(at / 1000000000), static_cast<long>(at % 1000000000)};
     while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &moment, nullptr) == EINTR) {
+    }
+    if (const QByteArray application = qgetenv(kLaunchApplication); !application.isEmpty()) {
+        std::vector<QByteArray> arguments{application};
+        for (const QString& document : documents) arguments.push_back(QFile::encodeName(document));
+        std::vector<char*> argv;
+        for (QByteArray& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(application.constData(), argv.data());
+        FAIL() << "cannot run " << application.constData();
     }
     QuitSignals quitSignals;
     SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile());
@@ -2566,6 +2577,25 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
     AppendLine(log, "quit " + pid + ' ' + QByteArray::number(MonotonicNs()));
 }
 
+// The processes holding a lock on the file, as the system lists them.
+std::set<qint64> LockHolders(const QString& file)
+{
+    struct stat status {};
+    std::set<qint64> holders;
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0) return holders;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly)) return holders;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // Id: FLOCK ADVISORY WRITE pid major:minor:inode start end (none blocked: "->").
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" &&
+            fields[5].split(':').value(2).toULongLong() == static_cast<quint64>(status.st_ino)) {
+            holders.insert(fields[4].toLongLong());
+        }
+    }
+    return holders;
+}
+
 // The listening sockets of the system under a folder, as the system lists
 // them: one a process listening on a socket bound there.
 int ListeningSocketsUnder(const QString& folder)
@@ -2591,11 +2621,14 @@ int ListeningSocketsUnder(const QString& folder)
 // (nothing running), beside the stale socket of an instance killed with
 // SIGKILL, and while the running instance quits at a quit signal; pinned to
 // one processor or not; in the profile's runtime folder, another one, none
-// (the temporary folder then), or each its own of these. Generated from a
-// seed. One instance is left, the one every later launch hands its documents
-// to (a last launch after them all shows it), and no two were ever instances
-// at once; every document was opened once, or its launch told that nothing
-// was handed over and it was not opened. No socket is left once the instance
+// (the temporary folder then), or each its own of these; in a third of the
+// cases, some of them the built application. Generated from a seed. One
+// instance is left, holding the lock and listening (as the system lists
+// them), the one every later launch hands its documents to (a last launch
+// after them all shows it), and no two were ever instances at once; every
+// document was opened once (the application's own are known only to have
+// been taken), or its launch told that nothing was handed over and it was not
+// opened. No socket is left once the instance
 // has quit. The regular run takes 12 cases; TESSALY_INSTANCE_LAUNCH_CASES
 // sets another count, and TESSALY_INSTANCE_LAUNCH_SEED another seed.
 TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
@@ -2608,6 +2641,7 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
                               ? static_cast<unsigned>(qEnvironmentVariableIntValue("TESSALY_INSTANCE_LAUNCH_SEED"))
                               : 39u;
     std::mt19937 generator(seed);
+    std::mt19937 applications(seed + 1);
     cpu_set_t allowed;
     ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
     std::vector<int> processors;
@@ -2626,10 +2660,12 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
         // Half of them at once.
         const int staggerMs = generator() % 2 == 0 ? 0 : 1 + static_cast<int>(generator() % 10);
         const int processor = generator() % 2 == 0 ? -1 : processors[generator() % processors.size()];
+        const bool withTheApplication = applications() % 3 == 0;
         const std::string what =
             (testing::Message() << "case " << c << ": " << n << " launches staggered by " << staggerMs << " ms "
                                 << moments[c % 3] << ", " << runtimes[static_cast<int>(runtime)]
-                                << (processor >= 0 ? ", pinned" : ""))
+                                << (processor >= 0 ? ", pinned" : "")
+                                << (withTheApplication ? ", the application among them" : ""))
                 .GetString();
         SCOPED_TRACE(what);
         AppTest::TemporaryProfile profile;
@@ -2648,7 +2684,10 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
         // A launch of documents at a moment, in a runtime folder (none: -1).
         std::vector<std::unique_ptr<QProcess>> launches;
         std::map<qint64, QStringList> documentsOf;
-        const auto start = [&](const QStringList& documents, qint64 at, int folder, qint64 quitAt = 0) {
+        std::set<const QProcess*> theApplication;
+        std::map<const QProcess*, qint64> pidOf;
+        const auto start = [&](const QStringList& documents, qint64 at, int folder, qint64 quitAt = 0,
+                               bool application = false) {
             QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
             environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
             environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
@@ -2659,6 +2698,9 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
             environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
             environment.insert(QString::fromLatin1(kLaunchAt), QString::number(at));
             if (quitAt > 0) environment.insert(QString::fromLatin1(kLaunchQuitAt), QString::number(quitAt));
+            if (application) {
+                environment.insert(QString::fromLatin1(kLaunchApplication), QString::fromUtf8(TESSALY_EXECUTABLE));
+            }
             auto process = std::make_unique<QProcess>();
             process->setProcessEnvironment(environment);
             process->setProcessChannelMode(QProcess::MergedChannels);
@@ -2674,6 +2716,8 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
                            {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
             EXPECT_TRUE(process->waitForStarted(20000));
             documentsOf[process->processId()] = documents;
+            if (application) theApplication.insert(process.get());
+            pidOf[process.get()] = process->processId();
             launches.push_back(std::move(process));
             return launches.back().get();
         };
@@ -2703,10 +2747,16 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
             }
             return false;
         };
-        // Every launch has ended, or become the instance.
+        const QString lock = SingleInstance::DefaultLockFile();
+        // Every launch has ended, or become the instance: said so, or (the
+        // application) holding the lock once it has named its socket.
         const auto settled = [&] {
+            const std::set<qint64> holders = LockHolders(lock);
+            QFile named(lock);
+            const bool listening = named.open(QIODevice::ReadOnly) && named.readAll().endsWith('\n');
             return std::all_of(launches.begin(), launches.end(), [&](const std::unique_ptr<QProcess>& launch) {
-                return launch->state() == QProcess::NotRunning || isInstance(launch->processId());
+                return launch->state() == QProcess::NotRunning || isInstance(launch->processId()) ||
+                       (theApplication.count(launch.get()) && listening && holders.count(launch->processId()));
             });
         };
 
@@ -2739,7 +2789,8 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
         }
         for (int i = 0; i < n; ++i) {
             start({QStringLiteral("/d%1-%2a").arg(c).arg(i), QStringLiteral("/d%1-%2b").arg(c).arg(i)},
-                  base + static_cast<qint64>(i) * staggerMs * 1000000, folderOf(i + 1));
+                  base + static_cast<qint64>(i) * staggerMs * 1000000, folderOf(i + 1), 0,
+                  withTheApplication && applications() % 2 == 0);
         }
         EXPECT_TRUE(AppTest::RunUntil(settled, 120000));
         if (moment == Moment::WhileTheFirstQuits) {
@@ -2754,8 +2805,35 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
             if (launch->state() != QProcess::NotRunning) running.push_back(launch->processId());
         }
         const int listening = ListeningSocketsUnder(profile.Path());
+        const std::set<qint64> holders = LockHolders(lock);
         EXPECT_EQ(running.size(), 1u);
         EXPECT_EQ(listening, 1);
+        EXPECT_EQ(holders.size(), 1u);
+        EXPECT_TRUE(!running.empty() && holders.count(running.front()));
+        // The application's launches that ended: handed over (0), or told (1, in words).
+        std::set<QByteArray> told;
+        std::set<QByteArray> handed;
+        for (const auto& [pid, document] : logged("told")) told.insert(document);
+        for (const auto& [pid, document] : logged("handed")) handed.insert(document);
+        qint64 applicationLeft = 0;
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (!theApplication.count(launch.get())) continue;
+            const QStringList& documents = documentsOf[pidOf[launch.get()]];
+            if (launch->state() != QProcess::NotRunning) {
+                applicationLeft = pidOf[launch.get()];
+                continue;
+            }
+            const QByteArray output = launch->readAll();
+            const bool wasTold =
+                launch->exitCode() == 1 &&
+                output.contains(QStringLiteral("tessaly: The running Tessaly did not answer; 0 of the %1 documents "
+                                               "were handed over.")
+                                    .arg(documents.size())
+                                    .toUtf8());
+            EXPECT_TRUE(launch->exitStatus() == QProcess::NormalExit && (launch->exitCode() == 0 || wasTold))
+                << output.toStdString();
+            for (const QString& document : documents) (wasTold ? told : handed).insert(document.toUtf8());
+        }
         // No two instances at once: each began after the one before it quit.
         std::vector<std::pair<qint64, qint64>> spans; // from its beginning to its quit
         const auto quits = logged("quit");
@@ -2776,18 +2854,20 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
         for (const auto& [pid, document] : logged("opened")) {
             if (pid != killed) ++opened[document];
         }
-        std::set<QByteArray> told;
-        for (const auto& [pid, document] : logged("told")) told.insert(document);
         int openedOnce = 0;
         for (const auto& [pid, documents] : documentsOf) {
             if (pid == killed) continue;
             for (const QString& document : documents) {
                 const QByteArray name = document.toUtf8();
                 const int times = opened.count(name) ? opened[name] : 0;
-                EXPECT_TRUE((times == 1 && !told.count(name)) || (times == 0 && told.count(name)))
+                // The application left as the instance took its own, and
+                // perhaps those handed to it.
+                const bool taken = times == 0 && !told.count(name) &&
+                                   (pid == applicationLeft || (applicationLeft && handed.count(name)));
+                EXPECT_TRUE((times == 1 && !told.count(name)) || (times == 0 && told.count(name)) || taken)
                     << name.toStdString() << " opened " << times << " times, " << (told.count(name) ? "" : "not ")
                     << "told";
-                openedOnce += times == 1;
+                openedOnce += times == 1 || taken;
             }
         }
         if (report) {
@@ -2804,7 +2884,8 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
                 launch->kill();
                 launch->waitForFinished(20000);
             }
-            if (launch.get() == killedLaunch) continue;
+            if (launch.get() == killedLaunch || (theApplication.count(launch.get()) && launch->exitCode() == 1))
+                continue;
             EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(launch->exitCode(), 0) << launch->readAll().toStdString();
         }
