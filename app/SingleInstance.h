@@ -145,8 +145,8 @@ private:
     // Sends one message over a connection of its own; true once it is taken.
     bool SendMessage(const QByteArray& block, int timeoutMs);
 
-    // The socket the lock's holder listens on, as the lock file names it or
-    // where none is named; empty once this instance listens.
+    // The socket a launch hands its paths to: the holder's that the last
+    // Listen found, else the one the lock file names, else the socket name.
     QString Peer() const;
 
     QString mName;
