@@ -5,11 +5,11 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <QSocketNotifier>
@@ -22,15 +22,21 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,16 +52,30 @@ QString FolderState(const QString& folder)
     return quoted;
 }
 
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The path of a socket name: one without a folder lies in the temporary folder.
+QString SocketPath(const QString& name)
+{
+    if (QDir::isAbsolutePath(name)) return name;
+    const QString temporary = QDir::tempPath();
+    return (temporary.isEmpty() ? QStringLiteral("/") : temporary + '/') + name;
+}
+
+// A socket's address holds a path of at most this many bytes.
+constexpr qsizetype MaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
+
 // Why the socket could not be made, naming it and the folders it is made in:
 // the runtime folder, else the temporary folder.
 QString CannotListen(const QString& name, QString reason)
 {
-    reason.remove(QStringLiteral("QLocalServer::listen: "));
-    const QString temporary = QDir::tempPath();
-    const QString socket =
-        QDir::isAbsolutePath(name) ? name : (temporary.isEmpty() ? QStringLiteral("/") : temporary + '/') + name;
-    // A socket's address holds a path of at most 107 bytes; Qt says only "Name error".
-    if (QFile::encodeName(socket).size() > 107) reason = QStringLiteral("its path is too long for a socket");
+    const QString socket = SocketPath(name);
+    if (QFile::encodeName(socket).size() > MaxSocketPathBytes) {
+        reason = QStringLiteral("its path is too long for a socket");
+    }
     QString text =
         QStringLiteral("Tessaly cannot make its instance socket %1: %2. ").arg(Platform::NameInMessage(socket), reason);
     if (QDir::isAbsolutePath(name)) {
@@ -69,6 +89,177 @@ QString CannotListen(const QString& name, QString reason)
                       .arg(runtime.isEmpty() ? QStringLiteral("which is not set") : FolderState(runtime),
                            FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
 }
+
+// Why the lock file could not be used, naming it.
+QString CannotLock(const QString& file, const QString& reason)
+{
+    return QStringLiteral("Tessaly cannot use its instance lock %1: %2. It keeps it in the folder of its settings.")
+        .arg(Platform::NameInMessage(file), reason);
+}
+
+// The lock file, opened for reading and writing (made when missing, for this
+// user alone): -1, with the reason, when it is no file of this user's or
+// cannot be opened. A symbolic link in its place is not followed.
+int OpenLock(const QString& file, QString* reason)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    const QByteArray path = QFile::encodeName(file);
+    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (descriptor < 0) {
+        *reason = errno == ELOOP ? QStringLiteral("it is a symbolic link") : SystemReason(errno);
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        ::close(descriptor);
+        *reason = QStringLiteral("it is not a file of this user's");
+        return -1;
+    }
+    if ((status.st_mode & 077) != 0 && ::fchmod(descriptor, 0600) != 0) {
+        *reason = SystemReason(errno);
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// The path's bytes, or none where no socket address holds it.
+std::optional<QByteArray> SocketAddressPath(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.isEmpty() || bytes.size() > MaxSocketPathBytes || bytes.contains('\0')) return std::nullopt;
+    return bytes;
+}
+
+// A socket file of this user's at that path (not a link to one).
+bool OwnSocket(const QByteArray& path)
+{
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+// The socket the lock file names, a line holding its absolute path, if it is
+// a socket of this user's; empty otherwise (none named yet, or a line not
+// yet written whole).
+QString NamedSocket(int lock)
+{
+    char bytes[4 * MaxSocketPathBytes];
+    ssize_t read = -1;
+    do {
+        read = ::pread(lock, bytes, sizeof bytes, 0);
+    } while (read < 0 && errno == EINTR);
+    if (read < 2 || bytes[read - 1] != '\n') return {};
+    const QString path = QFile::decodeName(QByteArray(bytes, read - 1));
+    const std::optional<QByteArray> address = SocketAddressPath(path);
+    if (!address || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path || !OwnSocket(*address)) return {};
+    return path;
+}
+
+// Connects to the socket: true when something listens there, its queue full or not.
+bool Answers(const QByteArray& path)
+{
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    int connected = -1;
+    do {
+        connected = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (connected != 0 && errno == EINTR);
+    const bool answers = connected == 0 || errno == EAGAIN;
+    ::close(descriptor);
+    return answers;
+}
+
+// A listening socket bound at the path, its file made for this user alone,
+// or -1 with errno.
+int BindAt(const QByteArray& path, int queue)
+{
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    // The socket's permissions become its file's as it is bound.
+    if (::fchmod(descriptor, 0600) != 0 ||
+        ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return -1;
+    }
+    if (::listen(descriptor, queue) != 0) {
+        const int error = errno;
+        ::unlink(path.constData());
+        ::close(descriptor);
+        errno = error;
+        return -1;
+    }
+    return descriptor;
+}
+
+// A listening socket at the path, there only once it listens: bound under a
+// name of this process's own in the same folder and linked to the path, which
+// never replaces a file there (EADDRINUSE then); bound at the path itself
+// where the other name is too long or the folder takes no links. -1 with
+// errno otherwise.
+int Bind(const QByteArray& path, int queue)
+{
+    const QByteArray own = path.left(path.lastIndexOf('/') + 1) + ".t" + QByteArray::number(::getpid(), 36);
+    if (own.size() > MaxSocketPathBytes) return BindAt(path, queue);
+    // One left by an ended process of the same number.
+    if (OwnSocket(own)) ::unlink(own.constData());
+    const int descriptor = BindAt(own, queue);
+    if (descriptor < 0) return BindAt(path, queue);
+    const int linked = ::link(own.constData(), path.constData());
+    const int error = errno;
+    ::unlink(own.constData());
+    if (linked == 0) return descriptor;
+    ::close(descriptor);
+    if (error != EEXIST) return BindAt(path, queue);
+    errno = EADDRINUSE;
+    return -1;
+}
+
+// Wakes a launch waiting for the lock's holder to listen: the lock file is
+// written (its holder names its socket) or closed (a holder ends). Where no
+// watch can be made, the wait is the longest step alone.
+class LockWatch {
+public:
+    explicit LockWatch(const QString& file) : mDescriptor(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        if (mDescriptor < 0) return;
+        const QByteArray path = QFile::encodeName(file);
+        if (::inotify_add_watch(mDescriptor, path.constData(),
+                                IN_MODIFY | IN_CLOSE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) < 0) {
+            ::close(std::exchange(mDescriptor, -1));
+        }
+    }
+    ~LockWatch()
+    {
+        if (mDescriptor >= 0) ::close(mDescriptor);
+    }
+    LockWatch(const LockWatch&) = delete;
+    LockWatch& operator=(const LockWatch&) = delete;
+
+    // Until the file changes, or at most the time given; the changes seen are let go.
+    void Wait(int ms) const
+    {
+        if (mDescriptor < 0) {
+            ::poll(nullptr, 0, ms);
+            return;
+        }
+        pollfd changed{mDescriptor, POLLIN, 0};
+        if (::poll(&changed, 1, ms) != 1) return;
+        char events[4096];
+        while (::read(mDescriptor, events, sizeof events) > 0) {
+        }
+    }
+
+private:
+    int mDescriptor;
+};
 
 // The quit signals caught, and those the application has handled: the
 // instances are held while some are not handled. An answer is written only
@@ -85,8 +276,9 @@ bool QuitSignalPending() noexcept
     return sQuitSignalsCaught.load() != sQuitSignalsHandled.load();
 }
 
-// The quit signals, which no receiver's thread takes: a handler waiting for
-// an answer on its way never runs on the thread writing it.
+// The quit signals, which a receiver's thread does not take while an answer
+// is on its way there: a handler waiting for it never runs on the thread
+// writing it.
 sigset_t QuitSignalSet()
 {
     sigset_t set;
@@ -129,6 +321,13 @@ QString SingleInstance::DefaultName()
     return name;
 }
 
+QString SingleInstance::DefaultLockFile()
+{
+    // Beside the stored preferences, whatever the runtime folder.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tessaly/Instance.lock");
+}
+
 // Listens and answers on the instance's thread: each message is answered as
 // soon as it is read, whatever the application's thread is doing, once its
 // paths are on their way to the instance's thread.
@@ -146,32 +345,26 @@ public:
     }
     ~Receiver() override { Stop(); }
 
-    // On the receiver's thread: false with the system's reason in failure.
-    bool Listen(const QString& name, QString* failure)
+    // On the receiver's thread: takes the listening socket and answers the
+    // launches that connect to it.
+    void Listen(int listening)
     {
         Stop();
-        // A socket left by an instance that ended without removing it answers nobody.
-        QLocalServer::removeServer(name);
-        mServer = new QLocalServer(this);
-        mServer->setSocketOptions(QLocalServer::UserAccessOption);
-        // The server only listens: connections are taken here.
-        mServer->setMaxPendingConnections(0);
-        mServer->setListenBacklogSize(QueuedConnections);
-        if (!mServer->listen(name)) {
-            *failure = mServer->errorString();
-            Stop();
-            return false;
-        }
+        mListening = listening;
         // Connections take at most a quarter of the descriptors the process may open.
         rlimit descriptors{};
         mMaxOpen = MaxOpenConnections;
         if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
             mMaxOpen = std::clamp<std::size_t>(descriptors.rlim_cur / 4, MaxHeldMessages, MaxOpenConnections);
         }
-        mWaiting = new QSocketNotifier(mServer->socketDescriptor(), QSocketNotifier::Read, this);
+        mWaiting = new QSocketNotifier(mListening, QSocketNotifier::Read, this);
         connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
-        return true;
     }
+
+    // A launch waits in the system's queue while the receiver has no room
+    // for its connection; a burst of them at once waits there rather than
+    // being refused.
+    static constexpr int QueuedConnections = 4096;
 
     // On the receiver's thread: no connection is taken or read until
     // Release, so no launch is answered; each waits with its bytes left with
@@ -217,10 +410,6 @@ public:
 private:
     bool Held() const { return mHeld || QuitSignalPending(); }
 
-    // A launch waits in the system's queue while the receiver has no room
-    // for its connection; a burst of them at once waits there rather than
-    // being refused.
-    static constexpr int QueuedConnections = 4096;
     // How often the connections whose bytes are left with the system are
     // looked at again.
     static constexpr int RevisitMs = 20;
@@ -247,7 +436,7 @@ private:
         QByteArray unanswered;
     };
 
-    // The connections end with the server, which no longer listens.
+    // The connections end with the listening socket, whose file stays.
     void Stop()
     {
         mRetry->stop();
@@ -260,8 +449,7 @@ private:
         mConnections.clear();
         delete mWaiting;
         mWaiting = nullptr;
-        delete mServer;
-        mServer = nullptr;
+        if (mListening >= 0) ::close(std::exchange(mListening, -1));
     }
 
     // Takes each connection waiting, as long as there is room for it: at
@@ -276,7 +464,7 @@ private:
             mWaiting->setEnabled(false);
             return;
         }
-        const int listening = static_cast<int>(mServer->socketDescriptor());
+        const int listening = mListening;
         for (;;) {
             pollfd waiting{listening, POLLIN, 0};
             if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)) return;
@@ -629,10 +817,17 @@ private:
                 QMetaObject::invokeMethod(
                     mOwner, [owner = mOwner] { owner->EmitReceived(); }, Qt::QueuedConnection);
             }
+            // A quit signal sent to this thread meanwhile is taken once the
+            // answer is written or withheld, as one sent to another thread
+            // waits for it.
+            const sigset_t quitSignals = QuitSignalSet();
+            sigset_t mask;
+            pthread_sigmask(SIG_BLOCK, &quitSignals, &mask);
             sAnswersOnTheirWay.fetch_add(1);
             held = Held();
             if (!held) told = ::send(connection->descriptor, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
             sAnswersOnTheirWay.fetch_sub(1);
+            pthread_sigmask(SIG_SETMASK, &mask, nullptr);
             if (told) {
                 ++inbox.read;
             } else {
@@ -655,7 +850,7 @@ private:
     }
 
     SingleInstance* mOwner;
-    QLocalServer* mServer = nullptr;
+    int mListening = -1;
     // Signals a connection waiting in the system's queue; off while there is no room.
     QSocketNotifier* mWaiting = nullptr;
     // Children, so that they move to the receiver's thread with it. Goes off
@@ -679,49 +874,144 @@ private:
 SingleInstance::SingleInstance(QString name, QObject* parent) : SingleInstance(std::move(name), Options(), parent) {}
 
 SingleInstance::SingleInstance(QString name, Options options, QObject* parent)
-    : QObject(parent), mName(std::move(name)), mOptions(std::move(options)), mInbox(std::make_unique<Inbox>())
+    : SingleInstance(name, SocketPath(name) + QStringLiteral(".lock"), options, parent)
+{
+}
+
+SingleInstance::SingleInstance(QString name, QString lockFile, QObject* parent)
+    : SingleInstance(std::move(name), std::move(lockFile), Options(), parent)
+{
+}
+
+SingleInstance::SingleInstance(QString name, QString lockFile, Options options, QObject* parent)
+    : QObject(parent), mName(std::move(name)), mLockFile(std::move(lockFile)), mOptions(options),
+      mInbox(std::make_unique<Inbox>())
 {
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (!mThread) return;
-    // The server and its connections end on their own thread, before it stops.
-    QMetaObject::invokeMethod(
-        mReceiver, [receiver = mReceiver] { delete receiver; }, Qt::BlockingQueuedConnection);
-    mThread->quit();
-    mThread->wait();
+    if (mThread) {
+        // The connections end on their own thread, before it stops.
+        QMetaObject::invokeMethod(
+            mReceiver, [receiver = mReceiver] { delete receiver; }, Qt::BlockingQueuedConnection);
+        mThread->quit();
+        mThread->wait();
+    }
+    if (mListening) {
+        // Its own socket only, and the lock no longer naming it, before the lock is let go.
+        const QByteArray path = QFile::encodeName(SocketPath(mName));
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && static_cast<quint64>(status.st_dev) == mSocketDevice &&
+            static_cast<quint64>(status.st_ino) == mSocketNode) {
+            ::unlink(path.constData());
+        }
+        [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
+    }
+    if (mLock >= 0) ::close(mLock);
 }
 
 bool SingleInstance::Listen()
 {
-    // Listening would replace the socket of a running instance: ask first.
-    {
-        QLocalSocket probe;
-        probe.connectToServer(mName);
-        if (probe.waitForConnected(500)) {
-            probe.disconnectFromServer();
+    mFailure.clear();
+    if (mListening) return true;
+    mPeer.clear();
+    const std::optional<QByteArray> path = SocketAddressPath(SocketPath(mName));
+    if (!path) {
+        mFailure = CannotListen(mName, QStringLiteral("it is no socket's path"));
+        return false;
+    }
+    if (mLock < 0) {
+        QString reason;
+        mLock = OpenLock(mLockFile, &reason);
+        if (mLock < 0) {
+            mFailure = CannotLock(mLockFile, reason);
             return false;
         }
     }
+    // The lock's holder names its socket once it listens: a launch finding
+    // the lock held waits for that, or for the lock to be let go.
+    {
+        const LockWatch watch(mLockFile);
+        const QDeadlineTimer deadline(WaitForHolderMs);
+        for (;;) {
+            if (::flock(mLock, LOCK_EX | LOCK_NB) == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) {
+                mFailure = CannotLock(mLockFile, SystemReason(errno));
+                return false;
+            }
+            mPeer = NamedSocket(mLock);
+            if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
+            // Told, as it sends, that nothing was handed over.
+            if (deadline.hasExpired()) return false;
+            // Looked at again now and then, should a change go unseen.
+            watch.Wait(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 50)));
+        }
+    }
+    // The holder: it alone makes the socket, replaces a stale one, and names it.
+    mPeer.clear();
+    const auto letGo = qScopeGuard([this] {
+        if (!mListening) ::flock(mLock, LOCK_UN);
+    });
+    // The socket of the holder before, which ended without removing it
+    // (killed), wherever its runtime folder was.
+    if (const QString before = NamedSocket(mLock); !before.isEmpty() && before != SocketPath(mName)) {
+        const QByteArray stale = QFile::encodeName(before);
+        if (!Answers(stale)) ::unlink(stale.constData());
+    }
+    [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
+    int listening = Bind(*path, Receiver::QueuedConnections);
+    if (listening < 0 && errno == EADDRINUSE) {
+        // An instance that keeps to no lock listens there: it is handed the documents.
+        if (Answers(*path)) {
+            mPeer = SocketPath(mName);
+            return false;
+        }
+        // Left by an instance that ended without removing it: the lock's
+        // holder alone removes it.
+        if (OwnSocket(*path)) ::unlink(path->constData());
+        listening = Bind(*path, Receiver::QueuedConnections);
+    }
+    if (listening < 0) {
+        mFailure = CannotListen(mName, SystemReason(errno));
+        return false;
+    }
+    struct stat status {};
+    const QByteArray line = *path + '\n';
+    if (::lstat(path->constData(), &status) != 0 || ::pwrite(mLock, line.constData(), line.size(), 0) != line.size()) {
+        mFailure = CannotLock(mLockFile, SystemReason(errno));
+        ::unlink(path->constData());
+        ::close(listening);
+        return false;
+    }
+    mSocketDevice = status.st_dev;
+    mSocketNode = status.st_ino;
+    mListening = true;
     if (!mThread) {
         mThread = new QThread(this);
         mThread->setObjectName(QStringLiteral("Instance socket"));
         mReceiver = new Receiver(this, mOptions);
         mReceiver->moveToThread(mThread);
-        // The thread starts with the signal mask of the one starting it.
-        const sigset_t quitSignals = QuitSignalSet();
-        sigset_t mask;
-        pthread_sigmask(SIG_BLOCK, &quitSignals, &mask);
         mThread->start();
-        pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     }
-    bool listening = false;
-    QString reason;
     QMetaObject::invokeMethod(
-        mReceiver, [&] { listening = mReceiver->Listen(mName, &reason); }, Qt::BlockingQueuedConnection);
-    mFailure = listening ? QString() : CannotListen(mName, reason);
-    return listening;
+        mReceiver, [&] { mReceiver->Listen(listening); }, Qt::BlockingQueuedConnection);
+    return true;
+}
+
+QString SingleInstance::Peer() const
+{
+    if (!mPeer.isEmpty()) return mPeer;
+    // A launch that has not looked for the holder: the socket the lock names.
+    const QByteArray lock = QFile::encodeName(mLockFile);
+    const int descriptor = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (descriptor >= 0) {
+        const QString named = NamedSocket(descriptor);
+        ::close(descriptor);
+        if (!named.isEmpty()) return named;
+    }
+    return SocketPath(mName);
 }
 
 void SingleInstance::EmitReceived()
@@ -899,8 +1189,16 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
         pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     });
     QLocalSocket socket;
-    socket.connectToServer(mName);
+    socket.connectToServer(Peer());
     if (!socket.waitForConnected(timeoutMs)) {
+        return false;
+    }
+    // Only an instance of this user's is handed documents.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.uid != ::geteuid()) {
+        socket.abort();
         return false;
     }
     QByteArray message;
@@ -917,7 +1215,6 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
         socket.disconnectFromServer();
         return answered;
     }
-    if (mOptions.withdrawn) mOptions.withdrawn(Withdrawal::WaitRanOut);
     // Withdrawn: once nothing more can be received, an answer the instance
     // could write is already here, and any later one fails to be written
     // (which tells the instance to take nothing of the message).
@@ -925,7 +1222,6 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
     if (descriptor < 0 || ::shutdown(descriptor, SHUT_RD) != 0) return false;
     char answer = 0;
     const bool answered = ::recv(descriptor, &answer, 1, MSG_DONTWAIT) == 1 && answer == '1';
-    if (mOptions.withdrawn) mOptions.withdrawn(Withdrawal::AnswerLookedFor);
     socket.abort();
     return answered;
 }

@@ -1,16 +1,18 @@
 #pragma once
-// One running instance per user: the first launch listens on a local socket
-// that only its user may open; a later launch hands its documents' absolute
-// paths to it and ends. The instance reads and answers later launches on a
-// thread of its own, so that a launch is answered however busy the
-// application is; the documents reach the application's thread in order.
+// One running instance per profile: the first launch takes the profile's
+// instance lock and, holding it, listens on a local socket that only its user
+// may open, naming the socket in the lock file; a later launch, finding the
+// lock held, hands its documents' absolute paths to the socket the lock names
+// and ends. The lock is let go as the process ends, however it ends. The
+// instance reads and answers later launches on a thread of its own, so that a
+// launch is answered however busy the application is; the documents reach
+// the application's thread in order.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,15 +21,13 @@ class QThread;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // The socket name of this user's instance.
+    // The socket name of this profile's instance.
     static QString DefaultName();
+    // The lock file of this profile's instance, in the profile's own folder,
+    // which a launch finds whatever runtime folder it was given.
+    static QString DefaultLockFile();
 
-    // The moments of a withdrawal: the wait for the answer has run out, and
-    // the launch has looked for an answer already there, the connection not
-    // yet let go.
-    enum class Withdrawal { WaitRanOut, AnswerLookedFor };
-    // The periods the instance keeps to (the constants below give their
-    // defaults) and what a launch tells of its withdrawals.
+    // The periods the instance keeps to (the constants below give their defaults).
     struct Options {
         // The deadline of one message.
         int messageDeadlineMs = DefaultMessageDeadlineMs;
@@ -35,21 +35,27 @@ public:
         // and how long one still sending is open before it gives way.
         int stoppedSendingMs = StoppedSendingMs;
         int giveWayMs = GiveWayMs;
-        // Told on the sending thread at each moment of a withdrawal.
-        std::function<void(Withdrawal)> withdrawn;
     };
 
+    // An instance listening on the socket name (a path, or a name in the
+    // temporary folder), under the lock file given, else the one beside the
+    // socket (its name and ".lock").
     explicit SingleInstance(QString name, QObject* parent = nullptr);
     SingleInstance(QString name, Options options, QObject* parent = nullptr);
+    SingleInstance(QString name, QString lockFile, QObject* parent = nullptr);
+    SingleInstance(QString name, QString lockFile, Options options, QObject* parent = nullptr);
 
     ~SingleInstance() override;
 
-    // Listens for later launches; false when another instance already listens
-    // or when the socket cannot be made (ListenFailure then says why).
+    // Takes the lock and listens for later launches. False when another
+    // instance holds the lock: once it listens (a launch waits for that, at
+    // most WaitForHolderMs), Send hands paths to the socket it named; or
+    // false when the lock or the socket cannot be made (ListenFailure then
+    // says why). Only the lock's holder makes, replaces or removes its socket.
     bool Listen();
-    // Why the last Listen could not make the socket: the socket, the system's
-    // reason and the folders it was looked for in, quoted; empty when it was
-    // made or another instance listens.
+    // Why the last Listen could not take the lock or make the socket: the
+    // file, the system's reason and the folders it was looked for in, quoted;
+    // empty when it listens or another instance holds the lock.
     QString ListenFailure() const { return mFailure; }
     // What a later launch sends: a 32-bit size, then its paths as a QDataStream
     // QStringList. One message holds at most MaxPaths paths in at most
@@ -81,10 +87,13 @@ public:
 
     // How long a launch waits for each step of handing a message over.
     static constexpr int DefaultWaitMs = 3000;
+    // How long a launch that finds the lock held waits for its holder to listen.
+    static constexpr int WaitForHolderMs = 10000;
     // A connection trickling its bytes gives way well inside a launch's wait.
     static_assert(GiveWayMs + StoppedSendingMs < DefaultWaitMs);
 
-    // Hands paths to the listening instance, in as many messages as the limits
+    // Hands paths to the listening instance (the one whose socket the lock
+    // names, else the socket name given), in as many messages as the limits
     // ask, in order; false when not every path was taken (SendFailure then
     // says how many were, and why not the others). A message whose answer has
     // not come within the wait is withdrawn: the instance, told so by its
@@ -136,8 +145,21 @@ private:
     // Sends one message over a connection of its own; true once it is taken.
     bool SendMessage(const QByteArray& block, int timeoutMs);
 
+    // The socket a launch hands its paths to: the holder's that the last
+    // Listen found, else the one the lock file names, else the socket name.
+    QString Peer() const;
+
     QString mName;
+    QString mLockFile;
     Options mOptions;
+    // The lock file, open from the first Listen; held while this instance listens.
+    int mLock = -1;
+    bool mListening = false;
+    // The socket file this instance made, removed as it ends if it is still that one.
+    quint64 mSocketDevice = 0;
+    quint64 mSocketNode = 0;
+    // The holder's socket, found by the last Listen.
+    QString mPeer;
     int mHolds = 0;
     QString mFailure;
     QString mSendFailure;

@@ -61,8 +61,8 @@ int main(int argc, char** argv)
     // one that comes before the event loop runs waits until it does.
     std::optional<QuitSignals> quitSignals(std::in_place);
 
-    // A later launch hands its documents to the running instance and ends.
-    SingleInstance instance(SingleInstance::DefaultName());
+    // A later launch hands its documents to the running instance of its profile and ends.
+    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile());
     if (!instance.Listen()) {
         quitSignals.reset();
         if (const QString failure = instance.ListenFailure(); !failure.isEmpty()) {

@@ -36,16 +36,24 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <latch>
+#include <limits>
+#include <map>
 #include <optional>
 #include <poll.h>
+#include <random>
+#include <sched.h>
 #include <set>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -54,10 +62,13 @@
 
 namespace {
 
+// A socket name in a folder of the tests' own, which takes the lock file
+// beside it too.
 QString UniqueName()
 {
+    static const TestSupport::ShortTemporaryDir folder;
     static int n = 0;
-    return QDir::temp().filePath(QStringLiteral("tessaly-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n));
+    return QDir(folder.path()).filePath(QStringLiteral("tessaly-test-%1").arg(++n));
 }
 
 // An instance's periods: a message's deadline, and when a connection has
@@ -89,8 +100,12 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
     const QString name = UniqueName();
     SingleInstance first(name);
     ASSERT_TRUE(first.Listen());
-    SingleInstance second(name);
-    EXPECT_FALSE(second.Listen());
+    {
+        // One that found the instance listening leaves its socket as it ends.
+        SingleInstance second(name);
+        EXPECT_FALSE(second.Listen());
+        EXPECT_EQ(second.ListenFailure(), QString());
+    }
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     EXPECT_TRUE(SendFromAnotherThread(name, {"/tmp/a.eps", "relative.eps", "/tmp/x/../b.eps"}));
     QCoreApplication::processEvents();
@@ -163,77 +178,100 @@ QStringList Concatenated(const QSignalSpy& received)
 // handed over; only the answered ones' documents are received. The signal
 // comes on the launches' own thread halfway through sending their messages,
 // the first answered, as the instance answers the next ones, in each of
-// several rounds.
+// several rounds: launches of one message each, each read as it comes, or one
+// launch whose thousands of messages came at once and are answered in one
+// turn of the instance (so that the hold is looked at between two answers,
+// not only as a turn begins).
 TEST(SingleInstance, NoAnswerIsWrittenOnceAQuitSignalsHandlerHasReturned)
 {
     QuitSignals quitSignals;
     constexpr int rounds = 20;
-    constexpr int launches = 64;
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-    int before = 0;
-    int after = 0;
-    int told = 0;
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE(round);
-        const QString name = UniqueName();
-        SingleInstance first(name);
-        ASSERT_TRUE(first.Listen());
-        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(name);
-        ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
-        std::copy_n(path.constData(), path.size(), address.sun_path);
-        std::vector<int> sockets;
-        const auto closeSockets = qScopeGuard([&sockets] {
-            for (const int socket : sockets) ::close(socket);
-        });
-        // Whether each launch had its answer when the handler returned.
-        std::vector<bool> answeredBefore(launches, false);
-        std::thread([&] {
-            for (int i = 0; i < launches; ++i) {
-                const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                if (socket < 0) return;
-                sockets.push_back(socket);
-                if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-                    ::send(socket, message.constData(), message.size(), MSG_NOSIGNAL) != message.size()) {
-                    return;
+    const struct {
+        const char* what;
+        int launches;
+        int messages; // each launch's, sent at once
+    } shapes[] = {
+        {"64 launches of a message each", 64, 1},
+        {"a launch of 4,000 messages at once", 1, 4000},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const QByteArray messages = message.repeated(shape.messages);
+        int before = 0;
+        int after = 0;
+        int told = 0;
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(round);
+            const QString name = UniqueName();
+            SingleInstance first(name);
+            ASSERT_TRUE(first.Listen());
+            QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(name);
+            ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
+            std::copy_n(path.constData(), path.size(), address.sun_path);
+            std::vector<int> sockets;
+            const auto closeSockets = qScopeGuard([&sockets] {
+                for (const int socket : sockets) ::close(socket);
+            });
+            // The answers each launch had when the handler returned.
+            std::vector<int> answeredBefore(shape.launches, 0);
+            std::thread([&] {
+                for (int i = 0; i < shape.launches; ++i) {
+                    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    if (socket < 0) return;
+                    sockets.push_back(socket);
+                    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
+                    for (qsizetype sent = 0; sent < messages.size();) {
+                        const ssize_t n =
+                            ::send(socket, messages.constData() + sent, messages.size() - sent, MSG_NOSIGNAL);
+                        if (n <= 0) return;
+                        sent += n;
+                    }
+                    // The instance at work before the others come.
+                    pollfd first{sockets.front(), POLLIN, 0};
+                    if (i == 0 && ::poll(&first, 1, 20000) != 1) return;
+                    if (i != shape.launches / 2) continue;
+                    ::raise(SIGTERM);
+                    for (std::size_t j = 0; j < sockets.size(); ++j) {
+                        int waiting = 0;
+                        if (::ioctl(sockets[j], FIONREAD, &waiting) == 0) answeredBefore[j] = waiting;
+                    }
                 }
-                // The instance at work before the others come.
-                pollfd first{sockets.front(), POLLIN, 0};
-                if (i == 0 && ::poll(&first, 1, 20000) != 1) return;
-                if (i != launches / 2) continue;
-                ::raise(SIGTERM);
-                for (std::size_t j = 0; j < sockets.size(); ++j) {
-                    pollfd answer{sockets[j], POLLIN, 0};
-                    answeredBefore[j] = ::poll(&answer, 1, 0) == 1;
+            }).join();
+            ASSERT_EQ(sockets.size(), static_cast<std::size_t>(shape.launches));
+            first.Close();
+            int answeredThisRound = 0;
+            for (int i = 0; i < shape.launches; ++i) {
+                // The answers, up to the end the close gives the connection.
+                QByteArray answers;
+                for (;;) {
+                    pollfd answer{sockets[i], POLLIN, 0};
+                    ASSERT_EQ(::poll(&answer, 1, 20000), 1);
+                    char bytes[4096];
+                    const ssize_t n = ::recv(sockets[i], bytes, sizeof bytes, 0);
+                    if (n <= 0) break;
+                    answers.append(bytes, n);
                 }
+                ASSERT_EQ(answers.count('1'), answers.size());
+                const int answered = static_cast<int>(answers.size());
+                before += std::min(answered, answeredBefore[i]);
+                after += std::max(0, answered - answeredBefore[i]);
+                told += shape.messages - answered;
+                answeredThisRound += std::min(answered, answeredBefore[i]);
             }
-        }).join();
-        ASSERT_EQ(sockets.size(), static_cast<std::size_t>(launches));
-        first.Close();
-        for (int i = 0; i < launches; ++i) {
-            pollfd answer{sockets[i], POLLIN, 0};
-            ASSERT_EQ(::poll(&answer, 1, 20000), 1);
-            char byte = 0;
-            const bool answered = ::recv(sockets[i], &byte, 1, 0) == 1 && byte == '1';
-            if (answered && answeredBefore[i]) {
-                ++before;
-            } else if (answered) {
-                ++after;
-            } else {
-                ++told;
-            }
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(received.size(), answeredThisRound);
+            // The signal handled: the next round's instance answers.
+            QCoreApplication::processEvents();
+            SingleInstance::EndQuitSignalHold(nullptr, SingleInstance::QuitSignalsCaught());
         }
-        QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(received.size(), std::count(answeredBefore.begin(), answeredBefore.end(), true));
-        // The signal handled: the next round's instance answers.
-        QCoreApplication::processEvents();
-        SingleInstance::EndQuitSignalHold(nullptr, SingleInstance::QuitSignalsCaught());
+        EXPECT_EQ(after, 0);
+        EXPECT_GE(before, rounds);
+        EXPECT_GE(told, rounds * std::max(1, shape.launches / 2 - 1));
     }
-    EXPECT_EQ(after, 0);
-    EXPECT_GE(before, rounds);
-    EXPECT_GE(told, rounds * (launches / 2 - 1));
 }
 
 // A held instance answers no launch: a message that came while it was held
@@ -409,23 +447,20 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
 // no answer can be written to it afterwards, so that the instance (which
 // opens only what it could tell) opens nothing of it: whenever the answer is
 // written, the launch says it was handed over exactly when the answer was
-// written. The test is an instance that reads the message and answers only
-// once the launch's wait has run out: before the launch withdraws, once it
-// has looked for an answer already there, or after the launch has ended.
+// written. The test is an instance that answers as soon as it has read the
+// message, racing a launch whose wait (0-3 ms, seeded) runs out about then,
+// so that the answer comes before the launch withdraws, as it does, or after;
+// or one that answers only once the launch has ended.
 TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
 {
-    using Withdrawal = SingleInstance::Withdrawal;
-    const struct {
-        const char* what;
-        std::optional<Withdrawal> at; // none: after the launch has ended
-    } cases[] = {
-        {"as the wait runs out", Withdrawal::WaitRanOut},
-        {"once the launch has looked for an answer", Withdrawal::AnswerLookedFor},
-        {"after the launch has ended", std::nullopt},
-    };
+    constexpr int rounds = 200;
+    std::mt19937 generator(20270103);
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (int round = 0; round < rounds; ++round) {
+        const bool afterTheEnd = round % 50 == 0;
+        const int waitMs = afterTheEnd ? 20 : static_cast<int>(generator() % 4);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", a wait of " << waitMs << " ms"
+                                        << (afterTheEnd ? ", answered after the launch ended" : ""));
         const QString name = UniqueName();
         const QByteArray path = QFile::encodeName(name);
         sockaddr_un address{};
@@ -440,43 +475,40 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
         });
         ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(::listen(listening, 1), 0);
-        // The connection, once its message has been read whole.
-        std::promise<int> read;
-        std::shared_future<int> connection = read.get_future().share();
-        std::optional<bool> written;
-        const auto answer = [&] {
-            errno = 0;
-            written = ::send(connection.get(), "1", 1, MSG_NOSIGNAL) == 1;
-            if (!*written) {
-                EXPECT_EQ(errno, EPIPE);
-            }
-        };
-        const auto withdrawn = [&](Withdrawal at) {
-            if (at == c.at) answer();
-        };
-        std::future<QString> sent = std::async(std::launch::async, [name, withdrawn] {
-            SingleInstance::Options options;
-            options.withdrawn = withdrawn;
-            SingleInstance launch(name, options);
-            return launch.Send({QStringLiteral("/tmp/a.eps")}, 200) ? QString() : launch.SendFailure();
+        std::future<QString> sent = std::async(std::launch::async, [name, waitMs] {
+            SingleInstance launch(name);
+            return launch.Send({QStringLiteral("/tmp/a.eps")}, waitMs) ? QString() : launch.SendFailure();
         });
         pollfd waiting{listening, POLLIN, 0};
         ASSERT_EQ(::poll(&waiting, 1, 20000), 1);
         const int accepted = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         ASSERT_GE(accepted, 0);
         const auto closeConnection = qScopeGuard([accepted] { ::close(accepted); });
-        QByteArray got(message.size(), '\0');
-        for (qsizetype have = 0; have < got.size();) {
-            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
-            ASSERT_GT(n, 0);
-            have += n;
+        // The message, unless the launch gave up before it had sent it whole.
+        QByteArray got;
+        while (got.size() < message.size()) {
+            char bytes[256];
+            const ssize_t n =
+                ::recv(accepted, bytes, std::min<qsizetype>(sizeof bytes, message.size() - got.size()), 0);
+            if (n <= 0) break;
+            got.append(bytes, n);
         }
-        EXPECT_EQ(got, message);
-        read.set_value(accepted);
+        std::optional<bool> written;
+        const auto answer = [&] {
+            errno = 0;
+            written = ::send(accepted, "1", 1, MSG_NOSIGNAL) == 1;
+            if (!*written) {
+                EXPECT_EQ(errno, EPIPE);
+            }
+        };
+        if (got == message && !afterTheEnd) answer();
         const QString failure = sent.get();
-        if (!c.at) answer();
+        if (got == message && afterTheEnd) answer();
+        if (got != message) {
+            EXPECT_TRUE(message.startsWith(got));
+            written = false;
+        }
         ASSERT_TRUE(written.has_value());
-        EXPECT_EQ(*written, c.at == Withdrawal::WaitRanOut);
         EXPECT_EQ(failure, *written ? QString()
                                     : QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents "
                                                      "were handed over."));
@@ -1002,6 +1034,125 @@ TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
     }
 }
 
+// A socket listening at a path, taking connections until the object ends.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const QString& path) : mPath(QFile::encodeName(path))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy_n(mPath.constData(), std::min<qsizetype>(mPath.size(), sizeof address.sun_path - 1),
+                    address.sun_path);
+        mDescriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(mDescriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(mDescriptor, 4), 0);
+    }
+    ~ListeningSocket()
+    {
+        ::close(mDescriptor);
+        ::unlink(mPath.constData());
+    }
+    int Descriptor() const { return mDescriptor; }
+
+private:
+    QByteArray mPath;
+    int mDescriptor = -1;
+};
+
+// A launch hands its documents only to a socket of this user's that the lock
+// file names by its absolute, plain path, written whole: whatever else the
+// file holds (a link to a listening socket, a path with "..", a name without
+// a folder, a plain file, a line not ended) is passed over for the socket
+// name the launch was given. A lock file that is a symbolic link is not
+// followed: the launch cannot start and says why, the link's target
+// untouched. A lock file others may read is made this user's alone.
+TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
+{
+    const QString name = UniqueName();
+    const QString folder = QFileInfo(name).path();
+    const QString lock = name + QStringLiteral(".lock");
+    const QString named = folder + QStringLiteral("/named");
+    const ListeningSocket given(name);
+    const ListeningSocket other(named);
+    ASSERT_TRUE(QFile::link(named, folder + QStringLiteral("/link")));
+    QFile plain(folder + QStringLiteral("/plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        const char* what;
+        QString content;
+        bool toNamed;
+    } cases[] = {
+        {"the socket's path", named + u'\n', true},
+        {"a link to it", folder + QStringLiteral("/link\n"), false},
+        {"a path with \"..\"", folder + QStringLiteral("/x/../named\n"), false},
+        {"a name without a folder", QStringLiteral("named\n"), false},
+        {"a plain file", plain.fileName() + u'\n', false},
+        {"a line not ended", named, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QFile::encodeName(c.content));
+        file.close();
+        std::future<bool> sent = std::async(std::launch::async, [name] {
+            SingleInstance launch(name);
+            return launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
+        });
+        pollfd waiting[] = {{given.Descriptor(), POLLIN, 0}, {other.Descriptor(), POLLIN, 0}};
+        ASSERT_GE(::poll(waiting, 2, 20000), 1);
+        const bool toNamed = waiting[1].revents & POLLIN;
+        EXPECT_EQ(toNamed, c.toNamed);
+        const int accepted =
+            ::accept4(toNamed ? other.Descriptor() : given.Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(accepted, 0);
+        const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
+        QByteArray got(message.size(), '\0');
+        for (qsizetype have = 0; have < got.size();) {
+            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
+            ASSERT_GT(n, 0);
+            have += n;
+        }
+        EXPECT_EQ(got, message);
+        EXPECT_EQ(::send(accepted, "1", 1, MSG_NOSIGNAL), 1);
+        EXPECT_TRUE(sent.get());
+        ::close(accepted);
+    }
+
+    // The lock file a link: not followed.
+    const QString target = folder + QStringLiteral("/target");
+    QFile targetFile(target);
+    ASSERT_TRUE(targetFile.open(QIODevice::WriteOnly));
+    targetFile.write("kept");
+    targetFile.close();
+    const QString linkedName = UniqueName();
+    ASSERT_TRUE(QFile::link(target, linkedName + QStringLiteral(".lock")));
+    {
+        SingleInstance linked(linkedName);
+        EXPECT_FALSE(linked.Listen());
+        EXPECT_EQ(linked.ListenFailure(),
+                  QStringLiteral("Tessaly cannot use its instance lock %1: it is a symbolic link. It keeps it in the "
+                                 "folder of its settings.")
+                      .arg(Platform::NameInMessage(linkedName + QStringLiteral(".lock"))));
+    }
+    ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(targetFile.readAll(), "kept");
+    targetFile.close();
+    EXPECT_FALSE(QFileInfo::exists(linkedName));
+
+    // A lock file others may read: this user's alone once taken.
+    const QString openName = UniqueName();
+    QFile open(openName + QStringLiteral(".lock"));
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    open.close();
+    ASSERT_TRUE(open.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    SingleInstance taken(openName);
+    ASSERT_TRUE(taken.Listen()) << taken.ListenFailure().toStdString();
+    EXPECT_EQ(QFileInfo(open.fileName()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
 #ifdef TESSALY_EXECUTABLE
 
 // The built application in a profile of its own.
@@ -1225,7 +1376,7 @@ Listener ListeningFirst(const AppTest::TemporaryProfile& profile)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
-    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName())};
+    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile())};
     first.listening = first.instance->Listen();
     qputenv("XDG_RUNTIME_DIR", runtime);
     return first;
@@ -2509,6 +2660,473 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
         for (const std::string& way : t.closedBy) closedBy += (closedBy.empty() ? "" : ", ") + way;
         std::printf("%-26s %5d %5d %8d %6d %5d %7d %9d  %s\n", what.c_str(), t.cases, t.ends, t.answered, t.opened,
                     t.told, t.dropped, t.noWindow, closedBy.c_str());
+    }
+}
+
+// A quit signal quits the application whichever of its threads it is sent
+// to: the thread that answers later launches, or another one (seeded), for
+// each quit signal. The application is at its licence, which the quit refuses.
+TEST(Process, AQuitSignalSentToAnyOfTheApplicationsThreadsQuitsIt)
+{
+    std::mt19937 generator(180);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const bool receiver : {true, false}) {
+            SCOPED_TRACE(testing::Message() << strsignal(signal) << (receiver ? " to the instance's receiver" : ""));
+            AppTest::TemporaryProfile profile;
+            Launch launch(profile);
+            auto application = launch.Start();
+            const auto end = qScopeGuard([&] {
+                if (application->state() != QProcess::NotRunning) {
+                    application->kill();
+                    application->waitForFinished(10000);
+                }
+            });
+            ASSERT_TRUE(Launch::WaitForSocket(profile));
+            {
+                // Answered (a message of no documents), so the thread that answers runs.
+                QLocalSocket probe;
+                const QString runtime = profile.Path() + QStringLiteral("/runtime");
+                probe.connectToServer(QDir(runtime).filePath(
+                    QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System).value(0)));
+                ASSERT_TRUE(probe.waitForConnected(10000));
+                probe.write(Framed({}));
+                ASSERT_TRUE(probe.waitForBytesWritten(10000));
+                ASSERT_TRUE(probe.waitForReadyRead(10000));
+                ASSERT_EQ(probe.readAll(), "1");
+            }
+            const qint64 pid = application->processId();
+            // Its threads, the main one first.
+            std::vector<std::pair<qint64, QByteArray>> threads;
+            const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+            for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile name(tasks + u'/' + task + QStringLiteral("/comm"));
+                if (name.open(QIODevice::ReadOnly)) threads.emplace_back(task.toLongLong(), name.readAll().trimmed());
+            }
+            std::sort(threads.begin(), threads.end());
+            ASSERT_FALSE(threads.empty());
+            ASSERT_EQ(threads.front().first, pid);
+            std::vector<qint64> others;
+            qint64 answering = 0;
+            for (const auto& [thread, name] : threads) {
+                if (name == "Instance socket") {
+                    answering = thread;
+                } else {
+                    others.push_back(thread);
+                }
+            }
+            ASSERT_NE(answering, 0);
+            const qint64 to = receiver ? answering : others[generator() % others.size()];
+            ASSERT_EQ(::syscall(SYS_tgkill, pid, to, signal), 0);
+            if (!application->waitForFinished(20000)) {
+                ADD_FAILURE() << "still running 20 s after the signal to thread " << to;
+                continue;
+            }
+            EXPECT_EQ(application->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(application->exitCode(), 0);
+        }
+    }
+}
+
+// The table of launches below runs this program again as each launch.
+constexpr char kLaunchLog[] = "TESSALY_INSTANCE_LAUNCH_LOG";
+constexpr char kLaunchDocuments[] = "TESSALY_INSTANCE_LAUNCH_DOCUMENTS";
+constexpr char kLaunchAt[] = "TESSALY_INSTANCE_LAUNCH_AT";
+constexpr char kLaunchQuitAt[] = "TESSALY_INSTANCE_LAUNCH_QUIT_AT";
+// The application to run instead at the launch's moment, the documents its arguments.
+constexpr char kLaunchApplication[] = "TESSALY_INSTANCE_LAUNCH_APPLICATION";
+
+qint64 MonotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A line appended to the log in one write, so that the launches' lines never mix.
+void AppendLine(const QString& log, const QByteArray& line)
+{
+    const int descriptor = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(descriptor, 0);
+    const QByteArray whole = line + '\n';
+    EXPECT_EQ(::write(descriptor, whole.constData(), whole.size()), whole.size());
+    ::close(descriptor);
+}
+
+// Runs only as a launch of the table below: a start of the application on
+// its profile, as its main function starts it, at the moment given. It logs
+// what it did: each document handed over, or told that nothing was; or, as
+// the instance, when it began, each document it opened (its own and those
+// handed to it) and when it quit, at a quit signal (which it raises itself
+// at the moment given, if one is).
+TEST(SingleInstanceLaunch, AsTheApplicationStarts)
+{
+    const QString log = qEnvironmentVariable(kLaunchLog);
+    if (log.isEmpty()) GTEST_SKIP() << "runs as a launch of the launch table";
+    const QStringList documents = qEnvironmentVariable(kLaunchDocuments).split(u',', Qt::SkipEmptyParts);
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+    const qint64 at = qEnvironmentVariable(kLaunchAt).toLongLong();
+    const timespec moment{static_cast<time_t>(at / 1000000000), static_cast<long>(at % 1000000000)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &moment, nullptr) == EINTR) {
+    }
+    if (const QByteArray application = qgetenv(kLaunchApplication); !application.isEmpty()) {
+        std::vector<QByteArray> arguments{application};
+        for (const QString& document : documents) arguments.push_back(QFile::encodeName(document));
+        std::vector<char*> argv;
+        for (QByteArray& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(application.constData(), argv.data());
+        FAIL() << "cannot run " << application.constData();
+    }
+    QuitSignals quitSignals;
+    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile());
+    if (!instance.Listen()) {
+        ASSERT_EQ(instance.ListenFailure(), QString());
+        const bool handed = instance.Send(documents);
+        for (const QString& document : documents) {
+            AppendLine(log, (handed ? "handed " : "told ") + pid + ' ' + document.toUtf8());
+        }
+        if (!handed) {
+            EXPECT_EQ(instance.SendFailure(),
+                      QStringLiteral("The running Tessaly did not answer; 0 of the %1 documents were handed over.")
+                          .arg(documents.size()));
+        }
+        return;
+    }
+    AppendLine(log, "instance " + pid + ' ' + QByteArray::number(MonotonicNs()));
+    for (const QString& document : documents) AppendLine(log, "opened " + pid + ' ' + document.toUtf8());
+    QObject::connect(&instance, &SingleInstance::DocumentsReceived, [&](const QStringList& paths) {
+        for (const QString& path : paths) AppendLine(log, "opened " + pid + ' ' + path.toUtf8());
+    });
+    QEventLoop loop;
+    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &loop, [&] {
+        instance.Close();
+        loop.quit();
+    });
+    if (const qint64 quitAt = qEnvironmentVariable(kLaunchQuitAt).toLongLong(); quitAt > 0) {
+        QTimer::singleShot(static_cast<int>(std::max<qint64>(0, (quitAt - MonotonicNs()) / 1000000)), Qt::PreciseTimer,
+                           [] { ::raise(SIGTERM); });
+    }
+    loop.exec();
+    // The documents whose answer reached their launch before the close.
+    QCoreApplication::sendPostedEvents();
+    AppendLine(log, "quit " + pid + ' ' + QByteArray::number(MonotonicNs()));
+}
+
+// The processes holding a lock on the file, as the system lists them.
+std::set<qint64> LockHolders(const QString& file)
+{
+    struct stat status {};
+    std::set<qint64> holders;
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0) return holders;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly)) return holders;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // Id: FLOCK ADVISORY WRITE pid major:minor:inode start end (none blocked: "->").
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" &&
+            fields[5].split(':').value(2).toULongLong() == static_cast<quint64>(status.st_ino)) {
+            holders.insert(fields[4].toLongLong());
+        }
+    }
+    return holders;
+}
+
+// The listening sockets of the system under a folder, as the system lists
+// them: one a process listening on a socket bound there.
+int ListeningSocketsUnder(const QString& folder)
+{
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) return -1;
+    int listening = 0;
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
+        constexpr quint32 acceptsConnections = 0x10000;
+        if (fields.size() >= 8 && (fields[3].toUInt(nullptr, 16) & acceptsConnections) &&
+            fields[7].startsWith(prefix)) {
+            ++listening;
+        }
+    }
+    return listening;
+}
+
+// Launches of the application on one profile started together, all at once
+// or staggered by 0-10 ms, 2-20 of them: while the first of them starts
+// (nothing running), beside the stale socket of an instance killed with
+// SIGKILL, and while the running instance quits at a quit signal; pinned to
+// one processor or not; in the profile's runtime folder, another one, none
+// (the temporary folder then), or each its own of these; in a third of the
+// cases, some of them the built application. Generated from a seed. One
+// instance is left, holding the lock and listening (as the system lists
+// them), the one every later launch hands its documents to (a last launch
+// after them all shows it), and no two were ever instances at once; every
+// document was opened once (the application's own are known only to have
+// been taken), or its launch told that nothing was handed over and it was not
+// opened. No socket is left once the instance
+// has quit. The regular run takes 12 cases; TESSALY_INSTANCE_LAUNCH_CASES
+// sets another count, and TESSALY_INSTANCE_LAUNCH_SEED another seed.
+TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
+{
+    const int cases = qEnvironmentVariableIsSet("TESSALY_INSTANCE_LAUNCH_CASES")
+                          ? qEnvironmentVariableIntValue("TESSALY_INSTANCE_LAUNCH_CASES")
+                          : 12;
+    const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_LAUNCH_CASES");
+    const unsigned seed = qEnvironmentVariableIsSet("TESSALY_INSTANCE_LAUNCH_SEED")
+                              ? static_cast<unsigned>(qEnvironmentVariableIntValue("TESSALY_INSTANCE_LAUNCH_SEED"))
+                              : 39u;
+    std::mt19937 generator(seed);
+    std::mt19937 applications(seed + 1);
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) processors.push_back(cpu);
+    }
+    enum class Moment { FirstStarting, BesideAStaleSocket, WhileTheFirstQuits };
+    enum class Runtime { Profiles, Another, None, EachItsOwn };
+    const char* const moments[] = {"while the first starts", "beside a stale socket", "while the first quits"};
+    const char* const runtimes[] = {"the profile's runtime folder", "another runtime folder", "no runtime folder",
+                                    "each its own runtime folder"};
+    for (int c = 0; c < cases; ++c) {
+        const auto moment = static_cast<Moment>(c % 3);
+        const auto runtime = static_cast<Runtime>(generator() % 4);
+        const int n = 2 + static_cast<int>(generator() % 19);
+        // Half of them at once.
+        const int staggerMs = generator() % 2 == 0 ? 0 : 1 + static_cast<int>(generator() % 10);
+        const int processor = generator() % 2 == 0 ? -1 : processors[generator() % processors.size()];
+        const bool withTheApplication = applications() % 3 == 0;
+        const std::string what =
+            (testing::Message() << "case " << c << ": " << n << " launches staggered by " << staggerMs << " ms "
+                                << moments[c % 3] << ", " << runtimes[static_cast<int>(runtime)]
+                                << (processor >= 0 ? ", pinned" : "")
+                                << (withTheApplication ? ", the application among them" : ""))
+                .GetString();
+        SCOPED_TRACE(what);
+        AppTest::TemporaryProfile profile;
+        const QString folders[] = {profile.Path() + QStringLiteral("/runtime"),
+                                   profile.Path() + QStringLiteral("/runtime2")};
+        for (const QString& folder : folders) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QString temporary = profile.Path() + QStringLiteral("/tmp");
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        const QString log = profile.Path() + QStringLiteral("/log");
+        ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
+        QFileSystemWatcher watcher({log});
+
+        // A launch of documents at a moment, in a runtime folder (none: -1).
+        std::vector<std::unique_ptr<QProcess>> launches;
+        std::map<qint64, QStringList> documentsOf;
+        std::set<const QProcess*> theApplication;
+        std::map<const QProcess*, qint64> pidOf;
+        const auto start = [&](const QStringList& documents, qint64 at, int folder, qint64 quitAt = 0,
+                               bool application = false) {
+            QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+            environment.insert(QStringLiteral("TMPDIR"), temporary);
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            if (folder >= 0) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
+            environment.insert(QString::fromLatin1(kLaunchLog), log);
+            environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
+            environment.insert(QString::fromLatin1(kLaunchAt), QString::number(at));
+            if (quitAt > 0) environment.insert(QString::fromLatin1(kLaunchQuitAt), QString::number(quitAt));
+            if (application) {
+                environment.insert(QString::fromLatin1(kLaunchApplication), QString::fromUtf8(TESSALY_EXECUTABLE));
+            }
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            if (processor >= 0) {
+                process->setChildProcessModifier([processor] {
+                    cpu_set_t one;
+                    CPU_ZERO(&one);
+                    CPU_SET(processor, &one);
+                    ::sched_setaffinity(0, sizeof one, &one);
+                });
+            }
+            process->start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
+            EXPECT_TRUE(process->waitForStarted(20000));
+            documentsOf[process->processId()] = documents;
+            if (application) theApplication.insert(process.get());
+            pidOf[process.get()] = process->processId();
+            launches.push_back(std::move(process));
+            return launches.back().get();
+        };
+        const auto folderOf = [&](int i) {
+            switch (runtime) {
+            case Runtime::Profiles: return 0;
+            case Runtime::Another: return 1;
+            case Runtime::None: return -1;
+            case Runtime::EachItsOwn: return (i % 3) - 1;
+            }
+            return 0;
+        };
+        // What the launches logged, by kind, each a process and its word.
+        const auto logged = [&log](const char* kind) {
+            std::vector<std::pair<qint64, QByteArray>> found;
+            QFile file(log);
+            if (!file.open(QIODevice::ReadOnly)) return found;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() == 3 && fields[0] == kind) found.emplace_back(fields[1].toLongLong(), fields[2]);
+            }
+            return found;
+        };
+        const auto isInstance = [&](qint64 pid) {
+            for (const auto& [instance, at] : logged("instance")) {
+                if (instance == pid) return true;
+            }
+            return false;
+        };
+        const QString lock = SingleInstance::DefaultLockFile();
+        // Every launch has ended, or become the instance: said so, or (the
+        // application) holding the lock once it has named its socket.
+        const auto settled = [&] {
+            const std::set<qint64> holders = LockHolders(lock);
+            QFile named(lock);
+            const bool listening = named.open(QIODevice::ReadOnly) && named.readAll().endsWith('\n');
+            return std::all_of(launches.begin(), launches.end(), [&](const std::unique_ptr<QProcess>& launch) {
+                return launch->state() == QProcess::NotRunning || isInstance(launch->processId()) ||
+                       (theApplication.count(launch.get()) && listening && holders.count(launch->processId()));
+            });
+        };
+
+        // The launches' first moment, once each has started (and the first
+        // instance, where the case has one before them, listens).
+        const qint64 base =
+            MonotonicNs() + ((moment == Moment::FirstStarting ? 100 : 400) + 25 * static_cast<qint64>(n)) * 1000000;
+        qint64 killed = 0;
+        const QProcess* killedLaunch = nullptr;
+        QProcess* firstInstance = nullptr;
+        if (moment != Moment::FirstStarting) {
+            const qint64 quitAt = moment == Moment::WhileTheFirstQuits
+                                      ? base + static_cast<qint64>(generator() % (n * staggerMs + 5)) * 1000000
+                                      : 0;
+            firstInstance = start({QStringLiteral("/first")}, 0, folderOf(0), quitAt);
+            QProcess* first = firstInstance;
+            ASSERT_TRUE(AppTest::RunUntil([&] { return isInstance(first->processId()); }, 60000));
+            if (moment == Moment::BesideAStaleSocket) {
+                killed = first->processId();
+                killedLaunch = first;
+                first->kill();
+                ASSERT_TRUE(first->waitForFinished(20000));
+                ASSERT_EQ(ListeningSocketsUnder(profile.Path()), 0);
+                QStringList sockets;
+                for (const QString& folder : {folders[0], folders[1], temporary}) {
+                    sockets += QDir(folder).entryList(QDir::System);
+                }
+                ASSERT_EQ(sockets.size(), 1) << "the stale socket";
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            start({QStringLiteral("/d%1-%2a").arg(c).arg(i), QStringLiteral("/d%1-%2b").arg(c).arg(i)},
+                  base + static_cast<qint64>(i) * staggerMs * 1000000, folderOf(i + 1), 0,
+                  withTheApplication && applications() % 2 == 0);
+        }
+        EXPECT_TRUE(AppTest::RunUntil(settled, 120000));
+        if (moment == Moment::WhileTheFirstQuits) {
+            EXPECT_TRUE(AppTest::RunUntil([&] { return firstInstance->state() == QProcess::NotRunning; }, 60000));
+        }
+        // A last launch, once the others have settled, finds the one instance left.
+        start({QStringLiteral("/last%1").arg(c)}, 0, folderOf(n + 1));
+        EXPECT_TRUE(AppTest::RunUntil(settled, 120000));
+
+        std::vector<qint64> running;
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (launch->state() != QProcess::NotRunning) running.push_back(launch->processId());
+        }
+        const int listening = ListeningSocketsUnder(profile.Path());
+        const std::set<qint64> holders = LockHolders(lock);
+        EXPECT_EQ(running.size(), 1u);
+        EXPECT_EQ(listening, 1);
+        EXPECT_EQ(holders.size(), 1u);
+        EXPECT_TRUE(!running.empty() && holders.count(running.front()));
+        // The application's launches that ended: handed over (0), or told (1, in words).
+        std::set<QByteArray> told;
+        std::set<QByteArray> handed;
+        for (const auto& [pid, document] : logged("told")) told.insert(document);
+        for (const auto& [pid, document] : logged("handed")) handed.insert(document);
+        qint64 applicationLeft = 0;
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (!theApplication.count(launch.get())) continue;
+            const QStringList& documents = documentsOf[pidOf[launch.get()]];
+            if (launch->state() != QProcess::NotRunning) {
+                applicationLeft = pidOf[launch.get()];
+                continue;
+            }
+            const QByteArray output = launch->readAll();
+            const bool wasTold =
+                launch->exitCode() == 1 &&
+                output.contains(QStringLiteral("tessaly: The running Tessaly did not answer; 0 of the %1 documents "
+                                               "were handed over.")
+                                    .arg(documents.size())
+                                    .toUtf8());
+            EXPECT_TRUE(launch->exitStatus() == QProcess::NormalExit && (launch->exitCode() == 0 || wasTold))
+                << output.toStdString();
+            for (const QString& document : documents) (wasTold ? told : handed).insert(document.toUtf8());
+        }
+        // No two instances at once: each began after the one before it quit.
+        std::vector<std::pair<qint64, qint64>> spans; // from its beginning to its quit
+        const auto quits = logged("quit");
+        for (const auto& [pid, began] : logged("instance")) {
+            if (pid == killed) continue;
+            qint64 quit = std::numeric_limits<qint64>::max();
+            for (const auto& [quitting, when] : quits) {
+                if (quitting == pid) quit = when.toLongLong();
+            }
+            spans.emplace_back(began.toLongLong(), quit);
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i) {
+            EXPECT_GT(spans[i].first, spans[i - 1].second) << "instance " << i << " began before the one before quit";
+        }
+        // Every document opened once, or its launch told and it not opened.
+        std::map<QByteArray, int> opened;
+        for (const auto& [pid, document] : logged("opened")) {
+            if (pid != killed) ++opened[document];
+        }
+        int openedOnce = 0;
+        for (const auto& [pid, documents] : documentsOf) {
+            if (pid == killed) continue;
+            for (const QString& document : documents) {
+                const QByteArray name = document.toUtf8();
+                const int times = opened.count(name) ? opened[name] : 0;
+                // The application left as the instance took its own, and
+                // perhaps those handed to it.
+                const bool taken = times == 0 && !told.count(name) &&
+                                   (pid == applicationLeft || (applicationLeft && handed.count(name)));
+                EXPECT_TRUE((times == 1 && !told.count(name)) || (times == 0 && told.count(name)) || taken)
+                    << name.toStdString() << " opened " << times << " times, " << (told.count(name) ? "" : "not ")
+                    << "told";
+                openedOnce += times == 1 || taken;
+            }
+        }
+        if (report) {
+            std::printf("%s: %zu instances left, %d documents opened once, %zu told\n", what.c_str(), running.size(),
+                        openedOnce, told.size());
+        }
+        // The instances quit, and take their sockets with them.
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (launch->state() != QProcess::NotRunning) launch->terminate();
+        }
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (launch->state() != QProcess::NotRunning && !launch->waitForFinished(20000)) {
+                ADD_FAILURE() << "an instance did not quit";
+                launch->kill();
+                launch->waitForFinished(20000);
+            }
+            if (launch.get() == killedLaunch || (theApplication.count(launch.get()) && launch->exitCode() == 1))
+                continue;
+            EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(launch->exitCode(), 0) << launch->readAll().toStdString();
+        }
+        QStringList left;
+        for (const QString& folder : {folders[0], folders[1], temporary}) left += QDir(folder).entryList(QDir::System);
+        EXPECT_EQ(left, QStringList());
     }
 }
 
