@@ -970,6 +970,8 @@ void StoreReader::Entries()
         if (!first && comma < 0) {
             mBetween << QStringLiteral("no comma before the value at byte %1").arg(mPos);
         }
+        const qsizetype start = mPos;
+        const qsizetype badBefore = mBadInEntriesSetAside;
         qsizetype limit = bound;
         if (entryFound) {
             next = NextEntry(mPos + 1);
@@ -984,6 +986,23 @@ void StoreReader::Entries()
         }
         first = false;
         comma = -1;
+        if (next >= mSize && limit == end && end < mSize && mEntries.back().outcome == Outcome::Fault &&
+            mFault->at == end) {
+            // The last entry wants the brace that ends the values: it is its
+            // own, the values' lost.
+            mEntries.pop_back();
+            mBadInEntriesSetAside = badBefore;
+            mPos = start;
+            ReadEntry(end + 1);
+            if (mEntries.back().outcome != Outcome::Fault) {
+                mBetween << QStringLiteral("no brace ending the values at byte %1").arg(end + 1);
+                return;
+            }
+            mEntries.pop_back();
+            mBadInEntriesSetAside = badBefore;
+            mPos = start;
+            ReadEntry(end);
+        }
     }
 }
 
@@ -1048,15 +1067,19 @@ bool RawBlank(char c)
 } // namespace
 
 // Whether an entry begins at the quote: as every entry is written, a key, a
-// colon and an object whose first member is "kind", the quote escaping
-// nothing. Nested objects that begin so are the "key" and "value" members of
-// a dictionary's pairs, which the bytes before them tell apart: the pair's
-// own opening brace, or the pair's key (a text) and a comma.
+// colon and an object whose first member is "kind". Where that is not all
+// the bytes tell, the bytes before the quote do:
+// - a quote after a backslash is one in a text when that text stands where
+//   a key does (its quote after a line's end, a comma or a brace), and ends
+//   a text where a value does (the backslash a fault);
+// - a quote that does not stand where a key does, whose key begins as what
+//   follows a text (a colon, a comma or a closing bracket), ends the text
+//   before it;
+// - nested objects that begin so are the "key" and "value" members of a
+//   dictionary's pairs: after the pair's own opening brace, or after its
+//   key (a text) and a comma.
 bool StoreReader::EntryAt(qsizetype quote) const
 {
-    if (quote > 0 && mIn[quote - 1] == '\\') {
-        return false;
-    }
     // The key: a text on one line.
     qsizetype at = quote + 1;
     while (at < mSize && mIn[at] != '"') {
@@ -1077,11 +1100,11 @@ bool StoreReader::EntryAt(qsizetype quote) const
     };
     const QByteArrayView in(mIn, mSize);
     at = skip(at + 1);
-    if (At(at) != ':' || at >= mSize) {
+    if (at >= mSize || mIn[at] != ':') {
         return false;
     }
     at = skip(at + 1);
-    if (At(at) != '{' || at >= mSize) {
+    if (at >= mSize || mIn[at] != '{') {
         return false;
     }
     at = skip(at + 1);
@@ -1089,11 +1112,8 @@ bool StoreReader::EntryAt(qsizetype quote) const
         return false;
     }
     at = skip(at + 6);
-    if (At(at) != ':' || at >= mSize) {
+    if (at >= mSize || mIn[at] != ':') {
         return false;
-    }
-    if (key != "key" && key != "value") {
-        return true;
     }
     const auto back = [this](qsizetype i) {
         while (i >= 0 && RawBlank(mIn[i])) {
@@ -1101,6 +1121,30 @@ bool StoreReader::EntryAt(qsizetype quote) const
         }
         return i;
     };
+    // Whether the quote at i stands where a key does.
+    const auto keyPlace = [&](qsizetype i) {
+        const qsizetype before = back(i - 1);
+        return before < 0 || mIn[before] == ',' || mIn[before] == '{' || mIn[before] == '}' ||
+               in.sliced(before, i - before).indexOf('\n') >= 0;
+    };
+    if (quote > 0 && mIn[quote - 1] == '\\') {
+        qsizetype open = quote - 2;
+        while (open >= 0 && static_cast<unsigned char>(mIn[open]) >= 0x20 &&
+               (mIn[open] != '"' || (open > 0 && mIn[open - 1] == '\\'))) {
+            --open;
+        }
+        if (open < 0 || mIn[open] != '"' || keyPlace(open)) {
+            return false;
+        }
+    } else if (!keyPlace(quote)) {
+        const QByteArrayView rest = key.trimmed();
+        if (!rest.isEmpty() && QByteArrayView(":,}]").contains(rest.front())) {
+            return false;
+        }
+    }
+    if (key != "key" && key != "value") {
+        return true;
+    }
     const qsizetype before = back(quote - 1);
     if (before < 0) {
         return true;
@@ -1165,7 +1209,7 @@ qsizetype StoreReader::ValuesEnd(qsizetype from) const
 
 // The brace that opens the values in a document whose head does not read:
 // the member "values" whose object begins with an entry; -1 when there is
-// none.
+// none. (Entries reads on from the byte after it.)
 qsizetype StoreReader::ValuesFound() const
 {
     const QByteArrayView in(mIn, mSize);
@@ -1333,7 +1377,12 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     if (format != QLatin1String(kFormatName) || !valuesRead) {
         // A document whose head does not read is still the store when its
         // values are found and begin with an entry; what it lost is told.
-        const qsizetype found = ValuesFound();
+        qsizetype found = ValuesFound();
+        if (found < 0) {
+            // The values' name lost too: they begin with the first entry.
+            const qsizetype first = NextEntry(0);
+            found = first < mSize ? first - 1 : -1;
+        }
         if (found < 0) {
             if (format != QLatin1String(kFormatName)) {
                 return fail(outside && !format ? Described(*outside) : QStringLiteral("not a user defaults file"));
