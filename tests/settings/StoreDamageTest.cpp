@@ -39,15 +39,16 @@ QByteArray ApplicationStore()
         defaults.SetStringValue(QStringLiteral("SymbologySortMethod"), QStringLiteral("Name"));
         defaults.SetStringValue(QStringLiteral("Barcode Vantrel Format"), QStringLiteral("%s-%04d \"final\""));
         defaults.SetStringValue(QStringLiteral("Barcode Vantrel Prefix"), QStringLiteral("C:\\labels\\\tA\nB"));
-        defaults.SetStringValue(QStringLiteral("Barcode Vantrel Suffix"), QStringLiteral("Gr\u00FC\u00DFe \U0001F600 }]"));
+        defaults.SetStringValue(QStringLiteral("Barcode Vantrel Suffix"),
+                                QStringLiteral("Gr\u00FC\u00DFe \U0001F600 }]"));
         defaults.SetStringValue(QStringLiteral("Preferred Camera"), QStringLiteral("USB {HD} Camera, \"rear\""));
         defaults.SetStringValue(QStringLiteral("VersionHistoryLast"), QStringLiteral("3.2.1.0"));
         defaults.SetIntegerValue(QStringLiteral("PreviewUnits"), 2);
         defaults.SetIntegerValue(QStringLiteral("EditorPreviewBackground"), -7);
         defaults.SetUInt64Value(QStringLiteral("Window Serial"), 18446744073709551615ULL);
         defaults.SetDoubleValue(QStringLiteral("Zoom"), 1.25);
-        const char* const symbologies[] = {"UPC-A", "EAN-13", "EAN-8", "Code 128", "GS1-128", "SSCC-18",
-                                           "ISBN", "QR Code", "Data Matrix", "PDF417", "Codabar", "ITF-14"};
+        const char* const symbologies[] = {"UPC-A", "EAN-13",  "EAN-8",       "Code 128", "GS1-128", "SSCC-18",
+                                           "ISBN",  "QR Code", "Data Matrix", "PDF417",   "Codabar", "ITF-14"};
         int n = 0;
         for (const char* name : symbologies) {
             const QString symbology = QString::fromLatin1(name);
@@ -241,7 +242,8 @@ TEST(StoreDamage, EveryEntryTheDamageDoesNotTouchIsKeptAndEveryOneLostIsNamed)
                 start = bytes.indexOf("\n        " + key + ": {\n") + 9;
                 end = bytes.indexOf("\n        }", start) + 10;
             } else {
-                const QByteArray alone = QJsonDocument(QJsonObject{{it.key(), it.value()}}).toJson(QJsonDocument::Compact);
+                const QByteArray alone =
+                    QJsonDocument(QJsonObject{{it.key(), it.value()}}).toJson(QJsonDocument::Compact);
                 start = bytes.indexOf(alone.mid(1, alone.size() - 2));
                 end = start + alone.size() - 2;
             }
@@ -255,8 +257,17 @@ TEST(StoreDamage, EveryEntryTheDamageDoesNotTouchIsKeptAndEveryOneLostIsNamed)
         return spans;
     };
 
-    enum class Kind { LineRepeated, LineDeleted, BytesDeleted, BytesInserted, ByteFlipped, Cut, BracketAdded,
-                      BracketDeleted, BackslashEndingText };
+    enum class Kind {
+        LineRepeated,
+        LineDeleted,
+        BytesDeleted,
+        BytesInserted,
+        ByteFlipped,
+        Cut,
+        BracketAdded,
+        BracketDeleted,
+        BackslashEndingText
+    };
     const struct {
         Kind kind;
         const char* what;
@@ -273,7 +284,9 @@ TEST(StoreDamage, EveryEntryTheDamageDoesNotTouchIsKeptAndEveryOneLostIsNamed)
     };
     constexpr int casesPerKind = 600;
     std::mt19937 random(20270102);
-    const auto below = [&random](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(random)); };
+    const auto below = [&random](qsizetype n) {
+        return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(random));
+    };
     const QByteArray significant = "{}[],:\"\\ \n0e-";
 
     // The table: cases, those losing an entry left whole, such entries,
