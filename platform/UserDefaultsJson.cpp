@@ -605,7 +605,16 @@ private:
 
     void Entries();
     void ReadEntry(qsizetype limit);
-    bool EntryAt(qsizetype quote) const;
+    // A text scanned from its opening quote: where the scan stopped (its
+    // closing quote, or a byte no text on one line holds) and whether an
+    // entry's object follows it.
+    struct KeyScan {
+        qsizetype open = -1;
+        qsizetype end = -1;
+        bool entryAfter = false;
+        qsizetype within = -2; // the quote opening the text an escaped one stands in; -2: not looked for
+    };
+    bool EntryAt(qsizetype quote, KeyScan& scan) const;
     qsizetype NextEntry(qsizetype from) const;
     qsizetype ValuesEnd(qsizetype from) const;
     qsizetype ValuesFound() const;
@@ -1078,43 +1087,49 @@ bool RawBlank(char c)
 // - nested objects that begin so are the "key" and "value" members of a
 //   dictionary's pairs: after the pair's own opening brace, or after its
 //   key (a text) and a comma.
-bool StoreReader::EntryAt(qsizetype quote) const
+bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
 {
-    // The key: a text on one line.
-    qsizetype at = quote + 1;
-    while (at < mSize && mIn[at] != '"') {
-        if (static_cast<unsigned char>(mIn[at]) < 0x20) {
+    const QByteArrayView in(mIn, mSize);
+    // The key: a text on one line. A quote inside the text last scanned
+    // ends where it does (the quotes in it are escaped), so that each text
+    // is scanned once however many quotes it holds.
+    if (quote <= scan.open || quote >= scan.end) {
+        scan.open = quote;
+        scan.entryAfter = false;
+        scan.within = -2;
+        qsizetype at = quote + 1;
+        while (at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20) {
+            at += mIn[at] == '\\' ? 2 : 1;
+        }
+        scan.end = std::min(at, mSize);
+        if (at >= mSize || mIn[at] != '"') {
             return false;
         }
-        at += mIn[at] == '\\' ? 2 : 1;
-    }
-    if (at >= mSize) {
-        return false;
-    }
-    const QByteArrayView key(mIn + quote + 1, at - quote - 1);
-    const auto skip = [this](qsizetype i) {
-        while (i < mSize && RawBlank(mIn[i])) {
-            ++i;
+        const auto skip = [this](qsizetype i) {
+            while (i < mSize && RawBlank(mIn[i])) {
+                ++i;
+            }
+            return i;
+        };
+        at = skip(at + 1);
+        if (at >= mSize || mIn[at] != ':') {
+            return false;
         }
-        return i;
-    };
-    const QByteArrayView in(mIn, mSize);
-    at = skip(at + 1);
-    if (at >= mSize || mIn[at] != ':') {
+        at = skip(at + 1);
+        if (at >= mSize || mIn[at] != '{') {
+            return false;
+        }
+        at = skip(at + 1);
+        if (!in.sliced(at).startsWith("\"kind\"")) {
+            return false;
+        }
+        at = skip(at + 6);
+        scan.entryAfter = at < mSize && mIn[at] == ':';
+    }
+    if (!scan.entryAfter) {
         return false;
     }
-    at = skip(at + 1);
-    if (at >= mSize || mIn[at] != '{') {
-        return false;
-    }
-    at = skip(at + 1);
-    if (!in.sliced(at).startsWith("\"kind\"")) {
-        return false;
-    }
-    at = skip(at + 6);
-    if (at >= mSize || mIn[at] != ':') {
-        return false;
-    }
+    const QByteArrayView key(mIn + quote + 1, scan.end - quote - 1);
     const auto back = [this](qsizetype i) {
         while (i >= 0 && RawBlank(mIn[i])) {
             --i;
@@ -1128,12 +1143,19 @@ bool StoreReader::EntryAt(qsizetype quote) const
                in.sliced(before, i - before).indexOf('\n') >= 0;
     };
     if (quote > 0 && mIn[quote - 1] == '\\') {
-        qsizetype open = quote - 2;
-        while (open >= 0 && static_cast<unsigned char>(mIn[open]) >= 0x20 &&
-               (mIn[open] != '"' || (open > 0 && mIn[open - 1] == '\\'))) {
-            --open;
+        // The text it stands in, found once for the text scanned.
+        if (scan.within == -2) {
+            qsizetype open = scan.open - 1;
+            while (open >= 0 && static_cast<unsigned char>(mIn[open]) >= 0x20 &&
+                   (mIn[open] != '"' || (open > 0 && mIn[open - 1] == '\\'))) {
+                --open;
+            }
+            scan.within = open >= 0 && mIn[open] == '"' ? open : -1;
+            if (quote > scan.open && mIn[scan.open - 1] != '\\') {
+                scan.within = scan.open;
+            }
         }
-        if (open < 0 || mIn[open] != '"' || keyPlace(open)) {
+        if (scan.within < 0 || keyPlace(scan.within)) {
             return false;
         }
     } else if (!keyPlace(quote)) {
@@ -1163,14 +1185,18 @@ bool StoreReader::EntryAt(qsizetype quote) const
 // when none does.
 qsizetype StoreReader::NextEntry(qsizetype from) const
 {
+    KeyScan scan;
     for (qsizetype at = from; at < mSize; ++at) {
         const void* quote = std::memchr(mIn + at, '"', std::size_t(mSize - at));
         if (!quote) {
             break;
         }
         at = static_cast<const char*>(quote) - mIn;
-        if (EntryAt(at)) {
+        if (EntryAt(at, scan)) {
             return at;
+        }
+        if (!scan.entryAfter && scan.end > at) {
+            at = scan.end - 1; // no quote inside the text scanned begins an entry
         }
     }
     return mSize;
@@ -1232,7 +1258,8 @@ qsizetype StoreReader::ValuesFound() const
         while (entry < mSize && RawBlank(mIn[entry])) {
             ++entry;
         }
-        if (entry < mSize && mIn[entry] == '"' && EntryAt(entry)) {
+        KeyScan scan;
+        if (entry < mSize && mIn[entry] == '"' && EntryAt(entry, scan)) {
             return at;
         }
     }
