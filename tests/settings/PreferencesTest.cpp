@@ -811,12 +811,14 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
                 continue;
             }
             ASSERT_TRUE(notice.has_value());
-            EXPECT_EQ(notice->message, QStringLiteral("Some of your preferences could not be read."));
+            EXPECT_EQ(notice->message, c.named.isEmpty()
+                                           ? QStringLiteral("Your preferences file is not as Tessaly writes it.")
+                                           : QStringLiteral("Some of your preferences could not be read."));
             const QString keptAt = folder + QLatin1Char('/') + kept.first();
             EXPECT_EQ(notice->explanation,
                       c.named.isEmpty()
-                          ? QStringLiteral("Tessaly keeps every value it could read. The old preferences file is "
-                                           "kept as \"%1\".")
+                          ? QStringLiteral("Tessaly keeps every value in it. The old preferences file is kept as "
+                                           "\"%1\".")
                                 .arg(keptAt)
                           : QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as "
                                            "unreadable: \"%1\". The old preferences file is kept as \"%2\".")
