@@ -388,6 +388,7 @@ void SetAutomaticChecks(bool value)
 {
     if (auto store = Store(); sInitialized && store) {
         store->SetBooleanValue(AutomaticChecksKey, value);
+        Preferences::SaveLater();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -213,11 +214,19 @@ struct Json {
     }
 };
 
+// Whether the object has no member but those two: an object with others is
+// no value of the store (a line lost can leave members in the wrong object).
+bool OnlyMembers(const Json& json, QLatin1StringView first, QLatin1StringView second)
+{
+    return std::all_of(json.members.cbegin(), json.members.cend(),
+                       [&](const auto& member) { return member.first == first || member.first == second; });
+}
+
 std::optional<UserDefaultsValue> FromJson(const Json& json)
 {
     using V = UserDefaultsValue;
     using T = Json::Type;
-    if (json.type != T::Object) {
+    if (json.type != T::Object || !OnlyMembers(json, QLatin1StringView("kind"), QLatin1StringView("value"))) {
         return std::nullopt;
     }
     const QString kind = json.TextOf(QLatin1StringView("kind"));
@@ -285,6 +294,9 @@ std::optional<UserDefaultsValue> FromJson(const Json& json)
         V::Entries entries;
         entries.reserve(value->elements.size());
         for (const Json& e : value->elements) {
+            if (!OnlyMembers(e, QLatin1StringView("key"), QLatin1StringView("value"))) {
+                return std::nullopt;
+            }
             const Json* key = e.Member(QLatin1StringView("key"));
             const Json* entryValue = e.Member(QLatin1StringView("value"));
             if (!key || key->type != T::Text || !entryValue) {
@@ -319,7 +331,14 @@ bool HoldsHalfPairAlone(QStringView text)
     return false;
 }
 
-enum class Unwritable : std::uint8_t { None, HalfPair, TooDeep };
+enum class Unwritable : std::uint8_t { None, HalfPair, TooDeep, Date };
+
+// Whether the date's written form (its UTC time in ISO 8601, which has four
+// digits for the year) reads back as the date.
+bool DateReadsBack(const QDateTime& date)
+{
+    return date.isValid() && QDateTime::fromString(date.toUTC().toString(Qt::ISODateWithMs), Qt::ISODateWithMs) == date;
+}
 
 // What of the value, its object at level depth of the document, does not
 // read back: the walk goes no deeper than the reader reads.
@@ -333,6 +352,7 @@ Unwritable FirstUnwritable(const UserDefaultsValue& value, int depth)
     case K::String:
     case K::URL:
     case K::File: return HoldsHalfPairAlone(value.Text()) ? Unwritable::HalfPair : Unwritable::None;
+    case K::Date: return DateReadsBack(value.DateValue()) ? Unwritable::None : Unwritable::Date;
     case K::Array:
         // Its list a level down, each element's object two.
         if (depth + 1 > UserDefaultsJsonMostDepth) {
@@ -380,6 +400,9 @@ QString UserDefaultsJsonRefusal(const QString& key, const UserDefaultsValue& val
     case Unwritable::TooDeep:
         return QStringLiteral("the value nests deeper than the %1 levels the preferences file holds")
             .arg(CountInMessage(UserDefaultsJsonMostDepth));
+    case Unwritable::Date:
+        return QStringLiteral("the value holds a date outside the years 1 to 9999 (in UTC), which the preferences "
+                              "file cannot hold");
     }
     return {};
 }
@@ -446,6 +469,59 @@ struct Fault {
     qsizetype at = 0;
 };
 
+// Whether a number of JSON's form that no double holds is below every one
+// (its first significant digit before the point's place) rather than above.
+bool Underflows(QByteArrayView number)
+{
+    qsizetype i = number.startsWith('-') ? 1 : 0;
+    // The place of the first significant digit, in powers of ten.
+    qint64 place = 0;
+    bool significant = false;
+    bool point = false;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            point = true;
+        } else if (!significant && c != '0') {
+            significant = true;
+            place += point ? -1 : 0;
+        } else if (!significant && point) {
+            --place;
+        } else if (significant && !point) {
+            ++place;
+        }
+    }
+    if (!significant) {
+        return true; // zero
+    }
+    qint64 exponent = 0;
+    bool negative = false;
+    if (i < number.size()) {
+        ++i;
+        if (number[i] == '+' || number[i] == '-') {
+            negative = number[i++] == '-';
+        }
+        for (; i < number.size(); ++i) {
+            exponent = std::min<qint64>(exponent * 10 + (number[i] - '0'), qint64(1) << 40);
+        }
+    }
+    return place + (negative ? -exponent : exponent) < 0;
+}
+
+// Appends the UTF-8 bytes decoded, a U+FEFF they begin with too (which
+// QString::fromUtf8 takes for a byte order mark and drops).
+void AppendUtf8(QString& text, QByteArrayView bytes)
+{
+    const QByteArrayView mark = "\xEF\xBB\xBF";
+    while (bytes.startsWith(mark)) {
+        text += QChar(0xFEFF);
+        bytes = bytes.sliced(mark.size());
+    }
+    if (!bytes.isEmpty()) {
+        text += QString::fromUtf8(bytes);
+    }
+}
+
 // The store document read with a strict JSON reader of its own, one entry of
 // its values at a time. An entry that holds a fault or bytes that are not
 // UTF-8 is set aside alone and the reading goes on at the next entry; one
@@ -481,7 +557,7 @@ private:
     };
 
     bool Bad(qsizetype i) const { return !mBad.empty() && mBad[std::size_t(i)]; }
-    char At(qsizetype i) const { return i < mSize ? mIn[i] : '\0'; }
+    char At(qsizetype i) const { return i < mEnd ? mIn[i] : '\0'; }
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
     QString Described(const Fault& fault) const
     {
@@ -494,20 +570,25 @@ private:
         mFault = Fault{what, at};
         return false;
     }
-    bool Cut() { return Fail({}, mSize); }
+    // The end of the reading: of the content, or of an entry at the next one.
+    bool Cut()
+    {
+        return mEnd < mSize ? Fail(QStringLiteral("an entry without its end before the next entry"), mEnd)
+                            : Fail({}, mSize);
+    }
     bool IsCut() const { return mFault && mFault->at >= mSize; }
 
+    static bool Blank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
     // Past the blanks, and the bytes that are not UTF-8, from mPos.
     void Blanks()
     {
-        const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
         if (mBad.empty()) {
-            while (mPos < mSize && blank(mIn[mPos])) {
+            while (mPos < mEnd && Blank(mIn[mPos])) {
                 ++mPos;
             }
             return;
         }
-        for (; mPos < mSize; ++mPos) {
+        for (; mPos < mEnd; ++mPos) {
             const char c = mIn[mPos];
             if (!Bad(mPos) && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
                 break;
@@ -523,8 +604,20 @@ private:
     bool Number(Json& out);
 
     void Entries();
-    void ReadEntry();
-    qsizetype Resync(qsizetype from, qsizetype fault) const;
+    void ReadEntry(qsizetype limit);
+    // A text scanned from its opening quote: where the scan stopped (its
+    // closing quote, or a byte no text on one line holds) and whether an
+    // entry's object follows it.
+    struct KeyScan {
+        qsizetype open = -1;
+        qsizetype end = -1;
+        bool entryAfter = false;
+        qsizetype within = -2; // the quote opening the text an escaped one stands in; -2: not looked for
+    };
+    bool EntryAt(qsizetype quote, KeyScan& scan) const;
+    qsizetype NextEntry(qsizetype from) const;
+    qsizetype ValuesEnd(qsizetype from) const;
+    qsizetype ValuesFound() const;
     QString RawKey(qsizetype open) const;
 
     const char* const mIn;
@@ -533,6 +626,8 @@ private:
     qsizetype mBadCount = 0;
     qsizetype mBadInEntriesSetAside = 0;
     qsizetype mPos = 0;
+    qsizetype mEnd = mSize;     // where the value being read must end
+    qsizetype mValuesOpen = -1; // the brace that opens the values
     std::optional<Fault> mFault;
     std::vector<Entry> mEntries;
     QStringList mBetween; // the faults between the entries, in words, in order
@@ -540,7 +635,7 @@ private:
 
 bool StoreReader::Value(Json& out, int depth)
 {
-    if (mPos >= mSize) {
+    if (mPos >= mEnd) {
         return Cut();
     }
     switch (mIn[mPos]) {
@@ -579,7 +674,7 @@ bool StoreReader::Container(Json& out, int depth)
         Blanks();
         Json* value = nullptr;
         if (object) {
-            if (mPos >= mSize) {
+            if (mPos >= mEnd) {
                 return Cut();
             }
             const qsizetype keyAt = mPos;
@@ -606,7 +701,7 @@ bool StoreReader::Container(Json& out, int depth)
                 keys.insert(key);
             }
             Blanks();
-            if (mPos >= mSize) {
+            if (mPos >= mEnd) {
                 return Cut();
             }
             if (mIn[mPos] != ':') {
@@ -622,7 +717,7 @@ bool StoreReader::Container(Json& out, int depth)
             return false;
         }
         Blanks();
-        if (mPos >= mSize) {
+        if (mPos >= mEnd) {
             return Cut();
         }
         if (mIn[mPos] == close) {
@@ -634,7 +729,7 @@ bool StoreReader::Container(Json& out, int depth)
         }
         const qsizetype comma = mPos++;
         Blanks();
-        if (At(mPos) == close && mPos < mSize) {
+        if (At(mPos) == close && mPos < mEnd) {
             return Fail(QStringLiteral("a comma before the end"), comma);
         }
     }
@@ -646,18 +741,14 @@ bool StoreReader::Text(QString& out)
 {
     QString text;
     qsizetype run = ++mPos; // the plain bytes not yet taken
-    const auto take = [&](qsizetype to) {
-        if (to > run) {
-            text += QString::fromUtf8(mIn + run, to - run);
-        }
-    };
+    const auto take = [&](qsizetype to) { AppendUtf8(text, QByteArrayView(mIn + run, to - run)); };
     const auto replacement = [&](qsizetype at) {
         if (at == 0 || !Bad(at - 1)) {
             text += QChar(QChar::ReplacementCharacter);
         }
     };
     for (;;) {
-        if (mPos >= mSize) {
+        if (mPos >= mEnd) {
             return Cut();
         }
         const auto c = static_cast<unsigned char>(mIn[mPos]);
@@ -682,11 +773,11 @@ bool StoreReader::Text(QString& out)
             const auto plain = [bytes](qsizetype i) { return bytes[i] >= 0x20 && bytes[i] != '"' && bytes[i] != '\\'; };
             qsizetype i = mPos + 1;
             if (mBad.empty()) {
-                while (i < mSize && plain(i)) {
+                while (i < mEnd && plain(i)) {
                     ++i;
                 }
             } else {
-                while (i < mSize && plain(i) && !mBad[std::size_t(i)]) {
+                while (i < mEnd && plain(i) && !mBad[std::size_t(i)]) {
                     ++i;
                 }
             }
@@ -695,7 +786,7 @@ bool StoreReader::Text(QString& out)
         }
         take(mPos);
         const qsizetype escape = mPos++;
-        if (mPos >= mSize) {
+        if (mPos >= mEnd) {
             return Cut();
         }
         if (Bad(mPos)) {
@@ -722,7 +813,7 @@ bool StoreReader::Text(QString& out)
             }
             if (QChar::isHighSurrogate(unit)) {
                 const qsizetype second = mPos;
-                if (mPos + 2 > mSize && (mPos == mSize || mIn[mPos] == '\\')) {
+                if (mPos + 2 > mEnd && (mPos == mEnd || mIn[mPos] == '\\')) {
                     return Cut();
                 }
                 char16_t low = 0;
@@ -752,7 +843,7 @@ bool StoreReader::Hex4(char16_t& unit, qsizetype escape)
 {
     unit = 0;
     for (int i = 0; i < 4; ++i, ++mPos) {
-        if (mPos >= mSize) {
+        if (mPos >= mEnd) {
             return Cut();
         }
         const char c = mIn[mPos];
@@ -775,7 +866,7 @@ bool StoreReader::Word(const char* word, Json::Type type, bool boolean, Json& ou
 {
     const qsizetype start = mPos;
     for (; *word; ++word, ++mPos) {
-        if (mPos >= mSize) {
+        if (mPos >= mEnd) {
             return Cut();
         }
         if (mIn[mPos] != *word) {
@@ -792,7 +883,7 @@ bool StoreReader::Number(Json& out)
     const qsizetype start = mPos;
     const auto digits = [this] {
         const qsizetype first = mPos;
-        while (mPos < mSize && Digit(mIn[mPos])) {
+        while (mPos < mEnd && Digit(mIn[mPos])) {
             ++mPos;
         }
         return mPos > first;
@@ -803,12 +894,12 @@ bool StoreReader::Number(Json& out)
     if (At(mPos) == '0') {
         ++mPos;
     } else if (!digits()) {
-        return mPos >= mSize ? Cut() : Fail(QStringLiteral("a number without digits"), start);
+        return mPos >= mEnd ? Cut() : Fail(QStringLiteral("a number without digits"), start);
     }
     if (At(mPos) == '.') {
         ++mPos;
         if (!digits()) {
-            return mPos >= mSize ? Cut() : Fail(QStringLiteral("a number without digits after its point"), start);
+            return mPos >= mEnd ? Cut() : Fail(QStringLiteral("a number without digits after its point"), start);
         }
     }
     if (At(mPos) == 'e' || At(mPos) == 'E') {
@@ -817,11 +908,16 @@ bool StoreReader::Number(Json& out)
             ++mPos;
         }
         if (!digits()) {
-            return mPos >= mSize ? Cut() : Fail(QStringLiteral("a number without digits in its exponent"), start);
+            return mPos >= mEnd ? Cut() : Fail(QStringLiteral("a number without digits in its exponent"), start);
         }
     }
     bool ok = false;
-    const double number = QByteArray(mIn + start, mPos - start).toDouble(&ok);
+    double number = QByteArray(mIn + start, mPos - start).toDouble(&ok);
+    if (!ok && Underflows(QByteArrayView(mIn + start, mPos - start))) {
+        // Nearer to zero than any double: zero, of its sign.
+        number = mIn[start] == '-' ? -0.0 : 0.0;
+        ok = true;
+    }
     if (!ok || !std::isfinite(number)) {
         return Fail(QStringLiteral("a number out of range"), start);
     }
@@ -831,37 +927,50 @@ bool StoreReader::Number(Json& out)
 }
 
 // The object of values at mPos, read entry by entry up to its end or the
-// content's. The faults between the entries (a comma missing or one too
-// many, other bytes) set nothing aside.
+// content's. Each entry is read from where it begins (EntryAt) up to where
+// the next one does at most, so that no fault before it, nor one in it,
+// costs another entry; what stands between the entries (a comma missing or
+// one too many, a stray bracket, other bytes) sets nothing aside. A quote
+// where an entry begins that does not begin one as it should is an entry
+// that does not read.
 void StoreReader::Entries()
 {
-    ++mPos;
+    mValuesOpen = mPos++;
+    qsizetype next = NextEntry(mPos);
+    qsizetype end = -1; // where the values end, once no entry follows
     bool first = true;
     qsizetype comma = -1; // the comma after the last entry, if any
     for (;;) {
-        Blanks();
-        if (mPos >= mSize) {
-            Cut();
-            return;
+        if (next >= mSize && end < 0) {
+            end = ValuesEnd(mPos);
         }
-        const char c = mIn[mPos];
-        if (c == '}') {
+        const qsizetype bound = next < mSize ? next : end;
+        mEnd = bound;
+        Blanks();
+        mEnd = mSize;
+        // Where no entry follows, the first brace ends the values.
+        if (next >= mSize && (mPos >= bound || mIn[mPos] == '}')) {
             if (comma >= 0) {
                 mBetween << QStringLiteral("a comma before the end of the values at byte %1").arg(comma);
             }
-            ++mPos;
+            if (mPos >= mSize) {
+                Cut();
+            } else {
+                ++mPos;
+            }
             return;
         }
-        if (c == ',') {
+        const bool entryFound = mPos >= bound;
+        if (!entryFound && mIn[mPos] == ',') {
             if (first || comma >= 0) {
                 mBetween << QStringLiteral("a comma without a value before it at byte %1").arg(mPos);
             }
             comma = mPos++;
             continue;
         }
-        if (c != '"') {
-            const qsizetype from = mPos;
-            while (mPos < mSize && mIn[mPos] != '"' && mIn[mPos] != ',' && mIn[mPos] != '}') {
+        if (!entryFound && (mIn[mPos] != '"' || (!first && comma < 0))) {
+            const qsizetype from = mPos++;
+            while (mPos < bound && mIn[mPos] != '"' && mIn[mPos] != ',') {
                 ++mPos;
             }
             mBetween << QStringLiteral("bytes that belong to no value at byte %1").arg(from);
@@ -870,21 +979,49 @@ void StoreReader::Entries()
         if (!first && comma < 0) {
             mBetween << QStringLiteral("no comma before the value at byte %1").arg(mPos);
         }
-        ReadEntry();
+        const qsizetype start = mPos;
+        const qsizetype badBefore = mBadInEntriesSetAside;
+        qsizetype limit = bound;
+        if (entryFound) {
+            next = NextEntry(mPos + 1);
+            if (next >= mSize) {
+                end = ValuesEnd(mPos);
+            }
+            limit = next < mSize ? next : end;
+        }
+        ReadEntry(limit);
         if (IsCut()) {
             return;
         }
         first = false;
         comma = -1;
+        if (next >= mSize && limit == end && end < mSize && mEntries.back().outcome == Outcome::Fault &&
+            mFault->at == end) {
+            // The last entry wants the brace that ends the values: it is its
+            // own, the values' lost.
+            mEntries.pop_back();
+            mBadInEntriesSetAside = badBefore;
+            mPos = start;
+            ReadEntry(end + 1);
+            if (mEntries.back().outcome != Outcome::Fault) {
+                mBetween << QStringLiteral("no brace ending the values at byte %1").arg(end + 1);
+                return;
+            }
+            mEntries.pop_back();
+            mBadInEntriesSetAside = badBefore;
+            mPos = start;
+            ReadEntry(end);
+        }
     }
 }
 
-// One entry of the values, its key at mPos; left at its end, or where the
-// next entry or the end of the values begins after a fault.
-void StoreReader::ReadEntry()
+// One entry of the values, its key at mPos, read up to limit at most; left
+// at its end, or at limit after a fault.
+void StoreReader::ReadEntry(qsizetype limit)
 {
     const qsizetype start = mPos;
     mFault.reset();
+    mEnd = limit;
     Entry entry;
     Json json;
     QString key;
@@ -893,7 +1030,7 @@ void StoreReader::ReadEntry()
         entry.name = key;
         entry.keyRead = true;
         Blanks();
-        if (mPos >= mSize) {
+        if (mPos >= mEnd) {
             read = Cut();
         } else if (mIn[mPos] != ':') {
             read = Fail(QStringLiteral("a character where a colon belongs"), mPos);
@@ -905,8 +1042,9 @@ void StoreReader::ReadEntry()
     } else {
         entry.name = RawKey(start);
     }
+    mEnd = mSize;
     if (!read && !IsCut()) {
-        mPos = Resync(start, mFault->at);
+        mPos = limit;
     }
     const qsizetype end = std::min(mPos, mSize);
     qsizetype bad = 0;
@@ -928,61 +1066,204 @@ void StoreReader::ReadEntry()
     mEntries.push_back(std::move(entry));
 }
 
-// Where the reading takes up again after a fault in the entry that begins at
-// from: the comma before the next entry, or the next entry or the end of the
-// values where no comma stands before them. In the form a save writes, every
-// entry begins a line of its own at its indentation and no text holds a line
-// end, so the next line that begins an entry or ends the values is taken,
-// whatever the fault did to the texts and brackets before it. Elsewhere, the
-// first comma or end of the values after the fault outside the entry's texts
-// and brackets, a text ending at its line's end too.
-qsizetype StoreReader::Resync(qsizetype from, qsizetype fault) const
+namespace {
+
+bool RawBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
+// Whether an entry begins at the quote: as every entry is written, a key, a
+// colon and an object whose first member is "kind". Where that is not all
+// the bytes tell, the bytes before the quote do:
+// - a quote after a backslash is one in a text when that text stands where
+//   a key does (its quote after a line's end, a comma or a brace), and ends
+//   a text where a value does (the backslash a fault);
+// - a quote that does not stand where a key does, whose key begins as what
+//   follows a text (a colon, a comma or a closing bracket), ends the text
+//   before it;
+// - nested objects that begin so are the "key" and "value" members of a
+//   dictionary's pairs: after the pair's own opening brace, or after its
+//   key (a text) and a comma.
+bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
 {
     const QByteArrayView in(mIn, mSize);
-    const QByteArrayView entryLine = "\n        \"";
-    if (from >= 9 && in.sliced(from - 9, 10) == entryLine) {
-        for (qsizetype end = in.indexOf('\n', fault); end >= 0; end = in.indexOf('\n', end + 1)) {
-            const QByteArrayView line = in.sliced(end + 1);
-            const bool entry = line.startsWith(entryLine.sliced(1));
-            if (!entry && !line.startsWith("    }")) {
-                continue;
-            }
-            qsizetype before = end;
-            while (before > fault &&
-                   (in[before] == ' ' || in[before] == '\t' || in[before] == '\n' || in[before] == '\r')) {
-                --before;
-            }
-            return before > fault && in[before] == ',' ? before : end + 1 + (entry ? 8 : 4);
+    // The key: a text on one line. A quote inside the text last scanned
+    // ends where it does (the quotes in it are escaped), so that each text
+    // is scanned once however many quotes it holds.
+    if (quote <= scan.open || quote >= scan.end) {
+        scan.open = quote;
+        scan.entryAfter = false;
+        scan.within = -2;
+        qsizetype at = quote + 1;
+        while (at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20) {
+            at += mIn[at] == '\\' ? 2 : 1;
         }
-        return mSize;
-    }
-    qsizetype depth = 0;
-    bool inText = false;
-    for (qsizetype i = from; i < mSize; ++i) {
-        const char c = mIn[i];
-        if (inText) {
-            if (c == '\\' && i + 1 < mSize && mIn[i + 1] != '\n') {
+        scan.end = std::min(at, mSize);
+        if (at >= mSize || mIn[at] != '"') {
+            return false;
+        }
+        const auto skip = [this](qsizetype i) {
+            while (i < mSize && RawBlank(mIn[i])) {
                 ++i;
-            } else if (c == '"' || c == '\n') {
-                inText = false;
             }
-            continue;
-        }
-        if (c == '"') {
-            inText = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (depth > 0) {
-                --depth;
-            } else if (c == '}' && i > fault) {
-                return i;
-            }
-        } else if (c == ',' && depth == 0 && i > fault) {
             return i;
+        };
+        at = skip(at + 1);
+        if (at >= mSize || mIn[at] != ':') {
+            return false;
+        }
+        at = skip(at + 1);
+        if (at >= mSize || mIn[at] != '{') {
+            return false;
+        }
+        at = skip(at + 1);
+        if (!in.sliced(at).startsWith("\"kind\"")) {
+            return false;
+        }
+        at = skip(at + 6);
+        scan.entryAfter = at < mSize && mIn[at] == ':';
+    }
+    if (!scan.entryAfter) {
+        return false;
+    }
+    const QByteArrayView key(mIn + quote + 1, scan.end - quote - 1);
+    const auto back = [this](qsizetype i) {
+        while (i >= 0 && RawBlank(mIn[i])) {
+            --i;
+        }
+        return i;
+    };
+    // Whether the quote at i stands where a key does.
+    const auto keyPlace = [&](qsizetype i) {
+        const qsizetype before = back(i - 1);
+        return before < 0 || mIn[before] == ',' || mIn[before] == '{' || mIn[before] == '}' ||
+               in.sliced(before, i - before).indexOf('\n') >= 0;
+    };
+    if (quote > 0 && mIn[quote - 1] == '\\') {
+        // The text it stands in, found once for the text scanned.
+        if (scan.within == -2) {
+            qsizetype open = scan.open - 1;
+            while (open >= 0 && static_cast<unsigned char>(mIn[open]) >= 0x20 &&
+                   (mIn[open] != '"' || (open > 0 && mIn[open - 1] == '\\'))) {
+                --open;
+            }
+            scan.within = open >= 0 && mIn[open] == '"' ? open : -1;
+            if (quote > scan.open && mIn[scan.open - 1] != '\\') {
+                scan.within = scan.open;
+            }
+        }
+        if (scan.within < 0 || keyPlace(scan.within)) {
+            return false;
+        }
+    } else if (!keyPlace(quote)) {
+        const QByteArrayView rest = key.trimmed();
+        if (!rest.isEmpty() && QByteArrayView(":,}]").contains(rest.front())) {
+            return false;
+        }
+    }
+    if (key != "key" && key != "value") {
+        return true;
+    }
+    const qsizetype before = back(quote - 1);
+    if (before < 0) {
+        return true;
+    }
+    if (mIn[before] == '{') {
+        return before == mValuesOpen;
+    }
+    if (key == "value" && mIn[before] == ',') {
+        const qsizetype text = back(before - 1);
+        return text < 0 || mIn[text] != '"';
+    }
+    return true;
+}
+
+// The quote at or after from where the next entry begins; the content's end
+// when none does.
+qsizetype StoreReader::NextEntry(qsizetype from) const
+{
+    KeyScan scan;
+    for (qsizetype at = from; at < mSize; ++at) {
+        const void* quote = std::memchr(mIn + at, '"', std::size_t(mSize - at));
+        if (!quote) {
+            break;
+        }
+        at = static_cast<const char*>(quote) - mIn;
+        if (EntryAt(at, scan)) {
+            return at;
+        }
+        if (!scan.entryAfter && scan.end > at) {
+            at = scan.end - 1; // no quote inside the text scanned begins an entry
         }
     }
     return mSize;
+}
+
+// How far the last entry, at from, may reach: the brace before the
+// document's "version", as a save writes them; else the content's end.
+qsizetype StoreReader::ValuesEnd(qsizetype from) const
+{
+    const QByteArrayView in(mIn, mSize);
+    const auto back = [this](qsizetype i) {
+        while (i >= 0 && (RawBlank(mIn[i]) || Bad(i))) {
+            --i;
+        }
+        return i;
+    };
+    for (qsizetype v = in.indexOf("\"version\"", from); v >= 0; v = in.indexOf("\"version\"", v + 1)) {
+        qsizetype after = v + 9;
+        while (after < mSize && RawBlank(mIn[after])) {
+            ++after;
+        }
+        if (At(after) != ':') {
+            continue;
+        }
+        const qsizetype comma = back(v - 1);
+        if (comma < 0 || mIn[comma] != ',') {
+            continue;
+        }
+        const qsizetype brace = back(comma - 1);
+        if (brace >= from && mIn[brace] == '}') {
+            return brace;
+        }
+    }
+    return mSize;
+}
+
+// The brace that opens the values in a document whose head does not read:
+// the member "values" whose object begins with an entry; -1 when there is
+// none. (Entries reads on from the byte after it.)
+qsizetype StoreReader::ValuesFound() const
+{
+    const QByteArrayView in(mIn, mSize);
+    for (qsizetype v = in.indexOf("\"values\""); v >= 0; v = in.indexOf("\"values\"", v + 1)) {
+        qsizetype at = v + 8;
+        while (at < mSize && RawBlank(mIn[at])) {
+            ++at;
+        }
+        if (At(at) != ':') {
+            continue;
+        }
+        ++at;
+        while (at < mSize && RawBlank(mIn[at])) {
+            ++at;
+        }
+        if (At(at) != '{' || at >= mSize) {
+            continue;
+        }
+        qsizetype entry = at + 1;
+        while (entry < mSize && RawBlank(mIn[entry])) {
+            ++entry;
+        }
+        KeyScan scan;
+        if (entry < mSize && mIn[entry] == '"' && EntryAt(entry, scan)) {
+            return at;
+        }
+    }
+    return -1;
 }
 
 // The key of a text that does not read, as its bytes read: up to the quote
@@ -1017,7 +1298,9 @@ QString StoreReader::RawKey(qsizetype open) const
             raw += "\xEF\xBF\xBD";
         }
     }
-    return QString::fromUtf8(raw);
+    QString key;
+    AppendUtf8(key, raw);
+    return key;
 }
 
 std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
@@ -1035,12 +1318,18 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     // before them.
     std::optional<Fault> outside;
     QSet<QString> members;
+    // A byte order mark before the document is no part of it.
+    if (QByteArrayView(mIn, mSize).startsWith("\xEF\xBB\xBF")) {
+        mPos = 3;
+    }
     Blanks();
     if (At(mPos) != '{' || mPos >= mSize) {
-        return fail(mPos >= mSize ? QStringLiteral("no content") : QStringLiteral("not a JSON object"));
+        outside = Fault{mPos >= mSize ? QStringLiteral("no content") : QStringLiteral("not a JSON object"), mPos};
     }
-    ++mPos;
-    for (bool first = true;; first = false) {
+    for (bool first = true; !outside; first = false) {
+        if (first) {
+            ++mPos;
+        }
         Blanks();
         if (first && At(mPos) == '}' && mPos < mSize) {
             ++mPos;
@@ -1112,11 +1401,30 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
             outside = Fault{QStringLiteral("bytes after the end of the document"), mPos};
         }
     }
-    if (format != QLatin1String(kFormatName)) {
-        return fail(outside && !format ? Described(*outside) : QStringLiteral("not a user defaults file"));
-    }
-    if (!valuesRead) {
-        return fail(outside ? Described(*outside) : QStringLiteral("no values"));
+    if (format != QLatin1String(kFormatName) || !valuesRead) {
+        // A document whose head does not read is still the store when its
+        // values are found and begin with an entry; what it lost is told.
+        qsizetype found = ValuesFound();
+        if (found < 0) {
+            // The values' name lost too: they begin with the first entry.
+            const qsizetype first = NextEntry(0);
+            found = first < mSize ? first - 1 : -1;
+        }
+        if (found < 0) {
+            if (format != QLatin1String(kFormatName)) {
+                return fail(outside && !format ? Described(*outside) : QStringLiteral("not a user defaults file"));
+            }
+            return fail(outside ? Described(*outside) : QStringLiteral("no values"));
+        }
+        if (!valuesRead) {
+            mPos = found;
+            mFault.reset();
+            Entries();
+            valuesRead = true;
+        }
+        if (!outside) {
+            outside = Fault{QStringLiteral("no format name of the store before its values"), 0};
+        }
     }
     UserDefaultsReading reading;
     // A document whose reading stopped before its version is taken as of

@@ -21,8 +21,9 @@ namespace Platform {
 inline constexpr int UserDefaultsJsonMostDepth = 1024;
 
 // Why the value under key has no form in a store document that reads back (a
-// text or key in it holding half of a surrogate pair alone, or nesting past
-// UserDefaultsJsonMostDepth), in words; empty when it has one. The store
+// text or key in it holding half of a surrogate pair alone, a date outside
+// the years 1 to 9999 in UTC, or nesting past UserDefaultsJsonMostDepth), in
+// words; empty when it has one. The store
 // holds no value that this refuses, so that nothing it writes is refused.
 QString UserDefaultsJsonRefusal(const QString& key, const UserDefaultsValue& value);
 
@@ -43,19 +44,27 @@ UserDefaultsJsonShares UserDefaultsToJsonWithShares(const QMap<QString, UserDefa
 std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error = nullptr);
 
 // The values of a store document read one by one, each entry of "values" on
-// its own: those that read are kept, the keys of the others listed. An entry
-// holding a fault of JSON (an escape JSON does not have, a surrogate without
-// its pair, a control character in a text, a number out of range, nesting
-// past UserDefaultsJsonMostDepth, a key twice in one object) does not read,
-// and the reading goes on at the next entry; a key given to more than one
-// entry gives none of their values; the content cut short keeps every entry
-// before the cut. A fault between the entries (a comma missing or one too
-// many, bytes that are no part of an entry) costs no value. A document of
-// another version is read the same way and marked. Content with bytes that
-// are not UTF-8 is read the same way too: a value whose entry (its key, its
-// value, or the blanks between them) holds such bytes does not read, and such
-// bytes between the entries and around the document hold no value and are
-// left out.
+// its own, from where it begins up to where the next one does at most: those
+// that read are kept, the keys of the others listed. An entry begins, on one
+// line or many, with its key, a colon and an object whose first member is
+// "kind", as every entry is written (the bytes before it telling such a key
+// from the end of a text, or from a dictionary's pair). An entry holding a
+// fault of JSON (an escape JSON does not have, a surrogate without its pair,
+// a control character in a text, a number above every double, nesting past
+// UserDefaultsJsonMostDepth, a key twice in one object, no end before the
+// next entry) or members the store does not write does not read, and the
+// reading goes on at the next entry; a key given to more than one entry gives
+// none of their values; the content cut short keeps every entry before the
+// cut. A fault between the entries (a comma missing or one too many, a
+// stray bracket or line, bytes that are no part of an entry) costs no value,
+// nor does a fault in the document's head when its values are found. A byte
+// order mark before the document is skipped; U+FEFF elsewhere is a
+// character like any other; a number nearer zero than any double reads as
+// zero. A document of another version is read the same way and marked.
+// Content with bytes that are not UTF-8 is read the same way too: a value
+// whose entry (its key, its value, or the blanks between them) holds such
+// bytes does not read, and such bytes between the entries and around the
+// document hold no value and are left out.
 struct UserDefaultsReading {
     QMap<QString, UserDefaultsValue> values;
     // The values not read: first those with bytes that are not UTF-8, in the
@@ -72,9 +81,9 @@ struct UserDefaultsReading {
     QStringList faults;
     bool Complete() const { return dropped.isEmpty() && !otherVersion && !bytesLeftOut && faults.isEmpty(); }
 };
-// Nullopt only for content that is not a store document at all (no format
-// read, or a fault before the values). The error names the first fault or
-// the other version; those bytes the reading itself tells.
+// Nullopt only for content that is not a store document at all (neither the
+// format read with the values after it, nor an entry found). The error names
+// the first fault or the other version; those bytes the reading itself tells.
 std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace Platform

@@ -307,6 +307,11 @@ std::optional<LoadNotice> TakeLoadNotice()
     if (problem.wholeContent) {
         notice.message = QStringLiteral("Your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly starts with its default preferences.");
+    } else if (problem.droppedKeys.isEmpty() && problem.setAsideKeys.isEmpty()) {
+        // Faults that cost no value (between the entries, around them, of
+        // another version).
+        notice.message = QStringLiteral("Your preferences file is not as Tessaly writes it.");
+        notice.explanation = QStringLiteral("Tessaly keeps every value in it.");
     } else {
         notice.message = QStringLiteral("Some of your preferences could not be read.");
         // The box names the first few set aside and counts the rest, so that
@@ -326,9 +331,7 @@ std::optional<LoadNotice> TakeLoadNotice()
             }
             return list;
         };
-        notice.explanation = problem.droppedKeys.isEmpty() && problem.setAsideKeys.isEmpty()
-                                 ? QStringLiteral("Tessaly keeps every value it could read.")
-                                 : QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
+        notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
         if (!problem.droppedKeys.isEmpty()) {
             notice.explanation += QStringLiteral(" Set aside as unreadable: %1.").arg(named(problem.droppedKeys));
         }

@@ -188,6 +188,61 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
     CloseAll();
 }
 
+// The application's own store with the line that ends its first entry
+// written twice: the start keeps every value, the licence too, and says so
+// in words true of what it kept; the next start tells nothing.
+TEST(Startup, AStoreWithALineRepeatedBetweenItsEntriesKeepsThemAllAndSaysSo)
+{
+    AppTest::TemporaryProfile profile;
+    AppTest::StoreAgreedProfile();
+    const QString store = Platform::UserDefaultsFile::DefaultPath();
+    QByteArray content;
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        content = file.readAll();
+        const qsizetype end = content.indexOf("\n        },\n") + 1;
+        ASSERT_GT(end, 0);
+        content.insert(end, "        },\n");
+        file.resize(0);
+        file.write(content);
+    }
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first start" : "the next start");
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        Observed run;
+        App app;
+        Script(app, run, true);
+        app.Event_Opening();
+        EXPECT_FALSE(run.welcomeAsked);
+        EXPECT_TRUE(Preferences::LicenseAgreement2023());
+        EXPECT_TRUE(Preferences::Subscribe());
+        EXPECT_EQ(Preferences::VersionHistoryMax(), QStringLiteral("26.2.0.527"));
+        QStringList told;
+        for (const auto& message : dialogs->Messages()) {
+            if (message.Message.contains(QStringLiteral("preferences")))
+                told << message.Message + "|" + message.Explanation;
+        }
+        const QStringList kept = QDir(QFileInfo(store).absolutePath())
+                                     .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        if (first) {
+            EXPECT_EQ(told, QStringList{QStringLiteral("Your preferences file is not as Tessaly writes it.|Tessaly "
+                                                       "keeps every value in it. The old preferences file is kept as "
+                                                       "\"%1\".")
+                                            .arg(QFileInfo(store).absolutePath() + "/" + kept.first())});
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        }
+        app.Event_Closing();
+        CloseAll();
+        // The store saved and let go, as at the end of the process.
+        Preferences::Save();
+        Preferences::SetStoreFactory({});
+    }
+}
+
 // A store an earlier version left past its limit with 200,000 truth values
 // the application does not write (each entry smaller than the licence's),
 // beside the first run's answers, a setting of every editor of the editor

@@ -2,9 +2,13 @@
 
 #include "app/Updater.h"
 #include "editor/preview/ZephralViewModeButton.h"
+#include "platform/Timer.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -131,6 +135,53 @@ TEST_F(SettingsWindowTest, AnUpdaterThatCannotInstallOffersThatChoiceDisabled)
     SettingsWindow::SetUpdateSwitches(updater.Switches());
     window = OpenSettings();
     EXPECT_TRUE(window->GeneralCheckForUpdatesMac()->ItemEnabled(0));
+}
+
+// Each choice reaches the file as every preference does, a second after it
+// is made, with nothing else to save it (a process killed later keeps it).
+// The file is read with Qt's JSON reader.
+TEST_F(SettingsWindowTest, EveryChoiceIsSavedAsItIsMade)
+{
+    Sparkle::Cleanup();
+    ASSERT_TRUE(Sparkle::Initialize());
+    SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
+                                       &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
+    Preferences::Save();
+    SettingsWindow* window = OpenSettings();
+    const auto stored = [this](const QString& key) {
+        QFile file(PreferencesFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(file.readAll())
+            .object()
+            .value(QStringLiteral("values"))
+            .toObject()
+            .value(key)
+            .toObject()
+            .value(QStringLiteral("value"));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> choose;
+        QString key;
+        QJsonValue value;
+    } choices[] = {
+        {"Don't check for updates", [window] { window->GeneralCheckForUpdatesMac()->SetSelectedIndex(2); },
+         Sparkle::AutomaticChecksKey, false},
+        {"Tell of updates", [window] { window->GeneralCheckForUpdatesMac()->SetSelectedIndex(1); },
+         Sparkle::AutomaticChecksKey, true},
+        {"a unit of the preview", [window] { window->PreviewDimensionsUnitMenu()->SetSelectedRowIndex(2); },
+         QStringLiteral("PreviewUnits"), PreviewModes::StringValue(Units(2))},
+    };
+    Platform::ManualTimerClock clock;
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.what);
+        c.choose();
+        clock.Advance(999);
+        EXPECT_NE(stored(c.key), c.value) << "saved before the second";
+        clock.Advance(1);
+        EXPECT_EQ(stored(c.key), c.value);
+    }
+    Sparkle::Cleanup();
 }
 
 // ---- A restart: the choices written by one process, read by the next ----

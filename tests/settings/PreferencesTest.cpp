@@ -631,6 +631,32 @@ TEST_F(PreferencesTest, TheLegacyImportTakesWhatItReadsAndNamesWhatItCannot)
     }
 }
 
+// Texts and keys beginning with U+FEFF are imported whole, and the next
+// start reads them as they were, the key as its own.
+TEST_F(PreferencesTest, TheLegacyImportKeepsUFEFFInTextsAndKeys)
+{
+    const QString feff(QChar(0xFEFF));
+    WriteFile(config.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml"),
+              Legacy("\t<key>Barcode Vantrel Format</key>\n\t<string>\xEF\xBB\xBF"
+                     "A</string>\n"
+                     "\t<key>Barcode Vantrel Prefix</key>\n\t<string>\xEF\xBB\xBF"
+                     "PFX</string>\n"
+                     "\t<key>\xEF\xBB\xBF"
+                     "Barcode Vantrel Suffix</key>\n\t<string>&#xFEFF;&#xFEFF;S</string>\n"));
+    P::Load();
+    EXPECT_EQ(P::BarcodeVantrelFormat(), feff + u'A');
+    Restart();
+    EXPECT_EQ(P::BarcodeVantrelFormat(), feff + u'A');
+    EXPECT_EQ(P::BarcodeVantrelPrefix(), feff + QStringLiteral("PFX"));
+    EXPECT_EQ(P::Prefs()->StringValue(feff + QStringLiteral("Barcode Vantrel Suffix")), feff + feff + u'S');
+    EXPECT_TRUE(P::BarcodeVantrelSuffix().isEmpty());
+    EXPECT_FALSE(P::TakeLoadNotice().has_value());
+    // Saved again, as it was read.
+    Restart();
+    EXPECT_EQ(P::BarcodeVantrelPrefix(), feff + QStringLiteral("PFX"));
+    EXPECT_EQ(P::Prefs()->StringValue(feff + QStringLiteral("Barcode Vantrel Suffix")), feff + feff + u'S');
+}
+
 // One at the cap is imported fast.
 TEST_F(PreferencesTest, TheLegacyImportReadsAFileUpToItsCapAndFast)
 {
@@ -785,12 +811,14 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
                 continue;
             }
             ASSERT_TRUE(notice.has_value());
-            EXPECT_EQ(notice->message, QStringLiteral("Some of your preferences could not be read."));
+            EXPECT_EQ(notice->message, c.named.isEmpty()
+                                           ? QStringLiteral("Your preferences file is not as Tessaly writes it.")
+                                           : QStringLiteral("Some of your preferences could not be read."));
             const QString keptAt = folder + QLatin1Char('/') + kept.first();
             EXPECT_EQ(notice->explanation,
                       c.named.isEmpty()
-                          ? QStringLiteral("Tessaly keeps every value it could read. The old preferences file is "
-                                           "kept as \"%1\".")
+                          ? QStringLiteral("Tessaly keeps every value in it. The old preferences file is kept as "
+                                           "\"%1\".")
                                 .arg(keptAt)
                           : QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as "
                                            "unreadable: \"%1\". The old preferences file is kept as \"%2\".")

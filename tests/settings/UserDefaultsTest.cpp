@@ -391,7 +391,8 @@ Platform::UserDefaultsValue Nested(int dictionaries, int arrays, bool holding)
 } // namespace
 
 // A value whose file form the store's reader would refuse (half of a
-// surrogate pair alone in a text or a key, nesting past 1,024 levels) is
+// surrogate pair alone in a text or a key, nesting past 1,024 levels, a date
+// outside the years 1 to 9999) is
 // refused in words when it is set, the store as it was; every value taken is
 // written so that the file reads back whole. The reader of a document with
 // the value alone refuses exactly those values.
@@ -402,6 +403,7 @@ TEST_F(UserDefaults, AValueTheFileCouldNotGiveBackIsRefusedInWordsWhenSet)
     const QChar low(0xDE00);
     const QString halfPair = QStringLiteral("half of a surrogate pair alone");
     const QString tooDeep = QStringLiteral("deeper than the 1,024 levels");
+    const QString farDate = QStringLiteral("a date outside the years 1 to 9999");
     // The entry's object is the third level (the document, its values, the
     // entry). An array adds its list and its elements' objects, a dictionary
     // its list, its pairs and their values' objects: d dictionaries around n
@@ -444,8 +446,33 @@ TEST_F(UserDefaults, AValueTheFileCouldNotGiveBackIsRefusedInWordsWhenSet)
          {}},
         {"dictionaries around an array 1,025 levels deep", QStringLiteral("dictionaries 1025"), Nested(340, 1, true),
          1025, tooDeep},
+        // Dates are written as their UTC time with four digits for the year.
+        {"the last millisecond of 9999",
+         QStringLiteral("last date"),
+         V::Date(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC)),
+         0,
+         {}},
+        {"the first day of the year 1",
+         QStringLiteral("first date"),
+         V::Date(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)),
+         0,
+         {}},
+        {"a date past 9999 over an earlier one", QStringLiteral("LastAccess_EAN-13"),
+         V::Date(QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC)), 0, farDate},
+        {"a date of 9999 past it in UTC", QStringLiteral("west"),
+         V::Date(QDateTime(QDate(9999, 12, 31), QTime(23, 0), Qt::OffsetFromUTC, -7200)), 0, farDate},
+        {"a date before the year 1 in an array", QStringLiteral("early"),
+         V::Array({V::Date(QDateTime(QDate(-1, 6, 1), QTime(0, 0), Qt::UTC))}), 0, farDate},
+        {"a date that is none", QStringLiteral("no date"), V::Date(QDateTime()), 0, farDate},
+        // U+FEFF is a character like any other.
+        {"U+FEFF beginning a text, after an escape and in a key",
+         QStringLiteral("\uFEFFkey"),
+         V::Dictionary({{QStringLiteral("\uFEFF"), V::String(QStringLiteral("\uFEFFa\n\uFEFF\uFEFFb"))}}),
+         0,
+         {}},
     };
     kit->SetObject(QStringLiteral("other"), V::String(QStringLiteral("kept")));
+    kit->SetObject(QStringLiteral("LastAccess_EAN-13"), V::Date(QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC)));
     ASSERT_TRUE(kit->Synchronize());
     QMap<QString, V> kept = kit->CurrentValues().values;
     for (const Case& c : cases) {
@@ -457,7 +484,7 @@ TEST_F(UserDefaults, AValueTheFileCouldNotGiveBackIsRefusedInWordsWhenSet)
         }
         const auto read = Platform::UserDefaultsFromJsonKeeping(alone);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->values.contains(c.key), set);
+        EXPECT_EQ(read->values.contains(c.key) && read->values.value(c.key) == c.value, set);
 
         const auto refusal = kit->SetObjectWithinLimit(c.key, c.value);
         EXPECT_FALSE(refusal.ofStore);
@@ -1226,6 +1253,77 @@ TEST(UserDefaultsFile, EveryCutKeepsEachEntryBeforeItAndNamesTheOneItFallsIn)
         EXPECT_EQ(reading->dropped, named);
         EXPECT_FALSE(reading->otherVersion);
         EXPECT_EQ(reading->Complete(), cut >= documentEnd);
+    }
+}
+
+// A byte order mark before the store is no part of it; U+FEFF is a
+// character like any other in texts and keys, however it is written; every
+// number JSON has reads, one nearer zero than any double as zero. The
+// values expected are given in UTF-16 as they are meant.
+TEST(UserDefaultsFile, AByteOrderMarkIsSkippedAndUFEFFAndUnderflowsRead)
+{
+    using V = Platform::UserDefaultsValue;
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const auto store = [](const QByteArray& entries, const QByteArray& version = "1") {
+        return "{\"format\": \"Tessaly user defaults\", \"version\": " + version + ", \"values\": {" + entries + "}}";
+    };
+    const QString feff(QChar(0xFEFF));
+    const struct {
+        const char* what;
+        QByteArray content;
+        QMap<QString, V> values;
+        bool otherVersion;
+    } cases[] = {
+        {"a mark before the saved store",
+         mark + Platform::UserDefaultsToJson({{"A", V::String("x")}}),
+         {{"A", V::String("x")}},
+         false},
+        {"a mark beginning a text",
+         store(R"("A": {"kind": "string", "value": ")" + mark + R"(x"})"),
+         {{"A", V::String(feff + u'x')}},
+         false},
+        {"two marks as a text",
+         store(R"("A": {"kind": "string", "value": ")" + mark + mark + R"("})"),
+         {{"A", V::String(feff + feff)}},
+         false},
+        {"a mark after an escape",
+         store(R"("A": {"kind": "string", "value": "a\n)" + mark + R"(b"})"),
+         {{"A", V::String(QStringLiteral("a\n") + feff + u'b')}},
+         false},
+        {"the mark as an escape",
+         store(R"("A": {"kind": "url", "value": "\ufeffx\uFEFF"})"),
+         {{"A", V::URL(feff + u'x' + feff)}},
+         false},
+        {"a key and the same key after a mark",
+         store(R"("Name": {"kind": "boolean", "value": true}, ")" + mark +
+               R"(Name": {"kind": "boolean", "value": false}, "\uFEFF\uFEFFName": {"kind": "null"})"),
+         {{"Name", V::Boolean(true)}, {feff + "Name", V::Boolean(false)}, {feff + feff + "Name", V()}},
+         false},
+        {"a mark beginning a key in a dictionary",
+         store(R"("D": {"kind": "dictionary", "value": [{"key": ")" + mark + R"(k", "value": {"kind": "null"}}]})"),
+         {{"D", V::Dictionary({{feff + u'k', V()}})}},
+         false},
+        {"numbers below every double beside the values",
+         "{\"format\": \"Tessaly user defaults\", \"note\": [1e-400, -1e-330, 0.0000001e-320, -0.0e-99999, "
+         "123456789e-999999999999], \"version\": 10e-1, \"values\": {\"A\": {\"kind\": \"null\"}}}",
+         {{"A", V()}},
+         false},
+        {"a version nearer zero than any double", store(R"("A": {"kind": "null"})", "1e-400"), {{"A", V()}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content, &error);
+        ASSERT_TRUE(reading.has_value()) << error.toStdString();
+        EXPECT_EQ(reading->values, c.values);
+        EXPECT_TRUE(reading->dropped.isEmpty()) << reading->dropped.join(u'|').toStdString();
+        EXPECT_TRUE(reading->faults.isEmpty()) << reading->faults.join(u'|').toStdString();
+        EXPECT_EQ(reading->otherVersion, c.otherVersion);
+        // Written again, they read back the same.
+        const auto again = Platform::UserDefaultsFromJsonKeeping(Platform::UserDefaultsToJson(reading->values));
+        ASSERT_TRUE(again.has_value());
+        EXPECT_TRUE(again->Complete());
+        EXPECT_EQ(again->values, c.values);
     }
 }
 

@@ -1,0 +1,60 @@
+// Reading a store's content with the store's reader, from a few entries to
+// the file's limit: as a save writes it, on one line, with a fault between
+// its first entries, and as one long text full of escaped quotes.
+#include "platform/UserDefaultsFile.h"
+#include "platform/UserDefaultsJson.h"
+
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using V = Platform::UserDefaultsValue;
+
+enum Shape : std::int64_t { Saved, OneLine, Damaged, LongText };
+
+QByteArray Content(Shape shape, qsizetype entries)
+{
+    QMap<QString, V> values;
+    if (shape == LongText) {
+        // One text of escaped quotes and backslashes as large as the entries would be.
+        values.insert(QStringLiteral("Text"), V::String(QString(entries * 40, u'"') + QString(entries * 40, u'\\')));
+    } else {
+        for (qsizetype i = 0; i < entries; ++i) {
+            const QString key = QStringLiteral("Key %1").arg(i);
+            values.insert(key, i % 3 == 0   ? V::Boolean(true)
+                               : i % 3 == 1 ? V::String(QStringLiteral("Value \"%1\"").arg(i))
+                                            : V::Array({V::Integer(i), V::Dictionary({{key, V()}})}));
+        }
+    }
+    QByteArray bytes = Platform::UserDefaultsToJson(values);
+    if (shape == OneLine) {
+        bytes = QJsonDocument::fromJson(bytes).toJson(QJsonDocument::Compact);
+    } else if (shape == Damaged) {
+        // The line that ends the first entry, twice.
+        const qsizetype end = bytes.indexOf("\n        },\n") + 1;
+        bytes.insert(end, "        },\n");
+    }
+    return bytes;
+}
+
+void ReadTheStore(benchmark::State& state)
+{
+    const auto shape = static_cast<Shape>(state.range(0));
+    const QByteArray content = Content(shape, state.range(1));
+    state.counters["bytes"] = static_cast<double>(content.size());
+    for (auto _ : state) {
+        auto reading = Platform::UserDefaultsFromJsonKeeping(content);
+        benchmark::DoNotOptimize(reading);
+        if (!reading || reading->values.isEmpty()) {
+            state.SkipWithError("the store was not read");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * content.size());
+}
+BENCHMARK(ReadTheStore)
+    ->ArgsProduct({{Saved, OneLine, Damaged, LongText}, {100, 10000, 200000}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
