@@ -172,12 +172,12 @@ private:
         const auto push = [&](const Node& node) {
             const std::size_t firstsLeft = keepFirsts - node.keptFirsts, othersLeft = keepOthers - node.keptOthers;
             const std::size_t q = node.undecided;
-            const std::int64_t fewest = node.characters + firstCharacters.At(q, firstsLeft) +
-                                        otherCharacters.At(q, othersLeft);
+            const std::int64_t fewest =
+                node.characters + firstCharacters.At(q, firstsLeft) + otherCharacters.At(q, othersLeft);
             if (fewest >= kNone || fewest >= keptTooLong) return;
-            if (search.capacity && node.shares + firstShares.At(q, firstsLeft) + otherShares.At(q, othersLeft) +
-                                           search.beside >
-                                       *search.capacity)
+            if (search.capacity &&
+                node.shares + firstShares.At(q, firstsLeft) + otherShares.At(q, othersLeft) + search.beside >
+                    *search.capacity)
                 return;
             if (validFirsts > 0 && !node.holdsValid && (firstsLeft == 0 || validBefore[q] == 0)) return;
             nodes.push_back(node);
@@ -193,7 +193,8 @@ private:
                 if (node.characters >= keptTooLong) return true;
                 std::vector<bool> gone(count, true);
                 for (std::int64_t n = std::int64_t(at); n >= 0; n = nodes[std::size_t(n)].parent) {
-                    if (nodes[std::size_t(n)].keptPlace >= 0) gone[std::size_t(nodes[std::size_t(n)].keptPlace)] = false;
+                    if (nodes[std::size_t(n)].keptPlace >= 0)
+                        gone[std::size_t(nodes[std::size_t(n)].keptPlace)] = false;
                 }
                 if (search.fits) {
                     ++spent;
