@@ -71,8 +71,7 @@ std::shared_ptr<BarcodeSettings> ElementList(Symbol symbol, Shape shape, int cou
             continue;
         }
         // The coupon takes (21) beside its own identifiers.
-        element(symbol == Symbol::Coupon ? QByteArray("21") : QByteArray::number(91 + (i + turn) % 9),
-                Data(shape, i));
+        element(symbol == Symbol::Coupon ? QByteArray("21") : QByteArray::number(91 + (i + turn) % 9), Data(shape, i));
     }
     return BarcodeSettings::FromString(text);
 }
@@ -104,16 +103,16 @@ void Counts(benchmark::internal::Benchmark* benchmark)
     benchmark->Unit(benchmark::kMillisecond);
 }
 
-#define TESSALY_GIVE_WAY(symbol)                                                                                     \
-    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Digits, Symbol::symbol, Shape::Digits)->Apply(Counts);          \
-    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Alphanumerics, Symbol::symbol, Shape::Alphanumerics)            \
-        ->Apply(Counts);                                                                                             \
-    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Iso646, Symbol::symbol, Shape::Iso646)->Apply(Counts);          \
-    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Alike, Symbol::symbol, Shape::Alike)->Apply(Counts);            \
-    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedFirst, Symbol::symbol, Shape::RefusedFirst)              \
-        ->Apply(Counts);                                                                                             \
-    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedMiddle, Symbol::symbol, Shape::RefusedMiddle)            \
-        ->Apply(Counts);                                                                                             \
+#define TESSALY_GIVE_WAY(symbol) \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Digits, Symbol::symbol, Shape::Digits)->Apply(Counts); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Alphanumerics, Symbol::symbol, Shape::Alphanumerics) \
+        ->Apply(Counts); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Iso646, Symbol::symbol, Shape::Iso646)->Apply(Counts); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Alike, Symbol::symbol, Shape::Alike)->Apply(Counts); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedFirst, Symbol::symbol, Shape::RefusedFirst) \
+        ->Apply(Counts); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedMiddle, Symbol::symbol, Shape::RefusedMiddle) \
+        ->Apply(Counts); \
     BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedLast, Symbol::symbol, Shape::RefusedLast)->Apply(Counts)
 
 TESSALY_GIVE_WAY(SSCC18);
