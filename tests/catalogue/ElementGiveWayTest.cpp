@@ -1,0 +1,169 @@
+// DataBar Expanded and Expanded Stacked lists of many short elements, past
+// the symbol's capacity, generated from a seed over every kind of character
+// the compaction encodes (digits, capitals and their punctuation, small
+// letters and ISO 646 punctuation) and the compressed methods' elements
+// ((01) of indicator 9 or 0, (3103), (17), (11)): the elements that give
+// way with the length refusal are the fewest, and of as few the most
+// characters. The oracle is a brute force over every choice of each count,
+// the kept list judged by the tool's verdict; what is kept is also encoded
+// by libzint.
+#include "catalogue/DocumentVerdict.h"
+#include "engine/BarcodeSettings.h"
+#include "support/Oracles.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Element {
+    QByteArray identifier;
+    QByteArray data;
+};
+using Elements = std::vector<Element>;
+
+std::shared_ptr<BarcodeSettings> Document(const QByteArray& symbology, const Elements& elements)
+{
+    QByteArray text = "% Symbology: " + symbology + "\n";
+    if (symbology.contains("Stacked")) text += "% Segments Per Row: 4\n";
+    for (const Element& element : elements) {
+        text += "% Element Application Identifier: " + element.identifier + "\n% Element Data Field: " + element.data +
+                "\n";
+    }
+    return BarcodeSettings::FromString(text);
+}
+
+std::string Named(const Elements& elements)
+{
+    std::string named;
+    for (const Element& element : elements) named += "(" + element.identifier.toStdString() + ")" + element.data.toStdString() + " ";
+    return named;
+}
+
+bool TooLong(const QByteArray& symbology, const Elements& elements)
+{
+    const auto judged = DocumentVerdict::Judged(Document(symbology, elements));
+    return judged && judged->ofList && judged->message.contains(QLatin1String("too long"));
+}
+
+// Short elements of one kind of character each, the kinds mixed; now and
+// then a (01) first and a weight and dates after it.
+Elements Generated(std::mt19937& random, const QByteArray& symbology)
+{
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    static const char* const kinds[] = {"0123456789", "ABCXYZ019*,-./", "abcxyz!%&()+:;<=>?_", "a1B2!"};
+    static const char* const variable[] = {"91", "92", "93", "94", "95", "96", "97", "98", "99", "10", "21", "240"};
+    Elements elements;
+    if (pick(3) == 0) {
+        elements.push_back({"01", pick(2) ? "99501101530006" : "09501101530003"});
+        if (pick(2)) elements.push_back({"3103", "000123"});
+    }
+    const auto shortElement = [&] {
+        if (pick(8) == 0) return Element{pick(2) ? "17" : "11", "261231"};
+        const char* kind = kinds[pick(4)];
+        QByteArray data;
+        for (int length = 1 + pick(3); length > 0; --length) data += kind[pick(int(qstrlen(kind)))];
+        return Element{variable[pick(12)], data};
+    };
+    while (elements.size() < 14 && !TooLong(symbology, elements)) elements.push_back(shortElement());
+    for (int more = pick(6); more > 0; --more) elements.push_back(shortElement());
+    return elements;
+}
+
+struct Fewest {
+    std::size_t count = 0;
+    qsizetype characters = 0;
+    bool found = false;
+};
+
+qsizetype Characters(const Element& element)
+{
+    return element.identifier.size() + element.data.size();
+}
+
+// Every choice of each count, the most characters first, until one leaves
+// a list the tool draws; never the whole list.
+Fewest BruteForce(const QByteArray& symbology, const Elements& elements)
+{
+    const std::size_t n = elements.size();
+    for (std::size_t count = 1; count < n; ++count) {
+        std::vector<std::pair<qsizetype, std::vector<bool>>> choices;
+        std::vector<bool> gone(n, false);
+        std::fill(gone.end() - std::ptrdiff_t(count), gone.end(), true);
+        do {
+            qsizetype characters = 0;
+            for (std::size_t e = 0; e < n; ++e) characters += gone[e] ? Characters(elements[e]) : 0;
+            choices.emplace_back(characters, gone);
+        } while (std::next_permutation(gone.begin(), gone.end()));
+        std::stable_sort(choices.begin(), choices.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [characters, choice] : choices) {
+            Elements kept;
+            for (std::size_t e = 0; e < n; ++e) {
+                if (!choice[e]) kept.push_back(elements[e]);
+            }
+            if (!DocumentVerdict::Judged(Document(symbology, kept))) return {count, characters, true};
+        }
+    }
+    return {};
+}
+
+TEST(ElementGiveWayTest, DataBarListsOfShortElementsGiveWayAsEveryChoiceJudgedSays)
+{
+    std::mt19937 random(20270103);
+    int cases = 0;
+    for (const auto& [symbology, zint] : {std::pair{QByteArray("DataBar Expanded"), BARCODE_DBAR_EXP},
+                                          std::pair{QByteArray("DataBar Expanded Stacked"), BARCODE_DBAR_EXPSTK}}) {
+        for (int turn = 0; turn < 30; ++turn) {
+            const Elements elements = Generated(random, symbology);
+            // More choices than the brute force judges in time, or refused otherwise.
+            if (elements.size() > 14 || !TooLong(symbology, elements)) continue;
+            SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
+            ++cases;
+            const Fewest fewest = BruteForce(symbology, elements);
+            ASSERT_TRUE(fewest.found);
+            const auto document = Document(symbology, elements);
+            const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(document);
+            ASSERT_EQ(refusals.size(), 1u) << "only the length refused";
+            ASSERT_TRUE(refusals.front().ofList) << refusals.front().message.toStdString();
+            // The entries given way, two to an element after those beside.
+            const std::int64_t beside = document->Count() - 2 * std::int64_t(elements.size());
+            std::vector<bool> gone(elements.size(), false);
+            for (const std::int64_t entry : refusals.front().entries) {
+                ASSERT_GE(entry, beside);
+                gone[std::size_t(entry - beside) / 2] = true;
+            }
+            Elements kept;
+            QByteArray carried;
+            std::size_t count = 0;
+            qsizetype characters = 0;
+            for (std::size_t e = 0; e < elements.size(); ++e) {
+                if (gone[e]) {
+                    ++count;
+                    characters += Characters(elements[e]);
+                    continue;
+                }
+                kept.push_back(elements[e]);
+                carried += "[" + elements[e].identifier + "]" + elements[e].data;
+            }
+            EXPECT_EQ(count, fewest.count) << "the fewest elements: " << Named(kept);
+            EXPECT_EQ(characters, fewest.characters) << "the most characters of as few: " << Named(kept);
+            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+            QString error;
+            EXPECT_TRUE(TestSupport::ZintEncodes(zint, carried, {.option2 = zint == BARCODE_DBAR_EXPSTK ? 2 : -1,
+                                                                 .inputMode = GS1_MODE},
+                                                 &error))
+                << carried.toStdString() << ": " << error.toStdString();
+        }
+    }
+    EXPECT_GE(cases, 40) << "lists the brute force judges";
+}
+
+} // namespace
