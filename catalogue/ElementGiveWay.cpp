@@ -198,8 +198,9 @@ private:
                 }
                 if (search.fits) {
                     ++spent;
+                    const bool fits = search.fits(gone);
                     if (Spent()) return false;
-                    if (!search.fits(gone)) continue;
+                    if (!fits) continue;
                 }
                 if (Judge(gone, node.characters) == Outcome::Ended) {
                     std::vector<std::size_t> places;

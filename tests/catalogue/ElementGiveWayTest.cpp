@@ -8,6 +8,7 @@
 // the kept list judged by the tool's verdict; what is kept is also encoded
 // by libzint.
 #include "catalogue/DocumentVerdict.h"
+#include "catalogue/ElementGiveWay.h"
 #include "engine/BarcodeSettings.h"
 #include "support/Oracles.h"
 
@@ -18,7 +19,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,7 +47,8 @@ std::shared_ptr<BarcodeSettings> Document(const QByteArray& symbology, const Ele
 std::string Named(const Elements& elements)
 {
     std::string named;
-    for (const Element& element : elements) named += "(" + element.identifier.toStdString() + ")" + element.data.toStdString() + " ";
+    for (const Element& element : elements)
+        named += "(" + element.identifier.toStdString() + ")" + element.data.toStdString() + " ";
     return named;
 }
 
@@ -157,13 +162,148 @@ TEST(ElementGiveWayTest, DataBarListsOfShortElementsGiveWayAsEveryChoiceJudgedSa
             EXPECT_EQ(characters, fewest.characters) << "the most characters of as few: " << Named(kept);
             EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
             QString error;
-            EXPECT_TRUE(TestSupport::ZintEncodes(zint, carried, {.option2 = zint == BARCODE_DBAR_EXPSTK ? 2 : -1,
-                                                                 .inputMode = GS1_MODE},
-                                                 &error))
+            EXPECT_TRUE(TestSupport::ZintEncodes(
+                zint, carried, {.option2 = zint == BARCODE_DBAR_EXPSTK ? 2 : -1, .inputMode = GS1_MODE}, &error))
                 << carried.toStdString() << ": " << error.toStdString();
         }
     }
     EXPECT_GE(cases, 40) << "lists the brute force judges";
+}
+
+// The search alone, over generated lists whose judgement is known without
+// the tool: each element's characters, some of the first identifier (some
+// of them valid), some refused alone; a choice is too long where what it
+// keeps has more characters than the capacity, refused where it keeps a
+// refused element or no valid one of the first identifier while the list
+// holds one (an element refused alone is not valid), and refused
+// otherwise for one choice in seven (by a hash of
+// the choice). The oracle tries every choice: the fewest elements, then
+// the fewest of the first identifier, then the most characters.
+struct Judging {
+    std::vector<ElementGiveWay::Element> elements;
+    std::vector<bool> refused;
+    std::int64_t capacity = 0;
+
+    ElementGiveWay::Judged Judge(const std::vector<bool>& gone) const
+    {
+        using ElementGiveWay::Outcome;
+        std::int64_t kept = 0;
+        bool keepsValid = false, holdsValid = false;
+        std::uint64_t hash = 1469598103934665603ull;
+        for (std::size_t o = 0; o < gone.size(); ++o) {
+            holdsValid = holdsValid || (elements[o].validFirst && !refused[o]);
+            hash = (hash ^ (gone[o] ? o + 1 : 0)) * 1099511628211ull;
+            if (gone[o]) continue;
+            if (refused[o]) return {Outcome::ElementRefused, o, 1};
+            kept += elements[o].characters;
+            keepsValid = keepsValid || elements[o].validFirst;
+        }
+        if (kept > capacity) return {Outcome::TooLong, 0, 1};
+        if (holdsValid && !keepsValid) return {Outcome::Refused, 0, 1};
+        return {hash % 7 == 3 ? Outcome::Refused : Outcome::Ended, 0, 1};
+    }
+};
+
+TEST(ElementGiveWayTest, TheSearchTakesTheFewestThenTheFewestFirstThenTheMostCharacters)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    int ended = 0;
+    for (int turn = 0; turn < 400; ++turn) {
+        Judging judging;
+        const std::size_t n = 3 + std::size_t(pick(12));
+        std::int64_t total = 0;
+        // The longest first, as the verdict orders them.
+        std::vector<qsizetype> characters;
+        for (std::size_t o = 0; o < n; ++o) characters.push_back(1 + pick(pick(2) ? 4 : 20));
+        std::sort(characters.begin(), characters.end(), std::greater<>());
+        for (std::size_t o = 0; o < n; ++o) {
+            const bool first = pick(5) == 0;
+            // An element refused alone is not valid.
+            const bool refused = pick(9) == 0;
+            judging.elements.push_back({characters[o], 0, first, first && !refused && pick(2) == 0});
+            judging.refused.push_back(refused);
+            total += characters[o];
+        }
+        judging.capacity = total * (1 + pick(8)) / 10;
+        // Every choice, as the rule ranks them.
+        std::optional<std::tuple<std::size_t, std::size_t, std::int64_t>> best;
+        for (std::uint32_t mask = 1; mask + 1 < (1u << n); ++mask) {
+            std::vector<bool> gone(n);
+            std::size_t count = 0, firsts = 0;
+            std::int64_t characters = 0;
+            for (std::size_t o = 0; o < n; ++o) {
+                gone[o] = (mask >> o) & 1;
+                if (!gone[o]) continue;
+                ++count;
+                firsts += judging.elements[o].ofFirst && !judging.refused[o];
+                characters += judging.elements[o].characters;
+            }
+            if (judging.Judge(gone).outcome != ElementGiveWay::Outcome::Ended) continue;
+            const std::tuple<std::size_t, std::size_t, std::int64_t> rank{count, firsts, -characters};
+            if (!best || rank < *best) best = rank;
+        }
+        for (const bool measured : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "turn " << turn << (measured ? ", measured" : ", by characters"));
+            ElementGiveWay::Search search;
+            search.elements = judging.elements;
+            if (measured) {
+                for (auto& element : search.elements) element.share = element.characters;
+                search.capacity = judging.capacity;
+                search.fits = [&](const std::vector<bool>& gone) {
+                    std::int64_t kept = 0;
+                    for (std::size_t o = 0; o < n; ++o) kept += gone[o] ? 0 : judging.elements[o].characters;
+                    return kept <= judging.capacity;
+                };
+            }
+            search.judge = [&](const std::vector<std::size_t>& places) {
+                std::vector<bool> gone(n, false);
+                for (const std::size_t o : places) gone[o] = true;
+                return judging.Judge(gone);
+            };
+            const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
+            EXPECT_FALSE(found.cut);
+            ASSERT_EQ(found.gone.has_value(), best.has_value());
+            if (!best) continue;
+            ++ended;
+            std::vector<bool> gone(n, false);
+            std::size_t firsts = 0;
+            std::int64_t characters = 0;
+            for (const std::size_t o : *found.gone) {
+                gone[o] = true;
+                firsts += judging.elements[o].ofFirst && !judging.refused[o];
+                characters += judging.elements[o].characters;
+            }
+            EXPECT_EQ(judging.Judge(gone).outcome, ElementGiveWay::Outcome::Ended);
+            EXPECT_EQ(std::make_tuple(found.gone->size(), firsts, -characters), *best);
+        }
+    }
+    EXPECT_GT(ended, 400) << "most lists have a choice that ends the refusal";
+}
+
+// A refusal no choice ends is searched within the guard: every judgement
+// and every measure counted.
+TEST(ElementGiveWayTest, ARefusalNoChoiceEndsIsSearchedWithinTheGuard)
+{
+    for (const bool measured : {false, true}) {
+        SCOPED_TRACE(measured ? "measured" : "by characters");
+        ElementGiveWay::Search search;
+        for (int o = 0; o < 200; ++o) search.elements.push_back({2, 2, false, false});
+        std::size_t asked = 0;
+        if (measured) {
+            search.capacity = 40;
+            search.fits = [&](const std::vector<bool>&) { return ++asked, true; };
+        }
+        search.judge = [&](const std::vector<std::size_t>&) {
+            ++asked;
+            return ElementGiveWay::Judged{ElementGiveWay::Outcome::Refused, 0, 1};
+        };
+        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search, 500);
+        EXPECT_FALSE(found.gone);
+        EXPECT_TRUE(found.cut);
+        EXPECT_EQ(found.spent, asked);
+        EXPECT_LE(asked, 502u);
+    }
 }
 
 } // namespace
