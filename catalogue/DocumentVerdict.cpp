@@ -967,9 +967,22 @@ public:
         ElementGiveWay::Search search;
         for (const std::size_t e : order) {
             search.elements.push_back(
-                {Characters(elements[e]), 0, OfFirst(elements[e]), OfFirst(elements[e]) && Valid(elements[e])});
+                {Characters(elements[e]), 0, 0, OfFirst(elements[e]), OfFirst(elements[e]) && Valid(elements[e])});
         }
         MeasureDataBar(search);
+        // Kinds by what the tool and the measure see of an element.
+        QHash<QString, std::size_t> kinds;
+        for (std::size_t o = 0; o < order.size(); ++o) {
+            const ElementGiveWay::Element& element = search.elements[o];
+            const QString kind = QStringLiteral("%1 %2 %3 %4 %5")
+                                     .arg(KindOf(elements[order[o]]))
+                                     .arg(element.share)
+                                     .arg(element.shareAmongMany)
+                                     .arg(int(element.ofFirst))
+                                     .arg(int(element.validFirst));
+            if (!kinds.contains(kind)) kinds.insert(kind, std::size_t(kinds.size()) + 1);
+            search.elements[o].kind = kinds.value(kind);
+        }
         search.judge = [this](const std::vector<std::size_t>& gone) { return Trial(gone); };
         const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
         if (!found.gone) return std::nullopt;
@@ -1008,6 +1021,27 @@ private:
                 characters += made->Value(e).size();
         }
         return characters;
+    }
+    // What the tool sees of an element but for its place: its identifier,
+    // but one of the company's own (91-99), which no rule pairs with
+    // another, and of its data the set of each character.
+    QString KindOf(const std::vector<std::int64_t>& element) const
+    {
+        const QString identifier = IdentifierOf(element);
+        QString kind = identifier.size() == 2 && identifier.startsWith(u'9') && identifier != QLatin1String("90")
+                           ? QStringLiteral("9x")
+                           : identifier;
+        kind += u':';
+        for (const QChar c : ValueOf(element, "Element Data Field")) {
+            const char16_t u = c.unicode();
+            kind += u >= '0' && u <= '9'                            ? u'0'
+                    : u >= 'A' && u <= 'Z'                          ? u'A'
+                    : u >= 'a' && u <= 'z'                          ? u'a'
+                    : QStringView(u"*,-./").contains(c)             ? u'.'
+                    : QStringView(u"!\"%&'()+:;<=>?_ ").contains(c) ? u'!'
+                                                                    : c;
+        }
+        return kind;
     }
     bool OfFirst(const std::vector<std::int64_t>& element) const
     {
@@ -1153,12 +1187,16 @@ private:
                                                                  ValueOf(elements[e], "Element Data Field")));
         // The measure holds where the whole list is too long by it.
         if (Fits(std::vector<bool>(order.size(), false))) return;
-        const std::vector<std::int64_t> shares = HalfBits();
+        const std::vector<std::int64_t> shares = HalfBits(false), amongMany = HalfBits(true);
         std::int64_t lastFnc1 = 0;
         for (std::size_t o = 0; o < order.size(); ++o) {
             search.elements[o].share = shares[o];
+            search.elements[o].shareAmongMany = amongMany[o];
             lastFnc1 = std::max(lastFnc1, lastFnc1Saved[o]);
         }
+        // The compressed methods of a weight, with a date or not, hold two
+        // or three elements.
+        search.many = 4;
         // The linkage bit and the shortest method and length field; the
         // last element's FNC1 is not written.
         search.beside = 2 * 4 - lastFnc1;
@@ -1189,8 +1227,10 @@ private:
     // (01) of a GTIN takes 44 bits, 41 where a (01) of indicator 9 allows
     // the compressed methods; then its weight (3100-3109, 3200-3209) takes
     // 15, a date (11, 13, 15, 17) 24, a (392x) or (393x) the data that
-    // follows its fields.
-    std::vector<std::int64_t> HalfBits()
+    // follows its fields. Among four elements or more kept, only the
+    // methods of a (392x) or (393x) are left: a (01) takes 44 bits, a
+    // weight and a date what they take in the general-purpose field.
+    std::vector<std::int64_t> HalfBits(bool amongMany)
     {
         using Metadata = Zephral::ApplicationIdentifierMetadata;
         const std::size_t count = elements.size();
@@ -1231,12 +1271,14 @@ private:
             const bool digits = std::all_of(data.begin(), data.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
             const bool weight = identifier.size() == 4 && (identifier.startsWith(QLatin1String("310")) ||
                                                            identifier.startsWith(QLatin1String("320")));
+            const bool date = identifier == QLatin1String("11") || identifier == QLatin1String("13") ||
+                              identifier == QLatin1String("15") || identifier == QLatin1String("17");
+            const bool compressed = nine && !amongMany;
             if (identifier == QLatin1String("01") && (data.size() == 13 || data.size() == 14) && digits) {
-                share = std::min<std::int64_t>(share, nine ? 82 : 88);
-            } else if (nine && weight) {
+                share = std::min<std::int64_t>(share, compressed ? 82 : 88);
+            } else if (compressed && weight) {
                 share = std::min<std::int64_t>(share, 30);
-            } else if (nine && (identifier == QLatin1String("11") || identifier == QLatin1String("13") ||
-                                identifier == QLatin1String("15") || identifier == QLatin1String("17"))) {
+            } else if (compressed && date) {
                 share = std::min<std::int64_t>(share, 48);
             } else if (nine && identifier.size() == 4 && identifier.startsWith(QLatin1String("392"))) {
                 share = std::min(share, least(data));

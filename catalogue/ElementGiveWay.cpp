@@ -4,6 +4,8 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <random>
+#include <unordered_set>
 
 namespace ElementGiveWay {
 
@@ -43,9 +45,20 @@ public:
     Searcher(const Search& search, std::size_t guard)
         : search(search), guard(guard), count(search.elements.size()), must(count, false)
     {
+        const bool kinds = std::any_of(search.elements.begin(), search.elements.end(),
+                                       [](const Element& element) { return element.kind != 0; });
+        std::mt19937_64 random(count);
+        std::map<std::size_t, std::uint64_t> kindHashes;
+        for (std::size_t o = 0; o < count; ++o) {
+            const std::size_t kind = kinds ? search.elements[o].kind : o;
+            auto known = kindHashes.find(kind);
+            if (known == kindHashes.end()) known = kindHashes.emplace(kind, random()).first;
+            kindHash.push_back(known->second);
+        }
         for (const Element& element : search.elements) {
             characters.push_back(element.characters);
             shares.push_back(element.share);
+            sharesAmongMany.push_back(search.many > 0 ? element.shareAmongMany : element.share);
         }
     }
 
@@ -75,6 +88,7 @@ private:
         bool holdsValid = false;
         std::int64_t parent = -1;
         std::int64_t keptPlace = -1; // the place this node kept, -1 where it left one out
+        std::uint64_t kept = 0;      // the kinds kept, as a sum of their hashes
     };
 
     void Free()
@@ -96,18 +110,24 @@ private:
     bool Spent() const { return spent > guard; }
     Found Cut() const { return Found{std::nullopt, spent, true}; }
 
-    // The most elements a choice keeps by the shares' bound: the least shares of as many.
+    // The most elements a choice keeps by the shares' bound: the least
+    // shares of as many, among many by their own bound.
     std::size_t MostByShares(std::size_t most) const
     {
-        std::vector<std::int64_t> free;
-        for (std::size_t o = 0; o < count; ++o) {
-            if (!must[o]) free.push_back(shares[o]);
-        }
-        std::sort(free.begin(), free.end());
-        std::int64_t taken = search.beside;
-        std::size_t kept = 0;
-        while (kept < std::min(most, free.size()) && taken + free[kept] <= *search.capacity) taken += free[kept++];
-        return kept;
+        const auto within = [&](const std::vector<std::int64_t>& bound, std::size_t from, std::size_t upTo) {
+            std::vector<std::int64_t> free;
+            for (std::size_t o = 0; o < count; ++o) {
+                if (!must[o]) free.push_back(bound[o]);
+            }
+            std::sort(free.begin(), free.end());
+            std::int64_t taken = search.beside;
+            std::size_t kept = 0;
+            while (kept < std::min(upTo, free.size()) && taken + free[kept] <= *search.capacity) taken += free[kept++];
+            return kept >= from ? kept : 0;
+        };
+        const std::size_t many = search.many > 0 ? search.many : count + 1;
+        const std::size_t amongMany = within(sharesAmongMany, many, most);
+        return amongMany > 0 ? amongMany : within(shares, 0, std::min(most, many - 1));
     }
 
     // The most elements a choice keeps by their characters, found by
@@ -159,10 +179,13 @@ private:
     {
         const std::size_t most = std::max(keepFirsts, keepOthers);
         const LeastSums firstCharacters(characters, firsts, most), otherCharacters(characters, others, most);
-        const LeastSums firstShares(shares, firsts, most), otherShares(shares, others, most);
+        const std::vector<std::int64_t>& bound =
+            search.many > 0 && keepFirsts + keepOthers >= search.many ? sharesAmongMany : shares;
+        const LeastSums firstShares(bound, firsts, most), otherShares(bound, others, most);
         std::vector<std::size_t> validBefore(count + 1, 0);
         for (std::size_t o = 0; o < count; ++o) validBefore[o + 1] = validBefore[o] + valid[o];
         std::vector<Node> nodes;
+        std::unordered_set<std::uint64_t> seen;
         // By the least characters kept, then the latest node.
         using Entry = std::pair<std::int64_t, std::int64_t>;
         const auto later = [](const Entry& a, const Entry& b) {
@@ -180,6 +203,9 @@ private:
                     *search.capacity)
                 return;
             if (validFirsts > 0 && !node.holdsValid && (firstsLeft == 0 || validBefore[q] == 0)) return;
+            // A node keeping the kinds one before it kept at its place leads
+            // to choices alike to that one's.
+            if (!seen.insert(node.kept * 1000003u + q).second) return;
             nodes.push_back(node);
             open.emplace(fewest, std::int64_t(nodes.size()) - 1);
         };
@@ -221,8 +247,9 @@ private:
                 kept.keptPlace = std::int64_t(place);
                 (firsts[place] ? kept.keptFirsts : kept.keptOthers) += 1;
                 kept.characters += characters[place];
-                kept.shares += shares[place];
+                kept.shares += bound[place];
                 kept.holdsValid = kept.holdsValid || valid[place];
+                kept.kept += kindHash[place];
                 if (kept.keptFirsts <= keepFirsts && kept.keptOthers <= keepOthers) push(kept);
             }
             push(left);
@@ -267,7 +294,8 @@ private:
     const Search& search;
     const std::size_t guard;
     const std::size_t count;
-    std::vector<std::int64_t> characters, shares;
+    std::vector<std::int64_t> characters, shares, sharesAmongMany;
+    std::vector<std::uint64_t> kindHash; // each place's kind, as a hash
     std::vector<bool> must, firsts, others, valid;
     std::size_t freeFirsts = 0, freeOthers = 0, validFirsts = 0;
     // The fewest characters a choice judged too long kept: a choice keeping

@@ -21,10 +21,17 @@ namespace ElementGiveWay {
 // An element, at its place in the order of preference: of two choices as
 // good the one going by earlier places is taken.
 struct Element {
-    qsizetype characters = 0; // its identifier's and data field's
-    std::int64_t share = 0;   // a lower bound on what it takes of the capacity, where the capacity is known
-    bool ofFirst = false;     // of the identifier the symbol takes first
-    bool validFirst = false;  // of it and valid
+    qsizetype characters = 0;        // its identifier's and data field's
+    std::int64_t share = 0;          // a lower bound on what it takes of the capacity, where the capacity is known
+    std::int64_t shareAmongMany = 0; // the same where a choice keeps Search::many elements or more
+    bool ofFirst = false;            // of the identifier the symbol takes first
+    bool validFirst = false;         // of it and valid
+    // Elements of one kind are alike to the tool but for their places (an
+    // identifier of no rule of its own, data of the same sets of
+    // characters one after another): a choice of a count of them is tried
+    // once, keeping the latest places. Where no kind is given (every kind
+    // 0) each element is a kind of its own.
+    std::size_t kind = 0;
 };
 
 enum class Outcome {
@@ -48,6 +55,9 @@ struct Search {
     // most a list keeps is learned from the choices judged too long.
     std::optional<std::int64_t> capacity;
     std::int64_t beside = 0;
+    // From how many elements kept shareAmongMany bounds them (a symbol's
+    // compact forms of a few elements no longer apply); 0 for never.
+    std::size_t many = 0;
     // Whether what leaving out the elements (gone, by place) leaves fits the
     // symbol, measured without drawing; none where there is no such measure.
     std::function<bool(const std::vector<bool>& gone)> fits;

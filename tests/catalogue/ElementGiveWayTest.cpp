@@ -306,4 +306,49 @@ TEST(ElementGiveWayTest, ARefusalNoChoiceEndsIsSearchedWithinTheGuard)
     }
 }
 
+// Long DataBar lists of alike short elements after a (01) of indicator 9,
+// its weight and a date, whose compressed methods hold two or three
+// elements only: what is kept draws (libzint encodes it too), and any one
+// element given way kept besides is too long.
+TEST(ElementGiveWayTest, AlikeElementsAfterACompressedBeginningKeepAsManyAsFit)
+{
+    for (const auto& [symbology, zint] : {std::pair{QByteArray("DataBar Expanded"), BARCODE_DBAR_EXP},
+                                          std::pair{QByteArray("DataBar Expanded Stacked"), BARCODE_DBAR_EXPSTK}}) {
+        for (const QByteArray& data : {QByteArray("a1"), QByteArray("a1!a1"), QByteArray("A1"), QByteArray("12")}) {
+            for (const bool date : {false, true}) {
+                Elements elements{{"01", "99501101530006"}, {"3103", "000123"}};
+                if (date) elements.push_back({"15", "261231"});
+                for (int i = 0; i < 60; ++i) elements.push_back({QByteArray::number(91 + i % 9), data});
+                SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
+                const auto document = Document(symbology, elements);
+                const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(document);
+                ASSERT_EQ(refusals.size(), 1u);
+                ASSERT_TRUE(refusals.front().ofList);
+                const std::int64_t beside = document->Count() - 2 * std::int64_t(elements.size());
+                std::vector<bool> gone(elements.size(), false);
+                for (const std::int64_t entry : refusals.front().entries) gone[std::size_t(entry - beside) / 2] = true;
+                const auto kept = [&](std::size_t besides) {
+                    Elements list;
+                    for (std::size_t e = 0; e < elements.size(); ++e) {
+                        if (!gone[e] || e == besides) list.push_back(elements[e]);
+                    }
+                    return list;
+                };
+                EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept(elements.size()))));
+                QByteArray carried;
+                for (const Element& element : kept(elements.size()))
+                    carried += "[" + element.identifier + "]" + element.data;
+                QString error;
+                EXPECT_TRUE(TestSupport::ZintEncodes(
+                    zint, carried, {.option2 = zint == BARCODE_DBAR_EXPSTK ? 2 : -1, .inputMode = GS1_MODE}, &error))
+                    << error.toStdString();
+                for (std::size_t e = 0; e < elements.size(); ++e) {
+                    if (!gone[e]) continue;
+                    EXPECT_TRUE(TooLong(symbology, kept(e))) << "one more: " << Named(kept(e));
+                }
+            }
+        }
+    }
+}
+
 } // namespace
