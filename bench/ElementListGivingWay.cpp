@@ -5,7 +5,8 @@
 // the symbol's own first one, (91) to (99) in turn (the coupon's (21)), of each kind of
 // character: digits, capitals and digits, ISO 646 punctuation among small
 // letters, short alike elements, and short alike ones with a refused
-// element first, in the middle or last. Two documents whose identifiers
+// element first, in the middle or last; in DataBar, short alike ones after
+// a weight and a date that its (01) compresses. Two documents whose identifiers
 // begin one apart (the coupons' values differ) take turns, so that each is
 // judged anew.
 #include "bench/BenchmarkMain.h"
@@ -22,7 +23,7 @@
 namespace {
 
 enum class Symbol { SSCC18, GS1128, Coupon, DataBarExpanded, DataBarExpandedStacked };
-enum class Shape { Digits, Alphanumerics, Iso646, Alike, RefusedFirst, RefusedMiddle, RefusedLast };
+enum class Shape { Digits, Alphanumerics, Iso646, Alike, RefusedFirst, RefusedMiddle, RefusedLast, Compressed };
 
 QByteArray Data(Shape shape, int i)
 {
@@ -60,6 +61,13 @@ std::shared_ptr<BarcodeSettings> ElementList(Symbol symbol, Shape shape, int cou
                                                  : "% Symbology: DataBar Expanded Stacked\n% Segments Per Row: 4\n";
         element("01", "99501101530003");
         break;
+    }
+    if (shape == Shape::Compressed) {
+        // A weight and a date, which a (01) of indicator 9 compresses with
+        // it where they are its only elements.
+        element("3103", "000123");
+        element("15", turn == 0 ? "261231" : "261230");
+        count -= 2;
     }
     const int refused = shape == Shape::RefusedFirst    ? 1
                         : shape == Shape::RefusedMiddle ? count / 2
@@ -120,6 +128,11 @@ TESSALY_GIVE_WAY(GS1128);
 TESSALY_GIVE_WAY(Coupon);
 TESSALY_GIVE_WAY(DataBarExpanded);
 TESSALY_GIVE_WAY(DataBarExpandedStacked);
+BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpanded_Compressed, Symbol::DataBarExpanded, Shape::Compressed)
+    ->Apply(Counts);
+BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpandedStacked_Compressed, Symbol::DataBarExpandedStacked,
+                  Shape::Compressed)
+    ->Apply(Counts);
 
 } // namespace
 
