@@ -239,11 +239,16 @@ private:
                 if (Spent()) return false;
                 continue;
             }
+            // The place left out, and kept: of two choices as good the one
+            // keeping the later place is opened first, so that the earlier
+            // places go.
             const std::size_t place = node.undecided - 1;
-            Node kept = node, left = node;
-            kept.undecided = left.undecided = place;
-            kept.parent = left.parent = std::int64_t(at);
+            Node left = node;
+            left.undecided = place;
+            left.parent = std::int64_t(at);
+            push(left);
             if (firsts[place] || others[place]) {
+                Node kept = left;
                 kept.keptPlace = std::int64_t(place);
                 (firsts[place] ? kept.keptFirsts : kept.keptOthers) += 1;
                 kept.characters += characters[place];
@@ -252,7 +257,6 @@ private:
                 kept.kept += kindHash[place];
                 if (kept.keptFirsts <= keepFirsts && kept.keptOthers <= keepOthers) push(kept);
             }
-            push(left);
         }
         return true;
     }
