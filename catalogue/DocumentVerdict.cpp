@@ -1,5 +1,6 @@
 #include "catalogue/DocumentVerdict.h"
 
+#include "catalogue/ElementGiveWay.h"
 #include "catalogue/Generators.h"
 #include "catalogue/RenderChecks.h"
 #include "catalogue/Symbology.h"
@@ -948,6 +949,382 @@ QStringList SampleValues(const BarcodeSettings& settings)
     return samples;
 }
 
+// The elements that give way where the element strings as a whole are
+// refused (their length): the choice is ElementGiveWay's, the trials the
+// tool's verdict of the entries without the elements chosen. A list whose
+// first element the symbol takes elsewhere is judged with the document's
+// own first valid element of that identifier put first (the order step
+// follows), a new encoder's only where it holds none; an entry beside the
+// list refused in a trial (a font) is left out of every trial after, so
+// that what it is refused for does not change which elements go. The
+// elements are ordered the first identifier's last, then the longest
+// first, of two alike the later.
+class ListGivingWay {
+public:
+    using Entries = std::vector<std::pair<QString, QString>>;
+
+    ListGivingWay(const Entries& entries, const BarcodeSettings* standIn, const BarcodeSettings* fresh)
+        : entries(entries), standIn(standIn), fresh(fresh), made(SettingsOf(entries))
+    {
+        elements = SettingsText::ElementEntries(*made);
+        std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
+            return SettingsText::IdentifierEntry(*made, element) < 0;
+        });
+        first = FirstIdentifier();
+        order.resize(elements.size());
+        for (std::size_t e = 0; e < order.size(); ++e) order[e] = e;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const bool fa = OfFirst(elements[a]), fb = OfFirst(elements[b]);
+            if (fa != fb) return fb;
+            const qsizetype sa = Characters(elements[a]), sb = Characters(elements[b]);
+            return sa != sb ? sa > sb : a > b;
+        });
+    }
+
+    // The entries (places in the entries given) that go, none where no
+    // choice ends the refusal.
+    std::optional<std::set<std::size_t>> Gone()
+    {
+        ElementGiveWay::Search search;
+        for (const std::size_t e : order) {
+            search.elements.push_back(
+                {Characters(elements[e]), 0, 0, OfFirst(elements[e]), OfFirst(elements[e]) && Valid(elements[e])});
+        }
+        MeasureDataBar(search);
+        // Kinds by what the tool and the measure see of an element.
+        QHash<QString, std::size_t> kinds;
+        for (std::size_t o = 0; o < order.size(); ++o) {
+            const ElementGiveWay::Element& element = search.elements[o];
+            const QString kind = QStringLiteral("%1 %2 %3 %4 %5")
+                                     .arg(KindOf(elements[order[o]]))
+                                     .arg(element.share)
+                                     .arg(element.shareAmongMany)
+                                     .arg(int(element.ofFirst))
+                                     .arg(int(element.validFirst));
+            if (!kinds.contains(kind)) kinds.insert(kind, std::size_t(kinds.size()) + 1);
+            search.elements[o].kind = kinds.value(kind);
+        }
+        search.judge = [this](const std::vector<std::size_t>& gone) { return Trial(gone); };
+        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
+        if (!found.gone) return std::nullopt;
+        std::set<std::size_t> gone;
+        for (const std::size_t o : *found.gone) {
+            for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
+        }
+        return gone;
+    }
+
+private:
+    static std::shared_ptr<BarcodeSettings> SettingsOf(const Entries& list)
+    {
+        auto settings = std::make_shared<BarcodeSettings>();
+        for (const auto& [key, value] : list) settings->Add(key, value);
+        return settings;
+    }
+
+    QString ValueOf(const std::vector<std::int64_t>& element, const char* key) const
+    {
+        QString value;
+        for (const std::int64_t e : element) {
+            if (SettingsText::SameKey(made->Key(e), QLatin1String(key))) value = made->Value(e);
+        }
+        return value;
+    }
+    QString IdentifierOf(const std::vector<std::int64_t>& element) const
+    {
+        return made->Value(SettingsText::IdentifierEntry(*made, element));
+    }
+    qsizetype Characters(const std::vector<std::int64_t>& element) const
+    {
+        qsizetype characters = 0;
+        for (const std::int64_t e : element) {
+            if (!SettingsText::SameKey(made->Key(e), QStringLiteral("Element Display Text")))
+                characters += made->Value(e).size();
+        }
+        return characters;
+    }
+    // What the tool sees of an element but for its place: its identifier,
+    // but one of the company's own (91-99), which no rule pairs with
+    // another, and of its data the set of each character.
+    QString KindOf(const std::vector<std::int64_t>& element) const
+    {
+        const QString identifier = IdentifierOf(element);
+        QString kind = identifier.size() == 2 && identifier.startsWith(u'9') && identifier != QLatin1String("90")
+                           ? QStringLiteral("9x")
+                           : identifier;
+        kind += u':';
+        for (const QChar c : ValueOf(element, "Element Data Field")) {
+            const char16_t u = c.unicode();
+            kind += u >= '0' && u <= '9'                            ? u'0'
+                    : u >= 'A' && u <= 'Z'                          ? u'A'
+                    : u >= 'a' && u <= 'z'                          ? u'a'
+                    : QStringView(u"*,-./").contains(c)             ? u'.'
+                    : QStringView(u"!\"%&'()+:;<=>?_ ").contains(c) ? u'!'
+                                                                    : c;
+        }
+        return kind;
+    }
+    bool OfFirst(const std::vector<std::int64_t>& element) const
+    {
+        return !first.isEmpty() && IdentifierOf(element) == first;
+    }
+    bool Valid(const std::vector<std::int64_t>& element) const
+    {
+        return !GS1ElementStringMessages::ElementStringFault(IdentifierOf(element),
+                                                             ValueOf(element, "Element Data Field"));
+    }
+    bool HoldsValid(const QString& identifier) const
+    {
+        return std::any_of(elements.begin(), elements.end(), [&](const std::vector<std::int64_t>& element) {
+            return IdentifierOf(element) == identifier && Valid(element);
+        });
+    }
+
+    // Whether a trial's refusal names an entry beside the list not yet left out.
+    bool IsBeside(const Judgement& judged) const
+    {
+        return !judged.key.isEmpty() && !ElementKeyName(judged.key) &&
+               judged.key.compare(QStringLiteral("Value"), Qt::CaseInsensitive) != 0 &&
+               !beside.contains(judged.key.toLower());
+    }
+
+    // The entries less those gone and those beside the list left out, each
+    // kept one's place in the entries in from.
+    std::shared_ptr<BarcodeSettings> Without(const std::vector<bool>& gone, std::vector<std::int64_t>& from) const
+    {
+        from.clear();
+        Entries kept;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (gone[e] || beside.contains(entries[e].first.toLower())) continue;
+            kept.push_back(entries[e]);
+            from.push_back(std::int64_t(e));
+        }
+        return SettingsOf(kept);
+    }
+
+    // The identifier the symbol takes first, as the tool says of a document
+    // of one element: of the first, or of the first of another.
+    QString FirstIdentifier()
+    {
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (e > 0 && IdentifierOf(elements[e]) == IdentifierOf(elements.front())) continue;
+            std::vector<bool> others(entries.size(), false);
+            for (std::size_t o = 0; o < elements.size(); ++o) {
+                if (o == e) continue;
+                for (const std::int64_t entry : elements[o]) others[std::size_t(entry)] = true;
+            }
+            std::vector<std::int64_t> from;
+            std::optional<Judgement> alone = Judged(Without(others, from));
+            while (alone && IsBeside(*alone)) {
+                beside.insert(alone->key.toLower());
+                alone = Judged(Without(others, from));
+            }
+            if (alone && !alone->ofList && !alone->firstIdentifier.isEmpty()) return alone->firstIdentifier;
+            if (e > 0) break;
+        }
+        return {};
+    }
+
+    // The tool's verdict of the entries without the elements at the places
+    // (in the order): where an element left is refused for standing first,
+    // the document's own first valid element of the identifier is put
+    // before it (a stand-in's only where it holds none), and judged again.
+    ElementGiveWay::Judged Trial(const std::vector<std::size_t>& places)
+    {
+        using ElementGiveWay::Outcome;
+        std::vector<bool> gone(entries.size(), false);
+        for (const std::size_t o : places) {
+            for (const std::int64_t e : elements[order[o]]) gone[std::size_t(e)] = true;
+        }
+        std::vector<std::int64_t> from;
+        std::shared_ptr<BarcodeSettings> trial = Without(gone, from);
+        ElementGiveWay::Judged answer{Outcome::Refused, 0, 0};
+        const BarcodeSettings none;
+        for (std::size_t turn = 0; turn <= elements.size() + entries.size(); ++turn) {
+            ++answer.judgements;
+            const std::optional<Judgement> again = Judged(trial);
+            if (!again) {
+                answer.outcome = Outcome::Ended;
+                return answer;
+            }
+            if (IsBeside(*again)) {
+                beside.insert(again->key.toLower());
+                trial = Without(gone, from);
+                continue;
+            }
+            if (again->ofList) {
+                answer.outcome = Outcome::TooLong;
+                return answer;
+            }
+            if (!ElementKeyName(again->key) || again->index < 0 || again->index >= trial->Count()) return answer;
+            const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*trial, again->index);
+            if (!again->firstIdentifier.isEmpty()) {
+                SettingsText::PlacedEntries placed =
+                    SettingsText::ElementPutBefore(*trial, element, again->firstIdentifier, none);
+                for (const BarcodeSettings* source : {standIn, fresh}) {
+                    if (placed.entries.empty() && source && !HoldsValid(again->firstIdentifier))
+                        placed = SettingsText::ElementPutBefore(*trial, element, again->firstIdentifier, *source);
+                }
+                if (placed.entries.empty()) return answer;
+                std::vector<std::int64_t> moved;
+                for (const std::int64_t p : placed.places) moved.push_back(from[std::size_t(p)]);
+                from = std::move(moved);
+                trial = SettingsOf(placed.entries);
+                continue;
+            }
+            const std::int64_t at = from[std::size_t(again->index)];
+            for (std::size_t o = 0; o < order.size(); ++o) {
+                const auto& entriesOf = elements[order[o]];
+                if (std::find(entriesOf.begin(), entriesOf.end(), at) == entriesOf.end()) continue;
+                answer.outcome = Outcome::ElementRefused;
+                answer.element = o;
+                return answer;
+            }
+            return answer;
+        }
+        return answer;
+    }
+
+    // DataBar's measure: the encoder's own widths of the elements a choice
+    // leaves, and each element's share a lower bound on the half bits it
+    // takes (LeastHalfBits), so that a choice is judged only where it fits.
+    void MeasureDataBar(ElementGiveWay::Search& search)
+    {
+        if (SymbologyName(*made).contains(QLatin1String("GS1-128"), Qt::CaseInsensitive)) return;
+        Entries rest;
+        for (const auto& entry : entries) {
+            if (!ElementKeyName(entry.first)) rest.push_back(entry);
+        }
+        try {
+            const auto layer = LayerFor(SettingsOf(rest));
+            measuring = layer->Barcode();
+            encoder = dynamic_cast<DataBar::ExpandedEncoder*>(measuring.get());
+        } catch (const Platform::RuntimeException&) {
+            encoder = nullptr;
+        }
+        if (!encoder) return;
+        for (const std::size_t e : order)
+            strings.push_back(std::make_shared<GS1ElementString>(IdentifierOf(elements[e]),
+                                                                 ValueOf(elements[e], "Element Data Field")));
+        // The measure holds where the whole list is too long by it.
+        if (Fits(std::vector<bool>(order.size(), false))) return;
+        const std::vector<std::int64_t> shares = HalfBits(false), amongMany = HalfBits(true);
+        std::int64_t lastFnc1 = 0;
+        for (std::size_t o = 0; o < order.size(); ++o) {
+            search.elements[o].share = shares[o];
+            search.elements[o].shareAmongMany = amongMany[o];
+            lastFnc1 = std::max(lastFnc1, lastFnc1Saved[o]);
+        }
+        // The compressed methods of a weight, with a date or not, hold two
+        // or three elements.
+        search.many = 4;
+        // The linkage bit and the shortest method and length field; the
+        // last element's FNC1 is not written.
+        search.beside = 2 * 4 - lastFnc1;
+        search.capacity = 2 * DataBar::kMaxSymbolBits;
+        search.fits = [this](const std::vector<bool>& gone) { return Fits(gone); };
+    }
+
+    bool Fits(const std::vector<bool>& gone) const
+    {
+        std::vector<std::size_t> left;
+        for (std::size_t o = 0; o < order.size(); ++o) {
+            if (!gone[o]) left.push_back(o);
+        }
+        std::sort(left.begin(), left.end(), [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+        DataBar::ExpandedEncoding::Elements kept;
+        for (const std::size_t o : left) kept.push_back(strings[o]);
+        encoder->ElementStrings = std::move(kept);
+        return encoder->InputTooShort() || encoder->ElementWidths().has_value();
+    }
+
+    // Each element's least half bits (by its place in the order): its
+    // identifier and data in the general-purpose field, with the FNC1 that
+    // ends an element of no predefined length. An element begins in the
+    // numeric mode (an FNC1 ends the others), where no element of predefined
+    // length before it could end in another: one after such an element
+    // not first, or not of an even count of digits, may begin in the
+    // alphanumeric mode (in ISO 646 too where it holds other characters). A
+    // (01) of a GTIN takes 44 bits, 41 where a (01) of indicator 9 allows
+    // the compressed methods; then its weight (3100-3109, 3200-3209) takes
+    // 15, a date (11, 13, 15, 17) 24, a (392x) or (393x) the data that
+    // follows its fields. Among four elements or more kept, only the
+    // methods of a (392x) or (393x) are left: a (01) takes 44 bits, a
+    // weight and a date what they take in the general-purpose field.
+    std::vector<std::int64_t> HalfBits(bool amongMany)
+    {
+        using Metadata = Zephral::ApplicationIdentifierMetadata;
+        const std::size_t count = elements.size();
+        bool nine = false;
+        for (const auto& element : elements) {
+            const QString data = ValueOf(element, "Element Data Field");
+            if (IdentifierOf(element) == QLatin1String("01") && (data.size() == 13 || data.size() == 14) &&
+                data.startsWith(u'9'))
+                nine = true;
+        }
+        // The modes each element may begin in, in the document's order.
+        std::vector<int> modes(count, DataBar::kStartsNumeric);
+        int after = DataBar::kStartsNumeric;
+        for (std::size_t e = 0; e < count; ++e) {
+            modes[e] = after;
+            const QString identifier = IdentifierOf(elements[e]);
+            if (Metadata::DataRequiresFNC1Delimiter(identifier)) continue;
+            const QString text = identifier + ValueOf(elements[e], "Element Data Field");
+            const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            if (!digits) after |= DataBar::kStartsAlphanumeric | DataBar::kStartsIso646;
+            if (e > 0 || text.size() % 2 != 0) after |= DataBar::kStartsAlphanumeric;
+        }
+        std::vector<std::int64_t> shares(count, 0);
+        lastFnc1Saved.assign(count, 0);
+        for (std::size_t o = 0; o < count; ++o) {
+            const std::size_t e = order[o];
+            const QString identifier = IdentifierOf(elements[e]);
+            const QString data = ValueOf(elements[e], "Element Data Field");
+            const bool variable = Metadata::DataRequiresFNC1Delimiter(identifier);
+            const QString fnc1 = variable ? QString(QChar(0)) : QString();
+            const auto least = [&](const QString& text) {
+                const std::int64_t with = DataBar::LeastHalfBits(text + fnc1, modes[e]);
+                if (variable)
+                    lastFnc1Saved[o] = std::max(lastFnc1Saved[o], with - DataBar::LeastHalfBits(text, modes[e]));
+                return with;
+            };
+            std::int64_t share = least(identifier + data);
+            const bool digits = std::all_of(data.begin(), data.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            const bool weight = identifier.size() == 4 && (identifier.startsWith(QLatin1String("310")) ||
+                                                           identifier.startsWith(QLatin1String("320")));
+            const bool date = identifier == QLatin1String("11") || identifier == QLatin1String("13") ||
+                              identifier == QLatin1String("15") || identifier == QLatin1String("17");
+            const bool compressed = nine && !amongMany;
+            if (identifier == QLatin1String("01") && (data.size() == 13 || data.size() == 14) && digits) {
+                share = std::min<std::int64_t>(share, compressed ? 82 : 88);
+            } else if (compressed && weight) {
+                share = std::min<std::int64_t>(share, 30);
+            } else if (compressed && date) {
+                share = std::min<std::int64_t>(share, 48);
+            } else if (nine && identifier.size() == 4 && identifier.startsWith(QLatin1String("392"))) {
+                share = std::min(share, least(data));
+            } else if (nine && identifier.size() == 4 && identifier.startsWith(QLatin1String("393"))) {
+                share = std::min(share, least(data.mid(3)));
+            }
+            shares[o] = share;
+        }
+        return shares;
+    }
+
+    const Entries& entries;
+    const BarcodeSettings* standIn;
+    const BarcodeSettings* fresh;
+    std::shared_ptr<BarcodeSettings> made;
+    std::vector<std::vector<std::int64_t>> elements;
+    std::vector<std::size_t> order;
+    QString first;
+    QSet<QString> beside; // keys of the entries beside the list left out of the trials
+    std::shared_ptr<ZephralBarcodeGenerator> measuring;
+    DataBar::ExpandedEncoder* encoder = nullptr;
+    DataBar::ExpandedEncoding::Elements strings;
+    std::vector<std::int64_t> lastFnc1Saved;
+};
+
 std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& settings, const BarcodeSettings* standIn)
 {
     std::vector<Judgement> refusals;
@@ -1092,430 +1469,10 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
         }
         if (judged->ofList) {
             // The element strings as a whole are refused (their length): the
-            // fewest elements whose setting aside leaves a list the tool
-            // draws give way with it, listed as its entries, never all of
-            // them; a list whose first element the symbol takes elsewhere is
-            // judged with the document's own first valid element of that
-            // identifier put first (the order step follows), a new encoder's
-            // only where it holds none. An element a trial finds refused
-            // alone goes in every choice after; an entry beside the list
-            // refused in a trial (a font) is left out of the trials. Of as
-            // many, the elements of the identifier the symbol takes first
-            // stay where others do, then the longest go first (of two alike
-            // the later). Exact at every count.
-            const auto made = settingsOf(entries);
-            std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*made);
-            std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
-                return SettingsText::IdentifierEntry(*made, element) < 0;
-            });
-            const auto size = [&](const std::vector<std::int64_t>& element) {
-                qsizetype characters = 0;
-                for (const std::int64_t e : element) {
-                    if (!SettingsText::SameKey(made->Key(e), QStringLiteral("Element Display Text")))
-                        characters += made->Value(e).size();
-                }
-                return characters;
-            };
-            // The keys of entries beside the list (a font) a trial found
-            // refused: left out of every trial, so that what they are
-            // refused for does not change which elements give way.
-            QSet<QString> beside;
-            const auto isBeside = [&](const Judgement& again) {
-                return !again.key.isEmpty() && !ElementKeyName(again.key) &&
-                       again.key.compare(QStringLiteral("Value"), Qt::CaseInsensitive) != 0 &&
-                       !beside.contains(again.key.toLower());
-            };
-            const auto without = [&](const std::set<std::size_t>& gone) {
-                std::vector<std::pair<QString, QString>> trial;
-                for (std::size_t e = 0; e < entries.size(); ++e) {
-                    if (!gone.contains(e) && !beside.contains(entries[e].first.toLower())) trial.push_back(entries[e]);
-                }
-                return settingsOf(trial);
-            };
-            const auto judgedList = [&](const std::set<std::size_t>& gone) {
-                std::optional<Judgement> again = Judged(without(gone));
-                while (again && isBeside(*again)) {
-                    beside.insert(again->key.toLower());
-                    again = Judged(without(gone));
-                }
-                return again;
-            };
-            const auto identifierOf = [&](const std::vector<std::int64_t>& element) {
-                return made->Value(SettingsText::IdentifierEntry(*made, element));
-            };
-            // The identifier the symbol takes first, as the tool says of a
-            // document of one element: of the first, or of the first of another.
-            QString first;
-            for (std::size_t e = 0; e < elements.size() && first.isEmpty(); ++e) {
-                if (e > 0 && identifierOf(elements[e]) == identifierOf(elements.front())) continue;
-                std::set<std::size_t> others;
-                for (std::size_t o = 0; o < elements.size(); ++o) {
-                    if (o == e) continue;
-                    for (const std::int64_t entry : elements[o]) others.insert(std::size_t(entry));
-                }
-                if (const auto alone = judgedList(others); alone && !alone->ofList) first = alone->firstIdentifier;
-                if (e > 0) break;
-            }
-            std::vector<std::size_t> order(elements.size());
-            for (std::size_t e = 0; e < order.size(); ++e) order[e] = e;
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                const bool fa = !first.isEmpty() && identifierOf(elements[a]) == first;
-                const bool fb = !first.isEmpty() && identifierOf(elements[b]) == first;
-                if (fa != fb) return fb;
-                const qsizetype sa = size(elements[a]), sb = size(elements[b]);
-                return sa != sb ? sa > sb : a > b;
-            });
-            const std::size_t count = order.size();
-            std::vector<qsizetype> sizes(count);
-            std::vector<bool> ofFirst(count);
-            for (std::size_t o = 0; o < count; ++o) {
-                sizes[o] = size(elements[order[o]]);
-                ofFirst[o] = !first.isEmpty() && identifierOf(elements[order[o]]) == first;
-            }
-            // What leaving out a choice (places in the order) comes to. The
-            // length is the characters', so a choice of no more characters
-            // than one found too long is too long too. An element left
-            // standing first where the symbol takes another identifier has
-            // the document's own first valid one of it put before it (no
-            // stand-in's); one refused alone must go with the choice.
-            enum class Outcome { Ended, TooLong, ElementRefused, Refused };
-            // The valid elements of the first identifier, by their places in the order.
-            const auto valid = [&](const std::vector<std::int64_t>& element) {
-                QString data;
-                for (const std::int64_t e : element) {
-                    if (SettingsText::SameKey(made->Key(e), QStringLiteral("Element Data Field")))
-                        data = made->Value(e);
-                }
-                return !GS1ElementStringMessages::ElementStringFault(identifierOf(element), data);
-            };
-            std::vector<bool> validFirst(count);
-            std::size_t validFirsts = 0;
-            for (std::size_t o = 0; o < count; ++o) {
-                validFirst[o] = ofFirst[o] && valid(elements[order[o]]);
-                validFirsts += validFirst[o];
-            }
-            const auto holdsValid = [&](const QString& identifier) {
-                return std::any_of(elements.begin(), elements.end(), [&](const std::vector<std::int64_t>& element) {
-                    return identifierOf(element) == identifier && valid(element);
-                });
-            };
-            // DataBar's measure of a choice: the encoder's own widths of the
-            // elements left (a list it cannot draw is too long), and a bound in
-            // half bits below the bits they take. A character takes no fewer
-            // than 3.5 bits (a digit or FNC1), 6 (a letter), 7 or 8 (one of the
-            // other set only); every element begins in the numeric mode (an
-            // FNC1 ends the others) where no fixed-length one holds a
-            // non-digit, so one with a letter latches (4 bits, 5 more for the
-            // other set) and ends with an FNC1 of 5; a leading (01) takes 44
-            // and the (39nn) after it its data. Only the last lacks its FNC1.
-            std::shared_ptr<ZephralBarcodeGenerator> measuring;
-            DataBar::ExpandedEncoder* encoder = nullptr;
-            DataBar::ExpandedEncoding::Elements strings(count);
-            std::vector<qsizetype> halfBits(count, 0), latchHalfBits(count, 0);
-            qsizetype halfBitsAll = 0;
-            // GS1-128 and the coupons' GS1-128 part count their characters.
-            const bool carriesCharacters = SymbologyName(*made).contains(QLatin1String("GS1-128"), Qt::CaseInsensitive);
-            if (!carriesCharacters) {
-                std::vector<std::pair<QString, QString>> rest;
-                for (const auto& entry : entries) {
-                    if (!ElementKeyName(entry.first)) rest.push_back(entry);
-                }
-                try {
-                    const auto layer = LayerFor(settingsOf(rest));
-                    measuring = layer->Barcode();
-                    encoder = dynamic_cast<DataBar::ExpandedEncoder*>(measuring.get());
-                } catch (const Platform::RuntimeException&) {
-                    encoder = nullptr;
-                }
-            }
-            if (encoder) {
-                bool latches = true;
-                for (std::size_t o = 0; o < count; ++o) {
-                    QString data;
-                    for (const std::int64_t e : elements[order[o]]) {
-                        if (SettingsText::SameKey(made->Key(e), QStringLiteral("Element Data Field")))
-                            data = made->Value(e);
-                    }
-                    const QString identifier = identifierOf(elements[order[o]]);
-                    strings[o] = std::make_shared<GS1ElementString>(identifier, data);
-                    const bool variable = Zephral::ApplicationIdentifierMetadata::DataRequiresFNC1Delimiter(identifier);
-                    std::int64_t half = 0;
-                    bool letter = false, other = false;
-                    for (const QChar c : identifier + data) {
-                        const char16_t u = c.unicode();
-                        if (u >= '0' && u <= '9') {
-                            half += 7;
-                        } else if ((u >= 'A' && u <= 'Z') || QStringView(u"*,-./").contains(c)) {
-                            half += 12;
-                            letter = true;
-                        } else if (u >= 'a' && u <= 'z') {
-                            half += 14;
-                            letter = other = true;
-                        } else if (QStringView(u"!\"%&'()+:;<=>?_ ").contains(c)) {
-                            half += 16;
-                            letter = other = true;
-                        }
-                    }
-                    if (letter && !variable) latches = false;
-                    if (identifier == QLatin1String("01") && (data.size() == 13 || data.size() == 14)) half = 88;
-                    if (identifier.size() == 4 && identifier.startsWith(QLatin1String("39")))
-                        half = 20 * data.size() / 3;
-                    if (variable) half += letter ? 10 : 7;
-                    halfBits[o] = half;
-                    if (letter) latchHalfBits[o] = other ? 18 : 8;
-                }
-                // Without the latches where a fixed-length element may end in another mode.
-                for (std::size_t o = 0; o < count; ++o) {
-                    if (latches) halfBits[o] += latchHalfBits[o];
-                    halfBitsAll += halfBits[o];
-                }
-            }
-            // Linkage and the shortest method and length field, less the last FNC1.
-            constexpr std::int64_t kHalfBitsBeside = 2 * 4 - 10;
-            const auto boundTooLong = [&](qsizetype halfBitsGone) {
-                return encoder && halfBitsAll - halfBitsGone + kHalfBitsBeside > 2 * DataBar::kMaxSymbolBits;
-            };
-            const auto measuredTooLong = [&](const std::vector<std::size_t>& chosen) {
-                DataBar::ExpandedEncoding::Elements left;
-                std::vector<bool> taken(count, false);
-                for (const std::size_t o : chosen) taken[o] = true;
-                std::vector<std::size_t> places;
-                for (std::size_t o = 0; o < count; ++o) {
-                    if (!taken[o]) places.push_back(o);
-                }
-                std::sort(places.begin(), places.end(),
-                          [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
-                for (const std::size_t o : places) left.push_back(strings[o]);
-                encoder->ElementStrings = std::move(left);
-                return !encoder->InputTooShort() && !encoder->ElementWidths();
-            };
-            // The measure holds where the whole list is too long by it.
-            if (encoder && !measuredTooLong({})) encoder = nullptr;
-            // A bound on the judgements, far past what a list the symbol can
-            // hold comes to: a refusal no choice ends is not searched for ever.
-            std::size_t judgements = 0;
-            constexpr std::size_t kJudgements = 4096;
-            // GS1-128 (a coupon's part too) counts its characters; another
-            // symbol's capacity (DataBar's bits) need not follow them: there the
-            // measure above is taken, or else a choice is known too long only
-            // where it leaves out no more than one found too long.
-            bool byCharacters = carriesCharacters;
-            qsizetype tooLong = -1;
-            std::vector<std::vector<bool>> tooLongChoices;
-            std::vector<bool> must(count, false);
-            const auto outcome = [&](const std::vector<std::size_t>& chosen, qsizetype characters) {
-                std::set<std::size_t> gone;
-                for (const std::size_t o : chosen) {
-                    for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
-                }
-                const BarcodeSettings none;
-                // Each trial entry's place in entries.
-                std::vector<std::int64_t> from;
-                std::shared_ptr<BarcodeSettings> trial;
-                const auto start = [&] {
-                    from.clear();
-                    std::vector<std::pair<QString, QString>> kept;
-                    for (std::size_t e = 0; e < entries.size(); ++e) {
-                        if (gone.contains(e) || beside.contains(entries[e].first.toLower())) continue;
-                        kept.emplace_back(entries[e]);
-                        from.push_back(std::int64_t(e));
-                    }
-                    trial = settingsOf(kept);
-                };
-                start();
-                for (std::size_t turn = 0; turn <= count + entries.size(); ++turn) {
-                    if (++judgements > kJudgements) return Outcome::Refused;
-                    const auto again = Judged(trial);
-                    if (!again) return Outcome::Ended;
-                    if (isBeside(*again)) {
-                        beside.insert(again->key.toLower());
-                        start();
-                        continue;
-                    }
-                    if (again->ofList) {
-                        if (byCharacters) {
-                            tooLong = std::max(tooLong, characters);
-                        } else {
-                            std::vector<bool> taken(count, false);
-                            for (const std::size_t o : chosen) taken[o] = true;
-                            tooLongChoices.push_back(std::move(taken));
-                        }
-                        return Outcome::TooLong;
-                    }
-                    if (!ElementKeyName(again->key)) return Outcome::Refused;
-                    if (again->index < 0 || again->index >= trial->Count()) return Outcome::Refused;
-                    const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*trial, again->index);
-                    if (!again->firstIdentifier.isEmpty()) {
-                        // A stand-in's only where the document holds no valid one.
-                        SettingsText::PlacedEntries placed =
-                            SettingsText::ElementPutBefore(*trial, element, again->firstIdentifier, none);
-                        for (const BarcodeSettings* source :
-                             {standIn, static_cast<const BarcodeSettings*>(fresh.get())}) {
-                            if (placed.entries.empty() && source && !holdsValid(again->firstIdentifier))
-                                placed =
-                                    SettingsText::ElementPutBefore(*trial, element, again->firstIdentifier, *source);
-                        }
-                        if (placed.entries.empty()) return Outcome::Refused;
-                        std::vector<std::int64_t> moved;
-                        for (const std::int64_t p : placed.places) moved.push_back(from[std::size_t(p)]);
-                        from = std::move(moved);
-                        trial = settingsOf(placed.entries);
-                        continue;
-                    }
-                    const std::int64_t at = from[std::size_t(again->index)];
-                    for (std::size_t o = 0; o < count; ++o) {
-                        const auto& entriesOf = elements[order[o]];
-                        if (std::find(entriesOf.begin(), entriesOf.end(), at) == entriesOf.end()) continue;
-                        if (must[o]) return Outcome::Refused;
-                        must[o] = true;
-                        return Outcome::ElementRefused;
-                    }
-                    return Outcome::Refused;
-                }
-                return Outcome::Refused;
-            };
-            // The choices of each count: those holding fewer elements of the
-            // first identifier first, then by their places in the order (the
-            // longest first), each holding every element found refused alone;
-            // never the whole list. Choices of too few characters are passed
-            // over unjudged, and the most characters a count can take first
-            // are judged to find the least count that is not too long.
-            std::optional<std::vector<std::size_t>> found;
-            // Where the search without DataBar's measure passes its bound, the
-            // characters' measure is taken.
-            for (const bool characters : {byCharacters, true}) {
-                if (found || (judgements > 0 && (characters == byCharacters || judgements <= kJudgements || encoder)))
-                    break;
-                byCharacters = characters;
-                judgements = 0;
-                bool restart = true;
-                while (restart && !found) {
-                    restart = false;
-                    std::vector<std::size_t> forced, free;
-                    qsizetype forcedSize = 0, forcedHalfBits = 0;
-                    for (std::size_t o = 0; o < count; ++o) {
-                        if (must[o]) {
-                            forced.push_back(o);
-                            forcedSize += sizes[o];
-                            forcedHalfBits += halfBits[o];
-                        } else {
-                            free.push_back(o);
-                        }
-                    }
-                    // The largest sums of r sizes (or bit bounds) among the free places
-                    // from i on: of all, of the first identifier's and of the others'.
-                    const auto largest = [&](const std::function<bool(std::size_t)>& takes,
-                                             const std::vector<qsizetype>& values) {
-                        std::vector<std::vector<qsizetype>> sums(free.size() + 1);
-                        for (std::size_t i = 0; i <= free.size(); ++i) {
-                            std::vector<qsizetype> suffix;
-                            for (std::size_t j = i; j < free.size(); ++j) {
-                                if (takes(free[j])) suffix.push_back(values[free[j]]);
-                            }
-                            std::sort(suffix.begin(), suffix.end(), std::greater<>());
-                            sums[i].push_back(0);
-                            for (const qsizetype s : suffix) sums[i].push_back(sums[i].back() + s);
-                        }
-                        return sums;
-                    };
-                    const auto best = largest([](std::size_t) { return true; }, sizes);
-                    const auto bestFirst = largest([&](std::size_t o) { return bool(ofFirst[o]); }, sizes);
-                    const auto bestOther = largest([&](std::size_t o) { return !ofFirst[o]; }, sizes);
-                    const auto bitsFirst = largest([&](std::size_t o) { return bool(ofFirst[o]); }, halfBits);
-                    const auto bitsOther = largest([&](std::size_t o) { return !ofFirst[o]; }, halfBits);
-                    // The least count not too long, by halving over the largest of each count.
-                    std::size_t low = forced.size() > 0 ? 0 : 1, high = free.size();
-                    if (forced.size() + high >= count && high > 0) --high;
-                    while (byCharacters && low < high && !restart) {
-                        const std::size_t mid = (low + high) / 2;
-                        if (forcedSize + best[0][mid] <= tooLong) {
-                            low = mid + 1;
-                            continue;
-                        }
-                        std::vector<std::size_t> largest(free.begin(), free.end());
-                        std::stable_sort(largest.begin(), largest.end(),
-                                         [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-                        largest.resize(mid);
-                        largest.insert(largest.end(), forced.begin(), forced.end());
-                        std::sort(largest.begin(), largest.end());
-                        const Outcome tried = outcome(largest, forcedSize + best[0][mid]);
-                        if (tried == Outcome::ElementRefused) restart = true;
-                        if (tried == Outcome::TooLong) {
-                            low = mid + 1;
-                        } else {
-                            high = mid;
-                        }
-                    }
-                    if (restart) continue;
-                    std::size_t firsts = 0;
-                    for (const std::size_t o : free) firsts += ofFirst[o];
-                    for (std::size_t take = std::max<std::size_t>(low, forced.empty() ? 1 : 0);
-                         forced.size() + take < count && !found && !restart; ++take) {
-                        // Where the document holds a valid element of the first
-                        // identifier, one of them is left.
-                        const std::size_t mostFirsts = validFirsts > 0 && firsts > 0 ? firsts - 1 : firsts;
-                        for (std::size_t f = 0; f <= std::min(take, mostFirsts) && !found && !restart; ++f) {
-                            std::vector<std::size_t> chosen;
-                            qsizetype goneHalfBits = forcedHalfBits;
-                            // Depth first in the order: the places of the free
-                            // elements taken, with the first identifier's taken so far.
-                            // A choice of every valid element of the first identifier
-                            // leaves none to stand first: it is passed over.
-                            const std::function<void(std::size_t, std::size_t, std::size_t, qsizetype)> walk =
-                                [&](std::size_t i, std::size_t firstsTaken, std::size_t validTaken,
-                                    qsizetype characters) {
-                                    if (found || restart || judgements > kJudgements) return;
-                                    if (validFirsts > 0 && validTaken == validFirsts) return;
-                                    const std::size_t left = take - chosen.size();
-                                    if (left == 0) {
-                                        if (firstsTaken != f) return;
-                                        std::vector<std::size_t> whole = chosen;
-                                        whole.insert(whole.end(), forced.begin(), forced.end());
-                                        std::sort(whole.begin(), whole.end());
-                                        const bool within = std::any_of(
-                                            tooLongChoices.begin(), tooLongChoices.end(),
-                                            [&](const std::vector<bool>& c) {
-                                                return std::all_of(whole.begin(), whole.end(),
-                                                                   [&](std::size_t o) { return bool(c[o]); });
-                                            });
-                                        if (within || (encoder && measuredTooLong(whole))) return;
-                                        switch (outcome(whole, characters)) {
-                                        case Outcome::Ended: found = std::move(whole); break;
-                                        case Outcome::ElementRefused: restart = true; break;
-                                        default: break;
-                                        }
-                                        return;
-                                    }
-                                    const std::size_t firstsLeft = f - firstsTaken;
-                                    if (firstsLeft > left || firstsLeft >= bestFirst[i].size() ||
-                                        left - firstsLeft >= bestOther[i].size() ||
-                                        (byCharacters &&
-                                         characters + bestFirst[i][firstsLeft] + bestOther[i][left - firstsLeft] <=
-                                             tooLong) ||
-                                        boundTooLong(goneHalfBits + bitsFirst[i][firstsLeft] +
-                                                     bitsOther[i][left - firstsLeft]))
-                                        return;
-                                    chosen.push_back(free[i]);
-                                    goneHalfBits += halfBits[free[i]];
-                                    if (firstsTaken + ofFirst[free[i]] <= f)
-                                        walk(i + 1, firstsTaken + ofFirst[free[i]], validTaken + validFirst[free[i]],
-                                             characters + sizes[free[i]]);
-                                    goneHalfBits -= halfBits[free[i]];
-                                    chosen.pop_back();
-                                    walk(i + 1, firstsTaken, validTaken, characters);
-                                };
-                            walk(0, 0, 0, forcedSize);
-                        }
-                    }
-                }
-            }
+            // elements ListGivingWay chooses go with it, listed as its entries.
+            const std::optional<std::set<std::size_t>> found = ListGivingWay(entries, standIn, fresh.get()).Gone();
             const bool ended = found.has_value();
-            std::set<std::size_t> gone;
-            if (found) {
-                for (const std::size_t o : *found) {
-                    for (const std::int64_t e : elements[order[o]]) gone.insert(std::size_t(e));
-                }
-            }
+            const std::set<std::size_t> gone = found.value_or(std::set<std::size_t>{});
             Judgement listed{judged->message, judged->key, -1, judged->names, true};
             if (!ended) {
                 // Not of their length (too few, none): where an element was set

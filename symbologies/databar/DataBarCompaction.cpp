@@ -3,6 +3,9 @@
 #include "engine/StringParsing.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
 
 namespace DataBar {
 
@@ -180,6 +183,51 @@ QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std:
         bits += (i % 5 == 3) ? QLatin1Char('1') : QLatin1Char('0');
     }
     return bits;
+}
+
+std::int64_t LeastHalfBits(const QString& data, int startModes)
+{
+    QString text;
+    for (QChar c : data) {
+        if (IsIso646(c)) text.append(c);
+    }
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max() / 4;
+    enum { N, A, I };
+    const auto size = static_cast<std::size_t>(text.size());
+    std::vector<std::array<std::int64_t, 3>> least(size + 1, {kNone, kNone, kNone});
+    least[0] = {startModes & kStartsNumeric ? 0 : kNone, startModes & kStartsAlphanumeric ? 0 : kNone,
+                startModes & kStartsIso646 ? 0 : kNone};
+    const auto reach = [&](std::size_t at, int mode, std::int64_t cost) {
+        least[at][std::size_t(mode)] = std::min(least[at][std::size_t(mode)], cost);
+    };
+    for (std::size_t p = 0; p <= size; ++p) {
+        // The latches, in half bits: numeric to alphanumeric 8, alphanumeric
+        // to ISO 646 and back 10, either of them to numeric 6; twice round,
+        // as ISO 646 is reached from numeric through alphanumeric.
+        auto& here = least[p];
+        for (int round = 0; round < 2; ++round) {
+            here[A] = std::min({here[A], here[N] + 8, here[I] + 10});
+            here[I] = std::min(here[I], here[A] + 10);
+            here[N] = std::min({here[N], here[A] + 6, here[I] + 6});
+        }
+        if (p == size) break;
+        const QChar c = text[qsizetype(p)];
+        const bool fnc1 = c.unicode() == kFnc1;
+        if (here[N] < kNone && IsNumeric(c)) {
+            if (p + 1 < size && IsNumeric(text[qsizetype(p) + 1])) reach(p + 2, N, here[N] + 14);
+            if (p == 0 || p + 1 == size) reach(p + 1, N, here[N] + 7);
+        }
+        if (here[A] < kNone && IsAlphanumeric(c)) {
+            const std::int64_t cost = IsNumeric(c) ? 10 : 12;
+            reach(p + 1, fnc1 ? N : A, here[A] + cost);
+        }
+        if (here[I] < kNone) {
+            const char16_t u = c.unicode();
+            const std::int64_t cost = IsNumeric(c) ? 10 : (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ? 14 : 16;
+            reach(p + 1, fnc1 ? N : I, here[I] + cost);
+        }
+    }
+    return std::min({least[size][N], least[size][A], least[size][I]});
 }
 
 std::int64_t Padding(std::int64_t bitsUsed, std::int64_t segmentsPerRow)

@@ -17,16 +17,13 @@
 #include "gs1/GS1ElementString.h"
 #include "settings/Preferences.h"
 #include "support/Oracles.h"
-#include "support/TableTurn.h"
 #include "symbologies/common/ElementStringSettings.h"
 
 #include <QCoreApplication>
 #include <zint.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 
@@ -207,18 +204,19 @@ QString Letters(int length, int seed)
     return letters;
 }
 
-// The regular run takes one case in kPeriod.
-constexpr std::size_t kPeriod = 40;
+// The table of one editor with a list, by its place among them, so that
+// the editors' tables run side by side.
+class ElementListGivingWayTable : public ElementListGivingWayTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
+TEST_P(ElementListGivingWayTable, TheFewestElementsGiveWay)
 {
-    const bool whole = std::getenv("TESSALY_GIVEWAY_TABLE") != nullptr;
-    TestSupport::TableSample sample(kPeriod, whole);
-    SCOPED_TRACE(TestSupport::TableTurnTrace());
-    int editors = 0;
+    std::vector<const EditorPanel::EditorRecord*> withLists;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
-        if (!WritesElements(record)) continue;
-        ++editors;
+        if (WritesElements(record)) withLists.push_back(&record);
+    }
+    ASSERT_EQ(withLists.size(), 5u) << "SSCC-18, GS1-128, the coupon, DataBar Expanded and Expanded Stacked";
+    {
+        const EditorPanel::EditorRecord& record = *withLists[std::size_t(GetParam())];
         const std::string editorName = record.description.catalogueName.toStdString();
         SCOPED_TRACE(editorName);
         const bool sscc = MarksSSCC(record);
@@ -310,7 +308,6 @@ TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
             const auto document = With(base, c.elements, c.font);
             const auto judged = DocumentVerdict::Judged(document);
             if (!judged) continue; // drawn as it stands: nothing gives way
-            if (!sample.Next()) continue;
             const std::string name =
                 std::to_string(c.elements.size()) + " elements, " + c.layout + ": " + Named(c.elements);
             SCOPED_TRACE(name);
@@ -372,7 +369,6 @@ TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
             EXPECT_TRUE(offered) << "Drop is offered where closing ends the refusal";
             // Drop until what is left draws: each answer whether it does.
             int drops = 0;
-            bool trueWhileRefused = false;
             while (offered && drops < 4 && !editor->ErrorMessage().isEmpty() &&
                    editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"))) {
                 // Drop of the font answers whether the font's refusal ended;
@@ -388,7 +384,6 @@ TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
                 }
                 EXPECT_EQ(answer, !refusedAfter)
                     << "Drop answers whether the document it leaves is drawn: " << editor->ErrorMessage().toStdString();
-                trueWhileRefused = trueWhileRefused || (answer && refusedAfter);
             }
             EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "Drop leaves what the tool draws";
             // The list gives way at once: one Drop, and one more for the font.
@@ -399,17 +394,10 @@ TEST_F(ElementListGivingWayTest, TheFewestElementsGiveWayInEveryEditorWithAList)
             const auto afterDrop = Restarted(record);
             ASSERT_TRUE(afterDrop);
             expectTheRule(outcomeOf(*afterDrop), "Drop, closed");
-            if (whole) {
-                std::cout << editorName << '\t' << c.elements.size() << '\t' << c.layout << "\tgiven way "
-                          << closed.givenWay << "\tfewest " << fewest.count << "\tvalid lost beyond "
-                          << (closed.givenWay > fewest.count ? closed.givenWay - fewest.count : 0) << "\tDrop "
-                          << (offered ? "offered" : "not offered") << "\ttrue while refused " << trueWhileRefused
-                          << "\tdrops " << drops << "\tchoices tried " << fewest.tried << '\n';
-            }
         }
     }
-    EXPECT_GE(editors, 5) << "SSCC-18, GS1-128, the coupon, DataBar Expanded and Expanded Stacked";
 }
+INSTANTIATE_TEST_SUITE_P(EveryEditorWithAList, ElementListGivingWayTable, ::testing::Range(0, 5));
 
 // DataBar lists of 20 and 50 elements, (91) to (99), of letters and pairs
 // of digits between them: each element takes 16 bits, 6 a letter and 5 a
