@@ -30,7 +30,12 @@
 #include <QTreeWidgetItem>
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Platform;
 using BatchForms::Named;
@@ -166,6 +171,19 @@ private:
     QWidget& mWindow;
     DesktopButton& mCancel;
 };
+
+// The small blocks this thread freed since the last turn merged into the
+// allocator's free lists now. glibc keeps freed small blocks apart until a
+// large allocation merges them all at once: after a check of 100,000 rows
+// the first one (a message's text) took 40 ms and more. Merged at every
+// turn, each costs the blocks of one slice.
+void MergeFreedBlocks()
+{
+#ifdef __GLIBC__
+    // Setting the fast-bin limit, here to glibc's own default, merges them.
+    mallopt(M_MXFAST, int(64 * sizeof(std::size_t) / 4));
+#endif
+}
 
 void Tell(const QString& text, QWidget* parent)
 {
@@ -690,6 +708,7 @@ bool BarcodeVantrelWindow::TurnDuringCheck()
 {
     // The user's input is taken: Cancel, Escape and closing the window end
     // the check; what would edit the list is held back (CheckInputHold).
+    MergeFreedBlocks();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (mCheckedShown && !isVisible()) {
         EndJudging();
@@ -775,6 +794,7 @@ bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
 
 void BarcodeVantrelWindow::TellRowRefused(const EditorBatch::Entry& entry, const QString& reason, bool document)
 {
+    MergeFreedBlocks();
     // The document's refusal, which no row ends, is not the row's.
     if (document) {
         TellDocumentRefused(reason);
