@@ -8,6 +8,7 @@
 #include "batch/ValueFiles.h"
 #include "batch/ValueList.h"
 #include "batch/Vantrel.h"
+#include "controls/ProgressWindow.h"
 #include "controls/WindowExtensions.h"
 #include "editors/RegisterEditors.h"
 #include "output/BarcodeOutput.h"
@@ -30,7 +31,12 @@
 #include <QTreeWidgetItem>
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Platform;
 using BatchForms::Named;
@@ -166,6 +172,19 @@ private:
     QWidget& mWindow;
     DesktopButton& mCancel;
 };
+
+// The small blocks this thread freed since the last turn merged into the
+// allocator's free lists now. glibc keeps freed small blocks apart until a
+// large allocation merges them all at once: after a check of 100,000 rows
+// the first one (a message's text) took 40 ms and more. Merged at every
+// turn, each costs the blocks of one slice.
+void MergeFreedBlocks()
+{
+#ifdef __GLIBC__
+    // Setting the fast-bin limit, here to glibc's own default, merges them.
+    mallopt(M_MXFAST, int(64 * sizeof(std::size_t) / 4));
+#endif
+}
 
 void Tell(const QString& text, QWidget* parent)
 {
@@ -503,6 +522,7 @@ bool BarcodeVantrelWindow::DocumentTaken()
 
 void BarcodeVantrelWindow::TellDocumentRefused(const QString& reason)
 {
+    CloseCheckProgress();
     QString text = QStringLiteral("No barcode can be generated from this document.");
     if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
     text += QStringLiteral("\n\nNo barcode has been generated. Correct the document in its editor, then try again.");
@@ -577,6 +597,8 @@ bool BarcodeVantrelWindow::ReadValues()
     mCheckedFormat = entry.Format;
     mPrepared = 0;
     const int count = rows->childCount();
+    mCheckRows = std::size_t(count);
+    mRowsRead = 0;
     // The tool's judgements of the rows, apart from the editor's rules.
     EndJudging();
     const EditorBatch::JudgedRowCheck* judged = EditorBatch::JudgedCheckOf(CheckRow);
@@ -592,6 +614,7 @@ bool BarcodeVantrelWindow::ReadValues()
         if (CheckRow && row > 0 && Platform::MicrosecondClock() - sliceStart >= CheckSliceMs * 1000) {
             // The rows read so far go to the judging threads meanwhile.
             if (mJudging) mJudging->Flush();
+            mRowsRead = std::size_t(row);
             if (!TurnDuringCheck()) {
                 Values.clear();
                 return false;
@@ -637,6 +660,7 @@ bool BarcodeVantrelWindow::ReadValues()
         Values.push_back(std::move(value));
     }
     if (mJudging) mJudging->Flush();
+    mRowsRead = std::size_t(count);
     return true;
 }
 
@@ -690,13 +714,17 @@ bool BarcodeVantrelWindow::TurnDuringCheck()
 {
     // The user's input is taken: Cancel, Escape and closing the window end
     // the check; what would edit the list is held back (CheckInputHold).
+    MergeFreedBlocks();
+    ShowCheckProgress();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (mCheckedShown && !isVisible()) {
+    if ((mCheckedShown && !isVisible()) || (mCheckProgress && mCheckProgress->Canceled())) {
         EndJudging();
+        CloseCheckProgress();
         return false;
     }
     if (mListRevision != mCheckedRevision) {
         EndJudging();
+        CloseCheckProgress();
         MessageDialogRequest request;
         request.Message = QStringLiteral(
             "The list changed while it was being checked.\n\nNo barcode has been generated. Press Generate "
@@ -706,6 +734,29 @@ bool BarcodeVantrelWindow::TurnDuringCheck()
         return false;
     }
     return true;
+}
+
+void BarcodeVantrelWindow::ShowCheckProgress()
+{
+    if (!mCheckProgress) {
+        auto* progress = DesktopWindow::Create<ProgressWindow::ProgressWindow>(
+            std::int64_t(2 * mCheckRows), true, QStringLiteral("Checking barcodes\u2026"));
+        // Over the list, which still takes Cancel, Escape and its closing.
+        progress->setParent(this, progress->windowFlags());
+        mCheckProgress = progress;
+        progress->Show();
+    }
+    const std::size_t judged = mJudging ? std::min(mJudging->JudgedPrefix(), mCheckRows) : 0;
+    mCheckProgress->SetValue(std::int64_t(mRowsRead + judged));
+}
+
+void BarcodeVantrelWindow::CloseCheckProgress()
+{
+    if (!mCheckProgress) return;
+    ProgressWindow::ProgressWindow* progress = mCheckProgress;
+    mCheckProgress = nullptr;
+    progress->Close();
+    progress->deleteLater();
 }
 
 bool BarcodeVantrelWindow::RowPrepared(const EditorBatch::JudgedRowCheck& judged, const EditorBatch::Entry& entry,
@@ -775,6 +826,9 @@ bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
 
 void BarcodeVantrelWindow::TellRowRefused(const EditorBatch::Entry& entry, const QString& reason, bool document)
 {
+    // The check is over.
+    CloseCheckProgress();
+    MergeFreedBlocks();
     // The document's refusal, which no row ends, is not the row's.
     if (document) {
         TellDocumentRefused(reason);
@@ -803,7 +857,10 @@ void BarcodeVantrelWindow::Generate()
     // Held through the check and the dialogs after it, whose event loops run
     // timers and queued calls too.
     mChecking = true;
-    const auto checked = qScopeGuard([this] { mChecking = false; });
+    const auto checked = qScopeGuard([this] {
+        mChecking = false;
+        CloseCheckProgress();
+    });
     try {
         // The cell being typed in counts as the user sees it.
         List()->CloseCellEditor();

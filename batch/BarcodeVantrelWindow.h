@@ -17,9 +17,14 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QImage>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+namespace ProgressWindow {
+class ProgressWindow;
+}
 
 namespace BarcodeVantrel {
 class RowJudging;
@@ -203,4 +208,12 @@ private:
     std::size_t mPrepared = 0;
     // The rows' judgements by the tool during Generate.
     std::unique_ptr<BarcodeVantrel::RowJudging> mJudging;
+    // The check shown as it runs, from its first turn of the event loop:
+    // the rows read and judged of twice the list's rows. Its Cancel ends the
+    // check with nothing generated and the list left open.
+    QPointer<ProgressWindow::ProgressWindow> mCheckProgress;
+    std::size_t mCheckRows = 0;
+    std::size_t mRowsRead = 0;
+    void ShowCheckProgress();
+    void CloseCheckProgress();
 };

@@ -54,6 +54,7 @@ void RowJudging::Flush()
         index = mFirsts.size();
         mFirsts.push_back(job->first);
         mDone.push_back(0);
+        if (!job->rows.empty()) mQueuedEnd = job->rows.back().first + 1;
     }
     mPool.start([this, job = std::move(job), index] { Run(job, index); });
 }
@@ -122,6 +123,12 @@ std::optional<RowJudging::Refusal> RowJudging::FirstRefusal() const
 {
     const std::lock_guard lock(mMutex);
     return mRefusal;
+}
+
+std::size_t RowJudging::JudgedPrefix() const
+{
+    const std::lock_guard lock(mMutex);
+    return mDonePrefix < mFirsts.size() ? mFirsts[mDonePrefix] : mQueuedEnd;
 }
 
 void RowJudging::Abandon()

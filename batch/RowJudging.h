@@ -46,6 +46,9 @@ public:
     bool WaitFor(std::size_t end, int ms);
     // The first row refused of those before the end WaitFor was last true of.
     std::optional<Refusal> FirstRefusal() const;
+    // The place of the first row queued and not yet judged, or the end of
+    // those queued: how far the judging has come, from the first row on.
+    std::size_t JudgedPrefix() const;
     // Drops the rows not yet judged.
     void Abandon();
 
@@ -69,6 +72,7 @@ private:
     std::vector<std::size_t> mFirsts; // each queued job's first row
     std::vector<char> mDone;          // whether each queued job is done
     std::size_t mDonePrefix = 0;      // the jobs done from the first on
+    std::size_t mQueuedEnd = 0;       // the place after the last row queued
     std::optional<Refusal> mRefusal;
     // The jobs judged, let go of on the main thread (LetGoOfFinished).
     std::vector<std::shared_ptr<Job>> mFinished;

@@ -55,7 +55,7 @@
 
 namespace {
 
-enum class Rows { Serials, SSCCs, Text, LongText };
+enum class Rows { Serials, SSCCs, Text, LongText, ITF14s, ISBNs };
 
 // A round trip to the X server, when the application is on one.
 void Sync()
@@ -198,6 +198,15 @@ bool WriteRows(const QString& path, int count, Rows kind)
             bytes += "5901234" + QByteArray::number(line).rightJustified(5, '0');
         } else if (kind == Rows::SSCCs) {
             bytes += "0061414" + QByteArray::number(line).rightJustified(10, '0');
+        } else if (kind == Rows::ITF14s) {
+            bytes += "1590123" + QByteArray::number(line).rightJustified(6, '0');
+        } else if (kind == Rows::ISBNs) {
+            // Nine digits and the ISBN-10 check character.
+            const QByteArray body = "080" + QByteArray::number(line).rightJustified(6, '0');
+            int sum = 0;
+            for (int i = 0; i < 9; ++i) sum += (10 - i) * (body[i] - '0');
+            const int check = (11 - sum % 11) % 11;
+            bytes += body + (check == 10 ? QByteArray("X") : QByteArray::number(check));
         } else if (kind == Rows::Text) {
             bytes += "Tessaly " + QByteArray::number(line);
         } else {
@@ -401,6 +410,19 @@ void Register()
                                      })
             ->UseManualTime()
             ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    // The linear editors whose rows are serial numbers of their own form.
+    for (const auto& [symbology, rows] :
+         {std::pair{"ITF-14", Rows::ITF14s}, std::pair{"ISBN", Rows::ISBNs}, std::pair{"Code 39", Rows::Serials},
+          std::pair{"Code 93", Rows::Serials}, std::pair{"Interleaved 2 of 5", Rows::Serials}}) {
+        const std::string name = std::string("BatchWindowGenerate/") + symbology + "/serials/100000";
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [symbology, rows](benchmark::State& state) {
+                                         ClickGenerate(state, QString::fromLatin1(symbology), 100000, rows);
+                                     })
+            ->UseManualTime()
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
     for (const int count : {10000, 100000}) {

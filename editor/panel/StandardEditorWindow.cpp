@@ -98,25 +98,33 @@ bool PictureFormat(const QString& format)
 }
 
 // Why no picture file of the document can be written whatever its rows, in
-// the writers' words: its picture without the entries rows stand in for
-// (its value as a new encoder holds it) is past their limit, or its DPI
-// below one; nullopt where a row may make one.
+// the writers' words: the document's own picture, as the tool judges it, is
+// past their limit (or its DPI below one), and so is the least any row's
+// can be (its value as a new encoder holds it, its text's band as short as
+// any text's); nullopt where a row may make one.
 std::optional<QString> PictureFaultWhateverRows(const EditorPanel::Description& description,
                                                 const std::shared_ptr<BarcodeSettings>& document)
 {
     if (!document || !description.newEncoder) return std::nullopt;
+    const auto fault = [&](const std::shared_ptr<BarcodeSettings>& settings) -> std::optional<QString> {
+        try {
+            const std::shared_ptr<ArtisticLayer> layer = NewLayer(description);
+            layer->SetSettings(settings);
+            return BarcodeOutput::PictureFault(*layer);
+        } catch (const Platform::RuntimeException&) {
+            // Judged row by row.
+            return std::nullopt;
+        }
+    };
+    const std::optional<QString> own = fault(document);
+    if (!own) return std::nullopt;
     auto without = std::make_shared<BarcodeSettings>();
     for (std::int64_t i = 0; i < document->Count(); ++i) {
         if (!EditorBatch::RowReplaces(document->Key(i))) without->Add(document->Key(i), document->Value(i));
     }
-    try {
-        const std::shared_ptr<ArtisticLayer> layer = NewLayer(description);
-        layer->SetSettings(without);
-        return BarcodeOutput::PictureFault(*layer);
-    } catch (const Platform::RuntimeException&) {
-        // Judged row by row.
-        return std::nullopt;
-    }
+    const LinearText::LeastBand least;
+    if (!fault(without)) return std::nullopt;
+    return own;
 }
 
 // Whether the judgement of a row's settings names an entry holding the

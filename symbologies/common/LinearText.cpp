@@ -13,7 +13,18 @@ constexpr std::int64_t MetricDPI = 4800;
 const QString LeftIndicator = QStringLiteral("<");
 const QString RightIndicator = QStringLiteral(">");
 thread_local InkBound* Bounding = nullptr;
+thread_local LeastBand* Least = nullptr;
 } // namespace
+
+LeastBand::LeastBand() : mOuter(Least)
+{
+    Least = this;
+}
+
+LeastBand::~LeastBand()
+{
+    Least = mOuter;
+}
 
 InkBound::InkBound() : mOuter(Bounding)
 {
@@ -38,7 +49,11 @@ Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, 
     band.size = size;
     const QString measured = indicators ? LeftIndicator + RightIndicator + text : text;
     band.ascent = PictureFunctions::TextAscentAsMeasurement(font, size, MetricDPI);
-    if (Bounding && !measured.isEmpty()) {
+    if (Least) {
+        // Ink only lowers a line's lowest ink: none (a space) leaves the
+        // least, and the indicators' own wherever they are drawn.
+        band.height = Height(indicators ? LeftIndicator + RightIndicator : QStringLiteral(" "), font, size);
+    } else if (Bounding && !measured.isEmpty()) {
         Bounding->mTaken = true;
         band.height = PictureFunctions::TextHeightAsMeasurement(font, size, MetricDPI);
     } else {

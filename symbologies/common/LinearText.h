@@ -38,6 +38,20 @@ private:
     friend Band Measure(bool, bool, const ZephralFont::Ptr&, double, const QString&);
 };
 
+// While one lives on its thread, a band is as short as any text's can be:
+// that of a text without ink, or of the indicators alone where they are
+// drawn. A picture past a limit with it is past it whatever the text.
+class LeastBand {
+public:
+    LeastBand();
+    ~LeastBand();
+    LeastBand(const LeastBand&) = delete;
+    LeastBand& operator=(const LeastBand&) = delete;
+
+private:
+    LeastBand* mOuter;
+};
+
 // Measures the band for the text (and "<>" when the indicators are drawn). Absent when
 // neither the text nor the indicators are shown.
 Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, double size, const QString& text);

@@ -9,6 +9,7 @@
 // nothing, and the check goes on to generate every row once.
 #include "BatchWindowSupport.h"
 
+#include "controls/ProgressWindow.h"
 #include "editor/BatchRowJudgement.h"
 #include "platform/Errors.h"
 #include "platform/Timer.h"
@@ -16,7 +17,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +27,16 @@
 using namespace BatchTests;
 
 namespace {
+
+// The check's progress window shown over the window, if any.
+ProgressWindow::ProgressWindow* CheckProgress(const QWidget* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<ProgressWindow::ProgressWindow*>(w);
+        if (progress && progress->isVisible() && progress->parentWidget() == window) return progress;
+    }
+    return nullptr;
+}
 
 constexpr int kRows = 200;
 // The row whose check moves the clock on; the turn comes right after it,
@@ -377,6 +390,109 @@ TEST_F(GenerateCheckTest, NoFolderChosenEndsTheCheckAtOnce)
                 << own->Messages()[1].Message.toStdString();
         }
     }
+}
+
+// From the check's first turn of the event loop its progress window stands
+// over the list, titled as the check; its Cancel, Escape in it or its
+// closing ends the check at that turn, with nothing handed on to be
+// written, the list left open as it was and the progress window gone.
+TEST_F(GenerateCheckTest, TheCheckShowsItsProgressAndItsCancelEndsTheCheck)
+{
+    const struct {
+        const char* what;
+        std::function<void(ProgressWindow::ProgressWindow*)> act;
+    } cases[] = {
+        {"Cancel clicked", [](auto* p) { QTest::mouseClick(p->CancelButton(), Qt::LeftButton); }},
+        {"Escape", [](auto* p) { QTest::keyClick(p->CancelButton(), Qt::Key_Escape); }},
+        {"closed", [](auto* p) { p->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        asked.clear();
+        accepted.clear();
+        documentChecks = 0;
+        QString title;
+        std::int64_t most = -1;
+        BarcodeVantrelWindow* window = OpenChecked([&](BarcodeVantrelWindow* w) {
+            ProgressWindow::ProgressWindow* progress = CheckProgress(w);
+            ASSERT_TRUE(progress);
+            title = progress->windowTitle();
+            most = progress->MaximumValue();
+            c.act(progress);
+        });
+        const QStringList before = Rows(window);
+        window->GenerateButton()->Press();
+        EXPECT_EQ(title.toStdString(), "Checking barcodes\u2026");
+        EXPECT_EQ(most, 2 * kRows) << "the rows read and judged";
+        EXPECT_EQ(asked, Lines(1, kMovingLine)) << "the check ends at the turn";
+        EXPECT_TRUE(accepted.empty());
+        EXPECT_TRUE(window->Values.empty());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(Rows(window), before);
+        EXPECT_TRUE(own->Messages().empty()) << own->Messages().back().Message.toStdString();
+        EXPECT_FALSE(CheckProgress(window));
+    }
+}
+
+// The same once the folder is chosen, while the judging threads judge the
+// rows: the progress window counts the rows judged, and its Cancel ends the
+// wait for the rest; nothing is handed on and no refusal is told.
+TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
+{
+    constexpr int kLongRows = 2500;
+    auto own = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride inUse(own);
+    own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
+    BarcodeVantrelWindow* window = Open("EAN-13", true);
+    std::vector<QStringList> rows;
+    for (int r = 1; r <= kLongRows; ++r) rows.push_back({QStringLiteral("V%1").arg(r), QString()});
+    window->List()->AddRows(rows);
+    // The last row's judgement waits until the test lets it go.
+    std::atomic<bool> release{false};
+    const auto released = qScopeGuard([&] {
+        release = true;
+        release.notify_all();
+    });
+    EditorBatch::JudgedRowCheck check;
+    check.rules = [](const EditorBatch::Entry&) {};
+    check.prepare = [&](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
+        return [&release, last = entry.Line == kLongRows] {
+            if (!last) return;
+            release.wait(false);
+            throw Platform::InvalidArgumentException(QStringLiteral("Judged after the cancel."));
+        };
+    };
+    window->CheckRow = check;
+    int asked = 0;
+    window->Accept = [&] {
+        ++asked;
+        return true;
+    };
+    std::int64_t shown = -1;
+    QTimer cancel;
+    cancel.setInterval(0);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        ProgressWindow::ProgressWindow* progress = CheckProgress(window);
+        // The rows judged from the first on are those of the jobs before the last row's.
+        if (!progress || asked == 0 || progress->Value() <= kLongRows) return;
+        shown = progress->Value();
+        cancel.stop();
+        QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
+        release = true;
+        release.notify_all();
+    });
+    cancel.start();
+    window->GenerateButton()->Press();
+    EXPECT_GT(shown, kLongRows) << "every row read, and rows judged";
+    EXPECT_LT(shown, 2 * kLongRows) << "the last row not judged";
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window->Values.empty());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(own->Messages().size(), 1u);
+    EXPECT_TRUE(own->Messages()[0].Message.startsWith("You are about to generate"));
+    EXPECT_FALSE(CheckProgress(window));
 }
 
 } // namespace

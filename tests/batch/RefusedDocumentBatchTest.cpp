@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <iostream>
+#include <random>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -634,6 +635,83 @@ TEST_F(RefusedDocumentBatchTest, ARowWhosePictureIsPastTheWritersLimitIsToldBefo
         << told.toStdString();
     EXPECT_FALSE(ran.folderAsked);
     EXPECT_TRUE(ran.files.isEmpty());
+}
+
+// Code 128 documents whose pictures stand about the raster writers' 32767
+// pixels a side, made by a seeded generator over faces, text sizes and bar
+// heights, with the light margin indicators and without, each at the highest resolution at which the tool draws the
+// document's own value (found by halving with the tool), with rows of
+// letters that reach below the baseline and rows that do not: the first row
+// the tool refuses, with the row as the value, is told at its line in the
+// tool's words; the document, which the tool draws, is never blamed, and
+// nothing is written.
+TEST_F(RefusedDocumentBatchTest, ARowPastThePictureLimitIsToldAtItsLineWithItsOwnPicture)
+{
+    BarcodeSettings freshDocument;
+    const EditorPanel::EditorRecord* record = FreshDocument(QStringLiteral("Code 128"), freshDocument);
+    ASSERT_TRUE(record);
+    const QStringList faces = {QStringLiteral("DejaVu Sans (PostScript: DejaVuSans)"),
+                               QStringLiteral("DejaVu Serif (PostScript: DejaVuSerif)"), QStringLiteral("OCR-B")};
+    const QString level = QStringLiteral("ACEHKMNRSTUVXZ0123456789");
+    const QString below = QStringLiteral("gjpqy");
+    std::mt19937 random(1807);
+    const auto pick = [&](int n) { return int(random() % std::uint32_t(n)); };
+    // Six characters, with one that reaches below the baseline or none.
+    const auto row = [&](bool descends) {
+        QString text;
+        for (int i = 0; i < 6; ++i) text += level[pick(int(level.size()))];
+        if (descends) text[pick(6)] = below[pick(int(below.size()))];
+        return text;
+    };
+    format = "PNG";
+    way = Way::List;
+    for (int c = 0; c < 4; ++c) {
+        const QString face = faces[c % faces.size()];
+        // The first as a user met it: 36 pt DejaVu Sans, 300 mm, no indicators.
+        const QString size = QString::number(c == 0 ? 36 : 30 + 6 * pick(3));
+        const QString height = QString::number(c == 0 ? 300 : 280 + 20 * pick(2));
+        const QString value = c == 0 ? QStringLiteral("AAAAAA") : row(false);
+        BarcodeSettings document = With(freshDocument, "Value", value);
+        document = With(With(With(document, "Text Font", face), "Text Font Automatic Option", "0"), "Text Size", size);
+        document = With(With(document, "Text Size Automatic", "No"), "Bar Height", height + " mm");
+        const QString indicators = c % 2 == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+        document = With(document, "Light Margin Indicators", indicators);
+        // The highest resolution the tool draws the document at, by halving.
+        int drawn = 600;
+        int refused = 6000;
+        ASSERT_EQ(Tool(With(document, "Output DPI", QString::number(drawn))).exitCode, 0);
+        ASSERT_NE(Tool(With(document, "Output DPI", QString::number(refused))).exitCode, 0);
+        while (refused - drawn > 1) {
+            const int middle = (drawn + refused) / 2;
+            (Tool(With(document, "Output DPI", QString::number(middle))).exitCode == 0 ? drawn : refused) = middle;
+        }
+        document = With(document, "Output DPI", QString::number(drawn));
+        const QString shape =
+            QStringLiteral("%1, %2 pt, %3 mm, indicators %4, %5 dpi").arg(face, size, height, indicators).arg(drawn);
+        SCOPED_TRACE(shape.toStdString());
+        rows = c == 0 ? QStringList{value, QStringLiteral("gjpq12")} : QStringList{row(pick(2) == 0), row(true)};
+        if (c == 3) rows.prepend(value);
+        // The oracle: the tool on the document with each row for its value.
+        QString expected;
+        for (qsizetype line = 0; line < rows.size() && expected.isEmpty(); ++line) {
+            const ToolVerdict verdict = Tool(With(document, "Value", rows[line]));
+            if (verdict.exitCode == 0) continue;
+            ASSERT_TRUE(verdict.words.contains(" pixels at ")) << verdict.words.toStdString();
+            const QString words = verdict.words.endsWith('.') ? verdict.words : verdict.words + ".";
+            expected = RowRefusedText(rows[line], line + 1, words);
+        }
+        ASSERT_FALSE(expected.isEmpty()) << "a row with letters below the baseline is past the limit";
+        QPointer<StandardEditorWindow> editor = Open(*record, &document);
+        ASSERT_TRUE(editor);
+        QTemporaryDir out;
+        const Ran ran = Run(*editor, out.path());
+        Report("Code 128", shape + ", rows " + rows.join(", "), ran);
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ran.messages.join("\n---\n").toStdString(), expected.toStdString());
+        EXPECT_FALSE(ran.folderAsked);
+        EXPECT_TRUE(ran.files.isEmpty());
+    }
 }
 
 } // namespace
