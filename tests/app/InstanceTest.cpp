@@ -2579,9 +2579,13 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
                     gone = !last || last->IsClosed() || !last->isVisible();
                 };
                 // The loop ends with the quit (0), or once the launch has
-                // ended and its document, where it was answered, has opened (2).
+                // ended and its document, where it was answered, has opened
+                // (2). Only while it runs: an exit with no loop running would
+                // end every later one at once, the next tests' too.
+                bool looping = false;
                 const auto settled = [&] {
-                    if (later.state() == QProcess::NotRunning && (later.exitCode() != 0 || !instance->done.isEmpty())) {
+                    if (looping && later.state() == QProcess::NotRunning &&
+                        (later.exitCode() != 0 || !instance->done.isEmpty())) {
                         QCoreApplication::exit(2);
                     }
                 };
@@ -2604,7 +2608,9 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
                 });
                 // A generous limit, so that a case that never settles fails instead of hanging.
                 QTimer::singleShot(60000, &context, [] { QCoreApplication::exit(1); });
+                looping = true;
                 const int outcome = QCoreApplication::exec();
+                looping = false;
                 ASSERT_TRUE(later.state() == QProcess::NotRunning || later.waitForFinished(30000));
                 QCoreApplication::sendPostedEvents();
                 QCoreApplication::processEvents();
@@ -2653,6 +2659,15 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
             }
         }
     }
+    // The event loops wait again, as the next tests' do.
+    QEventLoop loop;
+    bool ran = false;
+    QTimer::singleShot(0, &loop, [&] {
+        ran = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(ran) << "an event loop ends at once after the cases";
     std::printf("%-26s %5s %5s %8s %6s %5s %7s %9s  %s\n", "last window shown", "cases", "ends", "answered", "opened",
                 "told", "dropped", "no window", "closed by");
     for (const auto& [what, t] : tallies) {
