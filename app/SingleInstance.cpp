@@ -960,7 +960,11 @@ bool SingleInstance::Listen()
         const QByteArray stale = QFile::encodeName(before);
         if (!Answers(stale)) ::unlink(stale.constData());
     }
-    [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
+    // A line of the holder before left behind the new one would name no socket.
+    if (::ftruncate(mLock, 0) != 0) {
+        mFailure = CannotLock(mLockFile, SystemReason(errno));
+        return false;
+    }
     int listening = Bind(*path, Receiver::QueuedConnections);
     if (listening < 0 && errno == EADDRINUSE) {
         // An instance that keeps to no lock listens there: it is handed the documents.

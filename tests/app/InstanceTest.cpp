@@ -1576,11 +1576,7 @@ public:
     explicit RunningInstance(SingleInstance& first)
     {
         app.ReceiveLaterLaunches(first);
-        Zephral::RegisterEditor(QStringLiteral("BarcodeCode39Win"), [this](const Zephral::EditorRequest& request) {
-            done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
-            if (whileOpening) std::exchange(whileOpening, {})();
-            return window.data();
-        });
+        RegisterStandIn();
     }
     ~RunningInstance() override
     {
@@ -1600,6 +1596,18 @@ public:
         return Platform::MessageDialogButton::Action;
     }
     QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
+    // Starts the application as a user's first launch does, the welcome
+    // taken and no subscription asked for; whether its guide is shown. The
+    // start registers the editors: documents open in the stand-in again.
+    bool Start()
+    {
+        app.RegisterMenuHandlers();
+        app.WindowProviders().WelcomePrompt = [] { return true; };
+        app.WindowProviders().Subscribe = []() -> Platform::DesktopWindow* { return nullptr; };
+        app.Event_Opening();
+        RegisterStandIn();
+        return app.GuideShown();
+    }
 
     App app;
     QPointer<Platform::DesktopWindow> window = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
@@ -1608,6 +1616,17 @@ public:
     bool holdBoxes = false;
     std::function<void()> whileOpening; // once, as the next editor opens
     std::function<void()> whileUp;      // once, as the next box comes up
+
+private:
+    // Each document opens in the stand-in window, recorded by its value.
+    void RegisterStandIn()
+    {
+        Zephral::RegisterEditor(QStringLiteral("BarcodeCode39Win"), [this](const Zephral::EditorRequest& request) {
+            done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
+            if (whileOpening) std::exchange(whileOpening, {})();
+            return window.data();
+        });
+    }
 };
 
 // A later launch is answered as soon as the running instance has read its
@@ -2302,16 +2321,7 @@ TEST(Process, EveryWayOfQuittingHoldsLaterLaunchesFromItsFirstStep)
         auto instance = std::make_shared<RunningInstance>(first);
         Platform::DialogsOverride use(instance);
         App& app = instance->app;
-        app.RegisterMenuHandlers();
-        app.WindowProviders().WelcomePrompt = [] { return true; };
-        app.WindowProviders().Subscribe = []() -> Platform::DesktopWindow* { return nullptr; };
-        app.Event_Opening();
-        ASSERT_TRUE(app.GuideShown());
-        // The start registered the editors: documents open in the stand-in again.
-        Zephral::RegisterEditor(QStringLiteral("BarcodeCode39Win"), [&instance](const Zephral::EditorRequest& request) {
-            instance->done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
-            return instance->window.data();
-        });
+        ASSERT_TRUE(instance->Start());
         QuitSignals quitSignals;
         // Queued, as the application connects it.
         QObject::connect(
@@ -2525,18 +2535,8 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
                 auto instance = std::make_shared<RunningInstance>(first);
                 Platform::DialogsOverride use(instance);
                 App& app = instance->app;
-                app.RegisterMenuHandlers();
-                app.WindowProviders().WelcomePrompt = [] { return true; };
-                app.WindowProviders().Subscribe = []() -> DesktopWindow* { return nullptr; };
-                app.Event_Opening();
-                ASSERT_TRUE(app.GuideShown());
+                ASSERT_TRUE(instance->Start());
                 QObject context;
-                // The start registered the editors: the launch's document opens in the stand-in.
-                Zephral::RegisterEditor(
-                    QStringLiteral("BarcodeCode39Win"), [&instance](const Zephral::EditorRequest& request) {
-                        instance->done << QStringLiteral("open ") + request.Settings->Value(QStringLiteral("Value"));
-                        return instance->window.data();
-                    });
                 QPointer<DesktopWindow> last = kind.show(app);
                 ASSERT_TRUE(last && last->isVisible());
                 QPointer<QMessageBox> box;
@@ -2579,9 +2579,13 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
                     gone = !last || last->IsClosed() || !last->isVisible();
                 };
                 // The loop ends with the quit (0), or once the launch has
-                // ended and its document, where it was answered, has opened (2).
+                // ended and its document, where it was answered, has opened
+                // (2). Only while it runs: an exit with no loop running would
+                // end every later one at once, the next tests' too.
+                bool looping = false;
                 const auto settled = [&] {
-                    if (later.state() == QProcess::NotRunning && (later.exitCode() != 0 || !instance->done.isEmpty())) {
+                    if (looping && later.state() == QProcess::NotRunning &&
+                        (later.exitCode() != 0 || !instance->done.isEmpty())) {
                         QCoreApplication::exit(2);
                     }
                 };
@@ -2604,7 +2608,9 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
                 });
                 // A generous limit, so that a case that never settles fails instead of hanging.
                 QTimer::singleShot(60000, &context, [] { QCoreApplication::exit(1); });
+                looping = true;
                 const int outcome = QCoreApplication::exec();
+                looping = false;
                 ASSERT_TRUE(later.state() == QProcess::NotRunning || later.waitForFinished(30000));
                 QCoreApplication::sendPostedEvents();
                 QCoreApplication::processEvents();
@@ -2653,6 +2659,15 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
             }
         }
     }
+    // The event loops wait again, as the next tests' do.
+    QEventLoop loop;
+    bool ran = false;
+    QTimer::singleShot(0, &loop, [&] {
+        ran = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(ran) << "an event loop ends at once after the cases";
     std::printf("%-26s %5s %5s %8s %6s %5s %7s %9s  %s\n", "last window shown", "cases", "ends", "answered", "opened",
                 "told", "dropped", "no window", "closed by");
     for (const auto& [what, t] : tallies) {

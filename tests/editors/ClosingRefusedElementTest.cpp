@@ -12,6 +12,7 @@
 // whose entries stand in another order, at each place among one to three
 // valid elements, its entries in each order.
 #include "editors/support/EditorHarness.h"
+#include "editors/support/ElementLists.h"
 
 #include "catalogue/DocumentVerdict.h"
 #include "editors/RegisterEditors.h"
@@ -60,25 +61,10 @@ std::string Named(const Elements& elements)
     return named.trimmed().toStdString();
 }
 
-// Whether a control of the editor's panel writes element strings.
-bool WritesElements(const EditorPanel::EditorRecord& record)
-{
-    return std::any_of(record.description.controls.begin(), record.description.controls.end(),
-                       [](const EditorPanel::Control& control) {
-                           return control.kind == EditorPanel::Control::Kinds::ElementStringList ||
-                                  control.keys.contains(kIdentifier, Qt::CaseInsensitive);
-                       });
-}
+using ElementLists::WritesElements;
 
 class ClosingRefusedElementTest : public EditorHarness::Harness {
 protected:
-    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
-    {
-        prefs.reset();
-        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
-        return BarcodeSettings::FromBase64(
-            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
-    }
     // The elements a new editor's document holds as it opens.
     Elements NewEditorElements(const EditorPanel::EditorRecord& record)
     {
@@ -87,11 +73,6 @@ protected:
         const Elements elements = ElementsOf(*fresh->GetFinishing()->Settings());
         Closed(fresh);
         return elements;
-    }
-    static void Closed(StandardEditorWindow* editor)
-    {
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -26,21 +26,9 @@ namespace {
 
 class ClosingRefusedTest : public EditorHarness::Harness {
 protected:
-    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
-    {
-        prefs.reset();
-        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
-        return BarcodeSettings::FromBase64(
-            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
-    }
     static std::shared_ptr<BarcodeSettings> FreshEncoderSettings(const EditorPanel::EditorRecord& record)
     {
         return record.description.newEncoder()->SymbSettings();
-    }
-    void Closed(StandardEditorWindow* editor)
-    {
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Ends the editor's refusals where they can be ended: the valid value
     // typed, another resolution, Drop Refused Entry.

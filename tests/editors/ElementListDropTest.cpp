@@ -8,6 +8,7 @@
 // editor's verdict on a generated table of coupon documents (each AI's data
 // at its length, one short and one past it) is the tool's.
 #include "editors/support/EditorHarness.h"
+#include "editors/support/ElementLists.h"
 
 #include "catalogue/DocumentVerdict.h"
 #include "editors/RegisterEditors.h"
@@ -15,11 +16,6 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
-#include "gs1/GS1ElementString.h"
-#include "settings/Preferences.h"
-#include "symbologies/common/ElementStringSettings.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <iostream>
@@ -27,56 +23,9 @@
 
 namespace {
 
-const QString kIdentifier = QStringLiteral("Element Application Identifier");
-const QString kDataField = QStringLiteral("Element Data Field");
-const QString kDisplayText = QStringLiteral("Element Display Text");
+using namespace ElementLists;
+
 const QString kDrop = QStringLiteral("EditDropRefusedEntry");
-
-struct Element {
-    QString identifier;
-    QString data;
-};
-using Elements = std::vector<Element>;
-
-std::string Named(const Elements& elements)
-{
-    QString named;
-    for (const Element& element : elements) named += QStringLiteral("(%1)%2 ").arg(element.identifier, element.data);
-    return named.trimmed().toStdString();
-}
-
-Elements ElementsOf(const BarcodeSettings& settings)
-{
-    Elements elements;
-    for (const auto& element : SettingsText::ReadElementStrings(settings))
-        elements.push_back({element->ApplicationIdentifier(), element->DataField()});
-    return elements;
-}
-
-bool WritesElements(const EditorPanel::EditorRecord& record)
-{
-    return std::any_of(record.description.controls.begin(), record.description.controls.end(),
-                       [](const EditorPanel::Control& control) {
-                           return control.kind == EditorPanel::Control::Kinds::ElementStringList ||
-                                  control.keys.contains(kIdentifier, Qt::CaseInsensitive);
-                       });
-}
-
-bool MarksSSCC(const EditorPanel::EditorRecord& record)
-{
-    return std::any_of(
-        record.description.editorEntries.begin(), record.description.editorEntries.end(),
-        [](const auto& entry) { return entry.key == QLatin1String("SSCC-18") && entry.value == QLatin1String("Yes"); });
-}
-
-// The GS1 check digit of the digits: weights 3 and 1 from the right.
-QChar CheckDigit(const QString& digits)
-{
-    int sum = 0;
-    for (qsizetype i = 0; i < digits.size(); ++i)
-        sum += ((digits.size() - i) % 2 == 1 ? 3 : 1) * digits[i].digitValue();
-    return QChar(u'0' + (10 - sum % 10) % 10);
-}
 
 // The digits with a check digit, its own or the next one (wrong).
 QString Checked(const QString& digits, bool right = true)
@@ -92,31 +41,7 @@ QString Letters(int length, int seed)
     return letters;
 }
 
-class ElementListDropTest : public EditorHarness::Harness {
-protected:
-    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
-    {
-        prefs.reset();
-        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
-        return BarcodeSettings::FromBase64(
-            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
-    }
-    static void Closed(StandardEditorWindow* editor)
-    {
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static std::shared_ptr<BarcodeSettings> With(const BarcodeSettings& base, const Elements& elements)
-    {
-        auto document = std::make_shared<BarcodeSettings>(base);
-        for (const Element& element : elements) {
-            document->Add(kIdentifier, element.identifier);
-            document->Add(kDataField, element.data);
-            document->Add(kDisplayText, GS1ElementString(element.identifier, element.data, {}).DisplayText());
-        }
-        return document;
-    }
-};
+class ElementListDropTest : public EditorHarness::Harness {};
 
 TEST_F(ElementListDropTest, OneDropBesideSeveralRefusedElementsLeavesWhatClosingStoresAndAnswersWhetherItDraws)
 {

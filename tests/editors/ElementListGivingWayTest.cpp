@@ -9,6 +9,7 @@
 // refused element among them, a refused artwork entry beside the list, and
 // the documents of the faults this rule mends.
 #include "editors/support/EditorHarness.h"
+#include "editors/support/ElementLists.h"
 
 #include "catalogue/DocumentVerdict.h"
 #include "editors/RegisterEditors.h"
@@ -29,61 +30,11 @@
 
 namespace {
 
-const QString kIdentifier = QStringLiteral("Element Application Identifier");
-const QString kDataField = QStringLiteral("Element Data Field");
-const QString kDisplayText = QStringLiteral("Element Display Text");
-
-struct Element {
-    QString identifier;
-    QString data;
-    bool refused = false; // refused alone, by construction
-    bool operator==(const Element& other) const { return identifier == other.identifier && data == other.data; }
-};
-using Elements = std::vector<Element>;
+using namespace ElementLists;
 
 qsizetype Characters(const Element& element)
 {
     return element.identifier.size() + element.data.size();
-}
-
-std::string Named(const Elements& elements)
-{
-    QString named;
-    for (const Element& element : elements) named += QStringLiteral("(%1)%2 ").arg(element.identifier, element.data);
-    return named.trimmed().toStdString();
-}
-
-Elements ElementsOf(const BarcodeSettings& settings)
-{
-    Elements elements;
-    for (const auto& element : SettingsText::ReadElementStrings(settings))
-        elements.push_back({element->ApplicationIdentifier(), element->DataField()});
-    return elements;
-}
-
-bool WritesElements(const EditorPanel::EditorRecord& record)
-{
-    return std::any_of(record.description.controls.begin(), record.description.controls.end(),
-                       [](const EditorPanel::Control& control) {
-                           return control.kind == EditorPanel::Control::Kinds::ElementStringList ||
-                                  control.keys.contains(kIdentifier, Qt::CaseInsensitive);
-                       });
-}
-
-bool MarksSSCC(const EditorPanel::EditorRecord& record)
-{
-    return std::any_of(
-        record.description.editorEntries.begin(), record.description.editorEntries.end(),
-        [](const auto& entry) { return entry.key == QLatin1String("SSCC-18") && entry.value == QLatin1String("Yes"); });
-}
-
-// The GS1 check digit of the digits: weights 3 and 1 from the right.
-QChar CheckDigit(const QString& digits)
-{
-    int sum = 0;
-    for (qsizetype i = 0; i < digits.size(); ++i)
-        sum += ((digits.size() - i) % 2 == 1 ? 3 : 1) * digits[i].digitValue();
-    return QChar(u'0' + (10 - sum % 10) % 10);
 }
 
 Element SSCC(const QString& seventeen)
@@ -105,30 +56,6 @@ struct Fewest {
 
 class ElementListGivingWayTest : public EditorHarness::Harness {
 protected:
-    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
-    {
-        prefs.reset();
-        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
-        return BarcodeSettings::FromBase64(
-            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
-    }
-    static void Closed(StandardEditorWindow* editor)
-    {
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static std::shared_ptr<BarcodeSettings> With(const BarcodeSettings& base, const Elements& elements,
-                                                 const QString& font = {})
-    {
-        auto document = std::make_shared<BarcodeSettings>(base);
-        if (!font.isEmpty()) document->Add(QStringLiteral("Text Font"), font);
-        for (const Element& element : elements) {
-            document->Add(kIdentifier, element.identifier);
-            document->Add(kDataField, element.data);
-            document->Add(kDisplayText, GS1ElementString(element.identifier, element.data, {}).DisplayText());
-        }
-        return document;
-    }
     // The brute force: each choice of each count, the kept elements with
     // their first valid SSCC put first where the editor's symbol begins
     // with one, judged by the tool's verdict; of a count, the choices that

@@ -235,14 +235,6 @@ protected:
     // them, whatever an earlier test of the program left.
     static void SetUpTestSuite() { TestSupport::ReloadApplicationFonts(); }
 
-    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
-    {
-        prefs.reset();
-        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
-        return BarcodeSettings::FromBase64(
-            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
-    }
-
     // The places of the editor with a refused text each, found from its
     // tables; with the editor as shown, those of its other controls too (a
     // panel menu, a sheet control, a key the panel derives, an element string).

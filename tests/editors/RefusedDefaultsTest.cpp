@@ -29,18 +29,7 @@ namespace {
 
 using EditorHarness::Harness;
 
-class RefusedDefaultsTest : public Harness {
-protected:
-    // The defaults the preference store holds for the editor, read again
-    // from the store's file as a new start of the application reads them.
-    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
-    {
-        prefs.reset();
-        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
-        return BarcodeSettings::FromBase64(
-            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
-    }
-};
+class RefusedDefaultsTest : public Harness {};
 
 // The values of the key's entries, in any letter case.
 QStringList ValuesOf(const BarcodeSettings& settings, const QString& key)

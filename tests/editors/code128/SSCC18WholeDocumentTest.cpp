@@ -11,6 +11,7 @@
 // every valid element and a valid (00), in their order, the SSCC first, and
 // stores what the tool draws; the next editor opens it unrefused.
 #include "editors/support/EditorHarness.h"
+#include "editors/support/ElementLists.h"
 
 #include "catalogue/DocumentVerdict.h"
 #include "editor/preview/ZephralPreview.h"
@@ -67,12 +68,7 @@ Element Written(const QString& identifier, const QString& data)
     return {identifier, data, GS1ElementString(identifier, data, {}).DisplayText()};
 }
 
-std::string Named(const Elements& elements)
-{
-    QString named;
-    for (const Element& element : elements) named += QStringLiteral("(%1)%2 ").arg(element.identifier, element.data);
-    return named.trimmed().toStdString();
-}
+using ElementLists::Named;
 
 Elements ElementsOf(const BarcodeSettings& settings)
 {
@@ -181,18 +177,6 @@ protected:
         }
         ADD_FAILURE() << "no SSCC-18 editor";
         return Editors::EditorRecords().front();
-    }
-    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record)
-    {
-        prefs.reset();
-        prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
-        return BarcodeSettings::FromBase64(
-            Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
-    }
-    static void Closed(StandardEditorWindow* editor)
-    {
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The elements of the documents: the editor's own empty-field SSCC, two
     // SSCCs of the AI table's length with their check digits worked out, the

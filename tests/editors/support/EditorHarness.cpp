@@ -19,6 +19,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
+#include "settings/Preferences.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -160,6 +161,19 @@ void Harness::TearDown()
     EditorBatch::SetWorkerFactory(nullptr);
     dialogsInUse.reset();
     prefs.reset();
+}
+
+std::shared_ptr<BarcodeSettings> Harness::Restarted(const EditorPanel::EditorRecord& record)
+{
+    prefs.reset();
+    prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
+    return BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(record.description.preferenceKey).toLatin1());
+}
+
+void Harness::Closed(StandardEditorWindow* editor)
+{
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 StandardEditorWindow* Harness::Open(const EditorPanel::EditorRecord& record, std::shared_ptr<BarcodeSettings> settings,

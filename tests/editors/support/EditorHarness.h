@@ -202,6 +202,11 @@ protected:
                            const std::function<void(SymbologySettingsWindow&)>& act);
 
     static std::shared_ptr<BarcodeSettings> Settings(const QByteArray& lines);
+    // The defaults the preference store holds for the editor, read again
+    // from the store's file as a new start of the application reads them.
+    std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record);
+    // Closes the editor and deletes it at once.
+    static void Closed(StandardEditorWindow* editor);
 
     Platform::ManualTimerClock clock;
     QTemporaryDir dir;
