@@ -900,11 +900,10 @@ SingleInstance::~SingleInstance()
     }
     if (mListening) {
         // Its own socket only, and the lock no longer naming it, before the lock is let go.
-        const QByteArray path = QFile::encodeName(SocketPath(mName));
         struct stat status {};
-        if (::lstat(path.constData(), &status) == 0 && static_cast<quint64>(status.st_dev) == mSocketDevice &&
+        if (::lstat(mSocketPath.constData(), &status) == 0 && static_cast<quint64>(status.st_dev) == mSocketDevice &&
             static_cast<quint64>(status.st_ino) == mSocketNode) {
-            ::unlink(path.constData());
+            ::unlink(mSocketPath.constData());
         }
         [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
     }
@@ -965,30 +964,45 @@ bool SingleInstance::Listen()
         mFailure = CannotLock(mLockFile, SystemReason(errno));
         return false;
     }
-    int listening = Bind(*path, Receiver::QueuedConnections);
+    QByteArray socket = *path;
+    int listening = Bind(socket, Receiver::QueuedConnections);
     if (listening < 0 && errno == EADDRINUSE) {
-        // An instance that keeps to no lock listens there: it is handed the documents.
-        if (Answers(*path)) {
+        struct stat standing {};
+        const bool others = ::lstat(socket.constData(), &standing) == 0 && standing.st_uid != ::geteuid();
+        if (others) {
+            // Another user's file holds the name (in a folder others write
+            // in): the socket takes a name of this process's own beside it,
+            // which the lock file names to the launches.
+            socket = *path + '-' + QByteArray::number(::getpid(), 36);
+            if (socket.size() > MaxSocketPathBytes) {
+                mFailure = CannotListen(mName, QStringLiteral("another user's file stands at its path"));
+                return false;
+            }
+            if (OwnSocket(socket) && !Answers(socket)) ::unlink(socket.constData());
+        } else if (Answers(socket)) {
+            // An instance that keeps to no lock listens there: it is handed the documents.
             mPeer = SocketPath(mName);
             return false;
+        } else if (OwnSocket(socket)) {
+            // Left by an instance that ended without removing it: the lock's
+            // holder alone removes it.
+            ::unlink(socket.constData());
         }
-        // Left by an instance that ended without removing it: the lock's
-        // holder alone removes it.
-        if (OwnSocket(*path)) ::unlink(path->constData());
-        listening = Bind(*path, Receiver::QueuedConnections);
+        listening = Bind(socket, Receiver::QueuedConnections);
     }
     if (listening < 0) {
         mFailure = CannotListen(mName, SystemReason(errno));
         return false;
     }
     struct stat status {};
-    const QByteArray line = *path + '\n';
-    if (::lstat(path->constData(), &status) != 0 || ::pwrite(mLock, line.constData(), line.size(), 0) != line.size()) {
+    const QByteArray line = socket + '\n';
+    if (::lstat(socket.constData(), &status) != 0 || ::pwrite(mLock, line.constData(), line.size(), 0) != line.size()) {
         mFailure = CannotLock(mLockFile, SystemReason(errno));
-        ::unlink(path->constData());
+        ::unlink(socket.constData());
         ::close(listening);
         return false;
     }
+    mSocketPath = socket;
     mSocketDevice = status.st_dev;
     mSocketNode = status.st_ino;
     mListening = true;

@@ -156,6 +156,7 @@ private:
     int mLock = -1;
     bool mListening = false;
     // The socket file this instance made, removed as it ends if it is still that one.
+    QByteArray mSocketPath;
     quint64 mSocketDevice = 0;
     quint64 mSocketNode = 0;
     // The holder's socket, found by the last Listen.

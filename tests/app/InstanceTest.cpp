@@ -1287,6 +1287,40 @@ TEST(Process, ASocketThatCannotBeMadeIsToldAndEndsWithOne)
     EXPECT_FALSE(error.contains(QStringLiteral("\u202E"))) << error.toStdString();
 }
 
+// Another user's socket at the instance's name (the name lies in a folder
+// others write in when there is no runtime folder) keeps no launch from the
+// instance: it listens at a name of its own, which its lock file names, and
+// leaves the other user's socket as it stands.
+TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBesideIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
+    const QString name = UniqueName();
+    const ListeningSocket others(name);
+    ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    QString socket;
+    {
+        SingleInstance first(name);
+        ASSERT_TRUE(first.Listen()) << first.ListenFailure().toStdString();
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        EXPECT_TRUE(SendFromAnotherThread(name, {"/tmp/a.eps"}));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/tmp/a.eps"});
+        QFile lock(name + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        socket = QFile::decodeName(lock.readAll()).trimmed();
+        EXPECT_NE(socket, name);
+        EXPECT_TRUE(QFileInfo(socket).exists());
+    }
+    // Its own socket gone as it ends; the other user's untouched and never called.
+    EXPECT_FALSE(QFileInfo::exists(socket));
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    pollfd waiting{others.Descriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0);
+}
+
 // The same failure without a runtime folder names both folders it looked in.
 TEST(SingleInstance, AFailureToListenNamesTheSocketAndBothFolders)
 {
