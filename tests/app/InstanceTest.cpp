@@ -58,6 +58,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -2481,6 +2482,13 @@ Platform::DesktopWindow* Shown(Platform::DesktopWindow* window)
     return window;
 }
 
+// A window shown and kept among those to delete, as its owner would.
+Platform::DesktopWindow* Owned(std::vector<QPointer<Platform::DesktopWindow>>& owned, Platform::DesktopWindow* window)
+{
+    owned.emplace_back(window);
+    return Shown(window);
+}
+
 // The last window shown, of every kind, closed every way it closes, with a
 // later launch of the built application after it: the application quits
 // and the launch is told that nothing was handed over, or the window stays
@@ -2504,6 +2512,8 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
         file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n");
     }
     using Platform::DesktopWindow;
+    // The windows made here that their owner (an editor) deletes, once closed.
+    std::vector<QPointer<DesktopWindow>> owned;
     const auto command = [](const char* name) {
         return [name](App&) -> DesktopWindow* {
             Platform::RunApplicationMenuHandler(QString::fromLatin1(name));
@@ -2530,11 +2540,13 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
         {"an editor", editor},
         {"an editor beside its box", editor, true},
         {"the batch window",
-         [](App&) {
-             return Shown(DesktopWindow::Create<BarcodeVantrelWindow>(QStringLiteral("EAN-13"), true, false));
+         [&owned](App&) {
+             return Owned(owned, DesktopWindow::Create<BarcodeVantrelWindow>(QStringLiteral("EAN-13"), true, false));
          }},
         {"a progress window",
-         [](App&) { return Shown(DesktopWindow::Create<ProgressWindow::ProgressWindow>(10, true, QString())); }},
+         [&owned](App&) {
+             return Owned(owned, DesktopWindow::Create<ProgressWindow::ProgressWindow>(10, true, QString()));
+         }},
     };
     enum class Way { CloseEvent, CtrlW, Escape, Quit };
     const struct {
@@ -2689,6 +2701,7 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
                     if (open != instance->window) open->Close();
                 }
                 DesktopWindow::SetApplicationQuitting(false);
+                for (const QPointer<DesktopWindow>& window : std::exchange(owned, {})) delete window.data();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         }
