@@ -248,6 +248,9 @@ void Load(std::shared_ptr<IDefaults> store)
     try {
         // A store past its limit keeps what the application needs.
         Platform::UserDefaultsStore::SetWorthOfKeys(&WorthOfKey);
+        // The store before, as it goes, writes what it holds: its pending
+        // delayed save is not made to the new one.
+        CancelSave();
         Store() = std::move(store);
         LoadNoticeGiven() = false;
         if (const auto store = UserStore()) {

@@ -272,6 +272,7 @@ TEST_F(CameraMenuTest, ThePreferredCameraIsKeptInThePreferencesForTheNextRun)
     Preferences::Save();
 
     // The next run: a camera service that remembers nothing, the preferences read again.
+    Preferences::Release();
     Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
         std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
     service->userPreferred.clear();

@@ -36,8 +36,13 @@ protected:
         P::Release();
     }
 
-    // A new run of the application: a fresh backing on the same file.
-    void StartRun() { backing = std::make_shared<CountingBacking>(config.StoreFile()); }
+    // A new run of the application: the store of the last one let go, and a
+    // fresh backing on the same file.
+    void StartRun()
+    {
+        P::Release();
+        backing = std::make_shared<CountingBacking>(config.StoreFile());
+    }
     // Loads the preferences in a fresh store object over the backing.
     void LoadRun()
     {
@@ -194,6 +199,38 @@ TEST_F(PreferencesTest, BeforeLoading)
     P::SaveLater();
     clock.Advance(1000); // fires with no store: nothing happens
     EXPECT_EQ(backing->writes, 0);
+}
+
+// A store loaded takes the place of the one before, which writes what it holds
+// as it goes; its delayed save is not made to the new one. No store is refused,
+// the one loaded kept. Let go of, the store writes likewise and none is left.
+TEST_F(PreferencesTest, AStoreLoadedReplacesTheOneBeforeAndAStoreLetGoOfWritesWhatItHolds)
+{
+    LoadRun();
+    clock.Advance(1000);
+    const auto first = backing;
+    const int firstWrites = first->writes;
+    P::SetSubscribe(true);
+    backing = std::make_shared<CountingBacking>(config.StoreFile());
+    LoadRun();
+    EXPECT_EQ(first->writes, firstWrites + 1);
+    EXPECT_TRUE(FileContent().contains("\"Subscribe\""));
+    const IDefaults* const loaded = P::Prefs().get();
+    const int loadedWrites = backing->writes;
+    clock.Advance(5000);
+    EXPECT_EQ(backing->writes, loadedWrites);
+    EXPECT_EQ(first->writes, firstWrites + 1);
+
+    EXPECT_THROW(P::Load(nullptr), Platform::NilObjectException);
+    EXPECT_EQ(P::Prefs().get(), loaded);
+
+    P::SetSymbologySortMethod(QStringLiteral("Recent"));
+    P::Release();
+    EXPECT_FALSE(P::Prefs());
+    EXPECT_EQ(backing->writes, loadedWrites + 1);
+    EXPECT_TRUE(FileContent().contains("Recent"));
+    clock.Advance(5000);
+    EXPECT_EQ(backing->writes, loadedWrites + 1);
 }
 
 TEST_F(PreferencesTest, AFailedSynchronisationAtLoadSkipsTheImportAndTheDefaults)
@@ -724,6 +761,7 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
         TemporaryConfig own;
         // The store is let go (and writes what it holds) while its folder is still there.
         const auto release = qScopeGuard([] { P::Release(); });
+        P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
         QDir().mkpath(QFileInfo(own.StoreFile()).absolutePath());
         {
@@ -788,6 +826,7 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
         const QString folder = QFileInfo(own.StoreFile()).absolutePath();
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE(start);
+            P::Release();
             backing = std::make_shared<CountingBacking>(own.StoreFile());
             const auto b = backing;
             P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b)));
@@ -852,6 +891,7 @@ TEST_F(PreferencesTest, AStorePastItsLimitKeepsWhatFitsAndNamesTheValueItSetsAsi
         SCOPED_TRACE(target);
         TemporaryConfig own;
         const auto release = qScopeGuard([] { P::Release(); });
+        P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
         const QByteArray written = content(target - frame);
         ASSERT_EQ(written.size(), target);
@@ -994,7 +1034,10 @@ TEST_F(PreferencesTest, AStorePastItsLimitByOneLargeValueSetsItAsideAloneUnderEv
 
         TemporaryConfig local;
         const auto release = qScopeGuard([] { P::Release(); });
-        const auto start = [this, &local] { backing = std::make_shared<CountingBacking>(local.StoreFile()); };
+        const auto start = [this, &local] {
+            P::Release();
+            backing = std::make_shared<CountingBacking>(local.StoreFile());
+        };
         WriteFile(local.StoreFile(), written);
         start();
         SettingsTest::LogCapture log;
@@ -1104,6 +1147,7 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
 
         TemporaryConfig own;
         const auto release = qScopeGuard([] { P::Release(); });
+        P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
         WriteFile(own.StoreFile(), written);
         const QString folder = QFileInfo(own.StoreFile()).absolutePath();
@@ -1245,7 +1289,10 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
             SCOPED_TRACE(std::string(way.what) + (form == QJsonDocument::Compact ? ", compact" : ", indented"));
             TemporaryConfig own;
             const auto release = qScopeGuard([] { P::Release(); });
-            const auto start = [this, &own] { backing = std::make_shared<CountingBacking>(own.StoreFile()); };
+            const auto start = [this, &own] {
+                P::Release();
+                backing = std::make_shared<CountingBacking>(own.StoreFile());
+            };
             const QByteArray written = StoreDocument(tree, form);
             WriteFile(own.StoreFile(), written);
             const QDir folder = QFileInfo(own.StoreFile()).absoluteDir();
@@ -1316,6 +1363,7 @@ TEST_F(PreferencesTest, StartsThatCannotSaveAStorePastItsLimitKeepOneCopyOfIt)
     QString keptAt;
     for (const bool refused : {true, false}) {
         SCOPED_TRACE(refused);
+        P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
         backing->refuse = refused;
         SettingsTest::LogCapture log;
