@@ -238,7 +238,7 @@ void App::InitializePreferences()
     // Until the licence is accepted nothing is stored: a first run that ends
     // at the welcome window leaves no preferences behind.
     Preferences::SetSavingHeld(true);
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     if (const auto notice = Preferences::TakeLoadNotice()) {
         AppPrivate::ShowText(notice->message, notice->explanation);
     }

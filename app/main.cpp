@@ -6,10 +6,12 @@
 #include "app/TessalyApplication.h"
 #include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -82,6 +84,9 @@ int main(int argc, char** argv)
     }
 
     FileTypes::Initialize();
+    // The store's last write is made once the application's objects are gone
+    // and while the toolkit still runs, not among the program's static objects.
+    const auto releasePreferences = qScopeGuard([] { Preferences::Release(); });
     App app;
     app.RegisterMenuHandlers();
     // A later launch is answered from Listen on: documents handed over before

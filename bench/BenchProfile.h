@@ -13,7 +13,7 @@ inline void UseProfileFolder(const QTemporaryDir& dir)
 {
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (dir.path() + "/data").toLocal8Bit());
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
     Sparkle::Cleanup();
 }
 
@@ -22,10 +22,10 @@ inline void StoreWarmProfile()
     // A start refused at the welcome window (a fresh profile's run before)
     // leaves saving held.
     Preferences::SetSavingHeld(false);
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     Preferences::SetLicenseAgreement2023(true);
     Preferences::SetSubscribe(true);
     Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
     Preferences::Save();
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
 }

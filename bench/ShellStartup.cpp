@@ -182,7 +182,7 @@ void StartOnce(benchmark::State& state, bool warm, const LargerStore& larger = {
         first = StartApp(true);
     }
     state.SetIterationTime(std::chrono::duration<double>(first.firstWindowNs / 1e9).count());
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
     CountKept(state, values);
     state.counters["file"] = double(written);
     state.counters["notices"] = double(PreferencesNotices(*dialogs));
@@ -193,7 +193,7 @@ void StartOnce(benchmark::State& state, bool warm, const LargerStore& larger = {
         Platform::DialogsOverride notices(again);
         second = StartApp(true);
     }
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
     state.counters["notices2"] = double(PreferencesNotices(*again));
     state.counters["asks2"] = double(second.welcomes + second.offers);
     const QFileInfo store(Platform::UserDefaultsFile::DefaultPath());

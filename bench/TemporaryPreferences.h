@@ -18,16 +18,13 @@ public:
     TemporaryPreferences()
     {
         const QString prefsFile = mDir.filePath("prefs.json");
-        Preferences::SetStoreFactory([prefsFile] {
-            return std::make_shared<Defaults::NSUserDefaults>(
-                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(prefsFile)));
-        });
-        Preferences::Load();
+        Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(prefsFile))));
     }
     ~TemporaryPreferences()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Preferences::SetStoreFactory(nullptr);
+        Preferences::Release();
     }
     TemporaryPreferences(const TemporaryPreferences&) = delete;
     TemporaryPreferences& operator=(const TemporaryPreferences&) = delete;

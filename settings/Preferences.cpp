@@ -36,12 +36,6 @@ std::shared_ptr<IDefaults>& Store()
     return store;
 }
 
-StoreFactory& Factory()
-{
-    static StoreFactory factory = &UserDefaultsStore;
-    return factory;
-}
-
 // The pending delayed save.
 Platform::Timer& SaveTimer()
 {
@@ -238,21 +232,26 @@ std::shared_ptr<IDefaults> UserDefaultsStore()
     return std::make_shared<Defaults::NSUserDefaults>();
 }
 
-void SetStoreFactory(StoreFactory factory)
+void Release()
 {
     CancelSave();
     Store().reset();
-    Factory() = factory ? std::move(factory) : StoreFactory(&UserDefaultsStore);
 }
 
 // ---------------------------------------------------------------- loading and saving
 
-void Load()
+void Load(std::shared_ptr<IDefaults> store)
 {
+    if (!store) {
+        throw Platform::NilObjectException(QStringLiteral("No preferences store."));
+    }
     try {
         // A store past its limit keeps what the application needs.
         Platform::UserDefaultsStore::SetWorthOfKeys(&WorthOfKey);
-        Store() = Factory()();
+        // The store before, as it goes, writes what it holds: its pending
+        // delayed save is not made to the new one.
+        CancelSave();
+        Store() = std::move(store);
         LoadNoticeGiven() = false;
         if (const auto store = UserStore()) {
             store->SetWritesHeld(SavingHeld());

@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -28,10 +27,14 @@ namespace Preferences {
 // The store; nil until Load.
 std::shared_ptr<Defaults::IDefaults> Prefs();
 
-// Creates and loads the store, imports the legacy file once, registers the
-// defaults and repairs the first-run favourite and the version history.
-// Ordinary failures are dropped.
-void Load();
+// Takes store (the application's is UserDefaultsStore()) in place of the one
+// before and loads it, imports the legacy file once, registers the defaults
+// and repairs the first-run favourite and the version history. Ordinary
+// failures are dropped; a nil store is a NilObjectException.
+void Load(std::shared_ptr<Defaults::IDefaults> store);
+// Lets go of the store: a pending delayed save is cancelled and the store, as
+// it goes, writes what it holds unless saving is held. Nil until the next Load.
+void Release();
 // Writes the store now and cancels a pending delayed save. A failure is
 // logged and dropped.
 void Save();
@@ -175,12 +178,8 @@ Platform::UserDefaultsWorth WorthOfKey(const QString& key);
 // before Load.
 void DeclareKeys(const QStringList& keys, Platform::UserDefaultsWorth worth);
 
-// What Load creates as the store.
-using StoreFactory = std::function<std::shared_ptr<Defaults::IDefaults>()>;
-// The user's user-defaults store: the factory Load uses unless another is set.
+// The user's user-defaults store, in its file under the user's configuration
+// folder: the one the application loads.
 std::shared_ptr<Defaults::IDefaults> UserDefaultsStore();
-// The factory Load uses from now on (an empty one: UserDefaultsStore). Also
-// drops the store and any pending save.
-void SetStoreFactory(StoreFactory factory);
 
 } // namespace Preferences

@@ -43,12 +43,12 @@ inline bool RunUntil(const std::function<bool()>& done, int limitMs = 20000)
 // this release, so that a start goes straight to its windows.
 inline void StoreAgreedProfile()
 {
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     Preferences::SetLicenseAgreement2023(true);
     Preferences::SetSubscribe(true);
     Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
     Preferences::Save();
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
 }
 
 // Points the user's configuration and data folders at fresh temporary ones
@@ -61,14 +61,14 @@ public:
         Save("XDG_DATA_HOME", mData);
         qputenv("XDG_CONFIG_HOME", (mDir.path() + QStringLiteral("/config")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", (mDir.path() + QStringLiteral("/data")).toLocal8Bit());
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
         Preferences::SetSavingHeld(false);
     }
     ~TemporaryProfile()
     {
         // A start refused at the licence leaves saving held.
         Preferences::SetSavingHeld(false);
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
         Sparkle::Cleanup();
         Restore("XDG_CONFIG_HOME", mConfig);
         Restore("XDG_DATA_HOME", mData);

@@ -1816,13 +1816,13 @@ TEST(Process, AQuitWithTheGuideOpenRecordsTheVersionHistory)
 {
     AppTest::TemporaryProfile profile;
     {
-        Preferences::Load();
+        Preferences::Load(Preferences::UserDefaultsStore());
         Preferences::SetLicenseAgreement2023(true);
         Preferences::SetSubscribe(true);
         Preferences::SetVersionHistoryMin(QStringLiteral("26.1"));
         Preferences::SetVersionHistoryMax(QStringLiteral("26.1"));
         Preferences::Save();
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
     }
     Launch launch(profile);
     auto first = launch.Start();
@@ -1830,7 +1830,7 @@ TEST(Process, AQuitWithTheGuideOpenRecordsTheVersionHistory)
     first->terminate();
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitCode(), 0);
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     EXPECT_EQ(Preferences::VersionHistoryLast(), QStringLiteral("26.2.0.527"));
     EXPECT_EQ(Preferences::VersionHistoryMin(), QStringLiteral("26.1"));
     EXPECT_EQ(Preferences::VersionHistoryMax(), QStringLiteral("26.2.0.527"));

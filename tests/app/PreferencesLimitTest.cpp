@@ -65,8 +65,8 @@ void PreviousRun(qint64 padding)
         app.Event_Closing();
         for (DesktopWindow* window : DesktopWindow::Windows()) window->Close();
     }
-    Preferences::SetStoreFactory({});
-    Preferences::Load();
+    Preferences::Release();
+    Preferences::Load(Preferences::UserDefaultsStore());
     ASSERT_TRUE(Preferences::LicenseAgreement2023());
     Preferences::SetXMLMigration(false);
     const auto store = Preferences::Prefs();
@@ -74,7 +74,7 @@ void PreviousRun(qint64 padding)
     store->SetStringValue(kCode128, Base64Of(kEarlier));
     store->SetStringValue(kPadding, QString(padding, QLatin1Char('p')));
     Preferences::Save();
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
 }
 
 // One run of the application on the profile; the messages it showed.
@@ -94,7 +94,7 @@ QStringList RunApplication(const std::function<void()>& during)
         for (DesktopWindow* window : DesktopWindow::Windows()) window->Close();
     }
     // The end of the process drops the store.
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
     QStringList shown;
     for (const auto& message : dialogs->Messages()) shown << message.Message + QLatin1Char('|') + message.Explanation;
     return shown;
@@ -150,13 +150,13 @@ void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& messa
 // Code 128 defaults are as the way left them, and nothing is told.
 void Restart(const Way& way, bool stored)
 {
-    Preferences::SetStoreFactory({});
-    Preferences::Load();
+    Preferences::Release();
+    Preferences::Load(Preferences::UserDefaultsStore());
     EXPECT_EQ(Preferences::TakeLoadNotice().has_value(), false);
     EXPECT_TRUE(Preferences::LicenseAgreement2023());
     EXPECT_EQ(Preferences::EAN13_Settings()->Value(QStringLiteral("Value")), QStringLiteral("590123412345"));
     way.readBack(stored);
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
 }
 
 } // namespace

@@ -88,8 +88,8 @@ TEST(Startup, RefusingTheLicenceQuitsWithoutRecordingAnything)
     EXPECT_TRUE(app.QuittingDuringStartup());
     EXPECT_FALSE(app.GuideShown());
     app.Event_Closing();
-    Preferences::SetStoreFactory({});
-    Preferences::Load();
+    Preferences::Release();
+    Preferences::Load(Preferences::UserDefaultsStore());
     EXPECT_FALSE(Preferences::LicenseAgreement2023());
     EXPECT_TRUE(Preferences::VersionHistoryLast().isEmpty());
     EXPECT_TRUE(Preferences::VersionHistoryMax().isEmpty());
@@ -124,10 +124,10 @@ TEST(Startup, NothingIsStoredBeforeTheLicenceIsAccepted)
         app.Event_Closing();
         CloseAll();
         // Also once the store object goes, as at the end of the process.
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
         EXPECT_EQ(QFileInfo::exists(store), agree);
         if (agree) {
-            Preferences::Load();
+            Preferences::Load(Preferences::UserDefaultsStore());
             EXPECT_TRUE(Preferences::LicenseAgreement2023());
         }
     }
@@ -239,7 +239,7 @@ TEST(Startup, AStoreWithALineRepeatedBetweenItsEntriesKeepsThemAllAndSaysSo)
         CloseAll();
         // The store saved and let go, as at the end of the process.
         Preferences::Save();
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
     }
 }
 
@@ -257,7 +257,7 @@ TEST(Startup, AStorePastItsLimitKeepsTheLicenceAndTheSettingsAndTheNextStartTell
     // One start; whether the updater's checks are on after it.
     bool checks = false;
     const auto start = [&checks](Observed& run, Platform::ScriptedDialogs& dialogs) {
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
         Sparkle::Cleanup();
         App app;
         Script(app, run, true);
@@ -365,7 +365,7 @@ TEST(Startup, AValueWithAByteNotUtf8CostsOnlyItselfAndTheLicenceIsNotAskedAgain)
     AppTest::TemporaryProfile profile;
     const QString store = Platform::UserDefaultsFile::DefaultPath();
     const auto start = [](Observed& run) {
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride use(dialogs);
         gWarnings.clear();
@@ -716,7 +716,7 @@ TEST(Startup, FavouritesAndLastUseOutlastTheProcess)
         CloseAll();
     }
     // A new process reads them back from the saved preferences.
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
     Observed run;
     App app;
     Script(app, run, true);
@@ -749,7 +749,7 @@ TEST(Startup, FirstRunAndShutDown)
         CloseAll();
     }
     // The next start finds the acceptance, the newsletter offer and the history.
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
     Sparkle::Cleanup();
     Observed run;
     App app;
@@ -789,13 +789,13 @@ TEST(Startup, VersionHistoryAtShutDownAndWhatsNewAtStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.max);
         AppTest::TemporaryProfile profile;
-        Preferences::Load();
+        Preferences::Load(Preferences::UserDefaultsStore());
         Preferences::SetLicenseAgreement2023(true);
         Preferences::SetSubscribe(true);
         Preferences::SetVersionHistoryMin(QString::fromLatin1(c.min));
         Preferences::SetVersionHistoryMax(QString::fromLatin1(c.max));
         Preferences::Save();
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
 
         Observed run;
         App app;
@@ -804,8 +804,8 @@ TEST(Startup, VersionHistoryAtShutDownAndWhatsNewAtStart)
         EXPECT_EQ(run.whatsNew.join(','), QString::fromLatin1(c.shown));
         app.Event_Closing();
         CloseAll();
-        Preferences::SetStoreFactory({});
-        Preferences::Load();
+        Preferences::Release();
+        Preferences::Load(Preferences::UserDefaultsStore());
         EXPECT_EQ(Preferences::VersionHistoryLast(), QStringLiteral("26.2.0.527"));
         EXPECT_EQ(Preferences::VersionHistoryMin(), QString::fromLatin1(c.minAfter));
         EXPECT_EQ(Preferences::VersionHistoryMax(), QString::fromLatin1(c.maxAfter));
@@ -820,13 +820,13 @@ TEST(Startup, WhatsNewStandsInFrontOfTheGuide)
         SCOPED_TRACE(last);
         CloseAll();
         AppTest::TemporaryProfile profile;
-        Preferences::Load();
+        Preferences::Load(Preferences::UserDefaultsStore());
         Preferences::SetLicenseAgreement2023(true);
         Preferences::SetSubscribe(true);
         Preferences::SetVersionHistoryMin(QString::fromLatin1(last));
         Preferences::SetVersionHistoryMax(QString::fromLatin1(last));
         Preferences::Save();
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
 
         Observed run;
         App app;
@@ -963,7 +963,7 @@ TEST(Startup, TheSavePromptsFolderOutlastsTheProcess)
         app.Event_Closing();
         CloseAll();
     }
-    Preferences::SetStoreFactory({});
+    Preferences::Release();
     Observed run;
     App app;
     Script(app, run, true);

@@ -177,7 +177,7 @@ TEST(Updater, RefusesUnsafeAddressesAndTimesOut)
 TEST(Updater, AnUnconfiguredAddressIsNeverLookedUp)
 {
     AppTest::TemporaryProfile profile;
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     for (const char* base : {"https://tessaly.invalid", "https://updates.Example.INVALID", "https://invalid"}) {
         SCOPED_TRACE(base);
         UpdateChecker checker;
@@ -210,7 +210,7 @@ TEST(Updater, AnUnconfiguredAddressIsNeverLookedUp)
 TEST(Updater, TellsTheUserWithTheNotesAndNeverDownloads)
 {
     AppTest::TemporaryProfile profile;
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     FeedServer server(Feed("26.3", "540"), true);
     WebSite::SetBaseAddress(server.Base());
     EXPECT_FALSE(Sparkle::AutomaticChecks());
@@ -242,7 +242,7 @@ TEST(Updater, TellsTheUserWithTheNotesAndNeverDownloads)
 TEST(Updater, TheAutomaticChecksChoiceHoldsAcrossStartsAndStopsTheCheckDueAfterStartUp)
 {
     AppTest::TemporaryProfile profile;
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     FeedServer server(Feed("26.3", "540"), true);
     WebSite::SetBaseAddress(server.Base());
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
@@ -299,7 +299,7 @@ TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckRunsShowsItsOutcome)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppTest::TemporaryProfile profile;
-        Preferences::Load();
+        Preferences::Load(Preferences::UserDefaultsStore());
         HeldFeedServer server(c.body);
         WebSite::SetBaseAddress(server.Base());
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
@@ -340,7 +340,7 @@ TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckRunsShowsItsOutcome)
 TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckIsRefusedShowsOneAnswer)
 {
     AppTest::TemporaryProfile profile;
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     WebSite::SetBaseAddress({});
     ASSERT_EQ(WebSite::BaseAddress(), MainMenu::DefaultWebSiteAddress);
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();

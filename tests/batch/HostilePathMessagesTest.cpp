@@ -21,6 +21,9 @@
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/ResourceLocator.h"
+#include "platform/UserDefaultsFile.h"
+#include "platform/UserDefaultsStore.h"
+#include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
 #include "settings/xml/SettingsFiles.h"
 
@@ -35,6 +38,21 @@ namespace {
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
+
+// A preferences store in a file of its own whose reading fails with message.
+class UnreadableStore : public Defaults::NSUserDefaults {
+public:
+    UnreadableStore(QString message, const QString& file)
+        : NSUserDefaults(
+              std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))),
+          mMessage(std::move(message))
+    {
+    }
+    void Load() override { throw Platform::IOException(mMessage); }
+
+private:
+    QString mMessage;
+};
 
 // ESC [31m, U+202E, and the tags of "Yes" and CANCEL TAG.
 const QString kHostile = QStringLiteral("\x1b[31m\u202E\U000E0059\U000E0065\U000E0073\U000E007F");
@@ -171,13 +189,14 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
     ExpectNamed(settingsFile, QStringLiteral("a/") + kHostile);
 
     SCOPED_TRACE("the preferences");
+    QTemporaryDir storeFolder;
+    ASSERT_TRUE(storeFolder.isValid());
     const QStringList preferences = WarningsOf([&] {
-        Preferences::SetStoreFactory([&]() -> std::shared_ptr<Defaults::IDefaults> {
-            throw Platform::IOException(QStringLiteral("Cannot read %1.").arg(Platform::QuotedInMessage(hostile)) +
-                                        QStringLiteral(" Raw: ") + kHostile);
-        });
-        Preferences::Load();
-        Preferences::SetStoreFactory({});
+        Preferences::Load(std::make_shared<UnreadableStore>(
+            QStringLiteral("Cannot read %1.").arg(Platform::QuotedInMessage(hostile)) + QStringLiteral(" Raw: ") +
+                kHostile,
+            storeFolder.filePath(QStringLiteral("UserDefaults.json"))));
+        Preferences::Release();
     });
     ASSERT_EQ(preferences.size(), 1);
     ExpectNamed(preferences[0], hostile, Quoted::AsText);

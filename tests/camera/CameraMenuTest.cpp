@@ -190,11 +190,9 @@ TEST_F(CameraMenuTest, TheUsersCameraIsSelectedOverTheSystemDefault)
 TEST_F(CameraMenuTest, TheUsersChoiceHoldsAcrossDeviceChangesAndIsWrittenOnlyByTheUser)
 {
     QTemporaryDir folder;
-    Preferences::SetStoreFactory([file = folder.filePath("prefs.json")] {
-        return std::make_shared<Defaults::NSUserDefaults>(
-            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-    });
-    Preferences::Load();
+    const auto file = folder.filePath("prefs.json");
+    Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+        std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
     Preferences::SetPreferredCamera("cam-2");
     service->systemPreferred = "cam-1";
     OpenMenu({kFront, kUSB});
@@ -239,18 +237,16 @@ TEST_F(CameraMenuTest, TheUsersChoiceHoldsAcrossDeviceChangesAndIsWrittenOnlyByT
     events.clear();
     ChooseRow(menu, 0);
     EXPECT_EQ(events, QStringList{"chosen:cam-1"});
-    Preferences::SetStoreFactory(nullptr);
+    Preferences::Release();
 }
 
 // Without a choice of the user's nothing is written, whatever the menu selects.
 TEST_F(CameraMenuTest, TheMenusOwnSelectionsWriteNoPreferredCamera)
 {
     QTemporaryDir folder;
-    Preferences::SetStoreFactory([file = folder.filePath("prefs.json")] {
-        return std::make_shared<Defaults::NSUserDefaults>(
-            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-    });
-    Preferences::Load();
+    const auto file = folder.filePath("prefs.json");
+    Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+        std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
     service->systemPreferred = "cam-2";
     OpenMenu({kFront, kUSB});
     EXPECT_EQ(Selected(), "cam-2");
@@ -261,33 +257,29 @@ TEST_F(CameraMenuTest, TheMenusOwnSelectionsWriteNoPreferredCamera)
     EXPECT_EQ(Selected(), "cam-3");
     EXPECT_EQ(Preferences::PreferredCamera(), "");
     EXPECT_EQ(service->userPreferred, "");
-    Preferences::SetStoreFactory(nullptr);
+    Preferences::Release();
 }
 
 TEST_F(CameraMenuTest, ThePreferredCameraIsKeptInThePreferencesForTheNextRun)
 {
     QTemporaryDir folder;
-    Preferences::SetStoreFactory([file = folder.filePath("prefs.json")] {
-        return std::make_shared<Defaults::NSUserDefaults>(
-            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-    });
-    Preferences::Load();
+    const auto file = folder.filePath("prefs.json");
+    Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+        std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
     service->devices = {kFront, kUSB};
     CameraNamed("cam-2")->SetPreferred(true);
     EXPECT_EQ(Preferences::PreferredCamera(), "cam-2");
     Preferences::Save();
 
     // The next run: a camera service that remembers nothing, the preferences read again.
-    Preferences::SetStoreFactory([file = folder.filePath("prefs.json")] {
-        return std::make_shared<Defaults::NSUserDefaults>(
-            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-    });
-    Preferences::Load();
+    Preferences::Release();
+    Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+        std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
     service->userPreferred.clear();
     OpenMenu({kFront, kUSB});
     EXPECT_EQ(Selected(), "cam-2");
     EXPECT_EQ(events, (QStringList{"selected:cam-2", "changed"}));
-    Preferences::SetStoreFactory(nullptr);
+    Preferences::Release();
 }
 
 TEST_F(CameraMenuTest, PausedUpdatesWaitUntilThePauseEnds)

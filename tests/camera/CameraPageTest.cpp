@@ -648,11 +648,9 @@ protected:
     void SetUp() override
     {
         CameraPageTest::SetUp();
-        Preferences::SetStoreFactory([file = prefsDir.filePath("prefs.json")] {
-            return std::make_shared<Defaults::NSUserDefaults>(
-                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-        });
-        Preferences::Load();
+        const auto file = prefsDir.filePath("prefs.json");
+        Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
         Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         Editors::RegisterBuiltInEditorWindows();
@@ -663,7 +661,7 @@ protected:
             if (dynamic_cast<BarcodeEAN13Win*>(w)) w->close();
         }
         CameraPageTest::TearDown();
-        Preferences::SetStoreFactory(nullptr);
+        Preferences::Release();
     }
     QTemporaryDir prefsDir;
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();

@@ -523,11 +523,9 @@ class MakeBarcodeEndToEnd : public ResultViewerTest {
 protected:
     void SetUp() override
     {
-        Preferences::SetStoreFactory([file = prefsDir.filePath("prefs.json")] {
-            return std::make_shared<Defaults::NSUserDefaults>(
-                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-        });
-        Preferences::Load();
+        const auto file = prefsDir.filePath("prefs.json");
+        Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
         Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         Editors::RegisterBuiltInEditorWindows();
@@ -538,7 +536,7 @@ protected:
             if (dynamic_cast<BarcodeEAN13Win*>(w)) windows.emplace_back(w);
         }
         ResultViewerTest::TearDown();
-        Preferences::SetStoreFactory(nullptr);
+        Preferences::Release();
     }
     QTemporaryDir prefsDir;
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();

@@ -65,13 +65,10 @@ class TestPreferences {
 public:
     explicit TestPreferences(const QString& file)
     {
-        Preferences::SetStoreFactory([file] {
-            return std::make_shared<Defaults::NSUserDefaults>(
-                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-        });
-        Preferences::Load();
+        Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
     }
-    ~TestPreferences() { Preferences::SetStoreFactory(nullptr); }
+    ~TestPreferences() { Preferences::Release(); }
     TestPreferences(const TestPreferences&) = delete;
     TestPreferences& operator=(const TestPreferences&) = delete;
 };

@@ -730,13 +730,11 @@ class PreviewPreferencesTest : public ZephralPreviewTest {
 protected:
     void SetUp() override
     {
-        Preferences::SetStoreFactory([path = folder.filePath(QStringLiteral("prefs.json"))] {
-            return std::make_shared<Defaults::NSUserDefaults>(
-                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(path)));
-        });
-        Preferences::Load();
+        const auto path = folder.filePath(QStringLiteral("prefs.json"));
+        Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(path))));
     }
-    void TearDown() override { Preferences::SetStoreFactory(nullptr); }
+    void TearDown() override { Preferences::Release(); }
     QTemporaryDir folder;
 };
 

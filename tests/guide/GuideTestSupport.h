@@ -102,13 +102,10 @@ public:
     TemporaryPreferences()
     {
         const QString file = mFolder.filePath(QStringLiteral("preferences.json"));
-        Preferences::SetStoreFactory([file] {
-            return std::make_shared<Defaults::NSUserDefaults>(
-                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-        });
-        Preferences::Load();
+        Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
     }
-    ~TemporaryPreferences() { Preferences::SetStoreFactory(nullptr); }
+    ~TemporaryPreferences() { Preferences::Release(); }
     TemporaryPreferences(const TemporaryPreferences&) = delete;
     TemporaryPreferences& operator=(const TemporaryPreferences&) = delete;
 

@@ -270,7 +270,7 @@ TEST(SettingsRestart, TheNextRunShowsTheChoices)
     CloseForGood(window);
     Sparkle::Cleanup();
     SettingsWindow::SetUpdateSwitches({});
-    Preferences::SetStoreFactory(nullptr);
+    Preferences::Release();
 }
 
 } // namespace

@@ -33,11 +33,8 @@ namespace SettingsTests {
 // Preferences read from and written to one file.
 inline void UsePreferencesFile(const QString& file)
 {
-    Preferences::SetStoreFactory([file] {
-        return std::make_shared<Defaults::NSUserDefaults>(
-            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
-    });
-    Preferences::Load();
+    Preferences::Load(std::make_shared<Defaults::NSUserDefaults>(
+        std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file))));
 }
 
 // Closes a window as quitting the application does.
@@ -68,7 +65,7 @@ protected:
         CloseForGood(SettingsWindow::Instance());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SettingsWindow::SetUpdateSwitches({});
-        Preferences::SetStoreFactory(nullptr);
+        Preferences::Release();
     }
 
     QString PreferencesFile() const { return mDir.filePath(QStringLiteral("preferences.json")); }

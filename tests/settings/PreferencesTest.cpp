@@ -33,22 +33,26 @@ protected:
     void TearDown() override
     {
         P::SetSavingHeld(false);
-        P::SetStoreFactory(nullptr);
+        P::Release();
     }
 
-    // A new run of the application: a fresh store object on the same file.
+    // A new run of the application: the store of the last one let go, and a
+    // fresh backing on the same file.
     void StartRun()
     {
+        P::Release();
         backing = std::make_shared<CountingBacking>(config.StoreFile());
-        P::SetStoreFactory([b = backing] {
-            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-        });
+    }
+    // Loads the preferences in a fresh store object over the backing.
+    void LoadRun()
+    {
+        P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing)));
     }
     void Restart()
     {
         P::Save();
         StartRun();
-        P::Load();
+        LoadRun();
     }
     // Values already stored before the application starts.
     void Prestore(const std::function<void(NSUserDefaults&)>& write)
@@ -73,7 +77,7 @@ protected:
 
 TEST_F(PreferencesTest, AFreshInstallation)
 {
-    P::Load();
+    LoadRun();
     EXPECT_EQ(P::ViewMode(), PreviewModes::ViewModes::Scene);
     EXPECT_EQ(P::CheckerboardStyle(), PreviewModes::CheckerboardStyles::Auto);
     EXPECT_TRUE(P::FavoriteDefaultsSet());
@@ -110,7 +114,7 @@ TEST_F(PreferencesTest, StoredPreviewValuesAndTheirReadings)
         {3, PreviewModes::CheckerboardStyles::LightMedium, PreviewModes::ViewModes::Blank},
         {1, PreviewModes::CheckerboardStyles::Light, PreviewModes::ViewModes::Checkerboard},
     };
-    P::Load();
+    LoadRun();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         P::Prefs()->SetIntegerValue(QStringLiteral("CheckerboardStyle"), c.stored);
@@ -140,7 +144,7 @@ TEST_F(PreferencesTest, StoredPreviewValuesAndTheirReadings)
 
 TEST_F(PreferencesTest, ChangesAreSavedOnceASecondAfterTheLastOne)
 {
-    P::Load();
+    LoadRun();
     clock.Advance(1000);
     const int before = backing->writes;
 
@@ -197,18 +201,47 @@ TEST_F(PreferencesTest, BeforeLoading)
     EXPECT_EQ(backing->writes, 0);
 }
 
+// A store loaded takes the place of the one before, which writes what it holds
+// as it goes; its delayed save is not made to the new one. No store is refused,
+// the one loaded kept. Let go of, the store writes likewise and none is left.
+TEST_F(PreferencesTest, AStoreLoadedReplacesTheOneBeforeAndAStoreLetGoOfWritesWhatItHolds)
+{
+    LoadRun();
+    clock.Advance(1000);
+    const auto first = backing;
+    const int firstWrites = first->writes;
+    P::SetSubscribe(true);
+    backing = std::make_shared<CountingBacking>(config.StoreFile());
+    LoadRun();
+    EXPECT_EQ(first->writes, firstWrites + 1);
+    EXPECT_TRUE(FileContent().contains("\"Subscribe\""));
+    const IDefaults* const loaded = P::Prefs().get();
+    const int loadedWrites = backing->writes;
+    clock.Advance(5000);
+    EXPECT_EQ(backing->writes, loadedWrites);
+    EXPECT_EQ(first->writes, firstWrites + 1);
+
+    EXPECT_THROW(P::Load(nullptr), Platform::NilObjectException);
+    EXPECT_EQ(P::Prefs().get(), loaded);
+
+    P::SetSymbologySortMethod(QStringLiteral("Recent"));
+    P::Release();
+    EXPECT_FALSE(P::Prefs());
+    EXPECT_EQ(backing->writes, loadedWrites + 1);
+    EXPECT_TRUE(FileContent().contains("Recent"));
+    clock.Advance(5000);
+    EXPECT_EQ(backing->writes, loadedWrites + 1);
+}
+
 TEST_F(PreferencesTest, AFailedSynchronisationAtLoadSkipsTheImportAndTheDefaults)
 {
     Prestore([](NSUserDefaults& s) { s.SetStringValue(QStringLiteral("Kept"), QStringLiteral("yes")); });
     // The store has changes to synchronise at load (a damaged file moved aside
     // would do the same), and the disk refuses them.
-    P::SetStoreFactory([b = backing] {
-        auto store = std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-        store->SetStringValue(QStringLiteral("Pending"), QStringLiteral("change"));
-        return store;
-    });
+    auto store = std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing));
+    store->SetStringValue(QStringLiteral("Pending"), QStringLiteral("change"));
     backing->refuse = true;
-    P::Load();
+    P::Load(store);
     ASSERT_TRUE(P::Prefs());
     EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Kept")), QStringLiteral("yes"));
     EXPECT_EQ(P::ViewMode(), PreviewModes::ViewModes::Blank); // no registered defaults this run
@@ -237,7 +270,7 @@ TEST_F(PreferencesTest, VersionHistoryRepair)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        P::SetStoreFactory(nullptr); // the last run ends (and saves) first
+        P::Release(); // the last run ends (and saves) first
         QFile::remove(config.StoreFile());
         Prestore([&](NSUserDefaults& s) {
             s.SetBooleanValue(QStringLiteral("XMLMigration"), c.migrated);
@@ -246,7 +279,7 @@ TEST_F(PreferencesTest, VersionHistoryRepair)
             s.SetStringValue(QStringLiteral("VersionHistoryLast"), QString::fromLatin1(c.last));
         });
         StartRun();
-        P::Load();
+        LoadRun();
         EXPECT_EQ(P::VersionHistoryMin(), QString::fromLatin1(c.wantMin));
         EXPECT_EQ(P::VersionHistoryMax(), QString::fromLatin1(c.wantMax));
         EXPECT_EQ(P::VersionHistoryLast(), QString::fromLatin1(c.wantLast));
@@ -267,7 +300,7 @@ TEST_F(PreferencesTest, EachEditorWindowHasItsOwnSettingsKey)
 #undef TESSALY_PROPERTY
     };
     ASSERT_EQ(properties.size(), 28u);
-    P::Load();
+    LoadRun();
     clock.Advance(1000);
     for (const auto& p : properties) {
         SCOPED_TRACE(p.key);
@@ -310,7 +343,7 @@ TEST_F(PreferencesTest, FavouritesAndLastAccessByCatalogueName)
         QString name;
         QString Name() const { return name; }
     };
-    P::Load();
+    LoadRun();
     const QString ndc = QStringLiteral("UPC-A National Drug Code");
     EXPECT_FALSE(P::Favorite(ndc));
     EXPECT_FALSE(P::LastAccess(ndc));
@@ -339,7 +372,7 @@ TEST_F(PreferencesTest, FavouritesAndLastAccessByCatalogueName)
 
 TEST_F(PreferencesTest, InitialDirectoryIsAFolderReference)
 {
-    P::Load();
+    LoadRun();
     P::SetInitialDirectory(std::make_shared<FolderItem>(config.Path()));
     Restart();
     ASSERT_TRUE(P::InitialDirectory());
@@ -393,11 +426,11 @@ TEST_F(PreferencesTest, TheLegacyFileIsFoundInEitherFolder)
             WriteFile(withoutStop, Legacy("<key>Origin</key><string>without stop</string>"));
         }
         StartRun();
-        P::Load();
+        LoadRun();
         EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Origin")),
                   c.imported ? QString::fromLatin1(c.imported) : QString());
         EXPECT_EQ(P::XMLMigration(), c.imported != nullptr);
-        P::SetStoreFactory(nullptr);
+        P::Release();
     }
 }
 
@@ -422,7 +455,7 @@ TEST_F(PreferencesTest, TheLegacyImport)
         s.SetStringValue(QStringLiteral("OnlyCurrent"), QStringLiteral("kept"));
     });
     StartRun();
-    P::Load();
+    LoadRun();
 
     EXPECT_TRUE(P::XMLMigration());
     EXPECT_TRUE(P::Subscribe());
@@ -539,7 +572,7 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
         StartRun();
         {
             SettingsTest::LogCapture log;
-            P::Load();
+            LoadRun();
             EXPECT_EQ(log.warnings, c.logged.isEmpty() ? QStringList() : QStringList{c.logged});
         }
         EXPECT_TRUE(P::XMLMigration());
@@ -552,7 +585,7 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
         }
         EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("When")));
         P::Save();
-        P::SetStoreFactory(nullptr);
+        P::Release();
     }
 }
 
@@ -604,7 +637,7 @@ TEST_F(PreferencesTest, TheLegacyImportTakesWhatItReadsAndNamesWhatItCannot)
             SCOPED_TRACE(start);
             StartRun();
             SettingsTest::LogCapture log;
-            P::Load();
+            LoadRun();
             EXPECT_EQ(P::XMLMigration(), c.imported);
             EXPECT_EQ(P::Subscribe(), c.imported);
             EXPECT_EQ(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")), c.imported);
@@ -622,7 +655,7 @@ TEST_F(PreferencesTest, TheLegacyImportTakesWhatItReadsAndNamesWhatItCannot)
                 EXPECT_LT(FileContent().size(), 100000);
             }
             P::Save();
-            P::SetStoreFactory(nullptr);
+            P::Release();
         }
         // The file is left as it was found.
         QFile f(file);
@@ -643,7 +676,7 @@ TEST_F(PreferencesTest, TheLegacyImportKeepsUFEFFInTextsAndKeys)
                      "PFX</string>\n"
                      "\t<key>\xEF\xBB\xBF"
                      "Barcode Vantrel Suffix</key>\n\t<string>&#xFEFF;&#xFEFF;S</string>\n"));
-    P::Load();
+    LoadRun();
     EXPECT_EQ(P::BarcodeVantrelFormat(), feff + u'A');
     Restart();
     EXPECT_EQ(P::BarcodeVantrelFormat(), feff + u'A');
@@ -665,7 +698,7 @@ TEST_F(PreferencesTest, TheLegacyImportReadsAFileUpToItsCapAndFast)
     WriteFile(file, atCap);
     StartRun();
     const double start = TestSupport::ThreadCpuMilliseconds();
-    P::Load();
+    LoadRun();
     EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(1000));
     EXPECT_TRUE(P::Subscribe());
     EXPECT_TRUE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")));
@@ -674,7 +707,7 @@ TEST_F(PreferencesTest, TheLegacyImportReadsAFileUpToItsCapAndFast)
 TEST_F(PreferencesTest, AnUnreadableLegacyFileIsNotTriedAgain)
 {
     WriteFile(config.Path() + QStringLiteral("/Wendrith, Inc/Tessaly.xml"), "<xmldict><key>Subscribe</key><true/>");
-    P::Load();
+    LoadRun();
     EXPECT_TRUE(P::XMLMigration());
     EXPECT_FALSE(P::Subscribe());
 }
@@ -682,7 +715,7 @@ TEST_F(PreferencesTest, AnUnreadableLegacyFileIsNotTriedAgain)
 TEST_F(PreferencesTest, WhileSavingIsHeldNothingReachesTheDisk)
 {
     P::SetSavingHeld(true);
-    P::Load();
+    LoadRun();
     P::SetSubscribe(true);
     clock.Advance(5000);
     P::Save();
@@ -700,7 +733,7 @@ TEST_F(PreferencesTest, WhileSavingIsHeldNothingReachesTheDisk)
     const QByteArray before = FileContent();
     StartRun();
     P::SetSavingHeld(true);
-    P::Load();
+    LoadRun();
     P::SetBarcodeVantrelFormat(QStringLiteral("TIFF"));
     P::Save();
     StartRun();
@@ -727,18 +760,16 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
         SCOPED_TRACE(c.what);
         TemporaryConfig own;
         // The store is let go (and writes what it holds) while its folder is still there.
-        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
+        const auto release = qScopeGuard([] { P::Release(); });
+        P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
-        P::SetStoreFactory([b = backing] {
-            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-        });
         QDir().mkpath(QFileInfo(own.StoreFile()).absolutePath());
         {
             QFile f(own.StoreFile());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content);
         }
-        P::Load();
+        LoadRun();
         const auto notice = P::TakeLoadNotice();
         if (!c.message) {
             EXPECT_FALSE(notice.has_value());
@@ -783,7 +814,7 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TemporaryConfig own;
-        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
+        const auto release = qScopeGuard([] { P::Release(); });
         QMap<QString, Platform::UserDefaultsValue> values;
         values.insert(QStringLiteral("License Agreement 2023"), Platform::UserDefaultsValue::Boolean(true));
         values.insert(ean, Platform::UserDefaultsValue::String(QStringLiteral("JVNF")));
@@ -795,11 +826,10 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
         const QString folder = QFileInfo(own.StoreFile()).absolutePath();
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE(start);
+            P::Release();
             backing = std::make_shared<CountingBacking>(own.StoreFile());
-            P::SetStoreFactory([b = backing] {
-                return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-            });
-            P::Load();
+            const auto b = backing;
+            P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b)));
             EXPECT_EQ(P::LicenseAgreement2023(), licenceKept);
             EXPECT_EQ(P::Prefs()->StringValue(ean), c.named == ean ? QString() : QStringLiteral("JVNF"));
             const auto notice = P::TakeLoadNotice();
@@ -860,11 +890,9 @@ TEST_F(PreferencesTest, AStorePastItsLimitKeepsWhatFitsAndNamesTheValueItSetsAsi
     for (const qint64 target : {limit - 1, limit, limit + 1, 2 * limit + limit / 2}) {
         SCOPED_TRACE(target);
         TemporaryConfig own;
-        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
+        const auto release = qScopeGuard([] { P::Release(); });
+        P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
-        P::SetStoreFactory([b = backing] {
-            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-        });
         const QByteArray written = content(target - frame);
         ASSERT_EQ(written.size(), target);
         WriteFile(own.StoreFile(), written);
@@ -872,7 +900,7 @@ TEST_F(PreferencesTest, AStorePastItsLimitKeepsWhatFitsAndNamesTheValueItSetsAsi
         const QString folder = QFileInfo(own.StoreFile()).absolutePath();
 
         SettingsTest::LogCapture log;
-        P::Load();
+        LoadRun();
         EXPECT_TRUE(P::LicenseAgreement2023());
         EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("EAN-13 Settings")), QStringLiteral("JVNF"));
         EXPECT_EQ(P::Prefs()->StringValue(large).size(), whole ? target - frame : 0);
@@ -1005,17 +1033,15 @@ TEST_F(PreferencesTest, AStorePastItsLimitByOneLargeValueSetsItAsideAloneUnderEv
         rest.remove(name);
 
         TemporaryConfig local;
-        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
+        const auto release = qScopeGuard([] { P::Release(); });
         const auto start = [this, &local] {
+            P::Release();
             backing = std::make_shared<CountingBacking>(local.StoreFile());
-            P::SetStoreFactory([b = backing] {
-                return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-            });
         };
         WriteFile(local.StoreFile(), written);
         start();
         SettingsTest::LogCapture log;
-        P::Load();
+        LoadRun();
         const auto notice = P::TakeLoadNotice();
         ASSERT_TRUE(notice.has_value());
         EXPECT_TRUE(notice->explanation.contains(
@@ -1034,7 +1060,7 @@ TEST_F(PreferencesTest, AStorePastItsLimitByOneLargeValueSetsItAsideAloneUnderEv
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_TRUE(saved.readAll() == Platform::UserDefaultsStore::Serialize(rest));
         start();
-        P::Load();
+        LoadRun();
         EXPECT_FALSE(P::TakeLoadNotice().has_value());
         EXPECT_TRUE(StoredValues() == rest);
     }
@@ -1120,16 +1146,14 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
         const QByteArray written = tree.Json(c.form);
 
         TemporaryConfig own;
-        const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
+        const auto release = qScopeGuard([] { P::Release(); });
+        P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
-        P::SetStoreFactory([b = backing] {
-            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-        });
         WriteFile(own.StoreFile(), written);
         const QString folder = QFileInfo(own.StoreFile()).absolutePath();
 
         SettingsTest::LogCapture log;
-        P::Load();
+        LoadRun();
         EXPECT_TRUE(P::LicenseAgreement2023());
         EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("EAN-13 Settings")), QStringLiteral("JVNF"));
         const auto notice = P::TakeLoadNotice();
@@ -1181,7 +1205,7 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
         // The next start reads back what was kept, with nothing more to tell.
         const auto before = StoredValues();
         StartRun();
-        P::Load();
+        LoadRun();
         EXPECT_FALSE(P::TakeLoadNotice().has_value());
         EXPECT_TRUE(P::LicenseAgreement2023());
         EXPECT_TRUE(StoredValues() == before);
@@ -1264,12 +1288,10 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
         for (const auto form : {QJsonDocument::Compact, QJsonDocument::Indented}) {
             SCOPED_TRACE(std::string(way.what) + (form == QJsonDocument::Compact ? ", compact" : ", indented"));
             TemporaryConfig own;
-            const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
+            const auto release = qScopeGuard([] { P::Release(); });
             const auto start = [this, &own] {
+                P::Release();
                 backing = std::make_shared<CountingBacking>(own.StoreFile());
-                P::SetStoreFactory([b = backing] {
-                    return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-                });
             };
             const QByteArray written = StoreDocument(tree, form);
             WriteFile(own.StoreFile(), written);
@@ -1280,7 +1302,7 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
             start();
             {
                 SettingsTest::LogCapture log;
-                P::Load();
+                LoadRun();
                 const auto notice = P::TakeLoadNotice();
                 ASSERT_TRUE(notice.has_value());
                 EXPECT_EQ(notice->explanation.count(QStringLiteral("\"Other ")), std::min<qsizetype>(setAside, 20));
@@ -1317,7 +1339,7 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
             const auto before = StoredValues();
             // The next start reads it whole, with nothing to tell.
             start();
-            P::Load();
+            LoadRun();
             EXPECT_FALSE(P::TakeLoadNotice().has_value());
             EXPECT_TRUE(P::LicenseAgreement2023());
             EXPECT_TRUE(StoredValues() == before);
@@ -1333,7 +1355,7 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
 TEST_F(PreferencesTest, StartsThatCannotSaveAStorePastItsLimitKeepOneCopyOfIt)
 {
     TemporaryConfig own;
-    const auto release = qScopeGuard([] { P::SetStoreFactory(nullptr); });
+    const auto release = qScopeGuard([] { P::Release(); });
     const QJsonObject truth{{QStringLiteral("kind"), QStringLiteral("boolean")}, {QStringLiteral("value"), true}};
     const QByteArray written = StoreDocument(StoreOfOthers(200000, truth), QJsonDocument::Compact);
     WriteFile(own.StoreFile(), written);
@@ -1341,13 +1363,11 @@ TEST_F(PreferencesTest, StartsThatCannotSaveAStorePastItsLimitKeepOneCopyOfIt)
     QString keptAt;
     for (const bool refused : {true, false}) {
         SCOPED_TRACE(refused);
+        P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
         backing->refuse = refused;
-        P::SetStoreFactory([b = backing] {
-            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
-        });
         SettingsTest::LogCapture log;
-        P::Load();
+        LoadRun();
         const auto notice = P::TakeLoadNotice();
         ASSERT_TRUE(notice.has_value());
         const QStringList copies = folder.entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
@@ -1364,7 +1384,7 @@ TEST_F(PreferencesTest, StartsThatCannotSaveAStorePastItsLimitKeepOneCopyOfIt)
         EXPECT_EQ(FileContent() == written, refused);
     }
     StartRun();
-    P::Load();
+    LoadRun();
     EXPECT_FALSE(P::TakeLoadNotice().has_value());
     EXPECT_TRUE(P::LicenseAgreement2023());
     EXPECT_EQ(folder.entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files).size(), 1);

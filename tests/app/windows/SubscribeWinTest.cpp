@@ -225,7 +225,7 @@ TEST(Newsletter, RequestsThatFailStallOrAreNotMadeCloseTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppTest::TemporaryProfile profile;
-        Preferences::Load();
+        Preferences::Load(Preferences::UserDefaultsStore());
         Preferences::Save();
         const QByteArray before = PreferencesFile();
         QTcpServer server;
@@ -279,7 +279,7 @@ TEST(Newsletter, SubscribeWithoutASiteSaysNothingWasSent)
     for (const char* base : {"", "https://tessaly.invalid", "ftp://tessaly.example"}) {
         SCOPED_TRACE(base);
         AppTest::TemporaryProfile profile;
-        Preferences::Load();
+        Preferences::Load(Preferences::UserDefaultsStore());
         Preferences::Save();
         const QByteArray before = PreferencesFile();
         Site site(QString::fromLatin1(base));
@@ -352,7 +352,7 @@ TEST(Newsletter, TheStartUpOfferComesOnceHelpSubscribeEveryTime)
     };
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        Preferences::SetStoreFactory({});
+        Preferences::Release();
         App app;
         app.RegisterMenuHandlers();
         app.WindowProviders().WelcomePrompt = [] { return true; };

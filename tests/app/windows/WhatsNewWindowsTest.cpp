@@ -96,7 +96,7 @@ TEST(WhatsNew, ShowWhatsNewFollowsTheHighestRecordedVersion)
         SCOPED_TRACE(testing::Message() << '"' << c.max << "\" force " << c.force);
         AppTest::TemporaryProfile profile;
         App app;
-        Preferences::Load();
+        Preferences::Load(Preferences::UserDefaultsStore());
         Preferences::SetVersionHistoryMax(QString::fromLatin1(c.max));
         app.ShowWhatsNew(c.force);
         EXPECT_EQ(FrontWhatsNew(), c.shown);
@@ -116,7 +116,7 @@ TEST(WhatsNew, HelpWhatsNewIsDisabledWithAWhatsNewWindowInFront)
     AppTest::TemporaryProfile profile;
     App app;
     app.RegisterMenuHandlers();
-    Preferences::Load();
+    Preferences::Load(Preferences::UserDefaultsStore());
     Platform::MenuItem* item = MainMenu::HelpWhatsNew();
     ASSERT_TRUE(item);
     auto* other = DesktopWindow::Create<DesktopWindow>();

@@ -250,21 +250,18 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         const QFileInfo before(path);
         const QByteArray content = RegularFileContent(path);
         auto backing = std::make_shared<Platform::UserDefaultsFile>(config.StoreFile());
-        P::SetStoreFactory([backing] {
-            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing));
-        });
         QElapsedTimer timer;
         timer.start();
         {
             SettingsTest::LogCapture log;
-            P::Load();
+            P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing)));
             EXPECT_EQ(log.warnings.size(), h.beyondTheLimit ? 1 : 0);
         }
         EXPECT_LT(timer.elapsed(), 1000);
         EXPECT_EQ(P::XMLMigration(), !h.beyondTheLimit);
         EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")));
         P::Save();
-        P::SetStoreFactory(nullptr);
+        P::Release();
 
         // The file is left as it was, and a second start reads it again only
         // when it was beyond the limit.
@@ -274,12 +271,9 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         EXPECT_EQ(RegularFileContent(path), content);
         QFile::remove(path);
         Write(path, Document("<key>a</key><true/>"));
-        P::SetStoreFactory([backing] {
-            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing));
-        });
-        P::Load();
+        P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing)));
         EXPECT_EQ(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")), h.beyondTheLimit);
         EXPECT_TRUE(P::XMLMigration());
-        P::SetStoreFactory(nullptr);
+        P::Release();
     }
 }
