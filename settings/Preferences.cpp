@@ -229,6 +229,9 @@ std::shared_ptr<IDefaults> Prefs()
 
 std::shared_ptr<IDefaults> UserDefaultsStore()
 {
+    // Read past its limit, the store keeps what the application needs: the
+    // worth of its keys is known before it reads its file.
+    Platform::UserDefaultsStore::SetWorthOfKeys(&WorthOfKey);
     return std::make_shared<Defaults::NSUserDefaults>();
 }
 

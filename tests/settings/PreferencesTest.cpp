@@ -43,10 +43,13 @@ protected:
         P::Release();
         backing = std::make_shared<CountingBacking>(config.StoreFile());
     }
-    // Loads the preferences in a fresh store object over the backing.
-    void LoadRun()
+    // Loads the preferences in a fresh store object over the backing, made as
+    // the application's own is: knowing the worth of its keys as it reads.
+    void LoadRun() { P::Load(StoreOver(backing)); }
+    static std::shared_ptr<NSUserDefaults> StoreOver(std::shared_ptr<Platform::UserDefaultsBacking> backing)
     {
-        P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing)));
+        Platform::UserDefaultsStore::SetWorthOfKeys(&P::WorthOfKey);
+        return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(std::move(backing)));
     }
     void Restart()
     {
@@ -828,8 +831,7 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
             SCOPED_TRACE(start);
             P::Release();
             backing = std::make_shared<CountingBacking>(own.StoreFile());
-            const auto b = backing;
-            P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b)));
+            P::Load(StoreOver(backing));
             EXPECT_EQ(P::LicenseAgreement2023(), licenceKept);
             EXPECT_EQ(P::Prefs()->StringValue(ean), c.named == ean ? QString() : QStringLiteral("JVNF"));
             const auto notice = P::TakeLoadNotice();
