@@ -427,21 +427,6 @@ bool Lookup(CacheIndex index, const Key& key, double& value)
     return true;
 }
 
-// Lookup and Store under the module's lock, for a measurement made between
-// them without it.
-bool LookupLocked(CacheIndex index, const Key& key, double& value)
-{
-    const Locked lock(ModuleLock());
-    Initialize();
-    return Lookup(index, key, value);
-}
-
-void StoreLocked(CacheIndex index, const Key& key, double value)
-{
-    const Locked lock(ModuleLock());
-    Store(index, key, value);
-}
-
 bool ExactlyEqual(const QString& a, const char* b)
 {
     return a.toUtf8() == QByteArray(b);
@@ -461,14 +446,9 @@ double Cached(CacheIndex index, const Key& key, Measure measure)
     return value;
 }
 
-// Measurements this thread last read from the module's caches, answered
-// again without the module's lock: the measurements of a face that need no
-// text, asked for every text drawn, and the probes and short texts the
-// encoders measure for every symbol. At most kThreadsOwnLimit of a kind,
-// let go of together when full, so that a list of distinct texts costs a
-// thread no more.
-constexpr qsizetype kThreadsOwnLimit = 4096;
-
+// The measurements of a face that need no text, as this thread last read
+// them from the module's caches: asked for every text drawn, they are then
+// answered without the module's lock.
 template <typename Measure>
 double ThreadsOwn(CacheIndex index, const Key& key, Measure measure)
 {
@@ -485,10 +465,7 @@ double ThreadsOwn(CacheIndex index, const Key& key, Measure measure)
     const auto it = own.values[index].constFind(key);
     if (it != own.values[index].constEnd()) return *it;
     const double value = measure();
-    if (gCachesLetGo == letGo) {
-        if (own.values[index].size() >= kThreadsOwnLimit) own.values[index].clear();
-        own.values[index].insert(key, value);
-    }
+    if (gCachesLetGo == letGo) own.values[index].insert(key, value);
     return value;
 }
 
@@ -562,17 +539,15 @@ QString DrawnText(const QString& text)
 double StringWidthAsMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
+    std::unique_lock lock(ModuleLock());
+    Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return ThreadsOwn(StringWidthAsMeasurementDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        return Cached(StringWidthAsMeasurementDict, key, [&] {
-            return Unlocked(lock, StringWidth, [&] {
-                return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
-            });
+    return Cached(StringWidthAsMeasurementDict, key, [&] {
+        return Unlocked(lock, StringWidth, [&] {
+            return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
         });
     });
 }
@@ -619,37 +594,33 @@ double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
 double TextAscentMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
+    std::unique_lock lock(ModuleLock());
+    Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return ThreadsOwn(TextAscentMeasurementDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        return Cached(TextAscentMeasurementDict, key, [&] {
-            const Ink ink = InkFor(InkAscent, text, *font, size, dpi, lock);
-            const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
-            return ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
-        });
+    return Cached(TextAscentMeasurementDict, key, [&] {
+        const Ink ink = InkFor(InkAscent, text, *font, size, dpi, lock);
+        const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+        return ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
     });
 }
 
 double TextHeightMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
+    std::unique_lock lock(ModuleLock());
+    Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return ThreadsOwn(TextHeightMeasurementDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        return Cached(TextHeightMeasurementDict, key, [&] {
-            const Ink ink = InkFor(InkHeight, text, *font, size, dpi, lock);
-            const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
-            const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
-            return ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
-        });
+    return Cached(TextHeightMeasurementDict, key, [&] {
+        const Ink ink = InkFor(InkHeight, text, *font, size, dpi, lock);
+        const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+        const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
+        return ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
     });
 }
 
@@ -657,23 +628,21 @@ double TextPaddingMeasurement(const QString& written, const ZephralFont::Ptr& fo
                               std::int64_t dpi)
 {
     const QString text = DrawnText(written);
+    std::unique_lock lock(ModuleLock());
+    Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi, static_cast<std::int64_t>(side));
-    return ThreadsOwn(TextPaddingMeasurementDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        return Cached(TextPaddingMeasurementDict, key, [&] {
-            QString drawn = text;
-            if (side == PaddingSides::Left) {
-                drawn = text.left(1);
-            } else if (side == PaddingSides::Right) {
-                drawn = text.right(1);
-            }
-            const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi, lock).Padding[int(side)];
-            return ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
-        });
+    return Cached(TextPaddingMeasurementDict, key, [&] {
+        QString drawn = text;
+        if (side == PaddingSides::Left) {
+            drawn = text.left(1);
+        } else if (side == PaddingSides::Right) {
+            drawn = text.right(1);
+        }
+        const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi, lock).Padding[int(side)];
+        return ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
     });
 }
 
@@ -729,26 +698,25 @@ std::int64_t WhitePadding(const Platform::Picture* picture, PaddingSides side)
 
 double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::Ptr& font, double maximumWidth)
 {
+    const Locked lock(ModuleLock());
+    Initialize();
     if (!font) {
         return 0;
     }
     const Key key = KeyOf(characterSet, *font);
-    const double widest = ThreadsOwn(TextSizeForMaxCharWidthDict, key, [&] {
-        double value = 0;
-        if (LookupLocked(TextSizeForMaxCharWidthDict, key, value)) return value;
-        // Measured with the module's lock let go of, as each measurement takes it.
+    double widest = 0;
+    if (!Lookup(TextSizeForMaxCharWidthDict, key, widest)) {
         for (const char32_t code : characterSet.toUcs4()) {
             const QString character = StringParsing::FromCodePoints(&code, 1);
             const double ink = StringWidthAsMeasurement(character, font, 11, 4800) -
                                TextPaddingMeasurement(character, font, 11, PaddingSides::Left, 4800) -
                                TextPaddingMeasurement(character, font, 11, PaddingSides::Right, 4800);
-            if (ink > 0 && ink > value) {
-                value = ink;
+            if (ink > 0 && ink > widest) {
+                widest = ink;
             }
         }
-        StoreLocked(TextSizeForMaxCharWidthDict, key, value);
-        return value;
-    });
+        Store(TextSizeForMaxCharWidthDict, key, widest);
+    }
     if (widest == 0) {
         return 11;
     }
@@ -759,17 +727,17 @@ double TextSizeForMaxHeight(const QString& written, const ZephralFont::Ptr& font
                             std::int64_t dpi)
 {
     const QString text = DrawnText(written);
+    const Locked lock(ModuleLock());
+    Initialize();
     if (!font) {
         return 0;
     }
     const Key key = KeyOf(text, *font, 0, dpi);
-    const double reference = ThreadsOwn(TextSizeForMaxHeightDict, key, [&] {
-        double value = 0;
-        if (LookupLocked(TextSizeForMaxHeightDict, key, value)) return value;
-        value = TextHeightMeasurement(text, font, 11, dpi);
-        StoreLocked(TextSizeForMaxHeightDict, key, value);
-        return value;
-    });
+    double reference = 0;
+    if (!Lookup(TextSizeForMaxHeightDict, key, reference)) {
+        reference = TextHeightMeasurement(text, font, 11, dpi);
+        Store(TextSizeForMaxHeightDict, key, reference);
+    }
     if (reference > 0) {
         return maximumHeight / reference * 11;
     }
@@ -779,17 +747,17 @@ double TextSizeForMaxHeight(const QString& written, const ZephralFont::Ptr& font
 double TextSizeForMaxWidth(const QString& written, const ZephralFont::Ptr& font, double maximumWidth)
 {
     const QString text = DrawnText(written);
+    const Locked lock(ModuleLock());
+    Initialize();
     if (!font) {
         return 0;
     }
     const Key key = KeyOf(text, *font, maximumWidth);
-    const double reference = ThreadsOwn(TextSizeForMaxWidthDict, key, [&] {
-        double value = 0;
-        if (LookupLocked(TextSizeForMaxWidthDict, key, value)) return value;
-        value = StringWidthAsMeasurement(text, font, 11, 4800);
-        StoreLocked(TextSizeForMaxWidthDict, key, value);
-        return value;
-    });
+    double reference = 0;
+    if (!Lookup(TextSizeForMaxWidthDict, key, reference)) {
+        reference = StringWidthAsMeasurement(text, font, 11, 4800);
+        Store(TextSizeForMaxWidthDict, key, reference);
+    }
     if (reference > 0) {
         return maximumWidth / reference * 11;
     }
