@@ -32,13 +32,28 @@ std::optional<BarcodeBase::ValueRefusal> ZephralITF14::ValueEntriesFault() const
 void ZephralITF14::SetValue(const QString& value)
 {
     pValue.clear();
-    QString digits = value;
-    if (digits.size() == 14) digits.chop(1);
-    if (digits.size() != 13 || !StringParsing::IsDigits(digits)) return;
-    const QString v = digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
-    pDisplayValue = v.left(1) + QLatin1Char(' ') + v.mid(1, 2) + QLatin1Char(' ') + v.mid(3, 5) + QLatin1Char(' ') +
-                    v.mid(8, 5) + QLatin1Char(' ') + v.right(1);
-    pValue = v;
+    if (value.size() != 13 && value.size() != 14) return;
+    // The first thirteen digits and their check digit, grouped 1 2 5 5 1 for
+    // the printed text; each text built in one allocation, as a batch sets
+    // a row's value every row.
+    const QStringView digits = QStringView(value).first(13);
+    int sum = 0;
+    for (qsizetype i = 0; i < 13; ++i) {
+        const QChar c = digits[i];
+        if (c < u'0' || c > u'9') return;
+        sum += (c.unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
+    }
+    QString v(14, Qt::Uninitialized);
+    std::copy(digits.begin(), digits.end(), v.data());
+    v[13] = QChar(char16_t(u'0' + (10 - sum % 10) % 10));
+    QString shown(18, Qt::Uninitialized);
+    QChar* out = shown.data();
+    for (qsizetype i = 0; i < 14; ++i) {
+        if (i == 1 || i == 3 || i == 8 || i == 13) *out++ = QLatin1Char(' ');
+        *out++ = v[i];
+    }
+    pDisplayValue = std::move(shown);
+    pValue = std::move(v);
 }
 
 void ZephralITF14::SetDisplayValue(const QString& text)

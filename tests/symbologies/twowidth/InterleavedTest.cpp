@@ -137,6 +137,45 @@ TEST_F(Interleaved, ITF14ValueAndDisplayText)
     }
 }
 
+TEST_F(Interleaved, ITF14ValueOfGeneratedTexts)
+{
+    // Thirteen or fourteen characters, now and then one not a digit: the
+    // value is the first thirteen digits and their check digit (weights 3
+    // and 1 from the first), the printed text them grouped 1 2 5 5 1; a
+    // text of another length or with another character in the first
+    // thirteen gives no value and leaves the printed text.
+    QRandomGenerator random(14);
+    for (int round = 0; round < 2000; ++round) {
+        QString text = Digits(random, 13 + random.bounded(2));
+        const bool other = random.bounded(8) == 0;
+        if (other) text[random.bounded(text.size())] = QChar(u"a -\u00E9"[random.bounded(4)]);
+        ZephralITF14 encoder;
+        encoder.SetDisplayValue(QStringLiteral("1 11 11111 11111 1"));
+        encoder.SetValue(text);
+        bool digits = true;
+        int sum = 0;
+        for (int i = 0; i < 13; ++i) {
+            digits = digits && text[i].isDigit() && text[i].unicode() < 0x80;
+            sum += (text[i].unicode() - '0') * (i % 2 == 0 ? 3 : 1);
+        }
+        if (!digits) {
+            EXPECT_EQ(encoder.Value(), "") << text.toStdString();
+            EXPECT_EQ(encoder.DisplayValue(), "1 11 11111 11111 1") << text.toStdString();
+            continue;
+        }
+        const QString value = text.left(13) + QString::number((10 - sum % 10) % 10);
+        EXPECT_EQ(encoder.Value(), value) << text.toStdString();
+        const QString shown = value.left(1) + ' ' + value.mid(1, 2) + ' ' + value.mid(3, 5) + ' ' + value.mid(8, 5) +
+                              ' ' + value.right(1);
+        EXPECT_EQ(encoder.DisplayValue(), shown) << text.toStdString();
+    }
+    for (const char* refused : {"", "1", "123456789012", "154001412887630"}) {
+        ZephralITF14 encoder;
+        encoder.SetValue(QString::fromLatin1(refused));
+        EXPECT_EQ(encoder.Value(), "") << refused;
+    }
+}
+
 TEST_F(Interleaved, Sizes)
 {
     ZephralInterleaved2of5 itf;
