@@ -1405,12 +1405,15 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
         // A document whose head does not read is still the store when its
         // values are found and begin with an entry; what it lost is told.
         qsizetype found = ValuesFound();
-        if (found < 0) {
-            // The values' name lost too: they begin with the first entry.
+        bool have = found >= 0;
+        if (!have) {
+            // The values' name lost too: they begin with the first entry,
+            // which may stand at the file's first byte.
             const qsizetype first = NextEntry(0);
-            found = first < mSize ? first - 1 : -1;
+            have = first < mSize;
+            found = first - 1;
         }
-        if (found < 0) {
+        if (!have) {
             if (format != QLatin1String(kFormatName)) {
                 return fail(outside && !format ? Described(*outside) : QStringLiteral("not a user defaults file"));
             }

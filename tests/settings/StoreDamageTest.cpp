@@ -264,6 +264,7 @@ TEST(StoreDamage, EveryEntryTheDamageDoesNotTouchIsKeptAndEveryOneLostIsNamed)
         BytesInserted,
         ByteFlipped,
         Cut,
+        HeadCut,
         BracketAdded,
         BracketDeleted,
         BackslashEndingText
@@ -272,15 +273,11 @@ TEST(StoreDamage, EveryEntryTheDamageDoesNotTouchIsKeptAndEveryOneLostIsNamed)
         Kind kind;
         const char* what;
     } kinds[] = {
-        {Kind::LineRepeated, "a line repeated"},
-        {Kind::LineDeleted, "a line deleted"},
-        {Kind::BytesDeleted, "1-20 bytes deleted"},
-        {Kind::BytesInserted, "1-3 bytes inserted"},
-        {Kind::ByteFlipped, "a byte flipped"},
-        {Kind::Cut, "a cut"},
-        {Kind::BracketAdded, "a bracket added"},
-        {Kind::BracketDeleted, "a bracket deleted"},
-        {Kind::BackslashEndingText, "a backslash ending a text"},
+        {Kind::LineRepeated, "a line repeated"},     {Kind::LineDeleted, "a line deleted"},
+        {Kind::BytesDeleted, "1-20 bytes deleted"},  {Kind::BytesInserted, "1-3 bytes inserted"},
+        {Kind::ByteFlipped, "a byte flipped"},       {Kind::Cut, "a cut"},
+        {Kind::HeadCut, "the head cut off"},         {Kind::BracketAdded, "a bracket added"},
+        {Kind::BracketDeleted, "a bracket deleted"}, {Kind::BackslashEndingText, "a backslash ending a text"},
     };
     constexpr int casesPerKind = 600;
     std::mt19937 random(20270102);
@@ -356,6 +353,13 @@ TEST(StoreDamage, EveryEntryTheDamageDoesNotTouchIsKeptAndEveryOneLostIsNamed)
                     break;
                 }
                 case Kind::Cut: damage = {below(original.size()), original.size(), {}}; break;
+                case Kind::HeadCut: {
+                    // Up to the first entry's opening quote, that quote the file's first byte at most.
+                    qsizetype first = original.size();
+                    for (const Span& span : spans) first = std::min(first, span.start);
+                    damage = {0, 1 + below(first), {}};
+                    break;
+                }
                 case Kind::BracketAdded: {
                     const qsizetype at = below(original.size() + 1);
                     damage = {at, at, QByteArray(1, "{}[]"[below(4)])};
