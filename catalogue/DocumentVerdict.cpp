@@ -1167,7 +1167,8 @@ private:
                 }
                 if (placed.entries.empty()) return answer;
                 std::vector<std::int64_t> moved;
-                for (const std::int64_t p : placed.places) moved.push_back(from[std::size_t(p)]);
+                // An element taken from the stand-in or a new encoder has no place of the document's.
+                for (const std::int64_t p : placed.places) moved.push_back(p < 0 ? -1 : from[std::size_t(p)]);
                 from = std::move(moved);
                 trial = SettingsOf(placed.entries);
                 continue;
