@@ -874,6 +874,9 @@ void BarcodeVantrelWindow::Generate()
         Preferences::SetBarcodeVantrelNamingScheme(NamingSchemeMenu()->SelectedRowText());
         mOutputFormat = FormatMenu()->SelectedRowText();
         mNamingScheme = NamingSchemeMenu()->SelectedRowText();
+        // The folder's dialog stands alone; the check's window comes back
+        // as the judging goes on after it.
+        if (Values.size() > 0 && Accept) CloseCheckProgress();
         const bool taken = Values.empty() || !Accept || Accept();
         // Every row judged before the list is handed on: a refused row is
         // told, the list left open. Not taken (no folder chosen): the check
