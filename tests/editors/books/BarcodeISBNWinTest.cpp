@@ -963,9 +963,9 @@ TEST_F(ISBNWrittenDocumentTest, WrittenLinesNoTemplateGivesShowInARowOfTheirOwnA
 }
 
 // Add-ons of every kind the price controls tell apart, drawn from a seeded
-// generator: US dollar prices (5 then 0001-9998) and their edges, the
-// five-digit prices of $100 and more (10000-49999), 90000 for no price,
-// other five digits, two digits, and none.
+// generator beside the edges: US dollar prices (5 then 0001-9998, $19.95
+// among them), the five-digit prices of $100 and more (10000-49999), 90000
+// for no price, other five digits, two digits, and none.
 QStringList GeneratedAddOns()
 {
     std::mt19937 random(40615);
@@ -973,6 +973,7 @@ QStringList GeneratedAddOns()
         return QString::number(std::uniform_int_distribution<int>(low, high)(random)).rightJustified(width, u'0');
     };
     QStringList addOns = {QString(),
+                          QStringLiteral("51995"),
                           QStringLiteral("50001"),
                           QStringLiteral("59998"),
                           QStringLiteral("50000"),
