@@ -451,13 +451,18 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
         const QString written = DocumentVerdict::LastValue(*document, key);
         // An empty entry shown empty holds nothing as written.
         if (written.isEmpty() && field->Text().isEmpty()) continue;
-        // A field that edits one of a repeated block's objects (an element
-        // string) shows that one's entry as written.
-        const QStringList entries = ValuesOf(*document, key);
-        const bool shown = std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
-            return ShowsWritten(encoder, field->Text(), entry, *document, key);
-        });
-        if (!shown) field->ShowText(written);
+        if (entry.showWritten) {
+            // In the field's own form, as a document the tool draws shows it.
+            entry.showWritten(written, values);
+        } else {
+            // A field that edits one of a repeated block's objects (an element
+            // string) shows that one's entry as written.
+            const QStringList entries = ValuesOf(*document, key);
+            const bool shown = std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
+                return ShowsWritten(encoder, field->Text(), entry, *document, key);
+            });
+            if (!shown) field->ShowText(written);
+        }
         opened.mHeld.push_back({key, entry.field, field->Text(), false, {}, {}});
     }
     // A refused value written under a key no field declares (the common

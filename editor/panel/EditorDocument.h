@@ -49,6 +49,9 @@ public:
         QString field;
         QStringList keys;
         bool shows = true;
+        // How a refused document's entry is shown where the field's text is
+        // not the entry itself (Description::OwnControl::showWritten).
+        std::function<void(const QString& written, const Values& values)> showWritten = {};
     };
 
     // The document as opened, the encoder's symbology first where it names

@@ -389,6 +389,11 @@ struct Description {
     struct OwnControl {
         QString control;
         QStringList keys;
+        // A field that shows its first key's entry in a form of its own (a
+        // price for an add-on's digits): shows the entry as written, the
+        // controls beside it too, as loading the document shows it; none:
+        // the entry is the field's text.
+        std::function<void(const QString& written, const Values& values)> showWritten = {};
     };
     std::vector<OwnControl> ownValueArea;
     // The entries the editor writes itself and no control shows, which say

@@ -1579,7 +1579,7 @@ std::vector<EditorPanel::EditorDocument::Field> StandardEditorWindow::DocumentFi
     }
     for (const EditorPanel::Description::OwnControl& own : mDescription.ownValueArea) {
         if (!own.keys.isEmpty() && dynamic_cast<const DesktopTextField*>(ControlObject(own.control))) {
-            fields.push_back({own.control, own.keys});
+            fields.push_back({own.control, own.keys, true, own.showWritten});
         }
     }
     for (EditorPanel::EditorDocument::Field& field : fields) {

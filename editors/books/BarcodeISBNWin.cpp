@@ -55,10 +55,20 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.valueCaption.clear();
     d.openingFocus = QStringLiteral("ValueField");
     EditorPanel::WithSheet<BarcodeISBNAdvancedWin>(d);
+    // An add-on shows in the price controls as its digits map back: a US
+    // dollar price where they are one, else the digits as a custom price.
+    const auto showAddOn = [](const QString& addOn, const Values& values) {
+        auto* priceType = dynamic_cast<DesktopPopupMenu*>(values.Widget(QStringLiteral("PriceTypeMenu")));
+        auto* price = dynamic_cast<DesktopTextField*>(values.Widget(QStringLiteral("PriceField")));
+        if (!priceType || !price) return;
+        const LoadedPrice shown = PriceOfAddOn(addOn);
+        priceType->SelectRowWithTag(QVariant::fromValue<qint64>(shown.type));
+        price->ShowText(shown.text);
+    };
     d.ownValueArea = {{QStringLiteral("PrefixMenu"), {QStringLiteral("Value"), QStringLiteral("ISBN 13")}},
                       {QStringLiteral("ValueField"), {QStringLiteral("Value"), QStringLiteral("ISBN 13")}},
                       {QStringLiteral("PriceTypeMenu"), {QStringLiteral("Add-On")}},
-                      {QStringLiteral("PriceField"), {QStringLiteral("Add-On")}},
+                      {QStringLiteral("PriceField"), {QStringLiteral("Add-On")}, showAddOn},
                       {QStringLiteral("ISBNTextMenu"), {QStringLiteral("ISBN Line 1"), QStringLiteral("ISBN Line 2")}}};
 
     StandardSizes(d, FactorFamily::EANUPC, 182, 324);
@@ -117,17 +127,12 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     // menu and the rest in the field. An ISBN-10 written with spaces or
     // hyphens, which no reader of the value takes, shows as written whatever
     // the ISBN-13 text says.
-    d.loadWritten = [](const BarcodeSettings& settings, const Values& values) {
+    d.loadWritten = [showAddOn](const BarcodeSettings& settings, const Values& values) {
         // An add-on the encoder did not take shows as written, in the price
         // controls that hold its text as it stands.
         const QString addOn = DocumentVerdict::LastValue(settings, QStringLiteral("Add-On"));
-        auto* priceType = dynamic_cast<DesktopPopupMenu*>(values.Widget(QStringLiteral("PriceTypeMenu")));
-        auto* price = dynamic_cast<DesktopTextField*>(values.Widget(QStringLiteral("PriceField")));
-        if (!addOn.isEmpty() && priceType && price &&
-            values.Tag(QStringLiteral("PriceTypeMenu")).toLongLong() == None) {
-            const LoadedPrice shown = PriceOfAddOn(addOn);
-            priceType->SelectRowWithTag(QVariant::fromValue<qint64>(shown.type));
-            price->ShowText(shown.text);
+        if (!addOn.isEmpty() && values.Tag(QStringLiteral("PriceTypeMenu")).toLongLong() == None) {
+            showAddOn(addOn, values);
         }
         const QString written = WholeValue::WrittenValue(settings);
         const QString number = StringParsing::FilterCharset(written, ZephralISBN::NumberCharacters);

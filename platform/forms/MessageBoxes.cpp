@@ -1,11 +1,16 @@
 #include "platform/forms/MessageBoxes.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -22,33 +27,98 @@ int OneLineWidth(QLabel& label)
     return width;
 }
 
-// The text with a break opportunity (a zero-width space) between the
-// characters of each run of it that no line of the measure holds: the box
-// wraps its labels between words only, and such a run would stand past its
-// edge.
-QString BreakableAtTheMeasure(const QString& text, const QFontMetrics& metrics)
+// Whether the text holds a run between break opportunities that no line of
+// the measure holds: a label wraps between words only, and would stand such
+// a run past the box's edge.
+bool HasRunPastTheMeasure(const QString& text, const QFontMetrics& metrics)
 {
-    QString broken;
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
     qsizetype from = 0;
     while (from < text.size()) {
         qsizetype to = lines.toNextBoundary();
         if (to < 0) to = text.size();
-        const QString run = text.mid(from, to - from);
-        if (metrics.horizontalAdvance(run) <= kMessageMeasure) {
-            broken += run;
-        } else {
-            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
-            qsizetype at = 0;
-            for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
-                if (at > 0) broken += QChar(0x200B);
-                broken += QStringView(run).mid(at, next - at);
-                at = next;
-            }
-        }
+        if (metrics.horizontalAdvance(text.mid(from, to - from)) > kMessageMeasure) return true;
         from = to;
     }
-    return broken;
+    return false;
+}
+
+// The text laid out at the width, broken between words and, within a run no
+// line holds, between its characters; each line of the text a paragraph.
+// Drawn at the origin where a painter is given. Its height.
+int LayOut(const QString& text, const QFont& font, int width, QPainter* painter, const QPointF& origin)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qreal y = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        if (painter) layout.draw(painter, origin);
+    }
+    return static_cast<int>(std::ceil(y));
+}
+
+// A label whose text holds a run no line of the measure holds: it keeps the
+// text as given, for a screen reader and a copy to read, and is drawn
+// broken within that run, at the measure and the height its lines take.
+class WrappedAnywhere : public QObject {
+public:
+    explicit WrappedAnywhere(QLabel& label) : QObject(&label)
+    {
+        setObjectName(kName);
+        label.installEventFilter(this);
+        const QMargins margins = label.contentsMargins();
+        const int width = kMessageMeasure;
+        label.setFixedSize(width + margins.left() + margins.right(),
+                           LayOut(label.text(), label.font(), width, nullptr, {}) + margins.top() + margins.bottom());
+    }
+    // Ends the drawing of the label's earlier text, its size with it.
+    static void End(QLabel& label)
+    {
+        if (QObject* drawn = Of(label)) {
+            delete drawn;
+            label.setMinimumSize(0, 0);
+            label.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    }
+
+    // The label's drawing, or null.
+    static QObject* Of(const QLabel& label) { return label.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        auto* label = static_cast<QLabel*>(watched);
+        QPainter painter(label);
+        painter.setPen(label->palette().color(label->foregroundRole()));
+        const QRect area = label->contentsRect();
+        LayOut(label->text(), label->font(), area.width(), &painter, area.topLeft());
+        return true;
+    }
+
+private:
+    static constexpr QLatin1String kName{"tessalyWrappedAnywhere"};
+};
+
+// The label shows the text as given, drawn broken within a run no line of
+// the measure holds.
+void ShowWhole(QLabel* label, const QFontMetrics& metrics)
+{
+    if (!label) return;
+    WrappedAnywhere::End(*label);
+    if (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()) &&
+        HasRunPastTheMeasure(label->text(), metrics)) {
+        new WrappedAnywhere(*label);
+    }
 }
 
 } // namespace
@@ -57,9 +127,8 @@ void SetUpMessageBox(QMessageBox& box, const MessageDialogRequest& request)
 {
     box.setWindowTitle(request.Title);
     const QFontMetrics metrics(box.font());
-    const QString message = BreakableAtTheMeasure(request.Message, metrics);
-    box.setText(message);
-    box.setInformativeText(BreakableAtTheMeasure(request.Explanation, metrics));
+    box.setText(request.Message);
+    box.setInformativeText(request.Explanation);
     switch (request.Icon) {
     case MessageDialogRequest::IconTypes::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageDialogRequest::IconTypes::Note: box.setIcon(QMessageBox::Information); break;
@@ -75,19 +144,24 @@ void SetUpMessageBox(QMessageBox& box, const MessageDialogRequest& request)
     // A message wider than the measure keeps no width of an earlier one.
     auto* messageLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* explanation = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ShowWhole(messageLabel, metrics);
+    ShowWhole(explanation, metrics);
     const auto oneLine = [](QLabel* label) { return label && !label->text().isEmpty() ? OneLineWidth(*label) : 0; };
     const int messageWidth = oneLine(messageLabel);
     const int width =
         std::max(std::min(messageWidth, kMessageMeasure), std::min(oneLine(explanation), kMessageMeasure));
-    if (messageLabel) messageLabel->setMinimumWidth(messageWidth <= kMessageMeasure ? width : 0);
-    if (explanation) explanation->setMinimumWidth(width);
+    const auto widen = [](QLabel* label, int minimum) {
+        if (label && !WrappedAnywhere::Of(*label)) label->setMinimumWidth(minimum);
+    };
+    widen(messageLabel, messageWidth <= kMessageMeasure ? width : 0);
+    widen(explanation, width);
     // A box on screen fits itself to its texts as each is set, before the
     // widths above: its message set once more fits it to them. An
     // explanation new to it is shown only at the next turn of the event
     // loop, and would be left out of the fit.
     if (box.isVisible()) {
         if (explanation && !request.Explanation.isEmpty()) explanation->show();
-        box.setText(message);
+        box.setText(request.Message);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
+#include "editor/SheetKeys.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/panel/EditorDocument.h"
 #include "editors/books/BarcodeISBNAdvancedWin.h"
 #include "editors/books/BarcodeISBNWin.h"
@@ -21,6 +23,8 @@
 
 #include <QFile>
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -956,6 +960,133 @@ TEST_F(ISBNWrittenDocumentTest, WrittenLinesNoTemplateGivesShowInARowOfTheirOwnA
     EXPECT_EQ(RowsOf(text), BarcodeISBNWin::TextTemplates(true));
     EXPECT_EQ(editor->Encoder()->ISBNLine1, "ISBN 978-0306406157");
     EXPECT_EQ(editor->Encoder()->ISBNLine2, "");
+}
+
+// Add-ons of every kind the price controls tell apart, drawn from a seeded
+// generator beside the edges: US dollar prices (5 then 0001-9998, $19.95
+// among them), the five-digit prices of $100 and more (10000-49999), 90000
+// for no price, other five digits, two digits, and none.
+QStringList GeneratedAddOns()
+{
+    std::mt19937 random(40615);
+    const auto between = [&random](int low, int high, int width) {
+        return QString::number(std::uniform_int_distribution<int>(low, high)(random)).rightJustified(width, u'0');
+    };
+    QStringList addOns = {QString(),
+                          QStringLiteral("51995"),
+                          QStringLiteral("50001"),
+                          QStringLiteral("59998"),
+                          QStringLiteral("50000"),
+                          QStringLiteral("59999"),
+                          QStringLiteral("90000"),
+                          QStringLiteral("10000"),
+                          QStringLiteral("49999"),
+                          QStringLiteral("00000"),
+                          QStringLiteral("99999"),
+                          QStringLiteral("00"),
+                          QStringLiteral("99")};
+    for (int i = 0; i < 2; ++i) {
+        addOns << between(50001, 59998, 5) << between(10000, 49999, 5) << between(0, 9999, 5)
+               << between(60000, 99999, 5) << between(0, 99, 2);
+    }
+    return addOns;
+}
+
+// The editor's own save of a book with an add-on, opened from its file as
+// it is and with an entry the tool refuses beside it, that refusal ended by
+// Drop Refused Entry or by the Advanced sheet's OK: the price controls show
+// the add-on alike either way, and the saved PNG reads as the book and the
+// add-on written (zxing-cpp), its EPS carries that add-on, and the render
+// tool draws that EPS as the PNG.
+TEST_F(ISBNWrittenDocumentTest, AnAddOnDrawsAsWrittenBesideARefusedEntry)
+{
+    // The book with the add-on typed as a custom price (none for none), as the editor saves it.
+    const auto ownSave = [this](const QString& addOn) {
+        BarcodeISBNWin* editor = OpenISBN();
+        Paste(Field(editor, "ValueField"), QStringLiteral("978-0-306-40615-7"));
+        Choose(editor, "PriceTypeMenu", addOn.isEmpty() ? QStringLiteral("None") : QStringLiteral("Custom"));
+        if (!addOn.isEmpty()) Retype(Field(editor, "PriceField"), addOn);
+        clock.Advance(1000);
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("book.eps"));
+        const QByteArray block = eps.isEmpty() ? QByteArray() : SettingsBlock(eps);
+        QFile::remove(eps);
+        editor->close();
+        return BarcodeSettings::FromString(block);
+    };
+    const QStringList addOns = GeneratedAddOns();
+    for (qsizetype i = 0; i < addOns.size(); ++i) {
+        const QString& addOn = addOns[i];
+        const auto book = ownSave(addOn);
+        ASSERT_EQ(book->Value(QStringLiteral("Add-On")).toStdString(), addOn.toStdString());
+        // The shown price of the document the tool draws, to compare the refused one's with.
+        QString shownType;
+        QString shownPrice;
+        for (const bool refused : {false, true}) {
+            const bool bySheet = refused && i % 2 == 1;
+            SCOPED_TRACE(QStringLiteral("Add-On \"%1\"%2")
+                             .arg(addOn, refused ? (bySheet ? QStringLiteral(", refused, the sheet's OK")
+                                                            : QStringLiteral(", refused, Drop"))
+                                                 : QString())
+                             .toStdString());
+            BarcodeSettings document = *book;
+            if (refused) document.Add(QStringLiteral("Strippable Indicator Literal"), QStringLiteral("Maybe"));
+            const ToolVerdict given = Tool("%SETTINGS\n" + document.ToString());
+            ASSERT_EQ(given.exitCode, refused ? 2 : 0)
+                << given.message.toStdString() << document.ToString().toStdString();
+            BarcodeISBNWin* editor = OpenWritten(document.ToString());
+            ASSERT_NE(editor, nullptr);
+            const QString type = Menu(editor, "PriceTypeMenu")->SelectedRowText();
+            const QString price = Field(editor, "PriceField")->Text();
+            if (!refused) {
+                shownType = type;
+                shownPrice = price;
+                EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+            } else {
+                EXPECT_EQ(type.toStdString(), shownType.toStdString());
+                EXPECT_EQ(price.toStdString(), shownPrice.toStdString()) << "the price shown as without the refusal";
+                ASSERT_NE(editor->ErrorMessage().toStdString(), "");
+                if (bySheet) {
+                    // The refused entry's box ticked, and OK.
+                    bool ticked = false;
+                    EXPECT_TRUE(
+                        ActOnSheet(editor, QStringLiteral("AdvancedButton"), [&](SymbologySettingsWindow& sheet) {
+                            for (QWidget* widget : SheetKeys::ControlsOf(sheet)) {
+                                auto* box = qobject_cast<Platform::DesktopCheckBox*>(widget);
+                                if (box && SheetKeys::KeysOf(widget).contains(
+                                               QStringLiteral("Strippable Indicator Literal"), Qt::CaseInsensitive)) {
+                                    box->SetValue(true);
+                                    ticked = true;
+                                }
+                            }
+                            sheet.Accept();
+                        }));
+                    EXPECT_TRUE(ticked);
+                } else {
+                    EXPECT_TRUE(editor->RunMenuHandler(QStringLiteral("EditDropRefusedEntry")));
+                }
+                clock.Advance(1000);
+                ASSERT_EQ(editor->ErrorMessage().toStdString(), "");
+            }
+            const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("price.png"));
+            const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("price.eps"));
+            ASSERT_FALSE(png.isEmpty());
+            ASSERT_FALSE(eps.isEmpty());
+            const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+            const TestSupport::Decoded decoded = DecodePNG(png);
+            const QByteArray block = SettingsBlock(eps);
+            QFile::remove(png);
+            QFile::remove(eps);
+            EXPECT_EQ(decoded.text.toStdString(),
+                      ("9780306406157" + (addOn.isEmpty() ? QString() : QLatin1Char(' ') + addOn)).toStdString());
+            EXPECT_EQ(BarcodeSettings::FromString(block)->Value(QStringLiteral("Add-On")).toStdString(),
+                      addOn.toStdString())
+                << block.toStdString();
+            const ToolVerdict tool = Tool("%SETTINGS\n" + block);
+            ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+            EXPECT_TRUE(picture == tool.picture) << "drawn as the render tool draws the saved file";
+            editor->close();
+        }
+    }
 }
 
 } // namespace

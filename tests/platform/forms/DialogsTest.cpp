@@ -1,5 +1,6 @@
 #include "platform/forms/Dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -140,14 +141,16 @@ int LinesAt(const QString& paragraph, const QFont& font, int width)
     return overflows ? lines(QTextOption::WrapAnywhere, nullptr) : words;
 }
 
-// Whether a shown label holds every character of its text: it lies within
-// its box, and its contents are as tall as the text's lines at their width
-// need. A text wrapped otherwise than at that width (a long word run past
-// the edge, a line left unbroken) takes more lines than the label has.
+// Whether a shown label holds every character of its text: its text is the
+// one given, as a screen reader reads it, it lies within its box, and its
+// contents are as tall as the text's lines at their width need. A text wrapped otherwise than at that width (a long
+// word run past the edge, a line left unbroken) takes more lines than the label has.
 testing::AssertionResult HoldsEveryCharacter(const QLabel& label, const QString& text, const QWidget& box)
 {
-    if (QString(label.text()).remove(QChar(0x200B)) != text)
-        return testing::AssertionFailure() << "the label holds other words";
+    if (label.text() != text) return testing::AssertionFailure() << "the label holds other words";
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(&label));
+    if (!read || read->text(QAccessible::Name) != text)
+        return testing::AssertionFailure() << "a screen reader reads other words";
     if (!box.rect().contains(label.geometry()))
         return testing::AssertionFailure() << "the label stands outside the box";
     const int width = label.contentsRect().width();
