@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/BaseFolders.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "batch/BarcodeVantrelWindow.h"
@@ -63,6 +64,29 @@
 
 namespace {
 
+// What the test of a launch giving up does as the launch shuts its socket
+// for reading: called before the socket is shut (false) and after (true).
+std::atomic<std::function<void(bool)>*>& WithdrawalSeen()
+{
+    static std::atomic<std::function<void(bool)>*> seen{nullptr};
+    return seen;
+}
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can act at
+// the moment a launch withdraws, as its wait has run out.
+extern "C" int shutdown(int descriptor, int how) noexcept
+{
+    std::function<void(bool)>* const seen = how == SHUT_RD ? WithdrawalSeen().load() : nullptr;
+    if (seen) (*seen)(false);
+    const int shut = static_cast<int>(::syscall(SYS_shutdown, descriptor, how));
+    if (seen) (*seen)(true);
+    return shut;
+}
+
+namespace {
+
 // A socket name in a folder of the tests' own, which takes the lock file
 // beside it too.
 QString UniqueName()
@@ -71,6 +95,17 @@ QString UniqueName()
     static int n = 0;
     return QDir(folder.path()).filePath(QStringLiteral("tessaly-test-%1").arg(++n));
 }
+
+// An instance at a socket name, under the lock file beside it (its name and ".lock").
+class InstanceAt : public SingleInstance {
+public:
+    explicit InstanceAt(const QString& name, Options options = Options())
+        : SingleInstance(name,
+                         (QDir::isAbsolutePath(name) ? name : QDir::temp().filePath(name)) + QStringLiteral(".lock"),
+                         options)
+    {
+    }
+};
 
 // An instance's periods: a message's deadline, and when a connection has
 // stopped sending and gives way.
@@ -87,7 +122,7 @@ SingleInstance::Options Periods(int deadlineMs, int stoppedSendingMs = SingleIns
 bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 {
     std::future<bool> sent = std::async(std::launch::async, [name, paths] {
-        SingleInstance client(name);
+        InstanceAt client(name);
         return client.Send(paths, 3000);
     });
     while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
@@ -99,11 +134,11 @@ bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
 {
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     {
         // One that found the instance listening leaves its socket as it ends.
-        SingleInstance second(name);
+        InstanceAt second(name);
         EXPECT_FALSE(second.Listen());
         EXPECT_EQ(second.ListenFailure(), QString());
     }
@@ -125,12 +160,12 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
 TEST(SingleInstance, AClosedInstanceAnswersNoLaterLaunch)
 {
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     first.Close();
     std::future<QString> failure = std::async(std::launch::async, [name] {
-        SingleInstance later(name);
+        InstanceAt later(name);
         if (later.Listen()) return QStringLiteral("listening");
         return later.Send({"/tmp/a.eps"}, 3000) ? QString() : later.SendFailure();
     });
@@ -145,7 +180,7 @@ TEST(SingleInstance, AClosedInstanceAnswersNoLaterLaunch)
 
 TEST(SingleInstance, NobodyListening)
 {
-    SingleInstance client(UniqueName());
+    InstanceAt client(UniqueName());
     EXPECT_FALSE(client.Send({"/tmp/a.eps"}, 200));
     EXPECT_EQ(client.SendFailure(),
               QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
@@ -205,7 +240,7 @@ TEST(SingleInstance, NoAnswerIsWrittenOnceAQuitSignalsHandlerHasReturned)
         for (int round = 0; round < rounds; ++round) {
             SCOPED_TRACE(round);
             const QString name = UniqueName();
-            SingleInstance first(name);
+            InstanceAt first(name);
             ASSERT_TRUE(first.Listen());
             QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
             sockaddr_un address{};
@@ -286,7 +321,7 @@ TEST(SingleInstance, AHeldInstanceAnswersOnReleaseOrTellsNothingWasHandedOverOnC
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed ? "closed" : "released");
         const QString name = UniqueName();
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         std::promise<void> held, sent;
@@ -366,12 +401,12 @@ TEST(SingleInstance, ALaunchHandsEveryPathOverInMessagesWithinTheLimits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         QString failure;
         std::future<bool> sent = std::async(std::launch::async, [&] {
-            SingleInstance client(name);
+            InstanceAt client(name);
             const bool ok = client.Send(c.sent, 3000);
             failure = client.SendFailure();
             return ok;
@@ -402,7 +437,7 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
     for (const int n : {SingleInstance::MaxPaths, SingleInstance::MaxPaths + 1}) {
         SCOPED_TRACE(n);
         const QString name = UniqueName();
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         QStringList list;
@@ -448,20 +483,27 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
 // no answer can be written to it afterwards, so that the instance (which
 // opens only what it could tell) opens nothing of it: whenever the answer is
 // written, the launch says it was handed over exactly when the answer was
-// written. The test is an instance that answers as soon as it has read the
-// message, racing a launch whose wait (0-3 ms, seeded) runs out about then,
-// so that the answer comes before the launch withdraws, as it does, or after;
-// or one that answers only once the launch has ended.
+// written. The test is the instance, answering at each moment of the
+// withdrawal: within the wait; as the launch gives up, once its wait has run
+// out and before it shuts its socket for reading (the test stands in for
+// that call, below); just after; and once the launch has ended.
 TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
 {
-    constexpr int rounds = 200;
-    std::mt19937 generator(20270103);
+    enum class At { WithinTheWait, AsItGivesUp, JustAfter, AfterTheEnd };
+    const struct {
+        const char* what;
+        At at;
+        int waitMs;
+        bool answered;
+    } cases[] = {
+        {"within the wait", At::WithinTheWait, 30000, true},
+        {"as the launch gives up", At::AsItGivesUp, 200, true},
+        {"just after it gave up", At::JustAfter, 200, false},
+        {"after the launch has ended", At::AfterTheEnd, 200, false},
+    };
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-    for (int round = 0; round < rounds; ++round) {
-        const bool afterTheEnd = round % 50 == 0;
-        const int waitMs = afterTheEnd ? 20 : static_cast<int>(generator() % 4);
-        SCOPED_TRACE(testing::Message() << "round " << round << ", a wait of " << waitMs << " ms"
-                                        << (afterTheEnd ? ", answered after the launch ended" : ""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         const QString name = UniqueName();
         const QByteArray path = QFile::encodeName(name);
         sockaddr_un address{};
@@ -470,49 +512,57 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
         std::copy_n(path.constData(), path.size(), address.sun_path);
         const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ASSERT_GE(listening, 0);
+        std::promise<int> taken;
+        std::shared_future<int> connection = taken.get_future().share();
+        std::optional<bool> written;
+        std::atomic<int> withdrawals{0};
+        const auto answer = [&] {
+            errno = 0;
+            written = ::send(connection.get(), "1", 1, MSG_NOSIGNAL) == 1;
+            if (!*written) {
+                EXPECT_EQ(errno, EPIPE);
+            }
+        };
+        std::function<void(bool)> withdrawing = [&](bool shut) {
+            ++withdrawals;
+            if (!shut && c.at == At::AsItGivesUp) answer();
+            if (shut && c.at == At::JustAfter) answer();
+        };
         const auto cleanUp = qScopeGuard([&] {
+            WithdrawalSeen().store(nullptr);
             ::close(listening);
             ::unlink(path.constData());
         });
+        WithdrawalSeen().store(&withdrawing);
         ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(::listen(listening, 1), 0);
-        std::future<QString> sent = std::async(std::launch::async, [name, waitMs] {
-            SingleInstance launch(name);
-            return launch.Send({QStringLiteral("/tmp/a.eps")}, waitMs) ? QString() : launch.SendFailure();
+        std::future<QString> sent = std::async(std::launch::async, [name, c] {
+            InstanceAt launch(name);
+            return launch.Send({QStringLiteral("/tmp/a.eps")}, c.waitMs) ? QString() : launch.SendFailure();
         });
         pollfd waiting{listening, POLLIN, 0};
         ASSERT_EQ(::poll(&waiting, 1, 20000), 1);
         const int accepted = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         ASSERT_GE(accepted, 0);
         const auto closeConnection = qScopeGuard([accepted] { ::close(accepted); });
-        // The message, unless the launch gave up before it had sent it whole.
-        QByteArray got;
-        while (got.size() < message.size()) {
-            char bytes[256];
-            const ssize_t n =
-                ::recv(accepted, bytes, std::min<qsizetype>(sizeof bytes, message.size() - got.size()), 0);
-            if (n <= 0) break;
-            got.append(bytes, n);
+        taken.set_value(accepted);
+        QByteArray got(message.size(), '\0');
+        for (qsizetype have = 0; have < got.size();) {
+            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
+            ASSERT_GT(n, 0);
+            have += n;
         }
-        std::optional<bool> written;
-        const auto answer = [&] {
-            errno = 0;
-            written = ::send(accepted, "1", 1, MSG_NOSIGNAL) == 1;
-            if (!*written) {
-                EXPECT_EQ(errno, EPIPE);
-            }
-        };
-        if (got == message && !afterTheEnd) answer();
+        EXPECT_EQ(got, message);
+        if (c.at == At::WithinTheWait) answer();
         const QString failure = sent.get();
-        if (got == message && afterTheEnd) answer();
-        if (got != message) {
-            EXPECT_TRUE(message.startsWith(got));
-            written = false;
-        }
+        if (c.at == At::AfterTheEnd) answer();
+        // The launch withdrew exactly where its wait ran out.
+        EXPECT_EQ(withdrawals.load(), c.at == At::WithinTheWait ? 0 : 2);
         ASSERT_TRUE(written.has_value());
-        EXPECT_EQ(failure, *written ? QString()
-                                    : QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents "
-                                                     "were handed over."));
+        EXPECT_EQ(*written, c.answered);
+        EXPECT_EQ(failure, c.answered ? QString()
+                                      : QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents "
+                                                       "were handed over."));
     }
 }
 
@@ -539,7 +589,7 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
         {"sends a message, then all but a byte of the next", message, message.chopped(1), false},
     };
     const QString name = UniqueName();
-    SingleInstance first(name, Periods(deadline));
+    InstanceAt first(name, Periods(deadline));
     ASSERT_TRUE(first.Listen());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -597,7 +647,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
 {
     const QString name = UniqueName();
     // No deadline is reached here.
-    SingleInstance first(name, Periods(10 * 60 * 1000));
+    InstanceAt first(name, Periods(10 * 60 * 1000));
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     const int stuck = SingleInstance::MaxHeldMessages + 3;
@@ -613,7 +663,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
             sockets.back()->write(messages.back().chopped(1));
             sockets.back()->waitForBytesWritten(3000);
         }
-        SingleInstance later(name);
+        InstanceAt later(name);
         if (!later.Send({QStringLiteral("/tmp/later.eps")}, 10000)) return later.SendFailure();
         // The oldest gave way to the connections past the limit.
         const int ended = stuck - SingleInstance::MaxHeldMessages;
@@ -651,7 +701,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
 TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnswered)
 {
     const QString name = UniqueName();
-    SingleInstance first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
+    InstanceAt first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     first.Hold();
@@ -699,7 +749,7 @@ TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnsw
 TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
 {
     const QString name = UniqueName();
-    SingleInstance first(name, Periods(10 * 60 * 1000));
+    InstanceAt first(name, Periods(10 * 60 * 1000));
     ASSERT_TRUE(first.Listen());
     const QByteArray parts[] = {
         {},
@@ -727,7 +777,7 @@ TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
                 for (int i = 0; i < launches; ++i) {
                     threads.emplace_back([&, i] {
                         if (!connectedBefore) {
-                            SingleInstance launch(name);
+                            InstanceAt launch(name);
                             start.arrive_and_wait();
                             if (!launch.Send(documents[i], 30000)) failures[i] = launch.SendFailure();
                         } else {
@@ -894,14 +944,14 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        SingleInstance first(name, Periods(10 * 60 * 1000, SingleInstance::StoppedSendingMs, 10 * 60 * 1000));
+        InstanceAt first(name, Periods(10 * 60 * 1000, SingleInstance::StoppedSendingMs, 10 * 60 * 1000));
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         NeverFinishing stuck(name, c.parts, hundreds);
         ASSERT_EQ(stuck.Connected(), hundreds);
         const QStringList documents{QStringLiteral("/tmp/after/first.eps"), QStringLiteral("/tmp/after/second.eps")};
         std::future<QString> sent = std::async(std::launch::async, [&] {
-            SingleInstance launch(name);
+            InstanceAt launch(name);
             return launch.Send(documents, 60000) ? QString() : launch.SendFailure();
         });
         while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
@@ -993,7 +1043,7 @@ TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
         EXPECT_EQ(verdict, c.read ? 0 : 1);
     }
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1098,7 +1148,7 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
         file.write(QFile::encodeName(c.content));
         file.close();
         std::future<bool> sent = std::async(std::launch::async, [name] {
-            SingleInstance launch(name);
+            InstanceAt launch(name);
             return launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
         });
         pollfd waiting[] = {{given.Descriptor(), POLLIN, 0}, {other.Descriptor(), POLLIN, 0}};
@@ -1130,7 +1180,7 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
     const QString linkedName = UniqueName();
     ASSERT_TRUE(QFile::link(target, linkedName + QStringLiteral(".lock")));
     {
-        SingleInstance linked(linkedName);
+        InstanceAt linked(linkedName);
         EXPECT_FALSE(linked.Listen());
         EXPECT_EQ(linked.ListenFailure(),
                   QStringLiteral("Tessaly cannot use its instance lock %1: it is a symbolic link. It keeps it in the "
@@ -1148,7 +1198,7 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
     ASSERT_TRUE(open.open(QIODevice::WriteOnly));
     open.close();
     ASSERT_TRUE(open.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    SingleInstance taken(openName);
+    InstanceAt taken(openName);
     ASSERT_TRUE(taken.Listen()) << taken.ListenFailure().toStdString();
     EXPECT_EQ(QFileInfo(open.fileName()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner);
@@ -1300,7 +1350,7 @@ TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBeside
     ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
     QString socket;
     {
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen()) << first.ListenFailure().toStdString();
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         EXPECT_TRUE(SendFromAnotherThread(name, {"/tmp/a.eps"}));
@@ -1331,7 +1381,7 @@ TEST(SingleInstance, AFailureToListenNamesTheSocketAndBothFolders)
     qputenv("TMPDIR", QFile::encodeName(profile.Path() + QStringLiteral("/no tmp")));
     const QString name = SingleInstance::DefaultName();
     // A name no socket address holds, in no folder at all.
-    SingleInstance instance(name + QString(120, u'x'));
+    InstanceAt instance(name + QString(120, u'x'));
     const bool listening = instance.Listen();
     const QString failure = instance.ListenFailure();
     qputenv("XDG_RUNTIME_DIR", runtime);
@@ -1411,7 +1461,8 @@ Listener ListeningFirst(const AppTest::TemporaryProfile& profile)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
-    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile())};
+    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
+                                                    SingleInstance::Options())};
     first.listening = first.instance->Listen();
     qputenv("XDG_RUNTIME_DIR", runtime);
     return first;
@@ -2004,7 +2055,7 @@ TEST(Process, AQuitSignalWhileDocumentsOpenQuitsAndOpensNoMore)
     for (int i = 0; i < most; ++i) {
         WriteCode39Document(document(i), i);
     }
-    SingleInstance unused(UniqueName());
+    InstanceAt unused(UniqueName());
     for (const int n : {10, most}) {
         for (const int at : {0, n / 2}) {
             SCOPED_TRACE(testing::Message() << n << " documents, the signal at " << at);
@@ -2076,7 +2127,7 @@ TEST(Process, AQuitSignalBehindAThousandLaunchesIsAnsweredBeforeTheirDocumentsOp
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < launches; ++i) WriteCode39Document(document(i), i);
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     auto instance = std::make_shared<RunningInstance>(first);
     Platform::DialogsOverride use(instance);
@@ -2089,7 +2140,7 @@ TEST(Process, AQuitSignalBehindAThousandLaunchesIsAnsweredBeforeTheirDocumentsOp
     std::future<int> answered = std::async(std::launch::async, [&] {
         int n = 0;
         for (int i = 0; i < launches; ++i) {
-            SingleInstance launch(name);
+            InstanceAt launch(name);
             if (launch.Send({document(i)})) ++n;
         }
         return n;
@@ -2172,7 +2223,7 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        SingleInstance first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
+        InstanceAt first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
         ASSERT_TRUE(first.Listen());
         auto instance = std::make_shared<RunningInstance>(first);
         Platform::DialogsOverride use(instance);
@@ -2183,7 +2234,7 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
         const auto launch = [&](const QStringList& paths) {
             auto failure = std::make_shared<std::optional<QString>>();
             running.push_back(std::async(std::launch::async, [&context, name, paths, failure] {
-                SingleInstance later(name);
+                InstanceAt later(name);
                 const QString outcome = later.Send(paths, 60000) ? QString() : later.SendFailure();
                 QMetaObject::invokeMethod(
                     &context, [failure, outcome] { *failure = outcome; }, Qt::QueuedConnection);
@@ -2211,7 +2262,7 @@ TEST(Process, ALaunchGoneBeforeItsAnswerHasNothingOpened)
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2; ++i) WriteCode39Document(document(i), i);
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     auto instance = std::make_shared<RunningInstance>(first);
     Platform::DialogsOverride use(instance);
@@ -2281,7 +2332,7 @@ private:
     {
         mBegun.wait(false);
         while (!mStopped && mAnswered < MostAnswered) {
-            SingleInstance launch(name);
+            InstanceAt launch(name);
             if (launch.Send({document}, WaitMs)) {
                 ++mAnswered;
             } else if (launch.SendFailure() == QStringLiteral("The running Tessaly did not answer; 0 of the 1 "
@@ -2350,7 +2401,7 @@ TEST(Process, EveryWayOfQuittingHoldsLaterLaunchesFromItsFirstStep)
         SCOPED_TRACE(c.what);
         AppTest::TemporaryProfile profile;
         const QString name = UniqueName();
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         auto instance = std::make_shared<RunningInstance>(first);
@@ -2839,8 +2890,12 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
         ::execv(application.constData(), argv.data());
         FAIL() << "cannot run " << application.constData();
     }
+    BaseFolders::IgnoreRelative();
     QuitSignals quitSignals;
-    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile());
+    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
+                            SingleInstance::Options());
+    // Answered once it can open their documents, as the application is.
+    instance.Hold();
     if (!instance.Listen()) {
         ASSERT_EQ(instance.ListenFailure(), QString());
         const bool handed = instance.Send(documents);
@@ -2859,6 +2914,7 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
     QObject::connect(&instance, &SingleInstance::DocumentsReceived, [&](const QStringList& paths) {
         for (const QString& path : paths) AppendLine(log, "opened " + pid + ' ' + path.toUtf8());
     });
+    instance.Release();
     QEventLoop loop;
     QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &loop, [&] {
         instance.Close();
