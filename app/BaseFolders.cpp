@@ -8,8 +8,8 @@
 
 void BaseFolders::IgnoreRelative()
 {
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                 "XDG_RUNTIME_DIR"}) {
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
         if (qEnvironmentVariableIsSet(variable) && !QDir::isAbsolutePath(QFile::decodeName(qgetenv(variable)))) {
             qunsetenv(variable);
         }

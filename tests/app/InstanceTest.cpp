@@ -52,6 +52,7 @@
 #include <set>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -3245,6 +3246,288 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
         QStringList left;
         for (const QString& folder : {folders[0], folders[1], temporary}) left += QDir(folder).entryList(QDir::System);
         EXPECT_EQ(left, QStringList());
+    }
+}
+
+// The edges of the lock, each case a profile whose first instance runs and a
+// seeded number of launches after it (in the profile's runtime folder,
+// another one, or none): the settings folder read-only (with its lock file,
+// and without one), its file system full, a lock file of this user's at mode
+// 0400, the lock file removed or replaced while the instance runs, its
+// socket removed, a relative XDG_CONFIG_HOME (launches from two folders each
+// holding its "cfg"), and a descriptor limit of 16 and 20 (the built
+// application as every launch). As the system lists them, one instance runs,
+// holding the lock where one can be had and listening; every document was
+// opened once or its launch told that nothing was handed over, and the
+// application's own launches end as handed over or told.
+TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
+{
+    enum class Edge {
+        ReadOnlyWithLock,
+        ReadOnlyWithoutLock,
+        Full,
+        Mode0400,
+        LockRemoved,
+        LockReplaced,
+        SocketRemoved,
+        RelativeConfigHome,
+        Descriptors16,
+        Descriptors20
+    };
+    const char* const names[] = {"settings folder read-only, with its lock file",
+                                 "settings folder read-only, no lock file",
+                                 "settings file system full",
+                                 "lock file of mode 0400",
+                                 "lock file removed while running",
+                                 "lock file replaced while running",
+                                 "socket removed while running",
+                                 "relative XDG_CONFIG_HOME",
+                                 "descriptor limit 16",
+                                 "descriptor limit 20"};
+    const bool root = ::geteuid() == 0;
+    const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_EDGES_REPORT");
+    std::mt19937 generator(40);
+    // The system's table polled as its locks change, which signal nothing.
+    const auto until = [](const std::function<bool()>& done, int limitMs) {
+        QTimer tick;
+        tick.start(5);
+        return AppTest::RunUntil(done, limitMs);
+    };
+    for (int e = 0; e <= static_cast<int>(Edge::Descriptors20); ++e) {
+        const auto edge = static_cast<Edge>(e);
+        const int n = 2 + static_cast<int>(generator() % 5);
+        SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
+        if (edge == Edge::Mode0400 && root) {
+            // Root writes whatever the mode; the read-only mounts stand for it.
+            std::printf("%s: not run as root, whom no mode keeps from writing\n", names[e]);
+            continue;
+        }
+        if (edge == Edge::Full && !root) {
+            std::printf("%s: not run, a full file system is mounted by root alone\n", names[e]);
+            continue;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        AppTest::TemporaryProfile profile;
+        const QString home = profile.Path() + QStringLiteral("/home");
+        const QString configHome =
+            edge == Edge::RelativeConfigHome ? home + QStringLiteral("/.config") : profile.ConfigHome();
+        const QString settings = configHome + QStringLiteral("/Tessaly");
+        const QString lock = settings + QStringLiteral("/Instance.lock");
+        const QString folders[] = {profile.Path() + QStringLiteral("/runtime"),
+                                   profile.Path() + QStringLiteral("/runtime2")};
+        for (const QString& folder : folders) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QString temporary = profile.Path() + QStringLiteral("/tmp");
+        const QString starts[] = {profile.Path() + QStringLiteral("/a"), profile.Path() + QStringLiteral("/b")};
+        for (const QString& folder : {home, temporary, starts[0], starts[1]}) ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(configHome));
+        // The settings folder's file system: read-only or full, where root mounts one.
+        bool mounted = false;
+        const auto unmount = qScopeGuard([&] {
+            if (mounted) ::umount2(QFile::encodeName(configHome).constData(), MNT_DETACH);
+        });
+        const bool readOnly = edge == Edge::ReadOnlyWithLock || edge == Edge::ReadOnlyWithoutLock;
+        if (root && (readOnly || edge == Edge::Full)) {
+            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(configHome).constData(), "tmpfs", 0,
+                              edge == Edge::Full ? "size=64k,mode=0700" : "mode=0700"),
+                      0)
+                << std::strerror(errno);
+            mounted = true;
+        }
+        ASSERT_TRUE(QDir().mkpath(settings));
+        if (edge == Edge::ReadOnlyWithLock || edge == Edge::Mode0400) {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::ReadUser));
+        }
+        if (readOnly) {
+            if (root) {
+                ASSERT_EQ(::mount(nullptr, QFile::encodeName(configHome).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                                  nullptr),
+                          0)
+                    << std::strerror(errno);
+            } else {
+                QFile::setPermissions(settings, QFile::ReadOwner | QFile::ExeOwner);
+            }
+        }
+        if (edge == Edge::Full) {
+            QFile filler(configHome + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        const auto restore = qScopeGuard(
+            [&] { QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const QString log = profile.Path() + QStringLiteral("/log");
+        ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
+        const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
+        const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
+        const int descriptors = edge == Edge::Descriptors16 ? 16 : 20;
+
+        std::vector<std::unique_ptr<QProcess>> launches;
+        std::map<const QProcess*, QStringList> documentsOf;
+        std::map<const QProcess*, qint64> pidOf;
+        // A launch of documents in a runtime folder (none: -1), from a folder.
+        const auto start = [&](const QStringList& documents, int folder, int from) {
+            QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+            environment.insert(QStringLiteral("HOME"), home);
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                               edge == Edge::RelativeConfigHome ? QStringLiteral("cfg") : configHome);
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+            environment.insert(QStringLiteral("TMPDIR"), temporary);
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            if (folder >= 0) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
+            environment.insert(QString::fromLatin1(kLaunchLog), log);
+            environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
+            environment.insert(QString::fromLatin1(kLaunchAt), QStringLiteral("0"));
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            process->setWorkingDirectory(starts[from]);
+            if (application) {
+                process->setChildProcessModifier([descriptors] {
+                    const rlimit limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
+                    ::setrlimit(RLIMIT_NOFILE, &limit);
+                });
+                process->start(QString::fromUtf8(TESSALY_EXECUTABLE), documents);
+            } else {
+                process->start(QCoreApplication::applicationFilePath(),
+                               {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
+            }
+            EXPECT_TRUE(process->waitForStarted(20000));
+            documentsOf[process.get()] = documents;
+            pidOf[process.get()] = process->processId();
+            launches.push_back(std::move(process));
+            return launches.back().get();
+        };
+        const auto logged = [&log](const char* kind) {
+            std::vector<std::pair<qint64, QByteArray>> found;
+            QFile file(log);
+            if (!file.open(QIODevice::ReadOnly)) return found;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() == 3 && fields[0] == kind) found.emplace_back(fields[1].toLongLong(), fields[2]);
+            }
+            return found;
+        };
+        const auto isInstance = [&](const QProcess* launch) {
+            if (application) {
+                return launch->state() != QProcess::NotRunning && LockHolders(lock).count(pidOf[launch]) == 1 &&
+                       ListeningSocketsUnder(profile.Path()) > 0;
+            }
+            for (const auto& [instance, at] : logged("instance")) {
+                if (instance == pidOf[launch]) return true;
+            }
+            return false;
+        };
+        const auto settled = [&] {
+            return std::all_of(launches.begin(), launches.end(), [&](const std::unique_ptr<QProcess>& launch) {
+                return launch->state() == QProcess::NotRunning || isInstance(launch.get());
+            });
+        };
+        const auto listening = [&] { return ListeningSocketsUnder(profile.Path()); };
+
+        QProcess* first = start({QStringLiteral("/first")}, 0, 0);
+        const bool started =
+            until([&] { return isInstance(first) || first->state() == QProcess::NotRunning; }, 60000) &&
+            isInstance(first);
+        if (started && application) {
+            EXPECT_TRUE(until([&] { return listening() == 1; }, 20000));
+        }
+        // What is taken from the running instance, and its being taken again.
+        if (started && (edge == Edge::LockRemoved || edge == Edge::LockReplaced)) {
+            if (edge == Edge::LockRemoved) {
+                ASSERT_TRUE(QFile::remove(lock));
+            } else {
+                QFile other(lock + QStringLiteral(".new"));
+                ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+                other.close();
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(lock).constData()), 0);
+            }
+            EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
+                << "the lock file not taken again";
+        }
+        if (started && edge == Edge::SocketRemoved) {
+            const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
+            ASSERT_EQ(sockets.size(), 1);
+            ASSERT_TRUE(QFile::remove(QDir(folders[0]).filePath(sockets.first())));
+            EXPECT_TRUE(
+                until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; }, 5000))
+                << "the socket not made again";
+        }
+        for (int i = 0; i < n; ++i) {
+            // Another runtime folder where the lock file was taken; where the
+            // lock names no socket (none had, or a file that cannot be
+            // written), the instance is found in its runtime folder alone.
+            const int drawn = static_cast<int>(generator() % 3) - 1;
+            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced ? 1 : unnamed ? 0 : drawn;
+            start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
+                  static_cast<int>(generator() % 2));
+        }
+        EXPECT_TRUE(until(settled, 120000));
+        start({QStringLiteral("/last%1").arg(e)}, unnamed ? 0 : 1, 1);
+        EXPECT_TRUE(until(settled, 120000));
+
+        int running = 0;
+        for (const std::unique_ptr<QProcess>& launch : launches) running += launch->state() != QProcess::NotRunning;
+        const std::set<qint64> holders = LockHolders(lock);
+        const int sockets = listening();
+        // Told: said by the launch (the log, or the application's words and exit code 1).
+        std::set<QByteArray> told;
+        std::set<QByteArray> handed;
+        for (const auto& [pid, document] : logged("told")) told.insert(document);
+        std::map<QByteArray, int> opened;
+        for (const auto& [pid, document] : logged("opened")) ++opened[document];
+        int fine = 0;
+        int documents = 0;
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            const bool instance = launch->state() != QProcess::NotRunning;
+            const QByteArray output = instance ? QByteArray() : launch->readAll();
+            for (const QString& document : documentsOf[launch.get()]) {
+                const QByteArray name = document.toUtf8();
+                ++documents;
+                bool ok = false;
+                if (application) {
+                    const bool wasTold = launch->exitCode() == 1 &&
+                                         output.contains("tessaly: The running Tessaly did not answer; 0 of the");
+                    // Its own, told, or handed over to the one instance, which runs on.
+                    ok = instance || wasTold || (launch->exitCode() == 0 && running == 1);
+                } else {
+                    const int times = opened.count(name) ? opened[name] : 0;
+                    ok = (times == 1 && !told.count(name)) || (times == 0 && told.count(name));
+                }
+                EXPECT_TRUE(ok) << name.toStdString() << " neither opened once nor told";
+                fine += ok;
+            }
+        }
+        EXPECT_EQ(running, 1);
+        EXPECT_EQ(sockets, 1);
+        if (edge != Edge::ReadOnlyWithoutLock) {
+            EXPECT_EQ(holders.size(), 1u);
+        }
+        if (report) {
+            std::printf("%6lld ms ", static_cast<long long>(clock.elapsed()));
+            std::printf("%-48s starts %s, instances %d, lock holders %zu, sockets %d, documents opened once or told "
+                        "%d of %d\n",
+                        names[e], started ? "yes" : "no", running, holders.size(), sockets, fine, documents);
+        }
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (launch->state() != QProcess::NotRunning) launch->terminate();
+        }
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (launch->state() != QProcess::NotRunning && !launch->waitForFinished(20000)) {
+                ADD_FAILURE() << "an instance did not quit";
+                launch->kill();
+                launch->waitForFinished(20000);
+            }
+        }
     }
 }
 
