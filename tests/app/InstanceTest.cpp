@@ -3331,10 +3331,13 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         });
         const bool readOnly = edge == Edge::ReadOnlyWithLock || edge == Edge::ReadOnlyWithoutLock;
         if (root && (readOnly || edge == Edge::Full)) {
-            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(configHome).constData(), "tmpfs", 0,
-                              edge == Edge::Full ? "size=64k,mode=0700" : "mode=0700"),
-                      0)
-                << std::strerror(errno);
+            if (::mount("tmpfs", QFile::encodeName(configHome).constData(), "tmpfs", 0,
+                        edge == Edge::Full ? "size=64k,mode=0700" : "mode=0700") != 0) {
+                // A container's root may lack the right to mount.
+                ASSERT_TRUE(errno == EPERM || errno == EACCES) << std::strerror(errno);
+                std::printf("%s: not run, mount: %s\n", names[e], std::strerror(errno));
+                continue;
+            }
             mounted = true;
         }
         ASSERT_TRUE(QDir().mkpath(settings));
