@@ -136,6 +136,10 @@ public:
     // Documents given from now on wait until Start has opened the launch's
     // own (a later launch answered while the application starts).
     void HoldDocumentsUntilStart();
+    // The instance given to ReceiveLaterLaunches was held before it listened:
+    // the start releases it once the application can open documents, before
+    // the start's first prompt.
+    void ReleaseLaterLaunchesAtStart();
 
     // The editor for settings (settings form) or for an EPS file (file form).
     Platform::DesktopWindow* OpenEditor(const std::shared_ptr<BarcodeSettings>& settings);
@@ -222,6 +226,8 @@ private:
     bool mWaitingPosted = false;
     // While the start runs, documents handed over wait behind the launch's own.
     bool mHoldingDocuments = false;
+    bool mReleaseLaunchesAtStart = false;
+    void ReleaseStartHold();
     // The instance later launches are received from, held while a quit may
     // still be cancelled and closed once it is not.
     QPointer<SingleInstance> mInstance;

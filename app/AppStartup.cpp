@@ -2,6 +2,7 @@
 // symbology preferences and the first windows.
 
 #include "app/App.h"
+#include "app/SingleInstance.h"
 
 #include "app/AboutWindow.h"
 #include "app/AppPrivate.h"
@@ -129,6 +130,7 @@ void App::Start(const QStringList& documents)
             // windows wait behind the launch's own.
             mHoldingDocuments = true;
             const auto held = qScopeGuard([this] { mHoldingDocuments = false; });
+            const auto released = qScopeGuard([this] { ReleaseStartHold(); });
             Event_Opening();
         }
         if (documents.isEmpty()) {
@@ -147,6 +149,16 @@ void App::Start(const QStringList& documents)
     }
 }
 
+void App::ReleaseLaterLaunchesAtStart()
+{
+    mReleaseLaunchesAtStart = true;
+}
+
+void App::ReleaseStartHold()
+{
+    if (std::exchange(mReleaseLaunchesAtStart, false) && mInstance) mInstance->Release();
+}
+
 void App::Event_Opening()
 {
     if (mOpened) {
@@ -163,6 +175,8 @@ void App::Event_Opening()
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();
+        // Later launches are answered from the first prompt on.
+        ReleaseStartHold();
         InitializePreferences();
         InstallSymbologyPreferences();
         mWindows.InitializeEngine();

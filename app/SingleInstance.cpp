@@ -98,29 +98,62 @@ QString CannotLock(const QString& file, const QString& reason)
 }
 
 // The lock file, opened for reading and writing (made when missing, for this
-// user alone): -1, with the reason, when it is no file of this user's or
-// cannot be opened. A symbolic link in its place is not followed.
-int OpenLock(const QString& file, QString* reason)
+// user alone), else, where it cannot be made or written (a read-only or full
+// file system, a mode without writing, a file left by root), for reading,
+// which takes a lock as well (writable false then): -1, with the reason, when
+// it is no file of this user's or root's or cannot be opened. A symbolic link
+// in its place is not followed (link true then).
+int OpenLock(const QString& file, bool* writable, bool* link, QString* reason)
 {
     QDir().mkpath(QFileInfo(file).path());
     const QByteArray path = QFile::encodeName(file);
-    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    *writable = true;
+    *link = false;
+    int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (descriptor < 0 && errno != ELOOP) {
+        const int error = errno;
+        *writable = false;
+        descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (descriptor < 0 && errno != ELOOP) errno = error;
+    }
     if (descriptor < 0) {
-        *reason = errno == ELOOP ? QStringLiteral("it is a symbolic link") : SystemReason(errno);
+        *link = errno == ELOOP;
+        *reason = *link ? QStringLiteral("it is a symbolic link") : SystemReason(errno);
         return -1;
     }
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_uid != ::geteuid() && status.st_uid != 0)) {
         ::close(descriptor);
         *reason = QStringLiteral("it is not a file of this user's");
         return -1;
     }
-    if ((status.st_mode & 077) != 0 && ::fchmod(descriptor, 0600) != 0) {
-        *reason = SystemReason(errno);
-        ::close(descriptor);
-        return -1;
+    // Made this user's alone where it can be.
+    if (status.st_uid == ::geteuid() && (status.st_mode & 077) != 0) {
+        [[maybe_unused]] const int moded = ::fchmod(descriptor, 0600);
     }
     return descriptor;
+}
+
+// Whether the descriptor is open on the file at the path, not on one removed or replaced.
+bool StillAt(int descriptor, const QByteArray& path)
+{
+    struct stat open {};
+    struct stat at {};
+    return ::fstat(descriptor, &open) == 0 && ::stat(path.constData(), &at) == 0 && open.st_dev == at.st_dev &&
+           open.st_ino == at.st_ino;
+}
+
+// Whether a socket's path has the instance's own form of name: the name
+// given, or that name with a process's number beside it.
+bool OwnFormOfName(const QString& socket, const QString& name)
+{
+    const QString given = QFileInfo(SocketPath(name)).fileName();
+    const QString file = QFileInfo(socket).fileName();
+    if (file == given) return true;
+    if (!file.startsWith(given + u'-') || file.size() == given.size() + 1) return false;
+    return std::all_of(file.begin() + given.size() + 1, file.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
 }
 
 // The path's bytes, or none where no socket address holds it.
@@ -220,6 +253,14 @@ int Bind(const QByteArray& path, int queue)
     if (error != EEXIST) return BindAt(path, queue);
     errno = EADDRINUSE;
     return -1;
+}
+
+// Names the socket in the lock file, a line holding its path: false with
+// errno where the file cannot be written (read-only, or its file system full).
+bool NameSocket(int lock, const QByteArray& socket)
+{
+    const QByteArray line = socket + '\n';
+    return ::ftruncate(lock, 0) == 0 && ::pwrite(lock, line.constData(), line.size(), 0) == line.size();
 }
 
 // Wakes a launch waiting for the lock's holder to listen: the lock file is
@@ -343,7 +384,11 @@ public:
         mRevisit->setInterval(RevisitMs);
         connect(mRevisit, &QTimer::timeout, this, &Receiver::Revisit);
     }
-    ~Receiver() override { Stop(); }
+    ~Receiver() override
+    {
+        Stop();
+        if (mWatch >= 0) ::close(mWatch);
+    }
 
     // On the receiver's thread: takes the listening socket and answers the
     // launches that connect to it.
@@ -359,6 +404,34 @@ public:
         }
         mWaiting = new QSocketNotifier(mListening, QSocketNotifier::Read, this);
         connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
+    }
+
+    // On the receiver's thread: listens on another socket, made again at
+    // the same path, keeping the connections open.
+    void ListenAgain(int listening)
+    {
+        const bool enabled = !mWaiting || mWaiting->isEnabled();
+        delete mWaiting;
+        if (mListening >= 0) ::close(mListening);
+        mListening = listening;
+        mWaiting = new QSocketNotifier(mListening, QSocketNotifier::Read, this);
+        connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
+        mWaiting->setEnabled(enabled);
+    }
+
+    // On the receiver's thread: the holder keeps what it holds while it
+    // listens. Its lock file removed or replaced is made and locked again,
+    // naming its socket, and its socket removed is made again, each as soon
+    // as the folder it is in says so.
+    void Keep()
+    {
+        mWatch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (mWatch < 0) return;
+        WatchFolders();
+        mWatchNotifier = new QSocketNotifier(mWatch, QSocketNotifier::Read, this);
+        connect(mWatchNotifier, &QSocketNotifier::activated, this, &Receiver::Changed);
+        // Changes made before the folders were watched.
+        Check();
     }
 
     // A launch waits in the system's queue while the receiver has no room
@@ -409,6 +482,73 @@ public:
 
 private:
     bool Held() const { return mHeld || QuitSignalPending(); }
+
+    // The folders of the lock file and of the socket, watched for their files
+    // made, removed and moved, and for their own removal.
+    void WatchFolders()
+    {
+        constexpr std::uint32_t events =
+            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        std::vector<QByteArray> folders{QFile::encodeName(QFileInfo(QFile::decodeName(mOwner->mSocketPath)).path())};
+        if (mOwner->mLock >= 0) folders.push_back(QFile::encodeName(QFileInfo(mOwner->mLockFile).path()));
+        for (const QByteArray& folder : folders) ::inotify_add_watch(mWatch, folder.constData(), events);
+    }
+
+    void Changed()
+    {
+        bool lost = false;
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t read = ::read(mWatch, events, sizeof events);
+            if (read < 0 && errno == EINTR) continue;
+            if (read <= 0) break;
+            for (ssize_t at = 0; at < read;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) lost = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        Check();
+        // A folder removed or moved: watched again where it is made again.
+        if (lost) {
+            ::close(mWatch);
+            delete mWatchNotifier;
+            mWatchNotifier = nullptr;
+            Keep();
+        }
+    }
+
+    // Takes the lock file again where it is no longer the one locked, and
+    // makes the socket again where it is gone.
+    void Check()
+    {
+        SingleInstance& owner = *mOwner;
+        if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) {
+            bool writable = false;
+            bool link = false;
+            QString reason;
+            const int lock = OpenLock(owner.mLockFile, &writable, &link, &reason);
+            // Another process may have taken the new file first.
+            if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+                if (writable) NameSocket(lock, owner.mSocketPath);
+                ::close(std::exchange(owner.mLock, lock));
+                owner.mLockWritable = writable;
+            } else if (lock >= 0) {
+                ::close(lock);
+            }
+        }
+        struct stat status {};
+        if (::lstat(owner.mSocketPath.constData(), &status) != 0 && errno == ENOENT) {
+            const int listening = Bind(owner.mSocketPath, QueuedConnections);
+            if (listening >= 0 && ::lstat(owner.mSocketPath.constData(), &status) == 0) {
+                owner.mSocketDevice = status.st_dev;
+                owner.mSocketNode = status.st_ino;
+                ListenAgain(listening);
+            } else if (listening >= 0) {
+                ::close(listening);
+            }
+        }
+    }
 
     // How often the connections whose bytes are left with the system are
     // looked at again.
@@ -851,6 +991,9 @@ private:
 
     SingleInstance* mOwner;
     int mListening = -1;
+    // The watch of the lock file's and the socket's folders.
+    int mWatch = -1;
+    QSocketNotifier* mWatchNotifier = nullptr;
     // Signals a connection waiting in the system's queue; off while there is no room.
     QSocketNotifier* mWaiting = nullptr;
     // Children, so that they move to the receiver's thread with it. Goes off
@@ -870,18 +1013,6 @@ private:
     // The connections open, in the order taken.
     std::vector<std::unique_ptr<Connection>> mConnections;
 };
-
-SingleInstance::SingleInstance(QString name, QObject* parent) : SingleInstance(std::move(name), Options(), parent) {}
-
-SingleInstance::SingleInstance(QString name, Options options, QObject* parent)
-    : SingleInstance(name, SocketPath(name) + QStringLiteral(".lock"), options, parent)
-{
-}
-
-SingleInstance::SingleInstance(QString name, QString lockFile, QObject* parent)
-    : SingleInstance(std::move(name), std::move(lockFile), Options(), parent)
-{
-}
 
 SingleInstance::SingleInstance(QString name, QString lockFile, Options options, QObject* parent)
     : QObject(parent), mName(std::move(name)), mLockFile(std::move(lockFile)), mOptions(options),
@@ -905,7 +1036,9 @@ SingleInstance::~SingleInstance()
             static_cast<quint64>(status.st_ino) == mSocketNode) {
             ::unlink(mSocketPath.constData());
         }
-        [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
+        if (mLock >= 0 && mLockWritable) {
+            [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
+        }
     }
     if (mLock >= 0) ::close(mLock);
 }
@@ -920,27 +1053,45 @@ bool SingleInstance::Listen()
         mFailure = CannotListen(mName, QStringLiteral("it is no socket's path"));
         return false;
     }
-    if (mLock < 0) {
+    if (mLock < 0 && mLockFailure.isEmpty()) {
         QString reason;
-        mLock = OpenLock(mLockFile, &reason);
-        if (mLock < 0) {
+        bool link = false;
+        mLock = OpenLock(mLockFile, &mLockWritable, &link, &reason);
+        if (mLock < 0 && link) {
             mFailure = CannotLock(mLockFile, reason);
             return false;
         }
+        // Where no lock can be had, the instance keeps to its socket alone.
+        if (mLock < 0) mLockFailure = CannotLock(mLockFile, reason) + QStringLiteral(" It runs without it.");
     }
     // The lock's holder names its socket once it listens: a launch finding
-    // the lock held waits for that, or for the lock to be let go.
-    {
+    // the lock held waits for that, or for the lock to be let go. A holder
+    // that cannot write the lock file is found at the socket name given.
+    if (mLock >= 0) {
+        const QByteArray lockPath = QFile::encodeName(mLockFile);
         const LockWatch watch(mLockFile);
         const QDeadlineTimer deadline(WaitForHolderMs);
         for (;;) {
-            if (::flock(mLock, LOCK_EX | LOCK_NB) == 0) break;
+            if (::flock(mLock, LOCK_EX | LOCK_NB) == 0) {
+                // Taken on a file removed or replaced since it was opened: its holder keeps the one at the path.
+                if (StillAt(mLock, lockPath)) break;
+                ::close(std::exchange(mLock, -1));
+                QString reason;
+                bool link = false;
+                mLock = OpenLock(mLockFile, &mLockWritable, &link, &reason);
+                if (mLock < 0) {
+                    mFailure = CannotLock(mLockFile, reason);
+                    return false;
+                }
+                continue;
+            }
             if (errno == EINTR) continue;
             if (errno != EWOULDBLOCK) {
                 mFailure = CannotLock(mLockFile, SystemReason(errno));
                 return false;
             }
             mPeer = NamedSocket(mLock);
+            if (mPeer.isEmpty() && Answers(*path)) mPeer = SocketPath(mName);
             if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
             // Told, as it sends, that nothing was handed over.
             if (deadline.hasExpired()) return false;
@@ -951,19 +1102,19 @@ bool SingleInstance::Listen()
     // The holder: it alone makes the socket, replaces a stale one, and names it.
     mPeer.clear();
     const auto letGo = qScopeGuard([this] {
-        if (!mListening) ::flock(mLock, LOCK_UN);
+        if (!mListening && mLock >= 0) ::flock(mLock, LOCK_UN);
     });
     // The socket of the holder before, which ended without removing it
-    // (killed), wherever its runtime folder was.
-    if (const QString before = NamedSocket(mLock); !before.isEmpty() && before != SocketPath(mName)) {
+    // (killed), wherever its runtime folder was: one of the instance's own
+    // form of name, whose holder let the lock go as it ended.
+    if (const QString before = mLock >= 0 ? NamedSocket(mLock) : QString();
+        !before.isEmpty() && before != SocketPath(mName) && OwnFormOfName(before, mName)) {
         const QByteArray stale = QFile::encodeName(before);
         if (!Answers(stale)) ::unlink(stale.constData());
     }
     // A line of the holder before left behind the new one would name no socket.
-    if (::ftruncate(mLock, 0) != 0) {
-        mFailure = CannotLock(mLockFile, SystemReason(errno));
-        return false;
-    }
+    if (mLock >= 0 && mLockWritable) [[maybe_unused]]
+        const int emptied = ::ftruncate(mLock, 0);
     QByteArray socket = *path;
     int listening = Bind(socket, Receiver::QueuedConnections);
     if (listening < 0 && errno == EADDRINUSE) {
@@ -985,7 +1136,7 @@ bool SingleInstance::Listen()
             return false;
         } else if (OwnSocket(socket)) {
             // Left by an instance that ended without removing it: the lock's
-            // holder alone removes it.
+            // holder alone removes it, or one where no lock can be had.
             ::unlink(socket.constData());
         }
         listening = Bind(socket, Receiver::QueuedConnections);
@@ -995,12 +1146,15 @@ bool SingleInstance::Listen()
         return false;
     }
     struct stat status {};
-    const QByteArray line = socket + '\n';
-    if (::lstat(socket.constData(), &status) != 0 || ::pwrite(mLock, line.constData(), line.size(), 0) != line.size()) {
-        mFailure = CannotLock(mLockFile, SystemReason(errno));
-        ::unlink(socket.constData());
+    if (::lstat(socket.constData(), &status) != 0) {
+        mFailure = CannotListen(mName, SystemReason(errno));
         ::close(listening);
         return false;
+    }
+    // A lock file that cannot be written names no socket: the launches find
+    // the one at the name given.
+    if (mLock >= 0 && mLockWritable && !NameSocket(mLock, socket)) {
+        [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
     }
     mSocketPath = socket;
     mSocketDevice = status.st_dev;
@@ -1013,8 +1167,16 @@ bool SingleInstance::Listen()
         mReceiver->moveToThread(mThread);
         mThread->start();
     }
+    // A hold made before it listened holds it from its first connection.
+    const bool held = mHolds > 0;
     QMetaObject::invokeMethod(
-        mReceiver, [&] { mReceiver->Listen(listening); }, Qt::BlockingQueuedConnection);
+        mReceiver,
+        [&] {
+            mReceiver->Listen(listening);
+            if (held) mReceiver->Hold();
+            mReceiver->Keep();
+        },
+        Qt::BlockingQueuedConnection);
     return true;
 }
 

@@ -38,21 +38,25 @@ public:
     };
 
     // An instance listening on the socket name (a path, or a name in the
-    // temporary folder), under the lock file given, else the one beside the
-    // socket (its name and ".lock").
-    explicit SingleInstance(QString name, QObject* parent = nullptr);
-    SingleInstance(QString name, Options options, QObject* parent = nullptr);
-    SingleInstance(QString name, QString lockFile, QObject* parent = nullptr);
+    // temporary folder), under the lock file given.
     SingleInstance(QString name, QString lockFile, Options options, QObject* parent = nullptr);
 
     ~SingleInstance() override;
 
     // Takes the lock and listens for later launches. False when another
     // instance holds the lock: once it listens (a launch waits for that, at
-    // most WaitForHolderMs), Send hands paths to the socket it named; or
-    // false when the lock or the socket cannot be made (ListenFailure then
-    // says why). Only the lock's holder makes, replaces or removes its socket.
+    // most WaitForHolderMs), Send hands paths to the socket it named, or to
+    // the socket name where its lock file cannot be written; or false when
+    // the socket cannot be made or the lock file is a symbolic link
+    // (ListenFailure then says why). Only the lock's holder makes, replaces
+    // or removes its socket. A lock file that cannot be made or written is
+    // locked through reading; where no lock can be had at all, the instance
+    // listens at its socket name alone, as LockFailure says. While it
+    // listens, the holder takes its lock file again once it is removed or
+    // replaced, and makes its socket again once it is removed.
     bool Listen();
+    // Why the instance listens without a lock; empty where it holds one.
+    QString LockFailure() const { return mLockFailure; }
     // Why the last Listen could not take the lock or make the socket: the
     // file, the system's reason and the folders it was looked for in, quoted;
     // empty when it listens or another instance holds the lock.
@@ -109,7 +113,8 @@ public:
     // While the application may be quitting: no later launch is answered,
     // each waiting (within its own wait) for Release to answer it or Close to
     // tell it that nothing was handed over. Holds nest; once Hold has
-    // returned, no answer is written until the last Release.
+    // returned, no answer is written until the last Release. A hold made
+    // before Listen holds the instance from its first connection on.
     void Hold();
     void Release();
     // From a quit signal's handler (async-signal-safe): every instance of the
@@ -154,6 +159,9 @@ private:
     Options mOptions;
     // The lock file, open from the first Listen; held while this instance listens.
     int mLock = -1;
+    // The lock file was opened for writing: it names the socket.
+    bool mLockWritable = false;
+    QString mLockFailure;
     bool mListening = false;
     // The socket file this instance made, removed as it ends if it is still that one.
     QByteArray mSocketPath;

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/AppPrivate.h"
+#include "app/BaseFolders.h"
 #include "app/FileTypes.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
@@ -19,6 +20,9 @@
 
 int main(int argc, char** argv)
 {
+    // The settings, the instance's lock and its socket in the folders the
+    // base directory rule names, before any thread reads the environment.
+    BaseFolders::IgnoreRelative();
     // A save beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the application unsaved.
     Platform::FailWritesBeyondFileSizeLimit();
@@ -64,7 +68,13 @@ int main(int argc, char** argv)
     std::optional<QuitSignals> quitSignals(std::in_place);
 
     // A later launch hands its documents to the running instance of its profile and ends.
-    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile());
+    // Launches are answered once the start has made what the application
+    // needs to open their documents; one that it cannot reach by then (the
+    // process out of descriptors, or ended) is told that nothing was handed
+    // over.
+    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
+                            SingleInstance::Options());
+    instance.Hold();
     if (!instance.Listen()) {
         quitSignals.reset();
         if (const QString failure = instance.ListenFailure(); !failure.isEmpty()) {
@@ -83,6 +93,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (const QString failure = instance.LockFailure(); !failure.isEmpty()) {
+        std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(failure));
+    }
+
     FileTypes::Initialize();
     // The store's last write is made once the application's objects are gone
     // and while the toolkit still runs, not among the program's static objects.
@@ -94,6 +108,7 @@ int main(int argc, char** argv)
     app.HoldDocumentsUntilStart();
 
     app.ReceiveLaterLaunches(instance);
+    app.ReleaseLaterLaunchesAtStart();
     // Queued behind the start below, so that a quit signal caught early is
     // handled once start-up has begun.
     QObject::connect(

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/BaseFolders.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "batch/BarcodeVantrelWindow.h"
@@ -51,6 +52,7 @@
 #include <set>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -63,6 +65,29 @@
 
 namespace {
 
+// What the test of a launch giving up does as the launch shuts its socket
+// for reading: called before the socket is shut (false) and after (true).
+std::atomic<std::function<void(bool)>*>& WithdrawalSeen()
+{
+    static std::atomic<std::function<void(bool)>*> seen{nullptr};
+    return seen;
+}
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can act at
+// the moment a launch withdraws, as its wait has run out.
+extern "C" int shutdown(int descriptor, int how) noexcept
+{
+    std::function<void(bool)>* const seen = how == SHUT_RD ? WithdrawalSeen().load() : nullptr;
+    if (seen) (*seen)(false);
+    const int shut = static_cast<int>(::syscall(SYS_shutdown, descriptor, how));
+    if (seen) (*seen)(true);
+    return shut;
+}
+
+namespace {
+
 // A socket name in a folder of the tests' own, which takes the lock file
 // beside it too.
 QString UniqueName()
@@ -71,6 +96,17 @@ QString UniqueName()
     static int n = 0;
     return QDir(folder.path()).filePath(QStringLiteral("tessaly-test-%1").arg(++n));
 }
+
+// An instance at a socket name, under the lock file beside it (its name and ".lock").
+class InstanceAt : public SingleInstance {
+public:
+    explicit InstanceAt(const QString& name, Options options = Options())
+        : SingleInstance(name,
+                         (QDir::isAbsolutePath(name) ? name : QDir::temp().filePath(name)) + QStringLiteral(".lock"),
+                         options)
+    {
+    }
+};
 
 // An instance's periods: a message's deadline, and when a connection has
 // stopped sending and gives way.
@@ -87,7 +123,7 @@ SingleInstance::Options Periods(int deadlineMs, int stoppedSendingMs = SingleIns
 bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 {
     std::future<bool> sent = std::async(std::launch::async, [name, paths] {
-        SingleInstance client(name);
+        InstanceAt client(name);
         return client.Send(paths, 3000);
     });
     while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
@@ -99,11 +135,11 @@ bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
 {
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     {
         // One that found the instance listening leaves its socket as it ends.
-        SingleInstance second(name);
+        InstanceAt second(name);
         EXPECT_FALSE(second.Listen());
         EXPECT_EQ(second.ListenFailure(), QString());
     }
@@ -125,12 +161,12 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
 TEST(SingleInstance, AClosedInstanceAnswersNoLaterLaunch)
 {
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     first.Close();
     std::future<QString> failure = std::async(std::launch::async, [name] {
-        SingleInstance later(name);
+        InstanceAt later(name);
         if (later.Listen()) return QStringLiteral("listening");
         return later.Send({"/tmp/a.eps"}, 3000) ? QString() : later.SendFailure();
     });
@@ -145,7 +181,7 @@ TEST(SingleInstance, AClosedInstanceAnswersNoLaterLaunch)
 
 TEST(SingleInstance, NobodyListening)
 {
-    SingleInstance client(UniqueName());
+    InstanceAt client(UniqueName());
     EXPECT_FALSE(client.Send({"/tmp/a.eps"}, 200));
     EXPECT_EQ(client.SendFailure(),
               QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents were handed over."));
@@ -205,7 +241,7 @@ TEST(SingleInstance, NoAnswerIsWrittenOnceAQuitSignalsHandlerHasReturned)
         for (int round = 0; round < rounds; ++round) {
             SCOPED_TRACE(round);
             const QString name = UniqueName();
-            SingleInstance first(name);
+            InstanceAt first(name);
             ASSERT_TRUE(first.Listen());
             QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
             sockaddr_un address{};
@@ -286,7 +322,7 @@ TEST(SingleInstance, AHeldInstanceAnswersOnReleaseOrTellsNothingWasHandedOverOnC
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed ? "closed" : "released");
         const QString name = UniqueName();
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         std::promise<void> held, sent;
@@ -366,12 +402,12 @@ TEST(SingleInstance, ALaunchHandsEveryPathOverInMessagesWithinTheLimits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         QString failure;
         std::future<bool> sent = std::async(std::launch::async, [&] {
-            SingleInstance client(name);
+            InstanceAt client(name);
             const bool ok = client.Send(c.sent, 3000);
             failure = client.SendFailure();
             return ok;
@@ -402,7 +438,7 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
     for (const int n : {SingleInstance::MaxPaths, SingleInstance::MaxPaths + 1}) {
         SCOPED_TRACE(n);
         const QString name = UniqueName();
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         QStringList list;
@@ -448,20 +484,27 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
 // no answer can be written to it afterwards, so that the instance (which
 // opens only what it could tell) opens nothing of it: whenever the answer is
 // written, the launch says it was handed over exactly when the answer was
-// written. The test is an instance that answers as soon as it has read the
-// message, racing a launch whose wait (0-3 ms, seeded) runs out about then,
-// so that the answer comes before the launch withdraws, as it does, or after;
-// or one that answers only once the launch has ended.
+// written. The test is the instance, answering at each moment of the
+// withdrawal: within the wait; as the launch gives up, once its wait has run
+// out and before it shuts its socket for reading (the test stands in for
+// that call, below); just after; and once the launch has ended.
 TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
 {
-    constexpr int rounds = 200;
-    std::mt19937 generator(20270103);
+    enum class At { WithinTheWait, AsItGivesUp, JustAfter, AfterTheEnd };
+    const struct {
+        const char* what;
+        At at;
+        int waitMs;
+        bool answered;
+    } cases[] = {
+        {"within the wait", At::WithinTheWait, 30000, true},
+        {"as the launch gives up", At::AsItGivesUp, 200, true},
+        {"just after it gave up", At::JustAfter, 200, false},
+        {"after the launch has ended", At::AfterTheEnd, 200, false},
+    };
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-    for (int round = 0; round < rounds; ++round) {
-        const bool afterTheEnd = round % 50 == 0;
-        const int waitMs = afterTheEnd ? 20 : static_cast<int>(generator() % 4);
-        SCOPED_TRACE(testing::Message() << "round " << round << ", a wait of " << waitMs << " ms"
-                                        << (afterTheEnd ? ", answered after the launch ended" : ""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         const QString name = UniqueName();
         const QByteArray path = QFile::encodeName(name);
         sockaddr_un address{};
@@ -470,49 +513,57 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
         std::copy_n(path.constData(), path.size(), address.sun_path);
         const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ASSERT_GE(listening, 0);
+        std::promise<int> taken;
+        std::shared_future<int> connection = taken.get_future().share();
+        std::optional<bool> written;
+        std::atomic<int> withdrawals{0};
+        const auto answer = [&] {
+            errno = 0;
+            written = ::send(connection.get(), "1", 1, MSG_NOSIGNAL) == 1;
+            if (!*written) {
+                EXPECT_EQ(errno, EPIPE);
+            }
+        };
+        std::function<void(bool)> withdrawing = [&](bool shut) {
+            ++withdrawals;
+            if (!shut && c.at == At::AsItGivesUp) answer();
+            if (shut && c.at == At::JustAfter) answer();
+        };
         const auto cleanUp = qScopeGuard([&] {
+            WithdrawalSeen().store(nullptr);
             ::close(listening);
             ::unlink(path.constData());
         });
+        WithdrawalSeen().store(&withdrawing);
         ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(::listen(listening, 1), 0);
-        std::future<QString> sent = std::async(std::launch::async, [name, waitMs] {
-            SingleInstance launch(name);
-            return launch.Send({QStringLiteral("/tmp/a.eps")}, waitMs) ? QString() : launch.SendFailure();
+        std::future<QString> sent = std::async(std::launch::async, [name, c] {
+            InstanceAt launch(name);
+            return launch.Send({QStringLiteral("/tmp/a.eps")}, c.waitMs) ? QString() : launch.SendFailure();
         });
         pollfd waiting{listening, POLLIN, 0};
         ASSERT_EQ(::poll(&waiting, 1, 20000), 1);
         const int accepted = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         ASSERT_GE(accepted, 0);
         const auto closeConnection = qScopeGuard([accepted] { ::close(accepted); });
-        // The message, unless the launch gave up before it had sent it whole.
-        QByteArray got;
-        while (got.size() < message.size()) {
-            char bytes[256];
-            const ssize_t n =
-                ::recv(accepted, bytes, std::min<qsizetype>(sizeof bytes, message.size() - got.size()), 0);
-            if (n <= 0) break;
-            got.append(bytes, n);
+        taken.set_value(accepted);
+        QByteArray got(message.size(), '\0');
+        for (qsizetype have = 0; have < got.size();) {
+            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
+            ASSERT_GT(n, 0);
+            have += n;
         }
-        std::optional<bool> written;
-        const auto answer = [&] {
-            errno = 0;
-            written = ::send(accepted, "1", 1, MSG_NOSIGNAL) == 1;
-            if (!*written) {
-                EXPECT_EQ(errno, EPIPE);
-            }
-        };
-        if (got == message && !afterTheEnd) answer();
+        EXPECT_EQ(got, message);
+        if (c.at == At::WithinTheWait) answer();
         const QString failure = sent.get();
-        if (got == message && afterTheEnd) answer();
-        if (got != message) {
-            EXPECT_TRUE(message.startsWith(got));
-            written = false;
-        }
+        if (c.at == At::AfterTheEnd) answer();
+        // The launch withdrew exactly where its wait ran out.
+        EXPECT_EQ(withdrawals.load(), c.at == At::WithinTheWait ? 0 : 2);
         ASSERT_TRUE(written.has_value());
-        EXPECT_EQ(failure, *written ? QString()
-                                    : QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents "
-                                                     "were handed over."));
+        EXPECT_EQ(*written, c.answered);
+        EXPECT_EQ(failure, c.answered ? QString()
+                                      : QStringLiteral("The running Tessaly did not answer; 0 of the 1 documents "
+                                                       "were handed over."));
     }
 }
 
@@ -539,7 +590,7 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
         {"sends a message, then all but a byte of the next", message, message.chopped(1), false},
     };
     const QString name = UniqueName();
-    SingleInstance first(name, Periods(deadline));
+    InstanceAt first(name, Periods(deadline));
     ASSERT_TRUE(first.Listen());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -597,7 +648,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
 {
     const QString name = UniqueName();
     // No deadline is reached here.
-    SingleInstance first(name, Periods(10 * 60 * 1000));
+    InstanceAt first(name, Periods(10 * 60 * 1000));
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     const int stuck = SingleInstance::MaxHeldMessages + 3;
@@ -613,7 +664,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
             sockets.back()->write(messages.back().chopped(1));
             sockets.back()->waitForBytesWritten(3000);
         }
-        SingleInstance later(name);
+        InstanceAt later(name);
         if (!later.Send({QStringLiteral("/tmp/later.eps")}, 10000)) return later.SendFailure();
         // The oldest gave way to the connections past the limit.
         const int ended = stuck - SingleInstance::MaxHeldMessages;
@@ -651,7 +702,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
 TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnswered)
 {
     const QString name = UniqueName();
-    SingleInstance first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
+    InstanceAt first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
     ASSERT_TRUE(first.Listen());
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     first.Hold();
@@ -699,7 +750,7 @@ TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnsw
 TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
 {
     const QString name = UniqueName();
-    SingleInstance first(name, Periods(10 * 60 * 1000));
+    InstanceAt first(name, Periods(10 * 60 * 1000));
     ASSERT_TRUE(first.Listen());
     const QByteArray parts[] = {
         {},
@@ -727,7 +778,7 @@ TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
                 for (int i = 0; i < launches; ++i) {
                     threads.emplace_back([&, i] {
                         if (!connectedBefore) {
-                            SingleInstance launch(name);
+                            InstanceAt launch(name);
                             start.arrive_and_wait();
                             if (!launch.Send(documents[i], 30000)) failures[i] = launch.SendFailure();
                         } else {
@@ -894,14 +945,14 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        SingleInstance first(name, Periods(10 * 60 * 1000, SingleInstance::StoppedSendingMs, 10 * 60 * 1000));
+        InstanceAt first(name, Periods(10 * 60 * 1000, SingleInstance::StoppedSendingMs, 10 * 60 * 1000));
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         NeverFinishing stuck(name, c.parts, hundreds);
         ASSERT_EQ(stuck.Connected(), hundreds);
         const QStringList documents{QStringLiteral("/tmp/after/first.eps"), QStringLiteral("/tmp/after/second.eps")};
         std::future<QString> sent = std::async(std::launch::async, [&] {
-            SingleInstance launch(name);
+            InstanceAt launch(name);
             return launch.Send(documents, 60000) ? QString() : launch.SendFailure();
         });
         while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
@@ -993,7 +1044,7 @@ TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
         EXPECT_EQ(verdict, c.read ? 0 : 1);
     }
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1098,7 +1149,7 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
         file.write(QFile::encodeName(c.content));
         file.close();
         std::future<bool> sent = std::async(std::launch::async, [name] {
-            SingleInstance launch(name);
+            InstanceAt launch(name);
             return launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
         });
         pollfd waiting[] = {{given.Descriptor(), POLLIN, 0}, {other.Descriptor(), POLLIN, 0}};
@@ -1130,7 +1181,7 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
     const QString linkedName = UniqueName();
     ASSERT_TRUE(QFile::link(target, linkedName + QStringLiteral(".lock")));
     {
-        SingleInstance linked(linkedName);
+        InstanceAt linked(linkedName);
         EXPECT_FALSE(linked.Listen());
         EXPECT_EQ(linked.ListenFailure(),
                   QStringLiteral("Tessaly cannot use its instance lock %1: it is a symbolic link. It keeps it in the "
@@ -1148,7 +1199,7 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
     ASSERT_TRUE(open.open(QIODevice::WriteOnly));
     open.close();
     ASSERT_TRUE(open.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    SingleInstance taken(openName);
+    InstanceAt taken(openName);
     ASSERT_TRUE(taken.Listen()) << taken.ListenFailure().toStdString();
     EXPECT_EQ(QFileInfo(open.fileName()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner);
@@ -1300,7 +1351,7 @@ TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBeside
     ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
     QString socket;
     {
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen()) << first.ListenFailure().toStdString();
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         EXPECT_TRUE(SendFromAnotherThread(name, {"/tmp/a.eps"}));
@@ -1331,7 +1382,7 @@ TEST(SingleInstance, AFailureToListenNamesTheSocketAndBothFolders)
     qputenv("TMPDIR", QFile::encodeName(profile.Path() + QStringLiteral("/no tmp")));
     const QString name = SingleInstance::DefaultName();
     // A name no socket address holds, in no folder at all.
-    SingleInstance instance(name + QString(120, u'x'));
+    InstanceAt instance(name + QString(120, u'x'));
     const bool listening = instance.Listen();
     const QString failure = instance.ListenFailure();
     qputenv("XDG_RUNTIME_DIR", runtime);
@@ -1411,7 +1462,8 @@ Listener ListeningFirst(const AppTest::TemporaryProfile& profile)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
-    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile())};
+    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
+                                                    SingleInstance::Options())};
     first.listening = first.instance->Listen();
     qputenv("XDG_RUNTIME_DIR", runtime);
     return first;
@@ -2004,7 +2056,7 @@ TEST(Process, AQuitSignalWhileDocumentsOpenQuitsAndOpensNoMore)
     for (int i = 0; i < most; ++i) {
         WriteCode39Document(document(i), i);
     }
-    SingleInstance unused(UniqueName());
+    InstanceAt unused(UniqueName());
     for (const int n : {10, most}) {
         for (const int at : {0, n / 2}) {
             SCOPED_TRACE(testing::Message() << n << " documents, the signal at " << at);
@@ -2076,7 +2128,7 @@ TEST(Process, AQuitSignalBehindAThousandLaunchesIsAnsweredBeforeTheirDocumentsOp
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < launches; ++i) WriteCode39Document(document(i), i);
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     auto instance = std::make_shared<RunningInstance>(first);
     Platform::DialogsOverride use(instance);
@@ -2089,7 +2141,7 @@ TEST(Process, AQuitSignalBehindAThousandLaunchesIsAnsweredBeforeTheirDocumentsOp
     std::future<int> answered = std::async(std::launch::async, [&] {
         int n = 0;
         for (int i = 0; i < launches; ++i) {
-            SingleInstance launch(name);
+            InstanceAt launch(name);
             if (launch.Send({document(i)})) ++n;
         }
         return n;
@@ -2172,7 +2224,7 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        SingleInstance first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
+        InstanceAt first(name, Periods(10 * 60 * 1000, 10 * 60 * 1000, SingleInstance::GiveWayMs));
         ASSERT_TRUE(first.Listen());
         auto instance = std::make_shared<RunningInstance>(first);
         Platform::DialogsOverride use(instance);
@@ -2183,7 +2235,7 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
         const auto launch = [&](const QStringList& paths) {
             auto failure = std::make_shared<std::optional<QString>>();
             running.push_back(std::async(std::launch::async, [&context, name, paths, failure] {
-                SingleInstance later(name);
+                InstanceAt later(name);
                 const QString outcome = later.Send(paths, 60000) ? QString() : later.SendFailure();
                 QMetaObject::invokeMethod(
                     &context, [failure, outcome] { *failure = outcome; }, Qt::QueuedConnection);
@@ -2211,7 +2263,7 @@ TEST(Process, ALaunchGoneBeforeItsAnswerHasNothingOpened)
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2; ++i) WriteCode39Document(document(i), i);
     const QString name = UniqueName();
-    SingleInstance first(name);
+    InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     auto instance = std::make_shared<RunningInstance>(first);
     Platform::DialogsOverride use(instance);
@@ -2281,7 +2333,7 @@ private:
     {
         mBegun.wait(false);
         while (!mStopped && mAnswered < MostAnswered) {
-            SingleInstance launch(name);
+            InstanceAt launch(name);
             if (launch.Send({document}, WaitMs)) {
                 ++mAnswered;
             } else if (launch.SendFailure() == QStringLiteral("The running Tessaly did not answer; 0 of the 1 "
@@ -2350,7 +2402,7 @@ TEST(Process, EveryWayOfQuittingHoldsLaterLaunchesFromItsFirstStep)
         SCOPED_TRACE(c.what);
         AppTest::TemporaryProfile profile;
         const QString name = UniqueName();
-        SingleInstance first(name);
+        InstanceAt first(name);
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         auto instance = std::make_shared<RunningInstance>(first);
@@ -2839,8 +2891,12 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
         ::execv(application.constData(), argv.data());
         FAIL() << "cannot run " << application.constData();
     }
+    BaseFolders::IgnoreRelative();
     QuitSignals quitSignals;
-    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile());
+    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
+                            SingleInstance::Options());
+    // Answered once it can open their documents, as the application is.
+    instance.Hold();
     if (!instance.Listen()) {
         ASSERT_EQ(instance.ListenFailure(), QString());
         const bool handed = instance.Send(documents);
@@ -2859,6 +2915,7 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
     QObject::connect(&instance, &SingleInstance::DocumentsReceived, [&](const QStringList& paths) {
         for (const QString& path : paths) AppendLine(log, "opened " + pid + ' ' + path.toUtf8());
     });
+    instance.Release();
     QEventLoop loop;
     QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &loop, [&] {
         instance.Close();
@@ -3189,6 +3246,291 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
         QStringList left;
         for (const QString& folder : {folders[0], folders[1], temporary}) left += QDir(folder).entryList(QDir::System);
         EXPECT_EQ(left, QStringList());
+    }
+}
+
+// The edges of the lock, each case a profile whose first instance runs and a
+// seeded number of launches after it (in the profile's runtime folder,
+// another one, or none): the settings folder read-only (with its lock file,
+// and without one), its file system full, a lock file of this user's at mode
+// 0400, the lock file removed or replaced while the instance runs, its
+// socket removed, a relative XDG_CONFIG_HOME (launches from two folders each
+// holding its "cfg"), and a descriptor limit of 16 and 20 (the built
+// application as every launch). As the system lists them, one instance runs,
+// holding the lock where one can be had and listening; every document was
+// opened once or its launch told that nothing was handed over, and the
+// application's own launches end as handed over or told.
+TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
+{
+    enum class Edge {
+        ReadOnlyWithLock,
+        ReadOnlyWithoutLock,
+        Full,
+        Mode0400,
+        LockRemoved,
+        LockReplaced,
+        SocketRemoved,
+        RelativeConfigHome,
+        Descriptors16,
+        Descriptors20
+    };
+    const char* const names[] = {"settings folder read-only, with its lock file",
+                                 "settings folder read-only, no lock file",
+                                 "settings file system full",
+                                 "lock file of mode 0400",
+                                 "lock file removed while running",
+                                 "lock file replaced while running",
+                                 "socket removed while running",
+                                 "relative XDG_CONFIG_HOME",
+                                 "descriptor limit 16",
+                                 "descriptor limit 20"};
+    const bool root = ::geteuid() == 0;
+    const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_EDGES_REPORT");
+    std::mt19937 generator(40);
+    // The system's table polled as its locks change, which signal nothing.
+    const auto until = [](const std::function<bool()>& done, int limitMs) {
+        QTimer tick;
+        tick.start(5);
+        return AppTest::RunUntil(done, limitMs);
+    };
+    for (int e = 0; e <= static_cast<int>(Edge::Descriptors20); ++e) {
+        const auto edge = static_cast<Edge>(e);
+        const int n = 2 + static_cast<int>(generator() % 5);
+        SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
+        if (edge == Edge::Mode0400 && root) {
+            // Root writes whatever the mode; the read-only mounts stand for it.
+            std::printf("%s: not run as root, whom no mode keeps from writing\n", names[e]);
+            continue;
+        }
+        if (edge == Edge::Full && !root) {
+            std::printf("%s: not run, a full file system is mounted by root alone\n", names[e]);
+            continue;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        AppTest::TemporaryProfile profile;
+        const QString home = profile.Path() + QStringLiteral("/home");
+        const QString configHome =
+            edge == Edge::RelativeConfigHome ? home + QStringLiteral("/.config") : profile.ConfigHome();
+        const QString settings = configHome + QStringLiteral("/Tessaly");
+        const QString lock = settings + QStringLiteral("/Instance.lock");
+        const QString folders[] = {profile.Path() + QStringLiteral("/runtime"),
+                                   profile.Path() + QStringLiteral("/runtime2")};
+        for (const QString& folder : folders) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QString temporary = profile.Path() + QStringLiteral("/tmp");
+        const QString starts[] = {profile.Path() + QStringLiteral("/a"), profile.Path() + QStringLiteral("/b")};
+        for (const QString& folder : {home, temporary, starts[0], starts[1]}) ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(configHome));
+        // The settings folder's file system: read-only or full, where root mounts one.
+        bool mounted = false;
+        const auto unmount = qScopeGuard([&] {
+            if (mounted) ::umount2(QFile::encodeName(configHome).constData(), MNT_DETACH);
+        });
+        const bool readOnly = edge == Edge::ReadOnlyWithLock || edge == Edge::ReadOnlyWithoutLock;
+        if (root && (readOnly || edge == Edge::Full)) {
+            if (::mount("tmpfs", QFile::encodeName(configHome).constData(), "tmpfs", 0,
+                        edge == Edge::Full ? "size=64k,mode=0700" : "mode=0700") != 0) {
+                // A container's root may lack the right to mount.
+                ASSERT_TRUE(errno == EPERM || errno == EACCES) << std::strerror(errno);
+                std::printf("%s: not run, mount: %s\n", names[e], std::strerror(errno));
+                continue;
+            }
+            mounted = true;
+        }
+        ASSERT_TRUE(QDir().mkpath(settings));
+        if (edge == Edge::ReadOnlyWithLock || edge == Edge::Mode0400) {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::ReadUser));
+        }
+        if (readOnly) {
+            if (root) {
+                ASSERT_EQ(::mount(nullptr, QFile::encodeName(configHome).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                                  nullptr),
+                          0)
+                    << std::strerror(errno);
+            } else {
+                QFile::setPermissions(settings, QFile::ReadOwner | QFile::ExeOwner);
+            }
+        }
+        if (edge == Edge::Full) {
+            QFile filler(configHome + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        const auto restore = qScopeGuard(
+            [&] { QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const QString log = profile.Path() + QStringLiteral("/log");
+        ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
+        const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
+        const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
+        const int descriptors = edge == Edge::Descriptors16 ? 16 : 20;
+
+        std::vector<std::unique_ptr<QProcess>> launches;
+        std::map<const QProcess*, QStringList> documentsOf;
+        std::map<const QProcess*, qint64> pidOf;
+        // A launch of documents in a runtime folder (none: -1), from a folder.
+        const auto start = [&](const QStringList& documents, int folder, int from) {
+            QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+            environment.insert(QStringLiteral("HOME"), home);
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                               edge == Edge::RelativeConfigHome ? QStringLiteral("cfg") : configHome);
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+            environment.insert(QStringLiteral("TMPDIR"), temporary);
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            if (folder >= 0) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
+            environment.insert(QString::fromLatin1(kLaunchLog), log);
+            environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
+            environment.insert(QString::fromLatin1(kLaunchAt), QStringLiteral("0"));
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            process->setWorkingDirectory(starts[from]);
+            if (application) {
+                process->setChildProcessModifier([descriptors] {
+                    const rlimit limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
+                    ::setrlimit(RLIMIT_NOFILE, &limit);
+                });
+                process->start(QString::fromUtf8(TESSALY_EXECUTABLE), documents);
+            } else {
+                process->start(QCoreApplication::applicationFilePath(),
+                               {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
+            }
+            EXPECT_TRUE(process->waitForStarted(20000));
+            documentsOf[process.get()] = documents;
+            pidOf[process.get()] = process->processId();
+            launches.push_back(std::move(process));
+            return launches.back().get();
+        };
+        const auto logged = [&log](const char* kind) {
+            std::vector<std::pair<qint64, QByteArray>> found;
+            QFile file(log);
+            if (!file.open(QIODevice::ReadOnly)) return found;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() == 3 && fields[0] == kind) found.emplace_back(fields[1].toLongLong(), fields[2]);
+            }
+            return found;
+        };
+        const auto isInstance = [&](const QProcess* launch) {
+            if (application) {
+                return launch->state() != QProcess::NotRunning && LockHolders(lock).count(pidOf[launch]) == 1 &&
+                       ListeningSocketsUnder(profile.Path()) > 0;
+            }
+            for (const auto& [instance, at] : logged("instance")) {
+                if (instance == pidOf[launch]) return true;
+            }
+            return false;
+        };
+        const auto settled = [&] {
+            return std::all_of(launches.begin(), launches.end(), [&](const std::unique_ptr<QProcess>& launch) {
+                return launch->state() == QProcess::NotRunning || isInstance(launch.get());
+            });
+        };
+        const auto listening = [&] { return ListeningSocketsUnder(profile.Path()); };
+
+        QProcess* first = start({QStringLiteral("/first")}, 0, 0);
+        const bool started =
+            until([&] { return isInstance(first) || first->state() == QProcess::NotRunning; }, 60000) &&
+            isInstance(first);
+        if (started && application) {
+            EXPECT_TRUE(until([&] { return listening() == 1; }, 20000));
+        }
+        // What is taken from the running instance, and its being taken again.
+        if (started && (edge == Edge::LockRemoved || edge == Edge::LockReplaced)) {
+            if (edge == Edge::LockRemoved) {
+                ASSERT_TRUE(QFile::remove(lock));
+            } else {
+                QFile other(lock + QStringLiteral(".new"));
+                ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+                other.close();
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(lock).constData()), 0);
+            }
+            EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
+                << "the lock file not taken again";
+        }
+        if (started && edge == Edge::SocketRemoved) {
+            const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
+            ASSERT_EQ(sockets.size(), 1);
+            ASSERT_TRUE(QFile::remove(QDir(folders[0]).filePath(sockets.first())));
+            EXPECT_TRUE(
+                until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; }, 5000))
+                << "the socket not made again";
+        }
+        for (int i = 0; i < n; ++i) {
+            // Another runtime folder where the lock file was taken; where the
+            // lock names no socket (none had, or a file that cannot be
+            // written), the instance is found in its runtime folder alone.
+            const int drawn = static_cast<int>(generator() % 3) - 1;
+            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced ? 1 : unnamed ? 0 : drawn;
+            start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
+                  static_cast<int>(generator() % 2));
+        }
+        EXPECT_TRUE(until(settled, 120000));
+        start({QStringLiteral("/last%1").arg(e)}, unnamed ? 0 : 1, 1);
+        EXPECT_TRUE(until(settled, 120000));
+
+        int running = 0;
+        for (const std::unique_ptr<QProcess>& launch : launches) running += launch->state() != QProcess::NotRunning;
+        const std::set<qint64> holders = LockHolders(lock);
+        const int sockets = listening();
+        // Told: said by the launch (the log, or the application's words and exit code 1).
+        std::set<QByteArray> told;
+        std::set<QByteArray> handed;
+        for (const auto& [pid, document] : logged("told")) told.insert(document);
+        std::map<QByteArray, int> opened;
+        for (const auto& [pid, document] : logged("opened")) ++opened[document];
+        int fine = 0;
+        int documents = 0;
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            const bool instance = launch->state() != QProcess::NotRunning;
+            const QByteArray output = instance ? QByteArray() : launch->readAll();
+            for (const QString& document : documentsOf[launch.get()]) {
+                const QByteArray name = document.toUtf8();
+                ++documents;
+                bool ok = false;
+                if (application) {
+                    const bool wasTold = launch->exitCode() == 1 &&
+                                         output.contains("tessaly: The running Tessaly did not answer; 0 of the");
+                    // Its own, told, or handed over to the one instance, which runs on.
+                    ok = instance || wasTold || (launch->exitCode() == 0 && running == 1);
+                } else {
+                    const int times = opened.count(name) ? opened[name] : 0;
+                    ok = (times == 1 && !told.count(name)) || (times == 0 && told.count(name));
+                }
+                EXPECT_TRUE(ok) << name.toStdString() << " neither opened once nor told";
+                fine += ok;
+            }
+        }
+        EXPECT_EQ(running, 1);
+        EXPECT_EQ(sockets, 1);
+        if (edge != Edge::ReadOnlyWithoutLock) {
+            EXPECT_EQ(holders.size(), 1u);
+        }
+        if (report) {
+            std::printf("%6lld ms ", static_cast<long long>(clock.elapsed()));
+            std::printf("%-48s starts %s, instances %d, lock holders %zu, sockets %d, documents opened once or told "
+                        "%d of %d\n",
+                        names[e], started ? "yes" : "no", running, holders.size(), sockets, fine, documents);
+        }
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (launch->state() != QProcess::NotRunning) launch->terminate();
+        }
+        for (const std::unique_ptr<QProcess>& launch : launches) {
+            if (launch->state() != QProcess::NotRunning && !launch->waitForFinished(20000)) {
+                ADD_FAILURE() << "an instance did not quit";
+                launch->kill();
+                launch->waitForFinished(20000);
+            }
+        }
     }
 }
 
