@@ -5,6 +5,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/TessalyApplication.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
 #include "settings/Preferences.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv)
     // A save beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the application unsaved.
     Platform::FailWritesBeyondFileSizeLimit();
+    // Under a low limit on open descriptors, threads that would end the
+    // process are not started.
+    Platform::FitThreadPoolToDescriptorLimit();
     // Every argument is a document's name: the toolkit is given the program's
     // name alone, so that none is taken as one of its options ("-platform",
     // "-session" ...).

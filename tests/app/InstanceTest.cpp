@@ -55,7 +55,9 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -2939,15 +2941,22 @@ std::set<qint64> LockHolders(const QString& file)
     if (::stat(QFile::encodeName(file).constData(), &status) != 0) return holders;
     QFile table(QStringLiteral("/proc/locks"));
     if (!table.open(QIODevice::ReadOnly)) return holders;
+    // The file's device where the table names it as stat does (small inode
+    // numbers of two tmpfs mounts are alike), else its inode alone.
+    std::set<qint64> onDevice;
+    const QByteArray device = QByteArray::number(major(status.st_dev), 16).rightJustified(2, '0') + ':' +
+                              QByteArray::number(minor(status.st_dev), 16).rightJustified(2, '0');
     for (const QByteArray& line : table.readAll().split('\n')) {
         // Id: FLOCK ADVISORY WRITE pid major:minor:inode start end (none blocked: "->").
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 6 && fields[1] == "FLOCK" &&
-            fields[5].split(':').value(2).toULongLong() == static_cast<quint64>(status.st_ino)) {
+        const QList<QByteArray> place = fields.value(5).split(':');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" && place.size() == 3 &&
+            place[2].toULongLong() == static_cast<quint64>(status.st_ino)) {
             holders.insert(fields[4].toLongLong());
+            if (place[0] + ':' + place[1] == device) onDevice.insert(fields[4].toLongLong());
         }
     }
-    return holders;
+    return onDevice.empty() ? holders : onDevice;
 }
 
 // The listening sockets of the system under a folder, as the system lists
@@ -3506,7 +3515,8 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                     const int times = opened.count(name) ? opened[name] : 0;
                     ok = (times == 1 && !told.count(name)) || (times == 0 && told.count(name));
                 }
-                EXPECT_TRUE(ok) << name.toStdString() << " neither opened once nor told";
+                EXPECT_TRUE(ok) << name.toStdString() << " neither opened once nor told; exit " << launch->exitCode()
+                                << ": " << output.toStdString();
                 fine += ok;
             }
         }
