@@ -137,7 +137,12 @@ public:
         // 64-bit integers and reals as text, so that every value comes back exactly.
         case K::Integer: Text(QString::number(value.IntegerValue())); break;
         case K::Unsigned: Text(QString::number(value.UnsignedValue())); break;
-        case K::Real: Text(QString::number(value.RealValue(), 'g', QLocale::FloatingPointShortest)); break;
+        // Zero keeps its sign, which the shortest form drops.
+        case K::Real:
+            Text(value.RealValue() == 0 && std::signbit(value.RealValue())
+                     ? QStringLiteral("-0")
+                     : QString::number(value.RealValue(), 'g', QLocale::FloatingPointShortest));
+            break;
         case K::String:
         case K::URL:
         case K::File: Text(value.Text()); break;
@@ -1058,7 +1063,13 @@ void StoreReader::ReadEntry(qsizetype limit)
         entry.outcome = Outcome::Fault;
         entry.why = QStringLiteral("%1 under %2").arg(Described(*mFault), QuotedInMessage(entry.name));
     } else if (auto value = FromJson(json)) {
-        entry.value = std::move(*value);
+        // A value the writer would refuse is set aside as the save would.
+        if (const QString refusal = UserDefaultsJsonRefusal(entry.name, *value); !refusal.isEmpty()) {
+            entry.outcome = Outcome::Unreadable;
+            entry.why = QStringLiteral("under %1, %2").arg(QuotedInMessage(entry.name), refusal);
+        } else {
+            entry.value = std::move(*value);
+        }
     } else {
         entry.outcome = Outcome::Unreadable;
         entry.why = QStringLiteral("unreadable value under %1").arg(QuotedInMessage(entry.name));

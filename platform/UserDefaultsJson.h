@@ -23,8 +23,10 @@ inline constexpr int UserDefaultsJsonMostDepth = 1024;
 // Why the value under key has no form in a store document that reads back (a
 // text or key in it holding half of a surrogate pair alone, a date outside
 // the years 1 to 9999 in UTC, or nesting past UserDefaultsJsonMostDepth), in
-// words; empty when it has one. The store
-// holds no value that this refuses, so that nothing it writes is refused.
+// words; empty when it has one. A date has one when its moment, written in
+// UTC to the millisecond, reads back as that moment. The store's reader sets
+// aside, and its writer leaves out, every value that this refuses, so that
+// nothing it writes is refused.
 QString UserDefaultsJsonRefusal(const QString& key, const UserDefaultsValue& value);
 
 // The document, as QJsonDocument indents it, of values that
@@ -52,7 +54,9 @@ std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByte
 // fault of JSON (an escape JSON does not have, a surrogate without its pair,
 // a control character in a text, a number above every double, nesting past
 // UserDefaultsJsonMostDepth, a key twice in one object, no end before the
-// next entry) or members the store does not write does not read, and the
+// next entry), members the store does not write or a value that
+// UserDefaultsJsonRefusal refuses (a date past the years the writer writes,
+// at any depth) does not read, and the
 // reading goes on at the next entry; a key given to more than one entry gives
 // none of their values; the content cut short keeps every entry before the
 // cut. A fault between the entries (a comma missing or one too many, a

@@ -159,16 +159,34 @@ bool UserDefaultsStore::Synchronize()
         return true;
     }
     // Values given back whole (RestoreValues) are asked again: nothing is
-    // written that the reader refuses.
+    // written that the reader refuses. Those refused are left out and the
+    // others written, the file before kept in a copy that holds its own value
+    // of each.
+    QStringList refused;
     for (auto it = mValues.cbegin(); it != mValues.cend(); ++it) {
         if (const QString refusal = UserDefaultsJsonRefusal(it.key(), it.value()); !refusal.isEmpty()) {
-            qCWarning(lcUserDefaults, "User defaults are not written to %s, which is kept as it was: under %s, %s",
-                      qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(QuotedInMessage(it.key())),
-                      qUtf8Printable(refusal));
-            return false;
+            refused << QStringLiteral("under %1, %2").arg(QuotedInMessage(it.key()), refusal);
         }
     }
-    const QByteArray bytes = Serialize(mValues);
+    QMap<QString, UserDefaultsValue> written = mValues;
+    QString kept;
+    if (!refused.isEmpty()) {
+        for (auto it = written.begin(); it != written.end();) {
+            it = UserDefaultsJsonRefusal(it.key(), it.value()).isEmpty() ? std::next(it) : written.erase(it);
+        }
+        if (mBacking->Read().status != UserDefaultsBacking::ReadStatus::Missing) {
+            kept = mBacking->CopyAside();
+            if (kept.isEmpty()) {
+                qCWarning(lcUserDefaults,
+                          "User defaults are not written to %s, which is kept as it was, since no copy of it could "
+                          "be kept to hold what the save leaves out: %s",
+                          qUtf8Printable(NameInMessage(mBacking->Location())),
+                          qUtf8Printable(refused.join(QStringLiteral("; "))));
+                return false;
+            }
+        }
+    }
+    const QByteArray bytes = Serialize(written);
     if (const QString refusal = UserDefaultsFile::SizeRefusal(bytes.size()); !refusal.isEmpty()) {
         qCWarning(lcUserDefaults, "User defaults are not written to %s, which is kept as it was: %s",
                   qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(refusal));
@@ -178,6 +196,15 @@ bool UserDefaultsStore::Synchronize()
         qCWarning(lcUserDefaults, "User defaults could not be written to %s: %s",
                   qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(failure)));
         return false;
+    }
+    if (!refused.isEmpty()) {
+        mValues = std::move(written);
+        qCWarning(lcUserDefaults, "User defaults are written to %s without the values it cannot hold (%s)%s",
+                  qUtf8Printable(NameInMessage(mBacking->Location())),
+                  qUtf8Printable(refused.join(QStringLiteral("; "))),
+                  qUtf8Printable(kept.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("; the file before is kept as %1").arg(NameInMessage(kept))));
     }
     mDirty = false;
     return true;

@@ -79,10 +79,14 @@ public:
     // caller while one holds it (main thread only).
     static std::shared_ptr<UserDefaultsStore> OpenDefault();
 
-    // Writes the store when it has unsaved changes. False when the content could
-    // not be written, would pass UserDefaultsFile::MaxBytes, or would hold a
-    // value that UserDefaultsJsonRefusal refuses (the changes stay in memory,
-    // the file as it was, the reason logged, and the next call tries again).
+    // Writes the store when it has unsaved changes. A value that
+    // UserDefaultsJsonRefusal refuses (given back whole by RestoreValues) is
+    // left out and named in the log, the others written and the file before
+    // kept in a copy beside it; the store holds it no more. False when the content could
+    // not be written, would pass UserDefaultsFile::MaxBytes, or leaves out a
+    // value when no copy of the file before could be kept (the changes stay
+    // in memory, the file as it was, the reason logged, and the next call
+    // tries again).
     bool Synchronize();
     bool HasUnsavedChanges() const { return mDirty; }
     // While held, Synchronize writes nothing and keeps the changes in memory.

@@ -1,5 +1,11 @@
 #include "settings/CopyFrom.h"
 
+#include "platform/MessageText.h"
+
+#include <QStringList>
+
+#include <vector>
+
 namespace Defaults {
 
 namespace {
@@ -9,19 +15,90 @@ namespace {
     throw Platform::UnsupportedFormatException(QString(), 0);
 }
 
-void CopyArray(IDefaults& to, const QString& key, const Variant& value)
+// Why the copy of a value failed, in words, without a closing full stop.
+QString Why(const Platform::RuntimeException& e)
 {
+    QString words = e.Message().isEmpty() ? QStringLiteral("the destination does not hold it") : e.Message();
+    if (words.endsWith(QLatin1Char('.'))) {
+        words.chop(1);
+    }
+    return words;
+}
+
+// Sets the whole of count elements; when the destination refuses it, sets
+// the whole of those elements that it takes alone (Of gives the whole of
+// the elements at those places), each one it refuses named in dropped.
+template <class Whole, class Of, class Set>
+void SetWhatItHolds(const QString& key, const Whole& whole, std::size_t count, Of of, Set set, QStringList& dropped)
+{
+    try {
+        set(whole);
+        return;
+    } catch (const Platform::RuntimeException&) {
+        if (count < 2) {
+            throw;
+        }
+    }
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < count; ++i) {
+        try {
+            set(of(std::vector<std::size_t>{i}));
+            kept.push_back(i);
+        } catch (const Platform::RuntimeException& e) {
+            dropped << QStringLiteral("element %1 of %2 under %3: %4")
+                           .arg(i + 1)
+                           .arg(count)
+                           .arg(Platform::QuotedInMessage(key), Why(e));
+        }
+    }
+    set(of(kept));
+}
+
+template <class T, class Set>
+void SetElements(const QString& key, const ArrayRef<T>& elements, Set set, QStringList& dropped)
+{
+    const auto of = [&](const std::vector<std::size_t>& places) {
+        auto some = MakeArray<T>();
+        for (const std::size_t i : places) {
+            some->push_back((*elements)[i]);
+        }
+        return some;
+    };
+    SetWhatItHolds(key, elements, elements ? elements->size() : 0, of, set, dropped);
+}
+
+void SetItems(IDefaults& to, const QString& key, const CollectionRef& items, QStringList& dropped)
+{
+    const auto of = [&](const std::vector<std::size_t>& places) {
+        auto some = std::make_shared<Collection>();
+        for (const std::size_t i : places) {
+            some->Add(items->Item(std::int64_t(i) + 1), items->Key(std::int64_t(i) + 1));
+        }
+        return some;
+    };
+    SetWhatItHolds(
+        key, items, std::size_t(items->Count()), of, [&](const CollectionRef& c) { to.SetCollectionValue(key, c); },
+        dropped);
+}
+
+void CopyArray(IDefaults& to, const QString& key, const Variant& value, QStringList& dropped)
+{
+    const auto copy = [&](auto element, auto setter) {
+        using T = decltype(element);
+        SetElements<T>(
+            key, value.ArrayValue<T>(), [&](const ArrayRef<T>& elements) { (to.*setter)(key, elements); }, dropped);
+    };
     switch (value.ArrayElementType()) {
-    case VariantType::Int32: to.SetInt32ArrayValue(key, value.ArrayValue<std::int32_t>()); return;
-    case VariantType::Int64: to.SetInt64ArrayValue(key, value.ArrayValue<std::int64_t>()); return;
-    case VariantType::Single: to.SetSingleArrayValue(key, value.ArrayValue<float>()); return;
-    case VariantType::Double: to.SetDoubleArrayValue(key, value.ArrayValue<double>()); return;
-    case VariantType::Currency: to.SetCurrencyArrayValue(key, value.ArrayValue<Currency>()); return;
-    case VariantType::Date: to.SetDateArrayValue(key, value.ArrayValue<DateRef>()); return;
-    case VariantType::String: to.SetStringArrayValue(key, value.ArrayValue<QString>()); return;
-    case VariantType::Boolean: to.SetBooleanArrayValue(key, value.ArrayValue<bool>()); return;
-    case VariantType::Color: to.SetColorArrayValue(key, value.ArrayValue<Color>()); return;
-    case VariantType::DateTime: to.SetDateTimeArrayValue(key, value.ArrayValue<DateTimeRef>()); return;
+    case VariantType::Int32: copy(std::int32_t{}, &IDefaults::SetInt32ArrayValue); return;
+    case VariantType::Int64: copy(std::int64_t{}, &IDefaults::SetInt64ArrayValue); return;
+    case VariantType::Single: copy(float{}, &IDefaults::SetSingleArrayValue); return;
+    case VariantType::Double: copy(double{}, &IDefaults::SetDoubleArrayValue); return;
+    case VariantType::Currency: copy(Currency{}, &IDefaults::SetCurrencyArrayValue); return;
+    case VariantType::Date: copy(DateRef{}, &IDefaults::SetDateArrayValue); return;
+    case VariantType::String: copy(QString{}, &IDefaults::SetStringArrayValue); return;
+    case VariantType::Boolean: copy(bool{}, &IDefaults::SetBooleanArrayValue); return;
+    case VariantType::Color: copy(Color{}, &IDefaults::SetColorArrayValue); return;
+    case VariantType::DateTime: copy(DateTimeRef{}, &IDefaults::SetDateTimeArrayValue); return;
     case VariantType::Object: {
         // Arrays of objects, and of Variants, are copied only as arrays of files.
         const auto elements = value.ArrayElements();
@@ -46,7 +123,7 @@ void CopyArray(IDefaults& to, const QString& key, const Variant& value)
     }
 }
 
-void CopyEntry(IDefaults* destination, const QString& key, const Variant& value)
+void CopyEntry(IDefaults* destination, const QString& key, const Variant& value, QStringList& dropped)
 {
     if (!destination) {
         throw Platform::NilObjectException(QStringLiteral("No destination store."));
@@ -70,7 +147,7 @@ void CopyEntry(IDefaults* destination, const QString& key, const Variant& value)
             return;
         }
         if (auto collection = value.ObjectAs<Collection>()) {
-            to.SetCollectionValue(key, collection);
+            SetItems(to, key, collection, dropped);
         } else if (auto dictionary = value.ObjectAs<Dictionary>()) {
             to.SetDictionaryValue(key, dictionary);
         } else if (auto file = value.ObjectAs<FolderItem>()) {
@@ -80,7 +157,7 @@ void CopyEntry(IDefaults* destination, const QString& key, const Variant& value)
         }
         return;
     }
-    case VariantType::Array: CopyArray(to, key, value); return;
+    case VariantType::Array: CopyArray(to, key, value, dropped); return;
     default: to.SetVariantValue(key, value); return;
     }
 }
@@ -96,16 +173,16 @@ void CopyFrom(IDefaults* destination, IDefaults* source)
     if (!content) {
         throw Platform::NilObjectException(QStringLiteral("The source store gave no content."));
     }
-    bool failed = false;
+    QStringList dropped;
     for (const auto& [key, value] : content->Entries()) {
         try {
-            CopyEntry(destination, key, value);
-        } catch (const Platform::RuntimeException&) {
-            failed = true;
+            CopyEntry(destination, key, value, dropped);
+        } catch (const Platform::RuntimeException& e) {
+            dropped << QStringLiteral("under %1: %2").arg(Platform::QuotedInMessage(key), Why(e));
         }
     }
-    if (failed) {
-        Unsupported();
+    if (!dropped.isEmpty()) {
+        throw Platform::UnsupportedFormatException(QStringLiteral("Not copied: %1.").arg(dropped.join(u"; ")), 0);
     }
 }
 

@@ -3,20 +3,47 @@
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 
+#include <QTimeZone>
+
 namespace Defaults {
 
 using Platform::InvalidArgumentException;
 
 namespace {
 
+// The local moment a wall-clock time names. A time the clocks skip (the gap
+// of a change to summer time) is read as the clock before the change would
+// have gone on: that far past the gap's end, as QDateTime shifts it.
+QDateTime LocalMoment(QDate day, QTime time)
+{
+    const QDateTime plain(day, time);
+    if (plain.isValid() || !day.isValid() || !time.isValid()) {
+        return plain;
+    }
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime wall(day, time, Qt::UTC);
+    for (const auto& change : zone.transitions(wall.addDays(-2), wall.addDays(2))) {
+        const int before = zone.offsetFromUtc(change.atUtc.addSecs(-1));
+        if (change.offsetFromUtc > before && wall >= change.atUtc.addSecs(before) &&
+            wall < change.atUtc.addSecs(change.offsetFromUtc)) {
+            return wall.addSecs(-before).toLocalTime();
+        }
+    }
+    return plain;
+}
+
 QDateTime ReadSQLDateTime(const QString& text, bool retryDateAlone)
 {
     const QString t = text.trimmed();
-    static const char* const forms[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"};
-    for (const char* form : forms) {
-        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(form));
-        if (dt.isValid()) {
-            return dt; // local time
+    static const char* const times[] = {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"};
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    if (blank >= 0) {
+        const QDate day = QDate::fromString(t.first(blank), QStringLiteral("yyyy-MM-dd"));
+        for (const char* form : times) {
+            const QTime time = QTime::fromString(t.sliced(blank + 1), QString::fromLatin1(form));
+            if (day.isValid() && time.isValid()) {
+                return LocalMoment(day, time);
+            }
         }
     }
     if (retryDateAlone && !t.contains(QLatin1Char(' '))) {

@@ -23,8 +23,10 @@ public:
 
     // "YYYY-MM-DD HH:MM:SS", wall-clock time, whole seconds.
     QString SQLDateTime() const;
-    // Reads "YYYY-MM-DD HH:MM:SS" (or a date alone) in the current time zone;
-    // other text is an InvalidArgumentException.
+    // Reads "YYYY-MM-DD HH:MM:SS" (or a date alone) in the current time zone,
+    // a time the clocks skip as the clock before the change would go on (02:30
+    // where 02:00 becomes 03:00 as 03:30); other text is an
+    // InvalidArgumentException.
     void SetSQLDateTime(const QString& text);
     double GMTOffsetHours() const { return mMoment.offsetFromUtc() / 3600.0; }
     const QDateTime& Moment() const { return mMoment; }
@@ -38,8 +40,9 @@ class DateTime {
 public:
     explicit DateTime(const QDateTime& moment);
     static DateTimeRef Now();
-    // Reads "YYYY-MM-DD HH:MM[:SS[.fff]]" in the current time zone; a date alone
-    // is read again with " 01:00" added. Other text is an InvalidArgumentException.
+    // Reads "YYYY-MM-DD HH:MM[:SS[.fff]]" in the current time zone, a time the
+    // clocks skip as Date does; a date alone is read again with " 01:00" added.
+    // Other text is an InvalidArgumentException.
     static DateTimeRef FromString(const QString& text);
 
     QString SQLDateTime() const;

@@ -454,10 +454,17 @@ void CheckMigration()
                     legacy->RemoveKey(QString::fromLatin1(name));
                 }
             }
-            Defaults::CopyFrom(Store().get(), legacy.get());
+            try {
+                Defaults::CopyFrom(Store().get(), legacy.get());
+            } catch (const Platform::UnsupportedFormatException& e) {
+                // An entry, or an element, the store cannot hold is left and
+                // named, the others copied.
+                qCWarning(lcPreferences, "The legacy preferences file %s is imported without some values: %s",
+                          qUtf8Printable(Platform::NameInMessage(file->NativePath())),
+                          qUtf8Printable(Platform::MessageText(e.Message())));
+            }
         } catch (const Platform::RuntimeException&) {
-            // A file the reader refuses is not tried again; an entry the store
-            // cannot hold is left, the others copied. A value the reader
+            // A file the reader refuses is not tried again. A value the reader
             // cannot convert is passed over by it, named in the log.
         }
         SetXMLMigration(true);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <cstring>
 #include <map>
 
 using namespace Defaults;
@@ -97,7 +98,12 @@ TEST(CopyFrom, ChoosesTheSetterByTheKindOfEachValue)
         CopyFrom(&destination, &source);
         ADD_FAILURE() << "the failed entries were not reported";
     } catch (const Platform::UnsupportedFormatException& e) {
-        EXPECT_EQ(e.Message(), QString());
+        // Each entry not copied is named.
+        for (const auto& c : cases) {
+            EXPECT_EQ(e.Message().contains(QStringLiteral("under \"%1\"").arg(QString::fromLatin1(c.key))),
+                      !c.setter && std::strcmp(c.key, "noVariants") != 0)
+                << c.key << ": " << e.Message().toStdString();
+        }
         EXPECT_EQ(e.ErrorNumber(), 0);
     }
     for (const auto& c : cases) {

@@ -667,6 +667,75 @@ TEST_F(PreferencesTest, TheLegacyImportTakesWhatItReadsAndNamesWhatItCannot)
     }
 }
 
+// Under New York's time zone: a date the store cannot hold (past 9999 in
+// UTC), alone, in a dictionary or among others in an array, is named in the
+// log with the store's words; the array keeps its other dates, and a time in
+// the gap of the change to summer time reads as the clock before it would go
+// on (02:30 as 03:30 summer time). The next start reads what was imported and
+// saves again.
+TEST_F(PreferencesTest, TheLegacyImportNamesEachDateTheStoreCannotHoldAndKeepsTheRest)
+{
+    const SettingsTest::TimeZoneScope newYork("America/New_York");
+    WriteFile(config.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml"),
+              Legacy("\t<key>Far</key><date>9999-12-31 19:00:00</date>\n"
+                     "\t<key>Last</key><date>9999-12-31 18:59:59</date>\n"
+                     "\t<key>Gap</key><date>2024-03-10 02:30:00</date>\n"
+                     "\t<key>Dates</key><array><date>2020-01-02 03:04:05</date><date>9999-12-31 23:59:59</date>"
+                     "<date>2024-03-10 02:30:00</date><date>9999-12-31 18:59:59</date></array>\n"
+                     "\t<key>Frames</key><dict><key>shown</key><date>9999-12-31 20:00:00</date>"
+                     "<key>n</key><integer>1</integer></dict>\n"
+                     "\t<key>Kept</key><string>words</string>\n"));
+    // The moments by their offsets: five hours west of UTC in winter, four in summer.
+    const auto utc = [](int y, int m, int d, int h, int min, int s) {
+        return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC).toMSecsSinceEpoch();
+    };
+    const std::vector<qint64> dates = {utc(2020, 1, 2, 8, 4, 5), utc(2024, 3, 10, 7, 30, 0),
+                                       utc(9999, 12, 31, 23, 59, 59)};
+    const QString words = QStringLiteral("the value holds a date outside the years 1 to 9999");
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        StartRun();
+        SettingsTest::LogCapture log;
+        LoadRun();
+        if (start == 1) {
+            ASSERT_EQ(log.warnings.size(), 1) << log.warnings.join(u'\n').toStdString();
+            const QString& line = log.warnings[0];
+            EXPECT_TRUE(line.startsWith(QStringLiteral("The legacy preferences file "))) << line.toStdString();
+            for (const QString& named :
+                 {QStringLiteral("under \"Far\": The value under \"Far\" is not set: ") + words,
+                  QStringLiteral("element 2 of 4 under \"Dates\": "),
+                  QStringLiteral("under \"Frames\": The value under \"Frames\" is not set: ") + words}) {
+                EXPECT_TRUE(line.contains(named)) << named.toStdString() << " in " << line.toStdString();
+            }
+            EXPECT_FALSE(line.contains(QStringLiteral("\"Last\""))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("\"Gap\""))) << line.toStdString();
+        } else {
+            EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(P::XMLMigration());
+        const auto all = P::Prefs()->DictionaryRepresentation();
+        EXPECT_FALSE(all->HasKey(QStringLiteral("Far")));
+        EXPECT_FALSE(all->HasKey(QStringLiteral("Frames")));
+        EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Kept")), QStringLiteral("words"));
+        const auto moment = [](const DateRef& date) { return date ? date->Moment().toMSecsSinceEpoch() : -1; };
+        EXPECT_EQ(moment(P::Prefs()->DateValue(QStringLiteral("Last"))), dates[2]);
+        EXPECT_EQ(moment(P::Prefs()->DateValue(QStringLiteral("Gap"))), dates[1]);
+        std::vector<qint64> read;
+        const auto array = P::Prefs()->DateArrayValue(QStringLiteral("Dates"));
+        for (const auto& date : *array) {
+            read.push_back(moment(date));
+        }
+        EXPECT_EQ(read, (std::vector<qint64>{dates[0], dates[1], dates[2]}));
+        const int writes = backing->writes;
+        P::Prefs()->SetStringValue(QStringLiteral("Kept"), QStringLiteral("changed %1").arg(start));
+        P::Save();
+        EXPECT_EQ(backing->writes, writes + 1);
+        EXPECT_TRUE(FileContent().contains(QStringLiteral("changed %1").arg(start).toUtf8()));
+        P::Prefs()->SetStringValue(QStringLiteral("Kept"), QStringLiteral("words"));
+        P::Save();
+    }
+}
+
 // Texts and keys beginning with U+FEFF are imported whole, and the next
 // start reads them as they were, the key as its own.
 TEST_F(PreferencesTest, TheLegacyImportKeepsUFEFFInTextsAndKeys)

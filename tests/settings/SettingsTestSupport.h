@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <ostream>
 
@@ -100,6 +101,32 @@ private:
         }
     }
     QtMessageHandler mPrevious = nullptr;
+};
+
+// Runs the process in the named time zone (TZ, as the C library reads it)
+// for the life of the object, the one before given back after.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone) : mOld(qgetenv("TZ")), mHadOld(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        if (mHadOld) {
+            qputenv("TZ", mOld);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    QByteArray mOld;
+    bool mHadOld;
 };
 
 } // namespace SettingsTest

@@ -515,20 +515,31 @@ TEST_F(UserDefaults, AValueTheFileCouldNotGiveBackIsRefusedInWordsWhenSet)
     EXPECT_FALSE(reloaded.Problem());
     EXPECT_TRUE(reloaded.CurrentValues().values == kept);
 
-    // Such a value given back whole is not saved either: the file stays.
+    // Such a value given back whole is left out of the save and named, the
+    // others written, the file before kept in a copy; the next save is taken.
     const QByteArray saved = FileContent();
     auto given = kit->CurrentValues();
     given.values.insert(QStringLiteral("given"), V::String(QString(low)));
+    given.values.insert(QStringLiteral("other"), V::String(QStringLiteral("changed")));
     given.dirty = true;
     kit->RestoreValues(given);
     {
         SettingsTest::LogCapture log;
-        EXPECT_FALSE(kit->Synchronize());
+        EXPECT_TRUE(kit->Synchronize());
         ASSERT_EQ(log.warnings.size(), 1);
         EXPECT_TRUE(log.warnings[0].contains(halfPair)) << log.warnings[0].toStdString();
+        EXPECT_TRUE(log.warnings[0].contains(QStringLiteral("under \"given\""))) << log.warnings[0].toStdString();
     }
-    EXPECT_TRUE(FileContent() == saved);
-    kit->RemoveObject(QStringLiteral("given"));
+    kept.insert(QStringLiteral("other"), V::String(QStringLiteral("changed")));
+    EXPECT_TRUE(kit->CurrentValues().values == kept);
+    EXPECT_TRUE(Platform::UserDefaultsFromJson(FileContent()) == kept);
+    const QStringList copies = QDir(QFileInfo(config.StoreFile()).absolutePath())
+                                   .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(QFileInfo(config.StoreFile()).absoluteDir().filePath(copies[0]));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll() == saved);
+    kit->SetObject(QStringLiteral("after"), V::Boolean(true));
     EXPECT_TRUE(kit->Synchronize());
 }
 
