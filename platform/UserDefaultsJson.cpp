@@ -1090,8 +1090,10 @@ void StoreReader::Entries(bool opened)
         if (IsCut()) {
             return;
         }
+        // In lines, one indented as the entries are is one.
+        const bool indented = mEntryIndent >= 0 && IndentationAt(start) == mEntryIndent;
         if (mEntries.back().outcome == Outcome::Kept &&
-            (!entryFound || PairFollows(mEntries.back().name == QLatin1String("value")))) {
+            (!entryFound || (!indented && PairFollows(mEntries.back().name == QLatin1String("value"))))) {
             // Where no entry begins by its bytes before it (in a text, a
             // pair's value) or a pair's key follows, it is no entry.
             mEntries.pop_back();
@@ -1168,7 +1170,7 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
             return i < to && mIn[i] == ':';
         };
         if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && key != QLatin1String("value") &&
-            (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 8) &&
+            (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 12) &&
             !(back >= 0 && mIn[back] == ',' && TextMemberBefore(back, {}))) {
             Entry entry;
             entry.name = key;
@@ -1280,8 +1282,9 @@ bool StoreReader::StrayMember(qsizetype bound)
         mPos = brace + 1;
     } else if (!values && mPos < mEnd && mIn[mPos] != '{') {
         // A value that is no text is no key of an entry whose brace is lost:
-        // set aside whole or up to its fault.
+        // set aside whole, or a list up to its fault.
         const bool text = mIn[mPos] == '"';
+        const qsizetype valueAt = mPos;
         Json value;
         if (Value(value, 2)) {
             const qsizetype after = mPos;
@@ -1293,7 +1296,7 @@ bool StoreReader::StrayMember(qsizetype bound)
             } else if (stray && key == QLatin1String("version") && !mStrayVersion) {
                 mStrayVersion = std::move(value);
             }
-        } else if (!text) {
+        } else if (!text && mIn[valueAt] == '[') {
             stray = true;
             mPos = std::max(mPos, std::min(mFault->at, mEnd));
         }
@@ -1489,12 +1492,12 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         }
     }
     // A pair's value is the one member of the store's objects that holds an
-    // object: in lines, two levels deeper than the entries; after the pair's
+    // object: in lines, three levels deeper than the entries; after the pair's
     // key and a comma, whatever its name (which a fault may have changed);
     // or first in the pair, whose brace follows the comma or bracket before
     // it in a list.
     if (mEntryIndent >= 0) {
-        if (const qsizetype indent = IndentationAt(quote); indent >= mEntryIndent + 8) {
+        if (const qsizetype indent = IndentationAt(quote); indent >= mEntryIndent + 12) {
             return false;
         } else if (indent >= 0 && indent <= mEntryIndent) {
             return true;
@@ -1508,9 +1511,7 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         return true;
     }
     // Nor is "value" an entry deeper than the entries (in lines, where one
-    // as deep as they are is one), or after a text of a member other than
-    // an entry's last ("kind" before an array's value whose bracket is
-    // lost, a pair's key).
+    // as deep as they are is one).
     if (mEntryIndent >= 0) {
         if (IndentationAt(quote) >= 0) {
             return false; // deeper than the entries
@@ -1527,9 +1528,7 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
             return false;
         }
     }
-    if (mIn[before] == ',' && TextMemberBefore(before, {}) && !TextMemberBefore(before, "\"value\"")) {
-        return false;
-    }
+
     if (mIn[before] == '{') {
         if (before == mValuesOpen) {
             return true;
@@ -1662,9 +1661,9 @@ qsizetype StoreReader::EntryIndentation() const
 }
 
 // Whether a pair's key and its end follow at mPos (a comma, "key", a colon,
-// a text and a brace), or for a "value" the pair's end and the next pair's
-// beginning or the list's end: the object before it is that pair's value,
-// no entry.
+// a text and a brace), or for a "value" the next element of a list, or the
+// pair's end and the next pair's beginning or the list's end: the object
+// before it is a pair's value or an element, no entry.
 bool StoreReader::PairFollows(bool value) const
 {
     qsizetype at = mPos;
@@ -1674,6 +1673,9 @@ bool StoreReader::PairFollows(bool value) const
         }
     };
     blanks();
+    if (value && At(at) == ']') {
+        return true; // the last element of a list
+    }
     if (value && At(at) == '}') {
         // A "value" that ends a pair before the next pair or the list's end.
         ++at;
@@ -1693,6 +1695,9 @@ bool StoreReader::PairFollows(bool value) const
     }
     ++at;
     blanks();
+    if (value && At(at) == '{') {
+        return true; // an element of a list
+    }
     if (!QByteArrayView(mIn, mSize).sliced(at).startsWith("\"key\"")) {
         return false;
     }
