@@ -1145,7 +1145,7 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
             --back;
         }
         // Where a key stands, no quote in a text (which would be escaped).
-        if ((back >= 0 && !QByteArrayView(",{}\"").contains(mIn[back])) || (at > 0 && mIn[at - 1] == '\\')) {
+        if ((back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back])) || (at > 0 && mIn[at - 1] == '\\')) {
             continue;
         }
         mPos = at;
@@ -1297,8 +1297,11 @@ bool StoreReader::StrayMember(qsizetype bound)
                 mStrayVersion = std::move(value);
             }
         } else if (!text && mIn[valueAt] == '[') {
+            // The entries it holds, their beginning lost, named.
             stray = true;
             mPos = std::max(mPos, std::min(mFault->at, mEnd));
+            mEnd = mSize;
+            NameEntriesWithin(valueAt, bound);
         }
     }
     mEnd = mSize;
@@ -1696,7 +1699,24 @@ bool StoreReader::PairFollows(bool value) const
     ++at;
     blanks();
     if (value && At(at) == '{') {
-        return true; // an element of a list
+        // An element of a list, or a pair, unless an entry's key line (a key
+        // other than "value" holding an object) follows the brace.
+        ++at;
+        blanks();
+        if (At(at) != '"' || QByteArrayView(mIn, mSize).sliced(at).startsWith("\"value\"")) {
+            return true;
+        }
+        for (++at; at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20;) {
+            at += mIn[at] == '\\' ? 2 : 1;
+        }
+        ++at;
+        blanks();
+        if (At(at) != ':') {
+            return true;
+        }
+        ++at;
+        blanks();
+        return At(at) != '{';
     }
     if (!QByteArrayView(mIn, mSize).sliced(at).startsWith("\"key\"")) {
         return false;
