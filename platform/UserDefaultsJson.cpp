@@ -1342,12 +1342,13 @@ void StoreReader::ReadEntry(qsizetype limit)
         }
         return i;
     };
-    // Placed as the entries are: after the values' opening, or a comma after
-    // an entry that read or a brace, in lines indented as they are.
+    // Placed as the entries are: after the values' opening (the brace before
+    // the first entry), or a comma after an entry that read or a brace, in
+    // lines indented as they are.
     const qsizetype previous = before(start - 1);
     const qsizetype last = previous > 0 ? before(previous - 1) : -1;
     entry.placed = (mEntryIndent < 0 || IndentationAt(start) == mEntryIndent) &&
-                   (previous < 0 || previous == mValuesOpen ||
+                   (previous < 0 || previous == mValuesOpen || (mIn[previous] == '{' && mEntries.empty()) ||
                     (mIn[previous] == ',' && (last + 1 == mLastEnd || (last >= 0 && mIn[last] == '}'))));
     Json json;
     QString key;
