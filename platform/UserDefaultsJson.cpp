@@ -267,7 +267,8 @@ std::optional<UserDefaultsValue> FromJson(const Json& json)
         return kind == QLatin1String("url") ? V::URL(text) : V::File(text);
     }
     if (kind == QLatin1String("data")) {
-        if (!isText) {
+        // Base64 of 4n+1 characters is none: its last one holds too few bits.
+        if (!isText || text.size() % 4 == 1) {
             return std::nullopt;
         }
         auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -513,6 +514,11 @@ bool Underflows(QByteArrayView number)
     return place + (negative ? -exponent : exponent) < 0;
 }
 
+bool RawBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
 // Appends the UTF-8 bytes decoded, a U+FEFF they begin with too (which
 // QString::fromUtf8 takes for a byte order mark and drops).
 void AppendUtf8(QString& text, QByteArrayView bytes)
@@ -547,6 +553,14 @@ public:
                 }
             }
         }
+        // Most of its texts on lines of their own, not one line with a few
+        // breaks put in.
+        const QByteArrayView in(bytes);
+        const qsizetype breaks = in.count('\n');
+        mLines = breaks >= 2 && breaks * 16 >= in.count('"');
+        if (mLines) {
+            mEntryIndent = EntryIndentation();
+        }
     }
 
     std::optional<UserDefaultsReading> Run(QString* error);
@@ -558,7 +572,8 @@ private:
         bool keyRead = false; // name is the key itself
         Outcome outcome = Outcome::Kept;
         UserDefaultsValue value;
-        QString why; // of a fault, in words
+        QString why;         // of a fault, in words
+        bool placed = false; // its key line indented as the entries' are
     };
 
     bool Bad(qsizetype i) const { return !mBad.empty() && mBad[std::size_t(i)]; }
@@ -608,8 +623,11 @@ private:
     bool Word(const char* word, Json::Type type, bool boolean, Json& out);
     bool Number(Json& out);
 
-    void Entries();
+    void Entries(bool opened);
     void ReadEntry(qsizetype limit);
+    bool StrayMember(qsizetype bound);
+    bool KeyWithoutQuote(qsizetype bound);
+    void NameEntriesWithin(qsizetype from, qsizetype to);
     // A text scanned from its opening quote: where the scan stopped (its
     // closing quote, or a byte no text on one line holds) and whether an
     // entry's object follows it.
@@ -624,6 +642,11 @@ private:
     qsizetype ValuesEnd(qsizetype from) const;
     qsizetype ValuesFound() const;
     QString RawKey(qsizetype open) const;
+    bool InTextOnItsLine(qsizetype at) const;
+    qsizetype IndentationAt(qsizetype at) const;
+    qsizetype EntryIndentation() const;
+    bool PairFollows(bool value) const;
+    bool TextMemberBefore(qsizetype comma, QByteArrayView name) const;
 
     const char* const mIn;
     const qsizetype mSize;
@@ -636,6 +659,21 @@ private:
     std::optional<Fault> mFault;
     std::vector<Entry> mEntries;
     QStringList mBetween; // the faults between the entries, in words, in order
+    // The document's members met among the values, for a head without them.
+    std::optional<QString> mStrayFormat;
+    std::optional<Json> mStrayVersion;
+    // Laid out in lines, as the writer writes: a quote at a line's start
+    // stands outside every text.
+    bool mLines = false;
+    qsizetype mEntryIndent = -1; // the blanks before most entries' keys, in lines
+    qsizetype mReread = 0;       // the bytes read again past an entry's first end
+    qsizetype mLastEnd = -1;     // the end of the last entry that read
+    struct LineScan {
+        qsizetype from = 0; // the line's first byte
+        qsizetype at = 0;   // the next byte to scan
+        bool inText = false;
+    };
+    mutable LineScan mLineScan;
 };
 
 bool StoreReader::Value(Json& out, int depth)
@@ -931,16 +969,20 @@ bool StoreReader::Number(Json& out)
     return true;
 }
 
-// The object of values at mPos, read entry by entry up to its end or the
-// content's. Each entry is read from where it begins (EntryAt) up to where
-// the next one does at most, so that no fault before it, nor one in it,
-// costs another entry; what stands between the entries (a comma missing or
-// one too many, a stray bracket, other bytes) sets nothing aside. A quote
-// where an entry begins that does not begin one as it should is an entry
-// that does not read.
-void StoreReader::Entries()
+// The object of values at mPos (or, where its opening is lost, its first
+// entry), read entry by entry up to its end or the content's. Each entry is
+// read from where it begins (EntryAt) up to where the next one does at most,
+// so that no fault before it, nor one in it, costs another entry; one that
+// then has no end is read again past that beginning, which its own bytes
+// can hold. What stands between the entries (a comma missing or one too
+// many, a stray bracket, a member of the document's head or of an entry
+// whose key is lost, other bytes) sets nothing aside. A quote where an entry
+// begins that does not begin one as it should is an entry that does not read.
+void StoreReader::Entries(bool opened)
 {
-    mValuesOpen = mPos++;
+    if (opened) {
+        mValuesOpen = mPos++;
+    }
     qsizetype next = NextEntry(mPos);
     qsizetype end = -1; // where the values end, once no entry follows
     bool first = true;
@@ -973,9 +1015,36 @@ void StoreReader::Entries()
             comma = mPos++;
             continue;
         }
-        if (!entryFound && (mIn[mPos] != '"' || (!first && comma < 0))) {
+        if (!entryFound && mIn[mPos] == '"' && StrayMember(bound)) {
+            first = false;
+            comma = -1;
+            continue;
+        }
+        if (!entryFound && mIn[mPos] != '"' && KeyWithoutQuote(bound)) {
+            first = false;
+            comma = -1;
+            continue;
+        }
+        // A text after a colon is a value, no key.
+        qsizetype before = mPos - 1;
+        while (before >= 0 && RawBlank(mIn[before])) {
+            --before;
+        }
+        if (!entryFound && (mIn[mPos] != '"' || (!first && comma < 0) || (before >= 0 && mIn[before] == ':'))) {
+            // Past a text whole, up to its line's end at most.
             const qsizetype from = mPos++;
+            if (mIn[from] == '"') {
+                while (mPos < bound && mIn[mPos] != '"' && static_cast<unsigned char>(mIn[mPos]) >= 0x20) {
+                    mPos += mIn[mPos] == '\\' && mPos + 1 < bound ? 2 : 1;
+                }
+                mPos += mPos < bound && mIn[mPos] == '"' ? 1 : 0;
+            }
             while (mPos < bound && mIn[mPos] != '"' && mIn[mPos] != ',') {
+                ++mPos;
+            }
+            // A quote right after such bytes closes the text they end.
+            if (mPos < bound && mIn[mPos] == '"' && mIn[from] != '"' && !RawBlank(mIn[mPos - 1]) &&
+                !QByteArrayView("{}[],:").contains(mIn[mPos - 1])) {
                 ++mPos;
             }
             mBetween << QStringLiteral("bytes that belong to no value at byte %1").arg(from);
@@ -995,8 +1064,45 @@ void StoreReader::Entries()
             limit = next < mSize ? next : end;
         }
         ReadEntry(limit);
+        if (mEntries.back().outcome != Outcome::Kept && mFault && mFault->at < limit) {
+            // From the fault, or the quote it follows.
+            NameEntriesWithin(std::max(start + 1, mFault->at - 1), limit);
+        }
+        if (entryFound && next < mSize && mEntries.back().outcome == Outcome::Fault && mFault && mFault->at == next &&
+            mReread <= 2 * mSize) {
+            // The next beginning may stand inside this entry: read without
+            // it, the entry is kept only whole; the reading again is bounded
+            // by the content's size in all.
+            Entry alone = std::move(mEntries.back());
+            mEntries.pop_back();
+            const Fault fault = *mFault;
+            const qsizetype bad = mBadInEntriesSetAside;
+            const qsizetype stop = mPos;
+            mBadInEntriesSetAside = badBefore;
+            mPos = start;
+            ReadEntry(mSize);
+            mReread += (mEntries.back().outcome == Outcome::Fault ? std::min(mFault->at, mSize) : mPos) - next;
+            if (mEntries.back().outcome == Outcome::Kept) {
+                next = NextEntry(mPos);
+                end = -1;
+            } else {
+                mEntries.back() = std::move(alone);
+                mFault = fault;
+                mBadInEntriesSetAside = bad;
+                mPos = stop;
+            }
+        }
         if (IsCut()) {
             return;
+        }
+        // In lines, one indented as the entries are is one.
+        const bool indented = mEntryIndent >= 0 && IndentationAt(start) == mEntryIndent;
+        if (mEntries.back().outcome == Outcome::Kept &&
+            (!entryFound || (!indented && PairFollows(mEntries.back().name == QLatin1String("value"))))) {
+            // Where no entry begins by its bytes before it (in a text, a
+            // pair's value) or a pair's key follows, it is no entry.
+            mEntries.pop_back();
+            mBetween << QStringLiteral("a pair of a dictionary or a text among the values at byte %1").arg(start);
         }
         first = false;
         comma = -1;
@@ -1020,6 +1126,213 @@ void StoreReader::Entries()
     }
 }
 
+// The entries an entry that does not read holds from its fault on, whose
+// own beginning is lost (a key and a brace that no "kind" follows, a line
+// of theirs moved, the brace itself), named as lost: a key, a colon and a
+// brace or a member's key where a key stands, none of a pair's value. The
+// reading stays where it is.
+void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
+{
+    const qsizetype pos = mPos;
+    const std::optional<Fault> fault = mFault;
+    const auto skip = [this, to](qsizetype i) {
+        while (i < to && RawBlank(mIn[i])) {
+            ++i;
+        }
+        return i;
+    };
+    for (qsizetype at = from; at < to; ++at) {
+        if (mIn[at] != '"') {
+            continue;
+        }
+        qsizetype back = at - 1;
+        while (back >= 0 && RawBlank(mIn[back])) {
+            --back;
+        }
+        // Where a key stands, no quote in a text (which would be escaped).
+        if ((back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back])) || (at > 0 && mIn[at - 1] == '\\')) {
+            continue;
+        }
+        mPos = at;
+        mEnd = to;
+        QString key;
+        const bool text = Text(key);
+        const qsizetype end = mPos;
+        mEnd = mSize;
+        qsizetype after = skip(end);
+        const auto opens = [&](qsizetype i) {
+            if (i >= to || (mIn[i] != '{' && mIn[i] != '"')) {
+                return false;
+            }
+            if (mIn[i] == '{') {
+                return true;
+            }
+            // Its brace lost: a member's key.
+            for (++i; i < to && mIn[i] != '"' && static_cast<unsigned char>(mIn[i]) >= 0x20;) {
+                i += mIn[i] == '\\' ? 2 : 1;
+            }
+            i = i < to ? skip(i + 1) : to;
+            return i < to && mIn[i] == ':';
+        };
+        if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && key != QLatin1String("value") &&
+            (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 12) &&
+            !(back >= 0 && mIn[back] == ',' && TextMemberBefore(back, {}))) {
+            Entry entry;
+            entry.name = key;
+            entry.keyRead = true;
+            entry.outcome = Outcome::Fault;
+            entry.why = QStringLiteral("an entry whose beginning is lost at byte %1 under %2")
+                            .arg(at)
+                            .arg(QuotedInMessage(key));
+            mEntries.push_back(std::move(entry));
+            at = end - 1;
+        }
+    }
+    mPos = pos;
+    mFault = fault;
+    mEnd = mSize;
+}
+
+// An entry at mPos whose key lost its opening quote: bytes of a text up to
+// a quote, a colon and a brace. It does not read; it is named by those
+// bytes, and the reading goes on at bound.
+bool StoreReader::KeyWithoutQuote(qsizetype bound)
+{
+    qsizetype at = mPos;
+    while (at < bound && mIn[at] != '"' && mIn[at] != '\\' && static_cast<unsigned char>(mIn[at]) >= 0x20) {
+        ++at;
+    }
+    qsizetype after = at + 1;
+    while (after < bound && RawBlank(mIn[after])) {
+        ++after;
+    }
+    if (at >= bound || mIn[at] != '"' || after >= bound || mIn[after] != ':') {
+        return false;
+    }
+    for (++after; after < bound && RawBlank(mIn[after]);) {
+        ++after;
+    }
+    if (after >= bound || mIn[after] != '{') {
+        return false;
+    }
+    Entry entry;
+    entry.outcome = Outcome::Fault;
+    qsizetype first = mPos;
+    qsizetype bad = 0;
+    for (qsizetype i = mPos; i < at; ++i) {
+        first = QByteArrayView("{}[],:").contains(mIn[i]) ? i + 1 : first;
+        bad += Bad(i) ? 1 : 0;
+    }
+    if (bad > 0) {
+        entry.outcome = Outcome::NotUtf8;
+        mBadInEntriesSetAside += bad;
+    }
+    QByteArray raw;
+    for (qsizetype i = first; i < at; ++i) {
+        if (!Bad(i)) {
+            raw += mIn[i];
+        } else if (i == first || !Bad(i - 1)) {
+            raw += "\xEF\xBF\xBD";
+        }
+    }
+    AppendUtf8(entry.name, raw);
+    entry.why = QStringLiteral("a key without its opening quote at byte %1 under %2")
+                    .arg(mPos)
+                    .arg(QuotedInMessage(entry.name));
+    mEntries.push_back(std::move(entry));
+    mPos = bound;
+    return true;
+}
+
+// A member among the values, at mPos, that is none of their entries: a
+// member of an entry's object ("kind", "value") or a pair's ("key") whose
+// opening is lost, or
+// of the document ("format", "version") out of its place, its value no
+// object and followed by a comma, a brace or the bound; or "values" and a
+// brace before an entry, the values opened again. Left past it when it is
+// one, the document's members kept for a head without them.
+bool StoreReader::StrayMember(qsizetype bound)
+{
+    const qsizetype start = mPos;
+    const QByteArrayView in(mIn, mSize);
+    const auto named = [&](const char* name) { return in.sliced(start).startsWith(name); };
+    const bool values = named("\"values\"");
+    if (!values && !named("\"kind\"") && !named("\"value\"") && !named("\"key\"") && !named("\"format\"") &&
+        !named("\"version\"")) {
+        return false;
+    }
+    QString key;
+    bool stray = false;
+    mEnd = bound;
+    mFault.reset();
+    if (Text(key)) {
+        Blanks();
+        if (mPos < mEnd && mIn[mPos] == ':') {
+            ++mPos;
+            Blanks();
+        } else {
+            mPos = mEnd;
+        }
+    }
+    if (values && mPos < mEnd && mIn[mPos] == '{') {
+        // Before an entry or the values' end.
+        const qsizetype brace = mPos++;
+        Blanks();
+        KeyScan scan;
+        stray = mPos < mEnd ? mIn[mPos] == '}' || (mIn[mPos] == '"' && EntryAt(mPos, scan))
+                            : mPos == bound && bound < mSize;
+        // In lines, an entry's key line is indented as the entries' are,
+        // the values' own as the head's members.
+        stray = stray && (mEntryIndent < 0 || IndentationAt(start) != mEntryIndent);
+        mPos = brace + 1;
+    } else if (!values && mPos < mEnd && mIn[mPos] != '{') {
+        // A value that is no text is no key of an entry whose brace is lost:
+        // set aside whole, or a list up to its fault.
+        const bool text = mIn[mPos] == '"';
+        const qsizetype valueAt = mPos;
+        Json value;
+        if (Value(value, 2)) {
+            const qsizetype after = mPos;
+            Blanks();
+            stray = !text || mPos >= mEnd || mIn[mPos] == ',' || mIn[mPos] == '}';
+            mPos = after;
+            if (stray && key == QLatin1String("format") && value.type == Json::Type::Text && !mStrayFormat) {
+                mStrayFormat = value.text;
+            } else if (stray && key == QLatin1String("version") && !mStrayVersion) {
+                mStrayVersion = std::move(value);
+            }
+        } else if (!text && mIn[valueAt] == '[') {
+            // The entries it holds, their beginning lost, named.
+            stray = true;
+            mPos = std::max(mPos, std::min(mFault->at, mEnd));
+            mEnd = mSize;
+            NameEntriesWithin(valueAt, bound);
+        }
+    }
+    mEnd = mSize;
+    mFault.reset();
+    if (!stray) {
+        mPos = start;
+        return false;
+    }
+    mBetween
+        << (values ? QStringLiteral("the values opened again at byte %1").arg(start)
+                   : QStringLiteral("the member %1 among the values at byte %2").arg(QuotedInMessage(key)).arg(start));
+    if (values && mEntryIndent < 0) {
+        // On one line it may as well be an entry of that name, its first
+        // member lost: named, unless such an entry reads.
+        Entry entry;
+        entry.name = key;
+        entry.keyRead = true;
+        entry.outcome = Outcome::Fault;
+        entry.why = QStringLiteral("an entry's opening or the values' at byte %1 under %2")
+                        .arg(start)
+                        .arg(QuotedInMessage(key));
+        mEntries.push_back(std::move(entry));
+    }
+    return true;
+}
+
 // One entry of the values, its key at mPos, read up to limit at most; left
 // at its end, or at limit after a fault.
 void StoreReader::ReadEntry(qsizetype limit)
@@ -1028,6 +1341,20 @@ void StoreReader::ReadEntry(qsizetype limit)
     mFault.reset();
     mEnd = limit;
     Entry entry;
+    const auto before = [this](qsizetype i) {
+        while (i >= 0 && RawBlank(mIn[i])) {
+            --i;
+        }
+        return i;
+    };
+    // Placed as the entries are: after the values' opening (the brace before
+    // the first entry), or a comma after an entry that read or a brace, in
+    // lines indented as they are.
+    const qsizetype previous = before(start - 1);
+    const qsizetype last = previous > 0 ? before(previous - 1) : -1;
+    entry.placed = (mEntryIndent < 0 || IndentationAt(start) == mEntryIndent) &&
+                   (previous < 0 || previous == mValuesOpen || (mIn[previous] == '{' && mEntries.empty()) ||
+                    (mIn[previous] == ',' && (last + 1 == mLastEnd || (last >= 0 && mIn[last] == '}'))));
     Json json;
     QString key;
     bool read = Text(key);
@@ -1074,17 +1401,11 @@ void StoreReader::ReadEntry(qsizetype limit)
         entry.outcome = Outcome::Unreadable;
         entry.why = QStringLiteral("unreadable value under %1").arg(QuotedInMessage(entry.name));
     }
+    if (entry.outcome == Outcome::Kept) {
+        mLastEnd = mPos;
+    }
     mEntries.push_back(std::move(entry));
 }
-
-namespace {
-
-bool RawBlank(char c)
-{
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
-}
-
-} // namespace
 
 // Whether an entry begins at the quote: as every entry is written, a key, a
 // colon and an object whose first member is "kind". Where that is not all
@@ -1131,11 +1452,16 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
             return false;
         }
         at = skip(at + 1);
-        if (!in.sliced(at).startsWith("\"kind\"")) {
+        const qsizetype member = in.sliced(at).startsWith("\"kind\"")    ? 6
+                                 : in.sliced(at).startsWith("\"value\"") ? 7
+                                                                         : 0;
+        if (member == 0) {
             return false;
         }
-        at = skip(at + 6);
-        scan.entryAfter = at < mSize && mIn[at] == ':';
+        // Which, in an entry, holds no object.
+        at = skip(at + member);
+        const qsizetype value = at < mSize ? skip(at + 1) : mSize;
+        scan.entryAfter = at < mSize && mIn[at] == ':' && (value >= mSize || mIn[value] != '{');
     }
     if (!scan.entryAfter) {
         return false;
@@ -1154,6 +1480,11 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
                in.sliced(before, i - before).indexOf('\n') >= 0;
     };
     if (quote > 0 && mIn[quote - 1] == '\\') {
+        // Laid out in lines, no text reaches past its line: the quote stands
+        // in one when its line holds the text's opening before it.
+        if (mLines && InTextOnItsLine(quote)) {
+            return false;
+        }
         // The text it stands in, found once for the text scanned.
         if (scan.within == -2) {
             qsizetype open = scan.open - 1;
@@ -1175,21 +1506,249 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
             return false;
         }
     }
-    if (key != "key" && key != "value") {
-        return true;
+    // A pair's value is the one member of the store's objects that holds an
+    // object: in lines, three levels deeper than the entries; after the pair's
+    // key and a comma, whatever its name (which a fault may have changed);
+    // or first in the pair, whose brace follows the comma or bracket before
+    // it in a list.
+    if (mEntryIndent >= 0) {
+        if (const qsizetype indent = IndentationAt(quote); indent >= mEntryIndent + 12) {
+            return false;
+        } else if (indent >= 0 && indent <= mEntryIndent) {
+            return true;
+        }
     }
     const qsizetype before = back(quote - 1);
-    if (before < 0) {
+    if (before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"key\"")) {
+        return false;
+    }
+    if (key != "value" || before < 0) {
         return true;
     }
-    if (mIn[before] == '{') {
-        return before == mValuesOpen;
+    // Nor is "value" an entry deeper than the entries (in lines, where one
+    // as deep as they are is one).
+    if (mEntryIndent >= 0) {
+        if (IndentationAt(quote) >= 0) {
+            return false; // deeper than the entries
+        }
+        qsizetype line = quote;
+        while (line > 0 && mIn[line - 1] != '\n') {
+            --line;
+        }
+        qsizetype blanks = line;
+        while (mIn[blanks] == ' ' || mIn[blanks] == '\t') {
+            ++blanks;
+        }
+        if (IndentationAt(blanks) > mEntryIndent) {
+            return false;
+        }
     }
-    if (key == "value" && mIn[before] == ',') {
-        const qsizetype text = back(before - 1);
-        return text < 0 || mIn[text] != '"';
+
+    if (mIn[before] == '{') {
+        if (before == mValuesOpen) {
+            return true;
+        }
+        const qsizetype outer = back(before - 1);
+        const bool onOneLine = in.sliced(before, quote - before).indexOf('\n') < 0;
+        return outer < 0 || (mIn[outer] != '[' && mIn[outer] != ',') || (mLines && onOneLine);
     }
     return true;
+}
+
+// Whether a member of the name (of any name, the name empty) and its text
+// end at the comma: the name, a colon and a text before it.
+bool StoreReader::TextMemberBefore(qsizetype comma, QByteArrayView name) const
+{
+    qsizetype at = comma - 1;
+    while (at >= 0 && RawBlank(mIn[at])) {
+        --at;
+    }
+    if (at < 0 || mIn[at] != '"') {
+        return false;
+    }
+    // The text's opening: the quote before it that no backslash escapes.
+    for (--at; at >= 0 && static_cast<unsigned char>(mIn[at]) >= 0x20; --at) {
+        if (mIn[at] != '"') {
+            continue;
+        }
+        qsizetype escapes = 0;
+        while (at - 1 - escapes >= 0 && mIn[at - 1 - escapes] == '\\') {
+            ++escapes;
+        }
+        if (escapes % 2 == 0) {
+            break;
+        }
+    }
+    if (at < 0 || mIn[at] != '"') {
+        return false;
+    }
+    for (--at; at >= 0 && RawBlank(mIn[at]);) {
+        --at;
+    }
+    if (at < 0 || mIn[at] != ':') {
+        return false;
+    }
+    for (--at; at >= 0 && RawBlank(mIn[at]);) {
+        --at;
+    }
+    if (name.isEmpty()) {
+        return at >= 0 && mIn[at] == '"';
+    }
+    return at + 1 >= name.size() && QByteArrayView(mIn + at + 1 - name.size(), name.size()) == name;
+}
+
+// Whether the byte at stands inside a text, as its line reads from its
+// first byte: a text holds no line break.
+bool StoreReader::InTextOnItsLine(qsizetype at) const
+{
+    if (at < mLineScan.from || at < mLineScan.at) {
+        qsizetype start = at;
+        while (start > 0 && mIn[start - 1] != '\n') {
+            --start;
+        }
+        mLineScan = {start, start, false};
+    }
+    for (; mLineScan.at < at; ++mLineScan.at) {
+        const char c = mIn[mLineScan.at];
+        if (c == '\n') {
+            mLineScan = {mLineScan.at + 1, mLineScan.at, false};
+        } else if (mLineScan.inText && c == '\\') {
+            ++mLineScan.at;
+        } else if (c == '"') {
+            mLineScan.inText = !mLineScan.inText;
+        }
+    }
+    // An escape reaching past the byte asked.
+    return mLineScan.inText || mLineScan.at > at;
+}
+
+// The blanks before the byte at on its line, in columns (a tab four); -1
+// where other bytes stand before it.
+qsizetype StoreReader::IndentationAt(qsizetype at) const
+{
+    qsizetype i = at;
+    qsizetype columns = 0;
+    while (i > 0 && (mIn[i - 1] == ' ' || mIn[i - 1] == '\t')) {
+        columns += mIn[--i] == '\t' ? 4 : 1;
+    }
+    return i == 0 || mIn[i - 1] == '\n' ? columns : -1;
+}
+
+// The indentation of most key lines that open an entry's object on a line
+// of its own, its first member on the next (the name "value" left out, which
+// a pair's value has too); -1 when there is none.
+qsizetype StoreReader::EntryIndentation() const
+{
+    QHash<qsizetype, qsizetype> counts;
+    const auto blanks = [this](qsizetype i) {
+        while (i < mSize && (mIn[i] == ' ' || mIn[i] == '\t' || mIn[i] == '\r')) {
+            ++i;
+        }
+        return i;
+    };
+    const QByteArrayView in(mIn, mSize);
+    for (qsizetype line = 0; line < mSize;) {
+        qsizetype end = in.indexOf('\n', line);
+        end = end < 0 ? mSize : end;
+        const qsizetype quote = blanks(line);
+        qsizetype at = quote + 1;
+        while (quote < end && mIn[quote] == '"' && at < end && mIn[at] != '"') {
+            at += mIn[at] == '\\' ? 2 : 1;
+        }
+        if (quote < end && mIn[quote] == '"' && at < end && in.sliced(quote, at + 1 - quote) != "\"value\"") {
+            at = blanks(at + 1);
+            if (At(at) == ':' && At(blanks(at + 1)) == '{' && blanks(blanks(at + 1) + 1) == end && end < mSize) {
+                const QByteArrayView next = in.sliced(blanks(end + 1));
+                if (next.startsWith("\"kind\"") || next.startsWith("\"value\"")) {
+                    ++counts[IndentationAt(quote)];
+                }
+            }
+        }
+        line = end + 1;
+    }
+    qsizetype most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (most < 0 || it.value() > counts.value(most) || (it.value() == counts.value(most) && it.key() < most)) {
+            most = it.key();
+        }
+    }
+    return most;
+}
+
+// Whether a pair's key and its end follow at mPos (a comma, "key", a colon,
+// a text and a brace), or for a "value" the next element of a list, or the
+// pair's end and the next pair's beginning or the list's end: the object
+// before it is a pair's value or an element, no entry.
+bool StoreReader::PairFollows(bool value) const
+{
+    qsizetype at = mPos;
+    const auto blanks = [&] {
+        while (at < mSize && RawBlank(mIn[at])) {
+            ++at;
+        }
+    };
+    blanks();
+    if (value && At(at) == ']') {
+        return true; // the last element of a list
+    }
+    if (value && At(at) == '}') {
+        // A "value" that ends a pair before the next pair or the list's end.
+        ++at;
+        blanks();
+        if (At(at) == ']') {
+            return true;
+        }
+        if (At(at) == ',') {
+            ++at;
+            blanks();
+            return At(at) == '{';
+        }
+        return false;
+    }
+    if (At(at) != ',') {
+        return false;
+    }
+    ++at;
+    blanks();
+    if (value && At(at) == '{') {
+        // An element of a list, or a pair, unless an entry's key line (a key
+        // other than "value" holding an object) follows the brace.
+        ++at;
+        blanks();
+        if (At(at) != '"' || QByteArrayView(mIn, mSize).sliced(at).startsWith("\"value\"")) {
+            return true;
+        }
+        for (++at; at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20;) {
+            at += mIn[at] == '\\' ? 2 : 1;
+        }
+        ++at;
+        blanks();
+        if (At(at) != ':') {
+            return true;
+        }
+        ++at;
+        blanks();
+        return At(at) != '{';
+    }
+    if (!QByteArrayView(mIn, mSize).sliced(at).startsWith("\"key\"")) {
+        return false;
+    }
+    at += 5;
+    blanks();
+    if (At(at) != ':') {
+        return false;
+    }
+    ++at;
+    blanks();
+    if (At(at) != '"') {
+        return false;
+    }
+    for (++at; at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20;) {
+        at += mIn[at] == '\\' ? 2 : 1;
+    }
+    ++at;
+    blanks();
+    return At(at) == '}';
 }
 
 // The quote at or after from where the next entry begins; the content's end
@@ -1232,6 +1791,13 @@ qsizetype StoreReader::ValuesEnd(qsizetype from) const
         if (At(after) != ':') {
             continue;
         }
+        // The head's version is a number, an entry's an object.
+        for (++after; after < mSize && RawBlank(mIn[after]);) {
+            ++after;
+        }
+        if (after >= mSize || (mIn[after] != '-' && !Digit(mIn[after]))) {
+            continue;
+        }
         const qsizetype comma = back(v - 1);
         if (comma < 0 || mIn[comma] != ',') {
             continue;
@@ -1245,8 +1811,8 @@ qsizetype StoreReader::ValuesEnd(qsizetype from) const
 }
 
 // The brace that opens the values in a document whose head does not read:
-// the member "values" whose object begins with an entry; -1 when there is
-// none. (Entries reads on from the byte after it.)
+// the member "values" whose object begins with a key holding an object; -1
+// when there is none. (Entries reads on from the byte after it.)
 qsizetype StoreReader::ValuesFound() const
 {
     const QByteArrayView in(mIn, mSize);
@@ -1269,8 +1835,25 @@ qsizetype StoreReader::ValuesFound() const
         while (entry < mSize && RawBlank(mIn[entry])) {
             ++entry;
         }
-        KeyScan scan;
-        if (entry < mSize && mIn[entry] == '"' && EntryAt(entry, scan)) {
+        // Before a key whose value is an object, the quote of "values" not
+        // escaped (in a text).
+        const auto keyLine = [&] {
+            qsizetype i = entry + 1;
+            while (i < mSize && mIn[i] != '"' && static_cast<unsigned char>(mIn[i]) >= 0x20) {
+                i += mIn[i] == '\\' ? 2 : 1;
+            }
+            for (i = std::min(i + 1, mSize); i < mSize && RawBlank(mIn[i]);) {
+                ++i;
+            }
+            if (At(i) != ':' || i >= mSize) {
+                return false;
+            }
+            for (++i; i < mSize && RawBlank(mIn[i]);) {
+                ++i;
+            }
+            return i < mSize && mIn[i] == '{';
+        };
+        if (entry < mSize && mIn[entry] == '"' && keyLine() && (v == 0 || mIn[v - 1] != '\\')) {
             return at;
         }
     }
@@ -1278,12 +1861,13 @@ qsizetype StoreReader::ValuesFound() const
 }
 
 // The key of a text that does not read, as its bytes read: up to the quote
-// a colon follows, else the first quote, its line's end or the content's.
+// a colon follows, else the first quote, or its line's end or the content's
+// (without the colon and brace of a key line there).
 QString StoreReader::RawKey(qsizetype open) const
 {
     qsizetype end = open + 1;
     qsizetype firstQuote = -1;
-    for (; end < mSize && mIn[end] != '\n'; ++end) {
+    for (; end < mSize && mIn[end] != '\n' && mIn[end] != '\r'; ++end) {
         if (mIn[end] != '"') {
             continue;
         }
@@ -1300,6 +1884,25 @@ QString StoreReader::RawKey(qsizetype open) const
     }
     if (end >= mSize || mIn[end] != '"') {
         end = firstQuote >= 0 ? firstQuote : end;
+        if (firstQuote < 0) {
+            // A key line without its closing quote: the key, then ": {".
+            qsizetype at = end;
+            const auto blanks = [&] {
+                while (at > open + 1 && (mIn[at - 1] == ' ' || mIn[at - 1] == '\t')) {
+                    --at;
+                }
+            };
+            blanks();
+            if (at > open + 1 && mIn[at - 1] == '{') {
+                --at;
+                blanks();
+                if (at > open + 1 && mIn[at - 1] == ':') {
+                    --at;
+                    blanks();
+                    end = at;
+                }
+            }
+        }
     }
     QByteArray raw;
     for (qsizetype i = open + 1; i < end; ++i) {
@@ -1364,14 +1967,35 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
         }
         ++mPos;
         Blanks();
-        if (members.contains(key)) {
-            outside = Fault{QStringLiteral("the key %1 a second time").arg(QuotedInMessage(key)), keyAt};
-            break;
-        }
+        const bool again = members.contains(key);
         members.insert(key);
-        if (key == QLatin1String("values") && At(mPos) == '{' && mPos < mSize) {
+        const bool object = At(mPos) == '{' && mPos < mSize;
+        const bool headMember =
+            key == QLatin1String("format") || key == QLatin1String("values") || key == QLatin1String("version");
+        // The head's first "values" is the values' own member, where it
+        // begins as an entry would too (its first entry's key line lost),
+        // unless in lines it stands as the entries do.
+        const bool ownValues =
+            key == QLatin1String("values") && !again && (mEntryIndent < 0 || IndentationAt(keyAt) != mEntryIndent);
+        KeyScan scan;
+        if (object && (!headMember || (!ownValues && EntryAt(keyAt, scan)))) {
+            // Entries standing in the head, the values' opening lost or
+            // moved: read as the values are, up to the brace ending them.
+            mBetween << QStringLiteral("a value outside the document's values at byte %1").arg(keyAt);
+            mPos = keyAt;
             mFault.reset();
-            Entries();
+            Entries(false);
+            valuesRead = true;
+            if (IsCut()) {
+                outside = mFault;
+                break;
+            }
+        } else if (object && key == QLatin1String("values")) {
+            if (again) {
+                mBetween << QStringLiteral("the values opened again at byte %1").arg(keyAt);
+            }
+            mFault.reset();
+            Entries(true);
             valuesRead = true;
             if (IsCut()) {
                 outside = mFault;
@@ -1384,7 +2008,11 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
                 outside = mFault;
                 break;
             }
-            if (key == QLatin1String("format") && value.type == Json::Type::Text) {
+            if (again && headMember) {
+                mBetween << QStringLiteral("a second member %1 of the document at byte %2")
+                                .arg(QuotedInMessage(key))
+                                .arg(keyAt);
+            } else if (key == QLatin1String("format") && value.type == Json::Type::Text) {
                 format = value.text;
             } else if (key == QLatin1String("version")) {
                 version = std::move(value);
@@ -1412,16 +2040,29 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
             outside = Fault{QStringLiteral("bytes after the end of the document"), mPos};
         }
     }
-    if (format != QLatin1String(kFormatName) || !valuesRead) {
+    // The document's members met among the values stand for those the
+    // head lacks.
+    if (!format) {
+        format = mStrayFormat;
+    }
+    if (!version) {
+        version = std::move(mStrayVersion);
+    }
+    if (format != QLatin1String(kFormatName) && valuesRead && !mEntries.empty()) {
+        // Its values read, their entries found, the format name lost (a
+        // document cut short before it).
+        if (!outside) {
+            outside = Fault{QStringLiteral("no format name of the store"), 0};
+        }
+    } else if (format != QLatin1String(kFormatName) || !valuesRead) {
         // A document whose head does not read is still the store when its
         // values are found and begin with an entry; what it lost is told.
         qsizetype found = ValuesFound();
         bool have = found >= 0;
-        if (!have) {
-            // The values' name lost too: they begin with the first entry,
-            // which may stand at the file's first byte.
-            const qsizetype first = NextEntry(0);
-            have = first < mSize;
+        // The values' name lost too, or moved past entries: they begin with
+        // the first entry, which may stand at the file's first byte.
+        if (const qsizetype first = valuesRead ? mSize : NextEntry(0); first < mSize && (!have || first < found)) {
+            have = true;
             found = first - 1;
         }
         if (!have) {
@@ -1431,9 +2072,9 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
             return fail(outside ? Described(*outside) : QStringLiteral("no values"));
         }
         if (!valuesRead) {
-            mPos = found;
+            mPos = found >= 0 && At(found) == '{' ? found : found + 1;
             mFault.reset();
-            Entries();
+            Entries(mPos == found);
             valuesRead = true;
         }
         if (!outside) {
@@ -1447,16 +2088,53 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
         version ? version->type != Json::Type::Number || version->number != kFormatVersion : !outside;
     // The faults in the document's order, those bytes that are not UTF-8 cost
     // named apart.
+    // A key given to more than one entry that reads gives none of their
+    // values, unless they are one value, or one of them alone stands as the
+    // entries do (after a comma or the values' opening, indented as they
+    // are) and the others are copies of its key line put before another
+    // entry's members. An entry that does not read beside one that does is
+    // a fragment of it (its key line repeated or copied), which costs it
+    // nothing and is no value lost.
     QHash<QString, int> times;
     for (const Entry& entry : mEntries) {
-        if (entry.keyRead) {
+        if (entry.keyRead && entry.outcome == Outcome::Kept) {
             ++times[entry.name];
+        }
+    }
+    QHash<QString, std::vector<std::size_t>> repeats; // the keys of more than one, rare
+    for (std::size_t i = 0; i < mEntries.size(); ++i) {
+        if (mEntries[i].keyRead && mEntries[i].outcome == Outcome::Kept && times.value(mEntries[i].name) > 1) {
+            repeats[mEntries[i].name].push_back(i);
+        }
+    }
+    for (auto it = repeats.cbegin(); it != repeats.cend(); ++it) {
+        const auto& all = it.value();
+        const Entry& one = mEntries[all.front()];
+        const bool alike =
+            std::all_of(all.cbegin(), all.cend(), [&](std::size_t i) { return mEntries[i].value == one.value; });
+        const auto placed = std::count_if(all.cbegin(), all.cend(), [&](std::size_t i) { return mEntries[i].placed; });
+        if (alike || placed == 1) {
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                Entry& entry = mEntries[all[k]];
+                if (alike ? k > 0 : !entry.placed) {
+                    entry.outcome = Outcome::Unreadable;
+                    entry.why = QStringLiteral("a copy of the key line of %1").arg(QuotedInMessage(entry.name));
+                }
+            }
+            times[it.key()] = 1;
         }
     }
     QSet<QString> named;
     QStringList others;
+    QStringList fragments;
     for (Entry& entry : mEntries) {
         const bool repeated = entry.keyRead && times.value(entry.name) > 1;
+        if (entry.outcome != Outcome::Kept && entry.keyRead && times.value(entry.name) == 1) {
+            fragments << (entry.outcome == Outcome::NotUtf8
+                              ? QStringLiteral("bytes not UTF-8 in a fragment of %1").arg(QuotedInMessage(entry.name))
+                              : QStringLiteral("a fragment of %1: %2").arg(QuotedInMessage(entry.name), entry.why));
+            continue;
+        }
         if (entry.outcome == Outcome::NotUtf8) {
             reading.dropped << entry.name;
             named.insert(entry.name);
@@ -1477,7 +2155,7 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     }
     reading.droppedNotUtf8 = reading.dropped.size();
     reading.dropped << others;
-    reading.faults << mBetween;
+    reading.faults << fragments << mBetween;
     if (outside) {
         reading.faults << Described(*outside);
     }

@@ -49,22 +49,33 @@ std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByte
 // its own, from where it begins up to where the next one does at most: those
 // that read are kept, the keys of the others listed. An entry begins, on one
 // line or many, with its key, a colon and an object whose first member is
-// "kind", as every entry is written (the bytes before it telling such a key
-// from the end of a text, or from a dictionary's pair). An entry holding a
-// fault of JSON (an escape JSON does not have, a surrogate without its pair,
-// a control character in a text, a number above every double, nesting past
-// UserDefaultsJsonMostDepth, a key twice in one object, no end before the
-// next entry), members the store does not write or a value that
+// "kind" or "value", its members in either order (the bytes before it
+// telling such a key from the end of a text, or from a dictionary's pair; in
+// a document laid out in lines, no text reaches past its line, and a pair's
+// value stands deeper than the entries). An entry read up to the next one
+// that does not end there is read again past it, which its own bytes can
+// hold. An entry holding a fault of JSON (an escape JSON does not have, a
+// surrogate without its pair, a control character in a text, a number
+// above every double, nesting past UserDefaultsJsonMostDepth, a key twice in
+// one object, no end before the next entry), members the store does not
+// write (a data text that is no Base64) or a value that
 // UserDefaultsJsonRefusal refuses (a date past the years the writer writes,
-// at any depth) does not read, and the
-// reading goes on at the next entry; a key given to more than one entry gives
-// none of their values; the content cut short keeps every entry before the
+// at any depth) does not read, and the reading goes
+// on at the next entry; an entry whose key lost its quote, or that another
+// one holds from its fault on, is named. A key given to more than one entry
+// that reads gives none of their values, unless they are one value or one
+// of them alone stands where the entries do; an entry that does not read
+// beside one that does is a fragment of it (a key line repeated or copied)
+// and costs it nothing. The content cut short keeps every entry before the
 // cut. A fault between the entries (a comma missing or one too many, a
-// stray bracket or line, bytes that are no part of an entry) costs no value,
-// nor does a fault in the document's head when its values are found. A byte
-// order mark before the document is skipped; U+FEFF elsewhere is a
-// character like any other; a number nearer zero than any double reads as
-// zero. A document of another version is read the same way and marked.
+// stray bracket or line, a member of the document or of an entry whose key
+// line is lost, bytes that are no part of an entry) costs no value, nor does
+// a fault in the document's head when its values are found; entries that
+// stand in the head (the values' opening lost or moved) are read as the
+// values are. A byte order mark before the document is skipped; U+FEFF
+// elsewhere is a character like any other; a number nearer zero than any
+// double reads as zero. A document of another version is read the same way
+// and marked.
 // Content with bytes that are not UTF-8 is read the same way too: a value
 // whose entry (its key, its value, or the blanks between them) holds such
 // bytes does not read, and such bytes between the entries and around the

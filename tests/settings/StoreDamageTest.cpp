@@ -14,7 +14,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QSet>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 using SettingsTest::TemporaryConfig;
@@ -25,8 +29,10 @@ namespace {
 const QString kLicence = QStringLiteral("License Agreement 2023");
 
 // The store as the application saves it: its keys, set through the store's
-// own setters, written by its save.
-QByteArray ApplicationStore()
+// own setters, written by its save; with membersNamed, beside entries named
+// as the document's and the entries' members, and a text holding a store's
+// lines escaped.
+QByteArray ApplicationStore(bool membersNamed = false)
 {
     TemporaryConfig config;
     {
@@ -78,6 +84,17 @@ QByteArray ApplicationStore()
                                        {QStringLiteral("value"), V::Dictionary({{QStringLiteral("kind"), V()}})},
                                        {QStringLiteral("Guide"), V::Array({V::Integer(10), V::Real(-0.5)})}}));
         store.SetObject(QStringLiteral("Empty"), V());
+        if (membersNamed) {
+            store.SetObject(QStringLiteral("key"),
+                            V::Dictionary({{QStringLiteral("kind"), V::String(QStringLiteral("value"))}}));
+            store.SetObject(QStringLiteral("kind"), V::String(QStringLiteral("boolean")));
+            store.SetObject(QStringLiteral("value"), V::Array({V::Boolean(false), V::Integer(3)}));
+            store.SetObject(QStringLiteral("values"), V::Dictionary({{QStringLiteral("version"), V::Integer(1)}}));
+            store.SetObject(QStringLiteral("version"), V::Integer(2));
+            store.SetObject(QStringLiteral("Notes"),
+                            V::String(QStringLiteral("},\n        \"Y\": {\n            \"kind\": \"boolean\",\n   "
+                                                     "         \"value\": false\n        },\n")));
+        }
         EXPECT_TRUE(store.Synchronize());
     }
     QFile file(config.StoreFile());
@@ -421,4 +438,628 @@ TEST(StoreDamage, EveryEntryTheDamageDoesNotTouchIsKeptAndEveryOneLostIsNamed)
             EXPECT_EQ(unnamed, 0) << k.what;
         }
     }
+}
+
+namespace {
+
+// How a store document is laid out: as the writer writes it, on one line as
+// Qt writes it compact, with CR LF line ends, or indented by tabs.
+enum class Layout { Saved, OneLine, Crlf, Tabs };
+
+// A store document written again from Qt's reading of it, in a layout, its
+// objects' members in their order or in the other, and where each entry of
+// its values stands.
+class Rewriter {
+public:
+    // With entriesInOrder, the document's members and its entries stay in
+    // their order, the members of each entry's object and below reversed.
+    Rewriter(Layout layout, bool reversed, bool entriesInOrder = false)
+        : mLayout(layout), mReversed(reversed), mEntriesInOrder(entriesInOrder)
+    {
+    }
+    QByteArray Document(const QJsonObject& document, std::vector<Span>& spans)
+    {
+        mOut.clear();
+        mSpans = &spans;
+        Value(document, 0, false);
+        if (mLayout != Layout::OneLine) {
+            Break(-1);
+        }
+        return mOut;
+    }
+
+private:
+    void Break(int level)
+    {
+        if (mLayout == Layout::OneLine) {
+            return;
+        }
+        mOut += mLayout == Layout::Crlf ? "\r\n" : "\n";
+        mOut +=
+            mLayout == Layout::Tabs ? QByteArray(std::max(level, 0), '\t') : QByteArray(4 * std::max(level, 0), ' ');
+    }
+    void Value(const QJsonValue& value, int level, bool entries)
+    {
+        if (value.isObject() || value.isArray()) {
+            const bool object = value.isObject();
+            const QJsonObject members = value.toObject();
+            const QJsonArray elements = value.toArray();
+            QStringList keys = members.keys();
+            if (mReversed && !(mEntriesInOrder && level < 2)) {
+                std::reverse(keys.begin(), keys.end());
+            }
+            const qsizetype count = object ? keys.size() : elements.size();
+            mOut += object ? '{' : '[';
+            for (qsizetype i = 0; i < count; ++i) {
+                Break(level + 1);
+                const qsizetype start = mOut.size();
+                if (object) {
+                    mOut += QtText(keys[i]);
+                }
+                const qsizetype keyEnd = mOut.size();
+                if (object) {
+                    mOut += mLayout == Layout::OneLine ? ":" : ": ";
+                }
+                const QJsonValue member = object ? members.value(keys[i]) : elements[i];
+                Value(member, level + 1, object && level == 0 && keys[i] == QStringLiteral("values"));
+                if (entries) {
+                    mSpans->push_back({keys[i], start, keyEnd, mOut.size(), V()});
+                }
+                if (i + 1 < count) {
+                    mOut += ',';
+                }
+            }
+            if (count > 0 || mLayout != Layout::OneLine) {
+                Break(level);
+            }
+            mOut += object ? '}' : ']';
+        } else if (value.isString()) {
+            mOut += QtText(value.toString());
+        } else if (value.isBool()) {
+            mOut += value.toBool() ? "true" : "false";
+        } else {
+            mOut += QByteArray::number(value.toInteger());
+        }
+    }
+
+    const Layout mLayout;
+    const bool mReversed;
+    const bool mEntriesInOrder;
+    QByteArray mOut;
+    std::vector<Span>* mSpans = nullptr;
+};
+
+// One edit of a damage: the bytes from..to replaced by inserted.
+struct Edit {
+    qsizetype from;
+    qsizetype to;
+    QByteArray inserted;
+};
+
+// A damage of one or two edits, in the order of the bytes they stand at.
+struct Damages {
+    std::vector<Edit> edits;
+    bool Touches(qsizetype start, qsizetype end) const
+    {
+        return std::any_of(edits.cbegin(), edits.cend(), [&](const Edit& e) {
+            return Damage{e.from, e.to, e.inserted}.Touches(start, end);
+        });
+    }
+    QByteArray Applied(const QByteArray& original) const
+    {
+        QByteArray content = original;
+        for (auto it = edits.crbegin(); it != edits.crend(); ++it) {
+            content.replace(it->from, it->to - it->from, it->inserted);
+        }
+        return content;
+    }
+    // Where the original byte at stands in the damaged content; -1 where an
+    // edit removed it.
+    qsizetype Moved(qsizetype at) const
+    {
+        qsizetype shift = 0;
+        for (const Edit& e : edits) {
+            if (at >= e.from && at < e.to) {
+                return -1;
+            }
+            if (at >= e.to) {
+                shift += e.inserted.size() - (e.to - e.from);
+            }
+        }
+        return at + shift;
+    }
+    // Whether the damaged bytes from..to touch bytes an edit put there or
+    // the place of bytes it removed.
+    bool Near(qsizetype from, qsizetype to) const
+    {
+        qsizetype shift = 0;
+        for (const Edit& e : edits) {
+            const qsizetype at = e.from + shift;
+            if (from <= at + e.inserted.size() && to >= at) {
+                return true;
+            }
+            shift += e.inserted.size() - (e.to - e.from);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// Every kind of damage over the application's store and one whose entries
+// are named as the document's members, over each layout, with the members
+// of each object in the writer's order and in the other: no entry the
+// damage leaves whole is lost or given another value, every entry lost
+// whose key is whole is named, none named is kept, and every key read or
+// named is one the store holds or the damaged key of an entry the damage
+// touched.
+TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesItLeavesWhole)
+{
+    enum class Kind {
+        LineRepeated,
+        LineDeleted,
+        LineMoved,
+        LineAdded,
+        KeyLineCopied,
+        BytesDeleted,
+        BytesInserted,
+        ByteFlipped,
+        Cut,
+        HeadCut,
+        BracketAdded,
+        BracketDeleted,
+        BackslashEndingText,
+        KeyQuoteDeleted,
+        TwoFaults
+    };
+    const char* const kindNames[] = {"a line repeated",
+                                     "a line deleted",
+                                     "a line moved",
+                                     "a line added",
+                                     "a key line copied",
+                                     "1-20 bytes deleted",
+                                     "1-3 bytes inserted",
+                                     "a byte flipped",
+                                     "a cut",
+                                     "the head cut off",
+                                     "a bracket added",
+                                     "a bracket deleted",
+                                     "a backslash ending a text",
+                                     "a key's quote deleted",
+                                     "two faults at once"};
+    constexpr int kinds = int(Kind::TwoFaults) + 1;
+    const char* const layoutNames[] = {"saved", "one line", "CRLF", "tabs"};
+    constexpr int casesPerRow = 90;
+    std::mt19937 random(20270103);
+    const auto below = [&random](qsizetype n) {
+        return qsizetype(std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n, 1) - 1)(random));
+    };
+    const QByteArray significant = "{}[],:\"\\ \n0e-";
+
+    // The table's cells: kind x layout, over the stores and the orders.
+    struct Cell {
+        int cases = 0;
+        int lost = 0;        // entries left whole and lost, or read with another value
+        int unnamed = 0;     // entries lost, their key whole, and not named
+        int licenceLost = 0; // cases losing the licence left whole
+        int phantoms = 0;    // keys read that no entry of the damaged bytes has
+        int misnamed = 0;    // names in the notice that are no entry's, or an entry's kept
+    };
+    std::vector<Cell> table(std::size_t(4 * kinds * 4));
+    int told = 0;
+
+    for (const bool membersNamed : {false, true}) {
+        const QByteArray saved = ApplicationStore(membersNamed);
+        const QJsonDocument parsed = QJsonDocument::fromJson(saved);
+        ASSERT_TRUE(parsed.isObject());
+        QSet<QString> originalKeys;
+        for (const QString& key : parsed.object().value(QStringLiteral("values")).toObject().keys()) {
+            originalKeys.insert(key);
+        }
+        ASSERT_TRUE(originalKeys.contains(kLicence));
+        for (const bool reversed : {false, true}) {
+            for (int layout = 0; layout < 4; ++layout) {
+                std::vector<Span> spans;
+                const QByteArray original = Rewriter(Layout(layout), reversed).Document(parsed.object(), spans);
+                if (!reversed && Layout(layout) == Layout::Saved) {
+                    ASSERT_EQ(original, saved) << "the rewriter writes the writer's layout";
+                }
+                if (!reversed && Layout(layout) == Layout::OneLine) {
+                    ASSERT_EQ(original, parsed.toJson(QJsonDocument::Compact));
+                }
+                ASSERT_EQ(qsizetype(spans.size()), originalKeys.size());
+                for (Span& span : spans) {
+                    // The entry's bytes alone, read by Qt.
+                    const QJsonDocument entry =
+                        QJsonDocument::fromJson('{' + original.mid(span.start, span.end - span.start) + '}');
+                    const auto value = FromQt(entry.object().value(span.key).toObject());
+                    ASSERT_TRUE(value.has_value()) << span.key.toStdString();
+                    span.value = *value;
+                }
+                const auto pieces = Pieces(original, Layout(layout) != Layout::OneLine);
+                std::vector<std::pair<qsizetype, qsizetype>> headPieces;
+                std::vector<std::pair<qsizetype, qsizetype>> keyPieces;
+                for (const auto& piece : pieces) {
+                    bool inEntry = false;
+                    for (const Span& span : spans) {
+                        inEntry = inEntry || (piece.first < span.end && piece.second > span.start);
+                        if (span.start >= piece.first && span.start < piece.second) {
+                            keyPieces.push_back(piece);
+                        }
+                    }
+                    if (!inEntry) {
+                        headPieces.push_back(piece);
+                    }
+                }
+                std::vector<qsizetype> brackets;
+                std::vector<qsizetype> closingQuotes;
+                for (qsizetype i = 0; i < original.size(); ++i) {
+                    if (QByteArrayView("{}[]").contains(original[i])) {
+                        brackets.push_back(i);
+                    }
+                }
+                for (const auto& piece : pieces) {
+                    for (qsizetype i = piece.second - 1; i > piece.first; --i) {
+                        if (original[i] == '"' && original[i - 1] != '\\') {
+                            closingQuotes.push_back(i);
+                            break;
+                        }
+                    }
+                }
+                qsizetype firstEntry = original.size();
+                for (const Span& span : spans) {
+                    firstEntry = std::min(firstEntry, span.start);
+                }
+                const auto pick = [&](const std::vector<std::pair<qsizetype, qsizetype>>& from) {
+                    return from[std::size_t(below(qsizetype(from.size())))];
+                };
+                // A line, from the head's lines a third of the time.
+                const auto line = [&] { return below(3) == 0 ? pick(headPieces) : pick(pieces); };
+                const auto boundary = [&] { return below(2) ? pick(pieces).first : pick(pieces).second; };
+                const std::function<std::vector<Edit>(Kind)> edits = [&](Kind kind) -> std::vector<Edit> {
+                    switch (kind) {
+                    case Kind::LineRepeated: {
+                        const auto piece = pick(pieces);
+                        return {{piece.second, piece.second, original.mid(piece.first, piece.second - piece.first)}};
+                    }
+                    case Kind::LineDeleted: {
+                        const auto piece = line();
+                        return {{piece.first, piece.second, {}}};
+                    }
+                    case Kind::LineMoved:
+                    case Kind::LineAdded:
+                    case Kind::KeyLineCopied: {
+                        const auto piece = kind == Kind::KeyLineCopied ? pick(keyPieces) : line();
+                        const QByteArray bytes = original.mid(piece.first, piece.second - piece.first);
+                        qsizetype at = boundary();
+                        while (kind == Kind::LineMoved && at >= piece.first && at <= piece.second) {
+                            at = boundary();
+                        }
+                        std::vector<Edit> result{{at, at, bytes}};
+                        if (kind == Kind::LineMoved) {
+                            result.push_back({piece.first, piece.second, {}});
+                        }
+                        return result;
+                    }
+                    case Kind::BytesDeleted: {
+                        const qsizetype from = below(original.size());
+                        return {{from, std::min(original.size(), from + 1 + below(20)), {}}};
+                    }
+                    case Kind::BytesInserted: {
+                        const qsizetype at = below(original.size() + 1);
+                        QByteArray bytes;
+                        for (qsizetype n = 1 + below(3); n > 0; --n) {
+                            bytes += below(2) ? significant[below(significant.size())] : char(below(256));
+                        }
+                        return {{at, at, bytes}};
+                    }
+                    case Kind::ByteFlipped: {
+                        const qsizetype at = below(original.size());
+                        return {{at, at + 1, QByteArray(1, char(original[at] ^ (1 << below(8))))}};
+                    }
+                    case Kind::Cut: return {{below(original.size()), original.size(), {}}};
+                    case Kind::HeadCut: return {{0, 1 + below(firstEntry), {}}};
+                    case Kind::BracketAdded: {
+                        const qsizetype at = below(original.size() + 1);
+                        return {{at, at, QByteArray(1, "{}[]"[below(4)])}};
+                    }
+                    case Kind::BracketDeleted: {
+                        const qsizetype at = brackets[std::size_t(below(qsizetype(brackets.size())))];
+                        return {{at, at + 1, {}}};
+                    }
+                    case Kind::BackslashEndingText: {
+                        const qsizetype at = closingQuotes[std::size_t(below(qsizetype(closingQuotes.size())))];
+                        return {{at, at, "\\"}};
+                    }
+                    case Kind::KeyQuoteDeleted: {
+                        const Span& span = spans[std::size_t(below(qsizetype(spans.size())))];
+                        const qsizetype at = below(2) ? span.start : span.keyEnd - 1;
+                        return {{at, at + 1, {}}};
+                    }
+                    case Kind::TwoFaults: {
+                        for (;;) {
+                            auto first = edits(Kind(below(kinds - 1)));
+                            auto second = edits(Kind(below(kinds - 1)));
+                            first.insert(first.end(), second.begin(), second.end());
+                            std::sort(first.begin(), first.end(), [](const Edit& a, const Edit& b) {
+                                return a.from != b.from ? a.from < b.from : a.to < b.to;
+                            });
+                            bool apart = true;
+                            for (std::size_t i = 1; i < first.size(); ++i) {
+                                apart = apart && first[i].from >= first[i - 1].to &&
+                                        (first[i].from > first[i - 1].from || first[i - 1].to > first[i - 1].from);
+                            }
+                            if (apart) {
+                                return first;
+                            }
+                        }
+                    }
+                    }
+                    return {};
+                };
+                for (int kind = 0; kind < kinds; ++kind) {
+                    Cell& cell = table[std::size_t(((membersNamed ? 2 : 0) + (reversed ? 1 : 0)) * kinds * 4 +
+                                                   kind * 4 + layout)];
+                    for (int turn = 0; turn < casesPerRow; ++turn) {
+                        Damages damage{edits(Kind(kind))};
+                        std::sort(damage.edits.begin(), damage.edits.end(),
+                                  [](const Edit& a, const Edit& b) { return a.from < b.from; });
+                        const QByteArray content = damage.Applied(original);
+                        if (content == original) {
+                            continue;
+                        }
+                        ++cell.cases;
+                        const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
+                        const auto describe = [&](const QString& key, const char* how) {
+                            if (++told <= 12) {
+                                const qsizetype at = damage.edits.front().from;
+                                ADD_FAILURE()
+                                    << kindNames[kind] << " in the " << layoutNames[layout] << " layout"
+                                    << (membersNamed ? " of the store with members' names" : "")
+                                    << (reversed ? ", members reversed" : "") << ", at byte " << at << ": \""
+                                    << key.toStdString() << "\" " << how << "; the damaged bytes there: "
+                                    << content.mid(std::max<qsizetype>(0, at - 60), 140).toStdString() << "\nfaults: "
+                                    << (reading ? reading->faults.join(u'|').toStdString() : "not read");
+                            }
+                        };
+                        // Whether a key read or named stands in the damaged
+                        // bytes where an entry's key began, or where the damage
+                        // put its opening quote.
+                        // A key read or named that no entry has is the key of
+                        // an entry the damage touched, its bytes as they stand:
+                        // its opening quote where an entry's was, or its bytes
+                        // at the damage and in no entry the damage left whole
+                        // (a name may be the bytes of a key that does not read).
+                        const auto damagedKey = [&](const QString& key, bool closed) {
+                            for (const QByteArray& bytes : {closed ? QtText(key) : QtText(key).chopped(1),
+                                                            '"' + key.toUtf8(), closed ? QByteArray() : key.toUtf8()}) {
+                                if (bytes.isEmpty()) {
+                                    continue;
+                                }
+                                for (qsizetype at = content.indexOf(bytes); at >= 0;
+                                     at = content.indexOf(bytes, at + 1)) {
+                                    const auto at_ = [&](const Span& s) { return damage.Moved(s.start) == at; };
+                                    const auto inWhole = [&](const Span& s) {
+                                        return !damage.Touches(s.start, s.end) && damage.Moved(s.start) < at &&
+                                               at < damage.Moved(s.end);
+                                    };
+                                    qsizetype from = at;
+                                    while (from > 0 && QByteArrayView(" \t\r\n").contains(content[from - 1])) {
+                                        --from;
+                                    }
+                                    if (std::any_of(spans.cbegin(), spans.cend(), at_) ||
+                                        (damage.Near(from, at + bytes.size()) &&
+                                         std::none_of(spans.cbegin(), spans.cend(), inWhole))) {
+                                        return true;
+                                    }
+                                }
+                            }
+                            return false;
+                        };
+                        bool licence = false;
+                        for (const Span& span : spans) {
+                            const V* kept = nullptr;
+                            if (reading) {
+                                const auto it = reading->values.constFind(span.key);
+                                kept = it != reading->values.cend() ? &*it : nullptr;
+                            }
+                            const bool named = reading && reading->dropped.contains(span.key);
+                            if (kept && named) {
+                                ++cell.misnamed;
+                                describe(span.key, "named though kept");
+                            }
+                            if (!damage.Touches(span.start, span.end) && (!kept || !(*kept == span.value))) {
+                                ++cell.lost;
+                                licence = licence || span.key == kLicence;
+                                describe(span.key, "lost though left whole");
+                            }
+                            if (!kept && !named && !damage.Touches(span.start, span.keyEnd)) {
+                                ++cell.unnamed;
+                                describe(span.key, "lost and not named");
+                            }
+                        }
+                        cell.licenceLost += licence ? 1 : 0;
+                        if (!reading) {
+                            continue;
+                        }
+                        for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+                            if (!originalKeys.contains(it.key()) && !damagedKey(it.key(), true)) {
+                                ++cell.phantoms;
+                                describe(it.key(), "read though no entry has it");
+                            }
+                        }
+                        for (qsizetype i = reading->droppedNotUtf8; i < reading->dropped.size(); ++i) {
+                            const QString& name = reading->dropped[i];
+                            if (!originalKeys.contains(name) && !damagedKey(name, false)) {
+                                ++cell.misnamed;
+                                describe(name, "named though no entry has it");
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Kind x layout, then each store's shape, over the others.
+    const char* const shapeNames[] = {"the application's store", "  its members reversed", "members' names",
+                                      "  their members reversed"};
+    const auto print = [](const char* what, const char* layout, const Cell& cell) {
+        std::printf("%-26s %-9s %6d %6d %8d %8d %9d %9d\n", what, layout, cell.cases, cell.lost, cell.unnamed,
+                    cell.licenceLost, cell.phantoms, cell.misnamed);
+    };
+    const auto add = [](Cell& to, const Cell& cell) {
+        to.cases += cell.cases;
+        to.lost += cell.lost;
+        to.unnamed += cell.unnamed;
+        to.licenceLost += cell.licenceLost;
+        to.phantoms += cell.phantoms;
+        to.misnamed += cell.misnamed;
+    };
+    std::printf("%-26s %-9s %6s %6s %8s %8s %9s %9s\n", "damage", "layout", "cases", "lost", "unnamed", "licence",
+                "phantoms", "misnamed");
+    Cell total;
+    for (int kind = 0; kind < kinds; ++kind) {
+        for (int layout = 0; layout < 4; ++layout) {
+            Cell cell;
+            for (int shape = 0; shape < 4; ++shape) {
+                add(cell, table[std::size_t((shape * kinds + kind) * 4 + layout)]);
+            }
+            print(kindNames[kind], layoutNames[layout], cell);
+            add(total, cell);
+        }
+    }
+    for (int shape = 0; shape < 4; ++shape) {
+        Cell cell;
+        for (int i = 0; i < kinds * 4; ++i) {
+            add(cell, table[std::size_t(shape * kinds * 4 + i)]);
+        }
+        print(shapeNames[shape], "every", cell);
+    }
+    print("every kind", "every", total);
+    EXPECT_EQ(total.lost, 0);
+    EXPECT_EQ(total.unnamed, 0);
+    EXPECT_EQ(total.licenceLost, 0);
+    EXPECT_EQ(total.phantoms, 0);
+    EXPECT_EQ(total.misnamed, 0);
+}
+
+// The faults between entries that the generated damage reaches only by
+// chance, each on the application's store: every entry left whole is read
+// as Qt reads it, no key is made up, the notice names only entries of the
+// store, and the reading says it is not whole, so that a copy is kept.
+TEST(StoreDamage, NamedFaultsBetweenTheEntriesCostNoEntryLeftWhole)
+{
+    const QByteArray saved = ApplicationStore(true);
+    const QJsonDocument parsed = QJsonDocument::fromJson(saved);
+    ASSERT_TRUE(parsed.isObject());
+    QMap<QString, V> original;
+    const QJsonObject values = parsed.object().value(QStringLiteral("values")).toObject();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        original.insert(it.key(), FromQt(it.value().toObject()).value());
+    }
+    const QByteArray oneLine = parsed.toJson(QJsonDocument::Compact);
+    const QByteArray licenceLine = "        \"" + kLicence.toUtf8() + "\": {\n";
+    const QByteArray valuesLine = "    \"values\": {\n";
+    const qsizetype licence = saved.indexOf(licenceLine);
+    const qsizetype afterLicence = saved.indexOf("        },\n", licence) + 11;
+    const qsizetype notes = saved.indexOf("        \"Notes\": {\n");
+    const qsizetype zoom = saved.indexOf("        \"Zoom\": {\n");
+    const qsizetype head = saved.indexOf('\n' + valuesLine) + 1;
+    ASSERT_TRUE(licence > 0 && notes > 0 && zoom > 0 && head > 0 && saved.count('\n' + valuesLine) == 1);
+    std::vector<Span> reversedSpans;
+    const QByteArray reversed = Rewriter(Layout::Saved, true).Document(parsed.object(), reversedSpans);
+    const QByteArray membersReversed = Rewriter(Layout::Saved, true, true).Document(parsed.object(), reversedSpans);
+    QByteArray moved = saved;
+    moved.remove(head, valuesLine.size());
+    moved.insert(afterLicence - valuesLine.size(), valuesLine);
+    // On one line: a text ending in a comma before a key that lost its
+    // opening quote.
+    QByteArray comma = oneLine;
+    const QByteArray before = R"(}]"},"Codabar Settings":{)";
+    ASSERT_EQ(comma.count(before), 1);
+    comma.replace(before, R"(}],"},Codabar Settings":{)");
+    // That text is the suffix's, a comma longer.
+    QMap<QString, V> commaValues = original;
+    const QString suffixKey = QStringLiteral("Barcode Vantrel Suffix");
+    commaValues[suffixKey] = V::String(original.value(suffixKey).Text() + u',');
+    const struct {
+        const char* what;
+        QByteArray content;
+        QStringList lost;                         // the entries the fault touches
+        bool whole;                               // the reading is complete
+        const QMap<QString, V>* values = nullptr; // the values left whole, when not the store's
+    } cases[] = {
+        {"the licence's key line written twice", QByteArray(saved).insert(licence, licenceLine), {}, false},
+        {"the licence's key line before another entry", QByteArray(saved).insert(zoom, licenceLine), {}, false},
+        {"the values' line moved below the licence", moved, {}, false},
+        {"the key line of an entry deleted", QByteArray(saved).remove(zoom, 18), {QStringLiteral("Zoom")}, false},
+        {"a byte before the key of an entry whose text holds a store's lines",
+         QByteArray(saved).insert(notes + 8, 'x'),
+         {QStringLiteral("Notes")},
+         false},
+        {"a text ending in a comma before a key without its quote, on one line",
+         comma,
+         {QStringLiteral("Codabar Settings")},
+         false,
+         &commaValues},
+        {"members in the other order, entries named as them", reversed, {}, true},
+        {"entries' members in the other order, the last entry named \"version\"", membersReversed, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
+        ASSERT_TRUE(reading.has_value());
+        const QMap<QString, V>& kept = c.values ? *c.values : original;
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            if (!c.lost.contains(it.key())) {
+                EXPECT_TRUE(reading->values.contains(it.key()) && reading->values.value(it.key()) == it.value())
+                    << it.key().toStdString() << ": " << reading->faults.join(u'|').toStdString();
+            }
+        }
+        for (const QString& key : reading->values.keys()) {
+            EXPECT_TRUE(original.contains(key)) << key.toStdString();
+        }
+        for (const QString& name : reading->dropped) {
+            EXPECT_TRUE(c.lost.contains(name)) << name.toStdString();
+        }
+        EXPECT_EQ(reading->Complete(), c.whole) << reading->faults.join(u'|').toStdString();
+    }
+}
+
+// A data text of every length near the data's own, padded, unpadded and one
+// character longer: what Qt decodes as Base64 reads as those bytes, and a
+// text of 4n+1 characters, which no Base64 has, is set aside and named.
+TEST(StoreDamage, ADataTextThatIsNoBase64IsSetAsideAndNamed)
+{
+    std::mt19937 random(20270104);
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    int refused = 0;
+    for (int length = 0; length < 40; ++length) {
+        QByteArray data;
+        for (int i = 0; i < length; ++i) {
+            data += char(random() & 0xff);
+        }
+        const QByteArray padded = data.toBase64();
+        const QByteArray longer = padded + alphabet[qsizetype(random() % 64)];
+        for (const QByteArray& text : {padded, data.toBase64(QByteArray::OmitTrailingEquals), longer, longer + '=',
+                                       padded.left(padded.size() - 1)}) {
+            SCOPED_TRACE(text.toStdString());
+            const QByteArray content = R"({"format": "Tessaly user defaults", "values": {"A": {"kind": "boolean", )"
+                                       R"("value": true}, "D": {"kind": "data", "value": ")" +
+                                       text + R"("}}, "version": 1})";
+            const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
+            ASSERT_TRUE(reading.has_value());
+            EXPECT_EQ(reading->values.value(QStringLiteral("A")), V::Boolean(true));
+            const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+            if (text.size() % 4 == 1 || !decoded) {
+                ++refused;
+                EXPECT_FALSE(reading->values.contains(QStringLiteral("D")));
+                EXPECT_EQ(reading->dropped, QStringList{QStringLiteral("D")});
+            } else {
+                EXPECT_EQ(reading->values.value(QStringLiteral("D")), V::Data(*decoded));
+                EXPECT_TRUE(reading->dropped.isEmpty());
+            }
+        }
+    }
+    EXPECT_GE(refused, 40);
 }
