@@ -526,16 +526,24 @@ void EditorDocument::WriteAtFirstReview(const QStringList& keys)
 QString EditorDocument::Message() const
 {
     if (const std::optional<QString> key = Droppable())
-        return mMessage + DropHint(mSheetWords ? mSheetWords(*key) : QString());
+        return FollowedBy(mMessage, DropHint(mSheetWords ? mSheetWords(*key) : QString()));
     return mMessage;
 }
 
 QString EditorDocument::DropHint(const QString& words)
 {
     if (!words.isEmpty()) {
-        return QStringLiteral("; %1 ends it, or Drop Refused Entry in the Edit menu removes it").arg(words);
+        return QStringLiteral(" %1 ends it, or Drop Refused Entry in the Edit menu removes it.").arg(AsShown(words));
     }
-    return QStringLiteral("; Drop Refused Entry in the Edit menu removes it");
+    return QStringLiteral(" Drop Refused Entry in the Edit menu removes it.");
+}
+
+QString EditorDocument::FollowedBy(QString message, const QString& sentence)
+{
+    while (message.endsWith(u' ')) message.chop(1);
+    if (message.isEmpty()) return sentence.trimmed();
+    if (!message.endsWith(u'.')) message += u'.';
+    return message + sentence;
 }
 
 QString EditorDocument::RefusedMark()

@@ -117,7 +117,11 @@ public:
                      const BarcodeSettings* givingWay = nullptr);
     // What the refusal of such an entry says ends it: Drop Refused Entry, and
     // first the sheet's control that shows the key, in its words, where one does.
+    // It is a sentence of its own, after a space: " <Words> ends it, or ...".
     static QString DropHint(const QString& words = {});
+    // The message, ended by its full stop where it lacks one, and after it a
+    // sentence that starts with its space.
+    static QString FollowedBy(QString message, const QString& sentence);
     // The words of the sheet's control that shows a key (SheetKeys), empty for none.
     using SheetWords = std::function<QString(const QString& key)>;
     void SetSheetWords(SheetWords words) { mSheetWords = std::move(words); }

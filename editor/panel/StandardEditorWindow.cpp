@@ -1771,8 +1771,9 @@ QString StandardEditorWindow::WithOthersRefused(const QString& message,
                                        [](const DocumentVerdict::Judgement& refusal) { return refusal.index >= 0; });
     const auto others = refused - (refusals.empty() || refusals.front().index < 0 ? 0 : 1);
     if (others <= 0) return message;
-    return message + (others == 1 ? QStringLiteral("; 1 more entry is refused")
-                                  : QStringLiteral("; %1 more entries are refused").arg(others));
+    return EditorPanel::EditorDocument::FollowedBy(
+        message, others == 1 ? QStringLiteral(" 1 more entry is refused.")
+                             : QStringLiteral(" %1 more entries are refused.").arg(others));
 }
 
 void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& given, const BarcodeSettings* own)

@@ -1045,8 +1045,8 @@ TEST_F(DocumentAsWrittenTest, EveryRowOfTheTextSheetsFontMenuEndsARefusedTextSiz
 {
     LoadApplicationFaces();
     EditorSheets::RegisterSettingsSheets();
-    const QString hint = QStringLiteral("; a row of the Text sheet's \"Human Readable Font\" menu ends it, or Drop "
-                                        "Refused Entry in the Edit menu removes it");
+    const QString hint = QStringLiteral(" A row of the Text sheet's \"Human Readable Font\" menu ends it, or Drop "
+                                        "Refused Entry in the Edit menu removes it.");
     const QByteArray refusedLines = "% Text Size Automatic: Yes\n% Text Size: 8.13\n";
     const std::vector<Row> rows = Rows();
     int editors = 0;

@@ -190,7 +190,7 @@ TEST_F(EveryRefusedEntryShownTest, TwoRefusedEntriesInDifferentControlsAreShownM
                 const QString error = editor->ErrorMessage();
                 EXPECT_TRUE(error.startsWith(EditorPanel::EditorDocument::AsShown(tool.message)))
                     << error.toStdString() << "\nthe tool: " << tool.message.toStdString();
-                EXPECT_TRUE(error.endsWith(QStringLiteral("; 1 more entry is refused"))) << error.toStdString();
+                EXPECT_TRUE(error.endsWith(QStringLiteral(" 1 more entry is refused."))) << error.toStdString();
                 // Each shown marked in its control, the other's sheet or panel menu at the same time.
                 const auto shownIn = [&](const Refused& refused) {
                     if (refused.item.isEmpty()) {
@@ -229,7 +229,7 @@ TEST_F(EveryRefusedEntryShownTest, EndingOneRefusedEntryLeavesTheOtherShownAndNa
     ASSERT_EQ(Tool(document->ToString()).exitCode, 2);
     StandardEditorWindow* editor = Open(record, document);
     clock.Advance(1000);
-    EXPECT_TRUE(editor->ErrorMessage().endsWith(QStringLiteral("; 1 more entry is refused")))
+    EXPECT_TRUE(editor->ErrorMessage().endsWith(QStringLiteral(" 1 more entry is refused.")))
         << editor->ErrorMessage().toStdString();
     QString resolutionMenu;
     for (const auto& declared : editor->PanelMenus()) {
@@ -364,7 +364,7 @@ TEST_F(EveryRefusedEntryShownTest, ARefusedValueIsNamedWithTheOtherRefusedEntry)
     StandardEditorWindow* editor = Open(record, refused);
     clock.Advance(1000);
     EXPECT_EQ(editor->ErrorMessage(),
-              EditorPanel::EditorDocument::AsShown(tool.message) + QStringLiteral("; 1 more entry is refused"));
+              EditorPanel::EditorDocument::AsShown(tool.message) + QStringLiteral(" 1 more entry is refused."));
     editor->close();
 
     const auto neighbour = withValue(QStringLiteral("ABC"));
@@ -457,7 +457,7 @@ TEST_F(EveryRefusedEntryShownTest, ARefusedValueBesideARowThatKeepsItToFewerChar
                     clock.Advance(1000);
                     EXPECT_EQ(editor->ErrorMessage().toStdString(),
                               (EditorPanel::EditorDocument::AsShown(tool.message) +
-                               QStringLiteral("; 1 more entry is refused"))
+                               QStringLiteral(" 1 more entry is refused."))
                                   .toStdString());
                     editor->close();
                     break;
@@ -488,7 +488,7 @@ TEST_F(EveryRefusedEntryShownTest, TwoRefusedTextObjectsAreTwoRefusedEntries)
     clock.Advance(1000);
     const QString words = editor->ErrorMessage();
     EXPECT_TRUE(words.startsWith(EditorPanel::EditorDocument::AsShown(tool.message))) << words.toStdString();
-    EXPECT_TRUE(words.endsWith(QStringLiteral("; 1 more entry is refused"))) << words.toStdString();
+    EXPECT_TRUE(words.endsWith(QStringLiteral(" 1 more entry is refused."))) << words.toStdString();
     bool acted = ActOnSheet(editor, QStringLiteral("TextButton"), [&](SymbologySettingsWindow& sheet) {
         auto* list = sheet.findChild<Platform::DesktopListBox*>(QStringLiteral("CustomList"));
         ASSERT_NE(list, nullptr);

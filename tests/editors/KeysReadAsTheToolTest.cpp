@@ -136,7 +136,7 @@ TEST_F(KeysReadAsTheToolTest, AnEncodersKeyWrittenTwiceOpensTheEditorOfTheToolsP
 // A panel's refusal without the count of the other entries it refuses.
 QString FirstRefusal(QString message)
 {
-    static const QRegularExpression others(QStringLiteral("; \\d+ more entr(y is|ies are) refused$"));
+    static const QRegularExpression others(QStringLiteral(" \\d+ more entr(y is|ies are) refused\\.$"));
     return message.remove(others);
 }
 

@@ -79,7 +79,7 @@ TEST_F(SymbologyNumberDocumentTest, AnotherSymbologysNumberIsRefusedUntilDropped
             QString words = tool.message;
             words[0] = words[0].toUpper();
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                      (words + "; Drop Refused Entry in the Edit menu removes it").toStdString());
+                      (words + " Drop Refused Entry in the Edit menu removes it.").toStdString());
             EXPECT_EQ(editor->BatchDocumentRefusal().value_or(QString()).toStdString(), words.toStdString());
             ExpectRowRefused(editor, {QStringLiteral("654321"), {}, {}}, words);
             EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("refused.eps")).isEmpty());

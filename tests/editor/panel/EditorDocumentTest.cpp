@@ -180,6 +180,26 @@ TEST(EditorDocument, ARefusedEntryOfABlockStaysAsWrittenWhileAnotherOfItsEntries
     EXPECT_TRUE(written.contains("% Text Object Offset: 2.00000000\n")) << written.toStdString();
 }
 
+// The panel's own fault, its words ended by a full stop or not, is followed
+// by what ends the entry as sentences are: the fault's ended by one full stop.
+TEST(EditorDocument, APanelFaultAndWhatEndsItsEntryReadAsTwoSentences)
+{
+    const auto document = Lines("% Symbology: EAN-13\n% Value: 5901234123457\n% Text Object Text: Lot A\n");
+    ASSERT_FALSE(DocumentVerdict::Judged(document));
+    NoControls values;
+    ZephralEAN13 encoder;
+    for (const char* words : {"The panel takes no lot", "The panel takes no lot.", "The panel takes no lot. "}) {
+        SCOPED_TRACE(words);
+        const EditorDocument::PanelFault fault = [words](const BarcodeSettings&) {
+            return std::optional(std::pair(QString::fromLatin1(words), QStringLiteral("Text Object Text")));
+        };
+        const EditorDocument shown = EditorDocument::Opened(document, encoder, values, {}, {}, fault);
+        ASSERT_TRUE(shown.Refused());
+        EXPECT_EQ(shown.Message().toStdString(),
+                  "The panel takes no lot. Drop Refused Entry in the Edit menu removes it.");
+    }
+}
+
 } // namespace
 
 // Entries standing before, between and after a block's objects (text
