@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Zephral::CatalogueTables {
 
@@ -35,6 +37,13 @@ struct Sources {
 };
 // The built-in tables.
 Sources BuiltInSources();
+
+// What a table gave: its records in order, and whether it was read to its end.
+template <class Record>
+struct Records {
+    QList<std::shared_ptr<Record>> list;
+    bool complete = false;
+};
 
 // The shared routine: unpacks the source's text within the limit, then calls
 // clear, parses the JSON, which must be an array, and hands every object

@@ -420,19 +420,19 @@ namespace {
 // Appends a record under the table's rules: a generator name of no kind, a
 // record whose encoder cannot be made (when asked) and a name already listed
 // are passed over; other faults pass on and end the load.
-void Append(Catalogue& catalogue, const QJsonObject& element, bool requireAvailable)
+void Append(QList<std::shared_ptr<Symbology>>& list, const QJsonObject& element, bool requireAvailable)
 {
     try {
         std::shared_ptr<Symbology> record = Symbology::FromDictionary(element);
         if (requireAvailable && !record->Available()) {
             return;
         }
-        for (const auto& listed : catalogue.list) {
+        for (const auto& listed : list) {
             if (listed->Name().compare(record->Name(), Qt::CaseInsensitive) == 0) {
                 throw Platform::InvalidArgumentException(QStringLiteral("Duplicate internal symbology name."));
             }
         }
-        catalogue.list.append(record);
+        list.append(record);
     } catch (const Platform::InvalidArgumentException&) {
         // The element is passed over.
     }
@@ -442,9 +442,16 @@ void Append(Catalogue& catalogue, const QJsonObject& element, bool requireAvaila
 
 void Symbology::LoadSymbologies()
 {
-    Catalogue& catalogue = TheCatalogue();
-    catalogue.Load(QStringLiteral("symbologies"), CatalogueTables::kSymbologyMinimum,
-                   [&catalogue](const QJsonObject& element) { Append(catalogue, element, true); });
+    TheCatalogue().Load(&Symbology::ReadTable);
+}
+
+CatalogueTables::Records<Symbology> Symbology::ReadTable(const CatalogueTables::Source& source)
+{
+    CatalogueTables::Records<Symbology> records;
+    records.complete = CatalogueTables::Load(
+        QStringLiteral("symbologies"), source, CatalogueTables::kSymbologyMinimum, [&records] { records.list.clear(); },
+        [&records](const QJsonObject& element) { Append(records.list, element, true); });
+    return records;
 }
 
 void Symbology::LoadSymbologiesFrom(const QByteArray& json)
@@ -460,7 +467,7 @@ void Symbology::LoadSymbologiesFrom(const QByteArray& json)
         }
         for (const QJsonValue& element : document.array()) {
             if (element.isObject()) {
-                Append(catalogue, element.toObject(), false);
+                Append(catalogue.list, element.toObject(), false);
             }
         }
         catalogue.loaded = true;
@@ -489,7 +496,11 @@ bool Symbology::IsLoaded()
 std::shared_ptr<Symbology> Symbology::Lookup(const QString& text)
 {
     EnsureLoaded();
-    const auto& list = TheCatalogue().list;
+    return Lookup(TheCatalogue().list, text);
+}
+
+std::shared_ptr<Symbology> Symbology::Lookup(const QList<std::shared_ptr<Symbology>>& list, const QString& text)
+{
     for (const auto& record : list) {
         if (record->mName.compare(text, Qt::CaseInsensitive) == 0) {
             return record;

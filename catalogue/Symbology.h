@@ -1,6 +1,7 @@
 #pragma once
 // A symbology of the catalogue, and the loaded catalogue list with its queries.
 
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Generators.h"
 
 #include <QDateTime>
@@ -103,6 +104,12 @@ public:
 
     // Catalogue queries; each loads the catalogue first when it is not loaded.
     static void LoadSymbologies();
+    // The records of a symbology table in the stored form of the built-in one,
+    // as the catalogue reads its own: elements with a generator name that
+    // matches no generator, elements whose encoder cannot be made now
+    // (Available), and later elements with an internal name already listed,
+    // are passed over; the table is read as CatalogueTables::Load reads.
+    static CatalogueTables::Records<Symbology> ReadTable(const CatalogueTables::Source& source);
     // Reads a catalogue table's JSON text into the list, replacing what it held:
     // elements with a generator name that matches no generator, and later
     // elements with an internal name already listed, are passed over. The list
@@ -116,6 +123,10 @@ public:
     static void SetSymbologyTable(const QByteArray& stored, const QByteArray& key);
     static bool IsLoaded();
     static std::shared_ptr<Symbology> Lookup(const QString& text);
+    // The first record of the list with that internal name, else the first
+    // with it among its alternate names, ignoring letter case;
+    // InvalidArgumentException when none. Lookup asks it of the catalogue.
+    static std::shared_ptr<Symbology> Lookup(const QList<std::shared_ptr<Symbology>>& list, const QString& text);
     static QList<std::shared_ptr<Symbology>> Symbologies();
     static std::shared_ptr<Symbology> SymbologyAt(std::int64_t index);
     static std::int64_t Count();

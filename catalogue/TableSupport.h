@@ -45,15 +45,16 @@ struct LoadedRecords {
     bool loaded = false;
     CatalogueTables::Source source;
 
-    // Reads the table unless it is loaded, as CatalogueTables::Load does;
-    // read adds an element's record to the list.
-    void Load(const QString& name, std::int64_t minimum, const std::function<void(const QJsonObject&)>& read)
+    // Reads the table from its source with readTable unless it is loaded,
+    // keeping the records it gives.
+    void Load(const std::function<CatalogueTables::Records<Record>(const CatalogueTables::Source&)>& readTable)
     {
         if (loaded) {
             return;
         }
-        loaded = CatalogueTables::Load(
-            name, source, minimum, [this] { list.clear(); }, read);
+        CatalogueTables::Records<Record> read = readTable(source);
+        list = std::move(read.list);
+        loaded = read.complete;
     }
 
     // The table to read at the next use; what was read is dropped.
@@ -103,6 +104,17 @@ public:
     }
     static std::int64_t CollectionLastIndex() { return CollectionCount() - 1; }
     static bool IsLoaded() { return Loaded().loaded; }
+    // The records of a table in the stored form of the built-in ones, read as
+    // CatalogueTables::Load reads, each element by the record's FromDictionary.
+    static CatalogueTables::Records<Record> ReadTable(const CatalogueTables::Source& source)
+    {
+        const TableText table = Record::Table();
+        CatalogueTables::Records<Record> records;
+        records.complete = CatalogueTables::Load(
+            table.name, source, table.minimum, [&records] { records.list.clear(); },
+            [&records](const QJsonObject& element) { records.list.append(Record::FromDictionary(element)); });
+        return records;
+    }
 
 protected:
     friend void Zephral::UseCatalogue(const CatalogueTables::Sources& sources);
@@ -119,13 +131,7 @@ protected:
         return records;
     }
     // Reads the table unless it was read to its end.
-    static void Load()
-    {
-        auto& records = Loaded();
-        const TableText table = Record::Table();
-        records.Load(table.name, table.minimum,
-                     [&records](const QJsonObject& element) { records.list.append(Record::FromDictionary(element)); });
-    }
+    static void Load() { Loaded().Load(&RecordList::ReadTable); }
     // The list, loaded first when it is not loaded.
     static const QList<std::shared_ptr<Record>>& Records()
     {
