@@ -31,12 +31,6 @@ struct Source {
 };
 // A built-in table with the built-in key.
 Source BuiltIn(const char* table);
-// The sources of the catalogue's three tables.
-struct Sources {
-    Source symbologies, collections, types;
-};
-// The built-in tables.
-Sources BuiltInSources();
 
 // What a table gave: its records in order, and whether it was read to its end.
 template <class Record>
@@ -54,12 +48,3 @@ bool Load(const QString& name, const Source& source, std::int64_t minimum, const
           const std::function<void(const QJsonObject&)>& read);
 
 } // namespace Zephral::CatalogueTables
-
-namespace Zephral {
-
-// Reads the catalogue's tables from these sources from now on: a list whose
-// source changes is emptied, and read from it at its next use. Initialize
-// reads the built-in tables.
-void UseCatalogue(const CatalogueTables::Sources& sources);
-
-} // namespace Zephral

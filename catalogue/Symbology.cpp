@@ -22,7 +22,6 @@
 
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPainter>
 
 #include <cmath>
@@ -418,13 +417,13 @@ int Symbology::Compare(const Symbology* other) const
 namespace {
 
 // Appends a record under the table's rules: a generator name of no kind, a
-// record whose encoder cannot be made (when asked) and a name already listed
-// are passed over; other faults pass on and end the load.
-void Append(QList<std::shared_ptr<Symbology>>& list, const QJsonObject& element, bool requireAvailable)
+// record whose encoder cannot be made and a name already listed are passed
+// over; other faults pass on and end the load.
+void Append(QList<std::shared_ptr<Symbology>>& list, const QJsonObject& element)
 {
     try {
         std::shared_ptr<Symbology> record = Symbology::FromDictionary(element);
-        if (requireAvailable && !record->Available()) {
+        if (!record->Available()) {
             return;
         }
         for (const auto& listed : list) {
@@ -450,42 +449,8 @@ CatalogueTables::Records<Symbology> Symbology::ReadTable(const CatalogueTables::
     CatalogueTables::Records<Symbology> records;
     records.complete = CatalogueTables::Load(
         QStringLiteral("symbologies"), source, CatalogueTables::kSymbologyMinimum, [&records] { records.list.clear(); },
-        [&records](const QJsonObject& element) { Append(records.list, element, true); });
+        [&records](const QJsonObject& element) { Append(records.list, element); });
     return records;
-}
-
-void Symbology::LoadSymbologiesFrom(const QByteArray& json)
-{
-    Catalogue& catalogue = TheCatalogue();
-    catalogue.list.clear();
-    catalogue.loaded = false;
-    try {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-        if (error.error != QJsonParseError::NoError || !document.isArray()) {
-            return;
-        }
-        for (const QJsonValue& element : document.array()) {
-            if (element.isObject()) {
-                Append(catalogue.list, element.toObject(), false);
-            }
-        }
-        catalogue.loaded = true;
-    } catch (const Platform::RuntimeException&) {
-        // A faulty table leaves the catalogue unloaded with what was read.
-    }
-}
-
-void Symbology::SetSymbologyTable(const QByteArray& stored, const QByteArray& key)
-{
-    TheCatalogue().SetSource(stored, key);
-}
-
-void UseCatalogue(const CatalogueTables::Sources& sources)
-{
-    TheCatalogue().Use(sources.symbologies);
-    SymbologyCollection::Loaded().Use(sources.collections);
-    SymbologyType::Loaded().Use(sources.types);
 }
 
 bool Symbology::IsLoaded()

@@ -35,15 +35,15 @@ const Item& ItemAt(const QList<Item>& list, std::int64_t index)
     return list[static_cast<qsizetype>(index)];
 }
 
-// The records of one catalogue table, read from its source (a built-in
-// table to begin with) once it is read to its end.
+// The records of one catalogue table, read from its built-in table until it
+// is read to its end.
 template <class Record>
 struct LoadedRecords {
     explicit LoadedRecords(const char* builtIn) : source(CatalogueTables::BuiltIn(builtIn)) {}
 
     QList<std::shared_ptr<Record>> list;
     bool loaded = false;
-    CatalogueTables::Source source;
+    const CatalogueTables::Source source;
 
     // Reads the table from its source with readTable unless it is loaded,
     // keeping the records it gives.
@@ -55,19 +55,6 @@ struct LoadedRecords {
         CatalogueTables::Records<Record> read = readTable(source);
         list = std::move(read.list);
         loaded = read.complete;
-    }
-
-    // The table to read at the next use; what was read is dropped.
-    void SetSource(const QByteArray& stored, const QByteArray& key)
-    {
-        source = {stored, key};
-        list.clear();
-        loaded = false;
-    }
-    // As SetSource, where the source is another.
-    void Use(const CatalogueTables::Source& other)
-    {
-        if (!(other == source)) SetSource(other.stored, other.key);
     }
 };
 
@@ -117,8 +104,6 @@ public:
     }
 
 protected:
-    friend void Zephral::UseCatalogue(const CatalogueTables::Sources& sources);
-
     struct TableText {
         QString name;
         const char* builtIn;
