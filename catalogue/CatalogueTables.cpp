@@ -14,11 +14,6 @@ Source BuiltIn(const char* table)
     return {QByteArray(table), Platform::DataTable::BuiltInKey()};
 }
 
-Sources BuiltInSources()
-{
-    return {BuiltIn(SymbologyTable), BuiltIn(CollectionTable), BuiltIn(TypeTable)};
-}
-
 bool Load(const QString& name, const Source& source, std::int64_t minimum, const std::function<void()>& clear,
           const std::function<void(const QJsonObject&)>& read)
 {

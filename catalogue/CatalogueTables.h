@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Zephral::CatalogueTables {
 
@@ -29,12 +31,13 @@ struct Source {
 };
 // A built-in table with the built-in key.
 Source BuiltIn(const char* table);
-// The sources of the catalogue's three tables.
-struct Sources {
-    Source symbologies, collections, types;
+
+// What a table gave: its records in order, and whether it was read to its end.
+template <class Record>
+struct Records {
+    QList<std::shared_ptr<Record>> list;
+    bool complete = false;
 };
-// The built-in tables.
-Sources BuiltInSources();
 
 // The shared routine: unpacks the source's text within the limit, then calls
 // clear, parses the JSON, which must be an array, and hands every object
@@ -45,12 +48,3 @@ bool Load(const QString& name, const Source& source, std::int64_t minimum, const
           const std::function<void(const QJsonObject&)>& read);
 
 } // namespace Zephral::CatalogueTables
-
-namespace Zephral {
-
-// Reads the catalogue's tables from these sources from now on: a list whose
-// source changes is emptied, and read from it at its next use. Initialize
-// reads the built-in tables.
-void UseCatalogue(const CatalogueTables::Sources& sources);
-
-} // namespace Zephral

@@ -1,6 +1,5 @@
 #include "catalogue/Initialize.h"
 
-#include "catalogue/CatalogueTables.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
 #include "catalogue/SymbologyType.h"
@@ -13,7 +12,6 @@ void Initialize()
 {
     ZephralFont::Reload();
     ApplicationIdentifierMetadata::LoadInBackground();
-    UseCatalogue(CatalogueTables::BuiltInSources());
     Symbology::LoadSymbologies();
     SymbologyCollection::LoadCollections();
     SymbologyType::LoadTypes();

@@ -22,7 +22,6 @@
 
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPainter>
 
 #include <cmath>
@@ -418,21 +417,21 @@ int Symbology::Compare(const Symbology* other) const
 namespace {
 
 // Appends a record under the table's rules: a generator name of no kind, a
-// record whose encoder cannot be made (when asked) and a name already listed
-// are passed over; other faults pass on and end the load.
-void Append(Catalogue& catalogue, const QJsonObject& element, bool requireAvailable)
+// record whose encoder cannot be made and a name already listed are passed
+// over; other faults pass on and end the load.
+void Append(QList<std::shared_ptr<Symbology>>& list, const QJsonObject& element)
 {
     try {
         std::shared_ptr<Symbology> record = Symbology::FromDictionary(element);
-        if (requireAvailable && !record->Available()) {
+        if (!record->Available()) {
             return;
         }
-        for (const auto& listed : catalogue.list) {
+        for (const auto& listed : list) {
             if (listed->Name().compare(record->Name(), Qt::CaseInsensitive) == 0) {
                 throw Platform::InvalidArgumentException(QStringLiteral("Duplicate internal symbology name."));
             }
         }
-        catalogue.list.append(record);
+        list.append(record);
     } catch (const Platform::InvalidArgumentException&) {
         // The element is passed over.
     }
@@ -442,43 +441,16 @@ void Append(Catalogue& catalogue, const QJsonObject& element, bool requireAvaila
 
 void Symbology::LoadSymbologies()
 {
-    Catalogue& catalogue = TheCatalogue();
-    catalogue.Load(QStringLiteral("symbologies"), CatalogueTables::kSymbologyMinimum,
-                   [&catalogue](const QJsonObject& element) { Append(catalogue, element, true); });
+    TheCatalogue().Load(&Symbology::ReadTable);
 }
 
-void Symbology::LoadSymbologiesFrom(const QByteArray& json)
+CatalogueTables::Records<Symbology> Symbology::ReadTable(const CatalogueTables::Source& source)
 {
-    Catalogue& catalogue = TheCatalogue();
-    catalogue.list.clear();
-    catalogue.loaded = false;
-    try {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-        if (error.error != QJsonParseError::NoError || !document.isArray()) {
-            return;
-        }
-        for (const QJsonValue& element : document.array()) {
-            if (element.isObject()) {
-                Append(catalogue, element.toObject(), false);
-            }
-        }
-        catalogue.loaded = true;
-    } catch (const Platform::RuntimeException&) {
-        // A faulty table leaves the catalogue unloaded with what was read.
-    }
-}
-
-void Symbology::SetSymbologyTable(const QByteArray& stored, const QByteArray& key)
-{
-    TheCatalogue().SetSource(stored, key);
-}
-
-void UseCatalogue(const CatalogueTables::Sources& sources)
-{
-    TheCatalogue().Use(sources.symbologies);
-    SymbologyCollection::Loaded().Use(sources.collections);
-    SymbologyType::Loaded().Use(sources.types);
+    CatalogueTables::Records<Symbology> records;
+    records.complete = CatalogueTables::Load(
+        QStringLiteral("symbologies"), source, CatalogueTables::kSymbologyMinimum, [&records] { records.list.clear(); },
+        [&records](const QJsonObject& element) { Append(records.list, element); });
+    return records;
 }
 
 bool Symbology::IsLoaded()
@@ -489,7 +461,11 @@ bool Symbology::IsLoaded()
 std::shared_ptr<Symbology> Symbology::Lookup(const QString& text)
 {
     EnsureLoaded();
-    const auto& list = TheCatalogue().list;
+    return Lookup(TheCatalogue().list, text);
+}
+
+std::shared_ptr<Symbology> Symbology::Lookup(const QList<std::shared_ptr<Symbology>>& list, const QString& text)
+{
     for (const auto& record : list) {
         if (record->mName.compare(text, Qt::CaseInsensitive) == 0) {
             return record;

@@ -1,6 +1,7 @@
 #pragma once
 // A symbology of the catalogue, and the loaded catalogue list with its queries.
 
+#include "catalogue/CatalogueTables.h"
 #include "catalogue/Generators.h"
 
 #include <QDateTime>
@@ -101,21 +102,21 @@ public:
     // The internal name.
     QString ToString() const { return mName; }
 
-    // Catalogue queries; each loads the catalogue first when it is not loaded.
+    // Reads the built-in table unless it was read to its end.
     static void LoadSymbologies();
-    // Reads a catalogue table's JSON text into the list, replacing what it held:
-    // elements with a generator name that matches no generator, and later
-    // elements with an internal name already listed, are passed over. The list
-    // counts as loaded once the whole table was read; a faulty table leaves it
-    // unloaded with the records read so far.
-    // That reader asks nothing of the factory; the built-in table's loader
-    // also passes over records whose encoder cannot be made (Available).
-    static void LoadSymbologiesFrom(const QByteArray& json);
-    // Reads the table from that stored text and key from now on (at first the
-    // built-in table, CatalogueTables::BuiltIn); the list is emptied and unloaded.
-    static void SetSymbologyTable(const QByteArray& stored, const QByteArray& key);
+    // The records of a symbology table in the stored form of the built-in one,
+    // as the catalogue reads its own: elements with a generator name that
+    // matches no generator, elements whose encoder cannot be made now
+    // (Available), and later elements with an internal name already listed,
+    // are passed over; the table is read as CatalogueTables::Load reads.
+    static CatalogueTables::Records<Symbology> ReadTable(const CatalogueTables::Source& source);
     static bool IsLoaded();
+    // Catalogue queries; each loads the catalogue first when it is not loaded.
     static std::shared_ptr<Symbology> Lookup(const QString& text);
+    // The first record of the list with that internal name, else the first
+    // with it among its alternate names, ignoring letter case;
+    // InvalidArgumentException when none. Lookup asks it of the catalogue.
+    static std::shared_ptr<Symbology> Lookup(const QList<std::shared_ptr<Symbology>>& list, const QString& text);
     static QList<std::shared_ptr<Symbology>> Symbologies();
     static std::shared_ptr<Symbology> SymbologyAt(std::int64_t index);
     static std::int64_t Count();

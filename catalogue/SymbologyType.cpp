@@ -34,7 +34,12 @@ std::shared_ptr<SymbologyType> SymbologyType::FromDictionary(const QJsonObject& 
 
 std::shared_ptr<SymbologyType> SymbologyType::Lookup(const QString& text)
 {
-    const auto& list = Records();
+    return Lookup(Records(), text);
+}
+
+std::shared_ptr<SymbologyType> SymbologyType::Lookup(const QList<std::shared_ptr<SymbologyType>>& list,
+                                                     const QString& text)
+{
     for (const auto& type : list) {
         if (type->NameCount() > 0 && Same(type->NameAt(type->NameFirstIndex()), text)) {
             return type;

@@ -38,6 +38,9 @@ public:
     // The first type whose primary name is the text, else the first that bears
     // it among all its names, ignoring letter case; InvalidArgumentException when none.
     static std::shared_ptr<SymbologyType> Lookup(const QString& text);
+    // The same look-up in that list.
+    static std::shared_ptr<SymbologyType> Lookup(const QList<std::shared_ptr<SymbologyType>>& list,
+                                                 const QString& text);
     // The list as it stands, without loading; OutOfBoundsException outside it.
     static std::shared_ptr<SymbologyType> TypeAt(std::int64_t index) { return RecordAt(index); }
 

@@ -35,38 +35,26 @@ const Item& ItemAt(const QList<Item>& list, std::int64_t index)
     return list[static_cast<qsizetype>(index)];
 }
 
-// The records of one catalogue table, read from its source (a built-in
-// table to begin with) once it is read to its end.
+// The records of one catalogue table, read from its built-in table until it
+// is read to its end.
 template <class Record>
 struct LoadedRecords {
     explicit LoadedRecords(const char* builtIn) : source(CatalogueTables::BuiltIn(builtIn)) {}
 
     QList<std::shared_ptr<Record>> list;
     bool loaded = false;
-    CatalogueTables::Source source;
+    const CatalogueTables::Source source;
 
-    // Reads the table unless it is loaded, as CatalogueTables::Load does;
-    // read adds an element's record to the list.
-    void Load(const QString& name, std::int64_t minimum, const std::function<void(const QJsonObject&)>& read)
+    // Reads the table from its source with readTable unless it is loaded,
+    // keeping the records it gives.
+    void Load(const std::function<CatalogueTables::Records<Record>(const CatalogueTables::Source&)>& readTable)
     {
         if (loaded) {
             return;
         }
-        loaded = CatalogueTables::Load(
-            name, source, minimum, [this] { list.clear(); }, read);
-    }
-
-    // The table to read at the next use; what was read is dropped.
-    void SetSource(const QByteArray& stored, const QByteArray& key)
-    {
-        source = {stored, key};
-        list.clear();
-        loaded = false;
-    }
-    // As SetSource, where the source is another.
-    void Use(const CatalogueTables::Source& other)
-    {
-        if (!(other == source)) SetSource(other.stored, other.key);
+        CatalogueTables::Records<Record> read = readTable(source);
+        list = std::move(read.list);
+        loaded = read.complete;
     }
 };
 
@@ -103,10 +91,19 @@ public:
     }
     static std::int64_t CollectionLastIndex() { return CollectionCount() - 1; }
     static bool IsLoaded() { return Loaded().loaded; }
+    // The records of a table in the stored form of the built-in ones, read as
+    // CatalogueTables::Load reads, each element by the record's FromDictionary.
+    static CatalogueTables::Records<Record> ReadTable(const CatalogueTables::Source& source)
+    {
+        const TableText table = Record::Table();
+        CatalogueTables::Records<Record> records;
+        records.complete = CatalogueTables::Load(
+            table.name, source, table.minimum, [&records] { records.list.clear(); },
+            [&records](const QJsonObject& element) { records.list.append(Record::FromDictionary(element)); });
+        return records;
+    }
 
 protected:
-    friend void Zephral::UseCatalogue(const CatalogueTables::Sources& sources);
-
     struct TableText {
         QString name;
         const char* builtIn;
@@ -119,13 +116,7 @@ protected:
         return records;
     }
     // Reads the table unless it was read to its end.
-    static void Load()
-    {
-        auto& records = Loaded();
-        const TableText table = Record::Table();
-        records.Load(table.name, table.minimum,
-                     [&records](const QJsonObject& element) { records.list.append(Record::FromDictionary(element)); });
-    }
+    static void Load() { Loaded().Load(&RecordList::ReadTable); }
     // The list, loaded first when it is not loaded.
     static const QList<std::shared_ptr<Record>>& Records()
     {

@@ -1,4 +1,5 @@
 #include "catalogue/Symbology.h"
+#include "platform/DataTable.h"
 #include "platform/Errors.h"
 
 #include <QJsonObject>
@@ -32,24 +33,30 @@ const char* kTable = R"json([
 
 TEST(Symbology, TableRecordsAndLookup)
 {
-    Symbology::LoadSymbologiesFrom(kTable);
-    ASSERT_EQ(Symbology::Count(), 4) << "the duplicate and the unknown generator are passed over";
-    EXPECT_EQ(Symbology::LastIndex(), 3);
-    EXPECT_EQ(Symbology::SymbologyAt(0)->DisplayName(), "EAN-13");
-    EXPECT_EQ(Symbology::SymbologyAt(0)->Generator(), Generators::EAN13);
-    EXPECT_EQ(Symbology::SymbologyAt(0)->AlternateNames(), (QStringList{"JAN", "EAN"}));
-    EXPECT_EQ(Symbology::SymbologyAt(1)->AlternateNames(), QStringList{"Phone"});
-    EXPECT_TRUE(Symbology::SymbologyAt(1)->Applications().isEmpty());
-    EXPECT_EQ(Symbology::Lookup("jan")->Name(), "EAN-13");
-    EXPECT_EQ(Symbology::Lookup("qr code: telephone")->ToString(), "QR Code: Telephone");
-    EXPECT_THROW(Symbology::Lookup("Code 39"), Platform::InvalidArgumentException);
-    EXPECT_THROW(Symbology::SymbologyAt(4), Platform::OutOfBoundsException);
+    const QByteArray key = Platform::DataTable::KeyFromHex("00112233445566778899aabbccddeeff");
+    const auto read = Symbology::ReadTable({Platform::DataTable::Pack(kTable, key), key});
+    EXPECT_TRUE(read.complete);
+    const auto& list = read.list;
+    ASSERT_EQ(list.size(), 4) << "the duplicate and the unknown generator are passed over";
+    EXPECT_EQ(list[0]->DisplayName(), "EAN-13");
+    EXPECT_EQ(list[0]->Generator(), Generators::EAN13);
+    EXPECT_EQ(list[0]->AlternateNames(), (QStringList{"JAN", "EAN"}));
+    EXPECT_EQ(list[1]->AlternateNames(), QStringList{"Phone"});
+    EXPECT_TRUE(list[1]->Applications().isEmpty());
+    EXPECT_EQ(list[2]->Generator(), Generators::Zint);
+    EXPECT_EQ(Symbology::Lookup(list, "jan")->Name(), "EAN-13");
+    EXPECT_EQ(Symbology::Lookup(list, "qr code: telephone")->ToString(), "QR Code: Telephone");
+    EXPECT_THROW(Symbology::Lookup(list, "Code 39"), Platform::InvalidArgumentException);
+    EXPECT_EQ(Symbology::Lookup(list, "EAN-13")->Compare(Symbology::Lookup(list, "JAN").get()), 0);
+    EXPECT_EQ(Symbology::Lookup(list, "EAN-13")->Compare(nullptr), 1);
 
-    auto list = Symbology::Symbologies();
-    list.clear();
-    EXPECT_EQ(Symbology::Count(), 4) << "the caller's list is its own";
-    EXPECT_EQ(Symbology::Lookup("EAN-13")->Compare(Symbology::Lookup("JAN").get()), 0);
-    EXPECT_EQ(Symbology::Lookup("EAN-13")->Compare(nullptr), 1);
+    const std::int64_t count = Symbology::Count();
+    EXPECT_EQ(Symbology::LastIndex(), count - 1);
+    EXPECT_THROW(Symbology::SymbologyAt(count), Platform::OutOfBoundsException);
+    EXPECT_THROW(Symbology::SymbologyAt(-1), Platform::OutOfBoundsException);
+    auto catalogue = Symbology::Symbologies();
+    catalogue.clear();
+    EXPECT_EQ(Symbology::Count(), count) << "the caller's list is its own";
 
     try {
         Symbology::Create("X", "X", {}, "", "", {}, "", "", "");

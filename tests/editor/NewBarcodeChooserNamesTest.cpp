@@ -3,13 +3,11 @@
 // collection of symbologies, and the other names people know a symbology by
 // lead to that symbology.
 
-#include "catalogue/CatalogueTables.h"
 #include "catalogue/Initialize.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
 #include "catalogue/SymbologyType.h"
 #include "editor/NewBarcodeWindow.h"
-#include "platform/DataTable.h"
 #include "platform/forms/DesktopListBox.h"
 
 #include <QHash>
@@ -37,8 +35,6 @@ class NewBarcodeChooserNames : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable,
-                                              Platform::DataTable::BuiltInKey());
         // Initialize reads the built-in collections and types.
         Zephral::Initialize();
         chooser = NewBarcodeWindow::Instance();

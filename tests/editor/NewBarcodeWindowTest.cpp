@@ -7,31 +7,45 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
+#include "support/TestSupport.h"
 
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Platform;
 
 namespace {
 
-QByteArray Record(const char* name, const char* displayName, QStringList alternates, const char* generator)
+// Every display name and alternate name of the catalogue's readable source,
+// in order ignoring letter case.
+QStringList SourceRows()
 {
-    return QStringLiteral(R"({"name": "%1", "displayName": "%2", "alternateNames": ["%3"],
-        "shortDescription": "", "description": "", "applications": [], "previewValue": "",
-        "previewSettings": "", "generatorName": "%4"})")
-        .arg(QLatin1String(name), QLatin1String(displayName), alternates.join(QStringLiteral("\", \"")),
-             QLatin1String(generator))
-        .replace(QStringLiteral("[\"\"]"), QStringLiteral("[]"))
-        .toUtf8();
+    QFile file(TestSupport::SourceDir() + QStringLiteral("/resources/data/catalogue/Symbologies.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList rows;
+    for (const QJsonValue& record : QJsonDocument::fromJson(file.readAll()).array()) {
+        rows << record[QLatin1String("displayName")].toString();
+        for (const QJsonValue& name : record[QLatin1String("alternateNames")].toArray()) {
+            rows << name.toString();
+        }
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return rows;
 }
 
-// A catalogue with editors registered for some of its symbologies: EAN-13 and
-// Code 39 open, Data Matrix fails while opening, UPC-A has no editor yet and
-// Code 11 is no editor's name.
+// The built-in catalogue with editors registered for some of its
+// symbologies: EAN-13 and Code 39 open, Data Matrix fails while opening, and
+// UPC-A has no editor registered.
 class NewBarcodeWindowTest : public ::testing::Test {
 protected:
     QStringList log;
@@ -39,18 +53,6 @@ protected:
 
     void SetUp() override
     {
-        const QList<QByteArray> records = {
-            Record("UPC-A", "UPC-A", {"UPC"}, "UPC-A"),
-            Record("EAN-13", "EAN-13", {"JAN", "EAN"}, "EAN-13"),
-            Record("Code 39", "Code 39", {"Code 3 of 9"}, "Code 39"),
-            Record("Interleaved 2 of 5", "Interleaved 2 of 5", {"ITF"}, "Interleaved 2 of 5"),
-            Record("QR Code", "QR Code", {}, "QR Code"),
-            Record("Data Matrix", "Data Matrix", {}, "Data Matrix"),
-            Record("GS1-128", "GS1-128", {"UCC-128", "EAN-128"}, "GS1-128"),
-            Record("ISBN", "ISBN", {"Bookland"}, "ISBN"),
-            Record("Code 11", "Code 11", {}, "Barcode Generator"),
-        };
-        Zephral::Symbology::LoadSymbologiesFrom("[" + QByteArrayList(records).join(",") + "]");
         for (const char* windowClass : {"BarcodeEAN13Win", "BarcodeCode39Win"}) {
             Zephral::RegisterEditor(windowClass, [this, windowClass](const Zephral::EditorRequest&) {
                 log << QStringLiteral("open %1").arg(QLatin1String(windowClass));
@@ -110,10 +112,8 @@ TEST_F(NewBarcodeWindowTest, ListsEveryNameOfEverySymbologySorted)
         EXPECT_TRUE(symbology->DisplayName() == rows.last() || symbology->AlternateNames().contains(rows.last()))
             << rows.last().toStdString();
     }
-    EXPECT_EQ(rows, (QStringList{"Bookland", "Code 11", "Code 3 of 9", "Code 39", "Data Matrix", "EAN", "EAN-128",
-                                 "EAN-13", "GS1-128", "Interleaved 2 of 5", "ISBN", "ITF", "JAN", "QR Code", "UCC-128",
-                                 "UPC", "UPC-A"}));
-    EXPECT_EQ(list->RowTagAt(RowOf(chooser, "JAN")).value<std::shared_ptr<Zephral::Symbology>>(),
+    EXPECT_EQ(rows, SourceRows());
+    EXPECT_EQ(list->RowTagAt(RowOf(chooser, "JAN-13")).value<std::shared_ptr<Zephral::Symbology>>(),
               Zephral::Symbology::Lookup("EAN-13"))
         << "the row tag is the catalogue's own record";
 
@@ -176,11 +176,11 @@ struct ChooseCase {
 
 const ChooseCase kChooseCases[] = {
     {"OK on the display name", "EAN-13", 'o', {"used EAN-13", "open BarcodeEAN13Win", "closing"}},
-    {"Return on an alternate name", "JAN", 'r', {"used EAN-13", "open BarcodeEAN13Win", "closing"}},
-    {"double-click on the other alternate", "EAN", 'd', {"used EAN-13", "open BarcodeEAN13Win", "closing"}},
+    {"Return on an alternate name", "JAN-13", 'r', {"used EAN-13", "open BarcodeEAN13Win", "closing"}},
+    {"double-click on another alternate", "GTIN-13", 'd', {"used EAN-13", "open BarcodeEAN13Win", "closing"}},
     {"an alternate of another symbology", "Code 3 of 9", 'o', {"used Code 39", "open BarcodeCode39Win", "closing"}},
-    {"no editor registered yet", "UPC", 'o', {"used UPC-A", "closing"}},
-    {"a name without an editor", "Code 11", 'r', {"used Code 11", "closing"}},
+    {"no editor registered", "UPC Version A", 'o', {"used UPC-A", "closing"}},
+    {"no editor registered, by Return", "Universal Product Code", 'r', {"used UPC-A", "closing"}},
 };
 
 TEST_F(NewBarcodeWindowTest, ChoosingARowOpensItsEditorThenCloses)
@@ -216,7 +216,7 @@ TEST_F(NewBarcodeWindowTest, TypingANameAtOnceSelectsItsRow)
     const struct {
         const char* typed;
         const char* row;
-    } cases[] = {{"JAN", "JAN"}, {"Code 3", "Code 3 of 9"}, {"gs1", "GS1-128"}};
+    } cases[] = {{"JAN", "JAN-13"}, {"Code 3", "Code 3 of 9"}, {"gs1-", "GS1-128"}, {"jan-8", "JAN-8"}};
     for (const auto& c : cases) {
         QPointer<NewBarcodeWindow> chooser = OpenChooser();
         DesktopListBox* list = chooser->SymbologyList();

@@ -95,11 +95,11 @@ TEST_F(GuideWindowTest, AClickedResultShowsItsDetails)
     clock->Advance(500);
     ASSERT_TRUE(field->ResultsOpen());
     NimbiOverlayMenu* list = field->Overlay();
-    // Code 128 and Code 39 first (name begins), then QR Code (name contains).
-    ASSERT_GE(list->Rows().size(), 3u);
-    EXPECT_EQ(list->Rows()[2]->Row()->Name(), QStringLiteral("QR Code"));
-    const QRectF third = list->Rows()[2]->ContentRectForRow;
-    const QPoint at(int(third.center().x()), int(third.center().y()));
+    // Code 128, Code 39 and Code 93 first (name begins), then QR Code (name contains).
+    ASSERT_GE(list->Rows().size(), 4u);
+    EXPECT_EQ(list->Rows()[3]->Row()->Name(), QStringLiteral("QR Code"));
+    const QRectF fourth = list->Rows()[3]->ContentRectForRow;
+    const QPoint at(int(fourth.center().x()), int(fourth.center().y()));
     QTest::mouseMove(list, at);
     QTest::mouseClick(list, Qt::LeftButton, {}, at);
     EXPECT_FALSE(field->ResultsOpen());

@@ -280,14 +280,17 @@ TEST_F(GuideWindowTest, SearchResultsFillTheMenuAndShowTheDetails)
     EXPECT_FALSE(field->ResultsOpen());
     clock->Advance(1);
     ASSERT_TRUE(field->ResultsOpen());
-    // EAN-13 and EAN-8 2022 (name begins 2000, description 1 for each word,
-    // the types "EAN/UPC" and "EAN" + s 20), ISBN and UPC-A 21 through the
-    // types, the others 1 for "About": equal scores go by name, and the five
-    // leading results are listed before the walk ends at the sixth (Code 39,
-    // raw 1, under a tenth of the best).
-    EXPECT_EQ(MenuTexts(field->BaseMenu()), (QStringList{"EAN-13", "EAN-8", "ISBN", "UPC-A", "Code 128"}));
+    // EAN-13 and EAN-8 2021 (name begins 2000, descriptions 1, the types
+    // "EAN/UPC" and "EAN" + s 20), ISBN 521 (alternate name "Bookland EAN"
+    // too), the GS1-128 symbologies 500 ("EAN-128", "EAN-18"), the other
+    // EAN/UPC members 20 or 21: under a tenth of the best but not under 2, so
+    // listed; the walk ends at DataBar Omnidirectional (1, its description).
+    // Equal scores go by name.
+    EXPECT_EQ(MenuTexts(field->BaseMenu()),
+              (QStringList{"EAN-13", "EAN-8", "ISBN", "GS1-128", "GS1-128 Coupon", "SSCC-18", "ISMN", "ISSN", "UPC-E",
+                           "BIPAD", "UPC-A", "UPC-A National Drug Code"}));
     EXPECT_EQ(field->BaseMenu().MenuAt(4).Tag().value<std::shared_ptr<Zephral::Symbology>>(),
-              Zephral::Symbology::Lookup(QStringLiteral("Code 128")));
+              Zephral::Symbology::Lookup(QStringLiteral("GS1-128 Coupon")));
 
     // Spaces only: no keyword, an empty menu, and still shown.
     Guide::SearchMenu empty;

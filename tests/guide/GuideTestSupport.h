@@ -1,80 +1,89 @@
 #pragma once
-// The guide's tests: a small catalogue whose collections carry the sidebar's
-// row names, pictures for the sidebar's icons, preferences in a temporary file,
-// and palettes for the light and dark appearance.
+// The guide's tests: the built-in catalogue and its readable sources,
+// pictures for the sidebar's icons, preferences in a temporary file, and
+// palettes for the light and dark appearance.
 
-#include "catalogue/CatalogueTables.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
 #include "catalogue/SymbologyType.h"
 #include "guide/GuidePictures.h"
-#include "platform/DataTable.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsStore.h"
 #include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QByteArrayList>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QPalette>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace GuideTests {
 
-inline const QByteArray kKey = Platform::DataTable::KeyFromHex("00112233445566778899aabbccddeeff");
-
-inline QByteArray Record(const char* name, const char* generator)
-{
-    return QByteArray("{\"name\": \"") + name + "\", \"displayName\": \"" + name +
-           "\", \"alternateNames\": [], \"shortDescription\": \"\", \"description\": \"About " + name +
-           ".\", \"applications\": [], \"previewValue\": \"\", \"previewSettings\": \"\", \"generatorName\": \"" +
-           generator + "\"}";
-}
-
-inline QByteArray Collection(const char* name, const QByteArrayList& members)
-{
-    QByteArrayList quoted;
-    for (const QByteArray& member : members) {
-        quoted << "\"" + member + "\"";
-    }
-    return QByteArray("{\"name\": \"") + name + "\", \"symbologies\": [" + quoted.join(", ") + "], \"keywords\": []}";
-}
-
-// Eight symbologies; every category row but "Inventory" names a collection.
-class FixtureCatalogue {
+// The built-in catalogue, read whole before a test makes an encoder
+// unavailable, so that every symbology stays in it.
+class BuiltInCatalogue {
 public:
-    FixtureCatalogue()
+    BuiltInCatalogue()
     {
-        const QByteArrayList records = {
-            Record("EAN-13", "EAN-13"),   Record("UPC-A", "UPC-A"),     Record("EAN-8", "EAN-8"),
-            Record("ISBN", "ISBN"),       Record("QR Code", "QR Code"), Record("Code 128", "Code 128"),
-            Record("Code 39", "Code 39"), Record("GS1-128", "GS1-128"),
-        };
-        const QByteArrayList collections = {
-            Collection("Retail", {"UPC-A", "EAN-13", "EAN-8"}),
-            Collection("Books & Periodicals", {"ISBN", "EAN-13"}),
-            Collection("Selling Online", {"QR Code", "UPC-A"}),
-            Collection("Shipping & Logistics", {"GS1-128", "Code 128"}),
-            Collection("QR Codes", {"QR Code"}),
-            Collection("Coupons & DataBar", {"GS1-128"}),
-            Collection("Specialty", {"Code 39", "Code 128"}),
-        };
-        Zephral::UseCatalogue({{Platform::DataTable::Pack("[" + records.join(",") + "]", kKey), kKey},
-                               {Platform::DataTable::Pack("[" + collections.join(",") + "]", kKey), kKey},
-                               Zephral::CatalogueTables::BuiltIn(Zephral::CatalogueTables::TypeTable)});
+        Zephral::Symbology::LoadSymbologies();
+        Zephral::SymbologyCollection::LoadCollections();
+        Zephral::SymbologyType::LoadTypes();
     }
-    ~FixtureCatalogue()
-    {
-        Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable,
-                                              Platform::DataTable::BuiltInKey());
-        Zephral::UseCatalogue(Zephral::CatalogueTables::BuiltInSources());
-    }
-    FixtureCatalogue(const FixtureCatalogue&) = delete;
-    FixtureCatalogue& operator=(const FixtureCatalogue&) = delete;
+    BuiltInCatalogue(const BuiltInCatalogue&) = delete;
+    BuiltInCatalogue& operator=(const BuiltInCatalogue&) = delete;
 };
+
+// A readable source of the built-in catalogue, as Qt's JSON reader reads it.
+inline QJsonArray CatalogueSource(const char* file)
+{
+    QFile source(TestSupport::SourceDir() + QStringLiteral("/resources/data/catalogue/") + QLatin1String(file));
+    if (!source.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QJsonDocument::fromJson(source.readAll()).array();
+}
+
+// The internal names of a collection's members as its source lists them.
+inline QStringList SourceMembers(const QString& collection)
+{
+    for (const QJsonValue& element : CatalogueSource("Collections.json")) {
+        if (element[QLatin1String("name")].toString() == collection) {
+            QStringList names;
+            for (const QJsonValue& name : element[QLatin1String("symbologies")].toArray()) {
+                names << name.toString();
+            }
+            return names;
+        }
+    }
+    return {};
+}
+
+// The internal names of the source's symbologies (or of those named) in the
+// order of their display names, ignoring letter case.
+inline QStringList SourceNamesByDisplayName(const QStringList& only = {})
+{
+    QList<std::pair<QString, QString>> records;
+    for (const QJsonValue& element : CatalogueSource("Symbologies.json")) {
+        const QString name = element[QLatin1String("name")].toString();
+        if (only.isEmpty() || only.contains(name)) {
+            records.append({element[QLatin1String("displayName")].toString(), name});
+        }
+    }
+    std::sort(records.begin(), records.end(),
+              [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    QStringList names;
+    for (const auto& record : records) {
+        names << record.second;
+    }
+    return names;
+}
 
 // Every icon is a grey disc on transparency.
 class FixturePictures {

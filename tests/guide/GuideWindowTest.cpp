@@ -168,7 +168,8 @@ TEST_F(GuideWindowTest, WhatEachSectionShows)
     SymbologyGuideWindow* guide = OpenGuide();
     ASSERT_EQ(guide->Grid()->SortMethodString(), QStringLiteral("Popularity"));
     const std::vector<Guide::Tile*> tiles = guide->Grid()->Tiles(false);
-    EXPECT_EQ(tiles.size(), 8u) << "one tile per symbology";
+    const QStringList everyName = SourceNamesByDisplayName();
+    EXPECT_EQ(tiles.size(), std::size_t(everyName.size())) << "one tile per symbology";
 
     // In order: each step selects a row and finds the page, title and tiles.
     const struct {
@@ -177,21 +178,20 @@ TEST_F(GuideWindowTest, WhatEachSectionShows)
         const char* title;
         QStringList visible;
     } steps[] = {
-        {"All Symbologies",
-         States::GridPage,
-         "All Symbologies",
-         {"Code 128", "Code 39", "EAN-13", "EAN-8", "GS1-128", "ISBN", "QR Code", "UPC-A"}},
+        // Every popularity 0: by display name.
+        {"All Symbologies", States::GridPage, "All Symbologies", everyName},
         // By the collection's order: the first gets the count, the last 1.
-        {"Retail", States::GridPage, "Retail", {"UPC-A", "EAN-13", "EAN-8"}},
-        // Favorites keep what Retail gave them; Code 39 still has 0.
+        {"Retail", States::GridPage, "Retail", SourceMembers("Retail")},
+        // Favorites keep what Retail gave them (UPC-A first of eight, EAN-8
+        // fourth); Code 39, outside Retail, still has 0.
         {"Favorites", States::GridPage, "Favorites", {"UPC-A", "EAN-8", "Code 39"}},
-        {"Books & Periodicals", States::GridPage, "Books & Periodicals", {"ISBN", "EAN-13"}},
-        // A row that names no collection shows nothing.
-        {"Inventory", States::GridPage, "Inventory", {}},
-        {"Barcode Camera", States::CameraPage, "Inventory", {}},
-        {"Specialty", States::GridPage, "Specialty", {"Code 39", "Code 128"}},
-        {"Specialty", States::GridPage, "Specialty", {"Code 39", "Code 128"}},
+        {"Books & Periodicals", States::GridPage, "Books & Periodicals", SourceMembers("Books & Periodicals")},
+        {"Inventory", States::GridPage, "Inventory", SourceMembers("Inventory")},
+        {"Barcode Camera", States::CameraPage, "Inventory", SourceMembers("Inventory")},
+        {"Specialty", States::GridPage, "Specialty", SourceMembers("Specialty")},
+        {"Specialty", States::GridPage, "Specialty", SourceMembers("Specialty")},
     };
+    ASSERT_EQ(SourceMembers("Retail").mid(0, 4), (QStringList{"UPC-A", "EAN-13", "UPC-E", "EAN-8"}));
     for (const auto& step : steps) {
         guide->SelectSectionWithText(QString::fromUtf8(step.row));
         EXPECT_EQ(guide->State(), step.state) << step.row;
@@ -201,7 +201,7 @@ TEST_F(GuideWindowTest, WhatEachSectionShows)
         EXPECT_EQ(guide->Grid()->Visible(), step.state == States::GridPage) << step.row;
         EXPECT_EQ(guide->Scanner()->Visible(), step.state == States::CameraPage) << step.row;
     }
-    EXPECT_EQ(guide->Grid()->Tiles(false).size(), 8u) << "loading sections makes no new tiles";
+    EXPECT_EQ(guide->Grid()->Tiles(false).size(), tiles.size()) << "loading sections makes no new tiles";
     const std::vector<Guide::Tile*> after = guide->Grid()->Tiles(false);
     for (Guide::Tile* tile : tiles) {
         EXPECT_NE(std::find(after.begin(), after.end(), tile), after.end());
@@ -303,7 +303,7 @@ TEST_F(GuideWindowTest, GoingBackFromTheDetails)
     ean8->SetFavorite(true);
     emit guide->Details()->GoBack();
     EXPECT_EQ(guide->State(), States::GridPage);
-    EXPECT_EQ(VisibleTiles(guide), (QStringList{"EAN-13", "EAN-8", "UPC-A"}));
+    EXPECT_EQ(VisibleTiles(guide), SourceNamesByDisplayName(SourceMembers("Retail")));
     EXPECT_EQ(guide->focusWidget(), guide->SymbologySearchField());
     ean8->SetFavorite(false);
     Zephral::Symbology::Lookup(QStringLiteral("ISBN"))->SetFavorite(false);
@@ -396,8 +396,6 @@ TEST_F(GuideWindowTest, TilesAndMakeBarcodeOpenTheEditor)
 // The real catalogue's collections carry exactly the sidebar's category texts.
 TEST(GuideCatalogue, TheCollectionsCarryTheRowNames)
 {
-    Zephral::UseCatalogue(Zephral::CatalogueTables::BuiltInSources());
-    Zephral::Symbology::SetSymbologyTable(Zephral::CatalogueTables::SymbologyTable, Platform::DataTable::BuiltInKey());
     for (const char* row : {"Retail", "Books & Periodicals", "Selling Online", "Inventory", "Shipping & Logistics",
                             "QR Codes", "Coupons & DataBar", "Specialty"}) {
         const auto collection = Zephral::SymbologyCollection::Lookup(QString::fromUtf8(row));

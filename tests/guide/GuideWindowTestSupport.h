@@ -1,5 +1,5 @@
 #pragma once
-// A guide window opened on the fixture catalogue, closed and gone again after
+// A guide window opened on the built-in catalogue, closed and gone again after
 // each test, with web links and window drags recorded.
 
 #include "guide/SymbologyGuideWindow.h"
@@ -22,7 +22,7 @@ namespace GuideTests {
 
 class GuideWindowTest : public ::testing::Test {
 protected:
-    FixtureCatalogue catalogue;
+    BuiltInCatalogue catalogue;
     FixturePictures pictures;
     TemporaryPreferences preferences;
     std::unique_ptr<Platform::ManualTimerClock> clock = std::make_unique<Platform::ManualTimerClock>();

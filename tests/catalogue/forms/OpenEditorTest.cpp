@@ -12,21 +12,6 @@ using namespace Zephral;
 
 namespace {
 
-const char* kTable = R"json([
-  {"name": "EAN-13", "displayName": "EAN-13", "alternateNames": ["JAN", "EAN"],
-   "shortDescription": "", "description": "", "applications": ["Retail"],
-   "previewValue": "", "previewSettings": "", "generatorName": "ean-13"},
-  {"name": "QR Code: Telephone", "displayName": "QR Code (Telephone)", "alternateNames": "Phone",
-   "shortDescription": "", "description": "", "applications": null,
-   "previewValue": "", "previewSettings": "", "generatorName": "QR Code"},
-  {"name": "Code 11", "displayName": "Code 11", "alternateNames": [],
-   "shortDescription": "", "description": "", "applications": [],
-   "previewValue": "", "previewSettings": "", "generatorName": "Barcode Generator"},
-  {"name": "UPC-A", "displayName": "UPC-A", "alternateNames": [],
-   "shortDescription": "", "description": "", "applications": [],
-   "previewValue": "", "previewSettings": "", "generatorName": "UPC-A"}
-])json";
-
 struct OpenCase {
     const char* name;
     const char* openedClass; // null: nothing opens
@@ -38,12 +23,22 @@ const OpenCase kOpenCases[] = {
     {"EAN-13", "BarcodeEAN13Win", -1, false},
     {"QR Code: Telephone", "BarcodeQRCodeWin", 3, false},
     {"UPC-A", nullptr, -1, false},  // in the editor table, no editor registered
-    {"Code 11", nullptr, -1, true}, // no editor for that name
+    {"Code 11", nullptr, -1, true}, // no editor for that name: a record outside the catalogue
 };
+
+// The catalogue's record of the name; a record of its own for a name outside it.
+std::shared_ptr<Symbology> RecordOf(const char* name)
+{
+    try {
+        return Symbology::Lookup(name);
+    } catch (const Platform::InvalidArgumentException&) {
+        return Symbology::Create(name, name, {}, "", "", {}, "", "", "Barcode Generator");
+    }
+}
 
 TEST(OpenEditor, OpensTheRegisteredEditorOfTheName)
 {
-    Symbology::LoadSymbologiesFrom(kTable);
+    EXPECT_THROW(Symbology::Lookup("Code 11"), Platform::InvalidArgumentException);
     QStringList opened;
     QStringList recorded;
     std::vector<QPointer<Platform::DesktopWindow>> windows;
@@ -61,7 +56,7 @@ TEST(OpenEditor, OpensTheRegisteredEditorOfTheName)
     for (const OpenCase& c : kOpenCases) {
         opened.clear();
         recorded.clear();
-        const auto symbology = Symbology::Lookup(c.name);
+        const auto symbology = RecordOf(c.name);
         if (c.invalid) {
             EXPECT_THROW(OpenEditorWindow(symbology), Platform::InvalidArgumentException) << c.name;
             EXPECT_NO_THROW(OpenEditor(symbology)) << c.name;

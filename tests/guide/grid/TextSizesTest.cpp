@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
@@ -31,8 +33,8 @@ protected:
     {
         QFile file(TestSupport::SourceDir() + QStringLiteral("/resources/data/catalogue/Symbologies.json"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        Zephral::Symbology::LoadSymbologiesFrom(file.readAll());
-        ASSERT_GE(Zephral::Symbology::Count(), 28);
+        ASSERT_EQ(Zephral::Symbology::Count(), QJsonDocument::fromJson(file.readAll()).array().size())
+            << "every symbology of the source is in the catalogue";
     }
 };
 

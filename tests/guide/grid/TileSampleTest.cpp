@@ -19,6 +19,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPainter>
 
 #include <algorithm>
@@ -34,7 +36,8 @@ protected:
     {
         QFile file(TestSupport::SourceDir() + QStringLiteral("/resources/data/catalogue/Symbologies.json"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        Zephral::Symbology::LoadSymbologiesFrom(file.readAll());
+        ASSERT_EQ(Zephral::Symbology::Count(), QJsonDocument::fromJson(file.readAll()).array().size())
+            << "every symbology of the source is in the catalogue";
     }
 };
 
