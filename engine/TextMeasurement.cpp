@@ -16,6 +16,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -196,10 +197,65 @@ QFont FontAtPixels(const ZephralFont& font, int pixels)
 }
 
 // Metrics of the font at a pixel size, read on a measuring picture.
+// A built-in face whose line of characters below 256 is as wide as the sum
+// of their own advances at the reference size: it has no table that kerns or
+// replaces glyphs, and each character's advance alone is the advance Qt lays
+// it out with (those laid out otherwise have none here).
+struct PlainFace {
+    bool Plain = false;
+    // By character code; 0 for a character the face has no glyph for.
+    std::array<double, 256> Advances{};
+};
+
+PlainFace PlainFaceFrom(const QFont& font, const QFontMetricsF& reader)
+{
+    PlainFace face;
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid()) return face;
+    for (const char* table : {"GPOS", "GSUB", "kern", "kerx", "morx", "mort"}) {
+        if (!raw.fontTable(table).isEmpty()) return face;
+    }
+    for (char16_t code = 0x20; code < 256; ++code) {
+        const QChar ch(code);
+        if (ch.isMark() || ch.category() == QChar::Other_Control || !reader.inFont(ch)) continue;
+        // A character laid out otherwise than alone (a soft hyphen) is left
+        // to the layout.
+        const double own = reader.horizontalAdvance(ch);
+        if (own > 0 && reader.horizontalAdvance(QString(ch)) == own) face.Advances[code] = own;
+    }
+    face.Plain = true;
+    return face;
+}
+
+// The plain face of font at the reference size, or none: made once for the
+// run, then read by each thread from a copy of its own.
+const PlainFace* PlainFaceOf(const ZephralFont& font, const QFont& drawing, const QFontMetricsF& reader)
+{
+    if (font.Bold() || font.Italic() || !(font.IsOCRA() || font.IsOCRB())) return nullptr;
+    thread_local QHash<QString, std::shared_ptr<const PlainFace>> own;
+    const QString name = font.FontName();
+    auto it = own.constFind(name);
+    if (it == own.constEnd()) {
+        static std::mutex lock;
+        static QHash<QString, std::shared_ptr<const PlainFace>> made;
+        std::shared_ptr<const PlainFace> face;
+        {
+            const std::lock_guard guard(lock);
+            face = made.value(name);
+            if (!face) {
+                face = std::make_shared<const PlainFace>(PlainFaceFrom(drawing, reader));
+                made.insert(name, face);
+            }
+        }
+        it = own.insert(name, face);
+    }
+    return (*it)->Plain ? it->get() : nullptr;
+}
+
 struct Metrics {
     Metrics(Operation operation, const ZephralFont& font, double pixels)
         : Scale(pixels / kReferencePixels), Font(FontAtPixels(font, kReferencePixels)),
-          Reader(Font, &Context(operation))
+          Reader(Font, &Context(operation)), Plain(PlainFaceOf(font, Font, Reader))
     {
     }
     double Width(const QString& text) const;
@@ -209,7 +265,23 @@ struct Metrics {
     double Scale;
     QFont Font;
     QFontMetricsF Reader;
+    const PlainFace* Plain;
 };
+
+// The sum of the characters' own advances where the face is plain and has
+// every character of the text, which is what Qt's layout of the line gives.
+std::optional<double> PlainWidth(const PlainFace* face, const QString& text)
+{
+    if (!face) return std::nullopt;
+    double width = 0;
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 256) return std::nullopt;
+        const double advance = face->Advances[ch.unicode()];
+        if (advance == 0) return std::nullopt;
+        width += advance;
+    }
+    return width;
+}
 
 // Qt adds a line's advances in 26.6 fixed point of 32 bits, which wraps past
 // 2^25 pixels: at the reference size, a line of some twenty thousand
@@ -221,7 +293,10 @@ constexpr qsizetype kPieceCharacters = 1024;
 
 double Metrics::Width(const QString& text) const
 {
-    if (text.size() <= kPieceCharacters) return Reader.horizontalAdvance(text) * Scale;
+    if (text.size() <= kPieceCharacters) {
+        if (const std::optional<double> plain = PlainWidth(Plain, text)) return *plain * Scale;
+        return Reader.horizontalAdvance(text) * Scale;
+    }
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     const auto boundaryFrom = [&](qsizetype position) {
         if (position >= text.size()) return text.size();
@@ -693,6 +768,45 @@ double ThreadsOwn(CacheIndex index, const Key& key, Measure measure)
     return value;
 }
 
+// The answers this thread last had to questions about texts, a few of each
+// kind: while one symbol is judged its texts are asked several times over,
+// and each answer again from the module's caches would take the lock that
+// every judging thread takes.
+template <typename Measure>
+double Recent(CacheIndex index, const Key& key, Measure measure)
+{
+    constexpr std::size_t kKept = 8;
+    struct Answer {
+        size_t hash = 0;
+        Key key;
+        double value = 0;
+        bool held = false;
+    };
+    struct Answers {
+        std::uint64_t letGo = std::numeric_limits<std::uint64_t>::max();
+        std::array<std::array<Answer, kKept>, CacheCount> answers;
+        std::array<std::size_t, CacheCount> next{};
+    };
+    static thread_local Answers own;
+    const std::uint64_t letGo = gCachesLetGo;
+    if (own.letGo != letGo) {
+        for (auto& answers : own.answers) {
+            for (Answer& answer : answers) answer = Answer();
+        }
+        own.letGo = letGo;
+    }
+    const size_t hash = qHash(key);
+    for (const Answer& answer : own.answers[index]) {
+        if (answer.held && answer.hash == hash && answer.key == key) return answer.value;
+    }
+    const double value = measure();
+    if (gCachesLetGo == letGo) {
+        own.answers[index][own.next[index]] = Answer{hash, key, value, true};
+        own.next[index] = (own.next[index] + 1) % kKept;
+    }
+    return value;
+}
+
 } // namespace
 
 void Initialize()
@@ -770,15 +884,17 @@ QString DrawnText(const QString& text)
 double StringWidthAsMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    std::unique_lock lock(ModuleLock());
-    Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return Cached(StringWidthAsMeasurementDict, key, [&] {
-        return Unlocked(lock, StringWidth, [&] {
-            return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
+    return Recent(StringWidthAsMeasurementDict, key, [&] {
+        std::unique_lock lock(ModuleLock());
+        Initialize();
+        return Cached(StringWidthAsMeasurementDict, key, [&] {
+            return Unlocked(lock, StringWidth, [&] {
+                return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
+            });
         });
     });
 }
@@ -825,33 +941,37 @@ double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
 double TextAscentMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    std::unique_lock lock(ModuleLock());
-    Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return Cached(TextAscentMeasurementDict, key, [&] {
-        const Ink ink = InkFor(InkAscent, text, *font, size, dpi, lock);
-        const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
-        return ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
+    return Recent(TextAscentMeasurementDict, key, [&] {
+        std::unique_lock lock(ModuleLock());
+        Initialize();
+        return Cached(TextAscentMeasurementDict, key, [&] {
+            const Ink ink = InkFor(InkAscent, text, *font, size, dpi, lock);
+            const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+            return ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
+        });
     });
 }
 
 double TextHeightMeasurement(const QString& written, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    std::unique_lock lock(ModuleLock());
-    Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return Cached(TextHeightMeasurementDict, key, [&] {
-        const Ink ink = InkFor(InkHeight, text, *font, size, dpi, lock);
-        const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
-        const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
-        return ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
+    return Recent(TextHeightMeasurementDict, key, [&] {
+        std::unique_lock lock(ModuleLock());
+        Initialize();
+        return Cached(TextHeightMeasurementDict, key, [&] {
+            const Ink ink = InkFor(InkHeight, text, *font, size, dpi, lock);
+            const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+            const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
+            return ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
+        });
     });
 }
 
@@ -859,21 +979,23 @@ double TextPaddingMeasurement(const QString& written, const ZephralFont::Ptr& fo
                               std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    std::unique_lock lock(ModuleLock());
-    Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi, static_cast<std::int64_t>(side));
-    return Cached(TextPaddingMeasurementDict, key, [&] {
-        QString drawn = text;
-        if (side == PaddingSides::Left) {
-            drawn = text.left(1);
-        } else if (side == PaddingSides::Right) {
-            drawn = text.right(1);
-        }
-        const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi, lock).Padding[int(side)];
-        return ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
+    return Recent(TextPaddingMeasurementDict, key, [&] {
+        std::unique_lock lock(ModuleLock());
+        Initialize();
+        return Cached(TextPaddingMeasurementDict, key, [&] {
+            QString drawn = text;
+            if (side == PaddingSides::Left) {
+                drawn = text.left(1);
+            } else if (side == PaddingSides::Right) {
+                drawn = text.right(1);
+            }
+            const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi, lock).Padding[int(side)];
+            return ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
+        });
     });
 }
 
@@ -958,21 +1080,24 @@ double TextSizeForMaxHeight(const QString& written, const ZephralFont::Ptr& font
                             std::int64_t dpi)
 {
     const QString text = DrawnText(written);
-    std::unique_lock lock(ModuleLock());
-    Initialize();
     if (!font) {
         return 0;
     }
     const Key key = KeyOf(text, *font, 0, dpi);
-    double reference = 0;
-    if (!Lookup(TextSizeForMaxHeightDict, key, reference)) {
-        // Measured with the module's lock let go of, as the measurement lets
-        // it go of itself.
-        lock.unlock();
-        reference = TextHeightMeasurement(text, font, 11, dpi);
-        lock.lock();
-        Store(TextSizeForMaxHeightDict, key, reference);
-    }
+    const double reference = Recent(TextSizeForMaxHeightDict, key, [&] {
+        std::unique_lock lock(ModuleLock());
+        Initialize();
+        double measured = 0;
+        if (!Lookup(TextSizeForMaxHeightDict, key, measured)) {
+            // Measured with the module's lock let go of, as the measurement
+            // lets it go of itself.
+            lock.unlock();
+            measured = TextHeightMeasurement(text, font, 11, dpi);
+            lock.lock();
+            Store(TextSizeForMaxHeightDict, key, measured);
+        }
+        return measured;
+    });
     if (reference > 0) {
         return maximumHeight / reference * 11;
     }
@@ -982,21 +1107,24 @@ double TextSizeForMaxHeight(const QString& written, const ZephralFont::Ptr& font
 double TextSizeForMaxWidth(const QString& written, const ZephralFont::Ptr& font, double maximumWidth)
 {
     const QString text = DrawnText(written);
-    std::unique_lock lock(ModuleLock());
-    Initialize();
     if (!font) {
         return 0;
     }
     const Key key = KeyOf(text, *font, maximumWidth);
-    double reference = 0;
-    if (!Lookup(TextSizeForMaxWidthDict, key, reference)) {
-        // Measured with the module's lock let go of, as the measurement lets
-        // it go of itself.
-        lock.unlock();
-        reference = StringWidthAsMeasurement(text, font, 11, 4800);
-        lock.lock();
-        Store(TextSizeForMaxWidthDict, key, reference);
-    }
+    const double reference = Recent(TextSizeForMaxWidthDict, key, [&] {
+        std::unique_lock lock(ModuleLock());
+        Initialize();
+        double measured = 0;
+        if (!Lookup(TextSizeForMaxWidthDict, key, measured)) {
+            // Measured with the module's lock let go of, as the measurement
+            // lets it go of itself.
+            lock.unlock();
+            measured = StringWidthAsMeasurement(text, font, 11, 4800);
+            lock.lock();
+            Store(TextSizeForMaxWidthDict, key, measured);
+        }
+        return measured;
+    });
     if (reference > 0) {
         return maximumWidth / reference * 11;
     }

@@ -528,6 +528,45 @@ TEST_F(TextMeasurementTest, GlyphsPlacedAsBeforeAreNotDrawnAgain)
     EXPECT_EQ(measure("0 1 0 1"), 0);
 }
 
+// A line of a built-in face is as wide as Qt lays the whole line out:
+// generated lines of the faces' characters below 256, blanks, accents and
+// characters the faces lack among them, against Qt's own width of each line
+// at the reference size, scaled.
+TEST_F(TextMeasurementTest, WidthsOfBuiltInFacesAreTheWidthsOfTheirWholeLines)
+{
+    const ZephralFont::Ptr ocra = ZephralFont::OCRA();
+    ASSERT_TRUE(ocra && ocra->IsOCRA());
+    std::mt19937 random(40);
+    const QImage device(1, 1, QImage::Format_RGB32);
+    int lines = 0;
+    for (const ZephralFont::Ptr& font : {mOCRB, ocra}) {
+        QFont reference = font->DrawingFont();
+        reference.setPixelSize(2048);
+        const QFontMetricsF qt(reference, &device);
+        for (int n = 0; n < 300; ++n) {
+            QString text;
+            const int length = std::uniform_int_distribution<int>(1, 40)(random);
+            for (int i = 0; i < length; ++i) {
+                // Mostly printable ASCII, some Latin-1, now and then a combining accent or a letter beyond.
+                const int kind = std::uniform_int_distribution<int>(0, 39)(random);
+                const char16_t code = kind == 0   ? char16_t(0x0301)
+                                      : kind == 1 ? char16_t(0x0416)
+                                      : kind < 8  ? char16_t(std::uniform_int_distribution<int>(0xA0, 0xFF)(random))
+                                                  : char16_t(std::uniform_int_distribution<int>(0x20, 0x7E)(random));
+                text += QChar(code);
+            }
+            const double size = std::uniform_real_distribution<double>(6, 30)(random);
+            const std::int64_t dpi = n % 2 ? 600 : 4800;
+            const double pixels = double(static_cast<float>(size * double(dpi) / 72.0));
+            const double expected = qt.horizontalAdvance(text) * (pixels / 2048) / double(dpi) * 25.4;
+            EXPECT_EQ(StringWidthAsMeasurement(text, font, size, dpi), expected)
+                << font->PostScriptName().toStdString() << " \"" << text.toStdString() << "\" " << size << " pt";
+            ++lines;
+        }
+    }
+    EXPECT_EQ(lines, 600);
+}
+
 // A line's width is the sum of its characters' advances at every length, also
 // where the sum of the advances at the measuring size passes 2^31 / 64 pixels:
 // the monospaced built-in faces, their advance from their own tables.
