@@ -283,6 +283,9 @@ std::optional<double> PlainWidth(const PlainFace* face, const QString& text)
     return width;
 }
 
+// Lines of plain faces added up without the caches, which take the lock.
+std::atomic<std::int64_t> gPlainMeasurements{0};
+
 // Qt adds a line's advances in 26.6 fixed point of 32 bits, which wraps past
 // 2^25 pixels: at the reference size, a line of some twenty thousand
 // characters. A longer text is measured in pieces of whole graphemes, short
@@ -331,6 +334,28 @@ double ToMillimetres(double pixels, std::int64_t dpi)
 bool Unmeasurable(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
     return !font || !(size > 0) || dpi <= 0;
+}
+
+// The width of a line of a plain built-in face in millimetres, its
+// advances added up without the caches or their lock, which take longer;
+// none for another face or line.
+std::optional<double> PlainStringWidth(const QString& text, const ZephralFont& font, double size, std::int64_t dpi)
+{
+    if (text.size() > kPieceCharacters || font.Bold() || font.Italic() || !(font.IsOCRA() || font.IsOCRB())) {
+        return std::nullopt;
+    }
+    thread_local QHash<QString, const PlainFace*> known;
+    const QString name = font.FontName();
+    auto it = known.constFind(name);
+    if (it == known.constEnd()) {
+        std::unique_lock lock(ModuleLock());
+        Initialize();
+        it = known.insert(name, Metrics(StringWidth, font, kReferencePixels).Plain);
+    }
+    const std::optional<double> width = PlainWidth(*it, text);
+    if (!width) return std::nullopt;
+    ++gPlainMeasurements;
+    return ToMillimetres(*width * (PixelSize(size, dpi) / kReferencePixels), dpi);
 }
 
 struct InkPicture {
@@ -867,7 +892,7 @@ std::int64_t GlyphInkDrawings()
 std::int64_t MeasurementsMade()
 {
     const Locked lock(ModuleLock());
-    return Module().Measurements;
+    return Module().Measurements + gPlainMeasurements;
 }
 
 QString DrawnText(const QString& text)
@@ -887,6 +912,7 @@ double StringWidthAsMeasurement(const QString& written, const ZephralFont::Ptr& 
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
+    if (const std::optional<double> plain = PlainStringWidth(text, *font, size, dpi)) return *plain;
     const Key key = KeyOf(text, *font, size, dpi);
     return Recent(StringWidthAsMeasurementDict, key, [&] {
         std::unique_lock lock(ModuleLock());
@@ -1109,6 +1135,10 @@ double TextSizeForMaxWidth(const QString& written, const ZephralFont::Ptr& font,
     const QString text = DrawnText(written);
     if (!font) {
         return 0;
+    }
+    // A plain face's line is added up sooner than its fitted size is looked up.
+    if (const std::optional<double> plain = PlainStringWidth(text, *font, 11, 4800)) {
+        return *plain > 0 ? maximumWidth / *plain * 11 : 0;
     }
     const Key key = KeyOf(text, *font, maximumWidth);
     const double reference = Recent(TextSizeForMaxWidthDict, key, [&] {
