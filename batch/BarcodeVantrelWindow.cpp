@@ -35,9 +35,6 @@
 #include <cstddef>
 #include <utility>
 
-#ifdef __GLIBC__
-#endif
-
 using namespace Platform;
 using BatchForms::Named;
 
