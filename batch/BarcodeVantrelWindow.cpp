@@ -13,6 +13,7 @@
 #include "editors/RegisterEditors.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
+#include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/MicrosecondClock.h"
 #include "platform/Picture.h"
@@ -33,10 +34,6 @@
 #include <array>
 #include <cstddef>
 #include <utility>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace Platform;
 using BatchForms::Named;
@@ -172,19 +169,6 @@ private:
     QWidget& mWindow;
     DesktopButton& mCancel;
 };
-
-// The small blocks this thread freed since the last turn merged into the
-// allocator's free lists now. glibc keeps freed small blocks apart until a
-// large allocation merges them all at once: after a check of 100,000 rows
-// the first one (a message's text) took 40 ms and more. Merged at every
-// turn, each costs the blocks of one slice.
-void MergeFreedBlocks()
-{
-#ifdef __GLIBC__
-    // Setting the fast-bin limit, here to glibc's own default, merges them.
-    mallopt(M_MXFAST, int(64 * sizeof(std::size_t) / 4));
-#endif
-}
 
 void Tell(const QString& text, QWidget* parent)
 {
@@ -544,7 +528,14 @@ bool BarcodeVantrelWindow::CheckState()
     // A row the batch would refuse is found before the run is confirmed;
     // past the first rows, while the folder is asked for.
     if (!ReadValues() || !RowsJudged(JudgedBeforeFolder)) return false;
+    // Each question stands alone: the check's window is taken down, and
+    // comes back as the check goes on after it.
+    const auto tell = [this](const QString& text) {
+        CloseCheckProgress();
+        Tell(text, this);
+    };
     if (list->RowCount() > 500) {
+        CloseCheckProgress();
         MessageDialogRequest request;
         request.Title = QStringLiteral("Barcode Vantrel Generation");
         request.Message = QStringLiteral("You are about to generate %1 values.").arg(list->RowCount());
@@ -555,16 +546,15 @@ bool BarcodeVantrelWindow::CheckState()
         if (Dialogs::Current().ShowMessage(request, nullptr) != MessageDialogButton::Action) return false;
     }
     if (FormatMenu()->SelectedRowIndex() < 0) {
-        Tell(QStringLiteral("Output file format not specified.\n\nPlease select an output file format from the menu."),
-             this);
+        tell(QStringLiteral("Output file format not specified.\n\nPlease select an output file format from the menu."));
         return false;
     }
     if (NamingSchemeMenu()->SelectedRowIndex() < 0) {
-        Tell(QStringLiteral("File naming scheme not specified.\n\nPlease select a file naming scheme from the menu."),
-             this);
+        tell(QStringLiteral("File naming scheme not specified.\n\nPlease select a file naming scheme from the menu."));
         return false;
     }
-    if (FormatMenu()->SelectedRowText() == u"PDF") {
+    if (FormatMenu()->SelectedRowText() == u"PDF" && !BarcodeOutput::PostScriptToPDF::Available()) {
+        CloseCheckProgress();
         return BarcodeOutput::CheckPostScriptToolAvailability(QStringLiteral("Saving to PDF format"));
     }
     return true;
@@ -714,7 +704,6 @@ bool BarcodeVantrelWindow::TurnDuringCheck()
 {
     // The user's input is taken: Cancel, Escape and closing the window end
     // the check; what would edit the list is held back (CheckInputHold).
-    MergeFreedBlocks();
     ShowCheckProgress();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if ((mCheckedShown && !isVisible()) || (mCheckProgress && mCheckProgress->Canceled())) {
@@ -828,7 +817,6 @@ void BarcodeVantrelWindow::TellRowRefused(const EditorBatch::Entry& entry, const
 {
     // The check is over.
     CloseCheckProgress();
-    MergeFreedBlocks();
     // The document's refusal, which no row ends, is not the row's.
     if (document) {
         TellDocumentRefused(reason);

@@ -52,6 +52,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -288,6 +289,7 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
             QString fault;
             qint64 longest = 0;
             qint64 held = 0;
+            std::vector<double> times;
             // Runs in the value list's own event loop, which the batch opens modally.
             QTimer::singleShot(0, [&] {
                 BarcodeVantrelWindow* window = OpenValueList();
@@ -314,6 +316,7 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
                         break;
                     }
                     state.SetIterationTime(double(dialogs->shownAt - clicked) / 1e9);
+                    times.push_back(double(dialogs->shownAt - clicked) / 1e6);
                     // Then the refused row is selected and painted.
                     const qint64 refused = dialogs->shownAt;
                     const int turnsAtRefusal = turns.TurnsSinceStart();
@@ -340,6 +343,16 @@ void ClickGenerate(benchmark::State& state, const QString& symbology, int count,
             state.counters["held_ms"] = benchmark::Counter(
                 double(held) / 1e6 / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
             state.counters["held_max_ms"] = double(longest) / 1e6;
+            // The list's first Generate, whose rows no cache has seen, and
+            // the median of the later ones.
+            if (!times.empty()) {
+                state.counters["first_ms"] = times.front();
+                std::vector<double> later(times.begin() + 1, times.end());
+                if (!later.empty()) {
+                    std::nth_element(later.begin(), later.begin() + later.size() / 2, later.end());
+                    state.counters["later_ms"] = later[later.size() / 2];
+                }
+            }
         });
 }
 

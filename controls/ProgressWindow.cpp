@@ -1,6 +1,7 @@
 #include "controls/ProgressWindow.h"
 
 #include "platform/Sparkle.h"
+#include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/WindowFrame.h"
 
@@ -47,6 +48,19 @@ void ProgressWindow::CreateControls()
     connect(
         cancel, &DesktopButton::Pressed, this, [this] { Close(); }, Qt::DirectConnection);
 
+    // Its words stand inside it too, beside Cancel: a window without a frame
+    // shows no title.
+    DesktopLabel* words = nullptr;
+    if (!mTitle.isEmpty()) {
+        words = new DesktopLabel;
+        words->SetName(QStringLiteral("Words"));
+        words->SetBounds(20, 52, 204, 20);
+        words->SetLocks(true, false, true, true);
+        words->SetText(mTitle);
+        words->SetSelectable(false);
+        AddControl(words);
+    }
+
     connect(
         this, &DesktopWindow::Opening, this, [] { Sparkle::ModalOpened(); }, Qt::DirectConnection);
     // It shows no menu bar, and the window it stands over takes no keys while
@@ -69,7 +83,8 @@ void ProgressWindow::CreateControls()
     SetMaximumValue(mMaximum);
     if (!mCancelable) {
         delete cancel;
-        const std::int64_t height = bar->Top() + bar->Height() + bar->Top();
+        const DesktopControl* last = words ? static_cast<DesktopControl*>(words) : bar;
+        const std::int64_t height = last->Top() + last->Height() + bar->Top();
         SetHeight(height);
         SetMinimumSize(MinimumWidth(), height);
     }
@@ -101,6 +116,7 @@ void ProgressWindow::WindowClosing()
     // A closed progress window holds no controls.
     delete Bar();
     delete CancelButton();
+    delete Words();
 }
 
 DesktopProgressBar* ProgressWindow::Bar() const
@@ -111,6 +127,11 @@ DesktopProgressBar* ProgressWindow::Bar() const
 DesktopButton* ProgressWindow::CancelButton() const
 {
     return Control<DesktopButton>(QStringLiteral("CancelButton"));
+}
+
+DesktopLabel* ProgressWindow::Words() const
+{
+    return Control<DesktopLabel>(QStringLiteral("Words"));
 }
 
 std::int64_t ProgressWindow::MaximumValue() const

@@ -1,11 +1,13 @@
 #pragma once
 // A small sheet showing a long job's progress as a bar, optionally with a
-// Cancel button. It keeps no state of its own: maximum and value live in the
-// bar, and it reads cancelled once it holds no controls, which is so from the
-// moment it closes, whoever closed it. It is not deleted on close, so its
-// owner can still poll it; reads then give 0 and writes do nothing.
+// Cancel button, its title's words inside it too. It keeps no state of its
+// own: maximum and value live in the bar, and it reads cancelled once it
+// holds no controls, which is so from the moment it closes, whoever closed
+// it. It is not deleted on close, so its owner can still poll it; reads then
+// give 0 and writes do nothing.
 
 #include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopProgressBar.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -24,6 +26,8 @@ public:
 
     Platform::DesktopProgressBar* Bar() const;
     Platform::DesktopButton* CancelButton() const;
+    // The title's words inside the window; none for a window without a title.
+    Platform::DesktopLabel* Words() const;
 
 protected:
     void CreateControls() override;

@@ -174,7 +174,8 @@ const std::vector<BarcodeBase::CommonKey>& BarcodeBase::CommonKeys()
     const NumberForm whole{true, {}};
     const auto wholeText = [](double v) { return QString::number(ValueCalculations::TruncatedInteger(v)); };
     const auto yesNo = [](const char* key, auto get, auto set) {
-        return CommonKey{QLatin1String(key),
+        // Held as a literal is: every thread writing settings copies it.
+        return CommonKey{SettingsText::Lasting(QLatin1String(key)),
                          [get](const B& o) { return YesNo(get(o)); },
                          {},
                          [set](B& o, const QString& v) { set(o, IsYes(v)); },

@@ -7,7 +7,6 @@
 #include "engine/Kerning.h"
 #include "engine/OCRFonts.h"
 #include "engine/PostScriptNumbers.h"
-#include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralFont.h"
@@ -303,14 +302,19 @@ void RenderSurface::DrawOCRText(double x, double y, const QString& text, double 
     QByteArray line = FS(x, 8) + ' ' + FS(y, 8) + " t " + FS(s, 8) + ' ' + FS(s, 8) + " sc";
     if (angle != 0) line += ' ' + FS(angle, 5) + " r";
     const QList<uint> codes = text.toUcs4();
+    // The move from one glyph to the next, the same for every glyph.
+    const QByteArray step = ' ' + FS(advance, 4) + ' ' + FS(0, 4) + " t";
+    line.reserve(line.size() + codes.size() * (step.size() + 5) + 80);
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        if (i > 0) line += ' ' + FS(advance, 4) + ' ' + FS(0, 4) + " t";
+        if (i > 0) line += step;
         const std::int64_t code = codes[i];
         if (code >= 0 && code <= 256 && !OCRFonts::Glyph(face, code).isEmpty()) {
             RecordGlyph(record, code);
             line += ' ';
             line += letter;
-            line += StringParsing::ZeroPadLeft(QString::number(code, 16).toUpper(), 2).toLatin1();
+            // Its two last hexadecimal digits, as ZeroPadLeft keeps them.
+            const QByteArray hex = QByteArray::number(code, 16).toUpper();
+            line += hex.size() < 2 ? '0' + hex : hex.right(2);
         }
     }
     const auto n = static_cast<double>(codes.size());

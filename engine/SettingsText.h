@@ -23,6 +23,10 @@ struct EntryFault {
 
 // Keys and the switch text are compared without regard to letter case.
 bool SameKey(const QString& key, const QString& expected);
+// The text held for the rest of the run, as a literal is: its copies share
+// it without counting references, so threads copying a table's keys all at
+// once do not contend for one count. One holding for each distinct text.
+QString Lasting(const QString& text);
 bool IsYes(const QString& value);
 QString YesNo(bool on);
 // Why a yes-or-no entry is neither "Yes" nor "No" (in any letter case, as

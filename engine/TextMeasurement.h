@@ -59,6 +59,9 @@ void SetCacheLimit(std::int64_t entries);
 void SetGlyphByGlyphDrawing(bool on);
 // How many ink drawings were made glyph by glyph.
 std::int64_t GlyphByGlyphDrawings();
+// How many glyphs were drawn for their ink: a glyph placed on a line as an
+// earlier line placed it is measured from that drawing.
+std::int64_t GlyphInkDrawings();
 
 // How many measurements have been drawn or read from a font (not from a cache).
 std::int64_t MeasurementsMade();

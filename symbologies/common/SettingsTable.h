@@ -146,6 +146,8 @@ public:
     SettingsTable(std::initializer_list<Rows> rows)
     {
         for (const Rows& run : rows) mRows.insert(mRows.end(), run.list.begin(), run.list.end());
+        // Every thread writing settings copies the keys.
+        for (Row& row : mRows) row.key = Lasting(row.key);
     }
     // A table that opens with the symbology's name under "Symbology", written
     // and never read.

@@ -105,7 +105,10 @@ bool Carried(QChar c)
 
 } // namespace
 
-ZephralCode39::ZephralCode39() : TableSettings(Linear::Sizes{}, 2, 3) {}
+ZephralCode39::ZephralCode39() : TableSettings(Linear::Sizes{}, 2, 3)
+{
+    Encode();
+}
 
 void ZephralCode39::SetValue(const QString& value)
 {
@@ -116,6 +119,13 @@ void ZephralCode39::SetValue(const QString& value)
     }
     LinearLimits::RequireValueCharacters(QStringLiteral("Code 39"), kept.size());
     pValue = kept;
+    Encode();
+}
+
+void ZephralCode39::SetSymbolCheckCharacter(bool on)
+{
+    mSymbolCheckCharacter = on;
+    Encode();
 }
 
 bool ZephralCode39::Carries(const QString& text)
@@ -229,12 +239,23 @@ QString ZephralCode39::CheckCharacter() const
 
 QString ZephralCode39::BarWidths() const
 {
-    const QString star = QStringLiteral("*");
-    QString widths = ElementWidths(star) + QLatin1Char('0');
-    for (const QChar c : EncodedCharacters() + CheckCharacter()) {
-        widths += ElementWidths(QString(c)) + QLatin1Char('0');
+    return mBarWidths;
+}
+
+void ZephralCode39::Encode()
+{
+    const QString encoded = EncodedCharacters() + CheckCharacter();
+    const QString& star = Patterns().at(SymbolNumber(QStringLiteral("*")));
+    QString widths;
+    widths.reserve((encoded.size() + 2) * (star.size() + 1));
+    widths += star;
+    widths += QLatin1Char('0');
+    for (const QChar c : encoded) {
+        widths += ElementWidths(QString(c));
+        widths += QLatin1Char('0');
     }
-    return widths + ElementWidths(star);
+    widths += star;
+    mBarWidths = widths;
 }
 
 double ZephralCode39::MillimeterWidth()

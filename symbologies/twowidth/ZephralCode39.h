@@ -66,7 +66,7 @@ public:
     void SetShowStartStopCharacters(bool on) { mShowStartStopCharacters = on; }
     // The modulo-43 check character in the bars and the text.
     bool SymbolCheckCharacter() const { return mSymbolCheckCharacter; }
-    void SetSymbolCheckCharacter(bool on) { mSymbolCheckCharacter = on; }
+    void SetSymbolCheckCharacter(bool on);
 
 private:
     friend SettingsText::TableSettings<ZephralCode39, TwoWidth::MarginEncoder>;
@@ -75,7 +75,11 @@ private:
     double TextPoints() const;
     bool HasTextRow() const;
 
+    // The element widths of the value and check character as they stand.
+    void Encode();
+
     bool mShowStartStopCharacters = false;
     bool mSymbolCheckCharacter = false;
     QString pValue;
+    QString mBarWidths;
 };

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMetaObject>
 #include <QScopeGuard>
 #include <QTest>
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <vector>
 
 using namespace BatchTests;
 
@@ -492,6 +495,89 @@ TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(own->Messages().size(), 1u);
     EXPECT_TRUE(own->Messages()[0].Message.startsWith("You are about to generate"));
+    EXPECT_FALSE(CheckProgress(window));
+}
+
+// Every question the check asks stands alone, as the folder's dialog does:
+// the check's progress window is down while the long list's count is asked
+// and while the folder is chosen, and stands again as the judging goes on
+// after them, its words inside it, where a window without a frame shows them.
+TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAfterIt)
+{
+    constexpr int kLongRows = 2500;
+    BarcodeVantrelWindow* window = Open("EAN-13", true);
+    const auto shown = [window] { return CheckProgress(window) != nullptr; };
+    struct Asking : Platform::Dialogs {
+        std::function<bool()> progressShown;
+        QStringList messages;
+        std::vector<bool> shownWhileAsked;
+        Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
+        {
+            messages << request.Message;
+            shownWhileAsked.push_back(progressShown());
+            return Platform::MessageDialogButton::Action;
+        }
+        QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
+    };
+    auto own = std::make_shared<Asking>();
+    own->progressShown = shown;
+    Platform::DialogsOverride inUse(own);
+    std::vector<QStringList> rows;
+    for (int r = 1; r <= kLongRows; ++r) rows.push_back({QStringLiteral("V%1").arg(r), QString()});
+    window->List()->AddRows(rows);
+    // A frame's time passes at a row before the question, so that the
+    // progress window is up when it is asked; the last row's judgement
+    // waits until the progress window stands again after the folder.
+    std::atomic<bool> release{false};
+    const auto released = qScopeGuard([&] {
+        release = true;
+        release.notify_all();
+    });
+    EditorBatch::JudgedRowCheck check;
+    check.rules = [](const EditorBatch::Entry&) {};
+    check.prepare = [&](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
+        if (entry.Line == kMovingLine) clock.Advance(20);
+        return [&release, last = entry.Line == kLongRows] {
+            if (last) release.wait(false);
+        };
+    };
+    window->CheckRow = check;
+    bool shownAtFolder = true;
+    int folders = 0;
+    window->Accept = [&] {
+        ++folders;
+        shownAtFolder = shown();
+        return true;
+    };
+    bool shownAfter = false;
+    QString words;
+    bool wordsInside = false;
+    QTimer after;
+    after.setInterval(0);
+    QObject::connect(&after, &QTimer::timeout, [&] {
+        ProgressWindow::ProgressWindow* progress = CheckProgress(window);
+        if (folders == 0 || !progress) return;
+        after.stop();
+        shownAfter = true;
+        for (const QLabel* label : progress->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            words = label->text();
+            wordsInside = progress->rect().contains(QRect(label->mapTo(progress, QPoint(0, 0)), label->size()));
+        }
+        release = true;
+        release.notify_all();
+    });
+    after.start();
+    window->GenerateButton()->Press();
+    ASSERT_EQ(own->messages.size(), 1u);
+    EXPECT_TRUE(own->messages[0].startsWith("You are about to generate")) << own->messages[0].toStdString();
+    EXPECT_EQ(own->shownWhileAsked, std::vector<bool>{false}) << "the count asked over the progress window";
+    EXPECT_EQ(folders, 1);
+    EXPECT_FALSE(shownAtFolder);
+    EXPECT_TRUE(shownAfter);
+    EXPECT_EQ(words.toStdString(), "Checking barcodes\u2026");
+    EXPECT_TRUE(wordsInside);
+    EXPECT_FALSE(window->isVisible()) << "every row taken, the list handed on";
     EXPECT_FALSE(CheckProgress(window));
 }
 

@@ -302,6 +302,7 @@ TEST(ProgressWindow, CancelOrEscapeClosesItAndItReadsCancelled)
         auto* window = DesktopWindow::Create<ProgressWindow::ProgressWindow>(10, true, QString());
         window->Show();
         EXPECT_EQ(window->Title(), "Progress");
+        EXPECT_EQ(window->Words(), nullptr);
         EXPECT_EQ(window->Width(), 320);
         EXPECT_EQ(window->Height(), 92);
         window->SetValue(3);
@@ -336,8 +337,12 @@ TEST(ProgressWindow, NotCancelableAndIndeterminate)
         window->Show();
         EXPECT_EQ(window->Title(), "Generating barcodes…");
         EXPECT_EQ(window->CancelButton(), nullptr);
-        EXPECT_EQ(window->Height(), 60);
-        EXPECT_EQ(window->MinimumHeight(), 60);
+        // Its words below the bar, inside it.
+        ASSERT_TRUE(window->Words());
+        EXPECT_EQ(window->Words()->Text(), "Generating barcodes…");
+        EXPECT_TRUE(window->rect().contains(window->Words()->geometry()));
+        EXPECT_EQ(window->Height(), 92);
+        EXPECT_EQ(window->MinimumHeight(), 92);
         EXPECT_EQ(window->Bar()->Indeterminate(), c.indeterminate);
         EXPECT_EQ(window->Bar()->maximum() == 0, c.indeterminate);
         QTest::keyClick(window, Qt::Key_Escape);

@@ -5,9 +5,11 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -438,6 +440,131 @@ TEST_F(TextMeasurementTest, GlyphByGlyphInkIsTheInkOfTheWholeLine)
     // Most lines were drawn glyph by glyph: all but those below the outline
     // size (8 to 9.53 pt at 600 dpi).
     EXPECT_GT(GlyphByGlyphDrawings() - before, cases / 2);
+}
+
+// The ink of a line drawn glyph by glyph comes from each glyph's ink at its
+// place, drawn once: generated lines over both built-in faces, sizes and
+// resolutions, many sharing glyphs at the same places (serials of one length)
+// and many not, measured in one run so that later ones reuse the glyphs of
+// earlier ones, against Qt's drawing of each whole line.
+TEST_F(TextMeasurementTest, InkFromPlacedGlyphsIsTheInkOfTheWholeLine)
+{
+    const ZephralFont::Ptr ocra = ZephralFont::OCRA();
+    ASSERT_TRUE(ocra && ocra->IsOCRA());
+    std::mt19937 random(183);
+    const QString alphabet = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*<>abgjpqy|");
+    struct Question {
+        ZephralFont::Ptr font;
+        QString text;
+        double size;
+        std::int64_t dpi;
+    };
+    std::vector<Question> questions;
+    for (int group = 0; group < 12; ++group) {
+        const ZephralFont::Ptr font = group % 2 ? ocra : mOCRB;
+        const double size = std::uniform_real_distribution<double>(8, 26)(random);
+        const std::int64_t dpi = std::array<std::int64_t, 3>{600, 1200, 2400}[std::size_t(group % 3)];
+        const int length = std::uniform_int_distribution<int>(2, 16)(random);
+        const bool serials = group % 4 < 2;
+        for (int n = 0; n < (serials ? 60 : 20); ++n) {
+            QString text;
+            const int count = serials ? length : std::uniform_int_distribution<int>(2, 16)(random);
+            for (int i = 0; i < count; ++i) {
+                const int pick = serials ? std::uniform_int_distribution<int>(0, 9)(random)
+                                         : std::uniform_int_distribution<int>(0, int(alphabet.size()) - 1)(random);
+                text += alphabet.at(pick);
+            }
+            questions.push_back({font, text, size, dpi});
+        }
+    }
+    struct Answers {
+        double height, ascent, top, bottom;
+        bool operator==(const Answers&) const = default;
+    };
+    const auto measure = [](const Question& q) {
+        return Answers{TextHeightMeasurement(q.text, q.font, q.size, q.dpi),
+                       TextAscentMeasurement(q.text, q.font, q.size, q.dpi),
+                       TextPaddingMeasurement(q.text, q.font, q.size, PaddingSides::Top, q.dpi),
+                       TextPaddingMeasurement(q.text, q.font, q.size, PaddingSides::Bottom, q.dpi)};
+    };
+    SetGlyphByGlyphDrawing(true);
+    const std::int64_t before = GlyphInkDrawings();
+    std::vector<Answers> placed;
+    for (const Question& q : questions) placed.push_back(measure(q));
+    const std::int64_t drawn = GlyphInkDrawings() - before;
+    SetGlyphByGlyphDrawing(false);
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const Question& q = questions[i];
+        const Answers whole = measure(q);
+        EXPECT_EQ(placed[i], whole) << q.font->PostScriptName().toStdString() << " \"" << q.text.toStdString() << "\" "
+                                    << q.size << " pt at " << q.dpi << " dpi: " << placed[i].height << ' '
+                                    << whole.height << ' ' << placed[i].ascent << ' ' << whole.ascent;
+    }
+    SetGlyphByGlyphDrawing(true);
+    // Glyphs were reused: fewer drawn than the lines hold.
+    qsizetype glyphs = 0;
+    for (const Question& q : questions) glyphs += q.text.size();
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, glyphs / 2);
+}
+
+// A line whose every glyph stands where an earlier line of the face and size
+// placed the same glyph is measured without drawing any; each glyph at a new
+// place is drawn once.
+TEST_F(TextMeasurementTest, GlyphsPlacedAsBeforeAreNotDrawnAgain)
+{
+    const double size = FreshSize(12);
+    const auto measure = [&](const QString& text) {
+        const std::int64_t before = GlyphInkDrawings();
+        TextHeightMeasurement(text, mOCRB, size, 600);
+        TextPaddingMeasurement(text, mOCRB, size, PaddingSides::Top, 600);
+        return GlyphInkDrawings() - before;
+    };
+    EXPECT_EQ(measure("00000000"), 8);
+    EXPECT_EQ(measure("11111111"), 8);
+    EXPECT_EQ(measure("01101001"), 0);
+    EXPECT_EQ(measure("10010110"), 0);
+    EXPECT_EQ(measure("011010010"), 1);
+    EXPECT_EQ(measure("0 1 0 1"), 0);
+}
+
+// A line of a built-in face is as wide as Qt lays the whole line out:
+// generated lines of the faces' characters below 256, blanks, accents and
+// characters the faces lack among them, against Qt's own width of each line
+// at the reference size, scaled.
+TEST_F(TextMeasurementTest, WidthsOfBuiltInFacesAreTheWidthsOfTheirWholeLines)
+{
+    const ZephralFont::Ptr ocra = ZephralFont::OCRA();
+    ASSERT_TRUE(ocra && ocra->IsOCRA());
+    std::mt19937 random(40);
+    const QImage device(1, 1, QImage::Format_RGB32);
+    int lines = 0;
+    for (const ZephralFont::Ptr& font : {mOCRB, ocra}) {
+        QFont reference = font->DrawingFont();
+        reference.setPixelSize(2048);
+        const QFontMetricsF qt(reference, &device);
+        for (int n = 0; n < 300; ++n) {
+            QString text;
+            const int length = std::uniform_int_distribution<int>(1, 40)(random);
+            for (int i = 0; i < length; ++i) {
+                // Mostly printable ASCII, some Latin-1, now and then a combining accent or a letter beyond.
+                const int kind = std::uniform_int_distribution<int>(0, 39)(random);
+                const char16_t code = kind == 0   ? char16_t(0x0301)
+                                      : kind == 1 ? char16_t(0x0416)
+                                      : kind < 8  ? char16_t(std::uniform_int_distribution<int>(0xA0, 0xFF)(random))
+                                                  : char16_t(std::uniform_int_distribution<int>(0x20, 0x7E)(random));
+                text += QChar(code);
+            }
+            const double size = std::uniform_real_distribution<double>(6, 30)(random);
+            const std::int64_t dpi = n % 2 ? 600 : 4800;
+            const double pixels = double(static_cast<float>(size * double(dpi) / 72.0));
+            const double expected = qt.horizontalAdvance(text) * (pixels / 2048) / double(dpi) * 25.4;
+            EXPECT_EQ(StringWidthAsMeasurement(text, font, size, dpi), expected)
+                << font->PostScriptName().toStdString() << " \"" << text.toStdString() << "\" " << size << " pt";
+            ++lines;
+        }
+    }
+    EXPECT_EQ(lines, 600);
 }
 
 // A line's width is the sum of its characters' advances at every length, also
