@@ -506,6 +506,14 @@ TEST_F(TextMeasurementTest, InkFromPlacedGlyphsIsTheInkOfTheWholeLine)
     for (const Question& q : questions) glyphs += q.text.size();
     EXPECT_GT(drawn, 0);
     EXPECT_LT(drawn, glyphs / 2);
+    // Where the caches fill every few glyphs and are emptied, each line's ink
+    // is still the whole line's.
+    const std::int64_t limit = CacheLimit();
+    SetCacheLimit(7);
+    for (std::size_t i = 0; i < questions.size(); i += 5) {
+        EXPECT_EQ(measure(questions[i]), placed[i]) << "with full caches: \"" << questions[i].text.toStdString() << '"';
+    }
+    SetCacheLimit(limit);
 }
 
 // A line whose every glyph stands where an earlier line of the face and size
