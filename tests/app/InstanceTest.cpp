@@ -2933,6 +2933,19 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
     AppendLine(log, "quit " + pid + ' ' + QByteArray::number(MonotonicNs()));
 }
 
+// What the launches wrote in a launch log, by kind: each a process and its word.
+std::vector<std::pair<qint64, QByteArray>> Logged(const QString& log, const char* kind)
+{
+    std::vector<std::pair<qint64, QByteArray>> found;
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly)) return found;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3 && fields[0] == kind) found.emplace_back(fields[1].toLongLong(), fields[2]);
+    }
+    return found;
+}
+
 // The processes holding a lock on the file, as the system lists them.
 std::set<qint64> LockHolders(const QString& file)
 {
@@ -3093,17 +3106,7 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
             }
             return 0;
         };
-        // What the launches logged, by kind, each a process and its word.
-        const auto logged = [&log](const char* kind) {
-            std::vector<std::pair<qint64, QByteArray>> found;
-            QFile file(log);
-            if (!file.open(QIODevice::ReadOnly)) return found;
-            for (const QByteArray& line : file.readAll().split('\n')) {
-                const QList<QByteArray> fields = line.split(' ');
-                if (fields.size() == 3 && fields[0] == kind) found.emplace_back(fields[1].toLongLong(), fields[2]);
-            }
-            return found;
-        };
+        const auto logged = [&log](const char* kind) { return Logged(log, kind); };
         const auto isInstance = [&](qint64 pid) {
             for (const auto& [instance, at] : logged("instance")) {
                 if (instance == pid) return true;
@@ -3418,16 +3421,7 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
             launches.push_back(std::move(process));
             return launches.back().get();
         };
-        const auto logged = [&log](const char* kind) {
-            std::vector<std::pair<qint64, QByteArray>> found;
-            QFile file(log);
-            if (!file.open(QIODevice::ReadOnly)) return found;
-            for (const QByteArray& line : file.readAll().split('\n')) {
-                const QList<QByteArray> fields = line.split(' ');
-                if (fields.size() == 3 && fields[0] == kind) found.emplace_back(fields[1].toLongLong(), fields[2]);
-            }
-            return found;
-        };
+        const auto logged = [&log](const char* kind) { return Logged(log, kind); };
         const auto isInstance = [&](const QProcess* launch) {
             if (application) {
                 return launch->state() != QProcess::NotRunning && LockHolders(lock).count(pidOf[launch]) == 1 &&
