@@ -170,6 +170,182 @@ TEST(ElementGiveWayTest, DataBarListsOfShortElementsGiveWayAsEveryChoiceJudgedSa
     EXPECT_GE(cases, 40) << "lists the brute force judges";
 }
 
+// The elements kept of a document's length refusal, by its entries.
+Elements KeptOf(const QByteArray& symbology, const Elements& elements)
+{
+    const auto document = Document(symbology, elements);
+    const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(document);
+    const std::int64_t beside = document->Count() - 2 * std::int64_t(elements.size());
+    std::vector<bool> gone(elements.size(), false);
+    for (const DocumentVerdict::Judgement& refusal : refusals) {
+        std::vector<std::int64_t> named = refusal.entries;
+        if (!refusal.ofList) named = {refusal.index};
+        for (const std::int64_t entry : named) {
+            if (entry >= beside) gone[std::size_t(entry - beside) / 2] = true;
+        }
+    }
+    Elements kept;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (!gone[e]) kept.push_back(elements[e]);
+    }
+    return kept;
+}
+
+// The greedy choice, by the tool's verdict: every element refused alone set
+// aside, then the longest (the first element's identifier the last, of as
+// long the later) until the rest draws, found by halving while what is left
+// is too long and then one at a time; the count kept.
+std::size_t GreedyKept(const QByteArray& symbology, const Elements& elements)
+{
+    std::vector<std::size_t> free;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (!DocumentVerdict::Judged(Document(symbology, {elements[e]}))) free.push_back(e);
+    }
+    const QByteArray first = elements.front().identifier;
+    std::stable_sort(free.begin(), free.end(), [&](std::size_t a, std::size_t b) {
+        const bool fa = elements[a].identifier == first, fb = elements[b].identifier == first;
+        if (fa != fb) return fb;
+        const qsizetype ca = Characters(elements[a]), cb = Characters(elements[b]);
+        return ca != cb ? ca > cb : a > b;
+    });
+    const auto left = [&](std::size_t gone) {
+        std::vector<bool> keeps(elements.size(), false);
+        for (std::size_t i = gone; i < free.size(); ++i) keeps[free[i]] = true;
+        Elements list;
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (keeps[e]) list.push_back(elements[e]);
+        }
+        return list;
+    };
+    if (free.empty()) return 0;
+    std::size_t low = 0, high = free.size() - 1;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        (TooLong(symbology, left(middle)) ? low = middle + 1 : high = middle);
+    }
+    for (std::size_t gone = low; gone < free.size(); ++gone) {
+        if (!DocumentVerdict::Judged(Document(symbology, left(gone)))) return free.size() - gone;
+    }
+    return 0;
+}
+
+// Lists of 30 to 150 mixed elements: a (01) first now and then, fixed-length
+// dates and weights, short and long variable ones of every kind of
+// character, and elements refused alone (too long, a character no set
+// holds, a date of month 13).
+Elements Mixed(std::mt19937& random)
+{
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    static const char* const kinds[] = {"0123456789", "ABCXYZ019*,-./", "abcxyz!%&()+:;<=>?_", "a1B2!"};
+    static const char* const variable[] = {"91", "92", "95", "99", "10", "21", "240"};
+    Elements elements;
+    if (pick(2) == 0) elements.push_back({"01", pick(2) ? "99501101530006" : "09501101530003"});
+    for (int count = 30 + pick(121); int(elements.size()) < count;) {
+        const int kind = pick(20);
+        if (kind < 4) {
+            static const char* const fixed[][2] = {
+                {"11", "991231"}, {"15", "210630"}, {"17", "261231"}, {"3103", "000123"}};
+            elements.push_back({fixed[kind][0], fixed[kind][1]});
+        } else if (kind < 6) {
+            static const char* const refused[][2] = {
+                {"10", "XXXXXXXXXXXXXXXXXXXXX"}, {"21", "AB\xe2\x82\xac"}, {"17", "261399"}};
+            const auto& chosen = refused[pick(3)];
+            elements.push_back({chosen[0], chosen[1]});
+        } else {
+            const char* set = kinds[pick(4)];
+            QByteArray data;
+            for (int length = kind < 8 ? 8 + pick(12) : 1 + pick(3); length > 0; --length)
+                data += set[pick(int(qstrlen(set)))];
+            elements.push_back({variable[pick(7)], data});
+        }
+    }
+    return elements;
+}
+
+// A (01) of indicator 9, then dates and a weight, each after a short
+// variable element: more choices than the search for the fewest can judge.
+Elements Alternating(int count)
+{
+    static const char* const fixed[][2] = {{"11", "991231"}, {"15", "210630"}, {"3103", "000123"}};
+    static const char* const variable[][2] = {{"21", "A1"}, {"240", "AB"}, {"10", "AB1"}};
+    Elements elements{{"01", "99501101530006"}};
+    for (int i = 1; i < count; ++i) {
+        const auto& element = i % 2 == 1 ? fixed[(i / 2) % 3] : variable[(i / 2 - 1) % 3];
+        elements.push_back({element[0], element[1]});
+    }
+    return elements;
+}
+
+TEST(ElementGiveWayTest, LongMixedDataBarListsKeepNoFewerThanTheGreedyChoice)
+{
+    std::mt19937 random(1830);
+    for (const QByteArray& symbology : {QByteArray("DataBar Expanded"), QByteArray("DataBar Expanded Stacked")}) {
+        for (int turn = 0; turn < 13; ++turn) {
+            const Elements elements = turn == 0 ? Alternating(62) : Mixed(random);
+            SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
+            const std::size_t greedy = GreedyKept(symbology, elements);
+            const Elements kept = KeptOf(symbology, elements);
+            EXPECT_GE(kept.size(), greedy) << "kept " << Named(kept);
+            EXPECT_GT(kept.size(), 0u);
+            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+        }
+    }
+}
+
+// Lists whose first and last elements are alike but for their places (one
+// identifier of the company's own, data of the same characters' sets),
+// short elements between them, just past the symbol's capacity: as few
+// give way as the brute force finds, and what is left draws; the list of
+// eight of which the first (91) alone gives way keeps seven.
+TEST(ElementGiveWayTest, AlikeElementsAtTheFirstAndLastPlacesGiveWayAsEveryChoiceJudgedSays)
+{
+    const Elements eight{{"91", "1a!"},  {"10", "A1B2"},   {"91", "a1"},       {"21", "A1B2"},
+                         {"10", "A1B2"}, {"11", "991231"}, {"3103", "000123"}, {"91", "1a!"}};
+    for (const QByteArray& symbology : {QByteArray("DataBar Expanded"), QByteArray("DataBar Expanded Stacked")}) {
+        if (TooLong(symbology, eight)) {
+            SCOPED_TRACE(symbology.toStdString() + ": " + Named(eight));
+            const Elements kept = KeptOf(symbology, eight);
+            EXPECT_EQ(kept.size(), 7u) << Named(kept);
+            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+        }
+    }
+    std::mt19937 random(1831);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    static const char* const sets[] = {"0123456789", "ABCXYZ", "abcxyz!%&", "1a!"};
+    const auto data = [&](const char* set, int length) {
+        QByteArray text;
+        for (; length > 0; --length) text += set[pick(int(qstrlen(set)))];
+        return text;
+    };
+    int cases = 0;
+    for (const QByteArray& symbology : {QByteArray("DataBar Expanded"), QByteArray("DataBar Expanded Stacked")}) {
+        for (int turn = 0; turn < 14; ++turn) {
+            const char* set = sets[pick(4)];
+            const int length = 1 + pick(4);
+            Elements elements{{QByteArray::number(91 + pick(9)), data(set, length)}};
+            const Element last{QByteArray::number(91 + pick(9)), data(set, length)};
+            while (elements.size() < 12) {
+                Elements with = elements;
+                with.push_back(last);
+                if (TooLong(symbology, with)) break;
+                static const char* const others[] = {"10", "21", "240", "92"};
+                elements.push_back(pick(5) == 0 ? Element{"11", "991231"}
+                                                : Element{others[pick(4)], data(sets[pick(4)], 1 + pick(5))});
+            }
+            elements.push_back(last);
+            if (!TooLong(symbology, elements)) continue;
+            ++cases;
+            SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
+            const Fewest fewest = BruteForce(symbology, elements);
+            ASSERT_TRUE(fewest.found);
+            const Elements kept = KeptOf(symbology, elements);
+            EXPECT_EQ(elements.size() - kept.size(), fewest.count) << "kept " << Named(kept);
+            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+        }
+    }
+    EXPECT_GE(cases, 10);
+}
+
 // The search alone, over generated lists whose judgement is known without
 // the tool: each element's characters, some of the first identifier (some
 // of them valid), some refused alone; a choice is too long where what it
@@ -262,7 +438,6 @@ TEST(ElementGiveWayTest, TheSearchTakesTheFewestThenTheFewestFirstThenTheMostCha
                 return judging.Judge(gone);
             };
             const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
-            EXPECT_FALSE(found.cut);
             ASSERT_EQ(found.gone.has_value(), best.has_value());
             if (!best) continue;
             ++ended;
@@ -281,14 +456,16 @@ TEST(ElementGiveWayTest, TheSearchTakesTheFewestThenTheFewestFirstThenTheMostCha
     EXPECT_GT(ended, 400) << "most lists have a choice that ends the refusal";
 }
 
-// A refusal no choice ends is searched within the guard: every judgement
-// and every measure counted.
+// A refusal no choice ends is searched within the guard, then the greedy
+// choice tried: each element alone once, a halving and each count after it;
+// nothing is found, every judgement and measure counted.
 TEST(ElementGiveWayTest, ARefusalNoChoiceEndsIsSearchedWithinTheGuard)
 {
     for (const bool measured : {false, true}) {
         SCOPED_TRACE(measured ? "measured" : "by characters");
         ElementGiveWay::Search search;
-        for (int o = 0; o < 200; ++o) search.elements.push_back({2, 2, false, false});
+        const std::size_t n = 200;
+        for (std::size_t o = 0; o < n; ++o) search.elements.push_back({2, 2, 0, false, false});
         std::size_t asked = 0;
         if (measured) {
             search.capacity = 40;
@@ -298,11 +475,58 @@ TEST(ElementGiveWayTest, ARefusalNoChoiceEndsIsSearchedWithinTheGuard)
             ++asked;
             return ElementGiveWay::Judged{ElementGiveWay::Outcome::Refused, 0, 1};
         };
-        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search, 500);
+        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
         EXPECT_FALSE(found.gone);
-        EXPECT_TRUE(found.cut);
-        EXPECT_EQ(found.spent, asked);
-        EXPECT_LE(asked, 502u);
+        // The guard's, one past it, and the greedy choice's: n alone, 8 to
+        // halve over 200, then each count, measured and judged.
+        EXPECT_LE(asked, ElementGiveWay::kGuard + 2 + n + 2 * (8 + n));
+    }
+}
+
+// Where only the greedy choice draws, the search for the fewest cannot end
+// within its guard (every choice keeping more is refused, and there are far
+// too many of them): the greedy choice is taken, never none. Lists of 40 to
+// 120 elements of random lengths, some refused alone, the greedy choice
+// computed here from the judgement: the refused ones, then the earliest
+// places, until at most `kept` of the others are left.
+TEST(ElementGiveWayTest, WhereTheSearchStopsAtItsGuardTheGreedyChoiceIsKept)
+{
+    std::mt19937 random(183);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    for (int turn = 0; turn < 6; ++turn) {
+        const std::size_t n = 40 + std::size_t(pick(81));
+        const std::size_t kept = 2 + std::size_t(pick(6));
+        SCOPED_TRACE(::testing::Message() << n << " elements, " << kept << " kept");
+        std::vector<bool> refused(n, false);
+        for (std::size_t o = 0; o < n; ++o) refused[o] = pick(7) == 0;
+        std::vector<bool> greedy(refused);
+        std::size_t left = std::size_t(std::count(refused.begin(), refused.end(), false));
+        for (std::size_t o = 0; o < n && left > kept; ++o) {
+            if (!greedy[o]) greedy[o] = true, --left;
+        }
+        ElementGiveWay::Search search;
+        std::vector<qsizetype> lengths;
+        for (std::size_t o = 0; o < n; ++o) lengths.push_back(1 + pick(30));
+        std::sort(lengths.begin(), lengths.end(), std::greater<>());
+        for (std::size_t o = 0; o < n; ++o) search.elements.push_back({lengths[o], 0, 0, false, false});
+        search.judge = [&](const std::vector<std::size_t>& places) {
+            using ElementGiveWay::Outcome;
+            std::vector<bool> gone(n, false);
+            for (const std::size_t o : places) gone[o] = true;
+            std::size_t keeps = 0;
+            for (std::size_t o = 0; o < n; ++o) {
+                if (gone[o]) continue;
+                if (refused[o]) return ElementGiveWay::Judged{Outcome::ElementRefused, o, 1};
+                ++keeps;
+            }
+            if (keeps > kept) return ElementGiveWay::Judged{Outcome::Refused, 0, 1};
+            return ElementGiveWay::Judged{gone == greedy ? Outcome::Ended : Outcome::Refused, 0, 1};
+        };
+        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
+        ASSERT_TRUE(found.gone) << "nothing kept where the greedy choice keeps " << kept;
+        std::vector<bool> gone(n, false);
+        for (const std::size_t o : *found.gone) gone[o] = true;
+        EXPECT_EQ(gone, greedy);
     }
 }
 
