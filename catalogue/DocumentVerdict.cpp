@@ -966,6 +966,7 @@ public:
     ListGivingWay(const Entries& entries, const BarcodeSettings* standIn, const BarcodeSettings* fresh)
         : entries(entries), standIn(standIn), fresh(fresh), made(SettingsOf(entries))
     {
+        for (const auto& entry : entries) lowerKeys.push_back(entry.first.toLower());
         elements = SettingsText::ElementEntries(*made);
         std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
             return SettingsText::IdentifierEntry(*made, element) < 0;
@@ -991,16 +992,32 @@ public:
                 {Characters(elements[e]), 0, 0, OfFirst(elements[e]), OfFirst(elements[e]) && Valid(elements[e])});
         }
         MeasureDataBar(search);
-        // Kinds by what the tool and the measure see of an element.
-        QHash<QString, std::size_t> kinds;
+        // Kinds by what the tool and the measure see of an element. In
+        // DataBar its place changes that: the first element kept begins in
+        // the numeric mode and the last one's FNC1 is not written, so that
+        // there the first and the last place of each kind are each a kind of
+        // their own, each tried.
+        std::vector<QString> named(order.size());
+        std::map<QString, std::pair<std::size_t, std::size_t>> ends; // each kind's first and last place
         for (std::size_t o = 0; o < order.size(); ++o) {
             const ElementGiveWay::Element& element = search.elements[o];
-            const QString kind = QStringLiteral("%1 %2 %3 %4 %5")
-                                     .arg(KindOf(elements[order[o]]))
-                                     .arg(element.share)
-                                     .arg(element.shareAmongMany)
-                                     .arg(int(element.ofFirst))
-                                     .arg(int(element.validFirst));
+            named[o] = QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(KindOf(elements[order[o]]))
+                           .arg(element.share)
+                           .arg(element.shareAmongMany)
+                           .arg(int(element.ofFirst))
+                           .arg(int(element.validFirst));
+            auto [end, added] = ends.try_emplace(named[o], order[o], order[o]);
+            end->second.first = std::min(end->second.first, order[o]);
+            end->second.second = std::max(end->second.second, order[o]);
+        }
+        const bool placed = InDataBar();
+        QHash<QString, std::size_t> kinds;
+        for (std::size_t o = 0; o < order.size(); ++o) {
+            QString kind = named[o];
+            const auto& [firstPlace, lastPlace] = ends.at(named[o]);
+            if (placed && (order[o] == firstPlace || order[o] == lastPlace))
+                kind += QStringLiteral(" at %1").arg(order[o]);
             if (!kinds.contains(kind)) kinds.insert(kind, std::size_t(kinds.size()) + 1);
             search.elements[o].kind = kinds.value(kind);
         }
@@ -1095,7 +1112,7 @@ private:
         from.clear();
         Entries kept;
         for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (gone[e] || beside.contains(entries[e].first.toLower())) continue;
+            if (gone[e] || (!beside.isEmpty() && beside.contains(lowerKeys[e]))) continue;
             kept.push_back(entries[e]);
             from.push_back(std::int64_t(e));
         }
@@ -1189,9 +1206,11 @@ private:
     // DataBar's measure: the encoder's own widths of the elements a choice
     // leaves, and each element's share a lower bound on the half bits it
     // takes (LeastHalfBits), so that a choice is judged only where it fits.
+    bool InDataBar() const { return !SymbologyName(*made).contains(QLatin1String("GS1-128"), Qt::CaseInsensitive); }
+
     void MeasureDataBar(ElementGiveWay::Search& search)
     {
-        if (SymbologyName(*made).contains(QLatin1String("GS1-128"), Qt::CaseInsensitive)) return;
+        if (!InDataBar()) return;
         Entries rest;
         for (const auto& entry : entries) {
             if (!ElementKeyName(entry.first)) rest.push_back(entry);
@@ -1316,6 +1335,7 @@ private:
     const BarcodeSettings* standIn;
     const BarcodeSettings* fresh;
     std::shared_ptr<BarcodeSettings> made;
+    QStringList lowerKeys; // each entry's key in small letters
     std::vector<std::vector<std::int64_t>> elements;
     std::vector<std::size_t> order;
     QString first;
@@ -1455,6 +1475,48 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     // At most one judgement for each entry set aside, for each put in a
     // refused one's stead, and for each sample value.
     std::size_t steps = 2 * entries.size() + 2 + 3 + PlainSamples().size();
+    // The elements refused alone for their own identifier and data, judged
+    // once, each alone: the first named sets every one of them aside at
+    // once, each listed with its words, in the order of the settings.
+    bool aloneJudged = false;
+    const auto refusedAlone = [&]() {
+        std::vector<std::pair<std::size_t, Judgement>> refused;
+        const auto made = settingsOf(entries);
+        std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*made);
+        std::vector<bool> inElement(entries.size(), false);
+        std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
+            return SettingsText::IdentifierEntry(*made, element) < 0;
+        });
+        for (const auto& element : elements) {
+            for (const std::int64_t e : element) inElement[std::size_t(e)] = true;
+        }
+        std::vector<std::size_t> besides; // the entries of no element, which every element is judged with
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!inElement[e]) besides.push_back(e);
+        }
+        for (const auto& element : elements) {
+            QString data;
+            for (const std::int64_t e : element) {
+                if (SettingsText::SameKey(entries[std::size_t(e)].first, QStringLiteral("Element Data Field")))
+                    data = entries[std::size_t(e)].second;
+            }
+            const QString identifier = entries[std::size_t(SettingsText::IdentifierEntry(*made, element))].second;
+            if (!GS1ElementStringMessages::ElementStringFault(identifier, data)) continue;
+            std::vector<std::size_t> at = besides;
+            for (const std::int64_t e : element) at.push_back(std::size_t(e));
+            std::sort(at.begin(), at.end());
+            std::vector<std::pair<QString, QString>> alone;
+            for (const std::size_t e : at) alone.push_back(entries[e]);
+            const std::optional<Judgement> refusal = Judged(settingsOf(alone));
+            if (!refusal || refusal->ofList || !refusal->firstIdentifier.isEmpty() || refusal->index < 0 ||
+                std::size_t(refusal->index) >= at.size())
+                continue;
+            const std::size_t i = at[std::size_t(refusal->index)];
+            if (std::find(element.begin(), element.end(), std::int64_t(i)) == element.end()) continue;
+            refused.emplace_back(i, *refusal);
+        }
+        return refused;
+    };
     std::optional<Judgement>& judged = verdict.judged;
     while (judged && !judged->key.isEmpty() && steps-- > 0) {
         if (!verdict.artwork.empty()) {
@@ -1516,6 +1578,22 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                     for (const std::int64_t p : placed.places) at.push_back(p < 0 ? -1 : places[std::size_t(p)]);
                     entries = std::move(placed.entries);
                     places = std::move(at);
+                    verdict = Judge(settingsOf(entries));
+                    continue;
+                }
+            }
+            if (!aloneJudged && judged->firstIdentifier.isEmpty() &&
+                ElementKey(entries[std::size_t(judged->index)].first)) {
+                aloneJudged = true;
+                const std::vector<std::int64_t> named =
+                    SettingsText::ElementEntriesWith(*settingsOf(entries), judged->index);
+                const auto refused = refusedAlone();
+                if (std::any_of(refused.begin(), refused.end(), [&](const auto& one) {
+                        return std::find(named.begin(), named.end(), std::int64_t(one.first)) != named.end();
+                    })) {
+                    Chosen chosen;
+                    for (const auto& [i, refusal] : refused) chosen.emplace_back(i, list(refusal, i));
+                    setAsideAll(entries, places, chosen);
                     verdict = Judge(settingsOf(entries));
                     continue;
                 }
