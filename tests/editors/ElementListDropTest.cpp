@@ -240,4 +240,76 @@ TEST_F(ElementListDropTest, TheCouponEditorsVerdictIsTheTools)
               << "; refused after the last Drop: " << leftWithoutElements << '\n';
 }
 
+// A DataBar list of a (01) of indicator 9, dates and a weight between short
+// variable elements, 62 in all, past the symbol's capacity, and its first
+// 20 and 61: Drop and closing store the same elements, never none, as many
+// as a greedy choice keeps at least (the longest set aside until the tool
+// draws the rest, judged here by the render tool), and the tool draws them.
+TEST_F(ElementListDropTest, DropAndClosingKeepALongDataBarListsElements)
+{
+    const std::pair<const char*, const char*> fixed[] = {{"11", "991231"}, {"15", "210630"}, {"3103", "000123"}};
+    const std::pair<const char*, const char*> variable[] = {{"21", "A1"}, {"240", "AB"}, {"10", "AB1"}};
+    Elements alternating{{QStringLiteral("01"), QStringLiteral("99501101530006")}};
+    for (int i = 1; i < 62; ++i) {
+        const auto& [ai, data] = i % 2 == 1 ? fixed[(i / 2) % 3] : variable[(i / 2 - 1) % 3];
+        alternating.push_back({QString::fromLatin1(ai), QString::fromLatin1(data)});
+    }
+    int editors = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!WritesElements(record) || !record.description.catalogueName.contains(QLatin1String("DataBar"))) continue;
+        ++editors;
+        SCOPED_TRACE(record.description.catalogueName.toStdString());
+        BarcodeSettings base = DrawnFreshDocument(record);
+        SettingsText::RemoveElementStrings(base);
+        for (const std::size_t count : {std::size_t(20), std::size_t(61), std::size_t(62)}) {
+            const Elements elements(alternating.begin(), alternating.begin() + std::ptrdiff_t(count));
+            SCOPED_TRACE(Named(elements));
+            // The greedy choice: the longest first (of as long the later)
+            // set aside until the tool draws what is left.
+            std::vector<std::size_t> order(elements.size());
+            for (std::size_t e = 0; e < order.size(); ++e) order[e] = e;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const qsizetype ca = elements[a].identifier.size() + elements[a].data.size();
+                const qsizetype cb = elements[b].identifier.size() + elements[b].data.size();
+                return ca != cb ? ca > cb : a > b;
+            });
+            std::size_t greedy = 0;
+            for (std::size_t gone = 0; gone < order.size() && greedy == 0; ++gone) {
+                std::vector<bool> keeps(elements.size(), true);
+                for (std::size_t i = 0; i < gone; ++i) keeps[order[i]] = false;
+                Elements left;
+                for (std::size_t e = 0; e < elements.size(); ++e) {
+                    if (keeps[e]) left.push_back(elements[e]);
+                }
+                if (!DocumentVerdict::Judged(With(base, left))) greedy = left.size();
+            }
+            ASSERT_GT(greedy, 0u);
+            const auto document = With(base, elements);
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            Closed(editor);
+            const auto stored = Restarted(record);
+            ASSERT_TRUE(stored);
+            const Elements closing = ElementsOf(*stored);
+            EXPECT_GE(closing.size(), std::min(greedy, elements.size())) << "closing keeps " << Named(closing);
+            EXPECT_EQ(Tool(stored->ToString()).exitCode, 0) << stored->ToString().toStdString();
+
+            editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            if (DocumentVerdict::Judged(document)) {
+                ASSERT_TRUE(editor->HasMenuHandler(kDrop)) << "Drop is offered where the list is refused";
+                EXPECT_TRUE(editor->RunMenuHandler(kDrop));
+                clock.Advance(1000);
+            }
+            const auto left = editor->GetFinishing()->SavedSettings();
+            EXPECT_EQ(Named(ElementsOf(*left)), Named(closing)) << "Drop keeps what closing keeps";
+            Closed(editor);
+            Restarted(record);
+        }
+    }
+    EXPECT_EQ(editors, 2) << "DataBar Expanded and Expanded Stacked";
+}
+
 } // namespace
