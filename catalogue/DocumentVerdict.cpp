@@ -1591,8 +1591,13 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 if (std::any_of(refused.begin(), refused.end(), [&](const auto& one) {
                         return std::find(named.begin(), named.end(), std::int64_t(one.first)) != named.end();
                     })) {
-                    Chosen chosen;
-                    for (const auto& [i, refusal] : refused) chosen.emplace_back(i, list(refusal, i));
+                    // The one named first, in the words of the whole list's
+                    // judgement, then the others in their order.
+                    Chosen chosen{{std::size_t(judged->index), list(*judged, std::size_t(judged->index))}};
+                    for (const auto& [i, refusal] : refused) {
+                        if (std::find(named.begin(), named.end(), std::int64_t(i)) == named.end())
+                            chosen.emplace_back(i, list(refusal, i));
+                    }
                     setAsideAll(entries, places, chosen);
                     verdict = Judge(settingsOf(entries));
                     continue;
