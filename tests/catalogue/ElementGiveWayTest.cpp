@@ -10,6 +10,7 @@
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/ElementGiveWay.h"
 #include "engine/BarcodeSettings.h"
+#include "support/MixedElementLists.h"
 #include "support/Oracles.h"
 
 #include <gtest/gtest.h>
@@ -229,36 +230,10 @@ std::size_t GreedyKept(const QByteArray& symbology, const Elements& elements)
     return 0;
 }
 
-// Lists of 30 to 150 mixed elements: a (01) first now and then, fixed-length
-// dates and weights, short and long variable ones of every kind of
-// character, and elements refused alone (too long, a character no set
-// holds, a date of month 13).
 Elements Mixed(std::mt19937& random)
 {
-    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
-    static const char* const kinds[] = {"0123456789", "ABCXYZ019*,-./", "abcxyz!%&()+:;<=>?_", "a1B2!"};
-    static const char* const variable[] = {"91", "92", "95", "99", "10", "21", "240"};
     Elements elements;
-    if (pick(2) == 0) elements.push_back({"01", pick(2) ? "99501101530006" : "09501101530003"});
-    for (int count = 30 + pick(121); int(elements.size()) < count;) {
-        const int kind = pick(20);
-        if (kind < 4) {
-            static const char* const fixed[][2] = {
-                {"11", "991231"}, {"15", "210630"}, {"17", "261231"}, {"3103", "000123"}};
-            elements.push_back({fixed[kind][0], fixed[kind][1]});
-        } else if (kind < 6) {
-            static const char* const refused[][2] = {
-                {"10", "XXXXXXXXXXXXXXXXXXXXX"}, {"21", "AB\xe2\x82\xac"}, {"17", "261399"}};
-            const auto& chosen = refused[pick(3)];
-            elements.push_back({chosen[0], chosen[1]});
-        } else {
-            const char* set = kinds[pick(4)];
-            QByteArray data;
-            for (int length = kind < 8 ? 8 + pick(12) : 1 + pick(3); length > 0; --length)
-                data += set[pick(int(qstrlen(set)))];
-            elements.push_back({variable[pick(7)], data});
-        }
-    }
+    for (auto& [identifier, data] : TestSupport::MixedElementList(random)) elements.push_back({identifier, data});
     return elements;
 }
 
