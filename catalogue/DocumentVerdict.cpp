@@ -1388,6 +1388,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     const auto setAsideAll = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
                                  const Chosen& chosen) {
         std::shared_ptr<BarcodeSettings> made;
+        std::optional<SettingsText::ElementIndex> elementsOf;
         std::vector<std::vector<std::int64_t>> objects; // each entry's text object, as TextObjectEntriesWith gives it
         std::set<std::size_t> gone;
         // A refused element gives way whole, to the stand-in's (else a new
@@ -1410,13 +1411,14 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             if (!made) {
                 made = settingsOf(list);
                 objects = TextObjectsOf(*made);
+                elementsOf.emplace(*made);
             }
             std::vector<std::int64_t> block;
-            if (element) block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
+            if (element) block = elementsOf->With(std::int64_t(i));
             if (!block.empty() && replace) {
                 std::vector<std::pair<QString, QString>> instead;
-                if (standIn) instead = SettingsText::ElementGivingWay(*made, block, *standIn);
-                if (instead.empty() && fresh) instead = SettingsText::ElementGivingWay(*made, block, *fresh);
+                if (standIn) instead = elementsOf->GivingWay(block, *standIn);
+                if (instead.empty() && fresh) instead = elementsOf->GivingWay(block, *fresh);
                 if (!instead.empty()) givenWay[std::size_t(block.front())] = std::move(instead);
             }
             if (block.empty()) {
