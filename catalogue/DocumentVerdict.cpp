@@ -715,11 +715,11 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     const QString selected = named ? settings->Value(selectorKey) : selector.second;
     std::vector<std::int64_t> kept(std::size_t(settings->Count()));
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = std::int64_t(i);
-    // Whether the first count kept entries apply.
-    const auto applies = [&](std::size_t count) {
+    // Whether the first count of the entries apply.
+    const auto appliesOf = [&](const std::vector<std::int64_t>& entries, std::size_t count) {
         auto beginning = std::make_shared<BarcodeSettings>();
         beginning->Add(selectorKey, selected);
-        for (std::size_t i = 0; i < count; ++i) beginning->Add(settings->Key(kept[i]), settings->Value(kept[i]));
+        for (std::size_t i = 0; i < count; ++i) beginning->Add(settings->Key(entries[i]), settings->Value(entries[i]));
         try {
             LayerFor(beginning);
             return true;
@@ -731,6 +731,73 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
         } catch (const Refused&) {
             return false;
         }
+    };
+    const auto applies = [&](std::size_t count) { return appliesOf(kept, count); };
+    // Each round drops the last entry of the shortest failing beginning of
+    // the entries, found by halving, as the judgement names it: the
+    // entries dropped, in order.
+    // Each element's entries, and a number for each element the same as
+    // another (the same entries, written the same).
+    const std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*settings);
+    std::vector<std::int64_t> elementOf(std::size_t(settings->Count()), -1), alikeOf(elements.size());
+    {
+        std::map<std::vector<std::pair<QString, QString>>, std::int64_t> alike;
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            std::vector<std::pair<QString, QString>> written;
+            for (const std::int64_t i : elements[e]) {
+                elementOf[std::size_t(i)] = std::int64_t(e);
+                written.emplace_back(settings->Key(i), settings->Value(i));
+            }
+            alikeOf[e] = alike.try_emplace(std::move(written), std::int64_t(alike.size())).first->second;
+        }
+    }
+    // Each round drops the last entry of the shortest failing beginning of
+    // the entries, as the judgement names it: the beginning before it
+    // applies, so that the next round looks past it, one entry further, then
+    // twice as far each time until a beginning fails, then halving between.
+    // Past the first rounds an entry dropped takes with it the same entry of
+    // each later element alike to its own, which what stood before it
+    // refuses as it refused this one (what was kept before grows only):
+    // one element over and over gives way in time linear in the list.
+    // The entries dropped, in order.
+    const auto rounds = [&](std::vector<std::int64_t>& entries) {
+        constexpr std::size_t kRoundsEachAlone = 16;
+        std::vector<std::int64_t> gone;
+        std::size_t applying = 0; // a beginning known to apply
+        while (!appliesOf(entries, entries.size())) {
+            std::size_t good = applying, bad = entries.size();
+            for (std::size_t step = 1; good + step < bad; step *= 2) {
+                if (!appliesOf(entries, good + step)) {
+                    bad = good + step;
+                    break;
+                }
+                good += step;
+            }
+            while (bad - good > 1) {
+                const std::size_t middle = good + (bad - good) / 2;
+                (appliesOf(entries, middle) ? good : bad) = middle;
+            }
+            const std::int64_t refused = entries[bad - 1];
+            gone.push_back(refused);
+            entries.erase(entries.begin() + std::ptrdiff_t(bad - 1));
+            applying = bad - 1;
+            const std::int64_t element = elementOf[std::size_t(refused)];
+            if (gone.size() <= kRoundsEachAlone || element < 0) continue;
+            const auto& own = elements[std::size_t(element)];
+            const auto offset = std::find(own.begin(), own.end(), refused) - own.begin();
+            std::vector<bool> alikeGone(std::size_t(settings->Count()), false);
+            for (std::size_t e = std::size_t(element) + 1; e < elements.size(); ++e) {
+                if (alikeOf[e] == alikeOf[std::size_t(element)])
+                    alikeGone[std::size_t(elements[e][std::size_t(offset)])] = true;
+            }
+            std::erase_if(entries, [&](std::int64_t i) {
+                if (!alikeGone[std::size_t(i)]) return false;
+                gone.push_back(i);
+                return true;
+            });
+        }
+        std::sort(gone.begin(), gone.end());
+        return gone;
     };
     try {
         if (!applies(0)) return std::make_shared<BarcodeSettings>(*settings);
@@ -755,17 +822,36 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
             if (dropped) dropped->insert(dropped->end(), gone.begin(), gone.end());
             std::erase_if(kept, [&](std::int64_t i) { return std::binary_search(gone.begin(), gone.end(), i); });
         }
-        // Each round drops the last entry of the shortest failing beginning,
-        // found by halving, as the judgement names it.
-        while (!applies(kept.size())) {
-            std::size_t good = 0, bad = kept.size();
-            while (bad - good > 1) {
-                const std::size_t middle = good + (bad - good) / 2;
-                (applies(middle) ? good : bad) = middle;
+        std::vector<std::int64_t> gone;
+        // Each element is judged once alone, with the entries of no element:
+        // what of it does not apply there goes at once, so that the rounds
+        // over the whole list are left what is refused beside the others.
+        if (!applies(kept.size())) {
+            std::vector<bool> keeps(std::size_t(settings->Count()), false);
+            for (const std::int64_t i : kept) keeps[std::size_t(i)] = true;
+            std::vector<std::int64_t> besides;
+            for (const std::int64_t i : kept) {
+                if (elementOf[std::size_t(i)] < 0) besides.push_back(i);
             }
-            if (dropped) dropped->push_back(kept[bad - 1]);
-            kept.erase(kept.begin() + std::ptrdiff_t(bad - 1));
+            if (elements.size() > 1 && appliesOf(besides, besides.size())) {
+                for (const auto& element : elements) {
+                    std::vector<std::int64_t> alone = besides;
+                    for (const std::int64_t e : element) {
+                        if (keeps[std::size_t(e)]) alone.push_back(e);
+                    }
+                    std::sort(alone.begin(), alone.end());
+                    for (const std::int64_t e : rounds(alone)) {
+                        if (elementOf[std::size_t(e)] >= 0) gone.push_back(e);
+                    }
+                }
+                std::sort(gone.begin(), gone.end());
+                std::erase_if(kept, [&](std::int64_t i) { return std::binary_search(gone.begin(), gone.end(), i); });
+            }
         }
+        const std::vector<std::int64_t> beside = rounds(kept);
+        gone.insert(gone.end(), beside.begin(), beside.end());
+        std::sort(gone.begin(), gone.end());
+        if (dropped) dropped->insert(dropped->end(), gone.begin(), gone.end());
     } catch (const Platform::IOException&) {
         return std::make_shared<BarcodeSettings>(*settings);
     }
