@@ -321,6 +321,73 @@ TEST(ElementGiveWayTest, AlikeElementsAtTheFirstAndLastPlacesGiveWayAsEveryChoic
     EXPECT_GE(cases, 10);
 }
 
+// SSCC-18 lists with no (00), past GS1-128's capacity (48 characters of
+// identifiers and data), judged with a stand-in holding a valid (00): every
+// choice the search tries is refused for standing without an SSCC first,
+// and takes the stand-in's (00) put before it. The elements that give way
+// are the document's own, each named by its entries; what is left after the
+// stand-in's (00) draws, and keeps at least one element where the (00) and
+// the shortest of them fit (by the count of characters).
+TEST(ElementGiveWayTest, AnSSCCPutBeforeAChoiceFromTheStandInIsNoneOfTheDocumentsElements)
+{
+    const QByteArray head = "% Symbology: GS1-128\n% SSCC-18: Yes\n";
+    const Element sscc{"00", "106141411234567897"};
+    const auto standIn = BarcodeSettings::FromString(head + "% Element Application Identifier: " + sscc.identifier +
+                                                     "\n% Element Data Field: " + sscc.data + "\n");
+    const auto text = [&](const Elements& elements) {
+        QByteArray written = head;
+        for (const Element& element : elements) {
+            written += "% Element Application Identifier: " + element.identifier +
+                       "\n% Element Data Field: " + element.data + "\n";
+        }
+        return written;
+    };
+    std::mt19937 random(1833);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    static const char* const identifiers[] = {"10", "21", "91", "92", "93", "99"};
+    int cases = 0;
+    for (int turn = 0; turn < 12; ++turn) {
+        Elements elements;
+        qsizetype characters = 0;
+        for (int count = 8 + pick(33); int(elements.size()) < count;) {
+            QByteArray data;
+            for (int length = 1 + pick(8); length > 0; --length) data += "ABC123"[pick(6)];
+            elements.push_back({identifiers[pick(6)], data});
+            characters += Characters(elements.back());
+        }
+        if (characters <= 48) continue;
+        ++cases;
+        SCOPED_TRACE(Named(elements));
+        const auto document = BarcodeSettings::FromString(text(elements));
+        const std::int64_t beside = document->Count() - 2 * std::int64_t(elements.size());
+        std::vector<bool> gone(elements.size(), false);
+        bool listed = false;
+        for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(document, standIn.get())) {
+            if (!refusal.ofList) continue;
+            listed = true;
+            for (const std::int64_t entry : refusal.entries) {
+                ASSERT_GE(entry, beside) << "an entry of an element of the document";
+                ASSERT_LT(entry, document->Count());
+                gone[std::size_t(entry - beside) / 2] = true;
+            }
+        }
+        ASSERT_TRUE(listed) << "the length refusal is listed";
+        Elements kept{sscc};
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (!gone[e]) kept.push_back(elements[e]);
+        }
+        EXPECT_FALSE(DocumentVerdict::Judged(BarcodeSettings::FromString(text(kept)))) << Named(kept);
+        const qsizetype shortest =
+            Characters(*std::min_element(elements.begin(), elements.end(), [](const Element& a, const Element& b) {
+                return Characters(a) < Characters(b);
+            }));
+        if (Characters(sscc) + shortest <= 48) {
+            EXPECT_GT(kept.size(), 1u) << "an element kept beside the SSCC";
+        }
+    }
+    EXPECT_GE(cases, 10);
+}
+
 // The search alone, over generated lists whose judgement is known without
 // the tool: each element's characters, some of the first identifier (some
 // of them valid), some refused alone; a choice is too long where what it
