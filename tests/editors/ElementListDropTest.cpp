@@ -304,17 +304,13 @@ TEST_F(ElementListDropTest, DropAndClosingKeepALongDataBarListsElements)
             const std::size_t greedy = GreedyKept(base, elements);
             ASSERT_GT(greedy, 0u);
             const auto document = With(base, elements);
-            StandardEditorWindow* editor = Open(record, document);
-            ASSERT_NE(editor, nullptr);
-            clock.Advance(1000);
-            Closed(editor);
-            const auto stored = Restarted(record);
+            const auto stored = StoredByClosing(record, document);
             ASSERT_TRUE(stored);
             const Elements closing = ElementsOf(*stored);
             EXPECT_GE(closing.size(), greedy) << "closing keeps " << Named(closing);
             EXPECT_EQ(Tool(stored->ToString()).exitCode, 0) << stored->ToString().toStdString();
 
-            editor = Open(record, document);
+            StandardEditorWindow* editor = Open(record, document);
             ASSERT_NE(editor, nullptr);
             clock.Advance(1000);
             if (DocumentVerdict::Judged(document)) {
