@@ -733,9 +733,6 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
         }
     };
     const auto applies = [&](std::size_t count) { return appliesOf(kept, count); };
-    // Each round drops the last entry of the shortest failing beginning of
-    // the entries, found by halving, as the judgement names it: the
-    // entries dropped, in order.
     // Each element's entries, and a number for each element the same as
     // another (the same entries, written the same).
     const std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*settings);
@@ -756,12 +753,13 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     // applies, so that the next round looks past it, one entry further, then
     // twice as far each time until a beginning fails, then halving between.
     // Past the first rounds an entry dropped takes with it the same entry of
-    // each later element alike to its own, which what stood before it
-    // refuses as it refused this one (what was kept before grows only):
-    // one element over and over gives way in time linear in the list.
+    // each later element alike to its own: what stands before that one
+    // holds what stood before this one, and an entry the layer cannot take
+    // after some entries it cannot take after more of them. So one element
+    // over and over gives way in time linear in the list.
     // The entries dropped, in order.
     const auto rounds = [&](std::vector<std::int64_t>& entries) {
-        constexpr std::size_t kRoundsEachAlone = 16;
+        constexpr std::size_t kRoundsOneByOne = 16;
         std::vector<std::int64_t> gone;
         std::size_t applying = 0; // a beginning known to apply
         while (!appliesOf(entries, entries.size())) {
@@ -782,7 +780,7 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
             entries.erase(entries.begin() + std::ptrdiff_t(bad - 1));
             applying = bad - 1;
             const std::int64_t element = elementOf[std::size_t(refused)];
-            if (gone.size() <= kRoundsEachAlone || element < 0) continue;
+            if (gone.size() <= kRoundsOneByOne || element < 0) continue;
             const auto& own = elements[std::size_t(element)];
             const auto offset = std::find(own.begin(), own.end(), refused) - own.begin();
             std::vector<bool> alikeGone(std::size_t(settings->Count()), false);
