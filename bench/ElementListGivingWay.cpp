@@ -87,7 +87,8 @@ std::shared_ptr<BarcodeSettings> ElementList(Symbol symbol, Shape shape, int cou
         return BarcodeSettings::FromString(text);
     }
     if (shape == Shape::EveryRefused) {
-        for (int i = 1; i < count; ++i) element(symbol == Symbol::Coupon ? "21" : "10", QByteArray(21, 'X'));
+        for (int i = 1; i < count; ++i)
+            element(symbol == Symbol::Coupon ? "21" : "10", QByteArray(21, turn == 0 ? 'X' : 'Y'));
         return BarcodeSettings::FromString(text);
     }
     if (shape == Shape::Compressed) {
