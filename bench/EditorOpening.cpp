@@ -24,7 +24,9 @@
 #include "editor/EditorPreview.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/menus/MainMenuBar.h"
+#include "editor/panel/StandardEditorWindow.h"
 #include "editor/preview/ZephralPreview.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
@@ -242,12 +244,20 @@ const std::vector<ListEditor>& ListEditors()
 }
 
 // The worst shapes: short elements of ISO 646 characters, one element over
-// and over, and the short ones with a refused element first, in the middle
-// and last.
-enum class Shape { Short, Alike, Refused };
+// and over, the short ones with a refused element first, in the middle and
+// last, every element after the own one refused alone (the coupon's every
+// one), and fixed-length elements between short variable ones.
+enum class Shape { Short, Alike, Refused, EveryRefused, Mixed };
 const char* ShapeName(Shape shape)
 {
-    return shape == Shape::Short ? "short" : shape == Shape::Alike ? "alike" : "refused";
+    switch (shape) {
+    case Shape::Short: return "short";
+    case Shape::Alike: return "alike";
+    case Shape::Refused: return "refused";
+    case Shape::EveryRefused: return "every-refused";
+    case Shape::Mixed: return "mixed";
+    }
+    return "";
 }
 
 struct ListElement {
@@ -258,10 +268,25 @@ struct ListElement {
 
 std::vector<ListElement> ListElements(const ListEditor& editor, Shape shape, int count)
 {
+    if (shape == Shape::EveryRefused && editor.couponAIs)
+        return std::vector<ListElement>(std::size_t(count),
+                                        {QStringLiteral("8110"), QStringLiteral("003600029145210255"), true});
+    if (shape == Shape::Mixed) {
+        const std::pair<const char*, const char*> fixed[] = {{"11", "991231"}, {"15", "210630"}, {"3103", "000123"}};
+        const std::pair<const char*, const char*> variable[] = {{"21", "A1"}, {"240", "AB"}, {"10", "AB1"}};
+        std::vector<ListElement> elements{{QStringLiteral("01"), QStringLiteral("99501101530006")}};
+        for (int i = 1; i < count; ++i) {
+            const auto& [ai, data] = i % 2 == 1 ? fixed[(i / 2) % 3] : variable[(i / 2 - 1) % 3];
+            elements.push_back({QString::fromLatin1(ai), QString::fromLatin1(data)});
+        }
+        return elements;
+    }
     std::vector<ListElement> elements{{editor.own.first, editor.own.second}};
     for (int i = 1; i < count; ++i) {
         const QString ai = editor.couponAIs ? QStringLiteral("21") : QString::number(91 + i % 9);
-        if (shape == Shape::Alike) {
+        if (shape == Shape::EveryRefused) {
+            elements.push_back({QStringLiteral("10"), QString(21, u'X'), true});
+        } else if (shape == Shape::Alike) {
             elements.push_back({editor.couponAIs ? ai : QStringLiteral("91"), QStringLiteral("AB")});
         } else if (shape == Shape::Refused && (i == 1 || i == count / 2 || i == count - 1)) {
             elements.push_back({editor.couponAIs ? ai : QStringLiteral("10"), QString::fromUtf8("AB\u20ac"), true});
@@ -275,7 +300,10 @@ std::vector<ListElement> ListElements(const ListEditor& editor, Shape shape, int
 std::shared_ptr<BarcodeSettings> ListSettings(const ListEditor& editor, const std::vector<ListElement>& elements)
 {
     auto settings = std::make_shared<BarcodeSettings>();
-    for (const auto& [key, value] : editor.entries) settings->Add(key, value);
+    // The coupon of (8110)s alone has a UPC-A of the same company.
+    const bool offers = !elements.empty() && elements.front().identifier == QLatin1String("8110");
+    for (const auto& [key, value] : editor.entries)
+        settings->Add(key, offers && key == QLatin1String("Value") ? QStringLiteral("036000291452") : value);
     for (const ListElement& element : elements) {
         settings->Add(QStringLiteral("Element Application Identifier"), element.identifier);
         settings->Add(QStringLiteral("Element Data Field"), element.data);
@@ -328,6 +356,54 @@ std::size_t MostKept(const ListEditor& editor, const std::vector<ListElement>& e
     return most;
 }
 
+// What a greedy choice keeps, by the tool's verdict: every element refused
+// alone set aside, then the longest (of the first element's identifier the
+// last, of as long the later) until the rest draws; found by halving over
+// the count set aside while the rest is too long, then one at a time.
+std::size_t GreedyKept(const ListEditor& editor, const std::vector<ListElement>& elements)
+{
+    std::vector<std::size_t> free;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (!DocumentVerdict::Judged(ListSettings(editor, {elements[e]}))) free.push_back(e);
+    }
+    const QString first = elements.empty() ? QString() : elements.front().identifier;
+    std::stable_sort(free.begin(), free.end(), [&](std::size_t a, std::size_t b) {
+        const bool fa = elements[a].identifier == first, fb = elements[b].identifier == first;
+        if (fa != fb) return fb;
+        const qsizetype sa = elements[a].identifier.size() + elements[a].data.size();
+        const qsizetype sb = elements[b].identifier.size() + elements[b].data.size();
+        return sa != sb ? sa > sb : a > b;
+    });
+    const auto judged = [&](std::size_t gone) {
+        std::vector<bool> left(elements.size(), false);
+        for (std::size_t i = gone; i < free.size(); ++i) left[free[i]] = true;
+        std::vector<ListElement> kept;
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (left[e]) kept.push_back(elements[e]);
+        }
+        return DocumentVerdict::Judged(ListSettings(editor, kept));
+    };
+    if (free.empty()) return 0;
+    std::size_t low = 0, high = free.size() - 1;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        const auto verdict = judged(middle);
+        (verdict&& verdict->ofList ? low = middle + 1 : high = middle);
+    }
+    for (std::size_t gone = low; gone < free.size(); ++gone) {
+        if (!judged(gone)) return free.size() - gone;
+    }
+    return 0;
+}
+
+StandardEditorWindow* OpenEditor()
+{
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        if (auto* editor = dynamic_cast<StandardEditorWindow*>(window)) return editor;
+    }
+    return nullptr;
+}
+
 void OpenAndCloseList(benchmark::State& state, App& app, const ListEditor& editor, Shape shape)
 {
     const std::vector<ListElement> elements = ListElements(editor, shape, int(state.range(0)));
@@ -341,8 +417,8 @@ void OpenAndCloseList(benchmark::State& state, App& app, const ListEditor& edito
             return;
         }
     }
-    double opening = 0, closing = 0;
-    std::int64_t kept = -1;
+    double opening = 0, closing = 0, dropping = 0;
+    std::int64_t kept = -1, dropKept = -1;
     for (auto _ : state) {
         PreviewPainted filter;
         qApp->installEventFilter(&filter);
@@ -366,12 +442,29 @@ void OpenAndCloseList(benchmark::State& state, App& app, const ListEditor& edito
         const auto stored =
             BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(editor.preferenceKey).toLatin1());
         kept = stored ? std::int64_t(SettingsText::ReadElementStrings(*stored).size()) : -1;
+        // Drop Refused Entry, where the editor offers it.
+        app.Event_DocumentOpened(path);
+        Settle();
+        if (StandardEditorWindow* window = OpenEditor();
+            window && window->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"))) {
+            QElapsedTimer dropClock;
+            dropClock.start();
+            window->RunMenuHandler(QStringLiteral("EditDropRefusedEntry"));
+            Settle();
+            dropping += double(dropClock.nsecsElapsed()) / 1e6;
+            const auto left = window->GetFinishing()->SavedSettings();
+            dropKept = left ? std::int64_t(SettingsText::ReadElementStrings(*left).size()) : -1;
+        }
+        CloseEditors();
     }
     const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["open_ms"] = opening / iterations;
     state.counters["close_ms"] = closing / iterations;
+    state.counters["drop_ms"] = dropping / iterations;
     state.counters["kept"] = double(kept);
-    state.counters["most_kept"] = double(MostKept(editor, elements));
+    state.counters["drop_kept"] = double(dropKept);
+    state.counters["greedy_kept"] = double(GreedyKept(editor, elements));
+    if (elements.size() <= 1000) state.counters["most_kept"] = double(MostKept(editor, elements));
 }
 
 #if TESSALY_BENCH_XCB
@@ -582,15 +675,17 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
         for (const ListEditor& editor : ListEditors()) {
-            for (const Shape shape : {Shape::Short, Shape::Alike, Shape::Refused}) {
-                benchmark::RegisterBenchmark(
+            for (const Shape shape : {Shape::Short, Shape::Alike, Shape::Refused, Shape::EveryRefused, Shape::Mixed}) {
+                auto* registered = benchmark::RegisterBenchmark(
                     (std::string("OpenAndCloseList/") + editor.name + "/" + ShapeName(shape)).c_str(),
-                    [&app, &editor, shape](benchmark::State& state) { OpenAndCloseList(state, app, editor, shape); })
-                    ->Arg(200)
-                    ->Arg(1000)
-                    ->UseManualTime()
-                    ->Iterations(1)
-                    ->Unit(benchmark::kMillisecond);
+                    [&app, &editor, shape](benchmark::State& state) { OpenAndCloseList(state, app, editor, shape); });
+                if (shape == Shape::Mixed) {
+                    registered->Arg(62);
+                } else {
+                    registered->Arg(200)->Arg(1000);
+                }
+                if (shape == Shape::EveryRefused) registered->Arg(5000);
+                registered->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
             }
         }
         benchmark::Initialize(&argc, argv);

@@ -6,7 +6,11 @@
 // character: digits, capitals and digits, ISO 646 punctuation among small
 // letters, short alike elements, and short alike ones with a refused
 // element first, in the middle or last; in DataBar, short alike ones after
-// a weight and a date that its (01) compresses. Two documents whose identifiers
+// a weight and a date that its (01) compresses; up to 5,000 elements each
+// refused alone (too long for their identifier) after the symbol's own one;
+// and in DataBar a (01) of indicator 9 with dates and a weight between short
+// variable elements, more choices than the search for the fewest judges,
+// where the greedy choice is taken. Two documents whose identifiers
 // begin one apart (the coupons' values differ) take turns, so that each is
 // judged anew.
 #include "bench/BenchmarkMain.h"
@@ -23,7 +27,18 @@
 namespace {
 
 enum class Symbol { SSCC18, GS1128, Coupon, DataBarExpanded, DataBarExpandedStacked };
-enum class Shape { Digits, Alphanumerics, Iso646, Alike, RefusedFirst, RefusedMiddle, RefusedLast, Compressed };
+enum class Shape {
+    Digits,
+    Alphanumerics,
+    Iso646,
+    Alike,
+    RefusedFirst,
+    RefusedMiddle,
+    RefusedLast,
+    Compressed,
+    EveryRefused,
+    FixedBetweenVariable
+};
 
 QByteArray Data(Shape shape, int i)
 {
@@ -59,8 +74,22 @@ std::shared_ptr<BarcodeSettings> ElementList(Symbol symbol, Shape shape, int cou
     case Symbol::DataBarExpandedStacked:
         text = symbol == Symbol::DataBarExpanded ? "% Symbology: DataBar Expanded\n"
                                                  : "% Symbology: DataBar Expanded Stacked\n% Segments Per Row: 4\n";
-        element("01", "99501101530003");
+        element("01", shape == Shape::FixedBetweenVariable ? "99501101530006" : "99501101530003");
         break;
+    }
+    if (shape == Shape::FixedBetweenVariable) {
+        static const char* const fixed[][2] = {{"11", "991231"}, {"15", "210630"}, {"3103", "000123"}};
+        static const char* const variable[][2] = {{"21", "A1"}, {"240", "AB"}, {"10", "AB1"}};
+        for (int i = 1; i < count; ++i) {
+            const auto& chosen = i % 2 == 1 ? fixed[(i / 2 + turn) % 3] : variable[(i / 2 - 1) % 3];
+            element(chosen[0], chosen[1]);
+        }
+        return BarcodeSettings::FromString(text);
+    }
+    if (shape == Shape::EveryRefused) {
+        for (int i = 1; i < count; ++i)
+            element(symbol == Symbol::Coupon ? "21" : "10", QByteArray(21, turn == 0 ? 'X' : 'Y'));
+        return BarcodeSettings::FromString(text);
     }
     if (shape == Shape::Compressed) {
         // A weight and a date, which a (01) of indicator 9 compresses with
@@ -89,12 +118,14 @@ void GiveWayOfElementList(benchmark::State& state, Symbol symbol, Shape shape)
     const int count = int(state.range(0));
     const std::shared_ptr<BarcodeSettings> documents[] = {ElementList(symbol, shape, count, 0),
                                                           ElementList(symbol, shape, count, 1)};
-    std::size_t gone = 0;
+    std::size_t gone = 0, refused = 0;
     int turn = 0;
     for (auto _ : state) {
         const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(documents[turn]);
         gone = 0;
+        refused = 0;
         for (const DocumentVerdict::Judgement& refusal : refusals) {
+            refused += !refusal.ofList;
             if (!refusal.ofList) continue;
             for (const std::int64_t entry : refusal.entries)
                 gone += documents[turn]->Key(entry) == QLatin1String("Element Application Identifier");
@@ -103,6 +134,7 @@ void GiveWayOfElementList(benchmark::State& state, Symbol symbol, Shape shape)
         benchmark::DoNotOptimize(gone);
     }
     state.counters["given way"] = double(gone);
+    state.counters["refused"] = double(refused); // entries refused each on its own
 }
 
 void Counts(benchmark::internal::Benchmark* benchmark)
@@ -121,7 +153,10 @@ void Counts(benchmark::internal::Benchmark* benchmark)
         ->Apply(Counts); \
     BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedMiddle, Symbol::symbol, Shape::RefusedMiddle) \
         ->Apply(Counts); \
-    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedLast, Symbol::symbol, Shape::RefusedLast)->Apply(Counts)
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedLast, Symbol::symbol, Shape::RefusedLast)->Apply(Counts); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_EveryRefused, Symbol::symbol, Shape::EveryRefused) \
+        ->Apply(Counts) \
+        ->Arg(5000)
 
 TESSALY_GIVE_WAY(SSCC18);
 TESSALY_GIVE_WAY(GS1128);
@@ -132,6 +167,12 @@ BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpanded_Compressed, Symbol::Data
     ->Apply(Counts);
 BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpandedStacked_Compressed, Symbol::DataBarExpandedStacked,
                   Shape::Compressed)
+    ->Apply(Counts);
+BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpanded_FixedBetweenVariable, Symbol::DataBarExpanded,
+                  Shape::FixedBetweenVariable)
+    ->Apply(Counts);
+BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpandedStacked_FixedBetweenVariable, Symbol::DataBarExpandedStacked,
+                  Shape::FixedBetweenVariable)
     ->Apply(Counts);
 
 } // namespace

@@ -715,11 +715,11 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     const QString selected = named ? settings->Value(selectorKey) : selector.second;
     std::vector<std::int64_t> kept(std::size_t(settings->Count()));
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = std::int64_t(i);
-    // Whether the first count kept entries apply.
-    const auto applies = [&](std::size_t count) {
+    // Whether the first count of the entries apply.
+    const auto appliesOf = [&](const std::vector<std::int64_t>& entries, std::size_t count) {
         auto beginning = std::make_shared<BarcodeSettings>();
         beginning->Add(selectorKey, selected);
-        for (std::size_t i = 0; i < count; ++i) beginning->Add(settings->Key(kept[i]), settings->Value(kept[i]));
+        for (std::size_t i = 0; i < count; ++i) beginning->Add(settings->Key(entries[i]), settings->Value(entries[i]));
         try {
             LayerFor(beginning);
             return true;
@@ -731,6 +731,71 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
         } catch (const Refused&) {
             return false;
         }
+    };
+    const auto applies = [&](std::size_t count) { return appliesOf(kept, count); };
+    // Each element's entries, and a number for each element the same as
+    // another (the same entries, written the same).
+    const std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*settings);
+    std::vector<std::int64_t> elementOf(std::size_t(settings->Count()), -1), alikeOf(elements.size());
+    {
+        std::map<std::vector<std::pair<QString, QString>>, std::int64_t> alike;
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            std::vector<std::pair<QString, QString>> written;
+            for (const std::int64_t i : elements[e]) {
+                elementOf[std::size_t(i)] = std::int64_t(e);
+                written.emplace_back(settings->Key(i), settings->Value(i));
+            }
+            alikeOf[e] = alike.try_emplace(std::move(written), std::int64_t(alike.size())).first->second;
+        }
+    }
+    // Each round drops the last entry of the shortest failing beginning of
+    // the entries, as the judgement names it: the beginning before it
+    // applies, so that the next round looks past it, one entry further, then
+    // twice as far each time until a beginning fails, then halving between.
+    // Past the first rounds an entry dropped takes with it the same entry of
+    // each later element alike to its own: what stands before that one
+    // holds what stood before this one, and an entry the layer cannot take
+    // after some entries it cannot take after more of them. So one element
+    // over and over gives way in time linear in the list.
+    // The entries dropped, in order.
+    const auto rounds = [&](std::vector<std::int64_t>& entries) {
+        constexpr std::size_t kRoundsOneByOne = 16;
+        std::vector<std::int64_t> gone;
+        std::size_t applying = 0; // a beginning known to apply
+        while (!appliesOf(entries, entries.size())) {
+            std::size_t good = applying, bad = entries.size();
+            for (std::size_t step = 1; good + step < bad; step *= 2) {
+                if (!appliesOf(entries, good + step)) {
+                    bad = good + step;
+                    break;
+                }
+                good += step;
+            }
+            while (bad - good > 1) {
+                const std::size_t middle = good + (bad - good) / 2;
+                (appliesOf(entries, middle) ? good : bad) = middle;
+            }
+            const std::int64_t refused = entries[bad - 1];
+            gone.push_back(refused);
+            entries.erase(entries.begin() + std::ptrdiff_t(bad - 1));
+            applying = bad - 1;
+            const std::int64_t element = elementOf[std::size_t(refused)];
+            if (gone.size() <= kRoundsOneByOne || element < 0) continue;
+            const auto& own = elements[std::size_t(element)];
+            const auto offset = std::find(own.begin(), own.end(), refused) - own.begin();
+            std::vector<bool> alikeGone(std::size_t(settings->Count()), false);
+            for (std::size_t e = std::size_t(element) + 1; e < elements.size(); ++e) {
+                if (alikeOf[e] == alikeOf[std::size_t(element)])
+                    alikeGone[std::size_t(elements[e][std::size_t(offset)])] = true;
+            }
+            std::erase_if(entries, [&](std::int64_t i) {
+                if (!alikeGone[std::size_t(i)]) return false;
+                gone.push_back(i);
+                return true;
+            });
+        }
+        std::sort(gone.begin(), gone.end());
+        return gone;
     };
     try {
         if (!applies(0)) return std::make_shared<BarcodeSettings>(*settings);
@@ -755,17 +820,36 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
             if (dropped) dropped->insert(dropped->end(), gone.begin(), gone.end());
             std::erase_if(kept, [&](std::int64_t i) { return std::binary_search(gone.begin(), gone.end(), i); });
         }
-        // Each round drops the last entry of the shortest failing beginning,
-        // found by halving, as the judgement names it.
-        while (!applies(kept.size())) {
-            std::size_t good = 0, bad = kept.size();
-            while (bad - good > 1) {
-                const std::size_t middle = good + (bad - good) / 2;
-                (applies(middle) ? good : bad) = middle;
+        std::vector<std::int64_t> gone;
+        // Each element is judged once alone, with the entries of no element:
+        // what of it does not apply there goes at once, so that the rounds
+        // over the whole list are left what is refused beside the others.
+        if (!applies(kept.size())) {
+            std::vector<bool> keeps(std::size_t(settings->Count()), false);
+            for (const std::int64_t i : kept) keeps[std::size_t(i)] = true;
+            std::vector<std::int64_t> besides;
+            for (const std::int64_t i : kept) {
+                if (elementOf[std::size_t(i)] < 0) besides.push_back(i);
             }
-            if (dropped) dropped->push_back(kept[bad - 1]);
-            kept.erase(kept.begin() + std::ptrdiff_t(bad - 1));
+            if (elements.size() > 1 && appliesOf(besides, besides.size())) {
+                for (const auto& element : elements) {
+                    std::vector<std::int64_t> alone = besides;
+                    for (const std::int64_t e : element) {
+                        if (keeps[std::size_t(e)]) alone.push_back(e);
+                    }
+                    std::sort(alone.begin(), alone.end());
+                    for (const std::int64_t e : rounds(alone)) {
+                        if (elementOf[std::size_t(e)] >= 0) gone.push_back(e);
+                    }
+                }
+                std::sort(gone.begin(), gone.end());
+                std::erase_if(kept, [&](std::int64_t i) { return std::binary_search(gone.begin(), gone.end(), i); });
+            }
         }
+        const std::vector<std::int64_t> beside = rounds(kept);
+        gone.insert(gone.end(), beside.begin(), beside.end());
+        std::sort(gone.begin(), gone.end());
+        if (dropped) dropped->insert(dropped->end(), gone.begin(), gone.end());
     } catch (const Platform::IOException&) {
         return std::make_shared<BarcodeSettings>(*settings);
     }
@@ -966,6 +1050,7 @@ public:
     ListGivingWay(const Entries& entries, const BarcodeSettings* standIn, const BarcodeSettings* fresh)
         : entries(entries), standIn(standIn), fresh(fresh), made(SettingsOf(entries))
     {
+        for (const auto& entry : entries) lowerKeys.push_back(entry.first.toLower());
         elements = SettingsText::ElementEntries(*made);
         std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
             return SettingsText::IdentifierEntry(*made, element) < 0;
@@ -991,16 +1076,32 @@ public:
                 {Characters(elements[e]), 0, 0, OfFirst(elements[e]), OfFirst(elements[e]) && Valid(elements[e])});
         }
         MeasureDataBar(search);
-        // Kinds by what the tool and the measure see of an element.
-        QHash<QString, std::size_t> kinds;
+        // Kinds by what the tool and the measure see of an element. In
+        // DataBar its place changes that: the first element kept begins in
+        // the numeric mode and the last one's FNC1 is not written, so that
+        // there the first and the last place of each kind are each a kind of
+        // their own, each tried.
+        std::vector<QString> named(order.size());
+        std::map<QString, std::pair<std::size_t, std::size_t>> ends; // each kind's first and last place
         for (std::size_t o = 0; o < order.size(); ++o) {
             const ElementGiveWay::Element& element = search.elements[o];
-            const QString kind = QStringLiteral("%1 %2 %3 %4 %5")
-                                     .arg(KindOf(elements[order[o]]))
-                                     .arg(element.share)
-                                     .arg(element.shareAmongMany)
-                                     .arg(int(element.ofFirst))
-                                     .arg(int(element.validFirst));
+            named[o] = QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(KindOf(elements[order[o]]))
+                           .arg(element.share)
+                           .arg(element.shareAmongMany)
+                           .arg(int(element.ofFirst))
+                           .arg(int(element.validFirst));
+            auto [end, added] = ends.try_emplace(named[o], order[o], order[o]);
+            end->second.first = std::min(end->second.first, order[o]);
+            end->second.second = std::max(end->second.second, order[o]);
+        }
+        const bool placed = InDataBar();
+        QHash<QString, std::size_t> kinds;
+        for (std::size_t o = 0; o < order.size(); ++o) {
+            QString kind = named[o];
+            const auto& [firstPlace, lastPlace] = ends.at(named[o]);
+            if (placed && (order[o] == firstPlace || order[o] == lastPlace))
+                kind += QStringLiteral(" at %1").arg(order[o]);
             if (!kinds.contains(kind)) kinds.insert(kind, std::size_t(kinds.size()) + 1);
             search.elements[o].kind = kinds.value(kind);
         }
@@ -1095,7 +1196,7 @@ private:
         from.clear();
         Entries kept;
         for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (gone[e] || beside.contains(entries[e].first.toLower())) continue;
+            if (gone[e] || (!beside.isEmpty() && beside.contains(lowerKeys[e]))) continue;
             kept.push_back(entries[e]);
             from.push_back(std::int64_t(e));
         }
@@ -1189,9 +1290,11 @@ private:
     // DataBar's measure: the encoder's own widths of the elements a choice
     // leaves, and each element's share a lower bound on the half bits it
     // takes (LeastHalfBits), so that a choice is judged only where it fits.
+    bool InDataBar() const { return !SymbologyName(*made).contains(QLatin1String("GS1-128"), Qt::CaseInsensitive); }
+
     void MeasureDataBar(ElementGiveWay::Search& search)
     {
-        if (SymbologyName(*made).contains(QLatin1String("GS1-128"), Qt::CaseInsensitive)) return;
+        if (!InDataBar()) return;
         Entries rest;
         for (const auto& entry : entries) {
             if (!ElementKeyName(entry.first)) rest.push_back(entry);
@@ -1316,6 +1419,7 @@ private:
     const BarcodeSettings* standIn;
     const BarcodeSettings* fresh;
     std::shared_ptr<BarcodeSettings> made;
+    QStringList lowerKeys; // each entry's key in small letters
     std::vector<std::vector<std::int64_t>> elements;
     std::vector<std::size_t> order;
     QString first;
@@ -1368,6 +1472,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     const auto setAsideAll = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
                                  const Chosen& chosen) {
         std::shared_ptr<BarcodeSettings> made;
+        std::optional<SettingsText::ElementIndex> elementsOf;
         std::vector<std::vector<std::int64_t>> objects; // each entry's text object, as TextObjectEntriesWith gives it
         std::set<std::size_t> gone;
         // A refused element gives way whole, to the stand-in's (else a new
@@ -1390,13 +1495,14 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             if (!made) {
                 made = settingsOf(list);
                 objects = TextObjectsOf(*made);
+                elementsOf.emplace(*made);
             }
             std::vector<std::int64_t> block;
-            if (element) block = SettingsText::ElementEntriesWith(*made, std::int64_t(i));
+            if (element) block = elementsOf->With(std::int64_t(i));
             if (!block.empty() && replace) {
                 std::vector<std::pair<QString, QString>> instead;
-                if (standIn) instead = SettingsText::ElementGivingWay(*made, block, *standIn);
-                if (instead.empty() && fresh) instead = SettingsText::ElementGivingWay(*made, block, *fresh);
+                if (standIn) instead = elementsOf->GivingWay(block, *standIn);
+                if (instead.empty() && fresh) instead = elementsOf->GivingWay(block, *fresh);
                 if (!instead.empty()) givenWay[std::size_t(block.front())] = std::move(instead);
             }
             if (block.empty()) {
@@ -1455,6 +1561,48 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     // At most one judgement for each entry set aside, for each put in a
     // refused one's stead, and for each sample value.
     std::size_t steps = 2 * entries.size() + 2 + 3 + PlainSamples().size();
+    // The elements refused alone for their own identifier and data, judged
+    // once, each alone: the first named sets every one of them aside at
+    // once, each listed with its words, in the order of the settings.
+    bool aloneJudged = false;
+    const auto refusedAlone = [&]() {
+        std::vector<std::pair<std::size_t, Judgement>> refused;
+        const auto made = settingsOf(entries);
+        std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*made);
+        std::vector<bool> inElement(entries.size(), false);
+        std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
+            return SettingsText::IdentifierEntry(*made, element) < 0;
+        });
+        for (const auto& element : elements) {
+            for (const std::int64_t e : element) inElement[std::size_t(e)] = true;
+        }
+        std::vector<std::size_t> besides; // the entries of no element, which every element is judged with
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!inElement[e]) besides.push_back(e);
+        }
+        for (const auto& element : elements) {
+            QString data;
+            for (const std::int64_t e : element) {
+                if (SettingsText::SameKey(entries[std::size_t(e)].first, QStringLiteral("Element Data Field")))
+                    data = entries[std::size_t(e)].second;
+            }
+            const QString identifier = entries[std::size_t(SettingsText::IdentifierEntry(*made, element))].second;
+            if (!GS1ElementStringMessages::ElementStringFault(identifier, data)) continue;
+            std::vector<std::size_t> at = besides;
+            for (const std::int64_t e : element) at.push_back(std::size_t(e));
+            std::sort(at.begin(), at.end());
+            std::vector<std::pair<QString, QString>> alone;
+            for (const std::size_t e : at) alone.push_back(entries[e]);
+            const std::optional<Judgement> refusal = Judged(settingsOf(alone));
+            if (!refusal || refusal->ofList || !refusal->firstIdentifier.isEmpty() || refusal->index < 0 ||
+                std::size_t(refusal->index) >= at.size())
+                continue;
+            const std::size_t i = at[std::size_t(refusal->index)];
+            if (std::find(element.begin(), element.end(), std::int64_t(i)) == element.end()) continue;
+            refused.emplace_back(i, *refusal);
+        }
+        return refused;
+    };
     std::optional<Judgement>& judged = verdict.judged;
     while (judged && !judged->key.isEmpty() && steps-- > 0) {
         if (!verdict.artwork.empty()) {
@@ -1516,6 +1664,27 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                     for (const std::int64_t p : placed.places) at.push_back(p < 0 ? -1 : places[std::size_t(p)]);
                     entries = std::move(placed.entries);
                     places = std::move(at);
+                    verdict = Judge(settingsOf(entries));
+                    continue;
+                }
+            }
+            if (!aloneJudged && judged->firstIdentifier.isEmpty() &&
+                ElementKey(entries[std::size_t(judged->index)].first)) {
+                aloneJudged = true;
+                const std::vector<std::int64_t> named =
+                    SettingsText::ElementEntriesWith(*settingsOf(entries), judged->index);
+                const auto refused = refusedAlone();
+                if (std::any_of(refused.begin(), refused.end(), [&](const auto& one) {
+                        return std::find(named.begin(), named.end(), std::int64_t(one.first)) != named.end();
+                    })) {
+                    // The one named first, in the words of the whole list's
+                    // judgement, then the others in their order.
+                    Chosen chosen{{std::size_t(judged->index), list(*judged, std::size_t(judged->index))}};
+                    for (const auto& [i, refusal] : refused) {
+                        if (std::find(named.begin(), named.end(), std::int64_t(i)) == named.end())
+                            chosen.emplace_back(i, list(refusal, i));
+                    }
+                    setAsideAll(entries, places, chosen);
                     verdict = Judge(settingsOf(entries));
                     continue;
                 }

@@ -4,7 +4,7 @@
 #include <limits>
 #include <map>
 #include <queue>
-#include <random>
+#include <set>
 #include <unordered_set>
 
 namespace ElementGiveWay {
@@ -42,19 +42,11 @@ private:
 // are kept by choices of each count, most first.
 class Searcher {
 public:
-    Searcher(const Search& search, std::size_t guard)
-        : search(search), guard(guard), count(search.elements.size()), must(count, false)
+    explicit Searcher(const Search& search) : search(search), count(search.elements.size()), must(count, false)
     {
         const bool kinds = std::any_of(search.elements.begin(), search.elements.end(),
                                        [](const Element& element) { return element.kind != 0; });
-        std::mt19937_64 random(count);
-        std::map<std::size_t, std::uint64_t> kindHashes;
-        for (std::size_t o = 0; o < count; ++o) {
-            const std::size_t kind = kinds ? search.elements[o].kind : o;
-            auto known = kindHashes.find(kind);
-            if (known == kindHashes.end()) known = kindHashes.emplace(kind, random()).first;
-            kindHash.push_back(known->second);
-        }
+        for (std::size_t o = 0; o < count; ++o) kindOf.push_back(kinds ? search.elements[o].kind : o);
         for (const Element& element : search.elements) {
             characters.push_back(element.characters);
             shares.push_back(element.share);
@@ -62,21 +54,11 @@ public:
         }
     }
 
+    // The fewest, else (the guard reached, or no choice found) the greedy choice.
     Found Run()
     {
-        for (;;) {
-            restart = false;
-            Free();
-            const std::size_t most = freeFirsts + freeOthers - (std::count(must.begin(), must.end(), true) ? 0 : 1);
-            const std::size_t high = std::min(most, search.capacity ? MostByShares(most) : MostByCharacters(most));
-            if (restart) continue;
-            if (Spent()) return Cut();
-            for (std::size_t kept = high; kept >= 1 && !found && !restart; --kept) {
-                if (!KeepOf(kept)) return Cut();
-            }
-            if (!restart) break;
-        }
-        return Found{found, spent, false};
+        if (!Fewest() || !found) return Found{Greedy()};
+        return Found{found};
     }
 
 private:
@@ -88,8 +70,123 @@ private:
         bool holdsValid = false;
         std::int64_t parent = -1;
         std::int64_t keptPlace = -1; // the place this node kept, -1 where it left one out
-        std::uint64_t kept = 0;      // the kinds kept, as a sum of their hashes
+        std::uint32_t kept = 0;      // the kinds kept, as their multiset's number (Kinds)
     };
+
+    // Multisets of kinds, each numbered once, so that two nodes keeping the
+    // same kinds hold the same number: 0 the empty one.
+    class Kinds {
+    public:
+        Kinds() : sets(1) {}
+        std::uint32_t With(std::uint32_t set, std::size_t kind)
+        {
+            const auto step = steps.find({set, kind});
+            if (step != steps.end()) return step->second;
+            std::vector<std::size_t> with = sets[set];
+            with.insert(std::upper_bound(with.begin(), with.end(), kind), kind);
+            auto known = numbers.find(with);
+            if (known == numbers.end()) {
+                known = numbers.emplace(with, std::uint32_t(sets.size())).first;
+                sets.push_back(std::move(with));
+            }
+            steps.emplace(std::pair{set, kind}, known->second);
+            return known->second;
+        }
+
+    private:
+        std::vector<std::vector<std::size_t>> sets;
+        std::map<std::vector<std::size_t>, std::uint32_t> numbers;
+        std::map<std::pair<std::uint32_t, std::size_t>, std::uint32_t> steps;
+    };
+
+    // The search for the fewest; false where the guard stops it.
+    bool Fewest()
+    {
+        for (;;) {
+            restart = false;
+            Free();
+            const std::size_t most = freeFirsts + freeOthers - (std::count(must.begin(), must.end(), true) ? 0 : 1);
+            const std::size_t high = std::min(most, search.capacity ? MostByShares(most) : MostByCharacters(most));
+            if (restart) continue;
+            if (Spent()) return false;
+            for (std::size_t kept = high; kept >= 1 && !found && !restart; --kept) {
+                if (!KeepOf(kept)) return false;
+            }
+            if (!restart) return true;
+        }
+    }
+
+    // The greedy choice: the elements refused alone, then the others by
+    // their places (the most preferred to go first) until the tool draws
+    // the rest: the count given way halved over while what is left is too
+    // long (as measured, where there is a measure), then one more at a time,
+    // an element a choice is refused for going with it. Never every element:
+    // where nothing so left draws, the latest element drawn alone stays.
+    std::optional<std::vector<std::size_t>> Greedy()
+    {
+        std::vector<bool> refusedAlone(count, false), drawsAlone(count, false);
+        std::vector<std::size_t> others(count - 1);
+        for (std::size_t o = 0; o < count; ++o) {
+            others.clear();
+            for (std::size_t p = 0; p < count; ++p) {
+                if (p != o) others.push_back(p);
+            }
+            const Judged alone = search.judge(others);
+            refusedAlone[o] = alone.outcome == Outcome::ElementRefused && alone.element == o;
+            drawsAlone[o] = alone.outcome == Outcome::Ended;
+        }
+        std::vector<std::size_t> free;
+        for (std::size_t o = 0; o < count; ++o) {
+            if (!refusedAlone[o]) free.push_back(o);
+        }
+        std::vector<bool> extra(count, false); // refused in a choice, going with the later ones
+        const auto goneOf = [&](std::size_t given) {
+            std::vector<bool> gone(refusedAlone);
+            for (std::size_t i = 0; i < given; ++i) gone[free[i]] = true;
+            for (std::size_t o = 0; o < count; ++o) gone[o] = gone[o] || extra[o];
+            return gone;
+        };
+        const auto placesOf = [&](const std::vector<bool>& gone) {
+            std::vector<std::size_t> places;
+            for (std::size_t o = 0; o < count; ++o) {
+                if (gone[o]) places.push_back(o);
+            }
+            return places;
+        };
+        const auto judge = [&](const std::vector<bool>& gone) {
+            if (search.fits && !search.fits(gone)) return Judged{Outcome::TooLong, 0, 0};
+            return search.judge(placesOf(gone));
+        };
+        if (!free.empty()) {
+            std::size_t low = 0, high = free.size() - 1;
+            while (low < high) {
+                const std::size_t middle = (low + high) / 2;
+                if (judge(goneOf(middle)).outcome == Outcome::TooLong) {
+                    low = middle + 1;
+                } else {
+                    high = middle;
+                }
+            }
+            for (std::size_t given = low; given < free.size();) {
+                const std::vector<bool> gone = goneOf(given);
+                if (std::count(gone.begin(), gone.end(), true) == std::ptrdiff_t(count)) break;
+                const Judged answer = judge(gone);
+                if (answer.outcome == Outcome::Ended) return placesOf(gone);
+                if (answer.outcome == Outcome::ElementRefused && answer.element < count && !gone[answer.element]) {
+                    extra[answer.element] = true;
+                    continue;
+                }
+                ++given;
+            }
+        }
+        for (std::size_t o = count; o-- > 0;) {
+            if (!drawsAlone[o]) continue;
+            std::vector<bool> gone(count, true);
+            gone[o] = false;
+            return placesOf(gone);
+        }
+        return std::nullopt;
+    }
 
     void Free()
     {
@@ -107,8 +204,7 @@ private:
         }
     }
 
-    bool Spent() const { return spent > guard; }
-    Found Cut() const { return Found{std::nullopt, spent, true}; }
+    bool Spent() const { return spent > kGuard; }
 
     // The most elements a choice keeps by the shares' bound: the least
     // shares of as many, among many by their own bound.
@@ -185,7 +281,8 @@ private:
         std::vector<std::size_t> validBefore(count + 1, 0);
         for (std::size_t o = 0; o < count; ++o) validBefore[o + 1] = validBefore[o] + valid[o];
         std::vector<Node> nodes;
-        std::unordered_set<std::uint64_t> seen;
+        Kinds kinds;
+        std::unordered_set<std::uint64_t> seen; // a node's place and the number of the kinds it kept
         // By the least characters kept, then the latest node.
         using Entry = std::pair<std::int64_t, std::int64_t>;
         const auto later = [](const Entry& a, const Entry& b) {
@@ -205,13 +302,13 @@ private:
             if (validFirsts > 0 && !node.holdsValid && (firstsLeft == 0 || validBefore[q] == 0)) return;
             // A node keeping the kinds one before it kept at its place leads
             // to choices alike to that one's.
-            if (!seen.insert(node.kept * 1000003u + q).second) return;
+            if (!seen.insert(std::uint64_t(node.kept) << 32 | std::uint64_t(q)).second) return;
             nodes.push_back(node);
             open.emplace(fewest, std::int64_t(nodes.size()) - 1);
         };
         push(Node{count});
         while (!open.empty()) {
-            if (++expanded > guard * kExpansionsPerJudgement) return false;
+            if (++expanded > kGuard * kExpansionsPerJudgement) return false;
             const auto at = std::size_t(open.top().second);
             open.pop();
             const Node node = nodes[at];
@@ -254,7 +351,7 @@ private:
                 kept.characters += characters[place];
                 kept.shares += bound[place];
                 kept.holdsValid = kept.holdsValid || valid[place];
-                kept.kept += kindHash[place];
+                kept.kept = kinds.With(kept.kept, kindOf[place]);
                 if (kept.keptFirsts <= keepFirsts && kept.keptOthers <= keepOthers) push(kept);
             }
         }
@@ -296,10 +393,9 @@ private:
     static constexpr std::size_t kExpansionsPerJudgement = 256;
 
     const Search& search;
-    const std::size_t guard;
     const std::size_t count;
     std::vector<std::int64_t> characters, shares, sharesAmongMany;
-    std::vector<std::uint64_t> kindHash; // each place's kind, as a hash
+    std::vector<std::size_t> kindOf; // each place's kind
     std::vector<bool> must, firsts, others, valid;
     std::size_t freeFirsts = 0, freeOthers = 0, validFirsts = 0;
     // The fewest characters a choice judged too long kept: a choice keeping
@@ -313,10 +409,10 @@ private:
 
 } // namespace
 
-Found Fewest(const Search& search, std::size_t guard)
+Found Fewest(const Search& search)
 {
     if (search.elements.empty() || !search.judge) return {};
-    return Searcher(search, guard).Run();
+    return Searcher(search).Run();
 }
 
 } // namespace ElementGiveWay

@@ -26,11 +26,12 @@ struct Element {
     std::int64_t shareAmongMany = 0; // the same where a choice keeps Search::many elements or more
     bool ofFirst = false;            // of the identifier the symbol takes first
     bool validFirst = false;         // of it and valid
-    // Elements of one kind are alike to the tool but for their places (an
+    // Elements of one kind are alike to the tool wherever they stand (an
     // identifier of no rule of its own, data of the same sets of
-    // characters one after another): a choice of a count of them is tried
-    // once, keeping the latest places. Where no kind is given (every kind
-    // 0) each element is a kind of its own.
+    // characters one after another, in a symbol whose judgement of them
+    // does not depend on their places): a choice of a count of them is
+    // tried once, keeping the latest places. Where no kind is given (every
+    // kind 0) each element is a kind of its own.
     std::size_t kind = 0;
 };
 
@@ -67,15 +68,19 @@ struct Search {
 
 struct Found {
     std::optional<std::vector<std::size_t>> gone; // by place, in order; none where no choice ends the refusal
-    std::size_t spent = 0;                        // judgements and measures asked for
-    bool cut = false;                             // the guard stopped the search
 };
 
-// The most judgements and measures one search asks for: far past what a
-// list the symbol can hold comes to, so that a refusal no choice ends is
-// not searched for ever.
+// The most judgements and measures the search for the fewest asks for: far
+// past what a list the symbol can hold comes to, so that a refusal no choice
+// ends is not searched for ever. Where the search stops there, or ends
+// without a choice, the greedy choice is taken: every element refused alone
+// (each judged alone once), then the most preferred of the others (the
+// earliest places) until the tool draws the rest, and where nothing so
+// left draws, the latest element the tool draws alone. The greedy choice
+// asks for a judgement of each element alone, a few to halve the count
+// given way and one for each element after that count.
 inline constexpr std::size_t kGuard = 4096;
 
-Found Fewest(const Search& search, std::size_t guard = kGuard);
+Found Fewest(const Search& search);
 
 } // namespace ElementGiveWay

@@ -1022,6 +1022,7 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         std::map<std::int64_t, Entries> elements; // by the element's first entry
         std::optional<SettingsText::PlacedEntries> placed;
         const std::vector<bool> reads = DocumentVerdict::ReadEntries(*stored);
+        const SettingsText::ElementIndex elementsOf(*stored);
         for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(stored, &standIn)) {
             const QString lower = refusal.key.toLower();
             // The list's length and an element standing first are the
@@ -1044,9 +1045,8 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
                 left.insert(left.end(), refusal.entries.begin(), refusal.entries.end());
                 continue;
             }
-            if (const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*stored, refusal.index);
-                !element.empty()) {
-                elements.emplace(element.front(), SettingsText::ElementGivingWay(*stored, element, standIn));
+            if (const std::vector<std::int64_t>& element = elementsOf.With(refusal.index); !element.empty()) {
+                elements.emplace(element.front(), elementsOf.GivingWay(element, standIn));
                 left.insert(left.end(), element.begin() + 1, element.end());
                 continue;
             }
@@ -1070,11 +1070,15 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
             stored = SettingsOf(placed->entries);
             continue;
         }
+        std::vector<bool> goes(std::size_t(stored->Count()), false);
+        for (const std::int64_t i : left) {
+            if (i >= 0 && i < stored->Count()) goes[std::size_t(i)] = true;
+        }
         Entries entries;
         for (std::int64_t i = 0; i < stored->Count(); ++i) {
             if (const auto element = elements.find(i); element != elements.end()) {
                 entries.insert(entries.end(), element->second.begin(), element->second.end());
-            } else if (std::find(left.begin(), left.end(), i) == left.end()) {
+            } else if (!goes[std::size_t(i)]) {
                 entries.emplace_back(stored->Key(i), stored->Value(i));
             }
         }

@@ -1747,17 +1747,27 @@ std::vector<DocumentVerdict::Judgement> StandardEditorWindow::DocumentRefusals()
     // The document's refusals, at their places in the document they were judged on.
     const std::shared_ptr<BarcodeSettings> stored = mDocument->Judged(*current);
     std::vector<DocumentVerdict::Judgement> refusals = mDocument->Refusals();
-    // Each at its place in the document as written: the same occurrence of its key.
+    // Each at its place in the document as written: the same occurrence of
+    // its key, each key's occurrences counted once.
+    const auto folded = [](const QString& key) { return key.toCaseFolded(); };
+    std::vector<std::int64_t> occurrenceAt(std::size_t(stored->Count()));
+    QHash<QString, std::int64_t> seen;
+    for (std::int64_t i = 0; i < stored->Count(); ++i) occurrenceAt[std::size_t(i)] = seen[folded(stored->Key(i))]++;
+    QHash<QString, std::vector<std::int64_t>> places;
+    for (std::int64_t i = 0; i < document->Count(); ++i) places[folded(document->Key(i))].push_back(i);
     for (DocumentVerdict::Judgement& refusal : refusals) {
         if (refusal.index < 0 || refusal.index >= stored->Count()) continue;
-        std::int64_t occurrence = 0;
-        for (std::int64_t i = 0; i < refusal.index; ++i) {
-            if (SettingsText::SameKey(stored->Key(i), refusal.key)) ++occurrence;
+        // Of a refusal at an entry of another key, its key's occurrences before it.
+        std::int64_t occurrence = occurrenceAt[std::size_t(refusal.index)];
+        if (!SettingsText::SameKey(stored->Key(refusal.index), refusal.key)) {
+            occurrence = 0;
+            for (std::int64_t i = 0; i < refusal.index; ++i)
+                occurrence += SettingsText::SameKey(stored->Key(i), refusal.key);
         }
         refusal.index = -1;
-        for (std::int64_t i = 0; i < document->Count() && refusal.index < 0; ++i) {
-            if (SettingsText::SameKey(document->Key(i), refusal.key) && occurrence-- == 0) refusal.index = i;
-        }
+        const auto at = places.constFind(folded(refusal.key));
+        if (at != places.constEnd() && occurrence < std::int64_t(at->size()))
+            refusal.index = (*at)[std::size_t(occurrence)];
     }
     return refusals;
 }

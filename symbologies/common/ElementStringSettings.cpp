@@ -125,19 +125,17 @@ std::int64_t ReadElementEntry(const BarcodeSettings& settings, std::int64_t plac
     return complete() && read == place ? open : -1;
 }
 
-std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
-                                                          const std::vector<std::int64_t>& element,
-                                                          const BarcodeSettings& fresh)
+namespace {
+
+// What an element of that identifier, whose identifier no other element of
+// the settings holds, gives way to: fresh's first element of it that reads
+// otherwise.
+std::vector<std::pair<QString, QString>> FreshInstead(const BarcodeSettings& settings,
+                                                      const std::vector<std::int64_t>& element,
+                                                      const QString& identifier, const BarcodeSettings& fresh)
 {
-    const std::int64_t at = IdentifierEntry(settings, element);
-    if (at < 0) return {};
     std::vector<std::pair<QString, QString>> refused;
     for (const std::int64_t i : element) refused.emplace_back(settings.Key(i), settings.Value(i));
-    const QString identifier = settings.Value(at);
-    for (const std::vector<std::int64_t>& other : ElementEntries(settings)) {
-        const std::int64_t own = IdentifierEntry(settings, other);
-        if (own >= 0 && own != at && settings.Value(own) == identifier) return {};
-    }
     for (const std::vector<std::int64_t>& given : ElementEntries(fresh)) {
         const std::int64_t own = IdentifierEntry(fresh, given);
         if (own < 0 || fresh.Value(own) != identifier) continue;
@@ -146,6 +144,50 @@ std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings&
         if (entries != refused) return entries;
     }
     return {};
+}
+
+} // namespace
+
+std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
+                                                          const std::vector<std::int64_t>& element,
+                                                          const BarcodeSettings& fresh)
+{
+    const std::int64_t at = IdentifierEntry(settings, element);
+    if (at < 0) return {};
+    const QString identifier = settings.Value(at);
+    for (const std::vector<std::int64_t>& other : ElementEntries(settings)) {
+        const std::int64_t own = IdentifierEntry(settings, other);
+        if (own >= 0 && own != at && settings.Value(own) == identifier) return {};
+    }
+    return FreshInstead(settings, element, identifier, fresh);
+}
+
+ElementIndex::ElementIndex(const BarcodeSettings& settings)
+    : mSettings(settings), mElements(ElementEntries(settings)), mElementOf(std::size_t(settings.Count()), -1)
+{
+    for (std::size_t e = 0; e < mElements.size(); ++e) {
+        for (const std::int64_t i : mElements[e]) mElementOf[std::size_t(i)] = std::int64_t(e);
+        if (const std::int64_t own = IdentifierEntry(settings, mElements[e]); own >= 0)
+            ++mIdentifiers[settings.Value(own)];
+    }
+}
+
+const std::vector<std::int64_t>& ElementIndex::With(std::int64_t index) const
+{
+    static const std::vector<std::int64_t> none;
+    if (index < 0 || index >= std::int64_t(mElementOf.size()) || mElementOf[std::size_t(index)] < 0) return none;
+    return mElements[std::size_t(mElementOf[std::size_t(index)])];
+}
+
+std::vector<std::pair<QString, QString>> ElementIndex::GivingWay(const std::vector<std::int64_t>& element,
+                                                                 const BarcodeSettings& fresh) const
+{
+    const std::int64_t at = IdentifierEntry(mSettings, element);
+    if (at < 0) return {};
+    const QString identifier = mSettings.Value(at);
+    // Another element of the identifier stands for it.
+    if (mIdentifiers.value(identifier) > 1) return {};
+    return FreshInstead(mSettings, element, identifier, fresh);
 }
 
 PlacedEntries ElementPutBefore(const BarcodeSettings& settings, const std::vector<std::int64_t>& element,

@@ -3,6 +3,7 @@
 // a row, "Element Application Identifier", "Element Data Field" and "Element
 // Display Text".
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -48,6 +49,27 @@ std::int64_t ReadElementEntry(const BarcodeSettings& settings, std::int64_t plac
 std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
                                                           const std::vector<std::int64_t>& element,
                                                           const BarcodeSettings& fresh);
+// The settings' elements found once (ElementEntries), so that a caller
+// asking for many of them takes time linear in the settings: the element an
+// entry belongs to, and what an element gives way to, as
+// ElementEntriesWith and ElementGivingWay give them. The settings must
+// outlive it unchanged.
+class ElementIndex {
+public:
+    explicit ElementIndex(const BarcodeSettings& settings);
+    // The entries of the element the entry at index belongs to; empty when
+    // the entry is no element key.
+    const std::vector<std::int64_t>& With(std::int64_t index) const;
+    std::vector<std::pair<QString, QString>> GivingWay(const std::vector<std::int64_t>& element,
+                                                       const BarcodeSettings& fresh) const;
+
+private:
+    const BarcodeSettings& mSettings;
+    std::vector<std::vector<std::int64_t>> mElements;
+    std::vector<std::int64_t> mElementOf; // by entry: its element's place in mElements, -1 for none
+    QHash<QString, int> mIdentifiers;     // elements holding each identifier
+};
+
 // The entries of the settings with an element of that identifier before
 // the element (its entries' places): the first such element after it that
 // GS1 validation takes moved there, else the first of fresh's put there,

@@ -10,6 +10,7 @@
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/ElementGiveWay.h"
 #include "engine/BarcodeSettings.h"
+#include "support/MixedElementLists.h"
 #include "support/Oracles.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,223 @@ TEST(ElementGiveWayTest, DataBarListsOfShortElementsGiveWayAsEveryChoiceJudgedSa
     EXPECT_GE(cases, 40) << "lists the brute force judges";
 }
 
+// The elements kept of a document's length refusal, by its entries.
+Elements KeptOf(const QByteArray& symbology, const Elements& elements)
+{
+    const auto document = Document(symbology, elements);
+    const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(document);
+    const std::int64_t beside = document->Count() - 2 * std::int64_t(elements.size());
+    std::vector<bool> gone(elements.size(), false);
+    for (const DocumentVerdict::Judgement& refusal : refusals) {
+        std::vector<std::int64_t> named = refusal.entries;
+        if (!refusal.ofList) named = {refusal.index};
+        for (const std::int64_t entry : named) {
+            if (entry >= beside) gone[std::size_t(entry - beside) / 2] = true;
+        }
+    }
+    Elements kept;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (!gone[e]) kept.push_back(elements[e]);
+    }
+    return kept;
+}
+
+// The greedy choice, by the tool's verdict: every element refused alone set
+// aside, then the longest (the first element's identifier the last, of as
+// long the later) until the rest draws, found by halving while what is left
+// is too long and then one at a time; the count kept.
+std::size_t GreedyKept(const QByteArray& symbology, const Elements& elements)
+{
+    std::vector<std::size_t> free;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (!DocumentVerdict::Judged(Document(symbology, {elements[e]}))) free.push_back(e);
+    }
+    const QByteArray first = elements.front().identifier;
+    std::stable_sort(free.begin(), free.end(), [&](std::size_t a, std::size_t b) {
+        const bool fa = elements[a].identifier == first, fb = elements[b].identifier == first;
+        if (fa != fb) return fb;
+        const qsizetype ca = Characters(elements[a]), cb = Characters(elements[b]);
+        return ca != cb ? ca > cb : a > b;
+    });
+    const auto left = [&](std::size_t gone) {
+        std::vector<bool> keeps(elements.size(), false);
+        for (std::size_t i = gone; i < free.size(); ++i) keeps[free[i]] = true;
+        Elements list;
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (keeps[e]) list.push_back(elements[e]);
+        }
+        return list;
+    };
+    if (free.empty()) return 0;
+    std::size_t low = 0, high = free.size() - 1;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        (TooLong(symbology, left(middle)) ? low = middle + 1 : high = middle);
+    }
+    for (std::size_t gone = low; gone < free.size(); ++gone) {
+        if (!DocumentVerdict::Judged(Document(symbology, left(gone)))) return free.size() - gone;
+    }
+    return 0;
+}
+
+Elements Mixed(std::mt19937& random)
+{
+    Elements elements;
+    for (auto& [identifier, data] : TestSupport::MixedElementList(random)) elements.push_back({identifier, data});
+    return elements;
+}
+
+// A (01) of indicator 9, then dates and a weight, each after a short
+// variable element: more choices than the search for the fewest can judge.
+Elements Alternating(int count)
+{
+    static const char* const fixed[][2] = {{"11", "991231"}, {"15", "210630"}, {"3103", "000123"}};
+    static const char* const variable[][2] = {{"21", "A1"}, {"240", "AB"}, {"10", "AB1"}};
+    Elements elements{{"01", "99501101530006"}};
+    for (int i = 1; i < count; ++i) {
+        const auto& element = i % 2 == 1 ? fixed[(i / 2) % 3] : variable[(i / 2 - 1) % 3];
+        elements.push_back({element[0], element[1]});
+    }
+    return elements;
+}
+
+TEST(ElementGiveWayTest, LongMixedDataBarListsKeepNoFewerThanTheGreedyChoice)
+{
+    std::mt19937 random(1830);
+    for (const QByteArray& symbology : {QByteArray("DataBar Expanded"), QByteArray("DataBar Expanded Stacked")}) {
+        for (int turn = 0; turn < 13; ++turn) {
+            const Elements elements = turn == 0 ? Alternating(62) : Mixed(random);
+            SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
+            const std::size_t greedy = GreedyKept(symbology, elements);
+            const Elements kept = KeptOf(symbology, elements);
+            EXPECT_GE(kept.size(), greedy) << "kept " << Named(kept);
+            EXPECT_GT(kept.size(), 0u);
+            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+        }
+    }
+}
+
+// Lists whose first and last elements are alike but for their places (one
+// identifier of the company's own, data of the same characters' sets),
+// short elements between them, just past the symbol's capacity: as few
+// give way as the brute force finds, and what is left draws; the list of
+// eight of which the first (91) alone gives way keeps seven.
+TEST(ElementGiveWayTest, AlikeElementsAtTheFirstAndLastPlacesGiveWayAsEveryChoiceJudgedSays)
+{
+    const Elements eight{{"91", "1a!"},  {"10", "A1B2"},   {"91", "a1"},       {"21", "A1B2"},
+                         {"10", "A1B2"}, {"11", "991231"}, {"3103", "000123"}, {"91", "1a!"}};
+    for (const QByteArray& symbology : {QByteArray("DataBar Expanded"), QByteArray("DataBar Expanded Stacked")}) {
+        if (TooLong(symbology, eight)) {
+            SCOPED_TRACE(symbology.toStdString() + ": " + Named(eight));
+            const Elements kept = KeptOf(symbology, eight);
+            EXPECT_EQ(kept.size(), 7u) << Named(kept);
+            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+        }
+    }
+    std::mt19937 random(1831);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    static const char* const sets[] = {"0123456789", "ABCXYZ", "abcxyz!%&", "1a!"};
+    const auto data = [&](const char* set, int length) {
+        QByteArray text;
+        for (; length > 0; --length) text += set[pick(int(qstrlen(set)))];
+        return text;
+    };
+    int cases = 0;
+    for (const QByteArray& symbology : {QByteArray("DataBar Expanded"), QByteArray("DataBar Expanded Stacked")}) {
+        for (int turn = 0; turn < 14; ++turn) {
+            const char* set = sets[pick(4)];
+            const int length = 1 + pick(4);
+            Elements elements{{QByteArray::number(91 + pick(9)), data(set, length)}};
+            const Element last{QByteArray::number(91 + pick(9)), data(set, length)};
+            while (elements.size() < 12) {
+                Elements with = elements;
+                with.push_back(last);
+                if (TooLong(symbology, with)) break;
+                static const char* const others[] = {"10", "21", "240", "92"};
+                elements.push_back(pick(5) == 0 ? Element{"11", "991231"}
+                                                : Element{others[pick(4)], data(sets[pick(4)], 1 + pick(5))});
+            }
+            elements.push_back(last);
+            if (!TooLong(symbology, elements)) continue;
+            ++cases;
+            SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
+            const Fewest fewest = BruteForce(symbology, elements);
+            ASSERT_TRUE(fewest.found);
+            const Elements kept = KeptOf(symbology, elements);
+            EXPECT_EQ(elements.size() - kept.size(), fewest.count) << "kept " << Named(kept);
+            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+        }
+    }
+    EXPECT_GE(cases, 10);
+}
+
+// SSCC-18 lists with no (00), past GS1-128's capacity (48 characters of
+// identifiers and data), judged with a stand-in holding a valid (00): every
+// choice the search tries is refused for standing without an SSCC first,
+// and takes the stand-in's (00) put before it. The elements that give way
+// are the document's own, each named by its entries; what is left after the
+// stand-in's (00) draws, and keeps at least one element where the (00) and
+// the shortest of them fit (by the count of characters).
+TEST(ElementGiveWayTest, AnSSCCPutBeforeAChoiceFromTheStandInIsNoneOfTheDocumentsElements)
+{
+    const QByteArray head = "% Symbology: GS1-128\n% SSCC-18: Yes\n";
+    const Element sscc{"00", "106141411234567897"};
+    const auto standIn = BarcodeSettings::FromString(head + "% Element Application Identifier: " + sscc.identifier +
+                                                     "\n% Element Data Field: " + sscc.data + "\n");
+    const auto text = [&](const Elements& elements) {
+        QByteArray written = head;
+        for (const Element& element : elements) {
+            written += "% Element Application Identifier: " + element.identifier +
+                       "\n% Element Data Field: " + element.data + "\n";
+        }
+        return written;
+    };
+    std::mt19937 random(1833);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    static const char* const identifiers[] = {"10", "21", "91", "92", "93", "99"};
+    int cases = 0;
+    for (int turn = 0; turn < 12; ++turn) {
+        Elements elements;
+        qsizetype characters = 0;
+        for (int count = 8 + pick(33); int(elements.size()) < count;) {
+            QByteArray data;
+            for (int length = 1 + pick(8); length > 0; --length) data += "ABC123"[pick(6)];
+            elements.push_back({identifiers[pick(6)], data});
+            characters += Characters(elements.back());
+        }
+        if (characters <= 48) continue;
+        ++cases;
+        SCOPED_TRACE(Named(elements));
+        const auto document = BarcodeSettings::FromString(text(elements));
+        const std::int64_t beside = document->Count() - 2 * std::int64_t(elements.size());
+        std::vector<bool> gone(elements.size(), false);
+        bool listed = false;
+        for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(document, standIn.get())) {
+            if (!refusal.ofList) continue;
+            listed = true;
+            for (const std::int64_t entry : refusal.entries) {
+                ASSERT_GE(entry, beside) << "an entry of an element of the document";
+                ASSERT_LT(entry, document->Count());
+                gone[std::size_t(entry - beside) / 2] = true;
+            }
+        }
+        ASSERT_TRUE(listed) << "the length refusal is listed";
+        Elements kept{sscc};
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (!gone[e]) kept.push_back(elements[e]);
+        }
+        EXPECT_FALSE(DocumentVerdict::Judged(BarcodeSettings::FromString(text(kept)))) << Named(kept);
+        const qsizetype shortest =
+            Characters(*std::min_element(elements.begin(), elements.end(), [](const Element& a, const Element& b) {
+                return Characters(a) < Characters(b);
+            }));
+        if (Characters(sscc) + shortest <= 48) {
+            EXPECT_GT(kept.size(), 1u) << "an element kept beside the SSCC";
+        }
+    }
+    EXPECT_GE(cases, 10);
+}
+
 // The search alone, over generated lists whose judgement is known without
 // the tool: each element's characters, some of the first identifier (some
 // of them valid), some refused alone; a choice is too long where what it
@@ -262,7 +480,6 @@ TEST(ElementGiveWayTest, TheSearchTakesTheFewestThenTheFewestFirstThenTheMostCha
                 return judging.Judge(gone);
             };
             const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
-            EXPECT_FALSE(found.cut);
             ASSERT_EQ(found.gone.has_value(), best.has_value());
             if (!best) continue;
             ++ended;
@@ -281,14 +498,16 @@ TEST(ElementGiveWayTest, TheSearchTakesTheFewestThenTheFewestFirstThenTheMostCha
     EXPECT_GT(ended, 400) << "most lists have a choice that ends the refusal";
 }
 
-// A refusal no choice ends is searched within the guard: every judgement
-// and every measure counted.
+// A refusal no choice ends is searched within the guard, then the greedy
+// choice tried: each element alone once, a halving and each count after it;
+// nothing is found, every judgement and measure counted.
 TEST(ElementGiveWayTest, ARefusalNoChoiceEndsIsSearchedWithinTheGuard)
 {
     for (const bool measured : {false, true}) {
         SCOPED_TRACE(measured ? "measured" : "by characters");
         ElementGiveWay::Search search;
-        for (int o = 0; o < 200; ++o) search.elements.push_back({2, 2, false, false});
+        const std::size_t n = 200;
+        for (std::size_t o = 0; o < n; ++o) search.elements.push_back({2, 2, 0, false, false});
         std::size_t asked = 0;
         if (measured) {
             search.capacity = 40;
@@ -298,11 +517,58 @@ TEST(ElementGiveWayTest, ARefusalNoChoiceEndsIsSearchedWithinTheGuard)
             ++asked;
             return ElementGiveWay::Judged{ElementGiveWay::Outcome::Refused, 0, 1};
         };
-        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search, 500);
+        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
         EXPECT_FALSE(found.gone);
-        EXPECT_TRUE(found.cut);
-        EXPECT_EQ(found.spent, asked);
-        EXPECT_LE(asked, 502u);
+        // The guard's, one past it, and the greedy choice's: n alone, 8 to
+        // halve over 200, then each count, measured and judged.
+        EXPECT_LE(asked, ElementGiveWay::kGuard + 2 + n + 2 * (8 + n));
+    }
+}
+
+// Where only the greedy choice draws, the search for the fewest cannot end
+// within its guard (every choice keeping more is refused, and there are far
+// too many of them): the greedy choice is taken, never none. Lists of 40 to
+// 120 elements of random lengths, some refused alone, the greedy choice
+// computed here from the judgement: the refused ones, then the earliest
+// places, until at most `kept` of the others are left.
+TEST(ElementGiveWayTest, WhereTheSearchStopsAtItsGuardTheGreedyChoiceIsKept)
+{
+    std::mt19937 random(183);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    for (int turn = 0; turn < 6; ++turn) {
+        const std::size_t n = 40 + std::size_t(pick(81));
+        const std::size_t kept = 2 + std::size_t(pick(6));
+        SCOPED_TRACE(::testing::Message() << n << " elements, " << kept << " kept");
+        std::vector<bool> refused(n, false);
+        for (std::size_t o = 0; o < n; ++o) refused[o] = pick(7) == 0;
+        std::vector<bool> greedy(refused);
+        std::size_t left = std::size_t(std::count(refused.begin(), refused.end(), false));
+        for (std::size_t o = 0; o < n && left > kept; ++o) {
+            if (!greedy[o]) greedy[o] = true, --left;
+        }
+        ElementGiveWay::Search search;
+        std::vector<qsizetype> lengths;
+        for (std::size_t o = 0; o < n; ++o) lengths.push_back(1 + pick(30));
+        std::sort(lengths.begin(), lengths.end(), std::greater<>());
+        for (std::size_t o = 0; o < n; ++o) search.elements.push_back({lengths[o], 0, 0, false, false});
+        search.judge = [&](const std::vector<std::size_t>& places) {
+            using ElementGiveWay::Outcome;
+            std::vector<bool> gone(n, false);
+            for (const std::size_t o : places) gone[o] = true;
+            std::size_t keeps = 0;
+            for (std::size_t o = 0; o < n; ++o) {
+                if (gone[o]) continue;
+                if (refused[o]) return ElementGiveWay::Judged{Outcome::ElementRefused, o, 1};
+                ++keeps;
+            }
+            if (keeps > kept) return ElementGiveWay::Judged{Outcome::Refused, 0, 1};
+            return ElementGiveWay::Judged{gone == greedy ? Outcome::Ended : Outcome::Refused, 0, 1};
+        };
+        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
+        ASSERT_TRUE(found.gone) << "nothing kept where the greedy choice keeps " << kept;
+        std::vector<bool> gone(n, false);
+        for (const std::size_t o : *found.gone) gone[o] = true;
+        EXPECT_EQ(gone, greedy);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "support/MixedElementLists.h"
 
 #include <algorithm>
 #include <iostream>
@@ -238,6 +239,92 @@ TEST_F(ElementListDropTest, TheCouponEditorsVerdictIsTheTools)
     std::cout << lists.size() << " coupon documents; the editor's verdict not the tool's: " << disagree
               << "; refused without Drop: " << refusedWithoutDrop
               << "; refused after the last Drop: " << leftWithoutElements << '\n';
+}
+
+// The greedy choice, by the verdict: every element refused alone set aside,
+// then the longest (of as long the later) until what is left is drawn; the
+// count kept.
+std::size_t GreedyKept(const BarcodeSettings& base, const Elements& elements)
+{
+    std::vector<std::size_t> order;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (!DocumentVerdict::Judged(With(base, {elements[e]}))) order.push_back(e);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const qsizetype ca = elements[a].identifier.size() + elements[a].data.size();
+        const qsizetype cb = elements[b].identifier.size() + elements[b].data.size();
+        return ca != cb ? ca > cb : a > b;
+    });
+    for (std::size_t gone = 0; gone < order.size(); ++gone) {
+        std::vector<bool> keeps(elements.size(), false);
+        for (std::size_t i = gone; i < order.size(); ++i) keeps[order[i]] = true;
+        Elements left;
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (keeps[e]) left.push_back(elements[e]);
+        }
+        if (!DocumentVerdict::Judged(With(base, left))) return left.size();
+    }
+    return 0;
+}
+
+// Long DataBar lists past the symbol's capacity: a (01) of indicator 9,
+// dates and a weight between short variable elements (62 of them, and their
+// first 20 and 61), and generated lists of 30 to 150 mixed elements, some
+// refused alone, so many that the search for the fewest to give way does
+// not end on some. Drop and closing store the same elements, never none, as
+// many as a greedy choice keeps at least, and the render tool draws them.
+TEST_F(ElementListDropTest, DropAndClosingKeepALongDataBarListsElements)
+{
+    const std::pair<const char*, const char*> fixed[] = {{"11", "991231"}, {"15", "210630"}, {"3103", "000123"}};
+    const std::pair<const char*, const char*> variable[] = {{"21", "A1"}, {"240", "AB"}, {"10", "AB1"}};
+    Elements alternating{{QStringLiteral("01"), QStringLiteral("99501101530006")}};
+    for (int i = 1; i < 62; ++i) {
+        const auto& [ai, data] = i % 2 == 1 ? fixed[(i / 2) % 3] : variable[(i / 2 - 1) % 3];
+        alternating.push_back({QString::fromLatin1(ai), QString::fromLatin1(data)});
+    }
+    std::vector<Elements> lists;
+    for (const std::size_t count : {std::size_t(20), std::size_t(61), std::size_t(62)})
+        lists.emplace_back(alternating.begin(), alternating.begin() + std::ptrdiff_t(count));
+    std::mt19937 random(1843);
+    for (int turn = 0; turn < 8; ++turn) {
+        Elements mixed;
+        for (const auto& [identifier, data] : TestSupport::MixedElementList(random))
+            mixed.push_back({QString::fromLatin1(identifier), QString::fromUtf8(data)});
+        lists.push_back(std::move(mixed));
+    }
+    int editors = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!WritesElements(record) || !record.description.catalogueName.contains(QLatin1String("DataBar"))) continue;
+        ++editors;
+        SCOPED_TRACE(record.description.catalogueName.toStdString());
+        BarcodeSettings base = DrawnFreshDocument(record);
+        SettingsText::RemoveElementStrings(base);
+        for (const Elements& elements : lists) {
+            SCOPED_TRACE(Named(elements));
+            const std::size_t greedy = GreedyKept(base, elements);
+            ASSERT_GT(greedy, 0u);
+            const auto document = With(base, elements);
+            const auto stored = StoredByClosing(record, document);
+            ASSERT_TRUE(stored);
+            const Elements closing = ElementsOf(*stored);
+            EXPECT_GE(closing.size(), greedy) << "closing keeps " << Named(closing);
+            EXPECT_EQ(Tool(stored->ToString()).exitCode, 0) << stored->ToString().toStdString();
+
+            StandardEditorWindow* editor = Open(record, document);
+            ASSERT_NE(editor, nullptr);
+            clock.Advance(1000);
+            if (DocumentVerdict::Judged(document)) {
+                ASSERT_TRUE(editor->HasMenuHandler(kDrop)) << "Drop is offered where the list is refused";
+                EXPECT_TRUE(editor->RunMenuHandler(kDrop));
+                clock.Advance(1000);
+            }
+            const auto left = editor->GetFinishing()->SavedSettings();
+            EXPECT_EQ(Named(ElementsOf(*left)), Named(closing)) << "Drop keeps what closing keeps";
+            Closed(editor);
+            Restarted(record);
+        }
+    }
+    EXPECT_EQ(editors, 2) << "DataBar Expanded and Expanded Stacked";
 }
 
 } // namespace

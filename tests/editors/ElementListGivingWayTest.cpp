@@ -280,16 +280,12 @@ TEST_P(ElementListGivingWayTable, TheFewestElementsGiveWay)
                 EXPECT_FALSE(outcome.kept.empty()) << way << ": never the whole list";
             };
 
-            StandardEditorWindow* editor = Open(record, document);
-            ASSERT_NE(editor, nullptr);
-            clock.Advance(1000);
-            Closed(editor);
-            const auto stored = Restarted(record);
+            const auto stored = StoredByClosing(record, document);
             ASSERT_TRUE(stored);
             const Outcome closed = outcomeOf(*stored);
             expectTheRule(closed, "closing");
 
-            editor = Open(record, document);
+            StandardEditorWindow* editor = Open(record, document);
             ASSERT_NE(editor, nullptr);
             clock.Advance(1000);
             const bool offered = editor->HasMenuHandler(QStringLiteral("EditDropRefusedEntry"));

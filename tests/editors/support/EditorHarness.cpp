@@ -176,6 +176,16 @@ void Harness::Closed(StandardEditorWindow* editor)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+std::shared_ptr<BarcodeSettings> Harness::StoredByClosing(const EditorPanel::EditorRecord& record,
+                                                          const std::shared_ptr<BarcodeSettings>& document)
+{
+    StandardEditorWindow* editor = Open(record, document);
+    if (!editor) return nullptr;
+    clock.Advance(1000);
+    Closed(editor);
+    return Restarted(record);
+}
+
 StandardEditorWindow* Harness::Open(const EditorPanel::EditorRecord& record, std::shared_ptr<BarcodeSettings> settings,
                                     std::int64_t contentKind)
 {

@@ -207,6 +207,11 @@ protected:
     std::shared_ptr<BarcodeSettings> Restarted(const EditorPanel::EditorRecord& record);
     // Closes the editor and deletes it at once.
     static void Closed(StandardEditorWindow* editor);
+    // The document opened in the record's editor, its previews drawn, and
+    // the editor closed: the defaults closing stored, as a new start reads
+    // them (null when it stored none, or no editor opened).
+    std::shared_ptr<BarcodeSettings> StoredByClosing(const EditorPanel::EditorRecord& record,
+                                                     const std::shared_ptr<BarcodeSettings>& document);
 
     Platform::ManualTimerClock clock;
     QTemporaryDir dir;
