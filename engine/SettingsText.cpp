@@ -20,16 +20,18 @@ QString Lasting(const QString& text)
 {
     // A literal already counts no references.
     if (text.isEmpty() || !text.data_ptr().isMutable()) return text;
-    static std::mutex lock;
-    static QHash<QString, QString> held;
-    const std::lock_guard guard(lock);
-    const auto found = held.constFind(text);
-    if (found != held.constEnd()) return *found;
+    // Never destroyed: texts held by tables of static objects outlive any
+    // destructor's turn, and the table keeps every holding reachable.
+    static auto* const lock = new std::mutex;
+    static auto* const held = new QHash<QString, QString>;
+    const std::lock_guard guard(*lock);
+    const auto found = held->constFind(text);
+    if (found != held->constEnd()) return *found;
     auto* units = new char16_t[std::size_t(text.size()) + 1];
     std::copy(text.utf16(), text.utf16() + text.size(), units);
     units[text.size()] = u'\0';
     const QString lasting = QString::fromRawData(reinterpret_cast<const QChar*>(units), text.size());
-    held.insert(text, lasting);
+    held->insert(text, lasting);
     return lasting;
 }
 
