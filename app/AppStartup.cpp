@@ -171,12 +171,13 @@ void App::Event_Opening()
         EditorSheets::RegisterSettingsSheets();
         BarcodeVantrel::InstallWorkerFactory();
         BarcodeVantrelWindow::SetHeaderPictureSource(&ProjectResources::Symbology_SettingsVantrel);
+        // Later launches are answered from the first prompt on (their
+        // documents wait behind the start's own).
+        ReleaseStartHold();
         TellOfMissingResources();
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();
-        // Later launches are answered from the first prompt on.
-        ReleaseStartHold();
         InitializePreferences();
         InstallSymbologyPreferences();
         mWindows.InitializeEngine();

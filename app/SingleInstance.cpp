@@ -430,8 +430,10 @@ public:
         WatchFolders();
         mWatchNotifier = new QSocketNotifier(mWatch, QSocketNotifier::Read, this);
         connect(mWatchNotifier, &QSocketNotifier::activated, this, &Receiver::Changed);
-        // Changes made before the folders were watched.
+        // Changes made before the folders were watched; a folder the check
+        // made again is watched from then on.
         Check();
+        WatchFolders();
     }
 
     // A launch waits in the system's queue while the receiver has no room
@@ -511,9 +513,9 @@ private:
         Check();
         // A folder removed or moved: watched again where it is made again.
         if (lost) {
-            ::close(mWatch);
             delete mWatchNotifier;
             mWatchNotifier = nullptr;
+            ::close(mWatch);
             Keep();
         }
     }

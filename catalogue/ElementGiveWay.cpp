@@ -125,7 +125,8 @@ private:
     std::optional<std::vector<std::size_t>> Greedy()
     {
         std::vector<bool> refusedAlone(count, false), drawsAlone(count, false);
-        std::vector<std::size_t> others(count - 1);
+        std::vector<std::size_t> others;
+        others.reserve(count);
         for (std::size_t o = 0; o < count; ++o) {
             others.clear();
             for (std::size_t p = 0; p < count; ++p) {

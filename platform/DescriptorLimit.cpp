@@ -13,8 +13,9 @@ namespace {
 // the instance's lock, socket and watch, the toolkit's descriptors and the
 // event loops of the main and the instance's threads.
 constexpr long long kHeld = 13;
-// A launch's connection and a file being written.
-constexpr long long kReserve = 2;
+// The later launches' connections the instance holds at once at the least
+// (its receiver's places for their messages) and a file being written.
+constexpr long long kReserve = 8 + 1;
 
 } // namespace
 

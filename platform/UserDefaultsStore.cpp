@@ -159,9 +159,9 @@ bool UserDefaultsStore::Synchronize()
         return true;
     }
     // Values given back whole (RestoreValues) are asked again: nothing is
-    // written that the reader refuses. Those refused are left out and the
-    // others written, the file before kept in a copy that holds its own value
-    // of each.
+    // written that the reader refuses. Those refused are left out, each named
+    // in the log, and the others written; the file before is kept in a copy
+    // (with its own value under each such key, where it had one).
     QStringList refused;
     for (auto it = mValues.cbegin(); it != mValues.cend(); ++it) {
         if (const QString refusal = UserDefaultsJsonRefusal(it.key(), it.value()); !refusal.isEmpty()) {

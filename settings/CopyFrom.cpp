@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <exception>
 #include <vector>
 
 namespace Defaults {
@@ -31,6 +32,7 @@ QString Why(const Platform::RuntimeException& e)
 template <class Whole, class Of, class Set>
 void SetWhatItHolds(const QString& key, const Whole& whole, std::size_t count, Of of, Set set, QStringList& dropped)
 {
+    std::exception_ptr refusal;
     try {
         set(whole);
         return;
@@ -38,7 +40,9 @@ void SetWhatItHolds(const QString& key, const Whole& whole, std::size_t count, O
         if (count < 2) {
             throw;
         }
+        refusal = std::current_exception();
     }
+    const qsizetype named = dropped.size();
     std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < count; ++i) {
         try {
@@ -50,6 +54,11 @@ void SetWhatItHolds(const QString& key, const Whole& whole, std::size_t count, O
                            .arg(count)
                            .arg(Platform::QuotedInMessage(key), Why(e));
         }
+    }
+    // None taken: the whole is refused, as before its elements were tried.
+    if (kept.empty()) {
+        dropped.resize(named);
+        std::rethrow_exception(refusal);
     }
     set(of(kept));
 }
