@@ -682,6 +682,8 @@ TEST_F(PreferencesTest, TheLegacyImportNamesEachDateTheStoreCannotHoldAndKeepsTh
                      "\t<key>Gap</key><date>2024-03-10 02:30:00</date>\n"
                      "\t<key>Dates</key><array><date>2020-01-02 03:04:05</date><date>9999-12-31 23:59:59</date>"
                      "<date>2024-03-10 02:30:00</date><date>9999-12-31 18:59:59</date></array>\n"
+                     "\t<key>AllFar</key><array><date>9999-12-31 23:59:59</date><date>9999-12-31 22:00:00</date>"
+                     "</array>\n"
                      "\t<key>Frames</key><dict><key>shown</key><date>9999-12-31 20:00:00</date>"
                      "<key>n</key><integer>1</integer></dict>\n"
                      "\t<key>Kept</key><string>words</string>\n"));
@@ -707,6 +709,9 @@ TEST_F(PreferencesTest, TheLegacyImportNamesEachDateTheStoreCannotHoldAndKeepsTh
                   QStringLiteral("under \"Frames\": The value under \"Frames\" is not set: ") + words}) {
                 EXPECT_TRUE(line.contains(named)) << named.toStdString() << " in " << line.toStdString();
             }
+            // An array none of whose dates the store holds is dropped whole, named once.
+            EXPECT_TRUE(line.contains(QStringLiteral("under \"AllFar\": "))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("of 2 under \"AllFar\""))) << line.toStdString();
             EXPECT_FALSE(line.contains(QStringLiteral("\"Last\""))) << line.toStdString();
             EXPECT_FALSE(line.contains(QStringLiteral("\"Gap\""))) << line.toStdString();
         } else {
@@ -716,6 +721,7 @@ TEST_F(PreferencesTest, TheLegacyImportNamesEachDateTheStoreCannotHoldAndKeepsTh
         const auto all = P::Prefs()->DictionaryRepresentation();
         EXPECT_FALSE(all->HasKey(QStringLiteral("Far")));
         EXPECT_FALSE(all->HasKey(QStringLiteral("Frames")));
+        EXPECT_FALSE(all->HasKey(QStringLiteral("AllFar")));
         EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Kept")), QStringLiteral("words"));
         const auto moment = [](const DateRef& date) { return date ? date->Moment().toMSecsSinceEpoch() : -1; };
         EXPECT_EQ(moment(P::Prefs()->DateValue(QStringLiteral("Last"))), dates[2]);
