@@ -3284,7 +3284,8 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         SocketRemoved,
         RelativeConfigHome,
         Descriptors16,
-        Descriptors20
+        Descriptors20,
+        FolderRemoved
     };
     const char* const names[] = {"settings folder read-only, with its lock file",
                                  "settings folder read-only, no lock file",
@@ -3295,7 +3296,8 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                                  "socket removed while running",
                                  "relative XDG_CONFIG_HOME",
                                  "descriptor limit 16",
-                                 "descriptor limit 20"};
+                                 "descriptor limit 20",
+                                 "settings folder removed, then its new lock file, while running"};
     const bool root = ::geteuid() == 0;
     const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_EDGES_REPORT");
     std::mt19937 generator(40);
@@ -3305,7 +3307,7 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         tick.start(5);
         return AppTest::RunUntil(done, limitMs);
     };
-    for (int e = 0; e <= static_cast<int>(Edge::Descriptors20); ++e) {
+    for (int e = 0; e <= static_cast<int>(Edge::FolderRemoved); ++e) {
         const auto edge = static_cast<Edge>(e);
         const int n = 2 + static_cast<int>(generator() % 5);
         SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
@@ -3460,6 +3462,16 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
             EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
                 << "the lock file not taken again";
         }
+        // The folder made again is watched: the lock file removed from it is
+        // taken again too.
+        if (started && edge == Edge::FolderRemoved) {
+            ASSERT_TRUE(QDir(settings).removeRecursively());
+            EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
+                << "the lock file not taken again in a folder made again";
+            ASSERT_TRUE(QFile::remove(lock));
+            EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
+                << "the lock file not taken again once its folder was made again";
+        }
         if (started && edge == Edge::SocketRemoved) {
             const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
             ASSERT_EQ(sockets.size(), 1);
@@ -3473,7 +3485,10 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
             // lock names no socket (none had, or a file that cannot be
             // written), the instance is found in its runtime folder alone.
             const int drawn = static_cast<int>(generator() % 3) - 1;
-            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced ? 1 : unnamed ? 0 : drawn;
+            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved
+                                   ? 1
+                               : unnamed ? 0
+                                         : drawn;
             start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
                   static_cast<int>(generator() % 2));
         }
