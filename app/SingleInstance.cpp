@@ -499,6 +499,12 @@ private:
     void Changed()
     {
         bool lost = false;
+        // Only the lock file's and the socket's own changes are looked at (the
+        // socket's folder may be the shared temporary one), and every change
+        // where the system dropped some.
+        bool ours = false;
+        const QByteArray lockName = QFile::encodeName(QFileInfo(mOwner->mLockFile).fileName());
+        const QByteArray socketName = QFile::encodeName(QFileInfo(QFile::decodeName(mOwner->mSocketPath)).fileName());
         alignas(inotify_event) char events[4096];
         for (;;) {
             const ssize_t read = ::read(mWatch, events, sizeof events);
@@ -507,10 +513,12 @@ private:
             for (ssize_t at = 0; at < read;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
                 if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) lost = true;
+                const QByteArray name = event->len > 0 ? QByteArray(event->name) : QByteArray();
+                if ((event->mask & IN_Q_OVERFLOW) || name == lockName || name == socketName) ours = true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
-        Check();
+        if (ours || lost) Check();
         // A folder removed or moved: watched again where it is made again.
         if (lost) {
             delete mWatchNotifier;
