@@ -576,6 +576,17 @@ private:
         bool placed = false; // its key line indented as the entries' are
     };
 
+    // An entry of that key named as lost, for the reason given.
+    void LostUnder(const QString& key, QString why)
+    {
+        Entry entry;
+        entry.name = key;
+        entry.keyRead = true;
+        entry.outcome = Outcome::Fault;
+        entry.why = std::move(why);
+        mEntries.push_back(std::move(entry));
+    }
+
     bool Bad(qsizetype i) const { return !mBad.empty() && mBad[std::size_t(i)]; }
     char At(qsizetype i) const { return i < mEnd ? mIn[i] : '\0'; }
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -1177,14 +1188,9 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
         if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && key != QLatin1String("value") &&
             (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 12) &&
             !(back >= 0 && mIn[back] == ',' && TextMemberBefore(back, {}))) {
-            Entry entry;
-            entry.name = key;
-            entry.keyRead = true;
-            entry.outcome = Outcome::Fault;
-            entry.why = QStringLiteral("an entry whose beginning is lost at byte %1 under %2")
-                            .arg(at)
-                            .arg(QuotedInMessage(key));
-            mEntries.push_back(std::move(entry));
+            LostUnder(key, QStringLiteral("an entry whose beginning is lost at byte %1 under %2")
+                               .arg(at)
+                               .arg(QuotedInMessage(key)));
             at = end - 1;
         }
     }
@@ -1321,14 +1327,9 @@ bool StoreReader::StrayMember(qsizetype bound)
     if (values && mEntryIndent < 0) {
         // On one line it may as well be an entry of that name, its first
         // member lost: named, unless such an entry reads.
-        Entry entry;
-        entry.name = key;
-        entry.keyRead = true;
-        entry.outcome = Outcome::Fault;
-        entry.why = QStringLiteral("an entry's opening or the values' at byte %1 under %2")
-                        .arg(start)
-                        .arg(QuotedInMessage(key));
-        mEntries.push_back(std::move(entry));
+        LostUnder(key, QStringLiteral("an entry's opening or the values' at byte %1 under %2")
+                           .arg(start)
+                           .arg(QuotedInMessage(key)));
     }
     return true;
 }
