@@ -77,25 +77,26 @@ private:
     // same kinds hold the same number: 0 the empty one.
     class Kinds {
     public:
-        Kinds() : sets(1) {}
+        Kinds() { sets.push_back(&numbers.emplace(std::vector<std::size_t>{}, 0).first->first); }
         std::uint32_t With(std::uint32_t set, std::size_t kind)
         {
             const auto step = steps.find({set, kind});
             if (step != steps.end()) return step->second;
-            std::vector<std::size_t> with = sets[set];
+            std::vector<std::size_t> with = *sets[set];
             with.insert(std::upper_bound(with.begin(), with.end(), kind), kind);
             auto known = numbers.find(with);
             if (known == numbers.end()) {
-                known = numbers.emplace(with, std::uint32_t(sets.size())).first;
-                sets.push_back(std::move(with));
+                known = numbers.emplace(std::move(with), std::uint32_t(sets.size())).first;
+                sets.push_back(&known->first);
             }
             steps.emplace(std::pair{set, kind}, known->second);
             return known->second;
         }
 
     private:
-        std::vector<std::vector<std::size_t>> sets;
+        // Each multiset held once, as its number's key; sets points at them.
         std::map<std::vector<std::size_t>, std::uint32_t> numbers;
+        std::vector<const std::vector<std::size_t>*> sets;
         std::map<std::pair<std::uint32_t, std::size_t>, std::uint32_t> steps;
     };
 
