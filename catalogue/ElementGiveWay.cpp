@@ -54,10 +54,18 @@ public:
         }
     }
 
-    // The fewest, else (the guard reached, or no choice found) the greedy choice.
+    // The fewest, else (the guard reached, or no choice found) the greedy
+    // choice. Elements of one kind are tried at one order of their places;
+    // where there are such, the greedy choice is kept where it gives way
+    // fewer.
     Found Run()
     {
         if (!Fewest() || !found) return Found{Greedy()};
+        std::vector<std::size_t> kinds = kindOf;
+        std::sort(kinds.begin(), kinds.end());
+        if (std::adjacent_find(kinds.begin(), kinds.end()) != kinds.end()) {
+            if (auto greedy = Greedy(); greedy && greedy->size() < found->size()) return Found{std::move(greedy)};
+        }
         return Found{found};
     }
 
