@@ -148,20 +148,6 @@ std::vector<std::pair<QString, QString>> FreshInstead(const BarcodeSettings& set
 
 } // namespace
 
-std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
-                                                          const std::vector<std::int64_t>& element,
-                                                          const BarcodeSettings& fresh)
-{
-    const std::int64_t at = IdentifierEntry(settings, element);
-    if (at < 0) return {};
-    const QString identifier = settings.Value(at);
-    for (const std::vector<std::int64_t>& other : ElementEntries(settings)) {
-        const std::int64_t own = IdentifierEntry(settings, other);
-        if (own >= 0 && own != at && settings.Value(own) == identifier) return {};
-    }
-    return FreshInstead(settings, element, identifier, fresh);
-}
-
 ElementIndex::ElementIndex(const BarcodeSettings& settings)
     : mSettings(settings), mElements(ElementEntries(settings)), mElementOf(std::size_t(settings.Count()), -1)
 {

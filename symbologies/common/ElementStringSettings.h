@@ -42,24 +42,20 @@ std::int64_t IdentifierEntry(const BarcodeSettings& settings, const std::vector<
 // place among those it reads (one with an identifier and a data field); -1
 // where it reads fewer.
 std::int64_t ReadElementEntry(const BarcodeSettings& settings, std::int64_t place);
-// The entries a refused element (its entries' places) gives way to: the
-// first element of fresh of its identifier that reads otherwise than it,
-// with all its entries; none where fresh holds no such one, or where the
-// settings hold another element of its identifier, which stands for it.
-std::vector<std::pair<QString, QString>> ElementGivingWay(const BarcodeSettings& settings,
-                                                          const std::vector<std::int64_t>& element,
-                                                          const BarcodeSettings& fresh);
 // The settings' elements found once (ElementEntries), so that a caller
 // asking for many of them takes time linear in the settings: the element an
-// entry belongs to, and what an element gives way to, as
-// ElementEntriesWith and ElementGivingWay give them. The settings must
-// outlive it unchanged.
+// entry belongs to, as ElementEntriesWith gives it, and what an element
+// gives way to. The settings must outlive it unchanged.
 class ElementIndex {
 public:
     explicit ElementIndex(const BarcodeSettings& settings);
     // The entries of the element the entry at index belongs to; empty when
     // the entry is no element key.
     const std::vector<std::int64_t>& With(std::int64_t index) const;
+    // The entries a refused element (its entries' places) gives way to: the
+    // first element of fresh of its identifier that reads otherwise than it,
+    // with all its entries; none where fresh holds no such one, or where the
+    // settings hold another element of its identifier, which stands for it.
     std::vector<std::pair<QString, QString>> GivingWay(const std::vector<std::int64_t>& element,
                                                        const BarcodeSettings& fresh) const;
 
