@@ -1108,16 +1108,22 @@ void StoreReader::Entries(bool opened)
         }
         // In lines, one indented as the entries are is one.
         const bool indented = mEntryIndent >= 0 && IndentationAt(start) == mEntryIndent;
+        bool noEntry = false;
         if (mEntries.back().outcome == Outcome::Kept &&
             (!entryFound || (!indented && PairFollows(mEntries.back().name == QLatin1String("value"))))) {
             // Where no entry begins by its bytes before it (in a text, a
             // pair's value) or a pair's key follows, it is no entry.
+            // Named by its key, so that an entry so taken is not lost unsaid.
+            mBetween << QStringLiteral("a pair of a dictionary or a text among the values at byte %1 under %2")
+                            .arg(start)
+                            .arg(QuotedInMessage(mEntries.back().name));
             mEntries.pop_back();
-            mBetween << QStringLiteral("a pair of a dictionary or a text among the values at byte %1").arg(start);
+            noEntry = true;
         }
         first = false;
         comma = -1;
-        if (next >= mSize && limit == end && end < mSize && mEntries.back().outcome == Outcome::Fault &&
+        // Only an entry that failed can want the values' brace.
+        if (!noEntry && next >= mSize && limit == end && end < mSize && mEntries.back().outcome == Outcome::Fault &&
             mFault->at == end) {
             // The last entry wants the brace that ends the values: it is its
             // own, the values' lost.

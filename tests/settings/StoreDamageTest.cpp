@@ -1063,3 +1063,34 @@ TEST(StoreDamage, ADataTextThatIsNoBase64IsSetAsideAndNamed)
     }
     EXPECT_GE(refused, 40);
 }
+
+// A member the store does not write standing before the document's only
+// entries, on one line: every entry Qt reads there is kept with its value or
+// named, whatever member stands before it.
+TEST(StoreDamage, AStrayMemberBeforeTheOnlyEntriesLeavesThemKeptOrNamed)
+{
+    const QByteArray strays[] = {R"("key":"q",)", R"("kind":"string",)", R"("value":1,)",
+                                 R"("x":[1,2],)", R"("values":{},)",     R"("version":1,)"};
+    const QByteArray entries[] = {R"("b":{"kind":"string","value":"y"})",
+                                  R"("b":{"kind":"string","value":"y"},"c":{"kind":"integer","value":2})"};
+    for (const QByteArray& stray : strays) {
+        for (const QByteArray& entry : entries) {
+            const QByteArray document =
+                R"({"format":"Tessaly user defaults","values":{)" + stray + entry + R"(},"version":1})";
+            SCOPED_TRACE(document.toStdString());
+            const auto reading = Platform::UserDefaultsFromJsonKeeping(document);
+            ASSERT_TRUE(reading.has_value());
+            const QJsonObject values =
+                QJsonDocument::fromJson(document).object().value(QStringLiteral("values")).toObject();
+            for (const QString& key : {QStringLiteral("b"), QStringLiteral("c")}) {
+                if (!values.contains(key)) continue;
+                const bool kept = reading->values.contains(key) &&
+                                  reading->values.value(key) == FromQt(values.value(key).toObject()).value();
+                const bool named = reading->dropped.contains(key) ||
+                                   reading->faults.join(u'|').contains(QLatin1Char('"') + key + QLatin1Char('"'));
+                EXPECT_TRUE(kept || named)
+                    << key.toStdString() << " neither kept nor named: " << reading->faults.join(u'|').toStdString();
+            }
+        }
+    }
+}
