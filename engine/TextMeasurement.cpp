@@ -236,15 +236,17 @@ const PlainFace* PlainFaceOf(const ZephralFont& font, const QFont& drawing, cons
     const QString name = font.FontName();
     auto it = own.constFind(name);
     if (it == own.constEnd()) {
-        static std::mutex lock;
-        static QHash<QString, std::shared_ptr<const PlainFace>> made;
+        // Never destroyed, so that a thread measuring as the process ends
+        // still finds its faces.
+        static auto* const lock = new std::mutex;
+        static auto* const made = new QHash<QString, std::shared_ptr<const PlainFace>>;
         std::shared_ptr<const PlainFace> face;
         {
-            const std::lock_guard guard(lock);
-            face = made.value(name);
+            const std::lock_guard guard(*lock);
+            face = made->value(name);
             if (!face) {
                 face = std::make_shared<const PlainFace>(PlainFaceFrom(drawing, reader));
-                made.insert(name, face);
+                made->insert(name, face);
             }
         }
         it = own.insert(name, face);
