@@ -632,7 +632,14 @@ auto Unlocked(std::unique_lock<std::recursive_mutex>& lock, Operation operation,
 std::optional<Ink> PlacedInk(Operation operation, const QString& t, const ZephralFont& font, double size,
                              std::int64_t dpi, std::unique_lock<std::recursive_mutex>& lock)
 {
-    if (!gGlyphByGlyph || t.size() < 2) return std::nullopt;
+    // What GlyphPlaces turns down by the face and size alone is turned down
+    // before the line box is measured and a painter begun for it.
+    if (!gGlyphByGlyph || t.size() < 2 || font.Bold() || font.Italic() || !(font.IsOCRA() || font.IsOCRB())) {
+        return std::nullopt;
+    }
+    const double pixels = PixelSize(size, dpi);
+    const int whole = std::max(1, int(std::lround(pixels)));
+    if (whole * (pixels / whole) < 66) return std::nullopt;
     Context(operation);
     const std::uint64_t rule = Module().DrawingRule;
     lock.unlock();
