@@ -2811,7 +2811,8 @@ TEST(Process, AQuitSignalSentToAnyOfTheApplicationsThreadsQuitsIt)
                 ASSERT_EQ(probe.readAll(), "1");
             }
             const qint64 pid = application->processId();
-            // Its threads, the main one first.
+            // Its threads. The main one's id is the process's; the others' may
+            // be lower, where ids have wrapped past the system's highest.
             std::vector<std::pair<qint64, QByteArray>> threads;
             const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
             for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -2819,8 +2820,7 @@ TEST(Process, AQuitSignalSentToAnyOfTheApplicationsThreadsQuitsIt)
                 if (name.open(QIODevice::ReadOnly)) threads.emplace_back(task.toLongLong(), name.readAll().trimmed());
             }
             std::sort(threads.begin(), threads.end());
-            ASSERT_FALSE(threads.empty());
-            ASSERT_EQ(threads.front().first, pid);
+            ASSERT_EQ(std::count_if(threads.begin(), threads.end(), [&](const auto& t) { return t.first == pid; }), 1);
             std::vector<qint64> others;
             qint64 answering = 0;
             for (const auto& [thread, name] : threads) {
