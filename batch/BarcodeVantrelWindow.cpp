@@ -8,6 +8,7 @@
 #include "batch/ValueFiles.h"
 #include "batch/ValueList.h"
 #include "batch/Vantrel.h"
+#include "batch/Writers.h"
 #include "controls/ProgressWindow.h"
 #include "controls/WindowExtensions.h"
 #include "editors/RegisterEditors.h"
@@ -36,6 +37,7 @@
 #include <utility>
 
 using namespace Platform;
+using BarcodeVantrel::OutputFormats;
 using BatchForms::Named;
 
 namespace {
@@ -59,7 +61,7 @@ constexpr ControlForm kForm[] = {
     {"ImportButton", Kind::Button, "Import Text File\u2026", 332, 252, 170, 22, false, true, true, false, 9},
     {"ExportButton", Kind::Button, "Export Text File\u2026", 332, 286, 170, 22, false, true, true, false, 10},
     {"FormatLabel", Kind::Label, "Output File Format", 332, 362, 170, 16, false, true, true, false, 12},
-    {"FormatMenu", Kind::Menu, "EPS\nPNG\nTIFF", 332, 380, 170, 20, false, true, true, false, 13},
+    {"FormatMenu", Kind::Menu, "", 332, 380, 170, 20, false, true, true, false, 13},
     {"NamingSchemeLabel", Kind::Label, "File Naming Scheme", 332, 412, 170, 16, false, true, true, false, 14},
     {"NamingSchemeMenu", Kind::Menu,
      "[barcode]-[add on]\n[barcode]#[add on]\n[barcode] [add on]\n[barcode][add on]\n[barcode]", 332, 430, 170, 20,
@@ -326,8 +328,10 @@ void BarcodeVantrelWindow::CreateControls()
         }
         case Kind::Menu: {
             auto* menu = new DesktopPopupMenu;
-            menu->AddRows(text.split(u'\n'));
-            menu->SetSelectedRowIndex(0);
+            if (!text.isEmpty()) {
+                menu->AddRows(text.split(u'\n'));
+                menu->SetSelectedRowIndex(0);
+            }
             control = menu;
             break;
         }
@@ -349,6 +353,13 @@ void BarcodeVantrelWindow::CreateControls()
         control->SetLocks(form.lockLeft, form.lockTop, form.lockRight, form.lockBottom);
         control->SetTabIndex(form.tab);
     }
+    // Each format's row is tagged with its format, which is what the
+    // window goes by; the row's caption only names it.
+    DesktopPopupMenu* formats = FormatMenu();
+    for (const OutputFormats format : {OutputFormats::EPS, OutputFormats::PNG, OutputFormats::TIFF}) {
+        formats->AddRow(BarcodeVantrel::FormatName(format), int(format));
+    }
+    formats->SetSelectedRowIndex(0);
     ModifyButton()->SetEnabled(false);
     DeleteButton()->SetEnabled(false);
     GenerateButton()->SetDefault(true);
@@ -400,7 +411,25 @@ void BarcodeVantrelWindow::CreateControls()
 
 void BarcodeVantrelWindow::FormatMenu_Opening()
 {
-    FormatMenu()->AddRow(QStringLiteral("PDF"));
+    FormatMenu()->AddRow(BarcodeVantrel::FormatName(OutputFormats::PDF), int(OutputFormats::PDF));
+}
+
+namespace {
+
+// The format a row of the format menu is tagged with.
+OutputFormats FormatAt(const DesktopPopupMenu& menu, std::int64_t row)
+{
+    bool tagged = false;
+    const int format = menu.RowTagAt(row).toInt(&tagged);
+    return tagged ? OutputFormats(format) : OutputFormats::None;
+}
+
+} // namespace
+
+OutputFormats BarcodeVantrelWindow::SelectedFormat() const
+{
+    const std::int64_t row = FormatMenu()->SelectedRowIndex();
+    return row < 0 ? OutputFormats::None : FormatAt(*FormatMenu(), row);
 }
 
 void BarcodeVantrelWindow::SelectRemembered(DesktopPopupMenu* menu, const QString& text)
@@ -429,7 +458,15 @@ void BarcodeVantrelWindow::Event_Opening()
         NamingSchemeMenu()->SetVisible(false);
         SettingsLabel()->SetTop(NamingSchemeLabel()->Top());
     }
-    SelectRemembered(FormatMenu(), Preferences::BarcodeVantrelFormat());
+    // The stored format's name, in its letter case.
+    const QString format = Preferences::BarcodeVantrelFormat();
+    DesktopPopupMenu* formats = FormatMenu();
+    for (std::int64_t row = 0; row < formats->RowCount(); ++row) {
+        if (BarcodeVantrel::FormatName(FormatAt(*formats, row)) == format && !format.isEmpty()) {
+            formats->SetSelectedRowIndex(row);
+            break;
+        }
+    }
     SelectRemembered(NamingSchemeMenu(), Preferences::BarcodeVantrelNamingScheme());
 }
 
@@ -553,7 +590,7 @@ bool BarcodeVantrelWindow::CheckState()
         tell(QStringLiteral("File naming scheme not specified.\n\nPlease select a file naming scheme from the menu."));
         return false;
     }
-    if (FormatMenu()->SelectedRowText() == u"PDF" && !BarcodeOutput::PostScriptToPDF::Available()) {
+    if (SelectedFormat() == OutputFormats::PDF && !BarcodeOutput::PostScriptToPDF::Available()) {
         CloseCheckProgress();
         return BarcodeOutput::CheckPostScriptToolAvailability(QStringLiteral("Saving to PDF format"));
     }
@@ -583,7 +620,7 @@ bool BarcodeVantrelWindow::ReadValues()
     mCheckedRevision = mListRevision;
     mCheckedShown = isVisible();
     EditorBatch::Entry entry;
-    if (FormatMenu()->SelectedRowIndex() >= 0) entry.Format = FormatMenu()->SelectedRowText();
+    entry.Format = BarcodeVantrel::FormatName(SelectedFormat());
     mCheckedFormat = entry.Format;
     mPrepared = 0;
     const int count = rows->childCount();
@@ -858,9 +895,9 @@ void BarcodeVantrelWindow::Generate()
             Values.clear();
             return;
         }
-        Preferences::SetBarcodeVantrelFormat(FormatMenu()->SelectedRowText());
+        Preferences::SetBarcodeVantrelFormat(BarcodeVantrel::FormatName(SelectedFormat()));
         Preferences::SetBarcodeVantrelNamingScheme(NamingSchemeMenu()->SelectedRowText());
-        mOutputFormat = FormatMenu()->SelectedRowText();
+        mOutputFormat = BarcodeVantrel::FormatName(SelectedFormat());
         mNamingScheme = NamingSchemeMenu()->SelectedRowText();
         // The folder's dialog stands alone; the check's window comes back
         // as the judging goes on after it.

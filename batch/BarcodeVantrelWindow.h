@@ -29,6 +29,7 @@ class ProgressWindow;
 namespace BarcodeVantrel {
 class RowJudging;
 struct ValueList;
+enum class OutputFormats;
 using ListAccepted = std::function<bool(const ValueList& list)>;
 } // namespace BarcodeVantrel
 
@@ -110,6 +111,8 @@ public:
     void ImportButton_Pressed() { Import(); }
     void ExportButton_Pressed() { Export(); }
     void FormatMenu_Opening();
+    // The selected format row's format; None without a selection.
+    BarcodeVantrel::OutputFormats SelectedFormat() const;
     void GenerateButton_Pressed() { Generate(); }
     void CancelButton_Pressed() { Close(); }
     void AddCheckDigitButton_Pressed() { AddCheckDigits(); }

@@ -511,16 +511,29 @@ void SetNameProbe(TakenTest probe)
     NameProbe() = probe ? std::move(probe) : TakenTest(PathTaken);
 }
 
+namespace {
+
+const std::pair<const char*, OutputFormats> kFormatNames[] = {
+    {"EPS", OutputFormats::EPS}, {"PNG", OutputFormats::PNG}, {"TIFF", OutputFormats::TIFF},
+    {"PDF", OutputFormats::PDF}, {"BMP", OutputFormats::BMP},
+};
+
+} // namespace
+
 OutputFormats FormatOf(const QString& format)
 {
-    static const std::pair<const char*, OutputFormats> names[] = {
-        {"EPS", OutputFormats::EPS}, {"PNG", OutputFormats::PNG}, {"TIFF", OutputFormats::TIFF},
-        {"PDF", OutputFormats::PDF}, {"BMP", OutputFormats::BMP},
-    };
-    for (const auto& [name, kind] : names) {
+    for (const auto& [name, kind] : kFormatNames) {
         if (format.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return kind;
     }
     return OutputFormats::None;
+}
+
+QString FormatName(OutputFormats format)
+{
+    for (const auto& [name, kind] : kFormatNames) {
+        if (kind == format) return QString::fromLatin1(name);
+    }
+    return {};
 }
 
 QString FormatExtension(const QString& format)

@@ -41,6 +41,8 @@ enum class OutputFormats { None, EPS, PNG, TIFF, PDF, BMP };
 
 // The format a name selects, ignoring letter case ("tiff" is TIFF).
 OutputFormats FormatOf(const QString& format);
+// The format's name as FormatOf reads it and the preferences keep it ("TIFF"); empty for None.
+QString FormatName(OutputFormats format);
 // The first three characters of the format name in lower case ("TIFF" gives "tif").
 QString FormatExtension(const QString& format);
 

@@ -765,16 +765,20 @@ bool ExactlyEqual(const QString& a, const char* b)
     return a.toUtf8() == QByteArray(b);
 }
 
+// Whether a measurement counts among those MeasurementsMade reports: one
+// that only asks for a measurement of another kind is counted there.
+enum class Counting { Counted, Uncounted };
+
 // The value cached under the key, or else measure()'s, counted and cached.
 template <typename Measure>
-double Cached(CacheIndex index, const Key& key, Measure measure)
+double Cached(CacheIndex index, const Key& key, Measure measure, Counting counting = Counting::Counted)
 {
     double value = 0;
     if (Lookup(index, key, value)) {
         return value;
     }
     value = measure();
-    ++Module().Measurements;
+    if (counting == Counting::Counted) ++Module().Measurements;
     Store(index, key, value);
     return value;
 }
@@ -839,6 +843,35 @@ double Recent(CacheIndex index, const Key& key, Measure measure)
         own.next[index] = (own.next[index] + 1) % kKept;
     }
     return value;
+}
+
+// The answer under the key: this thread's recent one, else the module's
+// cached one, else measure(lock)'s, cached, with the module's lock held and
+// given to measure, which may let go of it while it measures.
+template <typename Measure>
+double RecentOrCached(CacheIndex index, const Key& key, Measure measure, Counting counting = Counting::Counted)
+{
+    return Recent(index, key, [&] {
+        std::unique_lock lock(ModuleLock());
+        Initialize();
+        const auto measured = [&] { return measure(lock); };
+        return Cached(index, key, measured, counting);
+    });
+}
+
+// The measurement at 11 pt that a fitted size scales, answered as
+// RecentOrCached answers: measured with the module's lock let go of, as the
+// measurement lets it go of itself, and counted by the measurement.
+template <typename Measure>
+double ReferenceAt11(CacheIndex index, const Key& key, Measure measure)
+{
+    const auto measured = [&](std::unique_lock<std::recursive_mutex>& lock) {
+        lock.unlock();
+        const double value = measure();
+        lock.lock();
+        return value;
+    };
+    return RecentOrCached(index, key, measured, Counting::Uncounted);
 }
 
 } // namespace
@@ -923,13 +956,9 @@ double StringWidthAsMeasurement(const QString& written, const ZephralFont::Ptr& 
     }
     if (const std::optional<double> plain = PlainStringWidth(text, *font, size, dpi)) return *plain;
     const Key key = KeyOf(text, *font, size, dpi);
-    return Recent(StringWidthAsMeasurementDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        return Cached(StringWidthAsMeasurementDict, key, [&] {
-            return Unlocked(lock, StringWidth, [&] {
-                return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
-            });
+    return RecentOrCached(StringWidthAsMeasurementDict, key, [&](auto& lock) {
+        return Unlocked(lock, StringWidth, [&] {
+            return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
         });
     });
 }
@@ -980,14 +1009,10 @@ double TextAscentMeasurement(const QString& written, const ZephralFont::Ptr& fon
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return Recent(TextAscentMeasurementDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        return Cached(TextAscentMeasurementDict, key, [&] {
-            const Ink ink = InkFor(InkAscent, text, *font, size, dpi, lock);
-            const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
-            return ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
-        });
+    return RecentOrCached(TextAscentMeasurementDict, key, [&](auto& lock) {
+        const Ink ink = InkFor(InkAscent, text, *font, size, dpi, lock);
+        const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+        return ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
     });
 }
 
@@ -998,15 +1023,11 @@ double TextHeightMeasurement(const QString& written, const ZephralFont::Ptr& fon
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi);
-    return Recent(TextHeightMeasurementDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        return Cached(TextHeightMeasurementDict, key, [&] {
-            const Ink ink = InkFor(InkHeight, text, *font, size, dpi, lock);
-            const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
-            const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
-            return ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
-        });
+    return RecentOrCached(TextHeightMeasurementDict, key, [&](auto& lock) {
+        const Ink ink = InkFor(InkHeight, text, *font, size, dpi, lock);
+        const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+        const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
+        return ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
     });
 }
 
@@ -1018,19 +1039,15 @@ double TextPaddingMeasurement(const QString& written, const ZephralFont::Ptr& fo
         return 0;
     }
     const Key key = KeyOf(text, *font, size, dpi, static_cast<std::int64_t>(side));
-    return Recent(TextPaddingMeasurementDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        return Cached(TextPaddingMeasurementDict, key, [&] {
-            QString drawn = text;
-            if (side == PaddingSides::Left) {
-                drawn = text.left(1);
-            } else if (side == PaddingSides::Right) {
-                drawn = text.right(1);
-            }
-            const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi, lock).Padding[int(side)];
-            return ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
-        });
+    return RecentOrCached(TextPaddingMeasurementDict, key, [&](auto& lock) {
+        QString drawn = text;
+        if (side == PaddingSides::Left) {
+            drawn = text.left(1);
+        } else if (side == PaddingSides::Right) {
+            drawn = text.right(1);
+        }
+        const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi, lock).Padding[int(side)];
+        return ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
     });
 }
 
@@ -1119,20 +1136,8 @@ double TextSizeForMaxHeight(const QString& written, const ZephralFont::Ptr& font
         return 0;
     }
     const Key key = KeyOf(text, *font, 0, dpi);
-    const double reference = Recent(TextSizeForMaxHeightDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        double measured = 0;
-        if (!Lookup(TextSizeForMaxHeightDict, key, measured)) {
-            // Measured with the module's lock let go of, as the measurement
-            // lets it go of itself.
-            lock.unlock();
-            measured = TextHeightMeasurement(text, font, 11, dpi);
-            lock.lock();
-            Store(TextSizeForMaxHeightDict, key, measured);
-        }
-        return measured;
-    });
+    const double reference =
+        ReferenceAt11(TextSizeForMaxHeightDict, key, [&] { return TextHeightMeasurement(text, font, 11, dpi); });
     if (reference > 0) {
         return maximumHeight / reference * 11;
     }
@@ -1150,20 +1155,8 @@ double TextSizeForMaxWidth(const QString& written, const ZephralFont::Ptr& font,
         return *plain > 0 ? maximumWidth / *plain * 11 : 0;
     }
     const Key key = KeyOf(text, *font, maximumWidth);
-    const double reference = Recent(TextSizeForMaxWidthDict, key, [&] {
-        std::unique_lock lock(ModuleLock());
-        Initialize();
-        double measured = 0;
-        if (!Lookup(TextSizeForMaxWidthDict, key, measured)) {
-            // Measured with the module's lock let go of, as the measurement
-            // lets it go of itself.
-            lock.unlock();
-            measured = StringWidthAsMeasurement(text, font, 11, 4800);
-            lock.lock();
-            Store(TextSizeForMaxWidthDict, key, measured);
-        }
-        return measured;
-    });
+    const double reference =
+        ReferenceAt11(TextSizeForMaxWidthDict, key, [&] { return StringWidthAsMeasurement(text, font, 11, 4800); });
     if (reference > 0) {
         return maximumWidth / reference * 11;
     }

@@ -43,16 +43,18 @@ bool HasRunPastTheMeasure(const QString& text, const QFontMetrics& metrics)
     return false;
 }
 
-// The text laid out at the width, broken between words and, within a run no
-// line holds, between its characters; each line of the text a paragraph.
-// Drawn at the origin where a painter is given. Its height.
-int LayOut(const QString& text, const QFont& font, int width, QPainter* painter, const QPointF& origin)
+// The text laid out at the width for the label's paint device, broken
+// between words and, within a run no line holds, between its characters;
+// each line of the text a paragraph. Drawn at the origin where a painter is
+// given. Its height.
+int LayOut(QLabel& label, int width, QPainter* painter, const QPointF& origin)
 {
+    const QString text = label.text();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qreal y = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font);
+        QTextLayout layout(paragraph, label.font(), &label);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -78,7 +80,7 @@ public:
         const QMargins margins = label.contentsMargins();
         const int width = kMessageMeasure;
         label.setFixedSize(width + margins.left() + margins.right(),
-                           LayOut(label.text(), label.font(), width, nullptr, {}) + margins.top() + margins.bottom());
+                           LayOut(label, width, nullptr, {}) + margins.top() + margins.bottom());
     }
     // Ends the drawing of the label's earlier text, its size with it.
     static void End(QLabel& label)
@@ -101,7 +103,7 @@ protected:
         QPainter painter(label);
         painter.setPen(label->palette().color(label->foregroundRole()));
         const QRect area = label->contentsRect();
-        LayOut(label->text(), label->font(), area.width(), &painter, area.topLeft());
+        LayOut(*label, area.width(), &painter, area.topLeft());
         return true;
     }
 

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <random>
 
 using namespace BatchTests;
 using Platform::DesktopControl;
@@ -181,6 +182,40 @@ TEST_F(BatchWindowTest, GenerateBuildsTheEntriesAndRemembersTheChoices)
     EXPECT_EQ(plain->Values[0]->AddOn(), "");
     EXPECT_EQ(*plain->Values[0]->MergeFields(), (Table{{"Lot", "L1"}}));
     EXPECT_EQ(plain->NamingScheme(), "[barcode] [add on]") << "the hidden menu's choice still counts";
+}
+
+// A format row stands for its format whatever its caption reads: captions
+// naming another format, in other words or none, the row chosen at random.
+TEST_F(BatchWindowTest, EachFormatRowGoesByItsFormatWhateverItsCaption)
+{
+    // The formats of the rows, in the order the menu offers them.
+    const QStringList formats = {"EPS", "PNG", "TIFF", "PDF"};
+    const QStringList captions = {
+        "PDF", "pdf", "PNG", "EPS", "TIFF", "BMP", "Portable Document Format", "Bild", "\u30D5\u30A1\u30A4\u30EB",
+        "",    " ",   "PDF "};
+    std::mt19937 random(183);
+    for (int trial = 0; trial < 16; ++trial) {
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        Platform::DesktopPopupMenu* menu = window->FormatMenu();
+        ASSERT_EQ(menu->RowCount(), formats.size());
+        QStringList shown;
+        for (int row = 0; row < menu->RowCount(); ++row) {
+            shown << captions[int(random() % unsigned(captions.size()))];
+            menu->setItemText(row, shown.back());
+        }
+        const int chosen = trial < formats.size() ? trial : int(random() % unsigned(formats.size()));
+        SCOPED_TRACE(formats[chosen].toStdString() + " captioned \"" + shown[chosen].toStdString() + "\"");
+        menu->SetSelectedRowIndex(chosen);
+        window->List()->AddRows({{"590123412345", ""}});
+        QStringList checked;
+        window->CheckRow = [&](const EditorBatch::Entry& entry) { checked << entry.Format; };
+        window->GenerateButton()->Press();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->OutputFormat(), formats[chosen]);
+        EXPECT_EQ(Preferences::BarcodeVantrelFormat(), formats[chosen]);
+        EXPECT_EQ(checked, QStringList{formats[chosen]});
+        window->close();
+    }
 }
 
 // Generate pressed while a cell is being typed in, before or after the Return that

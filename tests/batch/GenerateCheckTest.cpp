@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMetaObject>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +46,8 @@ constexpr int kRows = 200;
 constexpr int kMovingLine = 10;
 // A frame's time, after which the check lets the event loop turn.
 constexpr std::int64_t kFrameMs = 16;
+// A list long enough that Generate asks whether to go on.
+constexpr int kLongRows = 2500;
 
 class GenerateCheckTest : public BatchWindowTest {
 protected:
@@ -84,6 +85,43 @@ protected:
         };
         return window;
     }
+    // kLongRows values, "V1" to "V2500" without add-ons, in the window.
+    static void AddLongRows(BarcodeVantrelWindow* window)
+    {
+        std::vector<QStringList> rows;
+        for (int r = 1; r <= kLongRows; ++r) rows.push_back({QStringLiteral("V%1").arg(r), QString()});
+        window->List()->AddRows(rows);
+    }
+    // The long rows in the window, judged by a row check that calls
+    // preparing for every row it prepares and whose judgement of the last
+    // row waits until Release(), then calls released.
+    void HoldLastRow(BarcodeVantrelWindow* window, std::function<void()> released,
+                     std::function<void(const EditorBatch::Entry&)> preparing = {})
+    {
+        AddLongRows(window);
+        EditorBatch::JudgedRowCheck check;
+        check.rules = [](const EditorBatch::Entry&) {};
+        check.prepare = [this, released = std::move(released), preparing = std::move(preparing)](
+                            const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
+            if (preparing) preparing(entry);
+            return [this, released, last = entry.Line == kLongRows] {
+                if (!last) return;
+                release.wait(false);
+                if (released) released();
+            };
+        };
+        window->CheckRow = check;
+    }
+    void Release()
+    {
+        release = true;
+        release.notify_all();
+    }
+    void TearDown() override
+    {
+        Release();
+        BatchWindowTest::TearDown();
+    }
     static std::vector<std::int64_t> Lines(int first, int last)
     {
         std::vector<std::int64_t> lines;
@@ -102,6 +140,7 @@ protected:
     std::vector<std::int64_t> asked;
     std::vector<QStringList> accepted;
     int documentChecks = 0;
+    std::atomic<bool> release{false};
 };
 
 TEST_F(GenerateCheckTest, AListEditedDuringTheCheckGeneratesNothingAndSaysSo)
@@ -348,16 +387,13 @@ TEST_F(GenerateCheckTest, CancelAndEscapeEndTheCheckAndNoInputEditsTheListUnderI
 // A folder chosen, every row is prepared and the last one's refusal told.
 TEST_F(GenerateCheckTest, NoFolderChosenEndsTheCheckAtOnce)
 {
-    constexpr int kLongRows = 2500;
     for (const bool chosen : {false, true}) {
         SCOPED_TRACE(chosen ? "a folder chosen" : "no folder chosen");
         auto own = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride inUse(own);
         own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
         BarcodeVantrelWindow* window = Open("EAN-13", true);
-        std::vector<QStringList> rows;
-        for (int r = 1; r <= kLongRows; ++r) rows.push_back({QStringLiteral("V%1").arg(r), QString()});
-        window->List()->AddRows(rows);
+        AddLongRows(window);
         std::vector<std::int64_t> prepared;
         std::atomic<int> judged{0};
         EditorBatch::JudgedRowCheck check;
@@ -444,30 +480,12 @@ TEST_F(GenerateCheckTest, TheCheckShowsItsProgressAndItsCancelEndsTheCheck)
 // wait for the rest; nothing is handed on and no refusal is told.
 TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
 {
-    constexpr int kLongRows = 2500;
     auto own = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride inUse(own);
     own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
     BarcodeVantrelWindow* window = Open("EAN-13", true);
-    std::vector<QStringList> rows;
-    for (int r = 1; r <= kLongRows; ++r) rows.push_back({QStringLiteral("V%1").arg(r), QString()});
-    window->List()->AddRows(rows);
     // The last row's judgement waits until the test lets it go.
-    std::atomic<bool> release{false};
-    const auto released = qScopeGuard([&] {
-        release = true;
-        release.notify_all();
-    });
-    EditorBatch::JudgedRowCheck check;
-    check.rules = [](const EditorBatch::Entry&) {};
-    check.prepare = [&](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
-        return [&release, last = entry.Line == kLongRows] {
-            if (!last) return;
-            release.wait(false);
-            throw Platform::InvalidArgumentException(QStringLiteral("Judged after the cancel."));
-        };
-    };
-    window->CheckRow = check;
+    HoldLastRow(window, [] { throw Platform::InvalidArgumentException(QStringLiteral("Judged after the cancel.")); });
     int asked = 0;
     window->Accept = [&] {
         ++asked;
@@ -483,8 +501,7 @@ TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
         shown = progress->Value();
         cancel.stop();
         QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
-        release = true;
-        release.notify_all();
+        Release();
     });
     cancel.start();
     window->GenerateButton()->Press();
@@ -504,7 +521,6 @@ TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
 // after them, its words inside it, where a window without a frame shows them.
 TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAfterIt)
 {
-    constexpr int kLongRows = 2500;
     BarcodeVantrelWindow* window = Open("EAN-13", true);
     const auto shown = [window] { return CheckProgress(window) != nullptr; };
     struct Asking : Platform::Dialogs {
@@ -522,26 +538,12 @@ TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAft
     auto own = std::make_shared<Asking>();
     own->progressShown = shown;
     Platform::DialogsOverride inUse(own);
-    std::vector<QStringList> rows;
-    for (int r = 1; r <= kLongRows; ++r) rows.push_back({QStringLiteral("V%1").arg(r), QString()});
-    window->List()->AddRows(rows);
     // A frame's time passes at a row before the question, so that the
     // progress window is up when it is asked; the last row's judgement
     // waits until the progress window stands again after the folder.
-    std::atomic<bool> release{false};
-    const auto released = qScopeGuard([&] {
-        release = true;
-        release.notify_all();
-    });
-    EditorBatch::JudgedRowCheck check;
-    check.rules = [](const EditorBatch::Entry&) {};
-    check.prepare = [&](const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
+    HoldLastRow(window, nullptr, [this](const EditorBatch::Entry& entry) {
         if (entry.Line == kMovingLine) clock.Advance(20);
-        return [&release, last = entry.Line == kLongRows] {
-            if (last) release.wait(false);
-        };
-    };
-    window->CheckRow = check;
+    });
     bool shownAtFolder = true;
     int folders = 0;
     window->Accept = [&] {
@@ -564,8 +566,7 @@ TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAft
             words = label->text();
             wordsInside = progress->rect().contains(QRect(label->mapTo(progress, QPoint(0, 0)), label->size()));
         }
-        release = true;
-        release.notify_all();
+        Release();
     });
     after.start();
     window->GenerateButton()->Press();

@@ -118,12 +118,14 @@ TEST(QtDialogs, AModelessBoxGivenNewWordsIsFittedToThem)
     box->close();
 }
 
-// The lines a paragraph takes in the face at that width: broken between
-// words, or anywhere where a word is wider than the line.
-int LinesAt(const QString& paragraph, const QFont& font, int width)
+// The lines a paragraph takes in the label's face at that width, laid out
+// for the label's paint device: broken between words, or anywhere where a
+// word is wider than the line.
+int LinesAt(const QString& paragraph, const QLabel& label, int width)
 {
     const auto lines = [&](QTextOption::WrapMode mode, bool* overflows) {
-        QTextLayout layout(paragraph, font);
+        // The layout only reads the device's resolution.
+        QTextLayout layout(paragraph, label.font(), const_cast<QLabel*>(&label));
         QTextOption option;
         option.setWrapMode(mode);
         layout.setTextOption(option);
@@ -155,7 +157,7 @@ testing::AssertionResult HoldsEveryCharacter(const QLabel& label, const QString&
         return testing::AssertionFailure() << "the label stands outside the box";
     const int width = label.contentsRect().width();
     int lines = 0;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) lines += LinesAt(paragraph, label.font(), width);
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) lines += LinesAt(paragraph, label, width);
     const int height = lines * QFontMetrics(label.font()).height();
     if (label.contentsRect().height() < height)
         return testing::AssertionFailure() << "the text takes " << lines << " lines, " << height << " pixels, at "
