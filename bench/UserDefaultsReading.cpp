@@ -1,6 +1,9 @@
 // Reading a store's content with the store's reader, from a few entries to
 // the file's limit: as a save writes it, on one line, with a fault between
-// its first entries, and as one long text full of escaped quotes.
+// its first entries, and as one long text full of escaped quotes; and
+// damaged stores made to make the reader look at bytes again: many stray
+// lists before objects that are no entries, and a long line of bytes and
+// commas where entries belong.
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsJson.h"
 
@@ -55,6 +58,46 @@ void ReadTheStore(benchmark::State& state)
 }
 BENCHMARK(ReadTheStore)
     ->ArgsProduct({{Saved, OneLine, Damaged, LongText}, {100, 10000, 200000}})
+    ->Unit(benchmark::kMillisecond);
+
+enum Damage : std::int64_t { StrayLists, CommaLine };
+
+// A store of two entries with about size bytes of the damage between them.
+QByteArray DamagedStore(Damage damage, qsizetype size)
+{
+    QByteArray between;
+    if (damage == StrayLists) {
+        // Each list's fault leaves the objects after it to be named.
+        while (between.size() < size * 9 / 10) {
+            between += R"("kind": [ )";
+        }
+        for (int i = 0; between.size() < size; ++i) {
+            between += "\"N" + QByteArray::number(i) + R"(": {}, )";
+        }
+    } else {
+        while (between.size() < size) {
+            between += "x,";
+        }
+    }
+    return R"({"format": "Tessaly user defaults", "values": {"A": {"kind": "boolean", "value": true}, )" + between +
+           R"("B": {"kind": "boolean", "value": true}}, "version": 1})";
+}
+
+void ReadADamagedStore(benchmark::State& state)
+{
+    const QByteArray content = DamagedStore(static_cast<Damage>(state.range(0)), state.range(1));
+    state.counters["bytes"] = static_cast<double>(content.size());
+    for (auto _ : state) {
+        auto reading = Platform::UserDefaultsFromJsonKeeping(content);
+        benchmark::DoNotOptimize(reading);
+        if (!reading || reading->values.size() != 2) {
+            state.SkipWithError("the entries were not kept");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * content.size());
+}
+BENCHMARK(ReadADamagedStore)
+    ->ArgsProduct({{StrayLists, CommaLine}, {10000, 100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -685,6 +685,17 @@ private:
         bool inText = false;
     };
     mutable LineScan mLineScan;
+    // The quotes NameEntriesWithin looked at up to mNamedTo.
+    qsizetype mNamedTo = -1;
+    std::vector<bool> mNamedSeen;
+    std::vector<qsizetype> mNamedQuotes;
+    // The last scan of KeyWithoutQuote: every byte from mKeyFrom up to
+    // mKeyStop (where it stopped, before mKeyBound) is of a text, and
+    // whether an entry's key line ends there.
+    qsizetype mKeyFrom = -1;
+    qsizetype mKeyStop = -1;
+    qsizetype mKeyBound = -1;
+    bool mKeyLine = false;
 };
 
 bool StoreReader::Value(Json& out, int depth)
@@ -1147,7 +1158,11 @@ void StoreReader::Entries(bool opened)
 // own beginning is lost (a key and a brace that no "kind" follows, a line
 // of theirs moved, the brace itself), named as lost: a key, a colon and a
 // brace or a member's key where a key stands, none of a pair's value. The
-// reading stays where it is.
+// reading stays where it is. What a quote names depends on it and on to
+// alone, and the scan from it on too: a scan that reaches a quote an earlier
+// one up to the same end looked at has named the rest already, so that the
+// stray members before one entry name what follows them in time linear in
+// their bytes, and each entry once.
 void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
 {
     const qsizetype pos = mPos;
@@ -1158,10 +1173,27 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
         }
         return i;
     };
-    for (qsizetype at = from; at < to; ++at) {
-        if (mIn[at] != '"') {
-            continue;
+    if (to != mNamedTo) {
+        for (const qsizetype at : mNamedQuotes) {
+            mNamedSeen[std::size_t(at)] = false;
         }
+        mNamedQuotes.clear();
+        mNamedTo = to;
+    }
+    for (qsizetype at = from; at < to; ++at) {
+        const void* quote = std::memchr(mIn + at, '"', std::size_t(to - at));
+        if (!quote) {
+            break;
+        }
+        at = static_cast<const char*>(quote) - mIn;
+        if (mNamedSeen.empty()) {
+            mNamedSeen.resize(std::size_t(mSize));
+        }
+        if (mNamedSeen[std::size_t(at)]) {
+            break;
+        }
+        mNamedSeen[std::size_t(at)] = true;
+        mNamedQuotes.push_back(at);
         qsizetype back = at - 1;
         while (back >= 0 && RawBlank(mIn[back])) {
             --back;
@@ -1210,23 +1242,33 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
 // bytes, and the reading goes on at bound.
 bool StoreReader::KeyWithoutQuote(qsizetype bound)
 {
-    qsizetype at = mPos;
-    while (at < bound && mIn[at] != '"' && mIn[at] != '\\' && static_cast<unsigned char>(mIn[at]) >= 0x20) {
-        ++at;
+    // From any byte the last scan passed, it stops where that one did: a
+    // line of commas and other bytes is scanned once.
+    if (bound != mKeyBound || mPos < mKeyFrom || mPos > mKeyStop) {
+        qsizetype at = mPos;
+        while (at < bound && mIn[at] != '"' && mIn[at] != '\\' && static_cast<unsigned char>(mIn[at]) >= 0x20) {
+            ++at;
+        }
+        qsizetype after = at + 1;
+        while (after < bound && RawBlank(mIn[after])) {
+            ++after;
+        }
+        bool keyLine = at < bound && mIn[at] == '"' && after < bound && mIn[after] == ':';
+        if (keyLine) {
+            for (++after; after < bound && RawBlank(mIn[after]);) {
+                ++after;
+            }
+            keyLine = after < bound && mIn[after] == '{';
+        }
+        mKeyFrom = mPos;
+        mKeyStop = at;
+        mKeyBound = bound;
+        mKeyLine = keyLine;
     }
-    qsizetype after = at + 1;
-    while (after < bound && RawBlank(mIn[after])) {
-        ++after;
-    }
-    if (at >= bound || mIn[at] != '"' || after >= bound || mIn[after] != ':') {
+    if (!mKeyLine) {
         return false;
     }
-    for (++after; after < bound && RawBlank(mIn[after]);) {
-        ++after;
-    }
-    if (after >= bound || mIn[after] != '{') {
-        return false;
-    }
+    const qsizetype at = mKeyStop;
     Entry entry;
     entry.outcome = Outcome::Fault;
     qsizetype first = mPos;

@@ -26,11 +26,16 @@ QString Why(const Platform::RuntimeException& e)
     return words;
 }
 
+void CopyEntry(IDefaults* destination, const QString& key, const Variant& value, QStringList& dropped);
+
 // Sets the whole of count elements; when the destination refuses it, sets
 // the whole of those elements that it takes alone (Of gives the whole of
 // the elements at those places), each one it refuses named in dropped.
+// Where it refuses every one, or those it takes alone together (by their
+// number or size), the whole is refused as it was, the key left as it was.
 template <class Whole, class Of, class Set>
-void SetWhatItHolds(const QString& key, const Whole& whole, std::size_t count, Of of, Set set, QStringList& dropped)
+void SetWhatItHolds(IDefaults& to, const QString& key, const Whole& whole, std::size_t count, Of of, Set set,
+                    QStringList& dropped)
 {
     std::exception_ptr refusal;
     try {
@@ -42,6 +47,18 @@ void SetWhatItHolds(const QString& key, const Whole& whole, std::size_t count, O
         }
         refusal = std::current_exception();
     }
+    // Each element tried alone is set under the key.
+    const DictionaryRef before = to.DictionaryRepresentation();
+    const auto putBack = [&] {
+        to.RemoveKey(key);
+        if (before && before->HasKey(key) && !to.DictionaryRepresentation()->HasKey(key)) {
+            QStringList ignored;
+            try {
+                CopyEntry(&to, key, before->Value(key), ignored);
+            } catch (const Platform::RuntimeException&) {
+            }
+        }
+    };
     const qsizetype named = dropped.size();
     std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < count; ++i) {
@@ -60,11 +77,17 @@ void SetWhatItHolds(const QString& key, const Whole& whole, std::size_t count, O
         dropped.resize(named);
         std::rethrow_exception(refusal);
     }
-    set(of(kept));
+    try {
+        set(of(kept));
+    } catch (const Platform::RuntimeException&) {
+        putBack();
+        dropped.resize(named);
+        std::rethrow_exception(refusal);
+    }
 }
 
 template <class T, class Set>
-void SetElements(const QString& key, const ArrayRef<T>& elements, Set set, QStringList& dropped)
+void SetElements(IDefaults& to, const QString& key, const ArrayRef<T>& elements, Set set, QStringList& dropped)
 {
     const auto of = [&](const std::vector<std::size_t>& places) {
         auto some = MakeArray<T>();
@@ -73,7 +96,7 @@ void SetElements(const QString& key, const ArrayRef<T>& elements, Set set, QStri
         }
         return some;
     };
-    SetWhatItHolds(key, elements, elements ? elements->size() : 0, of, set, dropped);
+    SetWhatItHolds(to, key, elements, elements ? elements->size() : 0, of, set, dropped);
 }
 
 void SetItems(IDefaults& to, const QString& key, const CollectionRef& items, QStringList& dropped)
@@ -86,7 +109,7 @@ void SetItems(IDefaults& to, const QString& key, const CollectionRef& items, QSt
         return some;
     };
     SetWhatItHolds(
-        key, items, std::size_t(items->Count()), of, [&](const CollectionRef& c) { to.SetCollectionValue(key, c); },
+        to, key, items, std::size_t(items->Count()), of, [&](const CollectionRef& c) { to.SetCollectionValue(key, c); },
         dropped);
 }
 
@@ -95,7 +118,7 @@ void CopyArray(IDefaults& to, const QString& key, const Variant& value, QStringL
     const auto copy = [&](auto element, auto setter) {
         using T = decltype(element);
         SetElements<T>(
-            key, value.ArrayValue<T>(), [&](const ArrayRef<T>& elements) { (to.*setter)(key, elements); }, dropped);
+            to, key, value.ArrayValue<T>(), [&](const ArrayRef<T>& elements) { (to.*setter)(key, elements); }, dropped);
     };
     switch (value.ArrayElementType()) {
     case VariantType::Int32: copy(std::int32_t{}, &IDefaults::SetInt32ArrayValue); return;

@@ -6,8 +6,11 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <random>
 
 using namespace Defaults;
 using SettingsTest::TemporaryConfig;
@@ -157,4 +160,85 @@ TEST(CopyFrom, IntoTheUserDefaultsStoreSkipsWhatItCannotHold)
     EXPECT_EQ(destination.Int64Value(QStringLiteral("big")), 9007199254740993);
     EXPECT_EQ(destination.StringValue(QStringLiteral("EAN-13 Settings")), QStringLiteral("JVNFVFRJTkdTCg=="));
     EXPECT_TRUE(destination.BooleanValue(QStringLiteral("fromDefaults")));
+}
+
+namespace {
+
+// Takes a list of numbers of at most `most` elements, none negative.
+class LimitedDefaults : public TestDictDefaults {
+public:
+    explicit LimitedDefaults(std::size_t most) : mMost(most) {}
+    void SetInt64ArrayValue(const QString& key, const ArrayRef<std::int64_t>& value) override
+    {
+        if (value->size() > mMost) {
+            throw Platform::UnsupportedFormatException(QStringLiteral("more elements than it holds"), 0);
+        }
+        if (std::any_of(value->cbegin(), value->cend(), [](std::int64_t e) { return e < 0; })) {
+            throw Platform::UnsupportedFormatException(QStringLiteral("a negative number"), 0);
+        }
+        TestDictDefaults::SetInt64ArrayValue(key, value);
+    }
+
+private:
+    std::size_t mMost;
+};
+
+} // namespace
+
+// Lists around a destination's limit, some of their elements refused alone:
+// the list is set without those, named each, where the others fit; where
+// they do not, or none is taken, the list is set aside whole, named once,
+// and the key keeps what it held.
+TEST(CopyFrom, AListWhoseElementsTakenAloneDoNotFitTogetherIsSetAsideWhole)
+{
+    std::mt19937 random(20270103);
+    int setAside = 0;
+    int shortened = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t most = 2 + random() % 5;
+        const std::size_t count = most - 1 + random() % 4;
+        std::vector<std::int64_t> elements;
+        for (std::size_t i = 0; i < count; ++i) {
+            elements.push_back(random() % 3 == 0 ? -std::int64_t(1 + random() % 9) : std::int64_t(random() % 100));
+        }
+        const bool held = random() % 2 == 0;
+        SCOPED_TRACE(::testing::Message() << "most " << most << ", " << count << " elements, held " << held);
+        const QString key = QStringLiteral("List");
+        TestDictDefaults source;
+        source.SetInt64ArrayValue(key, std::make_shared<Array<std::int64_t>>(elements));
+        LimitedDefaults destination(most);
+        if (held) {
+            destination.SetInt64ArrayValue(key, MakeArray<std::int64_t>({7}));
+        }
+        std::vector<std::int64_t> taken;
+        std::copy_if(elements.cbegin(), elements.cend(), std::back_inserter(taken),
+                     [](std::int64_t e) { return e >= 0; });
+        const auto refusedAlone = qsizetype(count - taken.size());
+        QString message;
+        try {
+            CopyFrom(&destination, &source);
+        } catch (const Platform::UnsupportedFormatException& e) {
+            message = e.Message();
+        }
+        const qsizetype named = message.count(QStringLiteral("under \"List\""));
+        if (taken.size() == count && count <= most) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_EQ(*destination.Int64ArrayValue(key), elements);
+        } else if (!taken.empty() && taken.size() <= most) {
+            ++shortened;
+            EXPECT_EQ(*destination.Int64ArrayValue(key), taken);
+            EXPECT_EQ(named, refusedAlone) << message.toStdString();
+            EXPECT_EQ(message.count(QStringLiteral("element ")), refusedAlone) << message.toStdString();
+        } else {
+            ++setAside;
+            EXPECT_EQ(named, 1) << message.toStdString();
+            EXPECT_FALSE(message.contains(QStringLiteral("element "))) << message.toStdString();
+            EXPECT_EQ(destination.DefaultsHasKey(key), held);
+            if (held) {
+                EXPECT_EQ(*destination.Int64ArrayValue(key), std::vector<std::int64_t>{7});
+            }
+        }
+    }
+    EXPECT_GE(setAside, 50);
+    EXPECT_GE(shortened, 50);
 }

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <ostream>
@@ -21,6 +24,43 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace SettingsTest {
+
+// Equal, a real to its bits (NaN to NaN), a date to its millisecond.
+inline bool SameValue(const Platform::UserDefaultsValue& a, const Platform::UserDefaultsValue& b)
+{
+    using K = Platform::UserDefaultsValue::Kind;
+    if (a.ValueKind() != b.ValueKind()) {
+        return false;
+    }
+    switch (a.ValueKind()) {
+    case K::Real: {
+        const double x = a.RealValue();
+        const double y = b.RealValue();
+        return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case K::Date:
+        return a.DateValue().isValid() && b.DateValue().isValid() &&
+               a.DateValue().toMSecsSinceEpoch() == b.DateValue().toMSecsSinceEpoch();
+    case K::Array:
+        return a.Elements().size() == b.Elements().size() &&
+               std::equal(a.Elements().cbegin(), a.Elements().cend(), b.Elements().cbegin(), SameValue);
+    case K::Dictionary:
+        return a.DictionaryEntries().size() == b.DictionaryEntries().size() &&
+               std::equal(
+                   a.DictionaryEntries().cbegin(), a.DictionaryEntries().cend(), b.DictionaryEntries().cbegin(),
+                   [](const auto& x, const auto& y) { return x.first == y.first && SameValue(x.second, y.second); });
+    default: return a == b;
+    }
+}
+
+// Equal values under equal keys, each as SameValue has it.
+inline bool SameValues(const QMap<QString, Platform::UserDefaultsValue>& a,
+                       const QMap<QString, Platform::UserDefaultsValue>& b)
+{
+    return a.keys() == b.keys() && std::all_of(a.keyValueBegin(), a.keyValueEnd(), [&b](const auto& entry) {
+               return SameValue(entry.second, b.value(entry.first));
+           });
+}
 
 // Points the user's configuration folder at a fresh temporary folder for the
 // life of the object.

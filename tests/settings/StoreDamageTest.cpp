@@ -1094,3 +1094,57 @@ TEST(StoreDamage, AStrayMemberBeforeTheOnlyEntriesLeavesThemKeptOrNamed)
         }
     }
 }
+
+// Stray lists among the values before objects that are no entries, some of
+// whose keys a whole entry holds too: every whole entry is kept as Qt reads
+// its bytes alone, every key of those objects that no entry holds is named,
+// and the notice tells each fault once.
+TEST(StoreDamage, StrayListsBeforeLostEntriesNameEachOnce)
+{
+    std::mt19937 random(20270103);
+    for (int round = 0; round < 60; ++round) {
+        const int strays = 1 + int(random() % 12);
+        const int lost = 1 + int(random() % 6);
+        const bool oneLine = random() % 2 == 0;
+        QByteArray values = R"("A": {"kind": "boolean", "value": true}, )";
+        for (int i = 0; i < strays; ++i) {
+            values += random() % 2 == 0 ? R"("kind": [ )" : R"("value": [ )";
+        }
+        QStringList keys;
+        for (int i = 0; i < lost; ++i) {
+            keys << QStringLiteral("N%1").arg(i);
+            values += '"' + keys.back().toUtf8() + R"(": {}, )";
+        }
+        // The entries whole after them: "B", and some of the lost keys.
+        QStringList whole{QStringLiteral("B")};
+        for (const QString& key : keys) {
+            if (random() % 2 == 0) {
+                whole << key;
+            }
+        }
+        QByteArray entries;
+        for (const QString& key : whole) {
+            entries += (entries.isEmpty() ? "" : ", ") + QByteArray(oneLine ? "" : "\n        ") + '"' + key.toUtf8() +
+                       R"(": {"kind": "integer", "value": ")" + QByteArray::number(round) + R"("})";
+        }
+        const QByteArray document =
+            R"({"format": "Tessaly user defaults", "values": {)" + values + entries + R"(}, "version": 1})";
+        SCOPED_TRACE(document.toStdString());
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(document);
+        ASSERT_TRUE(reading.has_value());
+        const QJsonObject qt = QJsonDocument::fromJson("{" + entries + "}").object();
+        ASSERT_EQ(qt.size(), whole.size());
+        for (auto it = qt.constBegin(); it != qt.constEnd(); ++it) {
+            EXPECT_EQ(reading->values.value(it.key()), FromQt(it.value().toObject()).value()) << it.key().toStdString();
+        }
+        EXPECT_EQ(reading->values.value(QStringLiteral("A")), V::Boolean(true));
+        for (const QString& key : keys) {
+            if (!whole.contains(key)) {
+                EXPECT_TRUE(reading->dropped.contains(key)) << key.toStdString();
+            }
+        }
+        const QSet<QString> distinct(reading->faults.cbegin(), reading->faults.cend());
+        EXPECT_EQ(qsizetype(distinct.size()), reading->faults.size()) << reading->faults.join(u'|').toStdString();
+        EXPECT_FALSE(reading->Complete());
+    }
+}

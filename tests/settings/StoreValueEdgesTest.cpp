@@ -25,6 +25,7 @@
 #include <random>
 
 using SettingsTest::LogCapture;
+using SettingsTest::SameValue;
 using SettingsTest::TimeZoneScope;
 using V = Platform::UserDefaultsValue;
 
@@ -151,33 +152,6 @@ V FromQt(const QJsonObject& entry)
     return V();
 }
 
-// Equal, a real to its bits (NaN to NaN), a date to its millisecond.
-bool Same(const V& a, const V& b)
-{
-    using K = V::Kind;
-    if (a.ValueKind() != b.ValueKind()) {
-        return false;
-    }
-    switch (a.ValueKind()) {
-    case K::Real: {
-        const double x = a.RealValue();
-        const double y = b.RealValue();
-        return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    case K::Date:
-        return a.DateValue().isValid() && b.DateValue().isValid() &&
-               a.DateValue().toMSecsSinceEpoch() == b.DateValue().toMSecsSinceEpoch();
-    case K::Array:
-        return a.Elements().size() == b.Elements().size() &&
-               std::equal(a.Elements().cbegin(), a.Elements().cend(), b.Elements().cbegin(), Same);
-    case K::Dictionary:
-        return a.DictionaryEntries().size() == b.DictionaryEntries().size() &&
-               std::equal(a.DictionaryEntries().cbegin(), a.DictionaryEntries().cend(), b.DictionaryEntries().cbegin(),
-                          [](const auto& x, const auto& y) { return x.first == y.first && Same(x.second, y.second); });
-    default: return a == b;
-    }
-}
-
 QByteArray Document(const std::map<QString, QJsonObject>& entries)
 {
     QJsonObject values;
@@ -249,7 +223,7 @@ std::vector<Outcome> Round(const std::vector<Case>& cases)
         const auto& problem = store.Problem();
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const auto value = store.Object(cases[i].key);
-            outcomes[i].read = cases[i].held ? value && Same(*value, *cases[i].held)
+            outcomes[i].read = cases[i].held ? value && SameValue(*value, *cases[i].held)
                                              : !value && problem && problem->droppedKeys.contains(cases[i].key);
         }
         if (problem) {
@@ -263,7 +237,7 @@ std::vector<Outcome> Round(const std::vector<Case>& cases)
             const Case& c = cases[i];
             outcomes[i].written =
                 saved && written && FromQt(written->value(kMarker).toObject()) == V::String(QStringLiteral("after")) &&
-                (c.held ? Same(FromQt(written->value(c.key).toObject()), *c.held)
+                (c.held ? SameValue(FromQt(written->value(c.key).toObject()), *c.held)
                         : !written->contains(c.key) && kept && kept->value(c.key).toObject() == c.entry);
         }
     }
@@ -276,7 +250,7 @@ std::vector<Outcome> Round(const std::vector<Case>& cases)
         const Case& c = cases[i];
         outcomes[i].next =
             saved && written &&
-            (c.held ? Same(FromQt(written->value(c.key).toObject()), *c.held) : !written->contains(c.key));
+            (c.held ? SameValue(FromQt(written->value(c.key).toObject()), *c.held) : !written->contains(c.key));
     }
     return outcomes;
 }

@@ -464,6 +464,13 @@ TEST_F(UserDefaults, AValueTheFileCouldNotGiveBackIsRefusedInWordsWhenSet)
         {"a date before the year 1 in an array", QStringLiteral("early"),
          V::Array({V::Date(QDateTime(QDate(-1, 6, 1), QTime(0, 0), Qt::UTC))}), 0, farDate},
         {"a date that is none", QStringLiteral("no date"), V::Date(QDateTime()), 0, farDate},
+        // Zero keeps its sign.
+        {"zero below zero", QStringLiteral("minus zero"), V::Real(-0.0), 0, {}},
+        {"zeros of both signs in a list and a dictionary",
+         QStringLiteral("zeros"),
+         V::Array({V::Real(0.0), V::Real(-0.0), V::Dictionary({{QStringLiteral("z"), V::Real(-0.0)}})}),
+         0,
+         {}},
         // U+FEFF is a character like any other.
         {"U+FEFF beginning a text, after an escape and in a key",
          QStringLiteral("\uFEFFkey"),
@@ -484,7 +491,7 @@ TEST_F(UserDefaults, AValueTheFileCouldNotGiveBackIsRefusedInWordsWhenSet)
         }
         const auto read = Platform::UserDefaultsFromJsonKeeping(alone);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->values.contains(c.key) && read->values.value(c.key) == c.value, set);
+        EXPECT_EQ(read->values.contains(c.key) && SettingsTest::SameValue(read->values.value(c.key), c.value), set);
 
         const auto refusal = kit->SetObjectWithinLimit(c.key, c.value);
         EXPECT_FALSE(refusal.ofStore);
@@ -510,10 +517,10 @@ TEST_F(UserDefaults, AValueTheFileCouldNotGiveBackIsRefusedInWordsWhenSet)
     const auto reading = Platform::UserDefaultsFromJsonKeeping(FileContent());
     ASSERT_TRUE(reading);
     EXPECT_TRUE(reading->Complete()) << reading->faults.join(u'\n').toStdString();
-    EXPECT_TRUE(reading->values == kept);
+    EXPECT_TRUE(SettingsTest::SameValues(reading->values, kept));
     const Platform::UserDefaultsStore reloaded(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
     EXPECT_FALSE(reloaded.Problem());
-    EXPECT_TRUE(reloaded.CurrentValues().values == kept);
+    EXPECT_TRUE(SettingsTest::SameValues(reloaded.CurrentValues().values, kept));
 
     // Such a value given back whole is left out of the save and named, the
     // others written, the file before kept in a copy; the next save is taken.
