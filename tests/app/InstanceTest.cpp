@@ -973,7 +973,7 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
 // with ENOMEM where the caller goes on without it (6).
 int InBoundedChild(qint64 room, const std::function<int()>& work)
 {
-    const pid_t child = ::fork();
+    const pid_t child = TestSupport::ForkWithoutPoolThreads();
     if (child == 0) {
         long pages = 0;
         if (FILE* statm = std::fopen("/proc/self/statm", "r")) {

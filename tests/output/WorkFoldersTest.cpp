@@ -266,7 +266,7 @@ TEST(WorkFolders, ANewFolderHoldsItsLockWhileItLives)
 {
     QTemporaryDir dir;
     const auto sweptElsewhere = [&](const QString& prefix) {
-        const pid_t child = ::fork();
+        const pid_t child = TestSupport::ForkWithoutPoolThreads();
         if (child == 0) {
             BarcodeOutput::RemoveStaleWorkFolders(dir.path(), prefix.toStdString());
             ::_exit(0);
@@ -297,7 +297,7 @@ TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
     QTemporaryDir dir;
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
+    const pid_t child = TestSupport::ForkWithoutPoolThreads();
     if (child == 0) {
         ::close(report[0]);
         std::string problems;

@@ -397,11 +397,46 @@ bool RanInAProcessOfItsOwn()
     return true;
 }
 
+namespace {
+
+// The threads of the process, other than the caller, that Qt started:
+// those of a pool and those of a QThread made by a class of Qt's, by the
+// names Qt gives them.
+int OtherQtThreads()
+{
+    const QString self = QString::number(::gettid());
+    const QString tasks = QStringLiteral("/proc/self/task");
+    int count = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task == self) continue;
+        QFile name(tasks + u'/' + task + QStringLiteral("/comm"));
+        if (!name.open(QIODevice::ReadOnly)) continue;
+        const QByteArray comm = name.readAll().trimmed();
+        count += comm == "Thread (pooled)" || comm.startsWith("QThread");
+    }
+    return count;
+}
+
+} // namespace
+
 int ForkWithoutPoolThreads()
 {
-    // Waiting for the pool's work also ends its threads.
+    // Waiting for the pool's work also ends its threads, as Qt sees them. Qt's
+    // threads are detached, so one told ended still runs its last steps (a
+    // sanitizer's among them, holding its allocator's locks, which a child
+    // would inherit held) until it leaves the process: it is waited for too,
+    // each look a millisecond after the last, for 30 s at most.
     QThreadPool::globalInstance()->waitForDone();
-    return ::fork();
+    for (int look = 0; look < 30000 && OtherQtThreads() > 0; ++look) {
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    // A child whose test program ends first (a crash, a hang report's abort)
+    // ends with it.
+    if (child == 0 && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(127);
+    return child;
 }
 
 } // namespace TestSupport

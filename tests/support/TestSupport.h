@@ -76,9 +76,11 @@ QByteArray RecordProcessIdLine(const QString& pidFile);
 // that takes over 10 s.
 bool WaitForRecordedProcessEnd(const QString& pidFile);
 
-// fork(), once the threads of Qt's global pool have ended: a child holds only
-// the calling thread, so work it hands an idle thread of the pool (QImage
-// converts a large picture in parts there) would wait for it for ever.
+// fork(), once the threads of Qt's global pool have ended and every thread
+// Qt started has left the process: a child holds only the calling thread, so
+// work it hands an idle thread of the pool (QImage converts a large picture
+// in parts there) would wait for it for ever, and a lock an ending thread
+// held would stay held in it.
 int ForkWithoutPoolThreads();
 
 // For a test whose children are forked: false where the program runs this
