@@ -36,6 +36,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -203,6 +204,94 @@ bool Answers(const QByteArray& path)
     const bool answers = connected == 0 || errno == EAGAIN;
     ::close(descriptor);
     return answers;
+}
+
+// The processes holding a lock on the file open at the descriptor, as the
+// system lists them: matched by device and inode where the table names the
+// device as stat does, else by inode alone.
+std::vector<qint64> LockHolders(int lock)
+{
+    struct stat status {};
+    QFile table(QStringLiteral("/proc/locks"));
+    if (::fstat(lock, &status) != 0 || !table.open(QIODevice::ReadOnly)) return {};
+    const QByteArray device = QByteArray::number(major(status.st_dev), 16).rightJustified(2, '0') + ':' +
+                              QByteArray::number(minor(status.st_dev), 16).rightJustified(2, '0');
+    std::vector<qint64> holders;
+    std::vector<qint64> onDevice;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // Id: FLOCK ADVISORY WRITE pid major:minor:inode start end; one waiting has "->" before its kind.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> place = fields.value(5).split(':');
+        if (fields.size() < 6 || fields[1] != "FLOCK" || place.size() != 3 ||
+            place[2].toULongLong() != static_cast<quint64>(status.st_ino)) {
+            continue;
+        }
+        holders.push_back(fields[4].toLongLong());
+        if (place[0] + ':' + place[1] == device) onDevice.push_back(fields[4].toLongLong());
+    }
+    return onDevice.empty() ? holders : onDevice;
+}
+
+// Whether a process of this user's listens at the path, the pid its listening gave.
+std::optional<qint64> ListenerAt(const QByteArray& path)
+{
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) return std::nullopt;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    int connected = -1;
+    do {
+        connected = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (connected != 0 && errno == EINTR);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool known = connected == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+                       peer.uid == ::geteuid();
+    ::close(descriptor);
+    if (!known) return std::nullopt;
+    return peer.pid;
+}
+
+// The socket the lock's holder listens on, where its lock file names none
+// (one it cannot write), as the system lists its locks and sockets: in the
+// folder of a socket listening there (bound under the instance's own form of
+// name, or under the name a holder binds first and links), the instance's
+// name or that name beside the holder's number, whose listening process
+// holds the lock. Empty where none is found (the holder not yet listening,
+// or the tables not to be read).
+QString HolderSocket(int lock, const QString& name)
+{
+    const std::vector<qint64> holders = LockHolders(lock);
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (holders.empty() || !table.open(QIODevice::ReadOnly)) return {};
+    const QString given = QFileInfo(SocketPath(name)).fileName();
+    QStringList candidates;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // Num RefCount Protocol Flags Type St Inode Path, the path to the line's end.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        constexpr quint32 acceptsConnections = 0x10000;
+        if (fields.size() < 8 || !(fields[3].toUInt(nullptr, 16) & acceptsConnections) || !fields[7].startsWith('/')) {
+            continue;
+        }
+        const QString bound = QFile::decodeName(line.mid(line.indexOf('/')));
+        const QString folder = QFileInfo(bound).path();
+        const QString file = QFileInfo(bound).fileName();
+        for (const qint64 holder : holders) {
+            const QString number = QString::number(holder, 36);
+            if (file == given || file == given + u'-' + number || file == QStringLiteral(".t") + number) {
+                candidates << folder + u'/' + given << folder + u'/' + given + u'-' + number;
+            }
+        }
+    }
+    candidates.removeDuplicates();
+    for (const QString& candidate : candidates) {
+        const std::optional<QByteArray> address = SocketAddressPath(candidate);
+        if (!address || !OwnSocket(*address)) continue;
+        const std::optional<qint64> listener = ListenerAt(*address);
+        if (listener && std::find(holders.begin(), holders.end(), *listener) != holders.end()) return candidate;
+    }
+    return {};
 }
 
 // A listening socket bound at the path, its file made for this user alone,
@@ -383,11 +472,14 @@ public:
         connect(mRetry, &QTimer::timeout, this, &Receiver::Resume);
         mRevisit->setInterval(RevisitMs);
         connect(mRevisit, &QTimer::timeout, this, &Receiver::Revisit);
+        mRetake->setSingleShot(true);
+        connect(mRetake, &QTimer::timeout, this, &Receiver::TakeLockAgain);
     }
     ~Receiver() override
     {
         Stop();
         if (mWatch >= 0) ::close(mWatch);
+        if (mPending >= 0) ::close(mPending);
     }
 
     // On the receiver's thread: takes the listening socket and answers the
@@ -533,20 +625,7 @@ private:
     void Check()
     {
         SingleInstance& owner = *mOwner;
-        if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) {
-            bool writable = false;
-            bool link = false;
-            QString reason;
-            const int lock = OpenLock(owner.mLockFile, &writable, &link, &reason);
-            // Another process may have taken the new file first.
-            if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0) {
-                if (writable) NameSocket(lock, owner.mSocketPath);
-                ::close(std::exchange(owner.mLock, lock));
-                owner.mLockWritable = writable;
-            } else if (lock >= 0) {
-                ::close(lock);
-            }
-        }
+        if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) TakeLockAgain();
         struct stat status {};
         if (::lstat(owner.mSocketPath.constData(), &status) != 0 && errno == ENOENT) {
             const int listening = Bind(owner.mSocketPath, QueuedConnections);
@@ -560,8 +639,42 @@ private:
         }
     }
 
-    // How often the connections whose bytes are left with the system are
-    // looked at again.
+    // The lock file at its path, taken again. Where a launch has taken it
+    // first, it is made to name this socket (unless it names one that
+    // answers), so that a launch holding it hands its documents here rather
+    // than starting, and it is tried again until it is had.
+    void TakeLockAgain()
+    {
+        SingleInstance& owner = *mOwner;
+        const QByteArray path = QFile::encodeName(owner.mLockFile);
+        mRetake->stop();
+        if (mPending >= 0 && (StillAt(owner.mLock, path) || !StillAt(mPending, path))) {
+            ::close(std::exchange(mPending, -1));
+        }
+        if (StillAt(owner.mLock, path)) return;
+        if (mPending < 0) {
+            bool link = false;
+            QString reason;
+            mPending = OpenLock(owner.mLockFile, &mPendingWritable, &link, &reason);
+            // None to be had: the watch tells when one is made.
+            if (mPending < 0) return;
+        }
+        if (::flock(mPending, LOCK_EX | LOCK_NB) == 0) {
+            if (mPendingWritable) NameSocket(mPending, owner.mSocketPath);
+            ::close(std::exchange(owner.mLock, std::exchange(mPending, -1)));
+            owner.mLockWritable = mPendingWritable;
+            return;
+        }
+        if (mPendingWritable) {
+            const QString named = NamedSocket(mPending);
+            if (named.isEmpty() || !Answers(QFile::encodeName(named))) NameSocket(mPending, owner.mSocketPath);
+        }
+        // Its letting go signals nothing.
+        mRetake->start(RevisitMs);
+    }
+
+    // How often the connections whose bytes are left with the system, and a
+    // lock file another holds, are looked at again.
     static constexpr int RevisitMs = 20;
 
     struct Connection {
@@ -1012,6 +1125,10 @@ private:
     // Runs while a connection's part of a message is left with the system.
     QTimer* mRevisit = new QTimer(this);
     bool mRevisitQueued = false;
+    // The lock file at its path while another holds it, tried again on mRetake.
+    int mPending = -1;
+    bool mPendingWritable = false;
+    QTimer* mRetake = new QTimer(this);
     QElapsedTimer mClock;
     bool mHeld = false;
     bool mClosed = false;
@@ -1076,7 +1193,8 @@ bool SingleInstance::Listen()
     }
     // The lock's holder names its socket once it listens: a launch finding
     // the lock held waits for that, or for the lock to be let go. A holder
-    // that cannot write the lock file is found at the socket name given.
+    // that cannot write the lock file is found at the socket name given, or
+    // as the system lists its lock and its socket.
     if (mLock >= 0) {
         const QByteArray lockPath = QFile::encodeName(mLockFile);
         const LockWatch watch(mLockFile);
@@ -1102,6 +1220,7 @@ bool SingleInstance::Listen()
             }
             mPeer = NamedSocket(mLock);
             if (mPeer.isEmpty() && Answers(*path)) mPeer = SocketPath(mName);
+            if (mPeer.isEmpty()) mPeer = HolderSocket(mLock, mName);
             if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
             // Told, as it sends, that nothing was handed over.
             if (deadline.hasExpired()) return false;
@@ -1114,17 +1233,20 @@ bool SingleInstance::Listen()
     const auto letGo = qScopeGuard([this] {
         if (!mListening && mLock >= 0) ::flock(mLock, LOCK_UN);
     });
-    // The socket of the holder before, which ended without removing it
-    // (killed), wherever its runtime folder was: one of the instance's own
-    // form of name, whose holder let the lock go as it ended.
+    // A socket of the instance's own form of name that the lock file names:
+    // one that answers is an instance's that lost this file to this launch
+    // (it was removed or replaced, and taken here first), which is handed the
+    // documents; one that does not is the holder's before, which ended
+    // without removing it (killed), wherever its runtime folder was.
     if (const QString before = mLock >= 0 ? NamedSocket(mLock) : QString();
-        !before.isEmpty() && before != SocketPath(mName) && OwnFormOfName(before, mName)) {
-        const QByteArray stale = QFile::encodeName(before);
-        if (!Answers(stale)) ::unlink(stale.constData());
+        !before.isEmpty() && OwnFormOfName(before, mName)) {
+        const QByteArray named = QFile::encodeName(before);
+        if (Answers(named)) {
+            mPeer = before;
+            return false;
+        }
+        if (before != SocketPath(mName)) ::unlink(named.constData());
     }
-    // A line of the holder before left behind the new one would name no socket.
-    if (mLock >= 0 && mLockWritable) [[maybe_unused]]
-        const int emptied = ::ftruncate(mLock, 0);
     QByteArray socket = *path;
     int listening = Bind(socket, Receiver::QueuedConnections);
     if (listening < 0 && errno == EADDRINUSE) {
@@ -1162,7 +1284,7 @@ bool SingleInstance::Listen()
         return false;
     }
     // A lock file that cannot be written names no socket: the launches find
-    // the one at the name given.
+    // the one at the name given, or as the system lists it.
     if (mLock >= 0 && mLockWritable && !NameSocket(mLock, socket)) {
         [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
     }

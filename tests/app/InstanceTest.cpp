@@ -51,6 +51,8 @@
 #include <sched.h>
 #include <set>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -3265,13 +3267,16 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
 // seeded number of launches after it (in the profile's runtime folder,
 // another one, or none): the settings folder read-only (with its lock file,
 // and without one), its file system full, a lock file of this user's at mode
-// 0400, the lock file removed or replaced while the instance runs, its
-// socket removed, a relative XDG_CONFIG_HOME (launches from two folders each
-// holding its "cfg"), and a descriptor limit of 16 and 20 (the built
-// application as every launch). As the system lists them, one instance runs,
-// holding the lock where one can be had and listening; every document was
-// opened once or its launch told that nothing was handed over, and the
-// application's own launches end as handed over or told.
+// 0400, the lock file removed or replaced while the instance runs, or
+// replaced by one a launch took first (the instance stopped as the next
+// launch takes it once let go), its socket removed, a relative
+// XDG_CONFIG_HOME (launches from two folders each holding its "cfg"), and a
+// descriptor limit of 16 and 20 (the built application as every launch). As
+// the system lists them, one instance runs, holding the lock where one can be
+// had and listening; every document was opened once or its launch told that
+// nothing was handed over, the last launch's opened where a lock is held
+// that names no socket, and the application's own launches end as handed
+// over or told.
 TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
 {
     enum class Edge {
@@ -3285,7 +3290,8 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         RelativeConfigHome,
         Descriptors16,
         Descriptors20,
-        FolderRemoved
+        FolderRemoved,
+        LockTakenFirst
     };
     const char* const names[] = {"settings folder read-only, with its lock file",
                                  "settings folder read-only, no lock file",
@@ -3297,7 +3303,8 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                                  "relative XDG_CONFIG_HOME",
                                  "descriptor limit 16",
                                  "descriptor limit 20",
-                                 "settings folder removed, then its new lock file, while running"};
+                                 "settings folder removed, then its new lock file, while running",
+                                 "lock file replaced by one a launch locked first, while running"};
     const bool root = ::geteuid() == 0;
     const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_EDGES_REPORT");
     std::mt19937 generator(40);
@@ -3307,7 +3314,7 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         tick.start(5);
         return AppTest::RunUntil(done, limitMs);
     };
-    for (int e = 0; e <= static_cast<int>(Edge::FolderRemoved); ++e) {
+    for (int e = 0; e <= static_cast<int>(Edge::LockTakenFirst); ++e) {
         const auto edge = static_cast<Edge>(e);
         const int n = 2 + static_cast<int>(generator() % 5);
         SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
@@ -3384,6 +3391,7 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
         const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
         const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
+        const bool lockless = edge == Edge::ReadOnlyWithoutLock;
         const int descriptors = edge == Edge::Descriptors16 ? 16 : 20;
 
         std::vector<std::unique_ptr<QProcess>> launches;
@@ -3472,6 +3480,65 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
             EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
                 << "the lock file not taken again once its folder was made again";
         }
+        // A launch that took the new lock file before the instance could: the
+        // file made and locked, then put in its place. Once the instance has
+        // tried it, the instance is stopped and the file let go, so that the
+        // next launch takes it first; the instance goes on as that launch
+        // opens it.
+        if (started && edge == Edge::LockTakenFirst) {
+            const QString taken = lock + QStringLiteral(".new");
+            const QByteArray takenPath = QFile::encodeName(taken);
+            const int held = ::open(takenPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(held, 0);
+            auto letGo = qScopeGuard([held] { ::close(held); });
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+            ASSERT_GE(watch, 0);
+            const auto unwatch = qScopeGuard([watch] { ::close(watch); });
+            ASSERT_GE(::inotify_add_watch(watch, takenPath.constData(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0);
+            // The next of the events asked for, the others let go; false where none comes.
+            const auto seen = [watch](std::uint32_t wanted) {
+                alignas(inotify_event) char events[4096];
+                for (;;) {
+                    pollfd changed{watch, POLLIN, 0};
+                    if (::poll(&changed, 1, 60000) != 1) return false;
+                    for (ssize_t read = ::read(watch, events, sizeof events), at = 0; at < read;) {
+                        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                        if (event->mask & wanted) return true;
+                        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                    }
+                }
+            };
+            ASSERT_EQ(::rename(takenPath.constData(), QFile::encodeName(lock).constData()), 0);
+            // Tried: left again, or named its socket in.
+            ASSERT_TRUE(seen(IN_MODIFY | IN_CLOSE_WRITE)) << "the instance did not try the new lock file";
+            const qint64 instance = pidOf[first];
+            ASSERT_EQ(::kill(static_cast<pid_t>(instance), SIGSTOP), 0);
+            auto resume = qScopeGuard([instance] { ::kill(static_cast<pid_t>(instance), SIGCONT); });
+            // Every thread of it stopped, as the system lists them.
+            const auto stopped = [instance] {
+                const QString tasks = QStringLiteral("/proc/%1/task").arg(instance);
+                const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                return !threads.isEmpty() && std::all_of(threads.begin(), threads.end(), [&](const QString& thread) {
+                    QFile stat(tasks + u'/' + thread + QStringLiteral("/stat"));
+                    if (!stat.open(QIODevice::ReadOnly)) return true;
+                    const QByteArray line = stat.readAll();
+                    return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+                });
+            };
+            ASSERT_TRUE(until(stopped, 20000));
+            letGo.dismiss();
+            ::close(held);
+            alignas(inotify_event) char before[4096];
+            while (::read(watch, before, sizeof before) > 0) {
+            }
+            start({QStringLiteral("/e%1-first").arg(e)}, 1, 0);
+            EXPECT_TRUE(seen(IN_OPEN)) << "the launch did not open the lock file";
+            resume.dismiss();
+            ::kill(static_cast<pid_t>(instance), SIGCONT);
+            EXPECT_TRUE(until([&] { return LockHolders(lock).count(instance) == 1; }, 20000))
+                << "the lock file not taken again once let go";
+        }
         if (started && edge == Edge::SocketRemoved) {
             const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
             ASSERT_EQ(sockets.size(), 1);
@@ -3485,15 +3552,16 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
             // lock names no socket (none had, or a file that cannot be
             // written), the instance is found in its runtime folder alone.
             const int drawn = static_cast<int>(generator() % 3) - 1;
-            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved
+            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved ||
+                                       edge == Edge::LockTakenFirst
                                    ? 1
-                               : unnamed ? 0
-                                         : drawn;
+                               : lockless ? 0
+                                          : drawn;
             start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
                   static_cast<int>(generator() % 2));
         }
         EXPECT_TRUE(until(settled, 120000));
-        start({QStringLiteral("/last%1").arg(e)}, unnamed ? 0 : 1, 1);
+        start({QStringLiteral("/last%1").arg(e)}, lockless ? 0 : 1, 1);
         EXPECT_TRUE(until(settled, 120000));
 
         int running = 0;
@@ -3528,6 +3596,12 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                                 << ": " << output.toStdString();
                 fine += ok;
             }
+        }
+        // A lock file its holder cannot write names no socket: a launch in
+        // another runtime folder still finds the instance.
+        if (unnamed && !lockless) {
+            EXPECT_EQ(opened[QStringLiteral("/last%1").arg(e).toUtf8()], 1)
+                << "the last launch, in another runtime folder, not handed over";
         }
         EXPECT_EQ(running, 1);
         EXPECT_EQ(sockets, 1);
