@@ -3473,7 +3473,11 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         // The folder made again is watched: the lock file removed from it is
         // taken again too.
         if (started && edge == Edge::FolderRemoved) {
-            ASSERT_TRUE(QDir(settings).removeRecursively());
+            // Gone in one step, then removed: the instance may make its lock
+            // file again in the folder while a removal file by file goes on.
+            const QString gone = configHome + QStringLiteral("/gone");
+            ASSERT_EQ(::rename(QFile::encodeName(settings).constData(), QFile::encodeName(gone).constData()), 0);
+            ASSERT_TRUE(QDir(gone).removeRecursively());
             EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
                 << "the lock file not taken again in a folder made again";
             ASSERT_TRUE(QFile::remove(lock));
@@ -3563,6 +3567,18 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         EXPECT_TRUE(until(settled, 120000));
         start({QStringLiteral("/last%1").arg(e)}, lockless ? 0 : 1, 1);
         EXPECT_TRUE(until(settled, 120000));
+        // A launch is answered before the instance's own thread opens its
+        // documents: each one handed over is looked for once it has been.
+        until(
+            [&] {
+                const auto handed = logged("handed");
+                const auto opened = logged("opened");
+                return std::all_of(handed.begin(), handed.end(), [&](const auto& one) {
+                    return std::any_of(opened.begin(), opened.end(),
+                                       [&](const auto& open) { return open.second == one.second; });
+                });
+            },
+            20000);
 
         int running = 0;
         for (const std::unique_ptr<QProcess>& launch : launches) running += launch->state() != QProcess::NotRunning;
