@@ -650,6 +650,7 @@ private:
         mRetake->stop();
         if (mPending >= 0 && (StillAt(owner.mLock, path) || !StillAt(mPending, path))) {
             ::close(std::exchange(mPending, -1));
+            mPendingNamed = false;
         }
         if (StillAt(owner.mLock, path)) return;
         if (mPending < 0) {
@@ -663,9 +664,10 @@ private:
             if (mPendingWritable) NameSocket(mPending, owner.mSocketPath);
             ::close(std::exchange(owner.mLock, std::exchange(mPending, -1)));
             owner.mLockWritable = mPendingWritable;
+            mPendingNamed = false;
             return;
         }
-        if (mPendingWritable) {
+        if (mPendingWritable && !std::exchange(mPendingNamed, true)) {
             const QString named = NamedSocket(mPending);
             if (named.isEmpty() || !Answers(QFile::encodeName(named))) NameSocket(mPending, owner.mSocketPath);
         }
@@ -1125,9 +1127,11 @@ private:
     // Runs while a connection's part of a message is left with the system.
     QTimer* mRevisit = new QTimer(this);
     bool mRevisitQueued = false;
-    // The lock file at its path while another holds it, tried again on mRetake.
+    // The lock file at its path while another holds it, tried again on
+    // mRetake; named this socket at the first try, where it named none that answers.
     int mPending = -1;
     bool mPendingWritable = false;
+    bool mPendingNamed = false;
     QTimer* mRetake = new QTimer(this);
     QElapsedTimer mClock;
     bool mHeld = false;
