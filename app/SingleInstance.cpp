@@ -36,7 +36,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -206,37 +205,11 @@ bool Answers(const QByteArray& path)
     return answers;
 }
 
-// The processes holding a lock on the file open at the descriptor, as the
-// system lists them: matched by device and inode where the table names the
-// device as stat does, else by inode alone.
-std::vector<qint64> LockHolders(int lock)
-{
-    struct stat status {};
-    QFile table(QStringLiteral("/proc/locks"));
-    if (::fstat(lock, &status) != 0 || !table.open(QIODevice::ReadOnly)) return {};
-    const QByteArray device = QByteArray::number(major(status.st_dev), 16).rightJustified(2, '0') + ':' +
-                              QByteArray::number(minor(status.st_dev), 16).rightJustified(2, '0');
-    std::vector<qint64> holders;
-    std::vector<qint64> onDevice;
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        // Id: FLOCK ADVISORY WRITE pid major:minor:inode start end; one waiting has "->" before its kind.
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        const QList<QByteArray> place = fields.value(5).split(':');
-        if (fields.size() < 6 || fields[1] != "FLOCK" || place.size() != 3 ||
-            place[2].toULongLong() != static_cast<quint64>(status.st_ino)) {
-            continue;
-        }
-        holders.push_back(fields[4].toLongLong());
-        if (place[0] + ':' + place[1] == device) onDevice.push_back(fields[4].toLongLong());
-    }
-    return onDevice.empty() ? holders : onDevice;
-}
-
-// Whether a process of this user's listens at the path, the pid its listening gave.
-std::optional<qint64> ListenerAt(const QByteArray& path)
+// Whether a process of this user's listens at the path.
+bool OwnListenerAt(const QByteArray& path)
 {
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (descriptor < 0) return std::nullopt;
+    if (descriptor < 0) return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), path.size());
@@ -246,25 +219,23 @@ std::optional<qint64> ListenerAt(const QByteArray& path)
     } while (connected != 0 && errno == EINTR);
     ucred peer{};
     socklen_t size = sizeof peer;
-    const bool known = connected == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-                       peer.uid == ::geteuid();
+    const bool own = connected == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+                     peer.uid == ::geteuid();
     ::close(descriptor);
-    if (!known) return std::nullopt;
-    return peer.pid;
+    return own;
 }
 
-// The socket the lock's holder listens on, where its lock file names none
-// (one it cannot write), as the system lists its locks and sockets: in the
-// folder of a socket listening there (bound under the instance's own form of
-// name, or under the name a holder binds first and links), the instance's
-// name or that name beside the holder's number, whose listening process
-// holds the lock. Empty where none is found (the holder not yet listening,
-// or the tables not to be read).
-QString HolderSocket(int lock, const QString& name)
+// The socket of a listening instance of the profile, in whatever runtime
+// folder, as the system lists its sockets: in the folder of a socket
+// listening there, bound under the instance's own form of name or under the
+// name an instance binds first and links, the instance's name (or that name
+// beside the number the first name holds), a socket of this user's that a
+// process of this user's listens on. Empty where none is found, or the
+// table cannot be read.
+QString RunningInstance(const QString& name)
 {
-    const std::vector<qint64> holders = LockHolders(lock);
     QFile table(QStringLiteral("/proc/net/unix"));
-    if (holders.empty() || !table.open(QIODevice::ReadOnly)) return {};
+    if (!table.open(QIODevice::ReadOnly)) return {};
     const QString given = QFileInfo(SocketPath(name)).fileName();
     QStringList candidates;
     for (const QByteArray& line : table.readAll().split('\n')) {
@@ -275,21 +246,18 @@ QString HolderSocket(int lock, const QString& name)
             continue;
         }
         const QString bound = QFile::decodeName(line.mid(line.indexOf('/')));
-        const QString folder = QFileInfo(bound).path();
         const QString file = QFileInfo(bound).fileName();
-        for (const qint64 holder : holders) {
-            const QString number = QString::number(holder, 36);
-            if (file == given || file == given + u'-' + number || file == QStringLiteral(".t") + number) {
-                candidates << folder + u'/' + given << folder + u'/' + given + u'-' + number;
-            }
+        if (OwnFormOfName(bound, name)) {
+            candidates << bound;
+        } else if (file.startsWith(QStringLiteral(".t"))) {
+            const QString folder = QFileInfo(bound).path() + u'/';
+            candidates << folder + given << folder + given + u'-' + file.mid(2);
         }
     }
     candidates.removeDuplicates();
     for (const QString& candidate : candidates) {
         const std::optional<QByteArray> address = SocketAddressPath(candidate);
-        if (!address || !OwnSocket(*address)) continue;
-        const std::optional<qint64> listener = ListenerAt(*address);
-        if (listener && std::find(holders.begin(), holders.end(), *listener) != holders.end()) return candidate;
+        if (address && OwnSocket(*address) && OwnListenerAt(*address)) return candidate;
     }
     return {};
 }
@@ -1198,7 +1166,7 @@ bool SingleInstance::Listen()
     // The lock's holder names its socket once it listens: a launch finding
     // the lock held waits for that, or for the lock to be let go. A holder
     // that cannot write the lock file is found at the socket name given, or
-    // as the system lists its lock and its socket.
+    // as the system lists its socket.
     if (mLock >= 0) {
         const QByteArray lockPath = QFile::encodeName(mLockFile);
         const LockWatch watch(mLockFile);
@@ -1224,7 +1192,7 @@ bool SingleInstance::Listen()
             }
             mPeer = NamedSocket(mLock);
             if (mPeer.isEmpty() && Answers(*path)) mPeer = SocketPath(mName);
-            if (mPeer.isEmpty()) mPeer = HolderSocket(mLock, mName);
+            if (mPeer.isEmpty()) mPeer = RunningInstance(mName);
             if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
             // Told, as it sends, that nothing was handed over.
             if (deadline.hasExpired()) return false;
@@ -1250,6 +1218,13 @@ bool SingleInstance::Listen()
             return false;
         }
         if (before != SocketPath(mName)) ::unlink(named.constData());
+    }
+    // An instance the lock does not lead to (its lock file removed, and this
+    // launch's taken before it could name itself there; or no lock to be had)
+    // is handed the documents wherever it listens.
+    if (const QString running = RunningInstance(mName); !running.isEmpty()) {
+        mPeer = running;
+        return false;
     }
     QByteArray socket = *path;
     int listening = Bind(socket, Receiver::QueuedConnections);

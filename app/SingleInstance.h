@@ -46,16 +46,16 @@ public:
     // Takes the lock and listens for later launches. False when another
     // instance holds the lock: once it listens (a launch waits for that, at
     // most WaitForHolderMs), Send hands paths to the socket it named, or,
-    // where its lock file cannot be written, to the socket name or the one
-    // the system lists its holder listening on; false too when the lock file
-    // taken names an instance's socket that answers (its lock file removed or
-    // replaced, and taken here first), which Send then hands them to; or false when
-    // the socket cannot be made or the lock file is a symbolic link
-    // (ListenFailure then says why). Only the lock's holder makes, replaces
-    // or removes its socket. A lock file that cannot be made or written is
-    // locked through reading; where no lock can be had at all, the instance
-    // listens at its socket name alone, as LockFailure says. While it
-    // listens, the holder takes its lock file again once it is removed or
+    // where its lock file cannot be written, to the socket name or another
+    // instance socket of the profile the system lists; false too when an
+    // instance listens that the lock does not lead to (the lock file names
+    // its socket, or the system lists it), which Send then hands them to; or
+    // false when the socket cannot be made or the lock file is a symbolic
+    // link (ListenFailure then says why). Only the lock's holder makes,
+    // replaces or removes its socket. A lock file that cannot be made or
+    // written is locked through reading; where no lock can be had at all, the
+    // instance listens at its socket name alone, as LockFailure says. While
+    // it listens, the holder takes its lock file again once it is removed or
     // replaced (where another has taken the new one first, naming its socket
     // there and taking it as soon as it is let go), and makes its socket
     // again once it is removed.

@@ -2975,23 +2975,24 @@ std::set<qint64> LockHolders(const QString& file)
 }
 
 // The listening sockets of the system under a folder, as the system lists
-// them: one a process listening on a socket bound there.
-int ListeningSocketsUnder(const QString& folder)
+// them: one a process listening on a socket bound there; or, asked for the
+// others, the connections made to those, taken or waiting to be.
+int ListeningSocketsUnder(const QString& folder, bool listening = true)
 {
     QFile table(QStringLiteral("/proc/net/unix"));
     if (!table.open(QIODevice::ReadOnly)) return -1;
-    int listening = 0;
+    int found = 0;
     const QByteArray prefix = QFile::encodeName(folder) + '/';
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
         constexpr quint32 acceptsConnections = 0x10000;
-        if (fields.size() >= 8 && (fields[3].toUInt(nullptr, 16) & acceptsConnections) &&
+        if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
             fields[7].startsWith(prefix)) {
-            ++listening;
+            ++found;
         }
     }
-    return listening;
+    return found;
 }
 
 // Launches of the application on one profile started together, all at once
@@ -3267,9 +3268,10 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
 // seeded number of launches after it (in the profile's runtime folder,
 // another one, or none): the settings folder read-only (with its lock file,
 // and without one), its file system full, a lock file of this user's at mode
-// 0400, the lock file removed or replaced while the instance runs, or
-// replaced by one a launch took first (the instance stopped as the next
-// launch takes it once let go), its socket removed, a relative
+// 0400, the lock file removed or replaced while the instance runs, replaced
+// by one a launch took first (the instance stopped as the next launch takes
+// it once let go), or removed while the instance is stopped and made by the
+// next launch, its socket removed, a relative
 // XDG_CONFIG_HOME (launches from two folders each holding its "cfg"), and a
 // descriptor limit of 16 and 20 (the built application as every launch). As
 // the system lists them, one instance runs, holding the lock where one can be
@@ -3291,7 +3293,8 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         Descriptors16,
         Descriptors20,
         FolderRemoved,
-        LockTakenFirst
+        LockTakenFirst,
+        LockRemovedWhileStopped
     };
     const char* const names[] = {"settings folder read-only, with its lock file",
                                  "settings folder read-only, no lock file",
@@ -3304,7 +3307,8 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                                  "descriptor limit 16",
                                  "descriptor limit 20",
                                  "settings folder removed, then its new lock file, while running",
-                                 "lock file replaced by one a launch locked first, while running"};
+                                 "lock file replaced by one a launch locked first, while running",
+                                 "lock file removed and made again by a launch while the instance is stopped"};
     const bool root = ::geteuid() == 0;
     const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_EDGES_REPORT");
     std::mt19937 generator(40);
@@ -3314,7 +3318,7 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         tick.start(5);
         return AppTest::RunUntil(done, limitMs);
     };
-    for (int e = 0; e <= static_cast<int>(Edge::LockTakenFirst); ++e) {
+    for (int e = 0; e <= static_cast<int>(Edge::LockRemovedWhileStopped); ++e) {
         const auto edge = static_cast<Edge>(e);
         const int n = 2 + static_cast<int>(generator() % 5);
         SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
@@ -3484,22 +3488,17 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
             EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
                 << "the lock file not taken again once its folder was made again";
         }
-        // A launch that took the new lock file before the instance could: the
-        // file made and locked, then put in its place. Once the instance has
-        // tried it, the instance is stopped and the file let go, so that the
-        // next launch takes it first; the instance goes on as that launch
-        // opens it.
-        if (started && edge == Edge::LockTakenFirst) {
-            const QString taken = lock + QStringLiteral(".new");
-            const QByteArray takenPath = QFile::encodeName(taken);
-            const int held = ::open(takenPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            ASSERT_GE(held, 0);
-            auto letGo = qScopeGuard([held] { ::close(held); });
-            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        // A launch that took the new lock file before the instance could.
+        // Taken first: the file made and locked, then put in its place; once
+        // the instance has tried it, the instance is stopped and the file let
+        // go, so that the next launch takes it first. Removed while stopped:
+        // the next launch makes the new one before the instance has seen the
+        // old one go. The instance goes on as that launch opens the file.
+        if (started && (edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped)) {
+            const bool takenFirst = edge == Edge::LockTakenFirst;
             const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
             ASSERT_GE(watch, 0);
             const auto unwatch = qScopeGuard([watch] { ::close(watch); });
-            ASSERT_GE(::inotify_add_watch(watch, takenPath.constData(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0);
             // The next of the events asked for, the others let go; false where none comes.
             const auto seen = [watch](std::uint32_t wanted) {
                 alignas(inotify_event) char events[4096];
@@ -3513,9 +3512,20 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                     }
                 }
             };
-            ASSERT_EQ(::rename(takenPath.constData(), QFile::encodeName(lock).constData()), 0);
-            // Tried: left again, or named its socket in.
-            ASSERT_TRUE(seen(IN_MODIFY | IN_CLOSE_WRITE)) << "the instance did not try the new lock file";
+            int held = -1;
+            const auto letGo = qScopeGuard([&held] {
+                if (held >= 0) ::close(held);
+            });
+            if (takenFirst) {
+                const QByteArray taken = QFile::encodeName(lock + QStringLiteral(".new"));
+                held = ::open(taken.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                ASSERT_GE(held, 0);
+                ASSERT_EQ(::flock(held, LOCK_EX), 0);
+                ASSERT_GE(::inotify_add_watch(watch, taken.constData(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0);
+                ASSERT_EQ(::rename(taken.constData(), QFile::encodeName(lock).constData()), 0);
+                // Tried: left again, or named its socket in.
+                ASSERT_TRUE(seen(IN_MODIFY | IN_CLOSE_WRITE)) << "the instance did not try the new lock file";
+            }
             const qint64 instance = pidOf[first];
             ASSERT_EQ(::kill(static_cast<pid_t>(instance), SIGSTOP), 0);
             auto resume = qScopeGuard([instance] { ::kill(static_cast<pid_t>(instance), SIGCONT); });
@@ -3531,13 +3541,26 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                 });
             };
             ASSERT_TRUE(until(stopped, 20000));
-            letGo.dismiss();
-            ::close(held);
-            alignas(inotify_event) char before[4096];
-            while (::read(watch, before, sizeof before) > 0) {
+            if (takenFirst) {
+                ::close(std::exchange(held, -1));
+                alignas(inotify_event) char before[4096];
+                while (::read(watch, before, sizeof before) > 0) {
+                }
+            } else {
+                ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(settings).constData(), IN_CREATE), 0);
+                ASSERT_TRUE(QFile::remove(lock));
             }
-            start({QStringLiteral("/e%1-first").arg(e)}, 1, 0);
-            EXPECT_TRUE(seen(IN_OPEN)) << "the launch did not open the lock file";
+            const int connections = ListeningSocketsUnder(folders[0], false);
+            const QProcess* taking = start({QStringLiteral("/e%1-first").arg(e)}, 1, 0);
+            EXPECT_TRUE(seen(takenFirst ? IN_OPEN : IN_CREATE)) << "the launch did not open the lock file";
+            // Gone on once the launch has taken the file and acted on it: it
+            // connects to the instance, starts as one, or ends.
+            EXPECT_TRUE(until(
+                [&] {
+                    return ListeningSocketsUnder(folders[0], false) > connections ||
+                           taking->state() == QProcess::NotRunning || isInstance(taking);
+                },
+                60000));
             resume.dismiss();
             ::kill(static_cast<pid_t>(instance), SIGCONT);
             EXPECT_TRUE(until([&] { return LockHolders(lock).count(instance) == 1; }, 20000))
