@@ -3395,7 +3395,6 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
         const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
         const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
-        const bool lockless = edge == Edge::ReadOnlyWithoutLock;
         const int descriptors = edge == Edge::Descriptors16 ? 16 : 20;
 
         std::vector<std::unique_ptr<QProcess>> launches;
@@ -3575,20 +3574,20 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                 << "the socket not made again";
         }
         for (int i = 0; i < n; ++i) {
-            // Another runtime folder where the lock file was taken; where the
-            // lock names no socket (none had, or a file that cannot be
-            // written), the instance is found in its runtime folder alone.
+            // Another runtime folder where the lock file was taken, else any:
+            // where the lock names no socket (none had, or a file that cannot
+            // be written), the instance is found in its runtime folder or as
+            // the system lists it.
             const int drawn = static_cast<int>(generator() % 3) - 1;
             const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved ||
-                                       edge == Edge::LockTakenFirst
+                                       edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped
                                    ? 1
-                               : lockless ? 0
-                                          : drawn;
+                                   : drawn;
             start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
                   static_cast<int>(generator() % 2));
         }
         EXPECT_TRUE(until(settled, 120000));
-        start({QStringLiteral("/last%1").arg(e)}, lockless ? 0 : 1, 1);
+        start({QStringLiteral("/last%1").arg(e)}, 1, 1);
         EXPECT_TRUE(until(settled, 120000));
         // A launch is answered before the instance's own thread opens its
         // documents: each one handed over is looked for once it has been.
@@ -3636,9 +3635,9 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                 fine += ok;
             }
         }
-        // A lock file its holder cannot write names no socket: a launch in
-        // another runtime folder still finds the instance.
-        if (unnamed && !lockless) {
+        // A lock that names no socket, or none to be had: a launch in another
+        // runtime folder still finds the instance.
+        if (unnamed) {
             EXPECT_EQ(opened[QStringLiteral("/last%1").arg(e).toUtf8()], 1)
                 << "the last launch, in another runtime folder, not handed over";
         }
