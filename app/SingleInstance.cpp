@@ -205,6 +205,63 @@ bool Answers(const QByteArray& path)
     return answers;
 }
 
+// Whether a process of this user's listens at the path.
+bool OwnListenerAt(const QByteArray& path)
+{
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    int connected = -1;
+    do {
+        connected = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (connected != 0 && errno == EINTR);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool own = connected == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+                     peer.uid == ::geteuid();
+    ::close(descriptor);
+    return own;
+}
+
+// The socket of a listening instance of the profile, in whatever runtime
+// folder, as the system lists its sockets: in the folder of a socket
+// listening there, bound under the instance's own form of name or under the
+// name an instance binds first and links, the instance's name (or that name
+// beside the number the first name holds), a socket of this user's that a
+// process of this user's listens on. Empty where none is found, or the
+// table cannot be read.
+QString RunningInstance(const QString& name)
+{
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) return {};
+    const QString given = QFileInfo(SocketPath(name)).fileName();
+    QStringList candidates;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // Num RefCount Protocol Flags Type St Inode Path, the path to the line's end.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        constexpr quint32 acceptsConnections = 0x10000;
+        if (fields.size() < 8 || !(fields[3].toUInt(nullptr, 16) & acceptsConnections) || !fields[7].startsWith('/')) {
+            continue;
+        }
+        const QString bound = QFile::decodeName(line.mid(line.indexOf('/')));
+        const QString file = QFileInfo(bound).fileName();
+        if (OwnFormOfName(bound, name)) {
+            candidates << bound;
+        } else if (file.startsWith(QStringLiteral(".t"))) {
+            const QString folder = QFileInfo(bound).path() + u'/';
+            candidates << folder + given << folder + given + u'-' + file.mid(2);
+        }
+    }
+    candidates.removeDuplicates();
+    for (const QString& candidate : candidates) {
+        const std::optional<QByteArray> address = SocketAddressPath(candidate);
+        if (address && OwnSocket(*address) && OwnListenerAt(*address)) return candidate;
+    }
+    return {};
+}
+
 // A listening socket bound at the path, its file made for this user alone,
 // or -1 with errno.
 int BindAt(const QByteArray& path, int queue)
@@ -383,11 +440,14 @@ public:
         connect(mRetry, &QTimer::timeout, this, &Receiver::Resume);
         mRevisit->setInterval(RevisitMs);
         connect(mRevisit, &QTimer::timeout, this, &Receiver::Revisit);
+        mRetake->setSingleShot(true);
+        connect(mRetake, &QTimer::timeout, this, &Receiver::TakeLockAgain);
     }
     ~Receiver() override
     {
         Stop();
         if (mWatch >= 0) ::close(mWatch);
+        if (mPending >= 0) ::close(mPending);
     }
 
     // On the receiver's thread: takes the listening socket and answers the
@@ -533,20 +593,7 @@ private:
     void Check()
     {
         SingleInstance& owner = *mOwner;
-        if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) {
-            bool writable = false;
-            bool link = false;
-            QString reason;
-            const int lock = OpenLock(owner.mLockFile, &writable, &link, &reason);
-            // Another process may have taken the new file first.
-            if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0) {
-                if (writable) NameSocket(lock, owner.mSocketPath);
-                ::close(std::exchange(owner.mLock, lock));
-                owner.mLockWritable = writable;
-            } else if (lock >= 0) {
-                ::close(lock);
-            }
-        }
+        if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) TakeLockAgain();
         struct stat status {};
         if (::lstat(owner.mSocketPath.constData(), &status) != 0 && errno == ENOENT) {
             const int listening = Bind(owner.mSocketPath, QueuedConnections);
@@ -560,8 +607,44 @@ private:
         }
     }
 
-    // How often the connections whose bytes are left with the system are
-    // looked at again.
+    // The lock file at its path, taken again. Where a launch has taken it
+    // first, it is made to name this socket (unless it names one that
+    // answers), so that a launch holding it hands its documents here rather
+    // than starting, and it is tried again until it is had.
+    void TakeLockAgain()
+    {
+        SingleInstance& owner = *mOwner;
+        const QByteArray path = QFile::encodeName(owner.mLockFile);
+        mRetake->stop();
+        if (mPending >= 0 && (StillAt(owner.mLock, path) || !StillAt(mPending, path))) {
+            ::close(std::exchange(mPending, -1));
+            mPendingNamed = false;
+        }
+        if (StillAt(owner.mLock, path)) return;
+        if (mPending < 0) {
+            bool link = false;
+            QString reason;
+            mPending = OpenLock(owner.mLockFile, &mPendingWritable, &link, &reason);
+            // None to be had: the watch tells when one is made.
+            if (mPending < 0) return;
+        }
+        if (::flock(mPending, LOCK_EX | LOCK_NB) == 0) {
+            if (mPendingWritable) NameSocket(mPending, owner.mSocketPath);
+            ::close(std::exchange(owner.mLock, std::exchange(mPending, -1)));
+            owner.mLockWritable = mPendingWritable;
+            mPendingNamed = false;
+            return;
+        }
+        if (mPendingWritable && !std::exchange(mPendingNamed, true)) {
+            const QString named = NamedSocket(mPending);
+            if (named.isEmpty() || !Answers(QFile::encodeName(named))) NameSocket(mPending, owner.mSocketPath);
+        }
+        // Its letting go signals nothing.
+        mRetake->start(RevisitMs);
+    }
+
+    // How often the connections whose bytes are left with the system, and a
+    // lock file another holds, are looked at again.
     static constexpr int RevisitMs = 20;
 
     struct Connection {
@@ -1012,6 +1095,12 @@ private:
     // Runs while a connection's part of a message is left with the system.
     QTimer* mRevisit = new QTimer(this);
     bool mRevisitQueued = false;
+    // The lock file at its path while another holds it, tried again on
+    // mRetake; named this socket at the first try, where it named none that answers.
+    int mPending = -1;
+    bool mPendingWritable = false;
+    bool mPendingNamed = false;
+    QTimer* mRetake = new QTimer(this);
     QElapsedTimer mClock;
     bool mHeld = false;
     bool mClosed = false;
@@ -1076,7 +1165,8 @@ bool SingleInstance::Listen()
     }
     // The lock's holder names its socket once it listens: a launch finding
     // the lock held waits for that, or for the lock to be let go. A holder
-    // that cannot write the lock file is found at the socket name given.
+    // that cannot write the lock file is found at the socket name given, or
+    // as the system lists its socket.
     if (mLock >= 0) {
         const QByteArray lockPath = QFile::encodeName(mLockFile);
         const LockWatch watch(mLockFile);
@@ -1102,6 +1192,7 @@ bool SingleInstance::Listen()
             }
             mPeer = NamedSocket(mLock);
             if (mPeer.isEmpty() && Answers(*path)) mPeer = SocketPath(mName);
+            if (mPeer.isEmpty()) mPeer = RunningInstance(mName);
             if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
             // Told, as it sends, that nothing was handed over.
             if (deadline.hasExpired()) return false;
@@ -1114,17 +1205,27 @@ bool SingleInstance::Listen()
     const auto letGo = qScopeGuard([this] {
         if (!mListening && mLock >= 0) ::flock(mLock, LOCK_UN);
     });
-    // The socket of the holder before, which ended without removing it
-    // (killed), wherever its runtime folder was: one of the instance's own
-    // form of name, whose holder let the lock go as it ended.
+    // A socket of the instance's own form of name that the lock file names:
+    // one that answers is an instance's that lost this file to this launch
+    // (it was removed or replaced, and taken here first), which is handed the
+    // documents; one that does not is the holder's before, which ended
+    // without removing it (killed), wherever its runtime folder was.
     if (const QString before = mLock >= 0 ? NamedSocket(mLock) : QString();
-        !before.isEmpty() && before != SocketPath(mName) && OwnFormOfName(before, mName)) {
-        const QByteArray stale = QFile::encodeName(before);
-        if (!Answers(stale)) ::unlink(stale.constData());
+        !before.isEmpty() && OwnFormOfName(before, mName)) {
+        const QByteArray named = QFile::encodeName(before);
+        if (Answers(named)) {
+            mPeer = before;
+            return false;
+        }
+        if (before != SocketPath(mName)) ::unlink(named.constData());
     }
-    // A line of the holder before left behind the new one would name no socket.
-    if (mLock >= 0 && mLockWritable) [[maybe_unused]]
-        const int emptied = ::ftruncate(mLock, 0);
+    // An instance the lock does not lead to (its lock file removed, and this
+    // launch's taken before it could name itself there; or no lock to be had)
+    // is handed the documents wherever it listens.
+    if (const QString running = RunningInstance(mName); !running.isEmpty()) {
+        mPeer = running;
+        return false;
+    }
     QByteArray socket = *path;
     int listening = Bind(socket, Receiver::QueuedConnections);
     if (listening < 0 && errno == EADDRINUSE) {
@@ -1162,7 +1263,7 @@ bool SingleInstance::Listen()
         return false;
     }
     // A lock file that cannot be written names no socket: the launches find
-    // the one at the name given.
+    // the one at the name given, or as the system lists it.
     if (mLock >= 0 && mLockWritable && !NameSocket(mLock, socket)) {
         [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
     }

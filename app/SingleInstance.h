@@ -45,15 +45,20 @@ public:
 
     // Takes the lock and listens for later launches. False when another
     // instance holds the lock: once it listens (a launch waits for that, at
-    // most WaitForHolderMs), Send hands paths to the socket it named, or to
-    // the socket name where its lock file cannot be written; or false when
-    // the socket cannot be made or the lock file is a symbolic link
-    // (ListenFailure then says why). Only the lock's holder makes, replaces
-    // or removes its socket. A lock file that cannot be made or written is
-    // locked through reading; where no lock can be had at all, the instance
-    // listens at its socket name alone, as LockFailure says. While it
-    // listens, the holder takes its lock file again once it is removed or
-    // replaced, and makes its socket again once it is removed.
+    // most WaitForHolderMs), Send hands paths to the socket it named, or,
+    // where the lock file names none (its holder cannot write it), to the
+    // socket name or to an instance socket of the profile that the system
+    // lists listening. False too when an instance listens that the lock does
+    // not lead to (the lock file names its socket, or the system lists it),
+    // which Send then hands them to; or when the socket cannot be made or the
+    // lock file is a symbolic link (ListenFailure then says why). Only the
+    // lock's holder makes, replaces or removes its socket. A lock file that
+    // cannot be made or written is locked through reading; where no lock can
+    // be had at all, the instance listens at its socket name alone, as
+    // LockFailure says. While it listens, the holder takes its lock file
+    // again once it is removed or replaced (where another has taken the new
+    // one first, naming its socket there and taking it as soon as it is let
+    // go), and makes its socket again once it is removed.
     bool Listen();
     // Why the instance listens without a lock; empty where it holds one.
     QString LockFailure() const { return mLockFailure; }

@@ -51,6 +51,8 @@
 #include <sched.h>
 #include <set>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -2973,23 +2975,24 @@ std::set<qint64> LockHolders(const QString& file)
 }
 
 // The listening sockets of the system under a folder, as the system lists
-// them: one a process listening on a socket bound there.
-int ListeningSocketsUnder(const QString& folder)
+// them: one a process listening on a socket bound there; or, asked for the
+// others, the connections made to those, taken or waiting to be.
+int ListeningSocketsUnder(const QString& folder, bool listening = true)
 {
     QFile table(QStringLiteral("/proc/net/unix"));
     if (!table.open(QIODevice::ReadOnly)) return -1;
-    int listening = 0;
+    int found = 0;
     const QByteArray prefix = QFile::encodeName(folder) + '/';
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
         constexpr quint32 acceptsConnections = 0x10000;
-        if (fields.size() >= 8 && (fields[3].toUInt(nullptr, 16) & acceptsConnections) &&
+        if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
             fields[7].startsWith(prefix)) {
-            ++listening;
+            ++found;
         }
     }
-    return listening;
+    return found;
 }
 
 // Launches of the application on one profile started together, all at once
@@ -3265,13 +3268,17 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
 // seeded number of launches after it (in the profile's runtime folder,
 // another one, or none): the settings folder read-only (with its lock file,
 // and without one), its file system full, a lock file of this user's at mode
-// 0400, the lock file removed or replaced while the instance runs, its
-// socket removed, a relative XDG_CONFIG_HOME (launches from two folders each
-// holding its "cfg"), and a descriptor limit of 16 and 20 (the built
-// application as every launch). As the system lists them, one instance runs,
-// holding the lock where one can be had and listening; every document was
-// opened once or its launch told that nothing was handed over, and the
-// application's own launches end as handed over or told.
+// 0400, the lock file removed or replaced while the instance runs, replaced
+// by one a launch took first (the instance stopped as the next launch takes
+// it once let go), or removed while the instance is stopped and made by the
+// next launch, its socket removed, a relative
+// XDG_CONFIG_HOME (launches from two folders each holding its "cfg"), and a
+// descriptor limit of 16 and 20 (the built application as every launch). As
+// the system lists them, one instance runs, holding the lock where one can be
+// had and listening; every document was opened once or its launch told that
+// nothing was handed over, the last launch's opened where a lock is held
+// that names no socket, and the application's own launches end as handed
+// over or told.
 TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
 {
     enum class Edge {
@@ -3285,7 +3292,9 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         RelativeConfigHome,
         Descriptors16,
         Descriptors20,
-        FolderRemoved
+        FolderRemoved,
+        LockTakenFirst,
+        LockRemovedWhileStopped
     };
     const char* const names[] = {"settings folder read-only, with its lock file",
                                  "settings folder read-only, no lock file",
@@ -3297,7 +3306,9 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                                  "relative XDG_CONFIG_HOME",
                                  "descriptor limit 16",
                                  "descriptor limit 20",
-                                 "settings folder removed, then its new lock file, while running"};
+                                 "settings folder removed, then its new lock file, while running",
+                                 "lock file replaced by one a launch locked first, while running",
+                                 "lock file removed and made again by a launch while the instance is stopped"};
     const bool root = ::geteuid() == 0;
     const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_EDGES_REPORT");
     std::mt19937 generator(40);
@@ -3307,7 +3318,7 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         tick.start(5);
         return AppTest::RunUntil(done, limitMs);
     };
-    for (int e = 0; e <= static_cast<int>(Edge::FolderRemoved); ++e) {
+    for (int e = 0; e <= static_cast<int>(Edge::LockRemovedWhileStopped); ++e) {
         const auto edge = static_cast<Edge>(e);
         const int n = 2 + static_cast<int>(generator() % 5);
         SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
@@ -3465,12 +3476,94 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
         // The folder made again is watched: the lock file removed from it is
         // taken again too.
         if (started && edge == Edge::FolderRemoved) {
-            ASSERT_TRUE(QDir(settings).removeRecursively());
+            // Gone in one step, then removed: the instance may make its lock
+            // file again in the folder while a removal file by file goes on.
+            const QString gone = configHome + QStringLiteral("/gone");
+            ASSERT_EQ(::rename(QFile::encodeName(settings).constData(), QFile::encodeName(gone).constData()), 0);
+            ASSERT_TRUE(QDir(gone).removeRecursively());
             EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
                 << "the lock file not taken again in a folder made again";
             ASSERT_TRUE(QFile::remove(lock));
             EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
                 << "the lock file not taken again once its folder was made again";
+        }
+        // A launch that took the new lock file before the instance could.
+        // Taken first: the file made and locked, then put in its place; once
+        // the instance has tried it, the instance is stopped and the file let
+        // go, so that the next launch takes it first. Removed while stopped:
+        // the next launch makes the new one before the instance has seen the
+        // old one go. The instance goes on as that launch opens the file.
+        if (started && (edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped)) {
+            const bool takenFirst = edge == Edge::LockTakenFirst;
+            const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+            ASSERT_GE(watch, 0);
+            const auto unwatch = qScopeGuard([watch] { ::close(watch); });
+            // The next of the events asked for, the others let go; false where none comes.
+            const auto seen = [watch](std::uint32_t wanted) {
+                alignas(inotify_event) char events[4096];
+                for (;;) {
+                    pollfd changed{watch, POLLIN, 0};
+                    if (::poll(&changed, 1, 60000) != 1) return false;
+                    for (ssize_t read = ::read(watch, events, sizeof events), at = 0; at < read;) {
+                        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                        if (event->mask & wanted) return true;
+                        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                    }
+                }
+            };
+            int held = -1;
+            const auto letGo = qScopeGuard([&held] {
+                if (held >= 0) ::close(held);
+            });
+            if (takenFirst) {
+                const QByteArray taken = QFile::encodeName(lock + QStringLiteral(".new"));
+                held = ::open(taken.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                ASSERT_GE(held, 0);
+                ASSERT_EQ(::flock(held, LOCK_EX), 0);
+                ASSERT_GE(::inotify_add_watch(watch, taken.constData(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0);
+                ASSERT_EQ(::rename(taken.constData(), QFile::encodeName(lock).constData()), 0);
+                // Tried: left again, or named its socket in.
+                ASSERT_TRUE(seen(IN_MODIFY | IN_CLOSE_WRITE)) << "the instance did not try the new lock file";
+            }
+            const qint64 instance = pidOf[first];
+            ASSERT_EQ(::kill(static_cast<pid_t>(instance), SIGSTOP), 0);
+            auto resume = qScopeGuard([instance] { ::kill(static_cast<pid_t>(instance), SIGCONT); });
+            // Every thread of it stopped, as the system lists them.
+            const auto stopped = [instance] {
+                const QString tasks = QStringLiteral("/proc/%1/task").arg(instance);
+                const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                return !threads.isEmpty() && std::all_of(threads.begin(), threads.end(), [&](const QString& thread) {
+                    QFile stat(tasks + u'/' + thread + QStringLiteral("/stat"));
+                    if (!stat.open(QIODevice::ReadOnly)) return true;
+                    const QByteArray line = stat.readAll();
+                    return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+                });
+            };
+            ASSERT_TRUE(until(stopped, 20000));
+            if (takenFirst) {
+                ::close(std::exchange(held, -1));
+                alignas(inotify_event) char before[4096];
+                while (::read(watch, before, sizeof before) > 0) {
+                }
+            } else {
+                ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(settings).constData(), IN_CREATE), 0);
+                ASSERT_TRUE(QFile::remove(lock));
+            }
+            const int connections = ListeningSocketsUnder(folders[0], false);
+            const QProcess* taking = start({QStringLiteral("/e%1-first").arg(e)}, 1, 0);
+            EXPECT_TRUE(seen(takenFirst ? IN_OPEN : IN_CREATE)) << "the launch did not open the lock file";
+            // Gone on once the launch has taken the file and acted on it: it
+            // connects to the instance, starts as one, or ends.
+            EXPECT_TRUE(until(
+                [&] {
+                    return ListeningSocketsUnder(folders[0], false) > connections ||
+                           taking->state() == QProcess::NotRunning || isInstance(taking);
+                },
+                60000));
+            resume.dismiss();
+            ::kill(static_cast<pid_t>(instance), SIGCONT);
+            EXPECT_TRUE(until([&] { return LockHolders(lock).count(instance) == 1; }, 20000))
+                << "the lock file not taken again once let go";
         }
         if (started && edge == Edge::SocketRemoved) {
             const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
@@ -3481,20 +3574,33 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                 << "the socket not made again";
         }
         for (int i = 0; i < n; ++i) {
-            // Another runtime folder where the lock file was taken; where the
-            // lock names no socket (none had, or a file that cannot be
-            // written), the instance is found in its runtime folder alone.
+            // Another runtime folder where the lock file was taken, else any:
+            // where the lock names no socket (none had, or a file that cannot
+            // be written), the instance is found in its runtime folder or as
+            // the system lists it.
             const int drawn = static_cast<int>(generator() % 3) - 1;
-            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved
+            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved ||
+                                       edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped
                                    ? 1
-                               : unnamed ? 0
-                                         : drawn;
+                                   : drawn;
             start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
                   static_cast<int>(generator() % 2));
         }
         EXPECT_TRUE(until(settled, 120000));
-        start({QStringLiteral("/last%1").arg(e)}, unnamed ? 0 : 1, 1);
+        start({QStringLiteral("/last%1").arg(e)}, 1, 1);
         EXPECT_TRUE(until(settled, 120000));
+        // A launch is answered before the instance's own thread opens its
+        // documents: each one handed over is looked for once it has been.
+        until(
+            [&] {
+                const auto handed = logged("handed");
+                const auto opened = logged("opened");
+                return std::all_of(handed.begin(), handed.end(), [&](const auto& one) {
+                    return std::any_of(opened.begin(), opened.end(),
+                                       [&](const auto& open) { return open.second == one.second; });
+                });
+            },
+            20000);
 
         int running = 0;
         for (const std::unique_ptr<QProcess>& launch : launches) running += launch->state() != QProcess::NotRunning;
@@ -3528,6 +3634,12 @@ TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
                                 << ": " << output.toStdString();
                 fine += ok;
             }
+        }
+        // A lock that names no socket, or none to be had: a launch in another
+        // runtime folder still finds the instance.
+        if (unnamed) {
+            EXPECT_EQ(opened[QStringLiteral("/last%1").arg(e).toUtf8()], 1)
+                << "the last launch, in another runtime folder, not handed over";
         }
         EXPECT_EQ(running, 1);
         EXPECT_EQ(sockets, 1);
