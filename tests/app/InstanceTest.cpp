@@ -93,12 +93,14 @@ extern "C" int shutdown(int descriptor, int how) noexcept
 namespace {
 
 // A socket name in a folder of the tests' own, which takes the lock file
-// beside it too.
+// beside it too. Its file name is this run's alone: an instance finds
+// another of its name in whatever folder it listens.
 QString UniqueName()
 {
     static const TestSupport::ShortTemporaryDir folder;
     static int n = 0;
-    return QDir(folder.path()).filePath(QStringLiteral("tessaly-test-%1").arg(++n));
+    return QDir(folder.path())
+        .filePath(QStringLiteral("tessaly-test-%1-%2").arg(QFileInfo(folder.path()).fileName()).arg(++n));
 }
 
 // An instance at a socket name, under the lock file beside it (its name and ".lock").

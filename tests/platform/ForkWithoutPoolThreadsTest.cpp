@@ -56,7 +56,8 @@ TEST(ForkWithoutPoolThreads, TheChildIsMadeOnceEveryThreadQtStartedHasLeft)
         SCOPED_TRACE(round);
         const int pooled = int(random() % 9);
         const int plain = int(random() % 5);
-        for (int n = 0; n < pooled; ++n) QThreadPool::globalInstance()->start([] { delete new std::vector<char>(4096); });
+        for (int n = 0; n < pooled; ++n)
+            QThreadPool::globalInstance()->start([] { delete new std::vector<char>(4096); });
         std::vector<std::unique_ptr<QThread>> threads;
         for (int n = 0; n < plain; ++n) {
             threads.emplace_back(n % 2 ? QThread::create([] { delete new std::vector<int>(1000); }) : new QThread);
