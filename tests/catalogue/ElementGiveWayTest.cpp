@@ -516,6 +516,74 @@ TEST(ElementGiveWayTest, TheSearchTakesTheFewestThenTheFewestFirstThenTheMostCha
     EXPECT_GT(ended, 400) << "most lists have a choice that ends the refusal";
 }
 
+// Lists of 4 to 12 elements of random lengths past a capacity, in which an
+// element or two are refused beside another one (while that one is kept),
+// measured and by characters: an element the search sets aside for such a
+// refusal is tried back once the other one has gone. Every element given
+// way is needed: put back alone, what is left is refused.
+TEST(ElementGiveWayTest, AnElementRefusedBesideAnotherIsTriedBackOnceThatOneGoes)
+{
+    using ElementGiveWay::Outcome;
+    std::mt19937 random(1844);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    int besideGone = 0;
+    for (int turn = 0; turn < 300; ++turn) {
+        const std::size_t n = 4 + std::size_t(pick(9));
+        std::vector<qsizetype> lengths;
+        std::int64_t total = 0;
+        for (std::size_t o = 0; o < n; ++o) total += lengths.emplace_back(1 + pick(20));
+        std::sort(lengths.begin(), lengths.end(), std::greater<>());
+        const std::int64_t capacity = total * (3 + pick(6)) / 10;
+        std::vector<std::ptrdiff_t> refusedBeside(n, -1); // the element each is refused beside
+        for (int pairs = 1 + pick(2); pairs > 0; --pairs) {
+            const std::size_t a = std::size_t(pick(int(n))), b = std::size_t(pick(int(n)));
+            if (a != b && refusedBeside[a] < 0 && refusedBeside[b] != std::ptrdiff_t(a))
+                refusedBeside[a] = std::ptrdiff_t(b);
+        }
+        const auto judge = [&](const std::vector<bool>& gone) {
+            std::int64_t kept = 0;
+            for (std::size_t o = 0; o < n; ++o) {
+                if (gone[o]) continue;
+                if (refusedBeside[o] >= 0 && !gone[std::size_t(refusedBeside[o])])
+                    return ElementGiveWay::Judged{Outcome::ElementRefused, o, 1};
+                kept += lengths[o];
+            }
+            return ElementGiveWay::Judged{kept > capacity ? Outcome::TooLong : Outcome::Ended, 0, 1};
+        };
+        for (const bool measured : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "turn " << turn << (measured ? ", measured" : ", by characters"));
+            ElementGiveWay::Search search;
+            for (std::size_t o = 0; o < n; ++o)
+                search.elements.push_back({lengths[o], measured ? lengths[o] : 0, 0, false, false});
+            if (measured) {
+                search.capacity = capacity;
+                search.fits = [&](const std::vector<bool>& gone) {
+                    std::int64_t kept = 0;
+                    for (std::size_t o = 0; o < n; ++o) kept += gone[o] ? 0 : lengths[o];
+                    return kept <= capacity;
+                };
+            }
+            search.judge = [&](const std::vector<std::size_t>& places) {
+                std::vector<bool> gone(n, false);
+                for (const std::size_t o : places) gone[o] = true;
+                return judge(gone);
+            };
+            const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
+            ASSERT_TRUE(found.gone);
+            std::vector<bool> gone(n, false);
+            for (const std::size_t o : *found.gone) gone[o] = true;
+            EXPECT_EQ(judge(gone).outcome, Outcome::Ended);
+            for (const std::size_t o : *found.gone) {
+                besideGone += refusedBeside[o] >= 0 && gone[std::size_t(refusedBeside[o])];
+                gone[o] = false;
+                EXPECT_NE(judge(gone).outcome, Outcome::Ended) << "element " << o << " put back, the rest draws";
+                gone[o] = true;
+            }
+        }
+    }
+    EXPECT_GT(besideGone, 50) << "elements given way beside one that went too";
+}
+
 // A refusal no choice ends is searched within the guard, then the greedy
 // choice tried: each element alone once, a halving and each count after it;
 // nothing is found, every judgement and measure counted.
