@@ -66,7 +66,14 @@ public:
         if (std::adjacent_find(kinds.begin(), kinds.end()) != kinds.end()) {
             if (auto greedy = Greedy(); greedy && greedy->size() < found->size()) return Found{std::move(greedy)};
         }
-        return Found{found};
+        std::vector<bool> gone(count, false);
+        for (const std::size_t o : *found) gone[o] = true;
+        TriedBack(gone, must);
+        std::vector<std::size_t> places;
+        for (std::size_t o = 0; o < count; ++o) {
+            if (gone[o]) places.push_back(o);
+        }
+        return Found{std::move(places)};
     }
 
 private:
@@ -181,7 +188,11 @@ private:
                 const std::vector<bool> gone = goneOf(given);
                 if (std::count(gone.begin(), gone.end(), true) == std::ptrdiff_t(count)) break;
                 const Judged answer = judge(gone);
-                if (answer.outcome == Outcome::Ended) return placesOf(gone);
+                if (answer.outcome == Outcome::Ended) {
+                    std::vector<bool> left = gone;
+                    TriedBack(left, extra);
+                    return placesOf(left);
+                }
                 if (answer.outcome == Outcome::ElementRefused && answer.element < count && !gone[answer.element]) {
                     extra[answer.element] = true;
                     continue;
@@ -196,6 +207,22 @@ private:
             return placesOf(gone);
         }
         return std::nullopt;
+    }
+
+    // Each element set aside for a refusal beside the others (tried, the
+    // latest place first) put back where the rest still draws with it: the
+    // element it was refused beside may have gone since. One judgement each.
+    void TriedBack(std::vector<bool>& gone, const std::vector<bool>& tried) const
+    {
+        for (std::size_t o = count; o-- > 0;) {
+            if (!gone[o] || !tried[o]) continue;
+            gone[o] = false;
+            std::vector<std::size_t> places;
+            for (std::size_t p = 0; p < count; ++p) {
+                if (gone[p]) places.push_back(p);
+            }
+            if ((search.fits && !search.fits(gone)) || search.judge(places).outcome != Outcome::Ended) gone[o] = true;
+        }
     }
 
     void Free()

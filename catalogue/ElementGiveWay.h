@@ -81,6 +81,10 @@ struct Found {
 // given way and one for each element after that count.
 inline constexpr std::size_t kGuard = 4096;
 
+// The elements that give way. Of them, each set aside for a refusal beside
+// the others is tried back once the choice is made (one judgement each),
+// and kept where the rest still draws: the element it was refused beside
+// may have gone since.
 Found Fewest(const Search& search);
 
 } // namespace ElementGiveWay

@@ -396,10 +396,11 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
                                       const Values& values, const std::vector<Field>& fields,
                                       const QStringList& dropped, PanelFault panelFault,
                                       const std::vector<PanelMenu>& menus, const QStringList& panelKeys,
-                                      const std::vector<Field>& lists)
+                                      const std::vector<Field>& lists, std::shared_ptr<const BarcodeSettings> standIn)
 {
     EditorDocument opened;
     opened.mPanelFault = std::move(panelFault);
+    opened.mStandIn = std::move(standIn);
     opened.mPanelKeys = panelKeys;
     const auto own = encoder.SymbSettings();
     const auto watch = [&] {

@@ -62,12 +62,15 @@ public:
     // shown: a field, a menu of the panel, or else a sheet. panelKeys: every
     // key a control of the panel declares. lists: the panel's element-string
     // lists (a Field's name and keys), each of which, once the user changed
-    // its elements, writes every key it declares, as a field does.
+    // its elements, writes every key it declares, as a field does. standIn:
+    // what a refused entry gives way to while the rest is judged, kept while
+    // the document is refused (SetStandIn).
     static EditorDocument Opened(const std::shared_ptr<BarcodeSettings>& document, BarcodeBase& encoder,
                                  const Values& values, const std::vector<Field>& fields,
                                  const QStringList& dropped = {}, PanelFault panelFault = nullptr,
                                  const std::vector<PanelMenu>& menus = {}, const QStringList& panelKeys = {},
-                                 const std::vector<Field>& lists = {});
+                                 const std::vector<Field>& lists = {},
+                                 std::shared_ptr<const BarcodeSettings> standIn = nullptr);
 
     // Keys the first review writes as the panel then holds them: what the
     // window changed after the document was opened (a catalogue's preset).
@@ -86,7 +89,7 @@ public:
     // opened, or with the layer's entries of the keys it lacks put in).
     std::shared_ptr<BarcodeSettings> Judged(const BarcodeSettings& current) const;
     // What a refused entry gives way to while the rest is judged: the
-    // settings of a new editor of the kind.
+    // settings of a new editor of the kind, as closing's defaults take them.
     void SetStandIn(std::shared_ptr<const BarcodeSettings> fresh) { mStandIn = std::move(fresh); }
     // The document is the editor's stored defaults: what they hold refused
     // was typed (closing stores no other refused entry).

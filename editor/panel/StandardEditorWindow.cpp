@@ -1661,8 +1661,14 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
             loaded.push_back({shown, shown->Text(), field.keys.front()});
         }
     }
-    mDocument = EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, fields, dropped,
-                                                    mDescription.writtenFault, menus, PanelKeys(), DocumentLists());
+    // A refused entry gives way to what a new editor holds while the rest is
+    // judged, as closing's defaults give way to it: the verdict Drop follows
+    // is the one closing follows.
+    const std::shared_ptr<BarcodeSettings> valued = FreshValued(mDescription);
+    const std::shared_ptr<const BarcodeSettings> standIn = valued ? valued : FreshSettings(mDescription);
+    mDocument =
+        EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, fields, dropped, mDescription.writtenFault,
+                                            menus, PanelKeys(), DocumentLists(), standIn);
     mWrittenFields.clear();
     for (const WrittenField& field : loaded) {
         if (!field.field || field.field->Text() == field.text) continue;
@@ -1671,8 +1677,7 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
     mDocument->SetSheetWords([self = QPointer<const StandardEditorWindow>(this)](const QString& key) {
         return self ? self->SheetWordsFor(key) : QString();
     });
-    // A refused entry gives way to what a new editor holds while the rest is judged.
-    if (mDocument->Refused()) mDocument->SetStandIn(FreshSettings(mDescription));
+    if (!mDocument->Refused()) mDocument->SetStandIn(nullptr);
     mDocumentBehind = false;
     for (const auto& held : mDocument->HeldInMenus()) {
         auto* menu = findChild<DesktopPopupMenu*>(held.menu);

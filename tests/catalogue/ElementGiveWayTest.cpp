@@ -59,6 +59,23 @@ bool TooLong(const QByteArray& symbology, const Elements& elements)
     return judged && judged->ofList && judged->message.contains(QLatin1String("too long"));
 }
 
+// Whether the elements are past the symbol's capacity, as libzint finds
+// them: its own error for data too long, the elements' syntax unchecked.
+bool PastCapacity(const QByteArray& symbology, const Elements& elements)
+{
+    QByteArray carried;
+    for (const Element& element : elements) carried += "[" + element.identifier + "]" + element.data;
+    zint_symbol* symbol = ZBarcode_Create();
+    const bool stacked = symbology.contains("Stacked");
+    symbol->symbology = stacked ? BARCODE_DBAR_EXPSTK : BARCODE_DBAR_EXP;
+    symbol->input_mode = GS1_MODE | GS1NOCHECK_MODE;
+    if (stacked) symbol->option_2 = 2;
+    const int code =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(carried.constData()), int(carried.size()));
+    ZBarcode_Delete(symbol);
+    return code == ZINT_ERROR_TOO_LONG;
+}
+
 // Short elements of one kind of character each, the kinds mixed; now and
 // then a (01) first and a weight and dates after it.
 Elements Generated(std::mt19937& random, const QByteArray& symbology)
@@ -194,8 +211,9 @@ Elements KeptOf(const QByteArray& symbology, const Elements& elements)
 
 // The greedy choice, by the tool's verdict: every element refused alone set
 // aside, then the longest (the first element's identifier the last, of as
-// long the later) until the rest draws, found by halving while what is left
-// is too long and then one at a time; the count kept.
+// long the later) until the rest draws: by halving while what is left is
+// past the capacity as libzint finds it, then one at a time by the tool's
+// verdict; the count kept.
 std::size_t GreedyKept(const QByteArray& symbology, const Elements& elements)
 {
     std::vector<std::size_t> free;
@@ -222,7 +240,7 @@ std::size_t GreedyKept(const QByteArray& symbology, const Elements& elements)
     std::size_t low = 0, high = free.size() - 1;
     while (low < high) {
         const std::size_t middle = (low + high) / 2;
-        (TooLong(symbology, left(middle)) ? low = middle + 1 : high = middle);
+        (PastCapacity(symbology, left(middle)) ? low = middle + 1 : high = middle);
     }
     for (std::size_t gone = low; gone < free.size(); ++gone) {
         if (!DocumentVerdict::Judged(Document(symbology, left(gone)))) return free.size() - gone;
@@ -498,6 +516,74 @@ TEST(ElementGiveWayTest, TheSearchTakesTheFewestThenTheFewestFirstThenTheMostCha
     EXPECT_GT(ended, 400) << "most lists have a choice that ends the refusal";
 }
 
+// Lists of 4 to 12 elements of random lengths past a capacity, in which an
+// element or two are refused beside another one (while that one is kept),
+// measured and by characters: an element the search sets aside for such a
+// refusal is tried back once the other one has gone. Every element given
+// way is needed: put back alone, what is left is refused.
+TEST(ElementGiveWayTest, AnElementRefusedBesideAnotherIsTriedBackOnceThatOneGoes)
+{
+    using ElementGiveWay::Outcome;
+    std::mt19937 random(1844);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    int besideGone = 0;
+    for (int turn = 0; turn < 300; ++turn) {
+        const std::size_t n = 4 + std::size_t(pick(9));
+        std::vector<qsizetype> lengths;
+        std::int64_t total = 0;
+        for (std::size_t o = 0; o < n; ++o) total += lengths.emplace_back(1 + pick(20));
+        std::sort(lengths.begin(), lengths.end(), std::greater<>());
+        const std::int64_t capacity = total * (3 + pick(6)) / 10;
+        std::vector<std::ptrdiff_t> refusedBeside(n, -1); // the element each is refused beside
+        for (int pairs = 1 + pick(2); pairs > 0; --pairs) {
+            const std::size_t a = std::size_t(pick(int(n))), b = std::size_t(pick(int(n)));
+            if (a != b && refusedBeside[a] < 0 && refusedBeside[b] != std::ptrdiff_t(a))
+                refusedBeside[a] = std::ptrdiff_t(b);
+        }
+        const auto judge = [&](const std::vector<bool>& gone) {
+            std::int64_t kept = 0;
+            for (std::size_t o = 0; o < n; ++o) {
+                if (gone[o]) continue;
+                if (refusedBeside[o] >= 0 && !gone[std::size_t(refusedBeside[o])])
+                    return ElementGiveWay::Judged{Outcome::ElementRefused, o, 1};
+                kept += lengths[o];
+            }
+            return ElementGiveWay::Judged{kept > capacity ? Outcome::TooLong : Outcome::Ended, 0, 1};
+        };
+        for (const bool measured : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "turn " << turn << (measured ? ", measured" : ", by characters"));
+            ElementGiveWay::Search search;
+            for (std::size_t o = 0; o < n; ++o)
+                search.elements.push_back({lengths[o], measured ? lengths[o] : 0, 0, false, false});
+            if (measured) {
+                search.capacity = capacity;
+                search.fits = [&](const std::vector<bool>& gone) {
+                    std::int64_t kept = 0;
+                    for (std::size_t o = 0; o < n; ++o) kept += gone[o] ? 0 : lengths[o];
+                    return kept <= capacity;
+                };
+            }
+            search.judge = [&](const std::vector<std::size_t>& places) {
+                std::vector<bool> gone(n, false);
+                for (const std::size_t o : places) gone[o] = true;
+                return judge(gone);
+            };
+            const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
+            ASSERT_TRUE(found.gone);
+            std::vector<bool> gone(n, false);
+            for (const std::size_t o : *found.gone) gone[o] = true;
+            EXPECT_EQ(judge(gone).outcome, Outcome::Ended);
+            for (const std::size_t o : *found.gone) {
+                besideGone += refusedBeside[o] >= 0 && gone[std::size_t(refusedBeside[o])];
+                gone[o] = false;
+                EXPECT_NE(judge(gone).outcome, Outcome::Ended) << "element " << o << " put back, the rest draws";
+                gone[o] = true;
+            }
+        }
+    }
+    EXPECT_GT(besideGone, 50) << "elements given way beside one that went too";
+}
+
 // A refusal no choice ends is searched within the guard, then the greedy
 // choice tried: each element alone once, a halving and each count after it;
 // nothing is found, every judgement and measure counted.
@@ -525,12 +611,16 @@ TEST(ElementGiveWayTest, ARefusalNoChoiceEndsIsSearchedWithinTheGuard)
     }
 }
 
-// Where only the greedy choice draws, the search for the fewest cannot end
-// within its guard (every choice keeping more is refused, and there are far
-// too many of them): the greedy choice is taken, never none. Lists of 40 to
-// 120 elements of random lengths, some refused alone, the greedy choice
-// computed here from the judgement: the refused ones, then the earliest
-// places, until at most `kept` of the others are left.
+// Where a choice keeping more than the greedy one draws, but past the
+// search's guard: lists of 40 to 120 elements of random lengths, some
+// refused alone; of the others `kept` (2 to 7) drawn as the greedy choice
+// leaves them (the refused ones, then the earliest places, gone), and `kept`
+// + 1 drawn where they are the earliest places, which no greedy step leaves;
+// every other choice is refused. The search, which keeps the most first,
+// can reach that choice only past every choice keeping more, and those are
+// more than the guard allows judgements (by arithmetic); it is asked more
+// judgements than the guard allows, and gives up the better choice for the
+// greedy one, never none.
 TEST(ElementGiveWayTest, WhereTheSearchStopsAtItsGuardTheGreedyChoiceIsKept)
 {
     std::mt19937 random(183);
@@ -541,30 +631,39 @@ TEST(ElementGiveWayTest, WhereTheSearchStopsAtItsGuardTheGreedyChoiceIsKept)
         SCOPED_TRACE(::testing::Message() << n << " elements, " << kept << " kept");
         std::vector<bool> refused(n, false);
         for (std::size_t o = 0; o < n; ++o) refused[o] = pick(7) == 0;
-        std::vector<bool> greedy(refused);
-        std::size_t left = std::size_t(std::count(refused.begin(), refused.end(), false));
-        for (std::size_t o = 0; o < n && left > kept; ++o) {
-            if (!greedy[o]) greedy[o] = true, --left;
+        const std::size_t free = std::size_t(std::count(refused.begin(), refused.end(), false));
+        std::vector<bool> greedy(refused), better(refused);
+        for (std::size_t o = 0, left = free, earliest = 0; o < n; ++o) {
+            if (refused[o]) continue;
+            if (left > kept) greedy[o] = true, --left;
+            better[o] = earliest++ >= kept + 1;
         }
+        // The choices keeping more than the better one and fewer than every
+        // other element: of k kept, C(free, k) = C(free, k + 1) (k + 1) / (free - k).
+        double more = 0, ways = 1;
+        for (std::size_t k = free; k-- > kept + 2;) {
+            ways = ways * double(k + 1) / double(free - k);
+            more += ways;
+        }
+        ASSERT_GT(more, double(ElementGiveWay::kGuard)) << "the search cannot reach the better choice";
         ElementGiveWay::Search search;
         std::vector<qsizetype> lengths;
         for (std::size_t o = 0; o < n; ++o) lengths.push_back(1 + pick(30));
         std::sort(lengths.begin(), lengths.end(), std::greater<>());
         for (std::size_t o = 0; o < n; ++o) search.elements.push_back({lengths[o], 0, 0, false, false});
+        std::size_t asked = 0;
         search.judge = [&](const std::vector<std::size_t>& places) {
             using ElementGiveWay::Outcome;
+            ++asked;
             std::vector<bool> gone(n, false);
             for (const std::size_t o : places) gone[o] = true;
-            std::size_t keeps = 0;
             for (std::size_t o = 0; o < n; ++o) {
-                if (gone[o]) continue;
-                if (refused[o]) return ElementGiveWay::Judged{Outcome::ElementRefused, o, 1};
-                ++keeps;
+                if (!gone[o] && refused[o]) return ElementGiveWay::Judged{Outcome::ElementRefused, o, 1};
             }
-            if (keeps > kept) return ElementGiveWay::Judged{Outcome::Refused, 0, 1};
-            return ElementGiveWay::Judged{gone == greedy ? Outcome::Ended : Outcome::Refused, 0, 1};
+            return ElementGiveWay::Judged{gone == greedy || gone == better ? Outcome::Ended : Outcome::Refused, 0, 1};
         };
         const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
+        EXPECT_GT(asked, ElementGiveWay::kGuard) << "judgements asked";
         ASSERT_TRUE(found.gone) << "nothing kept where the greedy choice keeps " << kept;
         std::vector<bool> gone(n, false);
         for (const std::size_t o : *found.gone) gone[o] = true;

@@ -13,10 +13,12 @@
 #include "catalogue/DocumentVerdict.h"
 #include "editors/RegisterEditors.h"
 #include "editors/code128/BarcodeGS1128CouponWin.h"
+#include "editors/code128/BarcodeSSCC18Win.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "support/MixedElementLists.h"
+#include "support/Oracles.h"
 
 #include <algorithm>
 #include <iostream>
@@ -239,6 +241,59 @@ TEST_F(ElementListDropTest, TheCouponEditorsVerdictIsTheTools)
     std::cout << lists.size() << " coupon documents; the editor's verdict not the tool's: " << disagree
               << "; refused without Drop: " << refusedWithoutDrop
               << "; refused after the last Drop: " << leftWithoutElements << '\n';
+}
+
+// SSCC-18 lists holding no (00), of 1 to 14 short elements of letters and
+// digits, within GS1-128's capacity and past it: the editor refuses them
+// and offers Drop, whose one run leaves the elements closing stores, which
+// the tool draws and zxing-cpp reads back as the elements left, an SSCC
+// first; Drop answers that it is drawn.
+TEST_F(ElementListDropTest, AnSSCCListWithoutAnSSCCGivesWayAlikeByDropAndByClosing)
+{
+    const EditorPanel::EditorRecord& record = EditorPanel::RecordOf<BarcodeSSCC18Win>();
+    BarcodeSettings base = DrawnFreshDocument(record);
+    SettingsText::RemoveElementStrings(base);
+    std::mt19937 random(1841);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    static const char* const identifiers[] = {"10", "21", "91", "92", "93", "99"};
+    int documents = 0;
+    for (int turn = 0; turn < 10; ++turn) {
+        Elements elements;
+        for (int count = 1 + pick(14); int(elements.size()) < count;) {
+            QString data;
+            for (int length = 1 + pick(8); length > 0; --length) data += QLatin1Char("ABC123"[pick(6)]);
+            elements.push_back({QString::fromLatin1(identifiers[pick(6)]), data});
+        }
+        SCOPED_TRACE(Named(elements));
+        const auto document = With(base, elements);
+        ASSERT_TRUE(DocumentVerdict::Judged(document)) << "refused without an SSCC";
+        ++documents;
+        const auto stored = StoredByClosing(record, document);
+        ASSERT_TRUE(stored);
+
+        StandardEditorWindow* editor = Open(record, document);
+        ASSERT_NE(editor, nullptr);
+        clock.Advance(1000);
+        EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "the editor refuses what the tool refuses";
+        ASSERT_TRUE(editor->HasMenuHandler(kDrop)) << "Drop is offered where closing ends the refusal";
+        const bool answer = editor->RunMenuHandler(kDrop);
+        clock.Advance(1000);
+        const auto left = editor->GetFinishing()->SavedSettings();
+        const Elements kept = ElementsOf(*left);
+        EXPECT_EQ(Named(kept), Named(ElementsOf(*stored))) << "Drop gives way as closing does";
+        const ToolVerdict tool = Tool(left->ToString());
+        ASSERT_EQ(tool.exitCode, 0) << tool.message.toStdString();
+        EXPECT_TRUE(answer) << "Drop answers that what it leaves is drawn";
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
+        ASSERT_GE(kept.size(), 2u) << "an SSCC and an element of the document";
+        EXPECT_EQ(kept.front().identifier, QStringLiteral("00"));
+        QString carried;
+        for (const Element& element : kept) carried += element.identifier + element.data;
+        EXPECT_EQ(TestSupport::DecodeOne(tool.picture).text.remove(QChar(0x1d)).toStdString(), carried.toStdString());
+        Closed(editor);
+        Restarted(record);
+    }
+    EXPECT_EQ(documents, 10);
 }
 
 // The greedy choice, by the verdict: every element refused alone set aside,
