@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -78,6 +80,27 @@ TEST(ForkWithoutPoolThreads, TheChildIsMadeOnceEveryThreadQtStartedHasLeft)
                                   << left.front().toStdString();
         EXPECT_TRUE(EndsWell(child));
     }
+}
+
+// A thread Qt started that is still running at the bound (an idle thread of
+// a pool of the test's own, which never expires) fails the test, and the
+// child is made all the same.
+TEST(ForkWithoutPoolThreads, AThreadStillRunningAtTheBoundFailsTheTest)
+{
+    QThreadPool own;
+    own.setExpiryTimeout(-1);
+    QSemaphore ran;
+    own.start([&ran] { ran.release(); });
+    ran.acquire();
+    static pid_t child = -1;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            child = TestSupport::ForkWithoutPoolThreads(std::chrono::milliseconds(20));
+            if (child == 0) ::_exit(0);
+        },
+        "1 threads Qt started were still running when the child was made");
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(EndsWell(child));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <grp.h>
@@ -419,18 +420,22 @@ int OtherQtThreads()
 
 } // namespace
 
-int ForkWithoutPoolThreads()
+int ForkWithoutPoolThreads(std::chrono::milliseconds bound)
 {
     // Waiting for the pool's work also ends its threads, as Qt sees them. Qt's
     // threads are detached, so one told ended still runs its last steps (a
     // sanitizer's among them, holding its allocator's locks, which a child
     // would inherit held) until it leaves the process: it is waited for too,
-    // each look a millisecond after the last, for 30 s at most.
+    // each look a millisecond after the last, until the bound. One still
+    // there then (an idle thread of a pool of the test's own) fails the test.
     QThreadPool::globalInstance()->waitForDone();
-    for (int look = 0; look < 30000 && OtherQtThreads() > 0; ++look) {
+    int left = OtherQtThreads();
+    for (std::int64_t look = 0; look < bound.count() && left > 0; ++look) {
         const timespec pause{0, 1000000};
         ::nanosleep(&pause, nullptr);
+        left = OtherQtThreads();
     }
+    if (left > 0) ADD_FAILURE() << left << " threads Qt started were still running when the child was made";
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     // A child whose test program ends first (a crash, a hang report's abort)

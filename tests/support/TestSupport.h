@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -81,7 +82,8 @@ bool WaitForRecordedProcessEnd(const QString& pidFile);
 // work it hands an idle thread of the pool (QImage converts a large picture
 // in parts there) would wait for it for ever, and a lock an ending thread
 // held would stay held in it.
-int ForkWithoutPoolThreads();
+// One still running after the bound fails the test.
+int ForkWithoutPoolThreads(std::chrono::milliseconds bound = std::chrono::seconds(30));
 
 // For a test whose children are forked: false where the program runs this
 // test alone; elsewhere (the program run whole) it runs the test again in a
