@@ -57,21 +57,21 @@ public:
     // The fewest, else (the guard reached, or no choice found) the greedy
     // choice. Elements of one kind are tried at one order of their places;
     // where there are such, the greedy choice is kept where it gives way
-    // fewer.
+    // fewer than the choice found, each with its elements tried back.
     Found Run()
     {
         if (!Fewest() || !found) return Found{Greedy()};
-        std::vector<std::size_t> kinds = kindOf;
-        std::sort(kinds.begin(), kinds.end());
-        if (std::adjacent_find(kinds.begin(), kinds.end()) != kinds.end()) {
-            if (auto greedy = Greedy(); greedy && greedy->size() < found->size()) return Found{std::move(greedy)};
-        }
         std::vector<bool> gone(count, false);
         for (const std::size_t o : *found) gone[o] = true;
         TriedBack(gone, must);
         std::vector<std::size_t> places;
         for (std::size_t o = 0; o < count; ++o) {
             if (gone[o]) places.push_back(o);
+        }
+        std::vector<std::size_t> kinds = kindOf;
+        std::sort(kinds.begin(), kinds.end());
+        if (std::adjacent_find(kinds.begin(), kinds.end()) != kinds.end()) {
+            if (auto greedy = Greedy(); greedy && greedy->size() < places.size()) return Found{std::move(greedy)};
         }
         return Found{std::move(places)};
     }

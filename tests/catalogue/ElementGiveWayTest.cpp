@@ -584,6 +584,80 @@ TEST(ElementGiveWayTest, AnElementRefusedBesideAnotherIsTriedBackOnceThatOneGoes
     EXPECT_GT(besideGone, 50) << "elements given way beside one that went too";
 }
 
+// Lists of 4 to 12 elements of two or three kinds alike wherever they stand
+// (each kind one length; some kinds, never all, refused beside one element)
+// and that element, of the first identifier and too long to be kept, at any
+// place: the search sets aside the elements refused beside it before it
+// gives it way, and, tried back, they are kept. As few give way as the brute
+// force over every choice finds, also where the greedy choice (every place
+// up to that element) gives way fewer than the search's choice untried.
+TEST(ElementGiveWayTest, ElementsOfKindsRefusedBesideOneThatGoesGiveWayAsEveryChoiceJudgedSays)
+{
+    using ElementGiveWay::Outcome;
+    std::mt19937 random(1845);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    int setAside = 0;
+    for (int turn = 0; turn < 200; ++turn) {
+        const std::size_t n = 4 + std::size_t(pick(9));
+        const std::size_t kinds = 2 + std::size_t(pick(2));
+        std::vector<qsizetype> lengthOf;
+        for (std::size_t k = 0; k < kinds; ++k) lengthOf.push_back(1 + pick(9));
+        // Some kinds refused, never all: an element of one that is not.
+        const unsigned refusedKinds = 1 + unsigned(pick((1 << kinds) - 2));
+        std::size_t free = 0;
+        while ((refusedKinds >> free) & 1) ++free;
+        const std::size_t beside = std::size_t(pick(int(n)));
+        const std::size_t freePlace = (beside + 1 + std::size_t(pick(int(n) - 1))) % n;
+        std::vector<ElementGiveWay::Element> elements(n);
+        std::vector<bool> refused(n, false);
+        std::int64_t others = 0;
+        for (std::size_t o = 0; o < n; ++o) {
+            if (o == beside) continue;
+            const std::size_t kind = o == freePlace ? free : std::size_t(pick(int(kinds)));
+            elements[o] = {lengthOf[kind], 0, 0, false, false, kind + 1};
+            refused[o] = (refusedKinds >> kind) & 1;
+            others += lengthOf[kind];
+        }
+        elements[beside] = {others + 1 + pick(10), 0, 0, true, false, kinds + 1};
+        const std::int64_t capacity = others + pick(int(elements[beside].characters - others));
+        const auto judge = [&](const std::vector<bool>& gone) {
+            std::int64_t kept = 0;
+            for (std::size_t o = 0; o < n; ++o) {
+                if (gone[o]) continue;
+                if (refused[o] && !gone[beside]) return ElementGiveWay::Judged{Outcome::ElementRefused, o, 1};
+                kept += elements[o].characters;
+            }
+            return ElementGiveWay::Judged{kept > capacity ? Outcome::TooLong : Outcome::Ended, 0, 1};
+        };
+        std::size_t fewest = n;
+        for (std::uint32_t mask = 1; mask + 1 < (1u << n); ++mask) {
+            std::vector<bool> gone(n);
+            for (std::size_t o = 0; o < n; ++o) gone[o] = (mask >> o) & 1;
+            if (judge(gone).outcome == Outcome::Ended)
+                fewest = std::min(fewest, std::size_t(std::count(gone.begin(), gone.end(), true)));
+        }
+        SCOPED_TRACE(::testing::Message() << "turn " << turn << ", " << n << " elements, the long one at " << beside);
+        ElementGiveWay::Search search;
+        search.elements = elements;
+        std::vector<bool> reported(n, false);
+        search.judge = [&](const std::vector<std::size_t>& places) {
+            std::vector<bool> gone(n, false);
+            for (const std::size_t o : places) gone[o] = true;
+            const ElementGiveWay::Judged answer = judge(gone);
+            if (answer.outcome == Outcome::ElementRefused) reported[answer.element] = true;
+            return answer;
+        };
+        const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
+        ASSERT_TRUE(found.gone);
+        std::vector<bool> gone(n, false);
+        for (const std::size_t o : *found.gone) gone[o] = true;
+        EXPECT_EQ(judge(gone).outcome, Outcome::Ended);
+        EXPECT_EQ(found.gone->size(), fewest);
+        setAside += std::count(reported.begin(), reported.end(), true) >= 2;
+    }
+    EXPECT_GT(setAside, 50) << "lists of two or more elements refused beside the long one";
+}
+
 // A refusal no choice ends is searched within the guard, then the greedy
 // choice tried: each element alone once, a halving and each count after it;
 // nothing is found, every judgement and measure counted.
