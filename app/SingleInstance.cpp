@@ -205,7 +205,8 @@ bool Answers(const QByteArray& path)
     return answers;
 }
 
-// Whether a process of this user's listens at the path.
+// Whether a process of this user's listens at the path (one whose queue is
+// full is taken to be, as the caller has found the socket file this user's).
 bool OwnListenerAt(const QByteArray& path)
 {
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -217,10 +218,13 @@ bool OwnListenerAt(const QByteArray& path)
     do {
         connected = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (connected != 0 && errno == EINTR);
+    // A full queue (a busy or held instance) gives no peer to ask: the
+    // socket file, already found this user's, stands for it.
+    const bool busy = connected != 0 && errno == EAGAIN;
     ucred peer{};
     socklen_t size = sizeof peer;
-    const bool own = connected == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-                     peer.uid == ::geteuid();
+    const bool own = busy || (connected == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+                              peer.uid == ::geteuid());
     ::close(descriptor);
     return own;
 }
@@ -238,7 +242,10 @@ QString RunningInstance(const QString& name)
     if (!table.open(QIODevice::ReadOnly)) return {};
     const QString given = QFileInfo(SocketPath(name)).fileName();
     QStringList candidates;
+    const QByteArray givenBytes = QFile::encodeName(given);
     for (const QByteArray& line : table.readAll().split('\n')) {
+        // Only a line that may name a candidate is taken apart.
+        if (!line.contains(givenBytes) && !line.contains("/.t")) continue;
         // Num RefCount Protocol Flags Type St Inode Path, the path to the line's end.
         const QList<QByteArray> fields = line.simplified().split(' ');
         constexpr quint32 acceptsConnections = 0x10000;
@@ -610,7 +617,8 @@ private:
     // The lock file at its path, taken again. Where a launch has taken it
     // first, it is made to name this socket (unless it names one that
     // answers), so that a launch holding it hands its documents here rather
-    // than starting, and it is tried again until it is had.
+    // than starting, and it is tried again, ever more seldom, while another
+    // holds it.
     void TakeLockAgain()
     {
         SingleInstance& owner = *mOwner;
@@ -627,11 +635,23 @@ private:
             mPending = OpenLock(owner.mLockFile, &mPendingWritable, &link, &reason);
             // None to be had: the watch tells when one is made.
             if (mPending < 0) return;
+            mRetakeMs = RevisitMs;
         }
-        if (::flock(mPending, LOCK_EX | LOCK_NB) == 0) {
+        int taken = -1;
+        do {
+            taken = ::flock(mPending, LOCK_EX | LOCK_NB);
+        } while (taken != 0 && errno == EINTR);
+        if (taken == 0) {
             if (mPendingWritable) NameSocket(mPending, owner.mSocketPath);
             ::close(std::exchange(owner.mLock, std::exchange(mPending, -1)));
             owner.mLockWritable = mPendingWritable;
+            mPendingNamed = false;
+            return;
+        }
+        // No lock to be had on it (a file system without locks): tried
+        // again only once the watch sees another file take its place.
+        if (errno != EWOULDBLOCK) {
+            ::close(std::exchange(mPending, -1));
             mPendingNamed = false;
             return;
         }
@@ -639,13 +659,16 @@ private:
             const QString named = NamedSocket(mPending);
             if (named.isEmpty() || !Answers(QFile::encodeName(named))) NameSocket(mPending, owner.mSocketPath);
         }
-        // Its letting go signals nothing.
-        mRetake->start(RevisitMs);
+        // Its letting go signals nothing: looked at ever more seldom, so
+        // that a long hold costs little.
+        mRetake->start(std::exchange(mRetakeMs, std::min(2 * mRetakeMs, MaxRetakeMs)));
     }
 
     // How often the connections whose bytes are left with the system, and a
-    // lock file another holds, are looked at again.
+    // lock file another holds, are looked at again (the latter backing off
+    // to MaxRetakeMs).
     static constexpr int RevisitMs = 20;
+    static constexpr int MaxRetakeMs = 1000;
 
     struct Connection {
         quint64 id;
@@ -1101,6 +1124,7 @@ private:
     bool mPendingWritable = false;
     bool mPendingNamed = false;
     QTimer* mRetake = new QTimer(this);
+    int mRetakeMs = RevisitMs;
     QElapsedTimer mClock;
     bool mHeld = false;
     bool mClosed = false;

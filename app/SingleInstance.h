@@ -57,8 +57,10 @@ public:
     // be had at all, the instance listens at its socket name alone, as
     // LockFailure says. While it listens, the holder takes its lock file
     // again once it is removed or replaced (where another has taken the new
-    // one first, naming its socket there and taking it as soon as it is let
-    // go), and makes its socket again once it is removed.
+    // one first, naming its socket there and trying it ever more seldom, at
+    // most a second apart, until it is let go; where the system has no lock
+    // to give on it, trying again only once another file takes its place),
+    // and makes its socket again once it is removed.
     bool Listen();
     // Why the instance listens without a lock; empty where it holds one.
     QString LockFailure() const { return mLockFailure; }

@@ -92,6 +92,45 @@ extern "C" int shutdown(int descriptor, int how) noexcept
 
 namespace {
 
+// A file whose locking a test watches: each try to lock it without waiting is
+// counted and fails with the error given (none: the system answers it), and
+// the application's thread is woken to look.
+struct WatchedLock {
+    dev_t device = 0;
+    ino_t node = 0;
+    int error = 0;
+    std::atomic<int> tries{0};
+};
+
+std::atomic<WatchedLock*>& LockWatched()
+{
+    static std::atomic<WatchedLock*> watched{nullptr};
+    return watched;
+}
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can count
+// the tries to lock a file and fail them as a file system without locks does.
+extern "C" int flock(int descriptor, int operation) noexcept
+{
+    WatchedLock* const watched = LockWatched().load();
+    struct stat status {};
+    if (watched && (operation & LOCK_NB) && ::fstat(descriptor, &status) == 0 && status.st_dev == watched->device &&
+        status.st_ino == watched->node) {
+        ++watched->tries;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        if (watched->error != 0) {
+            errno = watched->error;
+            return -1;
+        }
+    }
+    return static_cast<int>(::syscall(SYS_flock, descriptor, operation));
+}
+
+namespace {
+
 // A socket name in a folder of the tests' own, which takes the lock file
 // beside it too. Its file name is this run's alone: an instance finds
 // another of its name in whatever folder it listens.
@@ -1209,6 +1248,69 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
     ASSERT_TRUE(taken.Listen()) << taken.ListenFailure().toStdString();
     EXPECT_EQ(QFileInfo(open.fileName()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A launch about to start as the instance, its lock file naming no socket,
+// hands its documents to an instance of its profile listening in another
+// runtime folder even while the system refuses that one another connection
+// for now (its queue full: busy, or held).
+TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFull)
+{
+    const QString name = UniqueName();
+    const QString file = QFileInfo(name).fileName();
+    const QString busy = name + QStringLiteral(".a/") + file;
+    const QString launchName = name + QStringLiteral(".b/") + file;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(busy).path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(launchName).path()));
+    const ListeningSocket instance(busy);
+    std::vector<int> queued;
+    const auto leave = qScopeGuard([&queued] {
+        for (const int descriptor : queued) ::close(descriptor);
+    });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray busyPath = QFile::encodeName(busy);
+    std::copy_n(busyPath.constData(), busyPath.size(), address.sun_path);
+    for (;;) {
+        queued.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        ASSERT_GE(queued.back(), 0);
+        if (::connect(queued.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ASSERT_EQ(errno, EAGAIN) << std::strerror(errno);
+            break;
+        }
+        ASSERT_LT(queued.size(), 1000u) << "the queue never filled";
+    }
+    InstanceAt launch(launchName);
+    ASSERT_FALSE(launch.Listen()) << "started beside the instance";
+    EXPECT_FALSE(QFileInfo::exists(launchName));
+    // The queue let go: the connections waiting there end as they are taken.
+    for (const int descriptor : queued) ::close(descriptor);
+    queued.clear();
+    std::future<bool> sent =
+        std::async(std::launch::async, [&launch] { return launch.Send({QStringLiteral("/tmp/a.eps")}, 10000); });
+    const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
+    QByteArray got;
+    while (got.isEmpty()) {
+        pollfd waiting{instance.Descriptor(), POLLIN, 0};
+        ASSERT_EQ(::poll(&waiting, 1, 20000), 1) << "nothing handed over";
+        const int accepted = ::accept4(instance.Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(accepted, 0);
+        got.resize(message.size());
+        for (qsizetype have = 0; have < got.size();) {
+            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
+            if (n <= 0) {
+                got.clear();
+                break;
+            }
+            have += n;
+        }
+        if (!got.isEmpty()) {
+            EXPECT_EQ(::send(accepted, "1", 1, MSG_NOSIGNAL), 1);
+        }
+        ::close(accepted);
+    }
+    EXPECT_EQ(got, message);
+    EXPECT_TRUE(sent.get());
 }
 
 #ifdef TESSALY_EXECUTABLE
@@ -2974,6 +3076,67 @@ std::set<qint64> LockHolders(const QString& file)
         }
     }
     return onDevice.empty() ? holders : onDevice;
+}
+
+// A holder whose new lock file another has taken first tries it again only
+// while the system says it is held, ever more seldom, and takes it once let
+// go; where locking it fails for good (a file system without locks), it tries
+// once. The tries are counted over the life of a connection that sends
+// nothing, which the instance's thread ends at its deadline: a try each
+// 20 ms would be some thirty.
+TEST(SingleInstance, AHolderTriesItsNewLockFileAgainOnlyWhileItIsHeldAndEverMoreSeldom)
+{
+    constexpr int deadline = 600;
+    const struct {
+        const char* what;
+        int error; // failing each try; none: the file held by another
+    } cases[] = {
+        {"no locks on the file system", ENOLCK},
+        {"locks refused by the file system", EINVAL},
+        {"held by another", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Outlives the instance's thread, which may look at it.
+        WatchedLock watched;
+        watched.error = c.error;
+        const auto unwatch = qScopeGuard([] { LockWatched().store(nullptr); });
+        const QString name = UniqueName();
+        const QString lock = name + QStringLiteral(".lock");
+        InstanceAt first(name, Periods(deadline));
+        ASSERT_TRUE(first.Listen());
+        const QByteArray fresh = QFile::encodeName(lock + QStringLiteral(".new"));
+        int held = ::open(fresh.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(held, 0);
+        const auto letGo = qScopeGuard([&held] {
+            if (held >= 0) ::close(held);
+        });
+        if (c.error == 0) {
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        }
+        struct stat status {};
+        ASSERT_EQ(::fstat(held, &status), 0);
+        watched.device = status.st_dev;
+        watched.node = status.st_ino;
+        LockWatched().store(&watched);
+        ASSERT_EQ(::rename(fresh.constData(), QFile::encodeName(lock).constData()), 0);
+        ASSERT_TRUE(AppTest::RunUntil([&] { return watched.tries > 0; })) << "the new lock file not tried";
+        QLocalSocket idle;
+        idle.connectToServer(name);
+        ASSERT_TRUE(idle.waitForConnected(30000));
+        ASSERT_TRUE(idle.waitForDisconnected(30 * deadline));
+        const int tries = watched.tries;
+        if (c.error != 0) {
+            EXPECT_EQ(tries, 1);
+            EXPECT_TRUE(LockHolders(lock).empty());
+            continue;
+        }
+        EXPECT_GE(tries, 2);
+        EXPECT_LE(tries, 10);
+        ::close(std::exchange(held, -1));
+        EXPECT_TRUE(AppTest::RunUntil([&] { return LockHolders(lock).count(::getpid()) == 1; }))
+            << "not taken once let go";
+    }
 }
 
 // The listening sockets of the system under a folder, as the system lists
