@@ -1,8 +1,6 @@
 #include "support/TestSupport.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -10,27 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <random>
+#include <set>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The names, as the system gives them, of this process's threads besides the caller.
-std::vector<QByteArray> OtherThreads()
-{
-    const QString self = QString::number(::gettid());
-    std::vector<QByteArray> names;
-    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (task == self) continue;
-        QFile comm(QStringLiteral("/proc/self/task/") + task + QStringLiteral("/comm"));
-        if (comm.open(QIODevice::ReadOnly)) names.push_back(comm.readAll().trimmed());
-    }
-    return names;
-}
 
 // Whether the child ended by itself, with 0, within a minute; killed otherwise.
 bool EndsWell(pid_t child)
@@ -49,20 +36,28 @@ bool EndsWell(pid_t child)
 // A child is made only once the threads Qt started and has told ended are
 // gone from the process, whatever their number and kind (seeded: pool
 // threads, plain QThreads, threads of QThread::create, each ending at once):
-// the system lists none of them beside the caller as the child is made, and
-// the child, allocating and freeing in steps of every size, ends by itself.
+// the system finds none of them, each looked up by its own id as it ran, as
+// the child is made, and the child, allocating and freeing in steps of
+// every size, ends by itself.
 TEST(ForkWithoutPoolThreads, TheChildIsMadeOnceEveryThreadQtStartedHasLeft)
 {
     std::mt19937 random(4101);
+    std::mutex mutex;
+    std::set<pid_t> ran;
+    const auto run = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ran.insert(::gettid());
+    };
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
+        ran.clear();
         const int pooled = int(random() % 9);
         const int plain = int(random() % 5);
-        for (int n = 0; n < pooled; ++n)
-            QThreadPool::globalInstance()->start([] { delete new std::vector<char>(4096); });
+        for (int n = 0; n < pooled; ++n) QThreadPool::globalInstance()->start(run);
         std::vector<std::unique_ptr<QThread>> threads;
         for (int n = 0; n < plain; ++n) {
-            threads.emplace_back(n % 2 ? QThread::create([] { delete new std::vector<int>(1000); }) : new QThread);
+            threads.emplace_back(n % 2 ? QThread::create(run) : new QThread);
+            if (n % 2 == 0) QObject::connect(threads.back().get(), &QThread::started, run);
             threads.back()->start();
             if (n % 2 == 0) threads.back()->quit();
         }
@@ -73,11 +68,14 @@ TEST(ForkWithoutPoolThreads, TheChildIsMadeOnceEveryThreadQtStartedHasLeft)
             ::_exit(0);
         }
         ASSERT_GT(child, 0);
-        std::vector<QByteArray> left;
-        for (const QByteArray& name : OtherThreads())
-            if (name == "Thread (pooled)" || name.startsWith("QThread")) left.push_back(name);
-        EXPECT_TRUE(left.empty()) << left.size() << " ended threads still in the process, the first "
-                                  << left.front().toStdString();
+        int left = 0;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            EXPECT_GE(ran.size(), std::size_t(plain) + std::size_t(pooled > 0)) << "threads that ran";
+            EXPECT_LE(ran.size(), std::size_t(plain) + std::size_t(pooled)) << "threads that ran";
+            for (const pid_t thread : ran) left += QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(thread));
+        }
+        EXPECT_EQ(left, 0) << "ended threads still in the process";
         EXPECT_TRUE(EndsWell(child));
     }
 }

@@ -400,20 +400,38 @@ bool RanInAProcessOfItsOwn()
 
 namespace {
 
+// The number of the process's threads, as the system counts them.
+int ThreadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+    return -1;
+}
+
 // The threads of the process, other than the caller, that Qt started:
 // those of a pool and those of a QThread made by a class of Qt's, by the
-// names Qt gives them.
+// names Qt gives them. A listing of the threads ends early where one of
+// them leaves the process as it is read, so a listing counts only where it
+// holds as many as the system counted before and after it.
 int OtherQtThreads()
 {
     const QString self = QString::number(::gettid());
     const QString tasks = QStringLiteral("/proc/self/task");
     int count = 0;
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (task == self) continue;
-        QFile name(tasks + u'/' + task + QStringLiteral("/comm"));
-        if (!name.open(QIODevice::ReadOnly)) continue;
-        const QByteArray comm = name.readAll().trimmed();
-        count += comm == "Thread (pooled)" || comm.startsWith("QThread");
+    for (int look = 0; look < 1000; ++look) {
+        const int before = ThreadCount();
+        const QStringList listed = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        count = 0;
+        for (const QString& task : listed) {
+            if (task == self) continue;
+            QFile name(tasks + u'/' + task + QStringLiteral("/comm"));
+            if (!name.open(QIODevice::ReadOnly)) continue;
+            const QByteArray comm = name.readAll().trimmed();
+            count += comm == "Thread (pooled)" || comm.startsWith("QThread");
+        }
+        if (before < 0 || (before == listed.size() && ThreadCount() == before)) break;
     }
     return count;
 }
