@@ -188,11 +188,14 @@ QString NamedSocket(int lock)
     return path;
 }
 
-// Connects to the socket: true when something listens there, its queue full or not.
-bool Answers(const QByteArray& path)
+// A descriptor connecting without blocking to the socket at the path, or -1
+// where none could be made; error holds the connection's error, 0 where it
+// connected.
+int ConnectTo(const QByteArray& path, int& error)
 {
+    error = 0;
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return -1;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), path.size());
@@ -200,31 +203,34 @@ bool Answers(const QByteArray& path)
     do {
         connected = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (connected != 0 && errno == EINTR);
-    const bool answers = connected == 0 || errno == EAGAIN;
+    if (connected != 0) error = errno;
+    return descriptor;
+}
+
+// Connects to the socket: true when something listens there, its queue full or not.
+bool Answers(const QByteArray& path)
+{
+    int error = 0;
+    const int descriptor = ConnectTo(path, error);
+    if (descriptor < 0) return false;
     ::close(descriptor);
-    return answers;
+    return error == 0 || error == EAGAIN;
 }
 
 // Whether a process of this user's listens at the path (one whose queue is
 // full is taken to be, as the caller has found the socket file this user's).
 bool OwnListenerAt(const QByteArray& path)
 {
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int error = 0;
+    const int descriptor = ConnectTo(path, error);
     if (descriptor < 0) return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), path.size());
-    int connected = -1;
-    do {
-        connected = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (connected != 0 && errno == EINTR);
     // A full queue (a busy or held instance) gives no peer to ask: the
     // socket file, already found this user's, stands for it.
-    const bool busy = connected != 0 && errno == EAGAIN;
     ucred peer{};
     socklen_t size = sizeof peer;
-    const bool own = busy || (connected == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-                              peer.uid == ::geteuid());
+    const bool own =
+        error == EAGAIN ||
+        (error == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid());
     ::close(descriptor);
     return own;
 }
