@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <linux/audit.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,12 +52,38 @@ public:
     void TestBody() override {}
 };
 
+// A test whose child never ends: the child waits for ever, the test for it.
+[[noreturn, gnu::noinline]] void WaitForeverInTheChild()
+{
+    WaitForever();
+}
+
+class ChildNeverEnds : public ::testing::Test {
+public:
+    void TestBody() override
+    {
+        const pid_t parent = ::getpid();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Ends with the program, and lets gdb read it whatever ptrace allows.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+            if (::getppid() != parent) ::_exit(1);
+            WaitForeverInTheChild();
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+};
+
 [[maybe_unused]] const bool kHangingSuites = [] {
     if (qEnvironmentVariableIsEmpty("TESSALY_HANGING_SUITES")) return false;
     ::testing::RegisterTest("SetUpNeverEnds", "Runs", nullptr, nullptr, __FILE__, __LINE__,
                             []() -> SetUpNeverEnds* { return new SetUpNeverEnds; });
     ::testing::RegisterTest("TearDownNeverEnds", "Runs", nullptr, nullptr, __FILE__, __LINE__,
                             []() -> TearDownNeverEnds* { return new TearDownNeverEnds; });
+    ::testing::RegisterTest("ChildNeverEnds", "Runs", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> ChildNeverEnds* { return new ChildNeverEnds; });
     return true;
 }();
 
@@ -124,6 +152,8 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         {"SetUpNeverEnds", setUp, Gdb::NeverEnds, true, 1},
         {"SetUpNeverEnds", setUp, Gdb::EndsAtOnce, true, 120},
         {"SetUpNeverEnds", setUp, Gdb::Real, true, 120},
+        // A test held up by its child: the child's stacks too.
+        {"ChildNeverEnds", "ChildNeverEnds.Runs has run for 3 s", Gdb::Real, false, 120},
     };
     // All at once: each waits out its own limit.
     std::vector<std::unique_ptr<QProcess>> runs;
@@ -176,6 +206,10 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
             // gdb read the stack of the thread that waits.
             if (gdb) {
                 EXPECT_NE(report.find("WaitForever"), std::string::npos) << report;
+            }
+            if (gdb && std::string(c.suite) == "ChildNeverEnds") {
+                EXPECT_NE(report.find("The threads of its child"), std::string::npos) << report;
+                EXPECT_NE(report.find("WaitForeverInTheChild"), std::string::npos) << report;
             }
             if (gdb && c.gdbLimit > 1) {
                 EXPECT_EQ(report.find(overrun), std::string::npos) << report;

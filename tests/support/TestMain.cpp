@@ -33,6 +33,7 @@ using TestApplication = QGuiApplication;
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -43,6 +44,7 @@ using TestApplication = QGuiApplication;
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -105,7 +107,14 @@ private:
             std::fprintf(stderr, "\n%s has run for %lld s; the program's threads:\n", mPhase.c_str(),
                          static_cast<long long>(mAfter.count()));
             std::fflush(stderr);
-            Backtraces();
+            Backtraces(::getpid());
+            // A test's own child that hangs holds it up as often as the
+            // test does: its stacks too.
+            for (const pid_t child : Children()) {
+                std::fprintf(stderr, "\nThe threads of its child %d:\n", static_cast<int>(child));
+                std::fflush(stderr);
+                Backtraces(child);
+            }
             std::abort();
         }
     }
@@ -115,9 +124,28 @@ private:
     // the program names it its tracer before gdb starts. A gdb still running
     // after mGdbLimit (--hang-report-gdb-limit=SECONDS, 25 by default) is
     // ended, so that the report itself cannot hang.
-    void Backtraces()
+    // The processes this program started that still run, as the system lists them.
+    static std::vector<pid_t> Children()
     {
-        const std::string pid = std::to_string(::getpid());
+        std::vector<pid_t> children;
+        const std::string tasks = "/proc/self/task";
+        DIR* folder = ::opendir(tasks.c_str());
+        if (!folder) return children;
+        while (const dirent* task = ::readdir(folder)) {
+            if (task->d_name[0] == '.') continue;
+            FILE* listed = std::fopen((tasks + '/' + task->d_name + "/children").c_str(), "r");
+            if (!listed) continue;
+            int child = 0;
+            while (std::fscanf(listed, "%d", &child) == 1) children.push_back(child);
+            std::fclose(listed);
+        }
+        ::closedir(folder);
+        return children;
+    }
+
+    void Backtraces(pid_t of)
+    {
+        const std::string pid = std::to_string(of);
         const std::string overrun =
             "gdb had not ended after " + std::to_string(mGdbLimit.count()) + " s and is ended\n";
         int go[2];
