@@ -473,3 +473,115 @@ TEST(UnreadableFiles, AFileOrFolderThatCannotBeReadIsLeftAsItIsToldAndReadAgainA
         RunCases(cases, seed);
     }
 }
+
+namespace {
+
+constexpr char kForeignConfig[] = "TESSALY_TEST_FOREIGN_CONFIG";
+constexpr char kForeignFile[] = "TESSALY_TEST_FOREIGN_FILE";
+constexpr char kForeignStart[] = "TESSALY_TEST_FOREIGN_START";
+constexpr char kForeignPrefix[] = "TESSALY_TEST_FOREIGN_PREFIX";
+constexpr char kForeignSubscribe[] = "TESSALY_TEST_FOREIGN_SUBSCRIBE";
+constexpr uid_t kOtherUser = 65534;
+
+// In the unprivileged child: one start over the configuration folder the
+// superuser laid out, checked as its number asks.
+void ForeignStart()
+{
+    Platform::ManualTimerClock clock;
+    const auto release = qScopeGuard([] {
+        P::SetSavingHeld(false);
+        P::Release();
+    });
+    ConfigAt config(qEnvironmentVariable(kForeignConfig));
+    const Started started = Start();
+    if (qEnvironmentVariable(kForeignStart) == QLatin1String("first")) {
+        ASSERT_TRUE(started.notice.has_value());
+        const QString words = started.notice->message + QLatin1Char(' ') + started.notice->explanation;
+        EXPECT_TRUE(words.contains(QStringLiteral("\"%1\"").arg(qEnvironmentVariable(kForeignFile))) &&
+                    words.contains(Reason(EACCES)) && !words.contains(QStringLiteral("damaged"), Qt::CaseInsensitive))
+            << words.toStdString();
+        EXPECT_TRUE(started.licenceAsked);
+        EXPECT_EQ(started.values.prefix, QString());
+    } else {
+        EXPECT_FALSE(started.notice.has_value()) << started.notice->explanation.toStdString();
+        EXPECT_FALSE(started.licenceAsked);
+        EXPECT_EQ(started.values.prefix, qEnvironmentVariable(kForeignPrefix));
+        EXPECT_EQ(started.values.subscribe, qEnvironmentVariable(kForeignSubscribe) == QLatin1String("1"));
+    }
+}
+
+// The path and everything under it made the user's.
+void Give(const QString& path, uid_t user)
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), user, user), 0) << std::strerror(errno);
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+        for (QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), user, user), 0) << std::strerror(errno);
+        }
+    }
+}
+
+} // namespace
+
+// A store or legacy file the superuser owns at mode 0600 (as a run through
+// su without a dash leaves it), or a settings folder it owns at 0700, in the
+// user's own folder: as the user, the start is told, renames and writes
+// nothing; once the file is the user's again, the next start reads it.
+TEST(UnreadableFiles, AFileOrFolderOfAnotherUserIsLeftAsItIsAndReadOnceItIsTheUsersAgain)
+{
+    if (qEnvironmentVariableIsSet(kForeignConfig)) {
+        ForeignStart();
+        return;
+    }
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser gives a file to another user";
+    }
+    const QString base = TestSupport::UnprivilegedFolderBase();
+    ASSERT_FALSE(base.isEmpty()) << "no folder the unprivileged user can enter";
+    const auto unset = qScopeGuard([] {
+        for (const char* name : {kForeignConfig, kForeignFile, kForeignStart, kForeignPrefix, kForeignSubscribe}) {
+            qunsetenv(name);
+        }
+    });
+    std::mt19937 random(7);
+    std::vector<Place> places = {Place::Store, Place::Legacy, Place::Folder};
+    std::shuffle(places.begin(), places.end(), random);
+    for (const Place place : places) {
+        SCOPED_TRACE(std::string(NameOf(place)) + ", " + NameOf(Failure::OthersOwn));
+        QTemporaryDir root(base + QStringLiteral("/o-XXXXXX"));
+        ASSERT_TRUE(root.isValid());
+        const QString config = root.filePath(QStringLiteral("config"));
+        const Values values = DrawValues(random);
+        const QString file = place == Place::Legacy ? config + QStringLiteral("/Wendrith, Inc/Tessaly.xml")
+                                                    : config + QStringLiteral("/Tessaly/UserDefaults.json");
+        if (place == Place::Legacy) {
+            WriteLegacy(file, values);
+        } else {
+            WriteStore(file, values);
+        }
+        Give(root.path(), kOtherUser);
+        const QString foreign = place == Place::Folder ? QFileInfo(file).absolutePath() : file;
+        Give(foreign, 0);
+        ASSERT_TRUE(QFile::setPermissions(
+            foreign, place == Place::Folder ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const auto before = Tree(root.path());
+        qputenv(kForeignConfig, QFile::encodeName(config));
+        qputenv(kForeignFile, QFile::encodeName(file));
+        qputenv(kForeignPrefix, values.prefix.toUtf8());
+        qputenv(kForeignSubscribe, values.subscribe ? "1" : "0");
+        qputenv(kForeignStart, "first");
+        ASSERT_TRUE(TestSupport::RunAsUnprivilegedChild());
+        auto after = Tree(root.path());
+        for (auto it = after.begin(); it != after.end();) {
+            it = MadeByTheStart(place, it->first) ? after.erase(it) : std::next(it);
+        }
+        EXPECT_TRUE(after == before) << "a name moved, went or came, or a file was written over";
+        // The cause gone: the file is the user's again.
+        Give(foreign, kOtherUser);
+        qputenv(kForeignStart, "next");
+        ASSERT_TRUE(TestSupport::RunAsUnprivilegedChild());
+    }
+}
