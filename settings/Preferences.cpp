@@ -99,7 +99,7 @@ std::optional<LoadNotice> UnreadNotice(const std::shared_ptr<Platform::UserDefau
     if (store && store->Problem() && !store->Problem()->unreadable.isEmpty()) {
         const auto& problem = *store->Problem();
         return LoadNotice{
-            QStringLiteral("Your preferences file could not be opened."),
+            QStringLiteral("Your preferences file could not be read."),
             QStringLiteral("Tessaly could not read %1: %2. It starts with its default preferences and leaves the "
                            "file as it is, without saving over it, and reads it again at its next start.")
                 .arg(Platform::NameInMessage(problem.keptAt), problem.unreadable)};

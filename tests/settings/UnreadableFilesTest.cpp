@@ -177,9 +177,14 @@ Platform::RegularFile::Step& FailingStep()
     static Platform::RegularFile::Step step = Platform::RegularFile::Step::Open;
     return step;
 }
-int InputOutputFailure(const QByteArray& path, Platform::RegularFile::Step step)
+int& FailingNumber()
 {
-    return path == FailingPath() && step == FailingStep() ? EIO : 0;
+    static int number = EIO;
+    return number;
+}
+int FileLayerFailure(const QByteArray& path, Platform::RegularFile::Step step)
+{
+    return path == FailingPath() && step == FailingStep() ? FailingNumber() : 0;
 }
 
 // While it lives, no descriptor is left to open: the soft limit lowered
@@ -342,11 +347,21 @@ public:
     // The failure held over a start's loading, for those of the file layer.
     std::function<std::shared_ptr<void>()> During() const
     {
-        if (mFailure == Failure::InputOutput) {
-            return [this]() -> std::shared_ptr<void> {
+        // The sanitizers' own checks need descriptors (a pipe to test memory
+        // with): under them the file layer meets EMFILE as it opens the file.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr bool realDescriptors = false;
+#else
+        constexpr bool realDescriptors = true;
+#endif
+        if (mFailure == Failure::InputOutput || (mFailure == Failure::NoDescriptors && !realDescriptors)) {
+            const int number = mFailure == Failure::InputOutput ? EIO : EMFILE;
+            const auto step = mFailure == Failure::InputOutput ? mStep : Platform::RegularFile::Step::Open;
+            return [this, number, step]() -> std::shared_ptr<void> {
                 FailingPath() = QFile::encodeName(mFile);
-                FailingStep() = mStep;
-                Platform::RegularFile::SetFailureForTests(&InputOutputFailure);
+                FailingStep() = step;
+                FailingNumber() = number;
+                Platform::RegularFile::SetFailureForTests(&FileLayerFailure);
                 return std::shared_ptr<void>(nullptr,
                                              [](void*) { Platform::RegularFile::SetFailureForTests(nullptr); });
             };
@@ -362,7 +377,10 @@ public:
     }
 
 private:
-    QString Held() const { return mRoot.filePath(QStringLiteral("holding/") + QFileInfo(mTarget).fileName()); }
+    QString Held() const
+    {
+        return mRoot.filePath(QStringLiteral("holding/") + QFileInfo(mTarget).fileName());
+    }
 
     Place mPlace;
     Failure mFailure;
