@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,15 @@
 namespace Platform::RegularFile {
 
 namespace {
+
+std::atomic<FailureForTests> gFailure{nullptr};
+
+// The errno a test asks for at that step; 0 for none.
+int FailureAt(const QByteArray& name, Step step)
+{
+    const FailureForTests failure = gFailure.load(std::memory_order_acquire);
+    return failure ? failure(name, step) : 0;
+}
 
 Contents Refusal(Status status, QString error, QString explanation)
 {
@@ -31,6 +41,9 @@ Contents Failure(int number)
 Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
 {
     const QByteArray name = QFile::encodeName(path);
+    if (const int number = FailureAt(name, Step::Open); number != 0) {
+        return Failure(number);
+    }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int number = errno;
@@ -74,6 +87,9 @@ Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
         if (have == bytes.size()) {
             bytes.resize(static_cast<qsizetype>(std::min<qint64>(have + 65536, most)));
         }
+        if (const int number = FailureAt(name, Step::Read); number != 0) {
+            return Failure(number);
+        }
         const ssize_t got = ::read(fd, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
         if (got < 0) {
             if (errno == EINTR) {
@@ -106,6 +122,11 @@ Contents Read(const QString& path, qint64 limit)
 Contents ReadBeginning(const QString& path, qint64 limit)
 {
     return ReadUpTo(path, limit, true);
+}
+
+void SetFailureForTests(FailureForTests failure)
+{
+    gFailure.store(failure, std::memory_order_release);
 }
 
 } // namespace Platform::RegularFile

@@ -32,4 +32,11 @@ Contents Read(const QString& path, qint64 limit);
 // At most the first limit bytes of a regular file of any size.
 Contents ReadBeginning(const QString& path, qint64 limit);
 
+// For the tests of what reads through here: while set, each open and read
+// first asks it, and fails with the errno it gives (0: none), as the system
+// fails them on a failing disk.
+enum class Step { Open, Read };
+using FailureForTests = int (*)(const QByteArray& path, Step step);
+void SetFailureForTests(FailureForTests failure);
+
 } // namespace Platform::RegularFile

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacingFiles.h"
 
@@ -11,6 +12,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace Platform {
 
@@ -56,19 +61,43 @@ QString UserDefaultsFile::DefaultPath()
 UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
 {
     ReadResult result;
-    const QFileInfo info(mPath);
-    if (!info.exists() && !info.isSymLink()) {
-        result.status = ReadStatus::Missing;
+    const auto unreadable = [&result](QString why) {
+        result.status = ReadStatus::Unreadable;
+        result.error = std::move(why);
         return result;
+    };
+    // Only the system's "nothing there" is a missing file: a permission
+    // error on a folder on the way hides the file, it does not remove it.
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(mPath).constData(), &entry) != 0) {
+        const int number = errno;
+        if (number == ENOENT || number == ENOTDIR) {
+            result.status = ReadStatus::Missing;
+            return result;
+        }
+        return unreadable(QString::fromLocal8Bit(std::strerror(number)));
     }
     auto contents = RegularFile::Read(mPath, MaxSalvagedBytes);
-    if (!contents.Ok()) {
-        result.status = ReadStatus::Failed;
-        result.error = contents.error;
+    switch (contents.status) {
+    case RegularFile::Status::Read:
+        result.bytes = std::move(contents.bytes);
+        result.status = ReadStatus::Read;
         return result;
+    case RegularFile::Status::Failed: return unreadable(contents.error);
+    case RegularFile::Status::Missing:
+        // A link whose target is gone (for now): the link is the user's.
+        if (S_ISLNK(entry.st_mode)) {
+            return unreadable(
+                QStringLiteral("%1 (the link leads to %2)")
+                    .arg(QString::fromLocal8Bit(std::strerror(ENOENT)), NameInMessage(QFile::symLinkTarget(mPath))));
+        }
+        result.status = ReadStatus::Missing;
+        return result;
+    case RegularFile::Status::NotRegular:
+    case RegularFile::Status::TooLarge: break;
     }
-    result.bytes = std::move(contents.bytes);
-    result.status = ReadStatus::Read;
+    result.status = ReadStatus::Failed;
+    result.error = contents.error;
     return result;
 }
 

@@ -75,6 +75,17 @@ void UserDefaultsStore::LoadFromBacking()
     if (read.status == UserDefaultsBacking::ReadStatus::Missing) {
         return;
     }
+    if (read.status == UserDefaultsBacking::ReadStatus::Unreadable) {
+        // Nothing is known of the content: it is neither moved nor written
+        // over, and read again by the next store made over it.
+        mUnread = true;
+        mProblem = LoadProblem{true, {}, {}, mBacking->Location(), read.error};
+        qCWarning(lcUserDefaults,
+                  "User defaults in %s could not be read (%s); starting empty, the file left as it is and "
+                  "not written over",
+                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(read.error)));
+        return;
+    }
     QString error = read.error;
     if (read.status == UserDefaultsBacking::ReadStatus::Read) {
         if (auto reading = UserDefaultsFromJsonKeeping(read.bytes, &error)) {
@@ -113,7 +124,7 @@ void UserDefaultsStore::LoadFromBacking()
             error = why.join(QStringLiteral("; "));
             // Some values lost: a copy of the old content is kept, and the
             // store is written again without them (only once it is kept).
-            mProblem = LoadProblem{false, reading->dropped, aside.keys, mBacking->CopyAside()};
+            mProblem = LoadProblem{false, reading->dropped, aside.keys, mBacking->CopyAside(), {}};
             mDirty = !mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept",
@@ -128,7 +139,7 @@ void UserDefaultsStore::LoadFromBacking()
     }
     // Unusable content: keep it, out of the way, and start empty.
     const QString kept = mBacking->MoveAside();
-    mProblem = LoadProblem{true, {}, {}, kept};
+    mProblem = LoadProblem{true, {}, {}, kept, {}};
     if (kept.isEmpty()) {
         mBlocked = true;
         qCWarning(lcUserDefaults,
@@ -144,7 +155,7 @@ void UserDefaultsStore::LoadFromBacking()
 
 bool UserDefaultsStore::Synchronize()
 {
-    if (mWritesHeld) {
+    if (mWritesHeld || mUnread) {
         return true;
     }
     if (mBlocked) {

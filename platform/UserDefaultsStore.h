@@ -72,8 +72,11 @@ public:
     // the values set aside (and named) that must go for the rest to be
     // RoomAfterSetAside under it: the most worth first, the smallest first
     // among equals, each value kept when the rest still fits with it.
-    // Content that cannot be read or understood at all is moved aside (never
-    // overwritten) and the store starts empty.
+    // Content that was read and cannot be understood at all is moved aside
+    // (never overwritten) and the store starts empty. A backing that cannot
+    // be read (Unreadable: permissions, I/O, descriptors, a link that leads
+    // nowhere) is left as it is: the store starts empty and writes nothing
+    // over it, so that the next store made over it reads it again.
     explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
     // The current user's store, in its default file: the same object for every
     // caller while one holds it (main thread only).
@@ -86,7 +89,8 @@ public:
     // not be written, would pass UserDefaultsFile::MaxBytes, or leaves out a
     // value when no copy of the file before could be kept (the changes stay
     // in memory, the file as it was, the reason logged, and the next call
-    // tries again).
+    // tries again). Over a backing that could not be read, writes nothing
+    // and answers true.
     bool Synchronize();
     bool HasUnsavedChanges() const { return mDirty; }
     // While held, Synchronize writes nothing and keeps the changes in memory.
@@ -99,6 +103,9 @@ public:
         QStringList droppedKeys;   // the values that could not be read
         QStringList setAsideKeys;  // the values that made the file pass its limit, in the order set aside
         QString keptAt;            // where the old content is kept; empty when it could not be kept
+        // Why the backing could not be read at all (the system's words);
+        // then keptAt is its own place, left as it is. Empty when it was read.
+        QString unreadable;
     };
     const std::optional<LoadProblem>& Problem() const { return mProblem; }
 
@@ -167,6 +174,7 @@ private:
     QMap<QString, UserDefaultsValue> mRegistered;
     bool mDirty = false;
     bool mBlocked = false; // unusable content is still in the way of a save
+    bool mUnread = false;  // the backing could not be read: nothing is written over it
     bool mWritesHeld = false;
     std::optional<LoadProblem> mProblem;
 };

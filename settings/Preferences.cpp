@@ -7,6 +7,7 @@
 
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
+#include "platform/RegularFile.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaultsStore.h"
 
@@ -18,7 +19,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <initializer_list>
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcPreferences, "tessaly.preferences")
 
@@ -79,6 +83,51 @@ bool& LoadNoticeGiven()
 {
     static bool given = false;
     return given;
+}
+
+// What the user is told of a legacy file that could not be read at Load.
+std::optional<LoadNotice>& LegacyNotice()
+{
+    static std::optional<LoadNotice> notice;
+    return notice;
+}
+
+// The notice of a file that could not be read: the store's, else the
+// legacy file's.
+std::optional<LoadNotice> UnreadNotice(const std::shared_ptr<Platform::UserDefaultsStore>& store)
+{
+    if (store && store->Problem() && !store->Problem()->unreadable.isEmpty()) {
+        const auto& problem = *store->Problem();
+        return LoadNotice{
+            QStringLiteral("Your preferences file could not be read."),
+            QStringLiteral("Tessaly could not read %1: %2. It starts with its default preferences and leaves the "
+                           "file as it is, without saving over it, and reads it again at its next start.")
+                .arg(Platform::NameInMessage(problem.keptAt), problem.unreadable)};
+    }
+    return LegacyNotice();
+}
+
+// Whether anything may be at the path: only the system's "nothing there"
+// says no (a folder that cannot be entered hides what it holds).
+bool MayBeThere(const QString& path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+// Why the file cannot be read (the system's words), or empty when it can
+// be, or when it is not a file the reader takes (the reader refuses it).
+QString ReadFailure(const QString& path)
+{
+    const auto contents = Platform::RegularFile::Read(path, Defaults::XMLDictionary::kMaxFileBytes);
+    if (contents.status == Platform::RegularFile::Status::Failed) {
+        return contents.error;
+    }
+    if (contents.status == Platform::RegularFile::Status::Missing && QFileInfo(path).isSymLink()) {
+        return QStringLiteral("%1 (the link leads to %2)")
+            .arg(QString::fromLocal8Bit(std::strerror(ENOENT)), Platform::NameInMessage(QFile::symLinkTarget(path)));
+    }
+    return {};
 }
 
 // Version texts: one to four numbers separated by ".", then an optional "-" and a tag.
@@ -256,6 +305,7 @@ void Load(std::shared_ptr<IDefaults> store)
         CancelSave();
         Store() = std::move(store);
         LoadNoticeGiven() = false;
+        LegacyNotice().reset();
         if (const auto store = UserStore()) {
             store->SetWritesHeld(SavingHeld());
         }
@@ -300,7 +350,14 @@ void SetSavingHeld(bool held)
 std::optional<LoadNotice> TakeLoadNotice()
 {
     const auto store = UserStore();
-    if (!store || !store->Problem() || LoadNoticeGiven()) {
+    if (LoadNoticeGiven()) {
+        return std::nullopt;
+    }
+    if (auto unread = UnreadNotice(store)) {
+        LoadNoticeGiven() = true;
+        return unread;
+    }
+    if (!store || !store->Problem()) {
         return std::nullopt;
     }
     LoadNoticeGiven() = true;
@@ -411,7 +468,7 @@ FolderItemRef LegacyPreferencesFile()
             auto file = std::make_shared<Defaults::FolderItem>(preferences)
                             ->Child(QString::fromLatin1(folder))
                             ->Child(QStringLiteral("Tessaly.xml"));
-            if (file->Exists() && !file->IsFolder()) {
+            if (MayBeThere(file->NativePath()) && !file->IsFolder()) {
                 return file;
             }
         } catch (const Platform::RuntimeException&) {
@@ -423,11 +480,29 @@ FolderItemRef LegacyPreferencesFile()
 void CheckMigration()
 {
     try {
-        if (XMLMigration()) {
+        // A store that could not be read may hold the import's mark.
+        const auto user = UserStore();
+        if (XMLMigration() || (user && user->Problem() && !user->Problem()->unreadable.isEmpty())) {
             return;
         }
         const FolderItemRef file = LegacyPreferencesFile();
-        if (!file || !file->Exists()) {
+        if (!file) {
+            return;
+        }
+        // A file that cannot be read is not imported, nor marked as imported:
+        // the user is told, and it is read again at the next start.
+        const auto unreadable = [&file](const QString& why) {
+            LegacyNotice() = LoadNotice{
+                QStringLiteral("Your earlier preferences could not be imported."),
+                QStringLiteral("Tessaly could not read %1: %2. It starts without them, and imports them at a "
+                               "later start once the file can be read.")
+                    .arg(Platform::NameInMessage(file->NativePath()), why)};
+            qCWarning(lcPreferences, "The legacy preferences file %s could not be read (%s); it is imported later",
+                      qUtf8Printable(Platform::NameInMessage(file->NativePath())),
+                      qUtf8Printable(Platform::MessageText(why)));
+        };
+        if (const QString why = ReadFailure(file->NativePath()); !why.isEmpty()) {
+            unreadable(why);
             return;
         }
         // A file larger than the import reads would be taken as nothing: it is
@@ -440,7 +515,6 @@ void CheckMigration()
         }
         // The import is undone whole when the store it makes, with what this
         // start adds, could not be written.
-        const auto user = UserStore();
         const auto before = user ? std::optional(user->CurrentValues()) : std::nullopt;
         try {
             auto legacy = Defaults::XMLDefaults::Open(file);
@@ -464,8 +538,13 @@ void CheckMigration()
                           qUtf8Printable(Platform::MessageText(e.Message())));
             }
         } catch (const Platform::RuntimeException&) {
-            // A file the reader refuses is not tried again. A value the reader
+            // A file the reader refuses is not tried again; one that could
+            // not be read (since it was looked at) is. A value the reader
             // cannot convert is passed over by it, named in the log.
+            if (const QString why = ReadFailure(file->NativePath()); !why.isEmpty()) {
+                unreadable(why);
+                return;
+            }
         }
         SetXMLMigration(true);
         if (user) {

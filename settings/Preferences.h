@@ -43,8 +43,10 @@ void SaveLater();
 // While held, nothing reaches the disk: neither Save nor the store's own
 // saves write, and the changes wait in memory for the release.
 void SetSavingHeld(bool held);
-// When the store's file could not be read whole at Load: what the user is
-// told (a message and its explanation); given once, then empty.
+// When the store's file could not be read whole at Load, or the legacy file
+// to import could not be read: what the user is told (a message and its
+// explanation, naming a file that could not be read and the system's
+// reason); given once, then empty.
 struct LoadNotice {
     QString message;
     QString explanation;
@@ -57,10 +59,13 @@ void CheckDefaults();
 // The one-time import of the legacy preferences file. A file larger than
 // settings files are read up to, or one whose values the preferences file
 // could not hold, is named in a warning and left unmarked, to be tried again
-// at the next start; nothing of it is kept then.
+// at the next start; nothing of it is kept then. So is a file that cannot be
+// opened or read (a link that leads nowhere included), told in the load
+// notice. Nothing is imported over a store that could not be read.
 void CheckMigration();
 // "Tessaly.xml" in "Wendrith, Inc." or "Wendrith, Inc" of the user's
-// configuration folder; nil when there is none.
+// configuration folder, also one a permission error hides or a link to
+// nothing; nil when there is none.
 Defaults::FolderItemRef LegacyPreferencesFile();
 
 // Scalar preferences; every setter schedules the delayed save.

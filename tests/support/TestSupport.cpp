@@ -273,6 +273,11 @@ QString UnprivilegedBase()
 
 } // namespace
 
+QString UnprivilegedFolderBase()
+{
+    return UnprivilegedBase();
+}
+
 QString UnprivilegedCopy(const QString& path)
 {
     const QString copies = qEnvironmentVariable(kCopiesVariable);

@@ -144,6 +144,9 @@ bool RunAsUnprivilegedChild(const QStringList& brought = {});
 // unprivileged child, its copy (what lies under a brought folder lies under
 // its copy, as in the build); elsewhere the path itself.
 QString UnprivilegedCopy(const QString& path);
+// Where a folder for that child is made: one the unprivileged user can
+// enter (as RunAsUnprivilegedChild makes its own); empty when there is none.
+QString UnprivilegedFolderBase();
 // Called by the program's entry point first: in that child, becomes the
 // unprivileged user. False, with the reason on standard error, when it
 // cannot.
