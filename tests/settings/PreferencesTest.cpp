@@ -871,7 +871,8 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
 // A fault in one entry of the store costs only that value: the licence is
 // kept unless its own entry holds the fault (a member given twice is never
 // read as its last value), the notice names the value set aside (a fault
-// between the values costs none), and the next start reads the store the
+// between the values, a stray pair's member among them too, costs none and
+// the notice says every value is kept), and the next start reads the store the
 // save wrote whole, with nothing to tell.
 TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
 {
@@ -888,6 +889,14 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
         {"the licence's member given twice", "\"value\": true", "\"value\": true, \"value\": false",
          QStringLiteral("License Agreement 2023")},
         {"a comma missing between the two values", "},\n        \"License", "}\n        \"License", {}},
+        {"a stray pair's key and text on the licence's line",
+         "},\n        \"License",
+         "},\n        \"key\": \"x\", \"License",
+         {}},
+        {"a stray pair's key and text after the licence",
+         "true\n        }\n    }",
+         "true\n        }, \"key\": \"x\"\n    }",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
