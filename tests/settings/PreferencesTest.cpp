@@ -565,6 +565,8 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
          "The entry \"When\" is passed over: \"FFFF\" is no colour a \"color\" element holds"},
         {"a colour of more digits than its value holds", "\t<key>When</key><color>#123456789ABCDEF0123</color>\n",
          "The entry \"When\" is passed over: \"#123456789ABCDEF0123\" is no colour a \"color\" element holds"},
+        {"an element of no kind the reader knows", "\t<key>When</key><bogus>1</bogus>\n",
+         "The entry \"When\" is passed over: \"bogus\" is no element of a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
