@@ -1472,14 +1472,13 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
             Blanks();
             bool end = At(mPos) == '}' && mPos < mSize;
             mPos += end ? 1 : 0;
-            QSet<QString> keys;
+            // A key given twice is told as the entries are (after the reading).
             while (!end) {
                 Entry& entry = entries.emplace_back();
                 Json json;
-                if (!key(entry.name) || keys.contains(entry.name) || !Value(json, 2)) {
+                if (!key(entry.name) || !Value(json, 2)) {
                     return fail();
                 }
-                keys.insert(entry.name);
                 entry.keyRead = true;
                 entry.placed = true;
                 Settle(entry, json);
