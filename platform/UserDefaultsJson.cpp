@@ -1125,7 +1125,8 @@ void StoreReader::Entries(bool opened)
         if (mEntries.back().outcome == Outcome::Kept &&
             (!entryFound || (!indented && mEntries.back().name == QLatin1String("value") && PairFollows()))) {
             // Where no entry begins by its bytes before it (in a text, a
-            // pair's value) or a pair's key follows, it is no entry.
+            // pair's value) or, after a "value", a pair's key follows, it is
+            // no entry.
             // Named by its key, so that an entry so taken is not lost unsaid.
             mBetween << QStringLiteral("a pair of a dictionary or a text among the values at byte %1 under %2")
                             .arg(start)
