@@ -1,6 +1,7 @@
 // Reading a store's content with the store's reader, from a few entries to
 // the file's limit: as a save writes it, on one line, with a fault between
-// its first entries, and as one long text full of escaped quotes; and
+// its first entries, as one long text full of escaped quotes, and with a
+// stray member after its last entry (JSON whole, yet read as damaged); and
 // damaged stores made to make the reader look at bytes again: many stray
 // lists before objects that are no entries, and a long line of bytes and
 // commas where entries belong.
@@ -15,7 +16,7 @@ namespace {
 
 using V = Platform::UserDefaultsValue;
 
-enum Shape : std::int64_t { Saved, OneLine, Damaged, LongText };
+enum Shape : std::int64_t { Saved, OneLine, Damaged, LongText, StrayLast };
 
 QByteArray Content(Shape shape, qsizetype entries)
 {
@@ -38,6 +39,8 @@ QByteArray Content(Shape shape, qsizetype entries)
         // The line that ends the first entry, twice.
         const qsizetype end = bytes.indexOf("\n        },\n") + 1;
         bytes.insert(end, "        },\n");
+    } else if (shape == StrayLast) {
+        bytes.insert(bytes.lastIndexOf("\n        }\n") + 10, R"(, "key": "x")");
     }
     return bytes;
 }
@@ -57,7 +60,7 @@ void ReadTheStore(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * content.size());
 }
 BENCHMARK(ReadTheStore)
-    ->ArgsProduct({{Saved, OneLine, Damaged, LongText}, {100, 10000, 200000}})
+    ->ArgsProduct({{Saved, OneLine, Damaged, LongText, StrayLast}, {100, 10000, 200000}})
     ->Unit(benchmark::kMillisecond);
 
 enum Damage : std::int64_t { StrayLists, CommaLine };

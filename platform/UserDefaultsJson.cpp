@@ -636,6 +636,8 @@ private:
 
     void Entries(bool opened);
     void ReadEntry(qsizetype limit);
+    void Settle(Entry& entry, const Json& json);
+    bool ReadWhole(qsizetype from, std::optional<QString>& format, std::optional<Json>& version);
     bool StrayMember(qsizetype bound);
     bool KeyWithoutQuote(qsizetype bound);
     void NameEntriesWithin(qsizetype from, qsizetype to);
@@ -656,8 +658,8 @@ private:
     bool InTextOnItsLine(qsizetype at) const;
     qsizetype IndentationAt(qsizetype at) const;
     qsizetype EntryIndentation() const;
-    bool PairFollows(bool value) const;
-    bool TextMemberBefore(qsizetype comma, QByteArrayView name) const;
+    bool PairFollows() const;
+    bool TextMemberBefore(qsizetype comma, QByteArrayView name, qsizetype* nameAt = nullptr) const;
 
     const char* const mIn;
     const qsizetype mSize;
@@ -1121,9 +1123,10 @@ void StoreReader::Entries(bool opened)
         const bool indented = mEntryIndent >= 0 && IndentationAt(start) == mEntryIndent;
         bool noEntry = false;
         if (mEntries.back().outcome == Outcome::Kept &&
-            (!entryFound || (!indented && PairFollows(mEntries.back().name == QLatin1String("value"))))) {
+            (!entryFound || (!indented && mEntries.back().name == QLatin1String("value") && PairFollows()))) {
             // Where no entry begins by its bytes before it (in a text, a
-            // pair's value) or a pair's key follows, it is no entry.
+            // pair's value) or, after a "value", a pair's key follows, it is
+            // no entry.
             // Named by its key, so that an entry so taken is not lost unsaid.
             mBetween << QStringLiteral("a pair of a dictionary or a text among the values at byte %1 under %2")
                             .arg(start)
@@ -1356,11 +1359,17 @@ bool StoreReader::StrayMember(qsizetype bound)
                 mStrayVersion = std::move(value);
             }
         } else if (!text && mIn[valueAt] == '[') {
-            // The entries it holds, their beginning lost, named.
+            // The entries it holds, their beginning lost, named; in lines,
+            // one standing as the entries do is one, its value damaged.
             stray = true;
             mPos = std::max(mPos, std::min(mFault->at, mEnd));
             mEnd = mSize;
             NameEntriesWithin(valueAt, bound);
+            if (mEntryIndent >= 0 && IndentationAt(start) == mEntryIndent) {
+                LostUnder(key, QStringLiteral("a list that does not read at byte %1 under %2")
+                                   .arg(valueAt)
+                                   .arg(QuotedInMessage(key)));
+            }
         }
     }
     mEnd = mSize;
@@ -1379,6 +1388,128 @@ bool StoreReader::StrayMember(qsizetype bound)
                            .arg(start)
                            .arg(QuotedInMessage(key)));
     }
+    return true;
+}
+
+// The entry's value from its object read: kept, or set aside as unreadable
+// or as the save would refuse it.
+void StoreReader::Settle(Entry& entry, const Json& json)
+{
+    if (auto value = FromJson(json)) {
+        if (const QString refusal = UserDefaultsJsonRefusal(entry.name, *value); !refusal.isEmpty()) {
+            entry.outcome = Outcome::Unreadable;
+            entry.why = QStringLiteral("under %1, %2").arg(QuotedInMessage(entry.name), refusal);
+        } else {
+            entry.value = std::move(*value);
+        }
+    } else {
+        entry.outcome = Outcome::Unreadable;
+        entry.why = QStringLiteral("unreadable value under %1").arg(QuotedInMessage(entry.name));
+    }
+}
+
+// A document that is JSON whole, in any layout, its head the store's
+// ("format" its name, "values" an object, "version", no other member) and
+// each member of its values an entry that reads, whatever its name: read
+// from the document itself, one entry at a time. False, nothing kept and the
+// reading left at from, for any other content (damage can leave JSON too,
+// its members no entries), in which the entries are then looked for.
+bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std::optional<Json>& version)
+{
+    if (!mBad.empty()) {
+        return false;
+    }
+    mPos = from;
+    mEnd = mSize;
+    mFault.reset();
+    const auto fail = [this, from] {
+        mPos = from;
+        mFault.reset();
+        return false;
+    };
+    // A member's key and its colon.
+    const auto key = [this](QString& out) {
+        Blanks();
+        if (At(mPos) != '"' || mPos >= mSize || !Text(out)) {
+            return false;
+        }
+        Blanks();
+        if (At(mPos) != ':' || mPos >= mSize) {
+            return false;
+        }
+        ++mPos;
+        Blanks();
+        return true;
+    };
+    // Past the comma before another member or the brace that closes the object.
+    const auto next = [this](bool& closed) {
+        Blanks();
+        closed = At(mPos) == '}';
+        if (mPos >= mSize || (!closed && mIn[mPos] != ',')) {
+            return false;
+        }
+        ++mPos;
+        return true;
+    };
+    Blanks();
+    if (At(mPos) != '{' || mPos >= mSize) {
+        return fail();
+    }
+    ++mPos;
+    std::vector<Entry> entries;
+    std::optional<Json> versionRead;
+    QSet<QString> members;
+    for (bool closed = false; !closed;) {
+        QString name;
+        if (!key(name) || members.contains(name)) {
+            return fail();
+        }
+        members.insert(name);
+        if (name == QLatin1String("values")) {
+            if (At(mPos) != '{' || mPos >= mSize) {
+                return fail();
+            }
+            ++mPos;
+            Blanks();
+            bool end = At(mPos) == '}' && mPos < mSize;
+            mPos += end ? 1 : 0;
+            // A key given twice is told as the entries are (after the reading).
+            while (!end) {
+                Entry& entry = entries.emplace_back();
+                Json json;
+                if (!key(entry.name) || !Value(json, 2)) {
+                    return fail();
+                }
+                entry.keyRead = true;
+                entry.placed = true;
+                Settle(entry, json);
+                if (entry.outcome != Outcome::Kept || !next(end)) {
+                    return fail();
+                }
+            }
+        } else if (name == QLatin1String("format") || name == QLatin1String("version")) {
+            Json value;
+            if (!Value(value, 1) || (name == QLatin1String("format") &&
+                                     (value.type != Json::Type::Text || value.text != QLatin1String(kFormatName)))) {
+                return fail();
+            }
+            if (name == QLatin1String("version")) {
+                versionRead = std::move(value);
+            }
+        } else {
+            return fail();
+        }
+        if (!next(closed)) {
+            return fail();
+        }
+    }
+    Blanks();
+    if (mPos < mSize || !members.contains(QStringLiteral("values")) || !members.contains(QStringLiteral("format"))) {
+        return fail();
+    }
+    mEntries = std::move(entries);
+    format = QString::fromLatin1(kFormatName);
+    version = std::move(versionRead);
     return true;
 }
 
@@ -1438,17 +1569,8 @@ void StoreReader::ReadEntry(qsizetype limit)
     } else if (!read) {
         entry.outcome = Outcome::Fault;
         entry.why = QStringLiteral("%1 under %2").arg(Described(*mFault), QuotedInMessage(entry.name));
-    } else if (auto value = FromJson(json)) {
-        // A value the writer would refuse is set aside as the save would.
-        if (const QString refusal = UserDefaultsJsonRefusal(entry.name, *value); !refusal.isEmpty()) {
-            entry.outcome = Outcome::Unreadable;
-            entry.why = QStringLiteral("under %1, %2").arg(QuotedInMessage(entry.name), refusal);
-        } else {
-            entry.value = std::move(*value);
-        }
     } else {
-        entry.outcome = Outcome::Unreadable;
-        entry.why = QStringLiteral("unreadable value under %1").arg(QuotedInMessage(entry.name));
+        Settle(entry, json);
     }
     if (entry.outcome == Outcome::Kept) {
         mLastEnd = mPos;
@@ -1557,9 +1679,13 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
     }
     // A pair's value is the one member of the store's objects that holds an
     // object: in lines, three levels deeper than the entries; after the pair's
-    // key and a comma, whatever its name (which a fault may have changed);
-    // or first in the pair, whose brace follows the comma or bracket before
-    // it in a list.
+    // key and a comma, whatever its name (which a fault may have changed),
+    // where that key stands in a pair: in lines deeper than the entries, else
+    // after a list's bracket or a brace that no colon comes before, or, the
+    // pair's brace lost, after the end of the pair before it (two braces, as
+    // no entry ends) and named "value"; or first in the pair, whose brace
+    // follows the comma or bracket before it in a list. After a "key" member
+    // among the values, its text and a comma stands the next entry.
     if (mEntryIndent >= 0) {
         if (const qsizetype indent = IndentationAt(quote); indent >= mEntryIndent + 12) {
             return false;
@@ -1568,8 +1694,24 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         }
     }
     const qsizetype before = back(quote - 1);
-    if (before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"key\"")) {
-        return false;
+    if (qsizetype pairKey = -1; before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"key\"", &pairKey)) {
+        const qsizetype opening = back(pairKey - 1);
+        const qsizetype outer = opening >= 0 ? back(opening - 1) : -1;
+        const qsizetype indent = mEntryIndent >= 0 ? IndentationAt(pairKey) : -1;
+        bool inPair = false;
+        if (indent >= 0) {
+            inPair = indent > mEntryIndent;
+        } else if (opening >= 0 && mIn[opening] == '[') {
+            inPair = true;
+        } else if (opening >= 0 && mIn[opening] == '{') {
+            inPair = opening != mValuesOpen && (outer < 0 || mIn[outer] != ':');
+        } else if (opening >= 0 && mIn[opening] == ',') {
+            inPair = key == "value" && outer >= 0 && mIn[outer] == '}' && back(outer - 1) >= 0 &&
+                     mIn[back(outer - 1)] == '}';
+        }
+        if (inPair) {
+            return false;
+        }
     }
     if (key != "value" || before < 0) {
         return true;
@@ -1598,6 +1740,12 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
             return true;
         }
         const qsizetype outer = back(before - 1);
+        // The object of a member named "value" (a pair's, or an entry's own)
+        // holds no entry.
+        if (const qsizetype name = outer > 0 ? back(outer - 1) : -1;
+            outer >= 0 && mIn[outer] == ':' && name >= 6 && in.sliced(name - 6, 7) == "\"value\"") {
+            return false;
+        }
         const bool onOneLine = in.sliced(before, quote - before).indexOf('\n') < 0;
         return outer < 0 || (mIn[outer] != '[' && mIn[outer] != ',') || (mLines && onOneLine);
     }
@@ -1605,8 +1753,9 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
 }
 
 // Whether a member of the name (of any name, the name empty) and its text
-// end at the comma: the name, a colon and a text before it.
-bool StoreReader::TextMemberBefore(qsizetype comma, QByteArrayView name) const
+// end at the comma: the name, a colon and a text before it; nameAt, when
+// asked, is given the name's opening quote.
+bool StoreReader::TextMemberBefore(qsizetype comma, QByteArrayView name, qsizetype* nameAt) const
 {
     qsizetype at = comma - 1;
     while (at >= 0 && RawBlank(mIn[at])) {
@@ -1642,6 +1791,9 @@ bool StoreReader::TextMemberBefore(qsizetype comma, QByteArrayView name) const
     }
     if (name.isEmpty()) {
         return at >= 0 && mIn[at] == '"';
+    }
+    if (nameAt) {
+        *nameAt = at + 1 - name.size();
     }
     return at + 1 >= name.size() && QByteArrayView(mIn + at + 1 - name.size(), name.size()) == name;
 }
@@ -1724,11 +1876,13 @@ qsizetype StoreReader::EntryIndentation() const
     return most;
 }
 
-// Whether a pair's key and its end follow at mPos (a comma, "key", a colon,
-// a text and a brace), or for a "value" the next element of a list, or the
-// pair's end and the next pair's beginning or the list's end: the object
-// before it is a pair's value or an element, no entry.
-bool StoreReader::PairFollows(bool value) const
+// Whether, after an object read under "value", a pair's key and its end
+// follow at mPos (a comma, "key", a colon, a text and a brace), or the next
+// element of a list, or the pair's end and the next pair's beginning or the
+// list's end: the object is a pair's value or an element, no entry. (After
+// an object of another name such bytes are a stray member, and the object
+// an entry.)
+bool StoreReader::PairFollows() const
 {
     qsizetype at = mPos;
     const auto blanks = [&] {
@@ -1737,10 +1891,10 @@ bool StoreReader::PairFollows(bool value) const
         }
     };
     blanks();
-    if (value && At(at) == ']') {
+    if (At(at) == ']') {
         return true; // the last element of a list
     }
-    if (value && At(at) == '}') {
+    if (At(at) == '}') {
         // A "value" that ends a pair before the next pair or the list's end.
         ++at;
         blanks();
@@ -1759,7 +1913,7 @@ bool StoreReader::PairFollows(bool value) const
     }
     ++at;
     blanks();
-    if (value && At(at) == '{') {
+    if (At(at) == '{') {
         // An element of a list, or a pair, unless an entry's key line (a key
         // other than "value" holding an object) follows the brace.
         ++at;
@@ -1985,11 +2139,13 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     if (QByteArrayView(mIn, mSize).startsWith("\xEF\xBB\xBF")) {
         mPos = 3;
     }
+    const bool whole = ReadWhole(mPos, format, version);
+    valuesRead = whole;
     Blanks();
-    if (At(mPos) != '{' || mPos >= mSize) {
+    if (!whole && (At(mPos) != '{' || mPos >= mSize)) {
         outside = Fault{mPos >= mSize ? QStringLiteral("no content") : QStringLiteral("not a JSON object"), mPos};
     }
-    for (bool first = true; !outside; first = false) {
+    for (bool first = true; !whole && !outside; first = false) {
         if (first) {
             ++mPos;
         }
@@ -2083,7 +2239,7 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
             break;
         }
     }
-    if (!outside) {
+    if (!whole && !outside) {
         Blanks();
         if (mPos < mSize) {
             outside = Fault{QStringLiteral("bytes after the end of the document"), mPos};

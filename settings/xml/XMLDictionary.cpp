@@ -746,6 +746,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
 
     // The element whose text or end is awaited, below the innermost frame.
     ElementKind valueKind = ElementKind::Unknown;
+    QString valueName;  // the value element's name as written
     int valueDepth = 0; // 0: no value element open
     QString contents;
     // The value element's own character data, CDATA sections as their text,
@@ -794,6 +795,13 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
                           qUtf8Printable(Platform::QuotedInMessage(nested || !number ? contents : characters)),
                           UnreadableWords(valueKind, beyondRange));
             }
+        } else {
+            // An element of no kind the reader knows, in an array or under a
+            // key, is passed over as a value that does not convert is.
+            qCWarning(
+                lcXMLDictionary, "The entry %s is passed over: %s is no element of a value",
+                qUtf8Printable(frame.hasKey ? Platform::QuotedInMessage(frame.key) : QStringLiteral("without a key")),
+                qUtf8Printable(Platform::QuotedInMessage(valueName)));
         }
         frame.hasKey = false;
     };
@@ -876,6 +884,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
                 break;
             }
             valueKind = kind;
+            valueName = name.toString();
             valueDepth = depth;
             contents.clear();
             characters.clear();

@@ -565,6 +565,8 @@ TEST_F(PreferencesTest, ALegacyValueTheReaderCannotReadIsNamedAndTheRestImported
          "The entry \"When\" is passed over: \"FFFF\" is no colour a \"color\" element holds"},
         {"a colour of more digits than its value holds", "\t<key>When</key><color>#123456789ABCDEF0123</color>\n",
          "The entry \"When\" is passed over: \"#123456789ABCDEF0123\" is no colour a \"color\" element holds"},
+        {"an element of no kind the reader knows", "\t<key>When</key><bogus>1</bogus>\n",
+         "The entry \"When\" is passed over: \"bogus\" is no element of a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -871,7 +873,8 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
 // A fault in one entry of the store costs only that value: the licence is
 // kept unless its own entry holds the fault (a member given twice is never
 // read as its last value), the notice names the value set aside (a fault
-// between the values costs none), and the next start reads the store the
+// between the values, a stray pair's member among them too, costs none and
+// the notice says every value is kept), and the next start reads the store the
 // save wrote whole, with nothing to tell.
 TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
 {
@@ -888,6 +891,14 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
         {"the licence's member given twice", "\"value\": true", "\"value\": true, \"value\": false",
          QStringLiteral("License Agreement 2023")},
         {"a comma missing between the two values", "},\n        \"License", "}\n        \"License", {}},
+        {"a stray pair's key and text on the licence's line",
+         "},\n        \"License",
+         "},\n        \"key\": \"x\", \"License",
+         {}},
+        {"a stray pair's key and text after the licence",
+         "true\n        }\n    }",
+         "true\n        }, \"key\": \"x\"\n    }",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

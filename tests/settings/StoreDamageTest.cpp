@@ -231,6 +231,13 @@ std::vector<std::pair<qsizetype, qsizetype>> Pieces(const QByteArray& bytes, boo
     return pieces;
 }
 
+// Members among the values that are no entry: named as the document's and
+// the entries' members, as one of the store's entries, and otherwise, each
+// with a value that is no object.
+const char* const kStrayNames[] = {"key", "kind", "value", "values", "format", "version", "Zoom", "x"};
+const char* const kStrayValues[] = {R"("x")",      R"("")", R"("Tessaly user defaults")", "1", "-2.5e3", "true", "null",
+                                    R"([1, "a"])", "[]"};
+
 } // namespace
 
 // Thousands of damaged stores, each kind of damage over the store's saved
@@ -610,6 +617,7 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
         BracketDeleted,
         BackslashEndingText,
         KeyQuoteDeleted,
+        StrayMember,
         TwoFaults
     };
     const char* const kindNames[] = {"a line repeated",
@@ -626,6 +634,7 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                                      "a bracket deleted",
                                      "a backslash ending a text",
                                      "a key's quote deleted",
+                                     "a stray member",
                                      "two faults at once"};
     constexpr int kinds = int(Kind::TwoFaults) + 1;
     const char* const layoutNames[] = {"saved", "one line", "CRLF", "tabs"};
@@ -775,6 +784,17 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                         const Span& span = spans[std::size_t(below(qsizetype(spans.size())))];
                         const qsizetype at = below(2) ? span.start : span.keyEnd - 1;
                         return {{at, at + 1, {}}};
+                    }
+                    case Kind::StrayMember: {
+                        // A name and a value, one of the store's keys a third of the time.
+                        const QByteArray name =
+                            below(3) == 0
+                                ? QtText(spans[std::size_t(below(qsizetype(spans.size())))].key)
+                                : '"' + QByteArray(kStrayNames[below(qsizetype(std::size(kStrayNames)))]) + '"';
+                        const QByteArray value = kStrayValues[below(qsizetype(std::size(kStrayValues)))];
+                        const QByteArray colon = Layout(layout) == Layout::OneLine ? ":" : ": ";
+                        const qsizetype at = boundary();
+                        return {{at, at, name + colon + value + ','}};
                     }
                     case Kind::TwoFaults: {
                         for (;;) {
@@ -941,6 +961,251 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     EXPECT_EQ(total.licenceLost, 0);
     EXPECT_EQ(total.phantoms, 0);
     EXPECT_EQ(total.misnamed, 0);
+}
+
+// A member that is no entry, of each name and with each value, at every
+// place among the values of the application's store and of the one whose
+// entries are named as the members: in the saved layout on a line of its
+// own, before the next entry's key on its line, after the previous entry's
+// end on its line, and on one line. No entry is lost or read with another
+// value, none is read that the store does not hold, and the notice (which
+// says every value is kept where the reading names none lost) is true.
+TEST(StoreDamage, AStrayMemberOfAnyNameAmongTheValuesCostsNoEntry)
+{
+    const char* const placeNames[] = {"own line", "next entry's line", "previous entry's line", "one line"};
+    struct Cell {
+        int cases = 0;
+        int lost = 0;        // entries lost or read with another value
+        int unnamed = 0;     // entries lost and not named
+        int licenceLost = 0; // cases losing the licence
+        int phantoms = 0;    // keys read that the store does not hold
+        int everyValue = 0;  // cases whose notice says every value is kept
+        int untrue = 0;      // of those, cases that lose an entry
+    };
+    const std::size_t names = std::size(kStrayNames);
+    std::vector<Cell> table(names * 4);
+    int told = 0;
+    for (const bool membersNamed : {false, true}) {
+        const QByteArray saved = ApplicationStore(membersNamed);
+        const QJsonDocument parsed = QJsonDocument::fromJson(saved);
+        ASSERT_TRUE(parsed.isObject());
+        for (const bool lines : {true, false}) {
+            std::vector<Span> spans;
+            const QByteArray original =
+                Rewriter(lines ? Layout::Saved : Layout::OneLine, false).Document(parsed.object(), spans);
+            ASSERT_EQ(original, lines ? saved : parsed.toJson(QJsonDocument::Compact));
+            QSet<QString> keys;
+            for (Span& span : spans) {
+                const QJsonDocument entry =
+                    QJsonDocument::fromJson('{' + original.mid(span.start, span.end - span.start) + '}');
+                const auto value = FromQt(entry.object().value(span.key).toObject());
+                ASSERT_TRUE(value.has_value()) << span.key.toStdString();
+                span.value = *value;
+                keys.insert(span.key);
+            }
+            const QByteArray indent = "\n        ";
+            for (std::size_t place = 0; place <= spans.size(); ++place) {
+                const bool last = place == spans.size();
+                for (int variant = lines ? 0 : 3; variant < (lines ? 3 : 4); ++variant) {
+                    if (last && variant == 2) {
+                        continue; // after the last entry's end, as on the next entry's line
+                    }
+                    for (std::size_t n = 0; n < names; ++n) {
+                        for (const char* value : kStrayValues) {
+                            const QByteArray member =
+                                '"' + QByteArray(kStrayNames[n]) + '"' + (lines ? ": " : ":") + value;
+                            QByteArray content = original;
+                            if (last) {
+                                content.insert(spans.back().end, (variant == 0 ? ',' + indent
+                                                                  : lines      ? QByteArray(", ")
+                                                                               : QByteArray(",")) +
+                                                                     member);
+                            } else if (variant == 2) {
+                                const qsizetype at = spans[place].start - indent.size();
+                                ASSERT_EQ(original.mid(at, indent.size()), indent);
+                                content.insert(at, ' ' + member + ',');
+                            } else {
+                                content.insert(spans[place].start, member + (variant == 0 ? ',' + indent
+                                                                             : lines      ? QByteArray(", ")
+                                                                                          : QByteArray(",")));
+                            }
+                            Cell& cell = table[n * 4 + std::size_t(variant)];
+                            ++cell.cases;
+                            const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
+                            ASSERT_TRUE(reading.has_value());
+                            const auto describe = [&](const QString& key, const char* how) {
+                                if (++told <= 12) {
+                                    const qsizetype at = last ? spans.back().end : spans[place].start;
+                                    ADD_FAILURE() << member.toStdString() << " on the " << placeNames[variant]
+                                                  << (membersNamed ? " of the store with members' names" : "") << ": \""
+                                                  << key.toStdString() << "\" " << how << "; the bytes: "
+                                                  << content.mid(std::max<qsizetype>(0, at - 60), 160).toStdString()
+                                                  << "\nfaults: " << reading->faults.join(u'|').toStdString();
+                                }
+                            };
+                            int lost = 0;
+                            bool licence = false;
+                            for (const Span& span : spans) {
+                                const auto it = reading->values.constFind(span.key);
+                                if (it != reading->values.cend() && *it == span.value) {
+                                    continue;
+                                }
+                                ++lost;
+                                licence = licence || span.key == kLicence;
+                                describe(span.key, "lost");
+                                if (!reading->dropped.contains(span.key)) {
+                                    ++cell.unnamed;
+                                    describe(span.key, "lost and not named");
+                                }
+                            }
+                            for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+                                if (!keys.contains(it.key())) {
+                                    ++cell.phantoms;
+                                    describe(it.key(), "read though the store does not hold it");
+                                }
+                            }
+                            cell.lost += lost;
+                            cell.licenceLost += licence ? 1 : 0;
+                            const bool everyValue = reading->dropped.isEmpty();
+                            cell.everyValue += everyValue ? 1 : 0;
+                            cell.untrue += everyValue && lost > 0 ? 1 : 0;
+                            // The fault is told, so that the file is kept aside.
+                            EXPECT_FALSE(reading->Complete()) << content.toStdString();
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("%-10s %-22s %6s %6s %8s %8s %9s %12s %7s\n", "member", "place", "cases", "lost", "unnamed", "licence",
+                "phantoms", "every value", "untrue");
+    Cell total;
+    for (std::size_t n = 0; n < names; ++n) {
+        for (int variant = 0; variant < 4; ++variant) {
+            const Cell& cell = table[n * 4 + std::size_t(variant)];
+            std::printf("%-10s %-22s %6d %6d %8d %8d %9d %12d %7d\n", kStrayNames[n], placeNames[variant], cell.cases,
+                        cell.lost, cell.unnamed, cell.licenceLost, cell.phantoms, cell.everyValue, cell.untrue);
+            total.cases += cell.cases;
+            total.lost += cell.lost;
+            total.unnamed += cell.unnamed;
+            total.licenceLost += cell.licenceLost;
+            total.phantoms += cell.phantoms;
+            total.untrue += cell.untrue;
+        }
+    }
+    std::printf("%-33s %6d %6d %8d %8d %9d %12s %7d\n", "every member, every place", total.cases, total.lost,
+                total.unnamed, total.licenceLost, total.phantoms, "", total.untrue);
+    EXPECT_EQ(total.lost, 0);
+    EXPECT_EQ(total.unnamed, 0);
+    EXPECT_EQ(total.licenceLost, 0);
+    EXPECT_EQ(total.phantoms, 0);
+    EXPECT_EQ(total.untrue, 0);
+}
+
+namespace {
+
+// A value of every kind the store holds, nested up to depth more levels,
+// its texts and keys drawn from names.
+V RandomValue(std::mt19937& random, const QStringList& names, int depth)
+{
+    const auto below = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const auto text = [&] { return names[below(int(names.size()))]; };
+    switch (below(depth > 0 ? 12 : 10)) {
+    case 0: return V();
+    case 1: return V::Boolean(below(2) == 0);
+    case 2: return V::Integer(std::int64_t(random()) - std::int64_t(random()) * 3);
+    case 3: return V::Unsigned(std::uint64_t(random()) << 32 | random());
+    case 4: return V::Real((double(random()) - 2e9) / double(1 + below(1000)));
+    case 5: return V::String(text());
+    case 6: {
+        QByteArray bytes;
+        for (int i = below(9); i > 0; --i) {
+            bytes += char(random());
+        }
+        return V::Data(bytes);
+    }
+    case 7: return V::Date(QDateTime::fromMSecsSinceEpoch(std::int64_t(random()) * 1000 + below(1000), Qt::UTC));
+    case 8: return V::URL(QStringLiteral("https://example.org/") + text());
+    case 9: return V::File(QStringLiteral("/home/") + text());
+    case 10: {
+        std::vector<V> elements;
+        for (int i = below(4); i > 0; --i) {
+            elements.push_back(RandomValue(random, names, depth - 1));
+        }
+        return V::Array(std::move(elements));
+    }
+    default: {
+        V::Entries entries;
+        for (int i = below(4); i > 0; --i) {
+            entries.emplace_back(text(), RandomValue(random, names, depth - 1));
+        }
+        return V::Dictionary(std::move(entries));
+    }
+    }
+}
+
+} // namespace
+
+// Seeded stores of every kind of value under keys named as the document's
+// and the entries' members and others, the first of them often "value",
+// written by the store's writer and again in every layout JSON allows (as
+// Qt writes it compact and indented, on one line, with CR LF, with tabs,
+// each object's members in the other order): each reads whole, exactly as
+// Qt's reader reads it, no entry added and none lost whatever its name.
+TEST(StoreDamage, AValidStoreReadsExactlyInEveryLayout)
+{
+    const QStringList names = {QStringLiteral("value"),
+                               QStringLiteral("key"),
+                               QStringLiteral("kind"),
+                               QStringLiteral("values"),
+                               QStringLiteral("format"),
+                               QStringLiteral("version"),
+                               QStringLiteral(""),
+                               QStringLiteral("Zoom"),
+                               QStringLiteral("a \"b\""),
+                               QStringLiteral("}, {"),
+                               QStringLiteral("\\\n\t"),
+                               QStringLiteral("\u00FC\U0001F600"),
+                               QStringLiteral("\"value\": {\"kind\": \"null\"}")};
+    std::mt19937 random(20270105);
+    for (int round = 0; round < 300; ++round) {
+        QMap<QString, V> values;
+        for (int i = 1 + int(random() % 8); i > 0; --i) {
+            values.insert(names[qsizetype(random() % std::uint32_t(names.size()))], RandomValue(random, names, 3));
+        }
+        const QByteArray written = Platform::UserDefaultsToJson(values);
+        const QJsonDocument parsed = QJsonDocument::fromJson(written);
+        ASSERT_TRUE(parsed.isObject()) << written.toStdString();
+        // What Qt reads is what was written.
+        QMap<QString, V> qt;
+        const QJsonObject entries = parsed.object().value(QStringLiteral("values")).toObject();
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+            qt.insert(it.key(), FromQt(it.value().toObject()).value());
+        }
+        ASSERT_EQ(qt, values) << written.toStdString();
+        std::vector<QByteArray> layouts = {written, parsed.toJson(QJsonDocument::Compact),
+                                           parsed.toJson(QJsonDocument::Indented)};
+        for (int layout = 0; layout < 4; ++layout) {
+            for (const bool reversed : {false, true}) {
+                std::vector<Span> spans;
+                layouts.push_back(Rewriter(Layout(layout), reversed).Document(parsed.object(), spans));
+                layouts.push_back(Rewriter(Layout(layout), reversed, true).Document(parsed.object(), spans));
+            }
+        }
+        for (const QByteArray& content : layouts) {
+            QString error;
+            const auto reading = Platform::UserDefaultsFromJsonKeeping(content, &error);
+            ASSERT_TRUE(reading.has_value()) << content.toStdString();
+            EXPECT_TRUE(reading->Complete() && error.isEmpty())
+                << error.toStdString() << '|' << reading->faults.join(u'|').toStdString() << '\n'
+                << content.toStdString();
+            EXPECT_EQ(reading->values.keys(), qt.keys()) << content.toStdString();
+            EXPECT_TRUE(reading->values == qt) << content.toStdString();
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
+    }
 }
 
 // The faults between entries that the generated damage reaches only by

@@ -345,6 +345,47 @@ TEST(XMLDictionary, ANumberIsItsTextAsXMLGivesItOrPassedOverNamingItsKey)
     }
 }
 
+// An element of no kind the reader knows, in an array (at any depth) or
+// under a key, is passed over and named in the log with the entry it stands
+// for, as a value that does not convert is; the elements beside it are read,
+// and an element of a known kind in other letter case is one of that kind.
+TEST(XMLDictionary, AnElementOfNoKnownKindIsPassedOverAndNamed)
+{
+    const struct {
+        const char* entries; // inside <xmldict version="1.1">
+        const char* tree;
+        std::vector<const char*> logged;
+    } cases[] = {
+        {"<key>List</key><array><bogus>1</bogus><integer>2</integer></array>",
+         "{\"List\"=[i:2]}",
+         {"The entry without a key is passed over: \"bogus\" is no element of a value"}},
+        {"<key>List</key><array><integer>1</integer><array><Odd/></array><bogus><string>x</string></bogus></array>",
+         "{\"List\"=[i:1, []]}",
+         {"The entry without a key is passed over: \"Odd\" is no element of a value",
+          "The entry without a key is passed over: \"bogus\" is no element of a value"}},
+        {"<key>a</key><bogus>1</bogus><key>b</key><true/>",
+         "{\"b\"=true}",
+         {"The entry \"a\" is passed over: \"bogus\" is no element of a value"}},
+        {"<key>d</key><dict><key>in</key><x:y/></dict>",
+         "{\"d\"={}}",
+         {"The entry \"in\" is passed over: \"x:y\" is no element of a value"}},
+        {"<key>List</key><array><INTEGER>2</INTEGER><True/></array>", "{\"List\"=[i:2, true]}", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        auto target = std::make_shared<Dictionary>();
+        SettingsTest::LogCapture log;
+        ASSERT_TRUE(XMLDictionary::LoadXML(target, QStringLiteral("<xmldict version=\"1.1\">") +
+                                                       QString::fromUtf8(c.entries) + QStringLiteral("</xmldict>")));
+        EXPECT_EQ(SettingsTest::Describe(Variant(target)), QString::fromUtf8(c.tree));
+        QStringList logged;
+        for (const char* line : c.logged) {
+            logged << QString::fromUtf8(line);
+        }
+        EXPECT_EQ(log.warnings, logged) << log.warnings.join(u'|').toStdString();
+    }
+}
+
 // Each kind whose text is read (integer, real, date, data, file, colour),
 // with a value of it that reads beside one it cannot read: the one read as
 // written (by arithmetic and Base64 by hand), the other left out and named in
