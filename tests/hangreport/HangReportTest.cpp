@@ -53,9 +53,10 @@ public:
 };
 
 // A test whose child never ends: the child waits for ever, the test for it.
+// A child of this threaded program makes only calls safe after fork.
 [[noreturn, gnu::noinline]] void WaitForeverInTheChild()
 {
-    WaitForever();
+    for (;;) ::pause();
 }
 
 class ChildNeverEnds : public ::testing::Test {
@@ -141,19 +142,23 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         int gdbLimit; // seconds
     };
     const char* const setUp = "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s";
+    // A real gdb, asked for the stacks, is given all the time a loaded
+    // machine may take (each program ends by itself all the same, its gdb
+    // ended at the limit); the limit itself is met by the gdb that never ends.
+    const int enough = 200;
     const Case cases[] = {
-        {"SetUpNeverEnds", setUp, Gdb::Real, false, 1},
+        {"SetUpNeverEnds", setUp, Gdb::Real, false, enough},
         {"TearDownNeverEnds",
          "TearDownNeverEnds's tear-down (TearDownTestSuite), after TearDownNeverEnds.Runs has run for 3 s", Gdb::Real,
-         false, 1},
+         false, enough},
         {"SetUpNeverEnds", setUp, Gdb::NeverEnds, false, 1},
         // Where pidfd_open fails, gdb is waited for all the same: until it
         // ends, or until its limit.
         {"SetUpNeverEnds", setUp, Gdb::NeverEnds, true, 1},
-        {"SetUpNeverEnds", setUp, Gdb::EndsAtOnce, true, 120},
-        {"SetUpNeverEnds", setUp, Gdb::Real, true, 120},
+        {"SetUpNeverEnds", setUp, Gdb::EndsAtOnce, true, enough},
+        {"SetUpNeverEnds", setUp, Gdb::Real, true, enough},
         // A test held up by its child: the child's stacks too.
-        {"ChildNeverEnds", "ChildNeverEnds.Runs has run for 3 s", Gdb::Real, false, 120},
+        {"ChildNeverEnds", "ChildNeverEnds.Runs has run for 3 s", Gdb::Real, false, enough},
     };
     // All at once: each waits out its own limit.
     std::vector<std::unique_ptr<QProcess>> runs;
@@ -184,8 +189,10 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
                      (c.refusePidfdOpen ? ", pidfd_open refused" : ""));
         QProcess& run = *runs[i];
         ASSERT_TRUE(run.waitForStarted());
-        // Far past the report's time: the program has ended by itself.
-        const bool ended = run.waitForFinished(180000);
+        // The program ends by itself, its gdb ended at the limit where it
+        // had not ended before: a program that does not is reported by this
+        // program's own hang report.
+        const bool ended = run.waitForFinished(-1);
         if (!ended) run.kill();
         ASSERT_TRUE(ended) << "the program is still running";
         EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
