@@ -180,6 +180,10 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         run->start();
     }
     const bool gdb = !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty();
+    // What this machine cannot show, said once every case has been judged.
+    std::string notRun;
+    if (kArchitecture == 0) notRun += "No seccomp filter for this architecture: pidfd_open not refused. ";
+    if (!gdb) notRun += "No gdb: no stacks read. ";
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(std::string(c.suite) +
@@ -198,8 +202,7 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
         const std::string report = run.readAllStandardError().toStdString();
         EXPECT_NE(report.find(c.phase), std::string::npos) << report;
-        if (c.refusePidfdOpen) {
-            if (kArchitecture == 0) GTEST_SKIP() << "no seccomp filter for this architecture";
+        if (c.refusePidfdOpen && kArchitecture != 0) {
             ASSERT_NE(report.find("pidfd_open is refused"), std::string::npos) << report;
         }
         const std::string overrun = "gdb had not ended after " + std::to_string(c.gdbLimit) + " s and is ended";
@@ -224,6 +227,7 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
             break;
         }
     }
+    if (!notRun.empty()) GTEST_SKIP() << notRun;
 }
 
 } // namespace
