@@ -1010,35 +1010,37 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
     }
 }
 
-// Runs work in a child process whose address space may grow by at most room
-// bytes: what work returned, or -1 when the child did not end by itself. An
-// allocation past the room ends it, raises std::bad_alloc (3), or fails
+// In the test's child for part (TestSupport::TestChild), whose address space
+// may grow by at most room bytes: runs work and ends with what it returned.
+// An allocation past the room ends it, raises std::bad_alloc (3), or fails
 // with ENOMEM where the caller goes on without it (6).
-int InBoundedChild(qint64 room, const std::function<int()>& work)
+[[noreturn]] void RunBounded(qint64 room, const std::function<int()>& work)
 {
-    const pid_t child = TestSupport::ForkWithoutPoolThreads();
-    if (child == 0) {
-        long pages = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-            std::fclose(statm);
-        }
-        if (pages <= 0) ::_exit(4);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + room;
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(5);
-        int result = 0;
-        errno = 0;
-        try {
-            result = work();
-        } catch (const std::bad_alloc&) {
-            result = 3;
-        }
-        ::_exit(errno == ENOMEM ? 6 : result);
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
     }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (pages <= 0) ::_exit(4);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + room;
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(5);
+    int result = 0;
+    errno = 0;
+    try {
+        result = work();
+    } catch (const std::bad_alloc&) {
+        result = 3;
+    }
+    ::_exit(errno == ENOMEM ? 6 : result);
+}
+
+// What the test's child for part ended with; -1 where it did not end by itself.
+int BoundedChildsVerdict(int part)
+{
+    TestSupport::TestChild child(part);
+    const int status = child.Wait();
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A message's counts are judged against what its bytes can hold before any
@@ -1077,17 +1079,22 @@ TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
         {"a path of an odd number of bytes", words({1, 3, 0x002F0061u}), std::nullopt},
     };
     // Read where the address space cannot grow by more than 64 MiB, each in
-    // a child forked before this test starts a thread of its own (a child
-    // forked while another thread holds the allocator's lock never ends).
-    for (const auto& c : cases) {
+    // a child of its own.
+    const int part = TestSupport::ThisChildPart().part;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        if (part == int(i)) {
+            RunBounded(64 << 20, [&c] {
+                const std::optional<QStringList> read = SingleInstance::ReadPaths(c.block);
+                if (!read) return 1;
+                return c.read && *read == *c.read ? 0 : 2;
+            });
+        }
+        if (part >= 0) continue;
         SCOPED_TRACE(c.what);
-        const int verdict = InBoundedChild(64 << 20, [&c] {
-            const std::optional<QStringList> read = SingleInstance::ReadPaths(c.block);
-            if (!read) return 1;
-            return c.read && *read == *c.read ? 0 : 2;
-        });
-        EXPECT_EQ(verdict, c.read ? 0 : 1);
+        EXPECT_EQ(BoundedChildsVerdict(int(i)), c.read ? 0 : 1);
     }
+    if (part >= 0) return;
     const QString name = UniqueName();
     InstanceAt first(name);
     ASSERT_TRUE(first.Listen());

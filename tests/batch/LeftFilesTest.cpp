@@ -15,10 +15,12 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -39,7 +41,8 @@ protected:
 // The id of a process that has ended.
 pid_t GoneProcess()
 {
-    const pid_t gone = TestSupport::ForkWithoutPoolThreads();
+    // The child only ends: nothing else runs in a child of this threaded program.
+    const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     if (gone > 0) ::waitpid(gone, nullptr, 0);
     return gone;
@@ -180,7 +183,7 @@ void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t n
 // name first is kept.
 TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
 {
-    if (TestSupport::RanInAProcessOfItsOwn()) return;
+    const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     const struct {
@@ -197,60 +200,65 @@ TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
          EPERM, false, true},
         {"killed after the claim, a file of the user's under the name", NamingCall::Reserve, 0, true, false},
     };
-    for (const auto& c : cases)
-        for (const char* format : {"PNG", "TIFF", "EPS"}) {
-            SCOPED_TRACE(std::string(c.what) + ", " + format);
-            TestSupport::ShortTemporaryDir out;
-            const QString extension = FormatExtension(format);
-            const QString file = "R000." + extension;
-            const QByteArray user = QFile::encodeName(QDir(out.path()).filePath(file));
-            const auto lack = [&c, &user](NamingCall call) {
-                switch (call) {
-                case NamingCall::UnnamedFile: return EOPNOTSUPP;
-                case NamingCall::RefusingRename: return EINVAL;
-                case NamingCall::Link: return EPERM;
-                case NamingCall::RenameHidden:
-                case NamingCall::Rename: return c.rename;
-                default: return 0;
-                }
-            };
-            SetNamingProbe([&](NamingCall call) {
-                if (call == c.killedAt) {
-                    if (c.userFileFirst) {
-                        const int fd = ::open(user.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                        if (fd < 0 || ::write(fd, "user", 4) != 4) ::_exit(3);
-                        ::close(fd);
-                    }
-                    ::raise(SIGKILL);
-                }
-                return lack(call);
-            });
-            const pid_t child = TestSupport::ForkWithoutPoolThreads();
-            if (child == 0) {
-                WriteInto(layer, out.path(), "R000", format);
-                ::_exit(0);
+    const char* const formats[] = {"PNG", "TIFF", "EPS"};
+    for (std::size_t i = 0; i < std::size(cases) * std::size(formats); ++i) {
+        const auto& c = cases[i / std::size(formats)];
+        const char* const format = formats[i % std::size(formats)];
+        // The child runs the killed write alone, into the test's folder.
+        if (part.part >= 0 && part.part != int(i)) continue;
+        SCOPED_TRACE(std::string(c.what) + ", " + format);
+        TestSupport::ShortTemporaryDir made;
+        const QString folder = part.part >= 0 ? part.folder : made.path();
+        const QString extension = FormatExtension(format);
+        const QString file = "R000." + extension;
+        const QByteArray user = QFile::encodeName(QDir(folder).filePath(file));
+        const auto lack = [&c, &user](NamingCall call) {
+            switch (call) {
+            case NamingCall::UnnamedFile: return EOPNOTSUPP;
+            case NamingCall::RefusingRename: return EINVAL;
+            case NamingCall::Link: return EPERM;
+            case NamingCall::RenameHidden:
+            case NamingCall::Rename: return c.rename;
+            default: return 0;
             }
-            ASSERT_GT(child, 0);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not killed";
-            // The next run, on the same file system.
-            SetNamingProbe(lack);
-            const QString written =
-                WriteInto(layer, out.path(), "R000", format, nullptr,
-                          {{}, c.openRemovalRefused ? PartRemovalProbe(FUSERemoval) : PartRemovalProbe()});
+        };
+        SetNamingProbe([&](NamingCall call) {
+            if (call == c.killedAt) {
+                if (c.userFileFirst) {
+                    const int fd = ::open(user.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                    if (fd < 0 || ::write(fd, "user", 4) != 4) ::_exit(3);
+                    ::close(fd);
+                }
+                ::raise(SIGKILL);
+            }
+            return lack(call);
+        });
+        if (part.part >= 0) {
+            WriteInto(layer, folder, "R000", format);
             SetNamingProbe(nullptr);
-            const QString expected = c.userFileFirst ? "R000 2." + extension : file;
-            EXPECT_EQ(written, QDir(out.path()).filePath(expected));
-            EXPECT_EQ(DecodeFile(written), value);
-            QStringList left = {expected};
-            if (c.userFileFirst) {
-                EXPECT_EQ(ReadBytes(QFile::decodeName(user)), "user");
-                left << file;
-            }
-            left.sort();
-            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left);
+            return;
         }
+        TestSupport::TestChild child(int(i), folder);
+        ASSERT_GT(child.Id(), 0);
+        const int status = child.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not killed";
+        // The next run, on the same file system.
+        SetNamingProbe(lack);
+        const QString written =
+            WriteInto(layer, folder, "R000", format, nullptr,
+                      {{}, c.openRemovalRefused ? PartRemovalProbe(FUSERemoval) : PartRemovalProbe()});
+        SetNamingProbe(nullptr);
+        const QString expected = c.userFileFirst ? "R000 2." + extension : file;
+        EXPECT_EQ(written, QDir(folder).filePath(expected));
+        EXPECT_EQ(DecodeFile(written), value);
+        QStringList left = {expected};
+        if (c.userFileFirst) {
+            EXPECT_EQ(ReadBytes(QFile::decodeName(user)), "user");
+            left << file;
+        }
+        left.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left);
+    }
 }
 
 // The reserved file is made empty with a new file's mode, which its owner can
@@ -404,38 +412,41 @@ QByteArray OpenName(int fd)
 // into it, and the file is whole with nothing else left.
 TEST_F(LeftFilesTest, AClaimASweepReachedBeforeItsWritersLockIsMadeAgain)
 {
-    if (TestSupport::RanInAProcessOfItsOwn()) return;
+    const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
+    if (part.part == 0 && part.descriptors.size() == 2) {
+        // The sweep, in a child of its own: each file it took is held here,
+        // its lock let go, until the writer has locked its own.
+        const int held = part.descriptors[0];
+        const int ready = part.descriptors[1];
+        const RunFolder folder(part.folder, {{}, [held, ready](int folder, const QByteArray& name) {
+                                                 char step = 'r';
+                                                 if (::write(ready, &step, 1) != 1 || ::read(held, &step, 1) != 1)
+                                                     ::_exit(2);
+                                                 return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
+                                             }});
+        return;
+    }
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     TestSupport::ShortTemporaryDir out;
+    // Each end the sweep takes is closed here once it runs: a sweep that
+    // ends early is read as ended.
     int toSweep[2], fromSweep[2];
-    ASSERT_EQ(::pipe(toSweep), 0);
-    ASSERT_EQ(::pipe(fromSweep), 0);
-    pid_t sweep = -1;
+    ASSERT_EQ(::pipe2(toSweep, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(fromSweep, O_CLOEXEC), 0);
+    std::optional<TestSupport::TestChild> sweep;
     const PartLockProbe writerLocks = [&](int fd) {
-        if (sweep < 0 && OpenName(fd).endsWith(".claim")) {
-            sweep = TestSupport::ForkWithoutPoolThreads();
-            if (sweep == 0) {
-                // Taken before the naming probe, which refers to them, is replaced.
-                const QString path = out.path();
-                const int held = toSweep[0];
-                const int ready = fromSweep[1];
-                SetNamingProbe(nullptr);
-                // Each file it took is held here, its lock let go, until the writer has locked its own.
-                const RunFolder folder(path, {{}, [held, ready](int folder, const QByteArray& name) {
-                                                  char step = 'r';
-                                                  if (::write(ready, &step, 1) != 1 || ::read(held, &step, 1) != 1)
-                                                      ::_exit(2);
-                                                  return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
-                                              }});
-                ::_exit(0);
-            }
+        if (!sweep && OpenName(fd).endsWith(".claim")) {
+            sweep.emplace(0, out.path(), std::vector<int>{toSweep[0], fromSweep[1]});
+            ::close(std::exchange(toSweep[0], -1));
+            ::close(std::exchange(fromSweep[1], -1));
             char step = 0;
-            if (sweep < 0 || ::read(fromSweep[0], &step, 1) != 1) return EIO;
+            if (sweep->Id() < 0 || ::read(fromSweep[0], &step, 1) != 1) return EIO;
         }
         return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     };
     bool claimed = false;
+    pid_t swept = -1;
     SetNamingProbe([&](NamingCall call) {
         switch (call) {
         case NamingCall::UnnamedFile: return EOPNOTSUPP;
@@ -445,10 +456,12 @@ TEST_F(LeftFilesTest, AClaimASweepReachedBeforeItsWritersLockIsMadeAgain)
         case NamingCall::Rename: return EPERM;
         case NamingCall::Reserve:
             // The sweep removes what it took, and ends.
-            if (sweep > 0) {
+            if (sweep && sweep->Id() > 0) {
                 const char go = 'g';
                 if (::write(toSweep[1], &go, 1) != 1) return EIO;
-                ::waitpid(sweep, nullptr, 0);
+                swept = sweep->Id();
+                const int status = sweep->Wait();
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) swept = 0;
             }
             return 0;
         case NamingCall::WriteNamed:
@@ -461,8 +474,10 @@ TEST_F(LeftFilesTest, AClaimASweepReachedBeforeItsWritersLockIsMadeAgain)
     WriteFailure failure;
     const QString written = WriteInto(layer, out.path(), "R", "PNG", &failure, {writerLocks, {}});
     SetNamingProbe(nullptr);
-    for (const int fd : {toSweep[0], toSweep[1], fromSweep[0], fromSweep[1]}) ::close(fd);
-    EXPECT_GT(sweep, 0);
+    for (const int fd : {toSweep[0], toSweep[1], fromSweep[0], fromSweep[1]}) {
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_GT(swept, 0) << "the sweep did not run to its end";
     EXPECT_TRUE(claimed) << "the reserved file was written unclaimed";
     EXPECT_EQ(failure.reason, QString());
     EXPECT_EQ(written, QDir(out.path()).filePath("R.png"));

@@ -364,11 +364,11 @@ void Lack(const MissingCalls& missing)
 // A run killed while a file is being written leaves no file under the name:
 // the file is whole before it has one. An unnamed file leaves nothing; a
 // hidden one, where the file system makes no unnamed file, is removed by the
-// next run in the folder, which takes the name. Beside each kill the same
-// file written to the end.
+// next run in the folder, which takes the name. Each write killed in a
+// child of its own; beside each kill the same file written to the end.
 TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsName)
 {
-    if (TestSupport::RanInAProcessOfItsOwn()) return;
+    const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     const struct {
@@ -377,27 +377,32 @@ TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsNam
         bool unnamedFiles;
     } cases[] = {{"PNG", true, true},   {"TIFF", true, true}, {"EPS", true, true},  {"PNG", true, false},
                  {"TIFF", true, false}, {"BMP", true, false}, {"PNG", false, true}, {"TIFF", false, false}};
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        if (part.part >= 0) {
+            // The child killed once the file is made and before its first
+            // byte is written.
+            if (part.part != int(i)) continue;
+            Lack({.unnamedFile = c.unnamedFiles ? 0 : EOPNOTSUPP});
+            SetFailureProbe([](const QString&, bool creating) {
+                if (!creating) ::raise(SIGKILL);
+                return 0;
+            });
+            WriteInto(layer, part.folder, "AAA1", c.format);
+            SetFailureProbe(nullptr);
+            SetNamingProbe(nullptr);
+            return;
+        }
         SCOPED_TRACE(std::string(c.format) + (c.killed ? ", killed" : "") +
                      (c.unnamedFiles ? "" : ", no unnamed files"));
         TestSupport::ShortTemporaryDir out;
         const QString file = "AAA1." + FormatExtension(c.format);
         Lack({.unnamedFile = c.unnamedFiles ? 0 : EOPNOTSUPP});
         if (c.killed) {
-            // Killed once the file is made and before its first byte is written.
-            SetFailureProbe([](const QString&, bool creating) {
-                if (!creating) ::raise(SIGKILL);
-                return 0;
-            });
-            const pid_t child = TestSupport::ForkWithoutPoolThreads();
-            if (child == 0) {
-                WriteInto(layer, out.path(), "AAA1", c.format);
-                ::_exit(0);
-            }
-            SetFailureProbe(nullptr);
-            ASSERT_GT(child, 0);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            TestSupport::TestChild child(int(i), out.path());
+            ASSERT_GT(child.Id(), 0);
+            const pid_t writer = child.Id();
+            const int status = child.Wait();
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not killed";
             EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList()) << "nothing under a name of the batch";
             const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
@@ -405,7 +410,7 @@ TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsNam
                 EXPECT_EQ(left, QStringList());
             } else {
                 ASSERT_EQ(left.size(), 1);
-                EXPECT_EQ(PartOwner(QFile::encodeName(left.first())), child) << left.first().toStdString();
+                EXPECT_EQ(PartOwner(QFile::encodeName(left.first())), writer) << left.first().toStdString();
             }
         }
         const QString written = WriteInto(layer, out.path(), "AAA1", c.format);
@@ -423,7 +428,8 @@ TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsNam
 // another PID namespace, or a number given again).
 TEST_F(BatchWritersTest, OpeningAFolderRemovesOnlyTheHiddenFilesOfWritersThatAreGone)
 {
-    const pid_t gone = TestSupport::ForkWithoutPoolThreads();
+    // The child only ends: nothing else runs in a child of this threaded program.
+    const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ASSERT_GT(gone, 0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);

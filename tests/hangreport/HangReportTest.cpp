@@ -53,9 +53,10 @@ public:
 };
 
 // A test whose child never ends: the child waits for ever, the test for it.
+// A child of this threaded program makes only calls safe after fork.
 [[noreturn, gnu::noinline]] void WaitForeverInTheChild()
 {
-    WaitForever();
+    for (;;) ::pause();
 }
 
 class ChildNeverEnds : public ::testing::Test {
@@ -141,19 +142,23 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         int gdbLimit; // seconds
     };
     const char* const setUp = "SetUpNeverEnds's set-up (SetUpTestSuite) has run for 3 s";
+    // A real gdb, asked for the stacks, is given all the time a loaded
+    // machine may take (each program ends by itself all the same, its gdb
+    // ended at the limit); the limit itself is met by the gdb that never ends.
+    const int enough = 200;
     const Case cases[] = {
-        {"SetUpNeverEnds", setUp, Gdb::Real, false, 1},
+        {"SetUpNeverEnds", setUp, Gdb::Real, false, enough},
         {"TearDownNeverEnds",
          "TearDownNeverEnds's tear-down (TearDownTestSuite), after TearDownNeverEnds.Runs has run for 3 s", Gdb::Real,
-         false, 1},
+         false, enough},
         {"SetUpNeverEnds", setUp, Gdb::NeverEnds, false, 1},
         // Where pidfd_open fails, gdb is waited for all the same: until it
         // ends, or until its limit.
         {"SetUpNeverEnds", setUp, Gdb::NeverEnds, true, 1},
-        {"SetUpNeverEnds", setUp, Gdb::EndsAtOnce, true, 120},
-        {"SetUpNeverEnds", setUp, Gdb::Real, true, 120},
+        {"SetUpNeverEnds", setUp, Gdb::EndsAtOnce, true, enough},
+        {"SetUpNeverEnds", setUp, Gdb::Real, true, enough},
         // A test held up by its child: the child's stacks too.
-        {"ChildNeverEnds", "ChildNeverEnds.Runs has run for 3 s", Gdb::Real, false, 120},
+        {"ChildNeverEnds", "ChildNeverEnds.Runs has run for 3 s", Gdb::Real, false, enough},
     };
     // All at once: each waits out its own limit.
     std::vector<std::unique_ptr<QProcess>> runs;
@@ -175,6 +180,10 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
         run->start();
     }
     const bool gdb = !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty();
+    // What this machine cannot show, said once every case has been judged.
+    std::string notRun;
+    if (kArchitecture == 0) notRun += "No seccomp filter for this architecture: pidfd_open not refused. ";
+    if (!gdb) notRun += "No gdb: no stacks read. ";
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(std::string(c.suite) +
@@ -184,15 +193,16 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
                      (c.refusePidfdOpen ? ", pidfd_open refused" : ""));
         QProcess& run = *runs[i];
         ASSERT_TRUE(run.waitForStarted());
-        // Far past the report's time: the program has ended by itself.
-        const bool ended = run.waitForFinished(180000);
+        // The program ends by itself, its gdb ended at the limit where it
+        // had not ended before: a program that does not is reported by this
+        // program's own hang report.
+        const bool ended = run.waitForFinished(-1);
         if (!ended) run.kill();
         ASSERT_TRUE(ended) << "the program is still running";
         EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
         const std::string report = run.readAllStandardError().toStdString();
         EXPECT_NE(report.find(c.phase), std::string::npos) << report;
-        if (c.refusePidfdOpen) {
-            if (kArchitecture == 0) GTEST_SKIP() << "no seccomp filter for this architecture";
+        if (c.refusePidfdOpen && kArchitecture != 0) {
             ASSERT_NE(report.find("pidfd_open is refused"), std::string::npos) << report;
         }
         const std::string overrun = "gdb had not ended after " + std::to_string(c.gdbLimit) + " s and is ended";
@@ -217,6 +227,7 @@ TEST(HangReport, ASuitesSetUpOrTearDownThatNeverEndsIsNamedWithTheThreadsStacksA
             break;
         }
     }
+    if (!notRun.empty()) GTEST_SKIP() << notRun;
 }
 
 } // namespace

@@ -264,23 +264,28 @@ TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
 // was taken leaves the run another.
 TEST(WorkFolders, ANewFolderHoldsItsLockWhileItLives)
 {
+    // The sweep of another process: a child of its own for each prefix.
+    const char* const prefixes[] = {"pdf-", ".tessaly-render-"};
+    const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
+    if (part.part >= 0) {
+        if (std::size_t(part.part) < std::size(prefixes))
+            BarcodeOutput::RemoveStaleWorkFolders(part.folder, prefixes[part.part]);
+        return;
+    }
     QTemporaryDir dir;
-    const auto sweptElsewhere = [&](const QString& prefix) {
-        const pid_t child = TestSupport::ForkWithoutPoolThreads();
-        if (child == 0) {
-            BarcodeOutput::RemoveStaleWorkFolders(dir.path(), prefix.toStdString());
-            ::_exit(0);
-        }
-        ::waitpid(child, nullptr, 0);
+    const auto sweptElsewhere = [&](int prefix) {
+        TestSupport::TestChild child(prefix, dir.path());
+        const int status = child.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the sweep elsewhere";
     };
     {
         const BarcodeOutput::WorkFolder made = BarcodeOutput::NewWorkFolder(dir.path(), "pdf-");
         ASSERT_TRUE(made.isValid());
-        sweptElsewhere("pdf-");
+        sweptElsewhere(0);
         EXPECT_TRUE(QFileInfo::exists(made.filePath(BarcodeOutput::WorkFolderLock)));
         const BarcodeOutput::DescribedWorkFolder described(dir.path(), ".tessaly-render-");
         ASSERT_TRUE(described.isValid());
-        sweptElsewhere(".tessaly-render-");
+        sweptElsewhere(1);
         EXPECT_TRUE(QFileInfo::exists(described.filePath(BarcodeOutput::WorkFolderLock)));
         EXPECT_EQ(Entries(dir.path()).size(), 2);
     }
@@ -294,12 +299,10 @@ TEST(WorkFolders, ANewFolderHoldsItsLockWhileItLives)
 // lock itself. Run in a child, whose descriptors alone are cut.
 TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
 {
-    QTemporaryDir dir;
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = TestSupport::ForkWithoutPoolThreads();
-    if (child == 0) {
-        ::close(report[0]);
+    const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
+    if (part.part == 0 && part.descriptors.size() == 1) {
+        const QString folder = part.folder;
+        const int reportTo = part.descriptors[0];
         std::string problems;
         struct rlimit own {};
         ::getrlimit(RLIMIT_NOFILE, &own);
@@ -320,9 +323,9 @@ TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
                 std::optional<BarcodeOutput::WorkFolder> plain;
                 std::optional<BarcodeOutput::DescribedWorkFolder> other;
                 if (described) {
-                    other.emplace(dir.path(), ".tessaly-render-");
+                    other.emplace(folder, ".tessaly-render-");
                 } else {
-                    plain.emplace(BarcodeOutput::NewWorkFolder(dir.path(), "pdf-"));
+                    plain.emplace(BarcodeOutput::NewWorkFolder(folder, "pdf-"));
                 }
                 ::setrlimit(RLIMIT_NOFILE, &own);
                 const bool valid = described ? other->isValid() : plain->isValid();
@@ -339,19 +342,23 @@ TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
                     refused = true;
                     if (error != QString::fromLocal8Bit(std::strerror(EMFILE)))
                         problems += which + "refused with \"" + error.toStdString() + "\"\n";
-                    if (!Entries(dir.path()).isEmpty()) problems += which + "refused, its folder left\n";
+                    if (!Entries(folder).isEmpty()) problems += which + "refused, its folder left\n";
                 }
                 plain.reset();
                 other.reset();
-                if (!Entries(dir.path()).isEmpty()) problems += which + "left behind\n";
+                if (!Entries(folder).isEmpty()) problems += which + "left behind\n";
             }
             if (!refused) problems += std::string(described ? "described" : "plain") + ": never refused\n";
             if (!made) problems += std::string(described ? "described" : "plain") + ": never made\n";
         }
         problems += "end\n";
-        const bool written = ::write(report[1], problems.data(), problems.size()) == ssize_t(problems.size());
+        const bool written = ::write(reportTo, problems.data(), problems.size()) == ssize_t(problems.size());
         ::_exit(written ? 0 : 1);
     }
+    QTemporaryDir dir;
+    int report[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    TestSupport::TestChild child(0, dir.path(), {report[1]});
     ::close(report[1]);
     std::string problems;
     char buffer[512];
@@ -361,8 +368,7 @@ TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
         problems.append(buffer, std::size_t(n));
     }
     ::close(report[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = child.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(problems, "end\n");
 }

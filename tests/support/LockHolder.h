@@ -19,8 +19,10 @@ class LockHolder {
 public:
     explicit LockHolder(const QByteArray& path)
     {
+        // No program another test starts keeps the release open. The child
+        // of this threaded program makes only calls safe after fork.
         int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(mRelease) != 0) return;
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(mRelease, O_CLOEXEC) != 0) return;
         mChild = ::fork();
         if (mChild == 0) {
             ::close(ready[0]);

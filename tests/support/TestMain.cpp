@@ -148,6 +148,12 @@ private:
         const std::string pid = std::to_string(of);
         const std::string overrun =
             "gdb had not ended after " + std::to_string(mGdbLimit.count()) + " s and is ended\n";
+        // The child of this threaded program makes only calls safe after
+        // fork until it execs: all it uses is made before.
+        char gdb[] = "gdb", noInit[] = "-nx", batch[] = "-batch", attach[] = "-p", command[] = "-ex",
+             stacks[] = "thread apply all bt";
+        char* const arguments[] = {gdb,     noInit, batch,  attach, const_cast<char*>(pid.c_str()),
+                                   command, stacks, nullptr};
         int go[2];
         if (::pipe2(go, O_CLOEXEC) != 0) return;
         const pid_t child = ::fork();
@@ -157,7 +163,7 @@ private:
             while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
             }
             ::dup2(STDERR_FILENO, STDOUT_FILENO);
-            ::execlp("gdb", "gdb", "-nx", "-batch", "-p", pid.c_str(), "-ex", "thread apply all bt", nullptr);
+            ::execvp(gdb, arguments);
             static const char kNoGdb[] = "gdb could not run\n";
             [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, kNoGdb, sizeof kNoGdb - 1);
             ::_exit(127);
@@ -240,6 +246,7 @@ int main(int argc, char** argv)
 {
     // Before anything is read or made: the user of a test's unprivileged child.
     if (!TestSupport::BecomeUnprivilegedWhereAsked()) return 2;
+    if (!TestSupport::TakeChildPart()) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

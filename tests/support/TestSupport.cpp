@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -19,9 +18,11 @@
 #include <cstdio>
 #include <cstring>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -382,89 +383,138 @@ bool BecomeUnprivilegedWhereAsked()
     return true;
 }
 
-bool RanInAProcessOfItsOwn()
-{
-    static constexpr char kAlone[] = "TESSALY_TEST_ALONE";
-    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
-    const ::testing::TestInfo* test = unit->current_test_info();
-    const QString name = QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
-    if (unit->test_to_run_count() == 1 || qEnvironmentVariable(kAlone) == name) return false;
-    QProcess child;
-    QProcessEnvironment environment = ChildTestEnvironment();
-    environment.insert(QString::fromLatin1(kAlone), name);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {QStringLiteral("--gtest_filter=") + name});
-    const bool finished = child.waitForFinished(1800000);
-    EXPECT_TRUE(finished) << name.toStdString();
-    if (!finished) child.kill();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << name.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << name.toStdString() << ":\n" << child.readAll().toStdString();
-    return true;
-}
-
 namespace {
 
-// The number of the process's threads, as the system counts them.
-int ThreadCount()
+// What a TestChild is given: the test and its part ("Suite.Name#part"), the
+// folder, the descriptors ("5,6") and the id of the test's process.
+constexpr char kPartVariable[] = "TESSALY_TEST_CHILD_PART";
+constexpr char kFolderVariable[] = "TESSALY_TEST_CHILD_FOLDER";
+constexpr char kDescriptorsVariable[] = "TESSALY_TEST_CHILD_DESCRIPTORS";
+constexpr char kParentVariable[] = "TESSALY_TEST_CHILD_OF";
+
+QString CurrentTestName()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
-    return -1;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return test ? QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name()) : QString();
 }
 
-// The threads of the process, other than the caller, that Qt started:
-// those of a pool and those of a QThread made by a class of Qt's, by the
-// names Qt gives them. A listing of the threads ends early where one of
-// them leaves the process as it is read, so a listing counts only where it
-// holds as many as the system counted before and after it.
-int OtherQtThreads()
+struct GivenPart {
+    QString test;
+    ChildPart part;
+};
+
+GivenPart& Given()
 {
-    const QString self = QString::number(::gettid());
-    const QString tasks = QStringLiteral("/proc/self/task");
-    int count = 0;
-    for (int look = 0; look < 1000; ++look) {
-        const int before = ThreadCount();
-        const QStringList listed = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        count = 0;
-        for (const QString& task : listed) {
-            if (task == self) continue;
-            QFile name(tasks + u'/' + task + QStringLiteral("/comm"));
-            if (!name.open(QIODevice::ReadOnly)) continue;
-            const QByteArray comm = name.readAll().trimmed();
-            count += comm == "Thread (pooled)" || comm.startsWith("QThread");
-        }
-        if (before < 0 || (before == listed.size() && ThreadCount() == before)) break;
-    }
-    return count;
+    static GivenPart given;
+    return given;
 }
 
 } // namespace
 
-int ForkWithoutPoolThreads(std::chrono::milliseconds bound)
+TestChild::TestChild(int part, const QString& folder, const std::vector<int>& descriptors)
 {
-    // Waiting for the pool's work also ends its threads, as Qt sees them. Qt's
-    // threads are detached, so one told ended still runs its last steps (a
-    // sanitizer's among them, holding its allocator's locks, which a child
-    // would inherit held) until it leaves the process: it is waited for too,
-    // each look a millisecond after the last, until the bound. One still
-    // there then (an idle thread of a pool of the test's own) fails the test.
-    QThreadPool::globalInstance()->waitForDone();
-    int left = OtherQtThreads();
-    for (std::int64_t look = 0; look < bound.count() && left > 0; ++look) {
-        const timespec pause{0, 1000000};
-        ::nanosleep(&pause, nullptr);
-        left = OtherQtThreads();
+    const QString test = CurrentTestName();
+    if (test.isEmpty() || part < 0 || !mTemporary.isValid()) {
+        ADD_FAILURE() << "no child for part " << part << " of " << test.toStdString();
+        return;
     }
-    if (left > 0) ADD_FAILURE() << left << " threads Qt started were still running when the child was made";
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    // A child whose test program ends first (a crash, a hang report's abort)
-    // ends with it.
-    if (child == 0 && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(127);
-    return child;
+    QProcessEnvironment environment = ChildTestEnvironment();
+    QStringList numbers;
+    for (const int fd : descriptors) numbers << QString::number(fd);
+    environment.insert(QLatin1String(kPartVariable), test + u'#' + QString::number(part));
+    environment.insert(QLatin1String(kFolderVariable), folder);
+    environment.insert(QLatin1String(kDescriptorsVariable), numbers.join(u','));
+    environment.insert(QLatin1String(kParentVariable), QString::number(::getpid()));
+    environment.insert(QStringLiteral("TMPDIR"), mTemporary.path());
+    environment.insert(QLatin1String(kShortBaseVariable), mTemporary.path());
+    // All the child is given is made here: between the fork and the exec
+    // posix_spawn makes only the calls it must.
+    const QByteArray program = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    const QByteArray filter = "--gtest_filter=" + test.toUtf8();
+    std::vector<QByteArray> variables;
+    for (const QString& variable : environment.toStringList()) variables.push_back(QFile::encodeName(variable));
+    std::vector<char*> envp;
+    for (QByteArray& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) {
+        ADD_FAILURE() << "no child for " << test.toStdString();
+        return;
+    }
+    int error = 0;
+    // A descriptor given to itself is no longer closed on exec.
+    for (const int fd : descriptors) {
+        if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, fd, fd);
+    }
+    pid_t id = -1;
+    if (error == 0) error = ::posix_spawn(&id, program.constData(), &actions, nullptr, argv, envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        ADD_FAILURE() << "cannot start the child of " << test.toStdString() << ": " << std::strerror(error);
+        return;
+    }
+    mId = id;
+}
+
+TestChild::~TestChild()
+{
+    if (mId <= 0) return;
+    ::kill(mId, SIGKILL);
+    Wait();
+}
+
+int TestChild::Wait()
+{
+    if (mId <= 0) return -1;
+    int status = 0;
+    pid_t got = 0;
+    while ((got = ::waitpid(mId, &status, 0)) < 0 && errno == EINTR) {
+    }
+    mId = -1;
+    return got > 0 ? status : -1;
+}
+
+const ChildPart& ThisChildPart()
+{
+    static const ChildPart none;
+    const GivenPart& given = Given();
+    return !given.test.isEmpty() && given.test == CurrentTestName() ? given.part : none;
+}
+
+bool TakeChildPart()
+{
+    const QByteArray part = qgetenv(kPartVariable);
+    if (part.isEmpty()) return true;
+    const QByteArray parent = qgetenv(kParentVariable);
+    const QByteArray folder = qgetenv(kFolderVariable);
+    const QByteArray descriptors = qgetenv(kDescriptorsVariable);
+    for (const char* variable : {kPartVariable, kFolderVariable, kDescriptorsVariable, kParentVariable})
+        qunsetenv(variable);
+    // Made by the test's own thread, which runs until the program ends.
+    bool whole = false;
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != pid_t(parent.toLongLong(&whole)) || !whole) {
+        std::fprintf(stderr, "the test that started this child has ended\n");
+        return false;
+    }
+    GivenPart& given = Given();
+    const qsizetype mark = part.lastIndexOf('#');
+    given.part.part = mark > 0 ? part.mid(mark + 1).toInt(&whole) : -1;
+    if (mark <= 0 || !whole || given.part.part < 0) {
+        std::fprintf(stderr, "not a test's part: %s\n", part.constData());
+        return false;
+    }
+    given.test = QString::fromUtf8(part.left(mark));
+    given.part.folder = QFile::decodeName(folder);
+    for (const QByteArray& fd : descriptors.split(',')) {
+        if (fd.isEmpty()) continue;
+        given.part.descriptors.push_back(fd.toInt(&whole));
+        if (!whole) {
+            std::fprintf(stderr, "not a descriptor: %s\n", fd.constData());
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace TestSupport

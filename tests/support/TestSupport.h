@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
+#include <vector>
 
 class QProcess;
 
@@ -77,20 +79,49 @@ QByteArray RecordProcessIdLine(const QString& pidFile);
 // that takes over 10 s.
 bool WaitForRecordedProcessEnd(const QString& pidFile);
 
-// fork(), once the threads of Qt's global pool have ended and every thread
-// Qt started has left the process: a child holds only the calling thread, so
-// work it hands an idle thread of the pool (QImage converts a large picture
-// in parts there) would wait for it for ever, and a lock an ending thread
-// held would stay held in it.
-// One still running after the bound fails the test.
-int ForkWithoutPoolThreads(std::chrono::milliseconds bound = std::chrono::seconds(30));
+// A test's child that runs code of the test: the test program started again
+// for the current test alone, where ThisChildPart() names the part it runs.
+// A child forked from a test program, whose hang report and Qt run threads
+// of their own (any of which may hold a lock of the allocator as the fork is
+// made), may make only calls that are safe after fork until it execs: the
+// start itself only execs (posix_spawn). The child ends with this program;
+// its temporary folder (TMPDIR, and the base of its short folders) is this
+// object's, removed with everything the child left in it once it has ended.
+class TestChild {
+public:
+    // The descriptors are open in the child under the same numbers, those
+    // made close-on-exec included; no other descriptor made so reaches it.
+    explicit TestChild(int part, const QString& folder = {}, const std::vector<int>& descriptors = {});
+    // Kills the child where it still runs, and reaps it.
+    ~TestChild();
+    TestChild(const TestChild&) = delete;
+    TestChild& operator=(const TestChild&) = delete;
+    // Its process id; -1 where it could not be started (a failure of the test).
+    pid_t Id() const { return mId; }
+    // Waits for its end: its status as waitpid() gives it; -1 where it was
+    // not started or was waited for already.
+    int Wait();
 
-// For a test whose children are forked: false where the program runs this
-// test alone; elsewhere (the program run whole) it runs the test again in a
-// process of its own, whose outcome it records, and gives true, for the
-// caller to return. A thread that earlier tests left, holding a lock as the
-// fork is made, would leave the child waiting on that lock for ever.
-bool RanInAProcessOfItsOwn();
+private:
+    ShortTemporaryDir mTemporary;
+    pid_t mId = -1;
+};
+
+// In a TestChild: the part it was started for, with the folder and the
+// descriptors it was given. In the test itself (and in any other test of a
+// child's program) the part is -1.
+struct ChildPart {
+    int part = -1;
+    QString folder;
+    std::vector<int> descriptors;
+};
+const ChildPart& ThisChildPart();
+
+// Run by main first, before any thread starts: takes the part this program
+// was started for out of its environment, and makes it end with the test
+// that started it. False where the part given is not whole, or that test
+// has ended already.
+bool TakeChildPart();
 
 // The id of a process that has started and ended (reaped); 0 when none could be run.
 qint64 EndedProcessId();

@@ -154,15 +154,15 @@ TEST(XMLDefaults, SaveFailsWithoutTouchingTheFolder)
 // which the next save in the folder removes as it writes the file whole.
 TEST(XMLDefaults, ASaveKilledWhileItWritesLeavesTheOldFileAndAHiddenPartTheNextSaveRemoves)
 {
-    if (TestSupport::RanInAProcessOfItsOwn()) return;
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/s.xml");
-    WriteBytes(path, kOneEntry);
-    auto store = XMLDefaults::Open(Item(path));
-    store->SetStringValue(QStringLiteral("padding"), QString(256 * 1024, QLatin1Char('p')));
-    const pid_t child = TestSupport::ForkWithoutPoolThreads();
-    if (child == 0) {
-        // The write passes the file size limit: the system kills the save there.
+    const auto padded = [](const QString& path) {
+        auto store = XMLDefaults::Open(Item(path));
+        store->SetStringValue(QStringLiteral("padding"), QString(256 * 1024, QLatin1Char('p')));
+        return store;
+    };
+    if (TestSupport::ThisChildPart().part == 0) {
+        // The save, in a child of its own: the write passes the file size
+        // limit, and the system kills the save there.
+        auto store = padded(TestSupport::ThisChildPart().folder + QStringLiteral("/s.xml"));
         const struct rlimit limit = {64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_DFL);
@@ -170,19 +170,24 @@ TEST(XMLDefaults, ASaveKilledWhileItWritesLeavesTheOldFileAndAHiddenPartTheNextS
             store->Save();
         } catch (...) {
         }
-        ::_exit(0);
+        return;
     }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/s.xml");
+    WriteBytes(path, kOneEntry);
+    TestSupport::TestChild child(0, dir.path());
+    ASSERT_GT(child.Id(), 0);
+    const pid_t saver = child.Id();
+    const int status = child.Wait();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
     EXPECT_TRUE(ReadBytes(path) == kOneEntry);
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     left.removeOne(QStringLiteral("s.xml"));
     ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
     EXPECT_TRUE(left.front().startsWith(u'.')) << left.front().toStdString();
-    EXPECT_EQ(BarcodeOutput::LeftPartOwner(QFile::encodeName(left.front())), child) << left.front().toStdString();
+    EXPECT_EQ(BarcodeOutput::LeftPartOwner(QFile::encodeName(left.front())), saver) << left.front().toStdString();
 
+    auto store = padded(path);
     store->Save();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"s.xml"});
     auto again = XMLDefaults::Open(Item(path));
