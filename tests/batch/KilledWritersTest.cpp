@@ -108,8 +108,11 @@ QByteArray SavedBytes()
 enum class Start { Here, InANamespace };
 
 // The shell that, as process 1 of a new PID namespace, runs its arguments as
-// process 2.
-const QString kAsProcessTwo = QStringLiteral("echo 1 > /proc/sys/kernel/ns_last_pid && \"$0\" \"$@\"");
+// process 2, with the library of kPreloaded preloaded into that one alone (a
+// sanitized one would stop the shell and unshare).
+const QString kPreloaded = QStringLiteral("TESSALY_NAMESPACE_PRELOAD");
+const QString kAsProcessTwo =
+    QStringLiteral("echo 1 > /proc/sys/kernel/ns_last_pid && LD_PRELOAD=\"$TESSALY_NAMESPACE_PRELOAD\" \"$0\" \"$@\"");
 
 QStringList InANamespace(const QString& program, const QStringList& arguments)
 {
@@ -172,6 +175,8 @@ QProcess::ExitStatus RunWriter(Writer writer, const QString& folder, const char*
     if (start == Start::InANamespace) {
         arguments = InANamespace(program, arguments);
         program = QStringLiteral("unshare");
+        environment.insert(kPreloaded, environment.value(QStringLiteral("LD_PRELOAD")));
+        environment.remove(QStringLiteral("LD_PRELOAD"));
     }
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
