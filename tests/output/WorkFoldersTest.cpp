@@ -552,7 +552,7 @@ int ByteRangeLock(int fd)
 // paused before its lock too), while what a run gone before left under this
 // process's id goes, each judged by its lock, with the files its claims name.
 // Once this process's own end, only the user's file is left.
-TEST(WorkFolders, ThisProcesssOwnIsToldByWhatItMadeNotByTheIdInItsName)
+TEST(WorkFolders, WhatThisProcessMadeIsToldByItselfNotByTheIdInItsName)
 {
     const QString own = QString::number(QCoreApplication::applicationPid());
     for (const bool byteRange : {false, true}) {
