@@ -233,20 +233,24 @@ void RemoveNamedFolder(int parent, const std::string& name, const struct stat& i
 std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid,
                                     const FileSystemCalls& calls)
 {
-    if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) return {};
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return {};
     // Only a folder itself, not a link to one, and only one of this user's.
     const Descriptor stale(::openat(parent, name.c_str(), kOpenFolder));
     struct stat info {};
     if (stale.Get() < 0 || ::fstat(stale.Get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
         return {};
     }
+    // This process's own is told by the folder, not by the id in its name,
+    // which a run gone before may have had too.
+    if (MadeHere(info)) return {};
     // A folder mounted there is not the one this process made.
     const std::optional<Mount> mount = MountOf(stale.Get());
     if (!mount || !top || !OnMount(stale.Get(), *top)) return {};
     // A run makes its lock in its empty folder before anything else and
     // removes it only as it removes the folder. A folder without one is a
     // run's that has yet to make it, or is removing it, while its process
-    // lives here; else its run is gone (killed before its lock or while it
+    // lives here (this process's own are recorded: one of its id is another
+    // run's); else its run is gone (killed before its lock or while it
     // removed its folder), or one elsewhere has yet to make it. No lock is
     // made in it, so that no run's own removal fails for one: an empty one
     // is removed only while it is empty, and a lock that comes meanwhile is
@@ -254,7 +258,7 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
     const std::vector<std::string> entries = EntryNames(stale.Get());
     const bool locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
     if (!locked) {
-        if (MayStillLock(static_cast<pid_t>(pid))) return {};
+        if (pid != QCoreApplication::applicationPid() && MayStillLock(static_cast<pid_t>(pid))) return {};
         if (entries.empty()) {
             RemoveNamedFolder(parent, name, info);
             return {};
@@ -279,6 +283,9 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
 // RemoveLeftovers); one whose writer cannot be told is given back.
 std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const FileSystemCalls& calls)
 {
+    // This process's own is told by the file, not by the id in its name.
+    struct stat info {};
+    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && MadeHere(info)) return {};
     LeftFile file;
     int error = 0;
     // Only a lock taken shows that the writer is gone: one elsewhere holds
@@ -363,10 +370,10 @@ void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& cal
     for (const std::string& name : EntryNames(parent.Get())) {
         const QByteArray bytes = QByteArray::fromStdString(name);
         std::optional<Untold> untold;
-        // This process's own are its writers' (a lock emulated by a
-        // byte-range lock is no bar to its own process).
-        if (const pid_t owner = LeftPartOwner(bytes); owner > 0) {
-            if (owner != ::getpid()) untold = RemoveLeftPart(parent.Get(), bytes, calls);
+        // Each judged by its lock but this process's own (MadeHere), whatever
+        // process id its name gives.
+        if (LeftPartOwner(bytes) > 0) {
+            untold = RemoveLeftPart(parent.Get(), bytes, calls);
         } else {
             for (const std::string_view prefix :
                  {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)}) {
@@ -388,12 +395,22 @@ WorkFolder::~WorkFolder()
     // Let go before the folder is removed: a file system that parks an open
     // file it removes keeps none of the lock.
     if (mLock >= 0) ::close(mLock);
+    if (mMade) {
+        // Forgotten only once it is gone, so that no sweep of this process
+        // takes it for another run's meanwhile.
+        if (mFolder.autoRemove()) {
+            mFolder.remove();
+            mFolder.setAutoRemove(false);
+        }
+        ForgetMadeFolder(*mMade);
+    }
 }
 
 WorkFolder::WorkFolder(WorkFolder&& other) noexcept
-    : mFolder(std::move(other.mFolder)), mLock(other.mLock), mError(std::move(other.mError))
+    : mFolder(std::move(other.mFolder)), mLock(other.mLock), mError(std::move(other.mError)), mMade(other.mMade)
 {
     other.mLock = -1;
+    other.mMade.reset();
 }
 
 namespace {
@@ -432,25 +449,40 @@ WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix, const F
     const QString name = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())) +
                          QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
     for (int attempt = 0;; ++attempt) {
-        QTemporaryDir made(QDir(folder).filePath(name));
-        if (!made.isValid()) return WorkFolder(std::move(made), -1);
+        std::optional<QTemporaryDir> made;
+        struct stat info {};
+        // Recorded as it is made: the sweeps of this process keep it.
+        const bool recorded = RecordMadeFolder([&](struct stat& status) {
+            made.emplace(QDir(folder).filePath(name));
+            if (!made->isValid() || ::stat(QFile::encodeName(made->path()).constData(), &status) != 0) return false;
+            info = status;
+            return true;
+        });
+        if (!made->isValid()) return WorkFolder(std::move(*made), -1);
+        if (!recorded) {
+            const int error = errno;
+            made->remove();
+            return WorkFolder(std::move(*made), -1, QString::fromLocal8Bit(std::strerror(error)));
+        }
         if (making.beforeLock) making.beforeLock();
-        const Descriptor opened(::open(QFile::encodeName(made.path()).constData(), kOpenFolder));
+        const Descriptor opened(::open(QFile::encodeName(made->path()).constData(), kOpenFolder));
         const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get(), making.calls);
-        if (lock >= 0) return WorkFolder(std::move(made), lock);
+        if (lock >= 0) return WorkFolder(std::move(*made), lock, {}, info);
         const int error = errno;
         // A folder a sweep reached first is left to it.
         if (SweptFirst(error) && attempt < 100) {
-            made.setAutoRemove(false);
+            made->setAutoRemove(false);
+            ForgetMadeFolder(info);
             continue;
         }
         // Else its own, removed; one a sweep reached is still the sweep's.
         if (!SweptFirst(error)) {
-            made.remove();
+            made->remove();
         } else {
-            made.setAutoRemove(false);
+            made->setAutoRemove(false);
         }
-        return WorkFolder(std::move(made), -1, QString::fromLocal8Bit(std::strerror(error)));
+        ForgetMadeFolder(info);
+        return WorkFolder(std::move(*made), -1, QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -468,10 +500,20 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
     for (int attempt = 0; attempt < 100 && SweptFirst(error); ++attempt) {
         mName = stem;
         for (int i = 0; i < 6; ++i) mName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        error = ::mkdirat(mParent, mName.c_str(), 0700) == 0 ? 0 : errno;
+        // Recorded as it is made: the sweeps of this process keep it.
+        const bool recorded = RecordMadeFolder([&](struct stat& status) {
+            error = ::mkdirat(mParent, mName.c_str(), 0700) == 0 ? 0 : errno;
+            if (error == 0 && ::fstatat(mParent, mName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                error = errno;
+                ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+            }
+            if (error != 0) return false;
+            mMade = status;
+            return true;
+        });
         // A name taken; else the folder the run is in is gone, and stays so.
         if (error == EEXIST) continue;
-        if (error != 0) break;
+        if (!recorded) break;
         if (making.beforeLock) making.beforeLock();
         mFolder = ::openat(mParent, mName.c_str(), kOpenFolder);
         if (mFolder < 0) {
@@ -484,6 +526,10 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
             mFolder = -1;
             // A folder a sweep reached first is left to it; another is made.
             if (!SweptFirst(error)) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+        }
+        if (error != 0) {
+            ForgetMadeFolder(*mMade);
+            mMade.reset();
         }
     }
     if (error != 0) {
@@ -508,6 +554,9 @@ DescribedWorkFolder::~DescribedWorkFolder()
         ::close(mFolder);
         ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
     }
+    // Forgotten only once it is gone, so that no sweep of this process takes
+    // it for another run's meanwhile.
+    if (mMade) ForgetMadeFolder(*mMade);
     if (mParent >= 0) ::close(mParent);
 }
 

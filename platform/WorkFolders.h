@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace BarcodeOutput {
@@ -28,10 +30,11 @@ inline constexpr char WorkFolderClaim[] = ".claim";
 // the render tool's, and the application's saves written in place.
 inline constexpr char RenderFolderPrefix[] = ".tessaly-render-";
 inline constexpr char SaveFolderPrefix[] = ".tessaly-save-";
-// The process a writer's hidden file was made by (the batch's, or a save's
-// temporary file: PartName): ".tessaly-<process>-<number>-<random>" ending
-// in ".part" (a file being written) or ".claim" (the claim of a file it
-// writes in place); 0 for any other name.
+// The process id in the name of a writer's hidden file (the batch's, or a
+// save's temporary file: PartName): ".tessaly-<process>-<number>-<random>"
+// ending in ".part" (a file being written) or ".claim" (the claim of a file
+// it writes in place); 0 for any other name. The sweep reads only the form:
+// a later process may have the same id.
 pid_t LeftPartOwner(const QByteArray& name);
 
 // The process id in a work folder's name: prefix, 1 to 10 digits, "-" and six
@@ -42,11 +45,13 @@ qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // JudgeWriter takes; no sweep makes a file in a folder it judges. A folder
 // without its lock (a run makes it in its empty folder first, and removes it
 // only as it removes the folder) stays while its process lives here (a run
-// that has yet to make its lock, or is removing its folder), and goes
+// that has yet to make its lock, or is removing its folder; one of this
+// process's id that this process did not make is another run's), and goes
 // otherwise, an empty one only while it is empty and a lock that comes
 // meanwhile never, so that a run elsewhere whose lock comes first keeps it.
 // Folders whose lock another holds (a live run here, in another PID
-// namespace or on another machine of a shared folder), this process's, links,
+// namespace or on another machine of a shared folder), this process's own
+// (MadeHere, whatever id their names give), links,
 // folders of other users and near misses of the form stay. Only the names of the folder's
 // entries are read, and only a name of the form is looked at further: it is
 // opened without following a link, its owner checked on the open folder, and
@@ -60,7 +65,7 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // goes, each judged by its lock. The work folders of RenderFolderPrefix and
 // SaveFolderPrefix go as RemoveStaleWorkFolders removes them, with the files
 // their claims name; the hidden files of LeftPartOwner's form go
-// where they are regular files of no process of this one's and JudgeWriter
+// where they are regular files not this process's own (MadeHere) and JudgeWriter
 // takes their lock, a claim with the file it names (IsClaimedFile of the
 // claim's owner). Each file is closed before it is removed. A leftover whose
 // writer cannot be told (JudgeWriter's untold: locks fail there) is kept
@@ -75,8 +80,10 @@ class WorkFolder {
 public:
     // A folder made with its lock, or, with error set, one that could not be
     // made or locked (removed already, or left to the sweep that reached it).
-    WorkFolder(QTemporaryDir&& folder, int lock, QString error = {})
-        : mFolder(std::move(folder)), mLock(lock), mError(std::move(error))
+    // made is its status where this process recorded it (RecordMadeFolder):
+    // forgotten once the folder is removed.
+    WorkFolder(QTemporaryDir&& folder, int lock, QString error = {}, std::optional<struct stat> made = {})
+        : mFolder(std::move(folder)), mLock(lock), mError(std::move(error)), mMade(made)
     {
     }
     ~WorkFolder();
@@ -94,6 +101,7 @@ private:
     QTemporaryDir mFolder;
     int mLock = -1;
     QString mError;
+    std::optional<struct stat> mMade;
 };
 // How a new work folder is made, beyond its folder and prefix.
 struct FolderMaking {
@@ -138,6 +146,8 @@ private:
     int mParent = -1;
     int mFolder = -1;
     int mLock = -1;
+    // The folder's status while this process has it recorded (RecordMadeFolder).
+    std::optional<struct stat> mMade;
     std::string mName;
     QString mPath;
     QString mError;

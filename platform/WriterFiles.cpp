@@ -4,12 +4,15 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace BarcodeOutput {
 
@@ -96,14 +99,100 @@ int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls)
     return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
 }
 
+namespace {
+
+// One thing of MadeHere's: a file with the descriptor that holds it, or a
+// folder (fd -1), and the process that made it (a child forked since is
+// another process, whose record it is not).
+struct Made {
+    dev_t device;
+    ino_t inode;
+    int fd;
+    pid_t process;
+};
+
+// The record, and the lock under which things are made into it and looked up.
+std::mutex& MadeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<Made>& MadeRecord()
+{
+    static std::vector<Made> made;
+    return made;
+}
+
+// The record without the files let go: a file's descriptor closed, or open
+// now on another file, and without what another process made. Called with
+// the record's lock held.
+std::vector<Made>& HeldRecord()
+{
+    std::vector<Made>& record = MadeRecord();
+    const pid_t self = ::getpid();
+    const auto gone = [self](const Made& made) {
+        struct stat now {};
+        return made.process != self ||
+               (made.fd >= 0 && (::fstat(made.fd, &now) != 0 || now.st_dev != made.device || now.st_ino != made.inode));
+    };
+    record.erase(std::remove_if(record.begin(), record.end(), gone), record.end());
+    return record;
+}
+
+} // namespace
+
+bool MadeHere(const struct stat& info)
+{
+    const std::lock_guard<std::mutex> held(MadeLock());
+    const std::vector<Made>& record = HeldRecord();
+    return std::any_of(record.begin(), record.end(),
+                       [&info](const Made& made) { return made.device == info.st_dev && made.inode == info.st_ino; });
+}
+
+bool RecordMadeFolder(const std::function<bool(struct stat& made)>& make)
+{
+    const std::lock_guard<std::mutex> held(MadeLock());
+    struct stat made {};
+    if (!make(made)) return false;
+    MadeRecord().push_back({made.st_dev, made.st_ino, -1, ::getpid()});
+    return true;
+}
+
+void ForgetMadeFolder(const struct stat& info)
+{
+    const std::lock_guard<std::mutex> held(MadeLock());
+    std::vector<Made>& record = MadeRecord();
+    const auto it = std::find_if(record.begin(), record.end(), [&info](const Made& made) {
+        return made.fd < 0 && made.device == info.st_dev && made.inode == info.st_ino;
+    });
+    if (it != record.end()) record.erase(it);
+}
+
 int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystemCalls& calls)
 {
-    const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return -1;
+    int fd = -1;
+    {
+        // Made and recorded under the record's lock: a sweep of this process
+        // that lists the file meanwhile finds it recorded.
+        const std::lock_guard<std::mutex> held(MadeLock());
+        fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) return -1;
+        struct stat made {};
+        if (::fstat(fd, &made) == 0) HeldRecord().push_back({made.st_dev, made.st_ino, fd, ::getpid()});
+    }
     struct stat own {};
     if (LockWriter(fd, calls) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 &&
         StillNamed(folder, name, own)) {
         return fd;
+    }
+    {
+        // Let go before the descriptor is, so that no other file opened on
+        // its number is taken for this one.
+        const std::lock_guard<std::mutex> held(MadeLock());
+        std::vector<Made>& record = MadeRecord();
+        record.erase(std::remove_if(record.begin(), record.end(), [fd](const Made& made) { return made.fd == fd; }),
+                     record.end());
     }
     ::close(fd);
     errno = EEXIST;

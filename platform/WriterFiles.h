@@ -85,6 +85,20 @@ int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls 
 // take one either: they keep the file, and name it (JudgeWriter's untold).
 int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666, const FileSystemCalls& calls = {});
 
+// What this process made and still has, told by the file itself, never by
+// the process id in its name (a later process may have the same: in a PID
+// namespace of its own, every run has). A file MakeLocked made is this
+// process's while the descriptor it gave stays open on it; a work folder
+// from its making (RecordMadeFolder) until ForgetMadeFolder. The sweeps skip
+// these and judge everything else by its lock: a lock emulated by a
+// byte-range lock is no bar to its own process.
+bool MadeHere(const struct stat& info);
+// Runs make, which makes a folder and gives its status (false where none was
+// made), and records the folder as this process's: a sweep of this process
+// that finds it meanwhile asks MadeHere only once it is recorded.
+bool RecordMadeFolder(const std::function<bool(struct stat& made)>& make);
+void ForgetMadeFolder(const struct stat& info);
+
 // What a sweep tells of the writer of the file name in the open folder: the
 // file, a regular one, opened for writing without following a link and
 // never made (a sweep puts no file where it judges), is gone where it takes

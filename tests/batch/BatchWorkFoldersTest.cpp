@@ -25,7 +25,7 @@ TEST_F(BatchWorkFoldersTest, TheFoldersOfEndedRunsAreSweptAndALiveRunsStay)
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);
-    const QString ended = QString::number(TestSupport::EndedProcessId());
+    const QString ended = QString::number(TestSupport::UnusedProcessId());
     const QDir privateFolder(BarcodeOutput::PrivateTemporaryFolder());
     const QStringList stale = {"batch-pdf-" + ended + "-Ab12Cd", "batch-" + ended + "-Ab12Cd"};
     const QStringList kept = {"batch-pdf-" + QString::number(live.Id()) + "-Ab12Cd",

@@ -18,8 +18,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #ifdef TESSALY_NO_RENAME_SHIM
 
@@ -100,10 +102,45 @@ QByteArray SavedBytes()
     return bytes + "%%EOF\n";
 }
 
+// Where a run is started: a child of this process, or, as a container
+// starts every run, process 2 of a PID namespace of its own (unshare, as
+// root), so that every run has the id of the one before.
+enum class Start { Here, InANamespace };
+
+// The shell that, as process 1 of a new PID namespace, runs its arguments as
+// process 2, with the library of kPreloaded preloaded into that one alone (a
+// sanitized one would stop the shell and unshare).
+const QString kPreloaded = QStringLiteral("TESSALY_NAMESPACE_PRELOAD");
+const QString kAsProcessTwo =
+    QStringLiteral("echo 1 > /proc/sys/kernel/ns_last_pid && LD_PRELOAD=\"$TESSALY_NAMESPACE_PRELOAD\" \"$0\" \"$@\"");
+
+QStringList InANamespace(const QString& program, const QStringList& arguments)
+{
+    return QStringList{QStringLiteral("--pid"),
+                       QStringLiteral("--fork"),
+                       QStringLiteral("--mount-proc"),
+                       QStringLiteral("sh"),
+                       QStringLiteral("-c"),
+                       kAsProcessTwo,
+                       program} +
+           arguments;
+}
+
+// Whether a run started InANamespace is process 2 there.
+bool RunsAsProcessTwo()
+{
+    if (::geteuid() != 0) return false;
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"),
+                InANamespace(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")}));
+    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0 &&
+           probe.readAllStandardOutput() == "2\n";
+}
+
 // Runs the writer into folder on the mount, killed at the point where given;
 // what it said in output where asked.
 QProcess::ExitStatus RunWriter(Writer writer, const QString& folder, const char* mount, const QString& settings,
-                               const char* point = nullptr, QString* output = nullptr)
+                               const char* point = nullptr, QString* output = nullptr, Start start = Start::Here)
 {
     QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
     if (point) {
@@ -135,6 +172,12 @@ QProcess::ExitStatus RunWriter(Writer writer, const QString& folder, const char*
         arguments = {QStringLiteral("--gtest_filter=KilledWriters.OneSave")};
         break;
     }
+    if (start == Start::InANamespace) {
+        arguments = InANamespace(program, arguments);
+        program = QStringLiteral("unshare");
+        environment.insert(kPreloaded, environment.value(QStringLiteral("LD_PRELOAD")));
+        environment.remove(QStringLiteral("LD_PRELOAD"));
+    }
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(program, arguments);
@@ -144,6 +187,11 @@ QProcess::ExitStatus RunWriter(Writer writer, const QString& folder, const char*
         return QProcess::CrashExit;
     }
     if (output) *output = QString::fromUtf8(child.readAll());
+    // The shell there tells of a run killed by its status.
+    if (start == Start::InANamespace && child.exitStatus() == QProcess::NormalExit &&
+        child.exitCode() == 128 + SIGKILL) {
+        return QProcess::CrashExit;
+    }
     return child.exitStatus();
 }
 
@@ -192,17 +240,13 @@ QString ToolSettings(const QTemporaryDir& folder)
     return file.write(text) == text.size() ? path : QString();
 }
 
-} // namespace
-
-// The kill table: for each writer, mount and point, the writer killed there,
-// then another writer run into the folder. What is left is only the files of
-// the two writers' names, each whole with a new file's mode, the other
-// writer's always. Every cell that does not hold is named.
-TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesModeAreLeft)
+// The kill table of the writers started as start gives: for each writer,
+// mount and point, the writer killed there, then another writer run into
+// the folder. What is left is only the files of the two writers' names, each
+// whole with a new file's mode, the other writer's always. Every cell that
+// does not hold is named in what it gives.
+std::string InPlaceKillTable(const QString& settings, Start start)
 {
-    QTemporaryDir input;
-    const QString settings = ToolSettings(input);
-    ASSERT_FALSE(settings.isEmpty());
     std::string problems;
     for (const char* mount : kMounts)
         for (const Writer killed : kWriters)
@@ -215,9 +259,10 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
                 TestSupport::ShortTemporaryDir out;
                 // Where nothing is renamed the file is written in place, and
                 // there every point is reached; elsewhere some are.
-                const bool stopped = RunWriter(killed, out.path(), mount, settings, point) == QProcess::CrashExit;
+                const bool stopped =
+                    RunWriter(killed, out.path(), mount, settings, point, nullptr, start) == QProcess::CrashExit;
                 if (!stopped && !TestSupport::Renames(mount)) problems += cell + "never killed\n";
-                if (RunWriter(next, out.path(), mount, settings) != QProcess::NormalExit)
+                if (RunWriter(next, out.path(), mount, settings, nullptr, nullptr, start) != QProcess::NormalExit)
                     problems += cell + "crashed\n";
                 const QFile::Permissions fresh = FreshMode(out.path());
                 for (const QString& name : Entries(out.path())) {
@@ -236,23 +281,21 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
                 if (!QFileInfo::exists(QDir(out.path()).filePath(NameOf(next))))
                     problems += cell + "the next writer's file is missing\n";
             }
-    EXPECT_EQ(problems, "");
+    return problems;
 }
 
-// The kill table of the temporary files: each path that saves a file the
-// user named, on a mount that renames and one that renames nothing (neither
-// taking unnamed files, so that the batch too has a named one), killed
-// before a byte goes into its temporary file, midway through it and as it is
-// renamed, with locks working or failing; then the next run of another
-// writer into the folder. With locks working, only that run's file is left,
-// whole: no file under a name the user did not choose. With locks failing,
-// that run's file is whole too, and every other entry is a hidden one, kept,
-// that the run names in one line. Every cell that does not hold is named.
-TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWhereLocksFail)
+// The kill table of the temporary files, of the writers started as start
+// gives: each path that saves a file the user named, on a mount that renames
+// and one that renames nothing (neither taking unnamed files, so that the
+// batch too has a named one), killed before a byte goes into its temporary
+// file, midway through it and as it is renamed, with locks working or
+// failing; then the next run of another writer into the folder. With locks
+// working, only that run's file is left, whole: no file under a name the
+// user did not choose. With locks failing, that run's file is whole too, and
+// every other entry is a hidden one, kept, that the run names in one line.
+// Every cell that does not hold is named in what it gives.
+std::string TemporaryFileKillTable(const QString& settings, Start start)
 {
-    QTemporaryDir input;
-    const QString settings = ToolSettings(input);
-    ASSERT_FALSE(settings.isEmpty());
     const struct {
         const char* point;
         const char* what;
@@ -268,11 +311,13 @@ TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWher
                     const std::string cell = std::string(WhatOf(killed)) + " on " + on + " killed " + point.what +
                                              ", then the " + WhatOf(next) + ": ";
                     TestSupport::ShortTemporaryDir out;
-                    if (RunWriter(killed, out.path(), on.c_str(), settings, point.point) != QProcess::CrashExit)
+                    if (RunWriter(killed, out.path(), on.c_str(), settings, point.point, nullptr, start) !=
+                        QProcess::CrashExit)
                         problems += cell + "never killed\n";
                     const QStringList left = Entries(out.path());
                     QString said;
-                    if (RunWriter(next, out.path(), on.c_str(), settings, nullptr, &said) != QProcess::NormalExit)
+                    if (RunWriter(next, out.path(), on.c_str(), settings, nullptr, &said, start) !=
+                        QProcess::NormalExit)
                         problems += cell + "crashed\n";
                     const QString nextPath = QDir(out.path()).filePath(NameOf(next));
                     if (!Whole(next, nextPath)) problems += cell + "the next writer's file is not whole\n";
@@ -290,7 +335,37 @@ TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWher
                     if (locksFail && said.count(QStringLiteral("Kept ")) != Entries(out.path()).size() - 1)
                         problems += cell + "said otherwise: " + said.toStdString() + "\n";
                 }
-    EXPECT_EQ(problems, "");
+    return problems;
+}
+
+} // namespace
+
+TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesModeAreLeft)
+{
+    QTemporaryDir input;
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
+    EXPECT_EQ(InPlaceKillTable(settings, Start::Here), "");
+}
+
+TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWhereLocksFail)
+{
+    QTemporaryDir input;
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
+    EXPECT_EQ(TemporaryFileKillTable(settings, Start::Here), "");
+}
+
+// Both tables where every run is process 2 of a PID namespace of its own:
+// the next run has the killed one's id, and still removes what it left.
+TEST(KilledWriters, WhereEveryRunHasTheSameProcessIdTheNextRunRemovesWhatTheKilledOneLeft)
+{
+    if (!RunsAsProcessTwo()) GTEST_SKIP() << "no run as process 2 of a PID namespace of its own (root, unshare)";
+    QTemporaryDir input;
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
+    EXPECT_EQ(InPlaceKillTable(settings, Start::InANamespace), "");
+    EXPECT_EQ(TemporaryFileKillTable(settings, Start::InANamespace), "");
 }
 
 // Where locks fail and nothing is renamed, a writer killed as it writes a

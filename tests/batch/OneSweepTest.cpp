@@ -119,21 +119,25 @@ BarcodeOutput::WriterLockProbe LocksAnswering(int error, qint64 ended)
 } // namespace
 
 // Each writer's first step in a folder removes what every writer left there,
-// its own and the others', and nothing else.
+// its own and the others', and nothing else: whatever process id their names
+// give, this process's own too (a run gone before had it, as every run in a
+// PID namespace of its own has the same).
 TEST(OneSweep, EachWriterRemovesWhatAnyKilledWriterLeft)
 {
-    const qint64 ended = TestSupport::EndedProcessId();
-    ASSERT_GT(ended, 0);
-    for (const auto& w : kWriters) {
-        SCOPED_TRACE(w.writer);
-        TestSupport::ShortTemporaryDir dir;
-        LeaveKilledWriters(dir.path(), ended);
-        w.begin(dir.path(), {});
-        QStringList expected{"user.png"};
-        if (w.made) expected.prepend(w.made);
-        EXPECT_EQ(TestSupport::Entries(dir.path()), expected);
-        EXPECT_EQ(TestSupport::Read(dir.filePath("user.png")), "user");
-    }
+    const qint64 unused = TestSupport::UnusedProcessId();
+    ASSERT_GT(unused, 0);
+    for (const qint64 named : {unused, QCoreApplication::applicationPid()})
+        for (const auto& w : kWriters) {
+            SCOPED_TRACE(std::string(w.writer) +
+                         (named == unused ? ", left by an id no process has" : ", left by this process's id"));
+            TestSupport::ShortTemporaryDir dir;
+            LeaveKilledWriters(dir.path(), named);
+            w.begin(dir.path(), {});
+            QStringList expected{"user.png"};
+            if (w.made) expected.prepend(w.made);
+            EXPECT_EQ(TestSupport::Entries(dir.path()), expected);
+            EXPECT_EQ(TestSupport::Read(dir.filePath("user.png")), "user");
+        }
 }
 
 // Where locks fail, each writer's sweep keeps what killed writers left, since
@@ -143,7 +147,7 @@ TEST(OneSweep, EachWriterRemovesWhatAnyKilledWriterLeft)
 // too, but as a live writer's, unsaid. Either way the writer goes on.
 TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOneLine)
 {
-    const qint64 ended = TestSupport::EndedProcessId();
+    const qint64 ended = TestSupport::UnusedProcessId();
     ASSERT_GT(ended, 0);
     for (const int error : {ENOLCK, EWOULDBLOCK})
         for (const auto& w : kWriters) {
@@ -192,7 +196,7 @@ TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOne
 // UTF-8 (a folder reached by a path given as text has a name of UTF-8).
 TEST(OneSweep, TheLineNamingAKeptLeftoverNamesEachPathWholeAndWithoutLoss)
 {
-    const qint64 ended = TestSupport::EndedProcessId();
+    const qint64 ended = TestSupport::UnusedProcessId();
     ASSERT_GT(ended, 0);
     const QByteArray pid = QByteArray::number(ended);
     const struct {

@@ -420,8 +420,8 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
     QTemporaryDir dir;
     const QString settings = dir.filePath("in.txt");
     WriteTo(settings, kEAN13);
-    // A process that has ended: its folder is stale. This test's own process lives: its folder stays.
-    const qint64 goneId = TestSupport::EndedProcessId();
+    // An id no process here has: its folder is stale. This test's own process lives: its folder stays.
+    const qint64 goneId = TestSupport::UnusedProcessId();
     ASSERT_GT(goneId, 0);
     const QString stale = dir.filePath(QStringLiteral(".tessaly-render-%1-Ab12Cd").arg(goneId));
     const QString live =
@@ -450,7 +450,7 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
 // near misses of the form stay, whoever made them.
 TEST(RenderTool, OnlyFoldersOfTheWorkFoldersFormAreRemoved)
 {
-    const QString id = QString::number(TestSupport::EndedProcessId());
+    const QString id = QString::number(TestSupport::UnusedProcessId());
     ASSERT_NE(id, "0");
     const struct {
         QString name;

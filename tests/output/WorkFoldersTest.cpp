@@ -74,7 +74,7 @@ QStringList Tree(const QString& folder)
 // otherwise, as does every file a claim that is no name names.
 TEST(WorkFolders, AStaleFoldersClaimedFileGoesWithItOnlyWhileItIsTheRunsOwn)
 {
-    const QString ended = QString::number(TestSupport::EndedProcessId());
+    const QString ended = QString::number(TestSupport::UnusedProcessId());
     ASSERT_NE(ended, "0");
     enum class Claim { Name, Identity, OtherIdentity, Whole, NoNul, APath };
     enum class File { Empty, EmptyBefore, WithBytes, Link };
@@ -152,13 +152,14 @@ TEST(WorkFolders, AStaleFoldersClaimedFileGoesWithItOnlyWhileItIsTheRunsOwn)
 }
 
 // A folder is removed only when its name has the form and its process has
-// ended: a live child's stays, as do this process's, links, files, other
-// prefixes and near misses.
+// ended: a live child's stays, as do links, files, other prefixes and near
+// misses. One that names this process, which this process never made, is a
+// run's gone before with the same id, and goes.
 TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
 {
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);
-    const QString ended = QString::number(TestSupport::EndedProcessId());
+    const QString ended = QString::number(TestSupport::UnusedProcessId());
     ASSERT_NE(ended, "0");
     const QString alive = QString::number(live.Id());
     const QString own = QString::number(QCoreApplication::applicationPid());
@@ -172,7 +173,7 @@ TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
         {"pdf-" + ended + "-Ab12Cd", true, true},
         {"pdf-0" + ended + "-zZ09aA", true, true},
         {"pdf-" + alive + "-Ab12Cd", true, false},
-        {"pdf-" + own + "-Ab12Cd", true, false},
+        {"pdf-" + own + "-Ab12Cd", true, true},
         {"pdf-" + ended + "-Ab12C", true, false},
         {"pdf-" + ended + "-Ab_2Cd", true, false},
         {"pdf-" + ended + "x-Ab12Cd", true, false},
@@ -213,7 +214,7 @@ TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
 {
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);
-    const qint64 ended = TestSupport::EndedProcessId();
+    const qint64 ended = TestSupport::UnusedProcessId();
     ASSERT_GT(ended, 0);
     enum class Run { Live, Gone, Unlocked };
     const char* const prefixes[] = {".tessaly-render-", ".tessaly-save-", "pdf-", "batch-", "batch-pdf-"};
@@ -221,11 +222,12 @@ TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
         for (const Run run : {Run::Live, Run::Gone, Run::Unlocked})
             for (const qint64 named : {ended, live.Id()}) {
                 const bool runsHere = named == live.Id();
-                SCOPED_TRACE(std::string(prefix) +
-                             (run == Run::Live   ? ", its lock held"
-                              : run == Run::Gone ? ", its lock free"
-                                                 : ", no lock yet") +
-                             (runsHere ? ", named by a process that runs here" : ", named by a process ended here"));
+                SCOPED_TRACE(
+                    std::string(prefix) +
+                    (run == Run::Live   ? ", its lock held"
+                     : run == Run::Gone ? ", its lock free"
+                                        : ", no lock yet") +
+                    (runsHere ? ", named by a process that runs here" : ", named by an id no process here has"));
                 QTemporaryDir dir;
                 const QString folder = dir.filePath(prefix + QString::number(named) + "-Ab12Cd");
                 ASSERT_TRUE(QDir().mkpath(folder));
@@ -541,12 +543,95 @@ TEST(WorkFolders, ARunPausedBeforeItsLock)
     std::fflush(stdout);
 }
 
+// The lock call of a file system that emulates the writer's lock by a
+// byte-range lock, which is no bar to its own process.
+int ByteRangeLock(int fd)
+{
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_SETLK, &range) == 0 ? 0 : errno;
+}
+
+// What this process made is its own, told by the folder or file itself: the
+// sweep of this process keeps it whatever the lock call answers (a folder
+// paused before its lock too), while what a run gone before left under this
+// process's id goes, each judged by its lock, with the files its claims name.
+// Once this process's own end, only the user's file is left.
+TEST(WorkFolders, WhatThisProcessMadeIsToldByItselfNotByTheIdInItsName)
+{
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    for (const bool byteRange : {false, true}) {
+        SCOPED_TRACE(byteRange ? "locks emulated by byte-range locks" : "the system's locks");
+        BarcodeOutput::FileSystemCalls calls;
+        if (byteRange) calls.lock = ByteRangeLock;
+        BarcodeOutput::FolderMaking making;
+        making.calls = calls;
+        QTemporaryDir dir;
+        const BarcodeOutput::Descriptor folder(
+            ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_GE(folder.Get(), 0);
+        const auto Write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        };
+        Write(dir.filePath("user.png"), "user");
+        // This process's own, live.
+        {
+            const BarcodeOutput::WorkFolder plain =
+                BarcodeOutput::NewWorkFolder(dir.path(), ".tessaly-render-", making);
+            ASSERT_TRUE(plain.isValid());
+            const BarcodeOutput::DescribedWorkFolder described(dir.path(), ".tessaly-save-", making);
+            ASSERT_TRUE(described.isValid());
+            const QByteArray part = BarcodeOutput::NewPartName();
+            const BarcodeOutput::Descriptor partFd(BarcodeOutput::MakeLocked(folder.Get(), part, 0644, calls));
+            ASSERT_GE(partFd.Get(), 0);
+            ASSERT_EQ(::write(partFd.Get(), "mine", 4), 4);
+            QStringList owned = Entries(dir.path());
+            ASSERT_EQ(owned.size(), 4);
+            // Left by a run gone before with this process's id: a folder with its
+            // lock free and a claim naming the file it made, one that never got
+            // its lock, a part, and a claim with the file it names.
+            const QString locked = dir.filePath(".tessaly-render-" + own + "-Ab12Cd");
+            ASSERT_TRUE(QDir().mkpath(locked));
+            Write(locked + "/" + BarcodeOutput::WorkFolderLock, "");
+            Write(locked + "/" + BarcodeOutput::WorkFolderClaim, BarcodeOutput::ClaimOf("tool.png"));
+            Write(dir.filePath("tool.png"), "");
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(".tessaly-save-" + own + "-Cd34Ef/inner")));
+            Write(dir.filePath(".tessaly-" + own + "-1-k3f9.part"), "half");
+            Write(dir.filePath(".tessaly-" + own + "-2-k3f9.claim"), BarcodeOutput::ClaimOf("R.png"));
+            Write(dir.filePath("R.png"), "");
+
+            QStringList seen;
+            making.swept = true;
+            making.beforeLock = [&] {
+                BarcodeOutput::RemoveLeftovers(dir.path(), calls);
+                seen = Entries(dir.path());
+            };
+            const BarcodeOutput::WorkFolder paused =
+                BarcodeOutput::NewWorkFolder(dir.path(), ".tessaly-render-", making);
+            ASSERT_TRUE(paused.isValid());
+            owned << QFileInfo(paused.path()).fileName();
+            owned.sort();
+            EXPECT_EQ(seen, owned);
+            char bytes[8] = {};
+            EXPECT_EQ(::pread(partFd.Get(), bytes, sizeof bytes, 0), 4);
+            EXPECT_STREQ(bytes, "mine");
+            EXPECT_TRUE(QFileInfo::exists(plain.filePath(BarcodeOutput::WorkFolderLock)));
+            EXPECT_TRUE(QFileInfo::exists(described.filePath(BarcodeOutput::WorkFolderLock)));
+            ASSERT_EQ(::unlinkat(folder.Get(), part.constData(), 0), 0);
+        }
+        EXPECT_EQ(Entries(dir.path()), QStringList{"user.png"});
+    }
+}
+
 // A stale name is removed only as a folder it opened itself: a link of that
 // name stays, and links inside a stale folder go with it, never followed, for
 // every prefix that is swept.
 TEST(WorkFolders, NothingALinkLeadsToIsRemoved)
 {
-    const QString ended = QString::number(TestSupport::EndedProcessId());
+    const QString ended = QString::number(TestSupport::UnusedProcessId());
     ASSERT_NE(ended, "0");
     for (const char* prefix : {"pdf-", "batch-", "batch-pdf-", ".tessaly-render-"}) {
         SCOPED_TRACE(prefix);
@@ -592,7 +677,7 @@ TEST(WorkFolders, AStaleFolderOfAnotherUserIsLeftWhole)
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder of another user's to test with";
     const uid_t other = 65534;
     ASSERT_NE(other, ::geteuid());
-    const QString ended = QString::number(TestSupport::EndedProcessId());
+    const QString ended = QString::number(TestSupport::UnusedProcessId());
     ASSERT_NE(ended, "0");
     QTemporaryDir dir;
     for (const char* prefix : {"pdf-", "batch-", "batch-pdf-", ".tessaly-render-"}) {
@@ -615,7 +700,7 @@ TEST(WorkFolders, ANewFolderCarriesThisProcessAndSweepsItsPrefix)
 {
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);
-    const QString ended = QString::number(TestSupport::EndedProcessId());
+    const QString ended = QString::number(TestSupport::UnusedProcessId());
     QTemporaryDir dir;
     for (const QString& name : {"batch-" + ended + "-Ab12Cd", "batch-" + QString::number(live.Id()) + "-Ab12Cd",
                                 "pdf-" + ended + "-Ab12Cd"}) {
@@ -647,7 +732,7 @@ TEST_F(OutputTest, APDFConversionSweepsTheFoldersOfEndedRunsFromThePrivateFolder
     ASSERT_GT(live.Id(), 0);
     const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
     const QString stale =
-        QDir(privateFolder).filePath("pdf-" + QString::number(TestSupport::EndedProcessId()) + "-Ab12Cd");
+        QDir(privateFolder).filePath("pdf-" + QString::number(TestSupport::UnusedProcessId()) + "-Ab12Cd");
     const QString running = QDir(privateFolder).filePath("pdf-" + QString::number(live.Id()) + "-Ab12Cd");
     ASSERT_TRUE(QDir().mkpath(stale));
     ASSERT_TRUE(QDir().mkpath(running));
@@ -973,7 +1058,7 @@ TEST_F(OutputTest, ANewFileNeverTakesTheModeOfAFileBehindALinkPutInItsPlace)
 TEST(WorkFolders, AMountInsideAStaleFolderIsNotEntered)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a folder to test with";
-    const QString ended = QString::number(TestSupport::EndedProcessId());
+    const QString ended = QString::number(TestSupport::UnusedProcessId());
     ASSERT_NE(ended, "0");
     QTemporaryDir dir;
     QTemporaryDir mounted;
@@ -1105,7 +1190,7 @@ TEST(WorkFolders, ALiveRunsRemovalOfItsFolderEndsItWhereverASweepComesBetween)
 {
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);
-    const qint64 ended = TestSupport::EndedProcessId();
+    const qint64 ended = TestSupport::UnusedProcessId();
     ASSERT_GT(ended, 0);
     // The steps of the run's removal, each done before the sweep at that step.
     enum class Step { LockHeld, LockLetGo, LockRemoved, Emptied };

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -144,13 +145,17 @@ bool WaitForRecordedProcessEnd(const QString& pidFile)
     return true;
 }
 
-qint64 EndedProcessId()
+qint64 UnusedProcessId()
 {
-    QProcess gone;
-    gone.setProgram(QStringLiteral("true"));
-    gone.start();
-    const qint64 id = gone.processId();
-    return gone.waitForFinished(10000) ? id : 0;
+    // The most pid_max may be set to (PID_MAX_LIMIT of a 64-bit kernel); the
+    // ids handed out stay below pid_max.
+    constexpr qint64 kMostPidMax = 4 * 1024 * 1024;
+    QFile limit(QStringLiteral("/proc/sys/kernel/pid_max"));
+    bool read = false;
+    const qint64 pidMax = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toLongLong(&read) : 0;
+    const qint64 id = std::max(kMostPidMax, read ? pidMax : 0);
+    // Asked of the system too: no process here has it.
+    return ::kill(pid_t(id), 0) != 0 && errno == ESRCH ? id : 0;
 }
 
 LiveProcess::LiveProcess() : mProcess(std::make_unique<QProcess>())

@@ -123,8 +123,10 @@ const ChildPart& ThisChildPart();
 // has ended already.
 bool TakeChildPart();
 
-// The id of a process that has started and ended (reaped); 0 when none could be run.
-qint64 EndedProcessId();
+// A process id no process here has or can be given: at or above the most
+// the system hands out (an ended process's id may be given again at once);
+// 0 where the system says otherwise.
+qint64 UnusedProcessId();
 // A child process that lives until the object ends (it is then killed and reaped).
 class LiveProcess {
 public:
