@@ -7,6 +7,7 @@
 #include "catalogue/forms/OpenEditor.h"
 #include "controls/ProgressWindow.h"
 #include "guide/SymbologyGuideWindow.h"
+#include "platform/FileWatches.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/forms/DesktopMenuBar.h"
@@ -1311,6 +1312,90 @@ TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFu
     }
     EXPECT_EQ(got, message);
     EXPECT_TRUE(sent.get());
+}
+
+// The files and folders the process watches (their inodes), as the system lists them.
+std::set<quint64> WatchedNodes(qint64 pid)
+{
+    std::set<quint64> nodes;
+    const QString folder = QStringLiteral("/proc/%1/fdinfo").arg(pid);
+    for (const QString& descriptor : QDir(folder).entryList(QDir::Files)) {
+        QFile info(folder + u'/' + descriptor);
+        if (!info.open(QIODevice::ReadOnly)) continue;
+        // inotify wd:1 ino:1a2b sdev:... mask:...
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (!line.startsWith("inotify ")) continue;
+            for (const QByteArray& field : line.split(' ')) {
+                if (field.startsWith("ino:")) nodes.insert(field.mid(4).toULongLong(nullptr, 16));
+            }
+        }
+    }
+    return nodes;
+}
+
+// The holder keeps its socket whatever happens to its folder: removed, or
+// the folder removed and made again once the holder has seen it go (it
+// watches the folder above for it), its socket is made again at once; where
+// the system gives no file watches (none to be had, or none of the folder),
+// it is made again on the holder's timer. A later launch hands it its
+// documents then.
+TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
+{
+    const struct {
+        const char* what;
+        bool folderRemoved;
+        int openError; // refusing file watches (none: the system answers)
+        int addError;
+    } cases[] = {
+        {"socket removed", false, 0, 0},
+        {"folder removed and made again", true, 0, 0},
+        {"socket removed, no file watches to be had", false, EMFILE, 0},
+        {"socket removed, no watch of its folder", false, 0, ENOSPC},
+        {"folder removed and made again, no file watches to be had", true, EMFILE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool watched = c.openError == 0 && c.addError == 0;
+        Platform::RefuseFileWatches(c.openError, c.addError);
+        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+        const QString runtime = UniqueName();
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        const QString name = runtime + QStringLiteral("/s");
+        SingleInstance::Options options;
+        // Watched: only the watch makes it again within the wait.
+        options.keepCheckMs = watched ? 600000 : 50;
+        SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
+        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        if (c.folderRemoved) {
+            const QString gone = runtime + QStringLiteral(".gone");
+            ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
+            ASSERT_TRUE(QDir(gone).removeRecursively());
+            if (watched) {
+                struct stat above {};
+                ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(runtime).path()).constData(), &above), 0);
+                // The watches change as the system lists them, which signals nothing.
+                QTimer tick;
+                tick.start(5);
+                ASSERT_TRUE(AppTest::RunUntil([&] { return WatchedNodes(::getpid()).count(above.st_ino) == 1; }))
+                    << "the folder above not watched";
+            }
+            ASSERT_TRUE(QDir().mkdir(runtime));
+        } else {
+            ASSERT_TRUE(QFile::remove(name));
+        }
+        QFileSystemWatcher watcher({runtime});
+        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        const QDeadlineTimer deadline(20000);
+        while (!QFileInfo(name).exists() && !deadline.hasExpired()) {
+            changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        }
+        ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made again";
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+    }
 }
 
 #ifdef TESSALY_EXECUTABLE
@@ -2956,6 +3041,8 @@ constexpr char kLaunchAt[] = "TESSALY_INSTANCE_LAUNCH_AT";
 constexpr char kLaunchQuitAt[] = "TESSALY_INSTANCE_LAUNCH_QUIT_AT";
 // The application to run instead at the launch's moment, the documents its arguments.
 constexpr char kLaunchApplication[] = "TESSALY_INSTANCE_LAUNCH_APPLICATION";
+// Set: the launch is given no file watches, as on a system whose watches are used up.
+constexpr char kLaunchWithoutFileWatches[] = "TESSALY_INSTANCE_LAUNCH_WITHOUT_FILE_WATCHES";
 
 qint64 MonotonicNs()
 {
@@ -3000,6 +3087,7 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
         FAIL() << "cannot run " << application.constData();
     }
     BaseFolders::IgnoreRelative();
+    if (qEnvironmentVariableIsSet(kLaunchWithoutFileWatches)) Platform::RefuseFileWatches(EMFILE, ENOSPC);
     QuitSignals quitSignals;
     SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
                             SingleInstance::Options());
@@ -3442,9 +3530,11 @@ enum class Edge {
     Descriptors20,
     FolderRemoved,
     LockTakenFirst,
-    LockRemovedWhileStopped
+    LockRemovedWhileStopped,
+    RuntimeFolderRemoved,
+    NoFileWatches
 };
-constexpr int kEdges = static_cast<int>(Edge::LockRemovedWhileStopped) + 1;
+constexpr int kEdges = static_cast<int>(Edge::NoFileWatches) + 1;
 
 const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its lock file",
                                         "settings folder read-only, no lock file",
@@ -3458,7 +3548,9 @@ const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its loc
                                         "descriptor limit 20",
                                         "settings folder removed, then its new lock file, while running",
                                         "lock file replaced by one a launch locked first, while running",
-                                        "lock file removed and made again by a launch while the instance is stopped"};
+                                        "lock file removed and made again by a launch while the instance is stopped",
+                                        "runtime folder removed and made again while running",
+                                        "no file watches to be had, socket removed while running"};
 const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
                                       "ReadOnlyWithoutLock",
                                       "Full",
@@ -3471,25 +3563,29 @@ const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
                                       "Descriptors20",
                                       "FolderRemoved",
                                       "LockTakenFirst",
-                                      "LockRemovedWhileStopped"};
+                                      "LockRemovedWhileStopped",
+                                      "RuntimeFolderRemoved",
+                                      "NoFileWatches"};
 
 class TheLocksEdge : public testing::TestWithParam<int> {};
 
 // The edges of the lock, each case a profile whose first instance runs and a
 // seeded number of launches after it (in the profile's runtime folder,
 // another one, or none): the settings folder read-only (with its lock file,
-// and without one), its file system full, a lock file of this user's at mode
-// 0400, the lock file removed or replaced while the instance runs, replaced
-// by one a launch took first (the instance stopped as the next launch takes
-// it once let go), or removed while the instance is stopped and made by the
-// next launch, its socket removed, a relative
-// XDG_CONFIG_HOME (launches from two folders each holding its "cfg"), and a
-// descriptor limit of 16 and 20 (the built application as every launch). As
-// the system lists them, one instance runs, holding the lock where one can be
-// had and listening; every document was opened once or its launch told that
-// nothing was handed over, the last launch's opened where a lock is held
-// that names no socket, and the application's own launches end as handed
-// over or told.
+// and without one, and with later launches naming it through a link), its
+// file system full, a lock file of this user's at mode 0400, the lock file
+// removed or replaced while the instance runs, replaced by one a launch took
+// first (the instance stopped as the next launch takes it once let go), or
+// removed while the instance is stopped and made by the next launch, its
+// socket removed (and so where the system gives no file watches), its runtime
+// folder removed and made again, another user's listener at the instance's
+// name in the temporary folder, a relative XDG_CONFIG_HOME (launches from two
+// folders each holding its "cfg"), and a descriptor limit of 16 and 20 (the
+// built application as every launch). As the system lists them, one instance
+// runs, holding the lock where one can be had and listening; every document
+// was opened once or its launch told that nothing was handed over, the last
+// launch's opened where a lock is held that names no socket, and the
+// application's own launches end as handed over or told.
 TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
 {
     const int e = GetParam();
@@ -3590,6 +3686,9 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         if (folder >= 0) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
+        if (edge == Edge::NoFileWatches) {
+            environment.insert(QString::fromLatin1(kLaunchWithoutFileWatches), QStringLiteral("1"));
+        }
         environment.insert(QString::fromLatin1(kLaunchLog), log);
         environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
         environment.insert(QString::fromLatin1(kLaunchAt), QStringLiteral("0"));
@@ -3743,13 +3842,31 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         EXPECT_TRUE(until([&] { return LockHolders(lock).count(instance) == 1; }, 20000))
             << "the lock file not taken again once let go";
     }
-    if (started && edge == Edge::SocketRemoved) {
+    // Without file watches, the socket is looked for on a timer.
+    if (started && (edge == Edge::SocketRemoved || edge == Edge::NoFileWatches)) {
         const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
         ASSERT_EQ(sockets.size(), 1);
         ASSERT_TRUE(QFile::remove(QDir(folders[0]).filePath(sockets.first())));
+        EXPECT_TRUE(until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; },
+                          edge == Edge::NoFileWatches ? 5 * SingleInstance::KeepCheckMs : 5000))
+            << "the socket not made again";
+    }
+    // Gone in one step, as a login manager removes it, and made again (as
+    // at the next login) once the instance has seen it go: it watches the
+    // folder above for the new one.
+    if (started && edge == Edge::RuntimeFolderRemoved) {
+        const QString gone = folders[0] + QStringLiteral(".gone");
+        ASSERT_EQ(::rename(QFile::encodeName(folders[0]).constData(), QFile::encodeName(gone).constData()), 0);
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        struct stat above {};
+        ASSERT_EQ(::stat(QFile::encodeName(profile.Path()).constData(), &above), 0);
+        EXPECT_TRUE(until([&] { return WatchedNodes(pidOf[first]).count(above.st_ino) == 1; }, 5000))
+            << "the folder above the runtime folder not watched";
+        ASSERT_TRUE(QDir().mkdir(folders[0]));
+        QFile::setPermissions(folders[0], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_TRUE(
             until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; }, 5000))
-            << "the socket not made again";
+            << "the socket not made again in the runtime folder made again";
     }
     for (int i = 0; i < n; ++i) {
         // Another runtime folder where the lock file was taken, else any:
@@ -3827,8 +3944,8 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     if (report) {
         std::printf("%6lld ms ", static_cast<long long>(clock.elapsed()));
         std::printf("%-48s starts %s, instances %d, lock holders %zu, sockets %d, documents opened once or told "
-                    "%d of %d\n",
-                    names[e], started ? "yes" : "no", running, holders.size(), sockets, fine, documents);
+                    "%d of %d, told %zu\n",
+                    names[e], started ? "yes" : "no", running, holders.size(), sockets, fine, documents, told.size());
     }
     for (const std::unique_ptr<QProcess>& launch : launches) {
         if (launch->state() != QProcess::NotRunning) launch->terminate();
