@@ -91,6 +91,22 @@ QString CannotListen(const QString& name, QString reason)
                            FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
 }
 
+// The folder as the system finds it: its nearest folder that stands, links
+// resolved, and the names below that. A path without links is its plain form.
+QString ResolvedFolder(const QString& folder)
+{
+    QString standing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString below;
+    for (;;) {
+        const QString resolved = QFileInfo(standing).canonicalFilePath();
+        if (!resolved.isEmpty()) return QDir::cleanPath(resolved + below);
+        const qsizetype slash = standing.lastIndexOf(u'/');
+        if (slash <= 0) return QDir::cleanPath(folder);
+        below.prepend(standing.mid(slash));
+        standing.truncate(slash);
+    }
+}
+
 // Why the lock file could not be used, naming it.
 QString CannotLock(const QString& file, const QString& reason)
 {
@@ -420,9 +436,11 @@ struct SingleInstance::Inbox {
 
 QString SingleInstance::DefaultName()
 {
-    // One instance per user and settings folder; the socket lives in the
-    // user's private runtime folder when there is one.
-    const QByteArray profile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8();
+    // One instance per user and settings folder, however the folder is
+    // named (through a link or not); the socket lives in the user's private
+    // runtime folder when there is one.
+    const QByteArray profile =
+        ResolvedFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).toUtf8();
     const QString name =
         QStringLiteral("tessaly-") +
         QString::fromLatin1(QCryptographicHash::hash(profile, QCryptographicHash::Sha256).toHex().left(16));
@@ -1291,7 +1309,9 @@ bool SingleInstance::Listen()
                 return false;
             }
             mPeer = NamedSocket(mLock);
-            if (mPeer.isEmpty() && Answers(*path)) mPeer = SocketPath(mName);
+            // Another user's listener at the name (in a folder others write
+            // in) is passed over for this user's instance, wherever it listens.
+            if (mPeer.isEmpty() && OwnSocket(*path) && OwnListenerAt(*path)) mPeer = SocketPath(mName);
             if (mPeer.isEmpty()) mPeer = RunningInstance(mName);
             if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
             // Told, as it sends, that nothing was handed over.

@@ -1398,6 +1398,79 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
     }
 }
 
+// Another user's listener at the instance's name (a folder others write in)
+// keeps no launch from its own instance where the lock file names no socket
+// (a file it cannot write): the launch finds the instance listening beside
+// it, as the system lists its socket, and hands it its documents; the other
+// user's listener is never called.
+TEST(SingleInstance, ALaunchPassesOverAnotherUsersListenerAtItsName)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
+    const QString name = UniqueName();
+    const ListeningSocket others(name);
+    ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    InstanceAt holder(name);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    // The lock file names nothing, as one its holder cannot write.
+    QFile lock(name + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.resize(0));
+    lock.close();
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    InstanceAt launch(name);
+    std::future<bool> handed = std::async(std::launch::async, [&launch] {
+        if (launch.Listen()) return false;
+        return launch.ListenFailure().isEmpty() && launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
+    });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(handed.get()) << launch.SendFailure().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+    pollfd waiting{others.Descriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+}
+
+// A profile is one whatever path names its settings folder: through a link
+// to it or to a folder above it, with "." and "..", or not yet made below a
+// link, it has the same instance socket; another folder has another.
+TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
+{
+    AppTest::TemporaryProfile profile;
+    const QString root = profile.Path();
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/config")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/other")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/config"), root + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/up")));
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&saved] { qputenv("XDG_CONFIG_HOME", saved); });
+    const auto nameFor = [](const QString& folder) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+        return SingleInstance::DefaultName();
+    };
+    const struct {
+        const char* what;
+        QString folder;
+        QString plain;
+        bool same;
+    } cases[] = {
+        {"the folder itself", root + QStringLiteral("/config"), root + QStringLiteral("/config"), true},
+        {"a link to it", root + QStringLiteral("/linked"), root + QStringLiteral("/config"), true},
+        {"a link to a folder above it", root + QStringLiteral("/up/config"), root + QStringLiteral("/config"), true},
+        {"\".\" and \"..\"", root + QStringLiteral("/other/../config/."), root + QStringLiteral("/config"), true},
+        {"not yet made, below a link", root + QStringLiteral("/linked/new"), root + QStringLiteral("/config/new"),
+         true},
+        {"another folder", root + QStringLiteral("/other"), root + QStringLiteral("/config"), false},
+        {"a link's own folder", root + QStringLiteral("/up"), root + QStringLiteral("/config"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(nameFor(c.folder) == nameFor(c.plain), c.same);
+    }
+}
+
 #ifdef TESSALY_EXECUTABLE
 
 // The built application in a profile of its own.
@@ -3532,9 +3605,11 @@ enum class Edge {
     LockTakenFirst,
     LockRemovedWhileStopped,
     RuntimeFolderRemoved,
-    NoFileWatches
+    NoFileWatches,
+    OthersListenerAtTheName,
+    ReadOnlyThroughALink
 };
-constexpr int kEdges = static_cast<int>(Edge::NoFileWatches) + 1;
+constexpr int kEdges = static_cast<int>(Edge::ReadOnlyThroughALink) + 1;
 
 const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its lock file",
                                         "settings folder read-only, no lock file",
@@ -3550,7 +3625,9 @@ const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its loc
                                         "lock file replaced by one a launch locked first, while running",
                                         "lock file removed and made again by a launch while the instance is stopped",
                                         "runtime folder removed and made again while running",
-                                        "no file watches to be had, socket removed while running"};
+                                        "no file watches to be had, socket removed while running",
+                                        "another user's listener at the name, read-only settings folder",
+                                        "settings folder read-only, later launches through a link to it"};
 const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
                                       "ReadOnlyWithoutLock",
                                       "Full",
@@ -3565,7 +3642,9 @@ const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
                                       "LockTakenFirst",
                                       "LockRemovedWhileStopped",
                                       "RuntimeFolderRemoved",
-                                      "NoFileWatches"};
+                                      "NoFileWatches",
+                                      "OthersListenerAtTheName",
+                                      "ReadOnlyThroughALink"};
 
 class TheLocksEdge : public testing::TestWithParam<int> {};
 
@@ -3607,6 +3686,9 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         GTEST_SKIP() << names[e] << ": root, whom no mode keeps from writing";
     }
     if (edge == Edge::Full && !root) GTEST_SKIP() << names[e] << ": a full file system is mounted by root alone";
+    if (edge == Edge::OthersListenerAtTheName && !root) {
+        GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
+    }
     QElapsedTimer clock;
     clock.start();
     AppTest::TemporaryProfile profile;
@@ -3630,7 +3712,8 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     const auto unmount = qScopeGuard([&] {
         if (mounted) ::umount2(QFile::encodeName(configHome).constData(), MNT_DETACH);
     });
-    const bool readOnly = edge == Edge::ReadOnlyWithLock || edge == Edge::ReadOnlyWithoutLock;
+    const bool readOnly = edge == Edge::ReadOnlyWithLock || edge == Edge::ReadOnlyWithoutLock ||
+                          edge == Edge::OthersListenerAtTheName || edge == Edge::ReadOnlyThroughALink;
     if (root && (readOnly || edge == Edge::Full)) {
         if (::mount("tmpfs", QFile::encodeName(configHome).constData(), "tmpfs", 0,
                     edge == Edge::Full ? "size=64k,mode=0700" : "mode=0700") != 0) {
@@ -3641,7 +3724,8 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         mounted = true;
     }
     ASSERT_TRUE(QDir().mkpath(settings));
-    if (edge == Edge::ReadOnlyWithLock || edge == Edge::Mode0400) {
+    if (edge == Edge::ReadOnlyWithLock || edge == Edge::Mode0400 || edge == Edge::OthersListenerAtTheName ||
+        edge == Edge::ReadOnlyThroughALink) {
         QFile file(lock);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
@@ -3668,6 +3752,20 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         qScopeGuard([&] { QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
     const QString log = profile.Path() + QStringLiteral("/log");
     ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
+    // Another user's listener at the instance's name in the temporary folder,
+    // where every launch of the case lies, without a runtime folder.
+    const bool others = edge == Edge::OthersListenerAtTheName;
+    std::optional<ListeningSocket> othersListener;
+    if (others) {
+        const QString atTheName = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
+        othersListener.emplace(atTheName);
+        ASSERT_EQ(::lchown(QFile::encodeName(atTheName).constData(), 65534, 65534), 0);
+    }
+    // The settings folder named through a link by every launch after the first.
+    const QString link = profile.Path() + QStringLiteral("/linked");
+    if (edge == Edge::ReadOnlyThroughALink) {
+        ASSERT_TRUE(QFile::link(configHome, link));
+    }
     const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
     const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
     const int descriptors = edge == Edge::Descriptors16 ? 16 : 20;
@@ -3679,13 +3777,15 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     const auto start = [&](const QStringList& documents, int folder, int from) {
         QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
         environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           edge == Edge::RelativeConfigHome ? QStringLiteral("cfg") : configHome);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), edge == Edge::RelativeConfigHome ? QStringLiteral("cfg")
+                                                              : edge == Edge::ReadOnlyThroughALink && !launches.empty()
+                                                                  ? link
+                                                                  : configHome);
         environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
         environment.insert(QStringLiteral("TMPDIR"), temporary);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        if (folder >= 0) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
+        if (folder >= 0 && !others) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
         if (edge == Edge::NoFileWatches) {
             environment.insert(QString::fromLatin1(kLaunchWithoutFileWatches), QStringLiteral("1"));
         }
@@ -3937,7 +4037,8 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
             << "the last launch, in another runtime folder, not handed over";
     }
     EXPECT_EQ(running, 1);
-    EXPECT_EQ(sockets, 1);
+    // The other user's listener stands beside the instance's.
+    EXPECT_EQ(sockets, others ? 2 : 1);
     if (edge != Edge::ReadOnlyWithoutLock) {
         EXPECT_EQ(holders.size(), 1u);
     }
