@@ -759,8 +759,8 @@ private:
         quint64 id;
         int descriptor;
         // Enabled while the connection's bytes are read as they come.
-        QSocketNotifier* readable;
-        QTimer* deadline;
+        std::unique_ptr<QSocketNotifier> readable;
+        std::unique_ptr<QTimer> deadline;
         // The part of a message read into a place; empty without one.
         QByteArray held;
         bool placed = false;
@@ -783,11 +783,12 @@ private:
         mRetry->stop();
         mRevisit->stop();
         for (const std::unique_ptr<Connection>& connection : mConnections) {
-            delete connection->readable;
-            delete connection->deadline;
+            connection->readable.reset();
+            connection->deadline.reset();
             ::close(connection->descriptor);
         }
         mConnections.clear();
+        mEnded.clear();
         delete mWaiting;
         mWaiting = nullptr;
         if (mListening >= 0) ::close(std::exchange(mListening, -1));
@@ -881,14 +882,14 @@ private:
         connection->descriptor = descriptor;
         connection->lastBytes = mClock.elapsed();
         connection->begun = connection->lastBytes;
-        connection->readable = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
-        connect(connection->readable, &QSocketNotifier::activated, this, [this, id] {
+        connection->readable = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+        connect(connection->readable.get(), &QSocketNotifier::activated, this, [this, id] {
             if (Connection* open = Find(id)) Serve(open);
         });
-        connection->deadline = new QTimer(this);
+        connection->deadline = std::make_unique<QTimer>();
         connection->deadline->setSingleShot(true);
         connection->deadline->setTimerType(Qt::CoarseTimer);
-        connect(connection->deadline, &QTimer::timeout, this, [this, id] {
+        connect(connection->deadline.get(), &QTimer::timeout, this, [this, id] {
             if (Connection* open = Find(id)) End(open);
         });
         connection->deadline->start(mDeadlineMs);
@@ -952,16 +953,22 @@ private:
             std::find_if(mConnections.begin(), mConnections.end(),
                          [connection](const std::unique_ptr<Connection>& open) { return open.get() == connection; });
         if (at == mConnections.end()) return;
-        const std::unique_ptr<Connection> ended = std::move(*at);
+        std::unique_ptr<Connection> ended = std::move(*at);
         mConnections.erase(at);
-        // Either may be where this is called from.
         ended->readable->setEnabled(false);
-        ended->readable->deleteLater();
         ended->deadline->stop();
-        ended->deadline->deleteLater();
         ::close(ended->descriptor);
+        const bool placed = ended->placed;
+        // Its notifier or its timer may be where this is called from: the
+        // connection is let go once the calls under way have returned, and
+        // with the receiver at the latest.
+        mEnded.push_back(std::move(ended));
+        if (mEnded.size() == 1) {
+            QMetaObject::invokeMethod(
+                this, [this] { mEnded.clear(); }, Qt::QueuedConnection);
+        }
         Resume();
-        if (ended->placed) QueueRevisit();
+        if (placed) QueueRevisit();
     }
 
     // A place for a connection's part of a message: one free, else that of
@@ -1229,6 +1236,8 @@ private:
     std::size_t mMaxOpen = MaxOpenConnections;
     // The connections open, in the order taken.
     std::vector<std::unique_ptr<Connection>> mConnections;
+    // The connections ended since the receiver last came back to its event loop.
+    std::vector<std::unique_ptr<Connection>> mEnded;
 };
 
 SingleInstance::SingleInstance(QString name, QString lockFile, Options options, QObject* parent)
