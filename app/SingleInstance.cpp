@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "platform/FileWatches.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 
@@ -88,6 +89,22 @@ QString CannotListen(const QString& name, QString reason)
                                  "folder (TMPDIR), %2.")
                       .arg(runtime.isEmpty() ? QStringLiteral("which is not set") : FolderState(runtime),
                            FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
+}
+
+// The folder as the system finds it: its nearest folder that stands, links
+// resolved, and the names below that. A path without links is its plain form.
+QString ResolvedFolder(const QString& folder)
+{
+    QString standing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString below;
+    for (;;) {
+        const QString resolved = QFileInfo(standing).canonicalFilePath();
+        if (!resolved.isEmpty()) return QDir::cleanPath(resolved + below);
+        const qsizetype slash = standing.lastIndexOf(u'/');
+        if (slash <= 0) return QDir::cleanPath(folder);
+        below.prepend(standing.mid(slash));
+        standing.truncate(slash);
+    }
 }
 
 // Why the lock file could not be used, naming it.
@@ -338,12 +355,12 @@ bool NameSocket(int lock, const QByteArray& socket)
 // watch can be made, the wait is the longest step alone.
 class LockWatch {
 public:
-    explicit LockWatch(const QString& file) : mDescriptor(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    explicit LockWatch(const QString& file) : mDescriptor(Platform::OpenFileWatches(IN_CLOEXEC | IN_NONBLOCK))
     {
         if (mDescriptor < 0) return;
         const QByteArray path = QFile::encodeName(file);
-        if (::inotify_add_watch(mDescriptor, path.constData(),
-                                IN_MODIFY | IN_CLOSE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) < 0) {
+        if (Platform::AddFileWatch(mDescriptor, path.constData(),
+                                   IN_MODIFY | IN_CLOSE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) < 0) {
             ::close(std::exchange(mDescriptor, -1));
         }
     }
@@ -419,9 +436,11 @@ struct SingleInstance::Inbox {
 
 QString SingleInstance::DefaultName()
 {
-    // One instance per user and settings folder; the socket lives in the
-    // user's private runtime folder when there is one.
-    const QByteArray profile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8();
+    // One instance per user and settings folder, however the folder is
+    // named (through a link or not); the socket lives in the user's private
+    // runtime folder when there is one.
+    const QByteArray profile =
+        ResolvedFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).toUtf8();
     const QString name =
         QStringLiteral("tessaly-") +
         QString::fromLatin1(QCryptographicHash::hash(profile, QCryptographicHash::Sha256).toHex().left(16));
@@ -448,6 +467,8 @@ public:
         : mOwner(owner), mDeadlineMs(options.messageDeadlineMs), mStoppedSendingMs(options.stoppedSendingMs),
           mGiveWayMs(options.giveWayMs)
     {
+        mKeepCheck->setInterval(std::max(options.keepCheckMs, 1));
+        connect(mKeepCheck, &QTimer::timeout, this, &Receiver::Keep);
         mClock.start();
         mRetry->setSingleShot(true);
         connect(mRetry, &QTimer::timeout, this, &Receiver::Resume);
@@ -459,6 +480,7 @@ public:
     ~Receiver() override
     {
         Stop();
+        delete mWatchNotifier;
         if (mWatch >= 0) ::close(mWatch);
         if (mPending >= 0) ::close(mPending);
     }
@@ -495,18 +517,35 @@ public:
     // On the receiver's thread: the holder keeps what it holds while it
     // listens. Its lock file removed or replaced is made and locked again,
     // naming its socket, and its socket removed is made again, each as soon
-    // as the folder it is in says so.
+    // as the folder it is in says so; a folder removed is watched for from
+    // the nearest folder above it that stands. Where the system gives no
+    // watch of them (its watches used up), they are looked at on a timer,
+    // which tries for the watch again.
     void Keep()
     {
-        mWatch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        if (mWatch < 0) return;
-        WatchFolders();
-        mWatchNotifier = new QSocketNotifier(mWatch, QSocketNotifier::Read, this);
-        connect(mWatchNotifier, &QSocketNotifier::activated, this, &Receiver::Changed);
-        // Changes made before the folders were watched; a folder the check
-        // made again is watched from then on.
+        if (mWatch < 0) {
+            mWatch = Platform::OpenFileWatches(IN_CLOEXEC | IN_NONBLOCK);
+            if (mWatch >= 0) {
+                mWatchNotifier = new QSocketNotifier(mWatch, QSocketNotifier::Read, this);
+                connect(mWatchNotifier, &QSocketNotifier::activated, this, &Receiver::Changed);
+            }
+        }
+        bool watched = mWatch >= 0 && WatchFolders();
+        // Changes made before the folders were watched. A folder the check
+        // made again is watched from then on, and what changed in it before
+        // that is looked at again.
         Check();
-        WatchFolders();
+        for (int again = 0; watched && again < 3; ++again) {
+            const std::vector<Watched> before = mWatched;
+            watched = WatchFolders();
+            if (mWatched == before) break;
+            Check();
+        }
+        if (watched) {
+            mKeepCheck->stop();
+        } else if (!mKeepCheck->isActive()) {
+            mKeepCheck->start();
+        }
     }
 
     // A launch waits in the system's queue while the receiver has no room
@@ -559,23 +598,52 @@ private:
     bool Held() const { return mHeld || QuitSignalPending(); }
 
     // The folders of the lock file and of the socket, watched for their files
-    // made, removed and moved, and for their own removal.
-    void WatchFolders()
+    // made, removed and moved, and for their own removal; a folder that does
+    // not stand, through the nearest folder above it that does, for the
+    // making of the next one down (a folder watched both ways is watched for
+    // both). False where the system gave no watch.
+    bool WatchFolders()
     {
         constexpr std::uint32_t events =
             IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        constexpr std::uint32_t above = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
         std::vector<QByteArray> folders{QFile::encodeName(QFileInfo(QFile::decodeName(mOwner->mSocketPath)).path())};
         if (mOwner->mLock >= 0) folders.push_back(QFile::encodeName(QFileInfo(mOwner->mLockFile).path()));
-        for (const QByteArray& folder : folders) ::inotify_add_watch(mWatch, folder.constData(), events);
+        const std::vector<Watched> before = std::exchange(mWatched, {});
+        const auto letGo = qScopeGuard([&] {
+            for (const Watched& old : before) {
+                if (std::none_of(mWatched.begin(), mWatched.end(),
+                                 [&old](const Watched& one) { return one.watch == old.watch; })) {
+                    ::inotify_rm_watch(mWatch, old.watch);
+                }
+            }
+        });
+        for (QByteArray folder : folders) {
+            QByteArray below;
+            for (;;) {
+                const int watch = Platform::AddFileWatch(mWatch, folder.constData(),
+                                                         (below.isEmpty() ? events : above) | IN_MASK_ADD);
+                if (watch >= 0) {
+                    mWatched.push_back({watch, below});
+                    break;
+                }
+                const qsizetype slash = folder.lastIndexOf('/');
+                if ((errno != ENOENT && errno != ENOTDIR) || slash < 0 || folder == "/") return false;
+                below = folder.mid(slash + 1);
+                folder = slash == 0 ? QByteArray("/") : folder.left(slash);
+            }
+        }
+        return true;
     }
 
     void Changed()
     {
-        bool lost = false;
         // Only the lock file's and the socket's own changes are looked at (the
         // socket's folder may be the shared temporary one), and every change
-        // where the system dropped some.
+        // where the system dropped some; a folder removed or moved, or one
+        // watched for made, is watched again.
         bool ours = false;
+        bool rewatch = false;
         const QByteArray lockName = QFile::encodeName(QFileInfo(mOwner->mLockFile).fileName());
         const QByteArray socketName = QFile::encodeName(QFileInfo(QFile::decodeName(mOwner->mSocketPath)).fileName());
         alignas(inotify_event) char events[4096];
@@ -585,19 +653,30 @@ private:
             if (read <= 0) break;
             for (ssize_t at = 0; at < read;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) lost = true;
-                const QByteArray name = event->len > 0 ? QByteArray(event->name) : QByteArray();
-                if ((event->mask & IN_Q_OVERFLOW) || name == lockName || name == socketName) ours = true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (event->mask & IN_Q_OVERFLOW) {
+                    rewatch = true;
+                    continue;
+                }
+                const QByteArray name = event->len > 0 ? QByteArray(event->name) : QByteArray();
+                // None for a watch let go before.
+                bool known = false;
+                for (const Watched& watched : mWatched) {
+                    if (watched.watch != event->wd) continue;
+                    known = true;
+                    if (watched.below.isEmpty()) {
+                        if (name == lockName || name == socketName) ours = true;
+                    } else if (name == watched.below) {
+                        rewatch = true;
+                    }
+                }
+                if (known && (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))) rewatch = true;
             }
         }
-        if (ours || lost) Check();
-        // A folder removed or moved: watched again where it is made again.
-        if (lost) {
-            delete mWatchNotifier;
-            mWatchNotifier = nullptr;
-            ::close(mWatch);
+        if (rewatch) {
             Keep();
+        } else if (ours) {
+            Check();
         }
     }
 
@@ -680,8 +759,8 @@ private:
         quint64 id;
         int descriptor;
         // Enabled while the connection's bytes are read as they come.
-        QSocketNotifier* readable;
-        QTimer* deadline;
+        std::unique_ptr<QSocketNotifier> readable;
+        std::unique_ptr<QTimer> deadline;
         // The part of a message read into a place; empty without one.
         QByteArray held;
         bool placed = false;
@@ -704,11 +783,12 @@ private:
         mRetry->stop();
         mRevisit->stop();
         for (const std::unique_ptr<Connection>& connection : mConnections) {
-            delete connection->readable;
-            delete connection->deadline;
+            connection->readable.reset();
+            connection->deadline.reset();
             ::close(connection->descriptor);
         }
         mConnections.clear();
+        mEnded.clear();
         delete mWaiting;
         mWaiting = nullptr;
         if (mListening >= 0) ::close(std::exchange(mListening, -1));
@@ -802,14 +882,14 @@ private:
         connection->descriptor = descriptor;
         connection->lastBytes = mClock.elapsed();
         connection->begun = connection->lastBytes;
-        connection->readable = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
-        connect(connection->readable, &QSocketNotifier::activated, this, [this, id] {
+        connection->readable = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+        connect(connection->readable.get(), &QSocketNotifier::activated, this, [this, id] {
             if (Connection* open = Find(id)) Serve(open);
         });
-        connection->deadline = new QTimer(this);
+        connection->deadline = std::make_unique<QTimer>();
         connection->deadline->setSingleShot(true);
         connection->deadline->setTimerType(Qt::CoarseTimer);
-        connect(connection->deadline, &QTimer::timeout, this, [this, id] {
+        connect(connection->deadline.get(), &QTimer::timeout, this, [this, id] {
             if (Connection* open = Find(id)) End(open);
         });
         connection->deadline->start(mDeadlineMs);
@@ -873,16 +953,22 @@ private:
             std::find_if(mConnections.begin(), mConnections.end(),
                          [connection](const std::unique_ptr<Connection>& open) { return open.get() == connection; });
         if (at == mConnections.end()) return;
-        const std::unique_ptr<Connection> ended = std::move(*at);
+        std::unique_ptr<Connection> ended = std::move(*at);
         mConnections.erase(at);
-        // Either may be where this is called from.
         ended->readable->setEnabled(false);
-        ended->readable->deleteLater();
         ended->deadline->stop();
-        ended->deadline->deleteLater();
         ::close(ended->descriptor);
+        const bool placed = ended->placed;
+        // Its notifier or its timer may be where this is called from: the
+        // connection is let go once the calls under way have returned, and
+        // with the receiver at the latest.
+        mEnded.push_back(std::move(ended));
+        if (mEnded.size() == 1) {
+            QMetaObject::invokeMethod(
+                this, [this] { mEnded.clear(); }, Qt::QueuedConnection);
+        }
         Resume();
-        if (ended->placed) QueueRevisit();
+        if (placed) QueueRevisit();
     }
 
     // A place for a connection's part of a message: one free, else that of
@@ -1113,9 +1199,18 @@ private:
 
     SingleInstance* mOwner;
     int mListening = -1;
-    // The watch of the lock file's and the socket's folders.
+    // The watch of the lock file's and the socket's folders, each watched
+    // itself or (below naming the next folder down) through a folder above it.
     int mWatch = -1;
     QSocketNotifier* mWatchNotifier = nullptr;
+    struct Watched {
+        int watch;
+        QByteArray below;
+        bool operator==(const Watched&) const = default;
+    };
+    std::vector<Watched> mWatched;
+    // Runs while the folders are not watched whole.
+    QTimer* mKeepCheck = new QTimer(this);
     // Signals a connection waiting in the system's queue; off while there is no room.
     QSocketNotifier* mWaiting = nullptr;
     // Children, so that they move to the receiver's thread with it. Goes off
@@ -1141,6 +1236,8 @@ private:
     std::size_t mMaxOpen = MaxOpenConnections;
     // The connections open, in the order taken.
     std::vector<std::unique_ptr<Connection>> mConnections;
+    // The connections ended since the receiver last came back to its event loop.
+    std::vector<std::unique_ptr<Connection>> mEnded;
 };
 
 SingleInstance::SingleInstance(QString name, QString lockFile, Options options, QObject* parent)
@@ -1221,7 +1318,9 @@ bool SingleInstance::Listen()
                 return false;
             }
             mPeer = NamedSocket(mLock);
-            if (mPeer.isEmpty() && Answers(*path)) mPeer = SocketPath(mName);
+            // Another user's listener at the name (in a folder others write
+            // in) is passed over for this user's instance, wherever it listens.
+            if (mPeer.isEmpty() && OwnSocket(*path) && OwnListenerAt(*path)) mPeer = SocketPath(mName);
             if (mPeer.isEmpty()) mPeer = RunningInstance(mName);
             if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
             // Told, as it sends, that nothing was handed over.

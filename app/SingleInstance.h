@@ -35,6 +35,9 @@ public:
         // and how long one still sending is open before it gives way.
         int stoppedSendingMs = StoppedSendingMs;
         int giveWayMs = GiveWayMs;
+        // How often the holder looks at its lock file and socket where the
+        // system gives no watch of their folders.
+        int keepCheckMs = KeepCheckMs;
     };
 
     // An instance listening on the socket name (a path, or a name in the
@@ -60,7 +63,9 @@ public:
     // one first, naming its socket there and trying it ever more seldom, at
     // most a second apart, until it is let go; where the system has no lock
     // to give on it, trying again only once another file takes its place),
-    // and makes its socket again once it is removed.
+    // and makes its socket again once it is removed, or once its folder,
+    // removed, is made again. Where the system gives no watch of those
+    // folders, it looks at them every KeepCheckMs instead.
     bool Listen();
     // Why the instance listens without a lock; empty where it holds one.
     QString LockFailure() const { return mLockFailure; }
@@ -95,6 +100,7 @@ public:
     static constexpr int StoppedSendingMs = 500;
     static constexpr int GiveWayMs = 1000;
     static constexpr int DefaultMessageDeadlineMs = 10000;
+    static constexpr int KeepCheckMs = 2000;
 
     // How long a launch waits for each step of handing a message over.
     static constexpr int DefaultWaitMs = 3000;

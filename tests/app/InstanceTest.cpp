@@ -7,6 +7,7 @@
 #include "catalogue/forms/OpenEditor.h"
 #include "controls/ProgressWindow.h"
 #include "guide/SymbologyGuideWindow.h"
+#include "platform/FileWatches.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/forms/DesktopMenuBar.h"
@@ -1318,6 +1319,163 @@ TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFu
     }
     EXPECT_EQ(got, message);
     EXPECT_TRUE(sent.get());
+}
+
+// The files and folders the process watches (their inodes), as the system lists them.
+std::set<quint64> WatchedNodes(qint64 pid)
+{
+    std::set<quint64> nodes;
+    const QString folder = QStringLiteral("/proc/%1/fdinfo").arg(pid);
+    for (const QString& descriptor : QDir(folder).entryList(QDir::Files)) {
+        QFile info(folder + u'/' + descriptor);
+        if (!info.open(QIODevice::ReadOnly)) continue;
+        // inotify wd:1 ino:1a2b sdev:... mask:...
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (!line.startsWith("inotify ")) continue;
+            for (const QByteArray& field : line.split(' ')) {
+                if (field.startsWith("ino:")) nodes.insert(field.mid(4).toULongLong(nullptr, 16));
+            }
+        }
+    }
+    return nodes;
+}
+
+// The holder keeps its socket whatever happens to its folder: removed, or
+// the folder removed and made again once the holder has seen it go (it
+// watches the folder above for it), its socket is made again at once; where
+// the system gives no file watches (none to be had, or none of the folder),
+// it is made again on the holder's timer. A later launch hands it its
+// documents then.
+TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
+{
+    const struct {
+        const char* what;
+        bool folderRemoved;
+        int openError; // refusing file watches (none: the system answers)
+        int addError;
+    } cases[] = {
+        {"socket removed", false, 0, 0},
+        {"folder removed and made again", true, 0, 0},
+        {"socket removed, no file watches to be had", false, EMFILE, 0},
+        {"socket removed, no watch of its folder", false, 0, ENOSPC},
+        {"folder removed and made again, no file watches to be had", true, EMFILE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool watched = c.openError == 0 && c.addError == 0;
+        Platform::RefuseFileWatches(c.openError, c.addError);
+        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+        const QString runtime = UniqueName();
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        const QString name = runtime + QStringLiteral("/s");
+        SingleInstance::Options options;
+        // Watched: only the watch makes it again within the wait.
+        options.keepCheckMs = watched ? 600000 : 50;
+        SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
+        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        if (c.folderRemoved) {
+            const QString gone = runtime + QStringLiteral(".gone");
+            ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
+            ASSERT_TRUE(QDir(gone).removeRecursively());
+            if (watched) {
+                struct stat above {};
+                ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(runtime).path()).constData(), &above), 0);
+                // The watches change as the system lists them, which signals nothing.
+                QTimer tick;
+                tick.start(5);
+                ASSERT_TRUE(AppTest::RunUntil([&] { return WatchedNodes(::getpid()).count(above.st_ino) == 1; }))
+                    << "the folder above not watched";
+            }
+            ASSERT_TRUE(QDir().mkdir(runtime));
+        } else {
+            ASSERT_TRUE(QFile::remove(name));
+        }
+        QFileSystemWatcher watcher({runtime});
+        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        const QDeadlineTimer deadline(20000);
+        while (!QFileInfo(name).exists() && !deadline.hasExpired()) {
+            changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        }
+        ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made again";
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+    }
+}
+
+// Another user's listener at the instance's name (a folder others write in)
+// keeps no launch from its own instance where the lock file names no socket
+// (a file it cannot write): the launch finds the instance listening beside
+// it, as the system lists its socket, and hands it its documents; the other
+// user's listener is never called.
+TEST(SingleInstance, ALaunchPassesOverAnotherUsersListenerAtItsName)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
+    const QString name = UniqueName();
+    const ListeningSocket others(name);
+    ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    InstanceAt holder(name);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    // The lock file names nothing, as one its holder cannot write.
+    QFile lock(name + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.resize(0));
+    lock.close();
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    InstanceAt launch(name);
+    std::future<bool> handed = std::async(std::launch::async, [&launch] {
+        if (launch.Listen()) return false;
+        return launch.ListenFailure().isEmpty() && launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
+    });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(handed.get()) << launch.SendFailure().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+    pollfd waiting{others.Descriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+}
+
+// A profile is one whatever path names its settings folder: through a link
+// to it or to a folder above it, with "." and "..", or not yet made below a
+// link, it has the same instance socket; another folder has another.
+TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
+{
+    AppTest::TemporaryProfile profile;
+    const QString root = profile.Path();
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/config")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/other")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/config"), root + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/up")));
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&saved] { qputenv("XDG_CONFIG_HOME", saved); });
+    const auto nameFor = [](const QString& folder) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+        return SingleInstance::DefaultName();
+    };
+    const struct {
+        const char* what;
+        QString folder;
+        QString plain;
+        bool same;
+    } cases[] = {
+        {"the folder itself", root + QStringLiteral("/config"), root + QStringLiteral("/config"), true},
+        {"a link to it", root + QStringLiteral("/linked"), root + QStringLiteral("/config"), true},
+        {"a link to a folder above it", root + QStringLiteral("/up/config"), root + QStringLiteral("/config"), true},
+        {"\".\" and \"..\"", root + QStringLiteral("/other/../config/."), root + QStringLiteral("/config"), true},
+        {"not yet made, below a link", root + QStringLiteral("/linked/new"), root + QStringLiteral("/config/new"),
+         true},
+        {"another folder", root + QStringLiteral("/other"), root + QStringLiteral("/config"), false},
+        {"a link's own folder", root + QStringLiteral("/up"), root + QStringLiteral("/config"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(nameFor(c.folder) == nameFor(c.plain), c.same);
+    }
 }
 
 #ifdef TESSALY_EXECUTABLE
@@ -2963,6 +3121,8 @@ constexpr char kLaunchAt[] = "TESSALY_INSTANCE_LAUNCH_AT";
 constexpr char kLaunchQuitAt[] = "TESSALY_INSTANCE_LAUNCH_QUIT_AT";
 // The application to run instead at the launch's moment, the documents its arguments.
 constexpr char kLaunchApplication[] = "TESSALY_INSTANCE_LAUNCH_APPLICATION";
+// Set: the launch is given no file watches, as on a system whose watches are used up.
+constexpr char kLaunchWithoutFileWatches[] = "TESSALY_INSTANCE_LAUNCH_WITHOUT_FILE_WATCHES";
 
 qint64 MonotonicNs()
 {
@@ -3007,6 +3167,7 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
         FAIL() << "cannot run " << application.constData();
     }
     BaseFolders::IgnoreRelative();
+    if (qEnvironmentVariableIsSet(kLaunchWithoutFileWatches)) Platform::RefuseFileWatches(EMFILE, ENOSPC);
     QuitSignals quitSignals;
     SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
                             SingleInstance::Options());
@@ -3436,406 +3597,478 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
     }
 }
 
+enum class Edge {
+    ReadOnlyWithLock,
+    ReadOnlyWithoutLock,
+    Full,
+    Mode0400,
+    LockRemoved,
+    LockReplaced,
+    SocketRemoved,
+    RelativeConfigHome,
+    Descriptors16,
+    Descriptors20,
+    FolderRemoved,
+    LockTakenFirst,
+    LockRemovedWhileStopped,
+    RuntimeFolderRemoved,
+    NoFileWatches,
+    OthersListenerAtTheName,
+    ReadOnlyThroughALink
+};
+constexpr int kEdges = static_cast<int>(Edge::ReadOnlyThroughALink) + 1;
+
+const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its lock file",
+                                        "settings folder read-only, no lock file",
+                                        "settings file system full",
+                                        "lock file of mode 0400",
+                                        "lock file removed while running",
+                                        "lock file replaced while running",
+                                        "socket removed while running",
+                                        "relative XDG_CONFIG_HOME",
+                                        "descriptor limit 16",
+                                        "descriptor limit 20",
+                                        "settings folder removed, then its new lock file, while running",
+                                        "lock file replaced by one a launch locked first, while running",
+                                        "lock file removed and made again by a launch while the instance is stopped",
+                                        "runtime folder removed and made again while running",
+                                        "no file watches to be had, socket removed while running",
+                                        "another user's listener at the name, read-only settings folder",
+                                        "settings folder read-only, later launches through a link to it"};
+const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
+                                      "ReadOnlyWithoutLock",
+                                      "Full",
+                                      "Mode0400",
+                                      "LockRemoved",
+                                      "LockReplaced",
+                                      "SocketRemoved",
+                                      "RelativeConfigHome",
+                                      "Descriptors16",
+                                      "Descriptors20",
+                                      "FolderRemoved",
+                                      "LockTakenFirst",
+                                      "LockRemovedWhileStopped",
+                                      "RuntimeFolderRemoved",
+                                      "NoFileWatches",
+                                      "OthersListenerAtTheName",
+                                      "ReadOnlyThroughALink"};
+
+class TheLocksEdge : public testing::TestWithParam<int> {};
+
 // The edges of the lock, each case a profile whose first instance runs and a
 // seeded number of launches after it (in the profile's runtime folder,
 // another one, or none): the settings folder read-only (with its lock file,
-// and without one), its file system full, a lock file of this user's at mode
-// 0400, the lock file removed or replaced while the instance runs, replaced
-// by one a launch took first (the instance stopped as the next launch takes
-// it once let go), or removed while the instance is stopped and made by the
-// next launch, its socket removed, a relative
-// XDG_CONFIG_HOME (launches from two folders each holding its "cfg"), and a
-// descriptor limit of 16 and 20 (the built application as every launch). As
-// the system lists them, one instance runs, holding the lock where one can be
-// had and listening; every document was opened once or its launch told that
-// nothing was handed over, the last launch's opened where a lock is held
-// that names no socket, and the application's own launches end as handed
-// over or told.
-TEST(Process, TheLocksEdgesLeaveOneInstanceAndEveryDocumentOpenedOnceOrTold)
+// and without one, and with later launches naming it through a link), its
+// file system full, a lock file of this user's at mode 0400, the lock file
+// removed or replaced while the instance runs, replaced by one a launch took
+// first (the instance stopped as the next launch takes it once let go), or
+// removed while the instance is stopped and made by the next launch, its
+// socket removed (and so where the system gives no file watches), its runtime
+// folder removed and made again, another user's listener at the instance's
+// name in the temporary folder, a relative XDG_CONFIG_HOME (launches from two
+// folders each holding its "cfg"), and a descriptor limit of 16 and 20 (the
+// built application as every launch). As the system lists them, one instance
+// runs, holding the lock where one can be had and listening; every document
+// was opened once or its launch told that nothing was handed over, the last
+// launch's opened where a lock is held that names no socket, and the
+// application's own launches end as handed over or told.
+TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
 {
-    enum class Edge {
-        ReadOnlyWithLock,
-        ReadOnlyWithoutLock,
-        Full,
-        Mode0400,
-        LockRemoved,
-        LockReplaced,
-        SocketRemoved,
-        RelativeConfigHome,
-        Descriptors16,
-        Descriptors20,
-        FolderRemoved,
-        LockTakenFirst,
-        LockRemovedWhileStopped
-    };
-    const char* const names[] = {"settings folder read-only, with its lock file",
-                                 "settings folder read-only, no lock file",
-                                 "settings file system full",
-                                 "lock file of mode 0400",
-                                 "lock file removed while running",
-                                 "lock file replaced while running",
-                                 "socket removed while running",
-                                 "relative XDG_CONFIG_HOME",
-                                 "descriptor limit 16",
-                                 "descriptor limit 20",
-                                 "settings folder removed, then its new lock file, while running",
-                                 "lock file replaced by one a launch locked first, while running",
-                                 "lock file removed and made again by a launch while the instance is stopped"};
+    const int e = GetParam();
+    const auto edge = static_cast<Edge>(e);
+    const char* const* const names = kEdgeNames;
     const bool root = ::geteuid() == 0;
     const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_EDGES_REPORT");
-    std::mt19937 generator(40);
+    std::mt19937 generator(40 + e);
     // The system's table polled as its locks change, which signal nothing.
     const auto until = [](const std::function<bool()>& done, int limitMs) {
         QTimer tick;
         tick.start(5);
         return AppTest::RunUntil(done, limitMs);
     };
-    for (int e = 0; e <= static_cast<int>(Edge::LockRemovedWhileStopped); ++e) {
-        const auto edge = static_cast<Edge>(e);
-        const int n = 2 + static_cast<int>(generator() % 5);
-        SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
-        if (edge == Edge::Mode0400 && root) {
-            // Root writes whatever the mode; the read-only mounts stand for it.
-            std::printf("%s: not run as root, whom no mode keeps from writing\n", names[e]);
-            continue;
+    const int n = 2 + static_cast<int>(generator() % 5);
+    SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
+    if (edge == Edge::Mode0400 && root) {
+        // Root writes whatever the mode; the read-only mounts stand for it.
+        GTEST_SKIP() << names[e] << ": root, whom no mode keeps from writing";
+    }
+    if (edge == Edge::Full && !root) GTEST_SKIP() << names[e] << ": a full file system is mounted by root alone";
+    if (edge == Edge::OthersListenerAtTheName && !root) {
+        GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
+    }
+    QElapsedTimer clock;
+    clock.start();
+    AppTest::TemporaryProfile profile;
+    const QString home = profile.Path() + QStringLiteral("/home");
+    const QString configHome =
+        edge == Edge::RelativeConfigHome ? home + QStringLiteral("/.config") : profile.ConfigHome();
+    const QString settings = configHome + QStringLiteral("/Tessaly");
+    const QString lock = settings + QStringLiteral("/Instance.lock");
+    const QString folders[] = {profile.Path() + QStringLiteral("/runtime"),
+                               profile.Path() + QStringLiteral("/runtime2")};
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString temporary = profile.Path() + QStringLiteral("/tmp");
+    const QString starts[] = {profile.Path() + QStringLiteral("/a"), profile.Path() + QStringLiteral("/b")};
+    for (const QString& folder : {home, temporary, starts[0], starts[1]}) ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(configHome));
+    // The settings folder's file system: read-only or full, where root mounts one.
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted) ::umount2(QFile::encodeName(configHome).constData(), MNT_DETACH);
+    });
+    const bool readOnly = edge == Edge::ReadOnlyWithLock || edge == Edge::ReadOnlyWithoutLock ||
+                          edge == Edge::OthersListenerAtTheName || edge == Edge::ReadOnlyThroughALink;
+    if (root && (readOnly || edge == Edge::Full)) {
+        if (::mount("tmpfs", QFile::encodeName(configHome).constData(), "tmpfs", 0,
+                    edge == Edge::Full ? "size=64k,mode=0700" : "mode=0700") != 0) {
+            // A container's root may lack the right to mount.
+            ASSERT_TRUE(errno == EPERM || errno == EACCES) << std::strerror(errno);
+            GTEST_SKIP() << names[e] << ": mount: " << std::strerror(errno);
         }
-        if (edge == Edge::Full && !root) {
-            std::printf("%s: not run, a full file system is mounted by root alone\n", names[e]);
-            continue;
+        mounted = true;
+    }
+    ASSERT_TRUE(QDir().mkpath(settings));
+    if (edge == Edge::ReadOnlyWithLock || edge == Edge::Mode0400 || edge == Edge::OthersListenerAtTheName ||
+        edge == Edge::ReadOnlyThroughALink) {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::ReadUser));
+    }
+    if (readOnly) {
+        if (root) {
+            ASSERT_EQ(
+                ::mount(nullptr, QFile::encodeName(configHome).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                0)
+                << std::strerror(errno);
+        } else {
+            QFile::setPermissions(settings, QFile::ReadOwner | QFile::ExeOwner);
         }
-        QElapsedTimer clock;
-        clock.start();
-        AppTest::TemporaryProfile profile;
-        const QString home = profile.Path() + QStringLiteral("/home");
-        const QString configHome =
-            edge == Edge::RelativeConfigHome ? home + QStringLiteral("/.config") : profile.ConfigHome();
-        const QString settings = configHome + QStringLiteral("/Tessaly");
-        const QString lock = settings + QStringLiteral("/Instance.lock");
-        const QString folders[] = {profile.Path() + QStringLiteral("/runtime"),
-                                   profile.Path() + QStringLiteral("/runtime2")};
-        for (const QString& folder : folders) {
-            ASSERT_TRUE(QDir().mkpath(folder));
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (edge == Edge::Full) {
+        QFile filler(configHome + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
         }
-        const QString temporary = profile.Path() + QStringLiteral("/tmp");
-        const QString starts[] = {profile.Path() + QStringLiteral("/a"), profile.Path() + QStringLiteral("/b")};
-        for (const QString& folder : {home, temporary, starts[0], starts[1]}) ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(QDir().mkpath(configHome));
-        // The settings folder's file system: read-only or full, where root mounts one.
-        bool mounted = false;
-        const auto unmount = qScopeGuard([&] {
-            if (mounted) ::umount2(QFile::encodeName(configHome).constData(), MNT_DETACH);
+    }
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    const QString log = profile.Path() + QStringLiteral("/log");
+    ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
+    // Another user's listener at the instance's name in the temporary folder,
+    // where every launch of the case lies, without a runtime folder.
+    const bool others = edge == Edge::OthersListenerAtTheName;
+    std::optional<ListeningSocket> othersListener;
+    if (others) {
+        const QString atTheName = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
+        othersListener.emplace(atTheName);
+        ASSERT_EQ(::lchown(QFile::encodeName(atTheName).constData(), 65534, 65534), 0);
+    }
+    // The settings folder named through a link by every launch after the first.
+    const QString link = profile.Path() + QStringLiteral("/linked");
+    if (edge == Edge::ReadOnlyThroughALink) {
+        ASSERT_TRUE(QFile::link(configHome, link));
+    }
+    const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
+    const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
+    const int descriptors = edge == Edge::Descriptors16 ? 16 : 20;
+
+    std::vector<std::unique_ptr<QProcess>> launches;
+    std::map<const QProcess*, QStringList> documentsOf;
+    std::map<const QProcess*, qint64> pidOf;
+    // A launch of documents in a runtime folder (none: -1), from a folder.
+    const auto start = [&](const QStringList& documents, int folder, int from) {
+        QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), edge == Edge::RelativeConfigHome ? QStringLiteral("cfg")
+                                                              : edge == Edge::ReadOnlyThroughALink && !launches.empty()
+                                                                  ? link
+                                                                  : configHome);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (folder >= 0 && !others) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
+        if (edge == Edge::NoFileWatches) {
+            environment.insert(QString::fromLatin1(kLaunchWithoutFileWatches), QStringLiteral("1"));
+        }
+        environment.insert(QString::fromLatin1(kLaunchLog), log);
+        environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
+        environment.insert(QString::fromLatin1(kLaunchAt), QStringLiteral("0"));
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setWorkingDirectory(starts[from]);
+        if (application) {
+            process->setChildProcessModifier([descriptors] {
+                const rlimit limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
+            process->start(QString::fromUtf8(TESSALY_EXECUTABLE), documents);
+        } else {
+            process->start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
+        }
+        EXPECT_TRUE(process->waitForStarted(20000));
+        documentsOf[process.get()] = documents;
+        pidOf[process.get()] = process->processId();
+        launches.push_back(std::move(process));
+        return launches.back().get();
+    };
+    const auto logged = [&log](const char* kind) { return Logged(log, kind); };
+    const auto isInstance = [&](const QProcess* launch) {
+        if (application) {
+            return launch->state() != QProcess::NotRunning && LockHolders(lock).count(pidOf[launch]) == 1 &&
+                   ListeningSocketsUnder(profile.Path()) > 0;
+        }
+        for (const auto& [instance, at] : logged("instance")) {
+            if (instance == pidOf[launch]) return true;
+        }
+        return false;
+    };
+    const auto settled = [&] {
+        return std::all_of(launches.begin(), launches.end(), [&](const std::unique_ptr<QProcess>& launch) {
+            return launch->state() == QProcess::NotRunning || isInstance(launch.get());
         });
-        const bool readOnly = edge == Edge::ReadOnlyWithLock || edge == Edge::ReadOnlyWithoutLock;
-        if (root && (readOnly || edge == Edge::Full)) {
-            if (::mount("tmpfs", QFile::encodeName(configHome).constData(), "tmpfs", 0,
-                        edge == Edge::Full ? "size=64k,mode=0700" : "mode=0700") != 0) {
-                // A container's root may lack the right to mount.
-                ASSERT_TRUE(errno == EPERM || errno == EACCES) << std::strerror(errno);
-                std::printf("%s: not run, mount: %s\n", names[e], std::strerror(errno));
-                continue;
-            }
-            mounted = true;
-        }
-        ASSERT_TRUE(QDir().mkpath(settings));
-        if (edge == Edge::ReadOnlyWithLock || edge == Edge::Mode0400) {
-            QFile file(lock);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.close();
-            ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::ReadUser));
-        }
-        if (readOnly) {
-            if (root) {
-                ASSERT_EQ(::mount(nullptr, QFile::encodeName(configHome).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
-                                  nullptr),
-                          0)
-                    << std::strerror(errno);
-            } else {
-                QFile::setPermissions(settings, QFile::ReadOwner | QFile::ExeOwner);
-            }
-        }
-        if (edge == Edge::Full) {
-            QFile filler(configHome + QStringLiteral("/filler"));
-            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'x');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
-        }
-        const auto restore = qScopeGuard(
-            [&] { QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
-        const QString log = profile.Path() + QStringLiteral("/log");
-        ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
-        const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
-        const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
-        const int descriptors = edge == Edge::Descriptors16 ? 16 : 20;
+    };
+    const auto listening = [&] { return ListeningSocketsUnder(profile.Path()); };
 
-        std::vector<std::unique_ptr<QProcess>> launches;
-        std::map<const QProcess*, QStringList> documentsOf;
-        std::map<const QProcess*, qint64> pidOf;
-        // A launch of documents in a runtime folder (none: -1), from a folder.
-        const auto start = [&](const QStringList& documents, int folder, int from) {
-            QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
-            environment.insert(QStringLiteral("HOME"), home);
-            environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                               edge == Edge::RelativeConfigHome ? QStringLiteral("cfg") : configHome);
-            environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
-            environment.insert(QStringLiteral("TMPDIR"), temporary);
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-            if (folder >= 0) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
-            environment.insert(QString::fromLatin1(kLaunchLog), log);
-            environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
-            environment.insert(QString::fromLatin1(kLaunchAt), QStringLiteral("0"));
-            auto process = std::make_unique<QProcess>();
-            process->setProcessEnvironment(environment);
-            process->setProcessChannelMode(QProcess::MergedChannels);
-            process->setWorkingDirectory(starts[from]);
-            if (application) {
-                process->setChildProcessModifier([descriptors] {
-                    const rlimit limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
-                    ::setrlimit(RLIMIT_NOFILE, &limit);
-                });
-                process->start(QString::fromUtf8(TESSALY_EXECUTABLE), documents);
-            } else {
-                process->start(QCoreApplication::applicationFilePath(),
-                               {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
-            }
-            EXPECT_TRUE(process->waitForStarted(20000));
-            documentsOf[process.get()] = documents;
-            pidOf[process.get()] = process->processId();
-            launches.push_back(std::move(process));
-            return launches.back().get();
-        };
-        const auto logged = [&log](const char* kind) { return Logged(log, kind); };
-        const auto isInstance = [&](const QProcess* launch) {
-            if (application) {
-                return launch->state() != QProcess::NotRunning && LockHolders(lock).count(pidOf[launch]) == 1 &&
-                       ListeningSocketsUnder(profile.Path()) > 0;
-            }
-            for (const auto& [instance, at] : logged("instance")) {
-                if (instance == pidOf[launch]) return true;
-            }
-            return false;
-        };
-        const auto settled = [&] {
-            return std::all_of(launches.begin(), launches.end(), [&](const std::unique_ptr<QProcess>& launch) {
-                return launch->state() == QProcess::NotRunning || isInstance(launch.get());
-            });
-        };
-        const auto listening = [&] { return ListeningSocketsUnder(profile.Path()); };
-
-        QProcess* first = start({QStringLiteral("/first")}, 0, 0);
-        const bool started =
-            until([&] { return isInstance(first) || first->state() == QProcess::NotRunning; }, 60000) &&
-            isInstance(first);
-        if (started && application) {
-            EXPECT_TRUE(until([&] { return listening() == 1; }, 20000));
-        }
-        // What is taken from the running instance, and its being taken again.
-        if (started && (edge == Edge::LockRemoved || edge == Edge::LockReplaced)) {
-            if (edge == Edge::LockRemoved) {
-                ASSERT_TRUE(QFile::remove(lock));
-            } else {
-                QFile other(lock + QStringLiteral(".new"));
-                ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-                other.close();
-                ASSERT_EQ(
-                    ::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(lock).constData()), 0);
-            }
-            EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
-                << "the lock file not taken again";
-        }
-        // The folder made again is watched: the lock file removed from it is
-        // taken again too.
-        if (started && edge == Edge::FolderRemoved) {
-            // Gone in one step, then removed: the instance may make its lock
-            // file again in the folder while a removal file by file goes on.
-            const QString gone = configHome + QStringLiteral("/gone");
-            ASSERT_EQ(::rename(QFile::encodeName(settings).constData(), QFile::encodeName(gone).constData()), 0);
-            ASSERT_TRUE(QDir(gone).removeRecursively());
-            EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
-                << "the lock file not taken again in a folder made again";
+    QProcess* first = start({QStringLiteral("/first")}, 0, 0);
+    const bool started =
+        until([&] { return isInstance(first) || first->state() == QProcess::NotRunning; }, 60000) && isInstance(first);
+    if (started && application) {
+        EXPECT_TRUE(until([&] { return listening() == 1; }, 20000));
+    }
+    // What is taken from the running instance, and its being taken again.
+    if (started && (edge == Edge::LockRemoved || edge == Edge::LockReplaced)) {
+        if (edge == Edge::LockRemoved) {
             ASSERT_TRUE(QFile::remove(lock));
-            EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
-                << "the lock file not taken again once its folder was made again";
+        } else {
+            QFile other(lock + QStringLiteral(".new"));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.close();
+            ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(lock).constData()),
+                      0);
         }
-        // A launch that took the new lock file before the instance could.
-        // Taken first: the file made and locked, then put in its place; once
-        // the instance has tried it, the instance is stopped and the file let
-        // go, so that the next launch takes it first. Removed while stopped:
-        // the next launch makes the new one before the instance has seen the
-        // old one go. The instance goes on as that launch opens the file.
-        if (started && (edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped)) {
-            const bool takenFirst = edge == Edge::LockTakenFirst;
-            const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-            ASSERT_GE(watch, 0);
-            const auto unwatch = qScopeGuard([watch] { ::close(watch); });
-            // The next of the events asked for, the others let go; false where none comes.
-            const auto seen = [watch](std::uint32_t wanted) {
-                alignas(inotify_event) char events[4096];
-                for (;;) {
-                    pollfd changed{watch, POLLIN, 0};
-                    if (::poll(&changed, 1, 60000) != 1) return false;
-                    for (ssize_t read = ::read(watch, events, sizeof events), at = 0; at < read;) {
-                        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                        if (event->mask & wanted) return true;
-                        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                    }
+        EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
+            << "the lock file not taken again";
+    }
+    // The folder made again is watched: the lock file removed from it is
+    // taken again too.
+    if (started && edge == Edge::FolderRemoved) {
+        // Gone in one step, then removed: the instance may make its lock
+        // file again in the folder while a removal file by file goes on.
+        const QString gone = configHome + QStringLiteral("/gone");
+        ASSERT_EQ(::rename(QFile::encodeName(settings).constData(), QFile::encodeName(gone).constData()), 0);
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
+            << "the lock file not taken again in a folder made again";
+        ASSERT_TRUE(QFile::remove(lock));
+        EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
+            << "the lock file not taken again once its folder was made again";
+    }
+    // A launch that took the new lock file before the instance could.
+    // Taken first: the file made and locked, then put in its place; once
+    // the instance has tried it, the instance is stopped and the file let
+    // go, so that the next launch takes it first. Removed while stopped:
+    // the next launch makes the new one before the instance has seen the
+    // old one go. The instance goes on as that launch opens the file.
+    if (started && (edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped)) {
+        const bool takenFirst = edge == Edge::LockTakenFirst;
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        const auto unwatch = qScopeGuard([watch] { ::close(watch); });
+        // The next of the events asked for, the others let go; false where none comes.
+        const auto seen = [watch](std::uint32_t wanted) {
+            alignas(inotify_event) char events[4096];
+            for (;;) {
+                pollfd changed{watch, POLLIN, 0};
+                if (::poll(&changed, 1, 60000) != 1) return false;
+                for (ssize_t read = ::read(watch, events, sizeof events), at = 0; at < read;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    if (event->mask & wanted) return true;
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 }
-            };
-            int held = -1;
-            const auto letGo = qScopeGuard([&held] {
-                if (held >= 0) ::close(held);
+            }
+        };
+        int held = -1;
+        const auto letGo = qScopeGuard([&held] {
+            if (held >= 0) ::close(held);
+        });
+        if (takenFirst) {
+            const QByteArray taken = QFile::encodeName(lock + QStringLiteral(".new"));
+            held = ::open(taken.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            ASSERT_GE(::inotify_add_watch(watch, taken.constData(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0);
+            ASSERT_EQ(::rename(taken.constData(), QFile::encodeName(lock).constData()), 0);
+            // Tried: left again, or named its socket in.
+            ASSERT_TRUE(seen(IN_MODIFY | IN_CLOSE_WRITE)) << "the instance did not try the new lock file";
+        }
+        const qint64 instance = pidOf[first];
+        ASSERT_EQ(::kill(static_cast<pid_t>(instance), SIGSTOP), 0);
+        auto resume = qScopeGuard([instance] { ::kill(static_cast<pid_t>(instance), SIGCONT); });
+        // Every thread of it stopped, as the system lists them.
+        const auto stopped = [instance] {
+            const QString tasks = QStringLiteral("/proc/%1/task").arg(instance);
+            const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            return !threads.isEmpty() && std::all_of(threads.begin(), threads.end(), [&](const QString& thread) {
+                QFile stat(tasks + u'/' + thread + QStringLiteral("/stat"));
+                if (!stat.open(QIODevice::ReadOnly)) return true;
+                const QByteArray line = stat.readAll();
+                return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
             });
-            if (takenFirst) {
-                const QByteArray taken = QFile::encodeName(lock + QStringLiteral(".new"));
-                held = ::open(taken.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-                ASSERT_GE(held, 0);
-                ASSERT_EQ(::flock(held, LOCK_EX), 0);
-                ASSERT_GE(::inotify_add_watch(watch, taken.constData(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0);
-                ASSERT_EQ(::rename(taken.constData(), QFile::encodeName(lock).constData()), 0);
-                // Tried: left again, or named its socket in.
-                ASSERT_TRUE(seen(IN_MODIFY | IN_CLOSE_WRITE)) << "the instance did not try the new lock file";
+        };
+        ASSERT_TRUE(until(stopped, 20000));
+        if (takenFirst) {
+            ::close(std::exchange(held, -1));
+            alignas(inotify_event) char before[4096];
+            while (::read(watch, before, sizeof before) > 0) {
             }
-            const qint64 instance = pidOf[first];
-            ASSERT_EQ(::kill(static_cast<pid_t>(instance), SIGSTOP), 0);
-            auto resume = qScopeGuard([instance] { ::kill(static_cast<pid_t>(instance), SIGCONT); });
-            // Every thread of it stopped, as the system lists them.
-            const auto stopped = [instance] {
-                const QString tasks = QStringLiteral("/proc/%1/task").arg(instance);
-                const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-                return !threads.isEmpty() && std::all_of(threads.begin(), threads.end(), [&](const QString& thread) {
-                    QFile stat(tasks + u'/' + thread + QStringLiteral("/stat"));
-                    if (!stat.open(QIODevice::ReadOnly)) return true;
-                    const QByteArray line = stat.readAll();
-                    return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
-                });
-            };
-            ASSERT_TRUE(until(stopped, 20000));
-            if (takenFirst) {
-                ::close(std::exchange(held, -1));
-                alignas(inotify_event) char before[4096];
-                while (::read(watch, before, sizeof before) > 0) {
-                }
-            } else {
-                ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(settings).constData(), IN_CREATE), 0);
-                ASSERT_TRUE(QFile::remove(lock));
-            }
-            const int connections = ListeningSocketsUnder(folders[0], false);
-            const QProcess* taking = start({QStringLiteral("/e%1-first").arg(e)}, 1, 0);
-            EXPECT_TRUE(seen(takenFirst ? IN_OPEN : IN_CREATE)) << "the launch did not open the lock file";
-            // Gone on once the launch has taken the file and acted on it: it
-            // connects to the instance, starts as one, or ends.
-            EXPECT_TRUE(until(
-                [&] {
-                    return ListeningSocketsUnder(folders[0], false) > connections ||
-                           taking->state() == QProcess::NotRunning || isInstance(taking);
-                },
-                60000));
-            resume.dismiss();
-            ::kill(static_cast<pid_t>(instance), SIGCONT);
-            EXPECT_TRUE(until([&] { return LockHolders(lock).count(instance) == 1; }, 20000))
-                << "the lock file not taken again once let go";
+        } else {
+            ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(settings).constData(), IN_CREATE), 0);
+            ASSERT_TRUE(QFile::remove(lock));
         }
-        if (started && edge == Edge::SocketRemoved) {
-            const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
-            ASSERT_EQ(sockets.size(), 1);
-            ASSERT_TRUE(QFile::remove(QDir(folders[0]).filePath(sockets.first())));
-            EXPECT_TRUE(
-                until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; }, 5000))
-                << "the socket not made again";
-        }
-        for (int i = 0; i < n; ++i) {
-            // Another runtime folder where the lock file was taken, else any:
-            // where the lock names no socket (none had, or a file that cannot
-            // be written), the instance is found in its runtime folder or as
-            // the system lists it.
-            const int drawn = static_cast<int>(generator() % 3) - 1;
-            const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved ||
-                                       edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped
-                                   ? 1
-                                   : drawn;
-            start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
-                  static_cast<int>(generator() % 2));
-        }
-        EXPECT_TRUE(until(settled, 120000));
-        start({QStringLiteral("/last%1").arg(e)}, 1, 1);
-        EXPECT_TRUE(until(settled, 120000));
-        // A launch is answered before the instance's own thread opens its
-        // documents: each one handed over is looked for once it has been.
-        until(
+        const int connections = ListeningSocketsUnder(folders[0], false);
+        const QProcess* taking = start({QStringLiteral("/e%1-first").arg(e)}, 1, 0);
+        EXPECT_TRUE(seen(takenFirst ? IN_OPEN : IN_CREATE)) << "the launch did not open the lock file";
+        // Gone on once the launch has taken the file and acted on it: it
+        // connects to the instance, starts as one, or ends.
+        EXPECT_TRUE(until(
             [&] {
-                const auto handed = logged("handed");
-                const auto opened = logged("opened");
-                return std::all_of(handed.begin(), handed.end(), [&](const auto& one) {
-                    return std::any_of(opened.begin(), opened.end(),
-                                       [&](const auto& open) { return open.second == one.second; });
-                });
+                return ListeningSocketsUnder(folders[0], false) > connections ||
+                       taking->state() == QProcess::NotRunning || isInstance(taking);
             },
-            20000);
+            60000));
+        resume.dismiss();
+        ::kill(static_cast<pid_t>(instance), SIGCONT);
+        EXPECT_TRUE(until([&] { return LockHolders(lock).count(instance) == 1; }, 20000))
+            << "the lock file not taken again once let go";
+    }
+    // Without file watches, the socket is looked for on a timer.
+    if (started && (edge == Edge::SocketRemoved || edge == Edge::NoFileWatches)) {
+        const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
+        ASSERT_EQ(sockets.size(), 1);
+        ASSERT_TRUE(QFile::remove(QDir(folders[0]).filePath(sockets.first())));
+        EXPECT_TRUE(until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; },
+                          edge == Edge::NoFileWatches ? 5 * SingleInstance::KeepCheckMs : 5000))
+            << "the socket not made again";
+    }
+    // Gone in one step, as a login manager removes it, and made again (as
+    // at the next login) once the instance has seen it go: it watches the
+    // folder above for the new one.
+    if (started && edge == Edge::RuntimeFolderRemoved) {
+        const QString gone = folders[0] + QStringLiteral(".gone");
+        ASSERT_EQ(::rename(QFile::encodeName(folders[0]).constData(), QFile::encodeName(gone).constData()), 0);
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        struct stat above {};
+        ASSERT_EQ(::stat(QFile::encodeName(profile.Path()).constData(), &above), 0);
+        EXPECT_TRUE(until([&] { return WatchedNodes(pidOf[first]).count(above.st_ino) == 1; }, 5000))
+            << "the folder above the runtime folder not watched";
+        ASSERT_TRUE(QDir().mkdir(folders[0]));
+        QFile::setPermissions(folders[0], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(
+            until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; }, 5000))
+            << "the socket not made again in the runtime folder made again";
+    }
+    for (int i = 0; i < n; ++i) {
+        // Another runtime folder where the lock file was taken, else any:
+        // where the lock names no socket (none had, or a file that cannot
+        // be written), the instance is found in its runtime folder or as
+        // the system lists it.
+        const int drawn = static_cast<int>(generator() % 3) - 1;
+        const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved ||
+                                   edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped
+                               ? 1
+                               : drawn;
+        start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
+              static_cast<int>(generator() % 2));
+    }
+    EXPECT_TRUE(until(settled, 120000));
+    start({QStringLiteral("/last%1").arg(e)}, 1, 1);
+    EXPECT_TRUE(until(settled, 120000));
+    // A launch is answered before the instance's own thread opens its
+    // documents: each one handed over is looked for once it has been.
+    until(
+        [&] {
+            const auto handed = logged("handed");
+            const auto opened = logged("opened");
+            return std::all_of(handed.begin(), handed.end(), [&](const auto& one) {
+                return std::any_of(opened.begin(), opened.end(),
+                                   [&](const auto& open) { return open.second == one.second; });
+            });
+        },
+        20000);
 
-        int running = 0;
-        for (const std::unique_ptr<QProcess>& launch : launches) running += launch->state() != QProcess::NotRunning;
-        const std::set<qint64> holders = LockHolders(lock);
-        const int sockets = listening();
-        // Told: said by the launch (the log, or the application's words and exit code 1).
-        std::set<QByteArray> told;
-        std::set<QByteArray> handed;
-        for (const auto& [pid, document] : logged("told")) told.insert(document);
-        std::map<QByteArray, int> opened;
-        for (const auto& [pid, document] : logged("opened")) ++opened[document];
-        int fine = 0;
-        int documents = 0;
-        for (const std::unique_ptr<QProcess>& launch : launches) {
-            const bool instance = launch->state() != QProcess::NotRunning;
-            const QByteArray output = instance ? QByteArray() : launch->readAll();
-            for (const QString& document : documentsOf[launch.get()]) {
-                const QByteArray name = document.toUtf8();
-                ++documents;
-                bool ok = false;
-                if (application) {
-                    const bool wasTold = launch->exitCode() == 1 &&
-                                         output.contains("tessaly: The running Tessaly did not answer; 0 of the");
-                    // Its own, told, or handed over to the one instance, which runs on.
-                    ok = instance || wasTold || (launch->exitCode() == 0 && running == 1);
-                } else {
-                    const int times = opened.count(name) ? opened[name] : 0;
-                    ok = (times == 1 && !told.count(name)) || (times == 0 && told.count(name));
-                }
-                EXPECT_TRUE(ok) << name.toStdString() << " neither opened once nor told; exit " << launch->exitCode()
-                                << ": " << output.toStdString();
-                fine += ok;
+    int running = 0;
+    for (const std::unique_ptr<QProcess>& launch : launches) running += launch->state() != QProcess::NotRunning;
+    const std::set<qint64> holders = LockHolders(lock);
+    const int sockets = listening();
+    // Told: said by the launch (the log, or the application's words and exit code 1).
+    std::set<QByteArray> told;
+    std::set<QByteArray> handed;
+    for (const auto& [pid, document] : logged("told")) told.insert(document);
+    std::map<QByteArray, int> opened;
+    for (const auto& [pid, document] : logged("opened")) ++opened[document];
+    int fine = 0;
+    int documents = 0;
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        const bool instance = launch->state() != QProcess::NotRunning;
+        const QByteArray output = instance ? QByteArray() : launch->readAll();
+        for (const QString& document : documentsOf[launch.get()]) {
+            const QByteArray name = document.toUtf8();
+            ++documents;
+            bool ok = false;
+            if (application) {
+                const bool wasTold =
+                    launch->exitCode() == 1 && output.contains("tessaly: The running Tessaly did not answer; 0 of the");
+                // Its own, told, or handed over to the one instance, which runs on.
+                ok = instance || wasTold || (launch->exitCode() == 0 && running == 1);
+            } else {
+                const int times = opened.count(name) ? opened[name] : 0;
+                ok = (times == 1 && !told.count(name)) || (times == 0 && told.count(name));
             }
+            EXPECT_TRUE(ok) << name.toStdString() << " neither opened once nor told; exit " << launch->exitCode()
+                            << ": " << output.toStdString();
+            fine += ok;
         }
-        // A lock that names no socket, or none to be had: a launch in another
-        // runtime folder still finds the instance.
-        if (unnamed) {
-            EXPECT_EQ(opened[QStringLiteral("/last%1").arg(e).toUtf8()], 1)
-                << "the last launch, in another runtime folder, not handed over";
-        }
-        EXPECT_EQ(running, 1);
-        EXPECT_EQ(sockets, 1);
-        if (edge != Edge::ReadOnlyWithoutLock) {
-            EXPECT_EQ(holders.size(), 1u);
-        }
-        if (report) {
-            std::printf("%6lld ms ", static_cast<long long>(clock.elapsed()));
-            std::printf("%-48s starts %s, instances %d, lock holders %zu, sockets %d, documents opened once or told "
-                        "%d of %d\n",
-                        names[e], started ? "yes" : "no", running, holders.size(), sockets, fine, documents);
-        }
-        for (const std::unique_ptr<QProcess>& launch : launches) {
-            if (launch->state() != QProcess::NotRunning) launch->terminate();
-        }
-        for (const std::unique_ptr<QProcess>& launch : launches) {
-            if (launch->state() != QProcess::NotRunning && !launch->waitForFinished(20000)) {
-                ADD_FAILURE() << "an instance did not quit";
-                launch->kill();
-                launch->waitForFinished(20000);
-            }
+    }
+    // A lock that names no socket, or none to be had: a launch in another
+    // runtime folder still finds the instance.
+    if (unnamed) {
+        EXPECT_EQ(opened[QStringLiteral("/last%1").arg(e).toUtf8()], 1)
+            << "the last launch, in another runtime folder, not handed over";
+    }
+    EXPECT_EQ(running, 1);
+    // The other user's listener stands beside the instance's.
+    EXPECT_EQ(sockets, others ? 2 : 1);
+    if (edge != Edge::ReadOnlyWithoutLock) {
+        EXPECT_EQ(holders.size(), 1u);
+    }
+    if (report) {
+        std::printf("%6lld ms ", static_cast<long long>(clock.elapsed()));
+        std::printf("%-48s starts %s, instances %d, lock holders %zu, sockets %d, documents opened once or told "
+                    "%d of %d, told %zu\n",
+                    names[e], started ? "yes" : "no", running, holders.size(), sockets, fine, documents, told.size());
+    }
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        if (launch->state() != QProcess::NotRunning) launch->terminate();
+    }
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        if (launch->state() != QProcess::NotRunning && !launch->waitForFinished(20000)) {
+            ADD_FAILURE() << "an instance did not quit";
+            launch->kill();
+            launch->waitForFinished(20000);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Process, TheLocksEdge, testing::Range(0, kEdges),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(kEdgeIds[info.param]); });
 
 #endif
 

@@ -1,0 +1,18 @@
+#pragma once
+// The system's watches of files and folders (inotify), which a test may have
+// refused as a system refuses them once the user's are used up.
+
+#include <cstdint>
+
+namespace Platform {
+
+// A set of watches (inotify_init1 with the flags given), or -1 with errno.
+int OpenFileWatches(int flags);
+// A watch of the path in the set (inotify_add_watch), or -1 with errno.
+int AddFileWatch(int watches, const char* path, std::uint32_t events);
+
+// From then on, OpenFileWatches fails with the first error and AddFileWatch
+// with the second (0: the system answers). For tests.
+void RefuseFileWatches(int openError, int addError);
+
+} // namespace Platform
