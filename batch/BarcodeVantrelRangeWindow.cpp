@@ -240,8 +240,8 @@ void BarcodeVantrelRangeWindow::ProcessInputs()
     if (priceShown && priceLength != 0 && priceLength != 2 && priceLength != 5) {
         return Tell(QStringLiteral("The Price field value must be 0, 2, or 5 digits in length."), this);
     }
-    const double count = BarcodeVantrel::RangeCount(*from, *to, *step);
-    if (count >= 101) {
+    const BarcodeVantrel::RangeCount count = BarcodeVantrel::CountRange(*from, *to, *step);
+    if (count.Exceeds(100)) {
         MessageDialogRequest request;
         request.Title = QStringLiteral("Barcode Vantrel Generation");
         request.Message = QStringLiteral("You are about to generate ") + BarcodeVantrel::RangeCountText(count) +

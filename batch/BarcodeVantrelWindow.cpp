@@ -1009,7 +1009,8 @@ void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
     if (!range->Prompt(this)) return;
     DesktopListBox* list = List();
     const qsizetype room = std::max<qsizetype>(0, BarcodeVantrel::MaximumListRows - list->RowCount());
-    const double count = BarcodeVantrel::RangeCount(range->RangeFrom(), range->RangeTo(), range->RangeStep());
+    const BarcodeVantrel::RangeCount count =
+        BarcodeVantrel::CountRange(range->RangeFrom(), range->RangeTo(), range->RangeStep());
     const QStringList values =
         BarcodeVantrel::RangeValues(range->RangeFrom(), range->RangeTo(), range->RangeStep(), range->RangePadding(),
                                     range->RangePrefix(), range->RangeSuffix(), room);
@@ -1022,7 +1023,7 @@ void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
         rows.push_back(cells);
     }
     list->AddRows(rows);
-    if (count > double(values.size())) {
+    if (count.Exceeds(std::uint64_t(values.size()))) {
         Tell(QStringLiteral("Only %1 values of the range were added.\n\n").arg(values.size()) +
                  BarcodeVantrel::ListLimitText(),
              this);

@@ -55,14 +55,15 @@ std::optional<std::uint64_t> ParseUnsigned64(const QString& text)
     return value;
 }
 
-double RangeCount(std::uint64_t from, std::uint64_t to, std::uint64_t step)
+RangeCount CountRange(std::uint64_t from, std::uint64_t to, std::uint64_t step)
 {
-    return std::trunc(double(to - from) / double(step) + 1);
+    return {to < from || step == 0 ? 0 : (to - from) / step};
 }
 
-QString RangeCountText(double count)
+QString RangeCountText(RangeCount count)
 {
-    return QString::number(count, 'f', 0);
+    if (count.AfterFirst == UINT64_MAX) return QStringLiteral("18446744073709551616");
+    return QString::number(count.AfterFirst + 1);
 }
 
 std::int64_t RangePadding(std::uint64_t from, std::uint64_t to)

@@ -34,12 +34,19 @@ std::int64_t FittedColumnWidth(double headerWidth, std::int64_t rows,
 // A decimal number from 0 to 2^64 - 1 written with digits only; none otherwise.
 std::optional<std::uint64_t> ParseUnsigned64(const QString& text);
 
-// How many values the range yields (to is not below from), worked out in
-// double precision as (to - from) / step + 1 truncated: exact below 2^52, and
-// 2^64 for the whole unsigned range, where no integer type would hold it.
-double RangeCount(std::uint64_t from, std::uint64_t to, std::uint64_t step);
-// The count as the user reads it: whole decimal digits, no exponent.
-QString RangeCountText(double count);
+// How many values a range yields (to is not below from, step not 0):
+// (to - from) / step + 1, exactly. It reaches 2^64 for the whole unsigned
+// range in steps of 1, one past what 64 bits hold, so it is kept as the
+// values after the first.
+struct RangeCount {
+    std::uint64_t AfterFirst = 0;
+
+    // Whether the range yields more than n values.
+    bool Exceeds(std::uint64_t n) const { return n == 0 || AfterFirst >= n; }
+};
+RangeCount CountRange(std::uint64_t from, std::uint64_t to, std::uint64_t step);
+// The count as the user reads it: whole decimal digits.
+QString RangeCountText(RangeCount count);
 
 // The digits of the longer of from and to, at least 1.
 std::int64_t RangePadding(std::uint64_t from, std::uint64_t to);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
@@ -89,6 +90,7 @@ int FormatPreference(const QString& format)
 
 struct FaceRecord {
     QString Family;
+    QString Foundry;
     FontMember Member;
     FontFace Face;
     int Preference = 0;
@@ -136,7 +138,7 @@ private:
         FcPattern* pattern = FcPatternCreate();
         FcObjectSet* objects =
             FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FULLNAME, FC_POSTSCRIPT_NAME,
-                             FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_FONTFORMAT, FC_SCALABLE, nullptr);
+                             FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_FONTFORMAT, FC_SCALABLE, FC_FOUNDRY, nullptr);
         FcFontSet* set = FcFontList(nullptr, pattern, objects);
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
@@ -148,6 +150,18 @@ private:
             Add(set->fonts[i]);
         }
         FcFontSetDestroy(set);
+        // A family installed by several foundries (one face as OpenType and
+        // as Type 1) is drawn from the file listed for the face, named with
+        // its foundry as Qt names it; Qt would otherwise pick one itself.
+        const auto drawnFrom = [&](FaceRecord& record) {
+            if (mFoundries.value(record.Family).size() > 1 && !record.Foundry.isEmpty()) {
+                record.Face.DrawingFamily = record.Family + QStringLiteral(" [") + record.Foundry + QLatin1Char(']');
+            }
+        };
+        for (QList<FaceRecord>& members : mMembers) {
+            for (FaceRecord& record : members) drawnFrom(record);
+        }
+        for (FaceRecord& record : mFaces) drawnFrom(record);
         mFamilies = mMembers.keys();
         std::sort(mFamilies.begin(), mFamilies.end(), [](const QString& a, const QString& b) {
             const int c = a.compare(b, Qt::CaseInsensitive);
@@ -195,6 +209,8 @@ private:
         record.Face.DrawingFamily = record.Family;
         record.Face.DrawingStyle = record.Member.StyleName;
         record.Preference = FormatPreference(StringValue(font, FC_FONTFORMAT));
+        record.Foundry = StringValue(font, FC_FOUNDRY);
+        mFoundries[record.Family].insert(record.Foundry);
 
         // One member per PostScript name within a family; the same face is
         // often installed several times in different formats.
@@ -219,6 +235,7 @@ private:
     QStringList mFamilies;
     QMap<QString, QList<FaceRecord>> mMembers;
     QHash<QString, FaceRecord> mFaces;
+    QHash<QString, QSet<QString>> mFoundries; // by family
 };
 
 QHash<QString, QPair<QString, QString>>& FaceNames()

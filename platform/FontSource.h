@@ -32,7 +32,9 @@ struct FontMember {
 struct FontFace {
     QString DisplayName;             // may be empty
     std::optional<QString> FilePath; // the font file, when the face is drawn from one (not held in memory)
-    QString DrawingFamily;           // family and style that select the face for drawing
+    // Family and style that select the face for drawing; the family named with
+    // its foundry ("Nimbus Roman [UKWN]") where several foundries install it.
+    QString DrawingFamily;
     QString DrawingStyle;
 };
 

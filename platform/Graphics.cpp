@@ -314,17 +314,27 @@ double Graphics::TextAscent() const
 
 namespace {
 
+// Whether Qt's name of the family drawn is the face's own: the same, or with
+// the foundry Qt adds where several install the family ("C059 [UKWN]").
+bool DrawnFamilyIs(const QString& drawn, const QString& own)
+{
+    if (drawn.compare(own, Qt::CaseInsensitive) == 0) return true;
+    return drawn.size() > own.size() + 3 && drawn.startsWith(own, Qt::CaseInsensitive) &&
+           QStringView(drawn).sliced(own.size()).startsWith(QLatin1String(" [")) && drawn.endsWith(u']');
+}
+
 // A face of its own at that size, read from the face's bytes: only outlines
 // are ever read from it. Invalid where the font's face has no bytes
 // registered, or where Qt draws it otherwise than that face: another face of
-// a collection, or one Qt emboldens or slants.
+// a collection or another file of the family, or one Qt emboldens or slants.
 QRawFont LoadOutlineFace(const QFont& font, const QByteArray& bytes, double pixels)
 {
     QRawFont face;
     face.loadFromData(bytes, pixels, QFont::PreferNoHinting);
     const QRawFont drawn = QRawFont::fromFont(font);
-    if (!face.isValid() || face.familyName().compare(drawn.familyName(), Qt::CaseInsensitive) != 0 ||
-        face.styleName() != drawn.styleName() || face.weight() != drawn.weight() || face.style() != drawn.style()) {
+    if (!face.isValid() || !DrawnFamilyIs(drawn.familyName(), face.familyName()) ||
+        face.styleName() != drawn.styleName() || face.weight() != drawn.weight() || face.style() != drawn.style() ||
+        face.fontTable("head") != drawn.fontTable("head")) {
         return {};
     }
     return face;

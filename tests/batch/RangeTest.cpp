@@ -8,6 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 using namespace BatchTests;
 using namespace BarcodeVantrel;
 
@@ -34,12 +38,18 @@ TEST(BatchRange, NumbersCountsAndValues)
         std::uint64_t from, to, step;
         const char* count;
     };
-    // (to - from) / step + 1 in double precision, printed as whole digits.
-    for (const Count& c : {Count{1, 100, 1, "100"}, Count{1, 101, 1, "101"}, Count{0, 300, 3, "101"},
-                           Count{0, 299, 3, "100"}, Count{0, 0, 1, "1"}, Count{kMax, kMax, 1, "1"},
-                           Count{kMax - 1, kMax, 1, "2"}, Count{0, kMax, 1, "18446744073709551616"},
-                           Count{0, kMax, std::uint64_t(INT64_MAX), "3"}, Count{5555510000, 5555510250, 1, "251"}}) {
-        EXPECT_EQ(RangeCountText(RangeCount(c.from, c.to, c.step)), c.count) << c.from << " " << c.to;
+    // (to - from) / step + 1 exactly, printed as whole digits; the large ones
+    // are where double precision rounds.
+    for (const Count& c :
+         {Count{1, 100, 1, "100"}, Count{1, 101, 1, "101"}, Count{0, 300, 3, "101"}, Count{0, 299, 3, "100"},
+          Count{0, 0, 1, "1"}, Count{kMax, kMax, 1, "1"}, Count{kMax - 1, kMax, 1, "2"},
+          Count{0, kMax, 1, "18446744073709551616"}, Count{0, kMax - 1, 1, "18446744073709551615"},
+          Count{1, kMax, 1, "18446744073709551615"}, Count{0, kMax, 2, "9223372036854775808"},
+          Count{0, kMax, std::uint64_t(INT64_MAX), "3"}, Count{0, kMax, 4611686018427387905u, "4"},
+          Count{0, kMax, 4611686018427387904u, "4"}, Count{0, kMax - 1, 6148914691236517205u, "3"},
+          Count{1, 9007199254740993u, 1, "9007199254740993"}, Count{5555510000, 5555510250, 1, "251"}}) {
+        EXPECT_EQ(RangeCountText(CountRange(c.from, c.to, c.step)).toStdString(), c.count)
+            << c.from << " " << c.to << " " << c.step;
     }
 
     struct Run {
@@ -68,6 +78,46 @@ TEST(BatchRange, NumbersCountsAndValues)
     EXPECT_EQ(RangePadding(0, 0), 1);
     EXPECT_EQ(RangePadding(10, 250), 3);
     EXPECT_EQ(RangePadding(kMax, kMax), 20);
+}
+
+// The count against 128-bit arithmetic and, where the range is short, against
+// the values themselves, over ranges reaching either end of the 64 bits.
+TEST(BatchRange, CountsAreExactOverTheWholeRange)
+{
+    __extension__ using Wide = unsigned __int128;
+    const auto digits = [](Wide n) {
+        std::string text;
+        do {
+            text.insert(text.begin(), char('0' + int(n % 10)));
+            n /= 10;
+        } while (n != 0);
+        return text;
+    };
+    std::mt19937_64 random(20270103);
+    const auto near = [&](std::uint64_t edge, std::uint64_t spread) {
+        const std::uint64_t off = random() % spread;
+        return edge == 0 ? off : edge - off;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        std::uint64_t from = i % 2 ? near(0, 1000) : random();
+        std::uint64_t to = i % 3 ? near(kMax, 1000) : random();
+        if (to < from) std::swap(from, to);
+        if (i % 5 == 0) to = from + std::min(kMax - from, std::uint64_t(random() % 300));
+        const std::uint64_t steps[] = {1, 1 + random() % 7, 1 + random() % std::uint64_t(INT64_MAX),
+                                       std::max<std::uint64_t>(1, (to - from) / (1 + random() % 5) + random() % 3)};
+        const std::uint64_t step = std::min<std::uint64_t>(steps[i % 4], INT64_MAX);
+        SCOPED_TRACE(std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(step));
+        const Wide exact = Wide(to - from) / step + 1;
+        const RangeCount count = CountRange(from, to, step);
+        EXPECT_EQ(RangeCountText(count).toStdString(), digits(exact));
+        for (const std::uint64_t n : {std::uint64_t(0), std::uint64_t(1), std::uint64_t(100), std::uint64_t(exact - 1),
+                                      std::uint64_t(exact), std::uint64_t(exact + 1), kMax}) {
+            EXPECT_EQ(count.Exceeds(n), exact > n) << n;
+        }
+        if (exact <= 200) {
+            EXPECT_EQ(Wide(RangeValues(from, to, step, 20, "", "", 1000).size()), exact);
+        }
+    }
 }
 
 class RangeDialogTest : public BatchWindowTest {
@@ -234,6 +284,9 @@ TEST_F(RangeDialogTest, TheListGetsTheRangeAndAHugeOneIsCapped)
         {"5555510000", "5555510250", "1", "", true, 251, "AB5555510000Z|", "AB5555510250Z|", false},
         {"0", "18446744073709551615", "1", "", true, MaximumListRows, "AB00000000000000000000Z|",
          "AB00000000000000099999Z|", true},
+        // Four values, all added: nothing is left out to be told of.
+        {"0", "18446744073709551615", "4611686018427387905", "", false, 4, "AB00000000000000000000Z|",
+         "AB13835058055282163715Z|", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
@@ -262,8 +315,12 @@ TEST_F(RangeDialogTest, TheListGetsTheRangeAndAHugeOneIsCapped)
         ASSERT_EQ(rows.size(), c.rows);
         EXPECT_EQ(rows.front(), c.first);
         EXPECT_EQ(rows.back(), c.last);
-        EXPECT_EQ(!own->Messages().empty() && own->Messages().back().Message.startsWith("Only 100000 values"),
-                  c.capped);
+        const bool told = std::any_of(own->Messages().begin(), own->Messages().end(),
+                                      [](const auto& m) { return m.Message.startsWith("Only "); });
+        EXPECT_EQ(told, c.capped);
+        if (c.capped) {
+            EXPECT_TRUE(own->Messages().back().Message.startsWith("Only 100000 values"));
+        }
         window->close();
     }
 }
