@@ -1,5 +1,5 @@
-// The catalogue's ISBN sample, whose description says the ISBN is written
-// above the bars, draws that line above them.
+// The catalogue's book samples, whose descriptions say the number is written
+// above the bars, draw that line above them.
 
 #include "catalogue/Symbology.h"
 #include "engine/OCRFonts.h"
@@ -50,12 +50,19 @@ Above InkAboveTheBars(const QImage& image)
     return above;
 }
 
-TEST(SampleTitle, TheISBNSampleDrawsTheISBNAboveTheBars)
+struct BookSample {
+    const char* name;
+    const char* says;
+};
+
+class SampleTitle : public ::testing::TestWithParam<BookSample> {};
+
+TEST_P(SampleTitle, DrawsItsNumberAboveTheBars)
 {
     OCRFonts::Load(); // as at start-up, before any sample is drawn
-    const auto record = Symbology::Lookup(QStringLiteral("ISBN"));
+    const auto record = Symbology::Lookup(QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(record);
-    ASSERT_TRUE(record->Description().contains(QLatin1String("ISBN written out above the bars")));
+    ASSERT_TRUE(record->Description().contains(QLatin1String(GetParam().says)));
     const auto picture = record->Preview();
     ASSERT_NE(picture, nullptr);
     const QImage image = picture->Image().convertToFormat(QImage::Format_ARGB32);
@@ -65,5 +72,10 @@ TEST(SampleTitle, TheISBNSampleDrawsTheISBNAboveTheBars)
     // The line takes nothing from the symbol.
     EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(image, 40)).text, record->PreviewValue());
 }
+
+INSTANTIATE_TEST_SUITE_P(Books, SampleTitle,
+                         ::testing::Values(BookSample{"ISBN", "ISBN written out above the bars"},
+                                           BookSample{"ISMN", "ISMN written above the bars"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
