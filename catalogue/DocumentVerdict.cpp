@@ -30,8 +30,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace DocumentVerdict {
@@ -756,44 +758,135 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     // each later element alike to its own: what stands before that one
     // holds what stood before this one, and an entry the layer cannot take
     // after some entries it cannot take after more of them. So one element
-    // over and over gives way in time linear in the list.
+    // over and over gives way in time linear in the list. The whole is
+    // applied only where the beginnings looked at reach its end, so that a
+    // round costs what the beginning before its entry does.
     // The entries dropped, in order.
+    // The elements alike to each, in order.
+    std::vector<std::vector<std::size_t>> alikeElements;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (std::size_t(alikeOf[e]) >= alikeElements.size()) alikeElements.resize(std::size_t(alikeOf[e]) + 1);
+        alikeElements[std::size_t(alikeOf[e])].push_back(e);
+    }
     const auto rounds = [&](std::vector<std::int64_t>& entries) {
         constexpr std::size_t kRoundsOneByOne = 16;
         std::vector<std::int64_t> gone;
-        std::size_t applying = 0; // a beginning known to apply
-        while (!appliesOf(entries, entries.size())) {
-            std::size_t good = applying, bad = entries.size();
-            for (std::size_t step = 1; good + step < bad; step *= 2) {
-                if (!appliesOf(entries, good + step)) {
+        // The entries known to apply, then the others from next on, those
+        // dropped marked out: a round drops at or past next.
+        std::vector<std::int64_t> head;
+        std::vector<bool> out(entries.size(), false);
+        std::size_t next = 0;
+        std::unordered_map<std::int64_t, std::size_t> placeOf; // each entry's place in entries, made where needed
+        std::vector<std::int64_t> trial;
+        std::vector<std::size_t> ahead; // the places of the entries not out from next on, as far as looked
+        std::set<std::size_t> triedAt;  // the offsets whose later entries were tried
+        // The entries gone before they were reached, by the place of each of
+        // their element's entries they went after.
+        std::unordered_map<std::size_t, std::vector<std::size_t>> dependent;
+        const auto putBack = [&](std::size_t place) {
+            const auto after = dependent.find(place);
+            if (after == dependent.end()) return;
+            for (const std::size_t d : after->second) {
+                if (!out[d]) continue;
+                out[d] = false;
+                gone.erase(std::find(gone.begin(), gone.end(), entries[d]));
+            }
+            dependent.erase(after);
+        };
+        const auto look = [&](std::size_t count) {
+            std::size_t from = ahead.empty() ? next : ahead.back() + 1;
+            while (ahead.size() < count && from < entries.size()) {
+                if (!out[from]) ahead.push_back(from);
+                ++from;
+            }
+            return ahead.size() >= count;
+        };
+        // Whether the known ones and the first count after them apply.
+        const auto appliesWith = [&](std::size_t count) {
+            trial = head;
+            for (std::size_t i = 0; i < count; ++i) trial.push_back(entries[ahead[i]]);
+            return appliesOf(trial, trial.size());
+        };
+        for (;;) {
+            ahead.clear();
+            std::size_t good = 0, bad = 0;
+            bool failed = false;
+            for (std::size_t step = 1; look(good + step); step *= 2) {
+                if (!appliesWith(good + step)) {
                     bad = good + step;
+                    failed = true;
                     break;
                 }
                 good += step;
             }
+            if (!failed) {
+                look(std::numeric_limits<std::size_t>::max());
+                bad = ahead.size();
+                if (bad == good || appliesWith(bad)) break;
+            }
             while (bad - good > 1) {
                 const std::size_t middle = good + (bad - good) / 2;
-                (appliesOf(entries, middle) ? good : bad) = middle;
+                (appliesWith(middle) ? good : bad) = middle;
             }
-            const std::int64_t refused = entries[bad - 1];
+            const std::size_t at = ahead[bad - 1];
+            const std::int64_t refused = entries[at];
             gone.push_back(refused);
-            entries.erase(entries.begin() + std::ptrdiff_t(bad - 1));
-            applying = bad - 1;
+            out[at] = true;
+            putBack(at);
+            for (std::size_t i = 0; i + 1 < bad; ++i) head.push_back(entries[ahead[i]]);
+            next = at + 1;
             const std::int64_t element = elementOf[std::size_t(refused)];
             if (gone.size() <= kRoundsOneByOne || element < 0) continue;
             const auto& own = elements[std::size_t(element)];
-            const auto offset = std::find(own.begin(), own.end(), refused) - own.begin();
-            std::vector<bool> alikeGone(std::size_t(settings->Count()), false);
-            for (std::size_t e = std::size_t(element) + 1; e < elements.size(); ++e) {
-                if (alikeOf[e] == alikeOf[std::size_t(element)])
-                    alikeGone[std::size_t(elements[e][std::size_t(offset)])] = true;
+            const auto offset = std::size_t(std::find(own.begin(), own.end(), refused) - own.begin());
+            if (placeOf.empty()) {
+                for (std::size_t i = 0; i < entries.size(); ++i) placeOf.emplace(entries[i], i);
             }
-            std::erase_if(entries, [&](std::int64_t i) {
-                if (!alikeGone[std::size_t(i)]) return false;
-                gone.push_back(i);
-                return true;
-            });
+            const auto& alike = alikeElements[std::size_t(alikeOf[std::size_t(element)])];
+            for (auto e = std::upper_bound(alike.begin(), alike.end(), std::size_t(element)); e != alike.end(); ++e) {
+                const auto place = placeOf.find(elements[*e][offset]);
+                if (place == placeOf.end() || place->second < next || out[place->second]) continue;
+                out[place->second] = true;
+                gone.push_back(entries[place->second]);
+                putBack(place->second);
+            }
+            // A later element beginning with the same keys: where the layer
+            // cannot take its entry at the offset after the entries known to
+            // apply and its own before the offset, it cannot take it where it
+            // stands, after more entries, and the entry goes now, put back
+            // where one of its own before it goes in its turn. Once for each
+            // offset, so that a list the layer cannot take at its length
+            // costs one application of each element after the few known to
+            // apply.
+            if (!triedAt.insert(offset).second) continue;
+            for (std::size_t e = std::size_t(element) + 1; e < elements.size(); ++e) {
+                const auto& later = elements[e];
+                if (later.size() <= offset) continue;
+                bool same = true;
+                for (std::size_t k = 0; k <= offset && same; ++k)
+                    same = SettingsText::SameKey(settings->Key(later[k]), settings->Key(own[k]));
+                const auto place = placeOf.find(later[offset]);
+                if (!same || place == placeOf.end() || place->second < next || out[place->second]) continue;
+                trial = head;
+                std::vector<std::size_t> before;
+                for (std::size_t k = 0; k < offset; ++k) {
+                    const auto at = placeOf.find(later[k]);
+                    if (at == placeOf.end() || out[at->second]) continue;
+                    trial.push_back(entries[at->second]);
+                    before.push_back(at->second);
+                }
+                if (!appliesOf(trial, trial.size())) continue;
+                trial.push_back(entries[place->second]);
+                if (appliesOf(trial, trial.size())) continue;
+                out[place->second] = true;
+                gone.push_back(entries[place->second]);
+                for (const std::size_t b : before) dependent[b].push_back(place->second);
+            }
         }
+        for (std::size_t i = next; i < entries.size(); ++i) {
+            if (!out[i]) head.push_back(entries[i]);
+        }
+        entries = std::move(head);
         std::sort(gone.begin(), gone.end());
         return gone;
     };
