@@ -10,14 +10,14 @@
 // many element strings past the symbol's capacity is opened from its EPS file
 // as the desktop hands it over, in the SSCC-18 and the GS1-128 editor, to the
 // preview's first paint, with the process's peak memory during it. In each
-// editor with an element list, lists of 200 and 1,000 elements of the worst
+// editor with an element list, lists of 200 to 20,000 elements of the worst
 // shapes are opened from their EPS files and closed (closing stores the
 // document with the fewest elements given way): the opening to the first
 // paint, the closing until its window has gone, the elements kept and the
-// most the tool draws together (kept where the fewest give way). The worst
-// shapes go on to 20,000 elements: (91) to (99) of 2 to 4 digits (the
-// coupon's (21)), and in the coupon elements each refused alone for an
-// identifier it does not take ((10), each of other data).
+// most the tool draws together (kept where the fewest give way). Lists of
+// 5,000 and 20,000 elements too, and two shapes more: (91) to (99) of 2 to
+// 4 digits (the coupon's (21)), and in the coupon elements each refused
+// alone for an identifier it does not take ((10), each of other data).
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "bench/BenchProfile.h"
@@ -684,30 +684,18 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
         for (const ListEditor& editor : ListEditors()) {
-            for (const Shape shape : {Shape::Short, Shape::Alike, Shape::Refused, Shape::EveryRefused, Shape::Mixed}) {
+            for (const Shape shape : {Shape::Short, Shape::Alike, Shape::Refused, Shape::EveryRefused, Shape::Mixed,
+                                      Shape::Digits, Shape::IdentifierRefused}) {
+                if (shape == Shape::IdentifierRefused && !editor.couponAIs) continue;
                 auto* registered = benchmark::RegisterBenchmark(
                     (std::string("OpenAndCloseList/") + editor.name + "/" + ShapeName(shape)).c_str(),
                     [&app, &editor, shape](benchmark::State& state) { OpenAndCloseList(state, app, editor, shape); });
                 if (shape == Shape::Mixed) {
                     registered->Arg(62);
                 } else {
-                    registered->Arg(200)->Arg(1000);
+                    registered->Arg(200)->Arg(1000)->Arg(5000)->Arg(20000);
                 }
-                if (shape == Shape::EveryRefused) registered->Arg(5000);
                 registered->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-            }
-            for (const Shape shape : {Shape::Digits, Shape::IdentifierRefused}) {
-                if (shape == Shape::IdentifierRefused && !editor.couponAIs) continue;
-                benchmark::RegisterBenchmark(
-                    (std::string("OpenAndCloseList/") + editor.name + "/" + ShapeName(shape)).c_str(),
-                    [&app, &editor, shape](benchmark::State& state) { OpenAndCloseList(state, app, editor, shape); })
-                    ->Arg(200)
-                    ->Arg(1000)
-                    ->Arg(5000)
-                    ->Arg(20000)
-                    ->UseManualTime()
-                    ->Iterations(1)
-                    ->Unit(benchmark::kMillisecond);
             }
         }
         benchmark::Initialize(&argc, argv);

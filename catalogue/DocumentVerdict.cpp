@@ -761,13 +761,13 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     // over and over gives way in time linear in the list. The whole is
     // applied only where the beginnings looked at reach its end, so that a
     // round costs what the beginning before its entry does.
-    // The entries dropped, in order.
     // The elements alike to each, in order.
     std::vector<std::vector<std::size_t>> alikeElements;
     for (std::size_t e = 0; e < elements.size(); ++e) {
         if (std::size_t(alikeOf[e]) >= alikeElements.size()) alikeElements.resize(std::size_t(alikeOf[e]) + 1);
         alikeElements[std::size_t(alikeOf[e])].push_back(e);
     }
+    // The entries dropped, in order.
     const auto rounds = [&](std::vector<std::int64_t>& entries) {
         constexpr std::size_t kRoundsOneByOne = 16;
         std::vector<std::int64_t> gone;
