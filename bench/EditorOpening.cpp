@@ -10,11 +10,14 @@
 // many element strings past the symbol's capacity is opened from its EPS file
 // as the desktop hands it over, in the SSCC-18 and the GS1-128 editor, to the
 // preview's first paint, with the process's peak memory during it. In each
-// editor with an element list, lists of 200 and 1,000 elements of the worst
+// editor with an element list, lists of 200 to 20,000 elements of the worst
 // shapes are opened from their EPS files and closed (closing stores the
 // document with the fewest elements given way): the opening to the first
 // paint, the closing until its window has gone, the elements kept and the
-// most the tool draws together (kept where the fewest give way).
+// most the tool draws together (kept where the fewest give way). Lists of
+// 5,000 and 20,000 elements too, and two shapes more: (91) to (99) of 2 to
+// 4 digits (the coupon's (21)), and in the coupon elements each refused
+// alone for an identifier it does not take ((10), each of other data).
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "bench/BenchProfile.h"
@@ -247,10 +250,12 @@ const std::vector<ListEditor>& ListEditors()
 // and over, the short ones with a refused element first, in the middle and
 // last, every element after the own one refused alone (the coupon's every
 // one), and fixed-length elements between short variable ones.
-enum class Shape { Short, Alike, Refused, EveryRefused, Mixed };
+enum class Shape { Short, Alike, Refused, EveryRefused, Mixed, Digits, IdentifierRefused };
 const char* ShapeName(Shape shape)
 {
     switch (shape) {
+    case Shape::Digits: return "digits";
+    case Shape::IdentifierRefused: return "identifier-refused";
     case Shape::Short: return "short";
     case Shape::Alike: return "alike";
     case Shape::Refused: return "refused";
@@ -284,7 +289,11 @@ std::vector<ListElement> ListElements(const ListEditor& editor, Shape shape, int
     std::vector<ListElement> elements{{editor.own.first, editor.own.second}};
     for (int i = 1; i < count; ++i) {
         const QString ai = editor.couponAIs ? QStringLiteral("21") : QString::number(91 + i % 9);
-        if (shape == Shape::EveryRefused) {
+        if (shape == Shape::IdentifierRefused) {
+            elements.push_back({QStringLiteral("10"), QStringLiteral("AB%1").arg(i), true});
+        } else if (shape == Shape::Digits) {
+            elements.push_back({ai, QString::number(10 + i % 90).left(1 + i % 2) + QString::number(i % 100)});
+        } else if (shape == Shape::EveryRefused) {
             elements.push_back({QStringLiteral("10"), QString(21, u'X'), true});
         } else if (shape == Shape::Alike) {
             elements.push_back({editor.couponAIs ? ai : QStringLiteral("91"), QStringLiteral("AB")});
@@ -675,16 +684,17 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
         for (const ListEditor& editor : ListEditors()) {
-            for (const Shape shape : {Shape::Short, Shape::Alike, Shape::Refused, Shape::EveryRefused, Shape::Mixed}) {
+            for (const Shape shape : {Shape::Short, Shape::Alike, Shape::Refused, Shape::EveryRefused, Shape::Mixed,
+                                      Shape::Digits, Shape::IdentifierRefused}) {
+                if (shape == Shape::IdentifierRefused && !editor.couponAIs) continue;
                 auto* registered = benchmark::RegisterBenchmark(
                     (std::string("OpenAndCloseList/") + editor.name + "/" + ShapeName(shape)).c_str(),
                     [&app, &editor, shape](benchmark::State& state) { OpenAndCloseList(state, app, editor, shape); });
                 if (shape == Shape::Mixed) {
                     registered->Arg(62);
                 } else {
-                    registered->Arg(200)->Arg(1000);
+                    registered->Arg(200)->Arg(1000)->Arg(5000)->Arg(20000);
                 }
-                if (shape == Shape::EveryRefused) registered->Arg(5000);
                 registered->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
             }
         }

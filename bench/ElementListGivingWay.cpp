@@ -10,7 +10,10 @@
 // refused alone (too long for their identifier) after the symbol's own one;
 // and in DataBar a (01) of indicator 9 with dates and a weight between short
 // variable elements, more choices than the search for the fewest judges,
-// where the greedy choice is taken. Two documents whose identifiers
+// where the greedy choice is taken. The worst shapes go on to 20,000
+// elements: the coupon's elements each refused alone for an identifier it
+// does not take ((10), each of other data), and DataBar's (01) then (91) to
+// (99) of 2 to 4 digits. Two documents whose identifiers
 // begin one apart (the coupons' values differ) take turns, so that each is
 // judged anew.
 #include "bench/BenchmarkMain.h"
@@ -37,7 +40,8 @@ enum class Shape {
     RefusedLast,
     Compressed,
     EveryRefused,
-    FixedBetweenVariable
+    FixedBetweenVariable,
+    IdentifierRefused
 };
 
 QByteArray Data(Shape shape, int i)
@@ -84,6 +88,10 @@ std::shared_ptr<BarcodeSettings> ElementList(Symbol symbol, Shape shape, int cou
             const auto& chosen = i % 2 == 1 ? fixed[(i / 2 + turn) % 3] : variable[(i / 2 - 1) % 3];
             element(chosen[0], chosen[1]);
         }
+        return BarcodeSettings::FromString(text);
+    }
+    if (shape == Shape::IdentifierRefused) {
+        for (int i = 1; i < count; ++i) element("10", "AB" + QByteArray::number(2 * i + turn));
         return BarcodeSettings::FromString(text);
     }
     if (shape == Shape::EveryRefused) {
@@ -143,6 +151,12 @@ void Counts(benchmark::internal::Benchmark* benchmark)
     benchmark->Unit(benchmark::kMillisecond);
 }
 
+void LongCounts(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int count : {200, 1000, 5000, 20000}) benchmark->Arg(count);
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
 #define TESSALY_GIVE_WAY(symbol) \
     BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Digits, Symbol::symbol, Shape::Digits)->Apply(Counts); \
     BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_Alphanumerics, Symbol::symbol, Shape::Alphanumerics) \
@@ -168,6 +182,13 @@ BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpanded_Compressed, Symbol::Data
 BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpandedStacked_Compressed, Symbol::DataBarExpandedStacked,
                   Shape::Compressed)
     ->Apply(Counts);
+BENCHMARK_CAPTURE(GiveWayOfElementList, Coupon_IdentifierRefused, Symbol::Coupon, Shape::IdentifierRefused)
+    ->Apply(LongCounts);
+BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpanded_LongDigits, Symbol::DataBarExpanded, Shape::Digits)
+    ->Apply(LongCounts);
+BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpandedStacked_LongDigits, Symbol::DataBarExpandedStacked,
+                  Shape::Digits)
+    ->Apply(LongCounts);
 BENCHMARK_CAPTURE(GiveWayOfElementList, DataBarExpanded_FixedBetweenVariable, Symbol::DataBarExpanded,
                   Shape::FixedBetweenVariable)
     ->Apply(Counts);

@@ -30,8 +30,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace DocumentVerdict {
@@ -756,44 +758,135 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
     // each later element alike to its own: what stands before that one
     // holds what stood before this one, and an entry the layer cannot take
     // after some entries it cannot take after more of them. So one element
-    // over and over gives way in time linear in the list.
+    // over and over gives way in time linear in the list. The whole is
+    // applied only where the beginnings looked at reach its end, so that a
+    // round costs what the beginning before its entry does.
+    // The elements alike to each, in order.
+    std::vector<std::vector<std::size_t>> alikeElements;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (std::size_t(alikeOf[e]) >= alikeElements.size()) alikeElements.resize(std::size_t(alikeOf[e]) + 1);
+        alikeElements[std::size_t(alikeOf[e])].push_back(e);
+    }
     // The entries dropped, in order.
     const auto rounds = [&](std::vector<std::int64_t>& entries) {
         constexpr std::size_t kRoundsOneByOne = 16;
         std::vector<std::int64_t> gone;
-        std::size_t applying = 0; // a beginning known to apply
-        while (!appliesOf(entries, entries.size())) {
-            std::size_t good = applying, bad = entries.size();
-            for (std::size_t step = 1; good + step < bad; step *= 2) {
-                if (!appliesOf(entries, good + step)) {
+        // The entries known to apply, then the others from next on, those
+        // dropped marked out: a round drops at or past next.
+        std::vector<std::int64_t> head;
+        std::vector<bool> out(entries.size(), false);
+        std::size_t next = 0;
+        std::unordered_map<std::int64_t, std::size_t> placeOf; // each entry's place in entries, made where needed
+        std::vector<std::int64_t> trial;
+        std::vector<std::size_t> ahead; // the places of the entries not out from next on, as far as looked
+        std::set<std::size_t> triedAt;  // the offsets whose later entries were tried
+        // The entries gone before they were reached, by the place of each of
+        // their element's entries they went after.
+        std::unordered_map<std::size_t, std::vector<std::size_t>> dependent;
+        const auto putBack = [&](std::size_t place) {
+            const auto after = dependent.find(place);
+            if (after == dependent.end()) return;
+            for (const std::size_t d : after->second) {
+                if (!out[d]) continue;
+                out[d] = false;
+                gone.erase(std::find(gone.begin(), gone.end(), entries[d]));
+            }
+            dependent.erase(after);
+        };
+        const auto look = [&](std::size_t count) {
+            std::size_t from = ahead.empty() ? next : ahead.back() + 1;
+            while (ahead.size() < count && from < entries.size()) {
+                if (!out[from]) ahead.push_back(from);
+                ++from;
+            }
+            return ahead.size() >= count;
+        };
+        // Whether the known ones and the first count after them apply.
+        const auto appliesWith = [&](std::size_t count) {
+            trial = head;
+            for (std::size_t i = 0; i < count; ++i) trial.push_back(entries[ahead[i]]);
+            return appliesOf(trial, trial.size());
+        };
+        for (;;) {
+            ahead.clear();
+            std::size_t good = 0, bad = 0;
+            bool failed = false;
+            for (std::size_t step = 1; look(good + step); step *= 2) {
+                if (!appliesWith(good + step)) {
                     bad = good + step;
+                    failed = true;
                     break;
                 }
                 good += step;
             }
+            if (!failed) {
+                look(std::numeric_limits<std::size_t>::max());
+                bad = ahead.size();
+                if (bad == good || appliesWith(bad)) break;
+            }
             while (bad - good > 1) {
                 const std::size_t middle = good + (bad - good) / 2;
-                (appliesOf(entries, middle) ? good : bad) = middle;
+                (appliesWith(middle) ? good : bad) = middle;
             }
-            const std::int64_t refused = entries[bad - 1];
+            const std::size_t at = ahead[bad - 1];
+            const std::int64_t refused = entries[at];
             gone.push_back(refused);
-            entries.erase(entries.begin() + std::ptrdiff_t(bad - 1));
-            applying = bad - 1;
+            out[at] = true;
+            putBack(at);
+            for (std::size_t i = 0; i + 1 < bad; ++i) head.push_back(entries[ahead[i]]);
+            next = at + 1;
             const std::int64_t element = elementOf[std::size_t(refused)];
             if (gone.size() <= kRoundsOneByOne || element < 0) continue;
             const auto& own = elements[std::size_t(element)];
-            const auto offset = std::find(own.begin(), own.end(), refused) - own.begin();
-            std::vector<bool> alikeGone(std::size_t(settings->Count()), false);
-            for (std::size_t e = std::size_t(element) + 1; e < elements.size(); ++e) {
-                if (alikeOf[e] == alikeOf[std::size_t(element)])
-                    alikeGone[std::size_t(elements[e][std::size_t(offset)])] = true;
+            const auto offset = std::size_t(std::find(own.begin(), own.end(), refused) - own.begin());
+            if (placeOf.empty()) {
+                for (std::size_t i = 0; i < entries.size(); ++i) placeOf.emplace(entries[i], i);
             }
-            std::erase_if(entries, [&](std::int64_t i) {
-                if (!alikeGone[std::size_t(i)]) return false;
-                gone.push_back(i);
-                return true;
-            });
+            const auto& alike = alikeElements[std::size_t(alikeOf[std::size_t(element)])];
+            for (auto e = std::upper_bound(alike.begin(), alike.end(), std::size_t(element)); e != alike.end(); ++e) {
+                const auto place = placeOf.find(elements[*e][offset]);
+                if (place == placeOf.end() || place->second < next || out[place->second]) continue;
+                out[place->second] = true;
+                gone.push_back(entries[place->second]);
+                putBack(place->second);
+            }
+            // A later element beginning with the same keys: where the layer
+            // cannot take its entry at the offset after the entries known to
+            // apply and its own before the offset, it cannot take it where it
+            // stands, after more entries, and the entry goes now, put back
+            // where one of its own before it goes in its turn. Once for each
+            // offset, so that a list the layer cannot take at its length
+            // costs one application of each element after the few known to
+            // apply.
+            if (!triedAt.insert(offset).second) continue;
+            for (std::size_t e = std::size_t(element) + 1; e < elements.size(); ++e) {
+                const auto& later = elements[e];
+                if (later.size() <= offset) continue;
+                bool same = true;
+                for (std::size_t k = 0; k <= offset && same; ++k)
+                    same = SettingsText::SameKey(settings->Key(later[k]), settings->Key(own[k]));
+                const auto place = placeOf.find(later[offset]);
+                if (!same || place == placeOf.end() || place->second < next || out[place->second]) continue;
+                trial = head;
+                std::vector<std::size_t> before;
+                for (std::size_t k = 0; k < offset; ++k) {
+                    const auto at = placeOf.find(later[k]);
+                    if (at == placeOf.end() || out[at->second]) continue;
+                    trial.push_back(entries[at->second]);
+                    before.push_back(at->second);
+                }
+                if (!appliesOf(trial, trial.size())) continue;
+                trial.push_back(entries[place->second]);
+                if (appliesOf(trial, trial.size())) continue;
+                out[place->second] = true;
+                gone.push_back(entries[place->second]);
+                for (const std::size_t b : before) dependent[b].push_back(place->second);
+            }
         }
+        for (std::size_t i = next; i < entries.size(); ++i) {
+            if (!out[i]) head.push_back(entries[i]);
+        }
+        entries = std::move(head);
         std::sort(gone.begin(), gone.end());
         return gone;
     };
@@ -1055,6 +1148,13 @@ public:
         std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
             return SettingsText::IdentifierEntry(*made, element) < 0;
         });
+        std::vector<bool> inElement(entries.size(), false);
+        for (const auto& element : elements) {
+            for (const std::int64_t e : element) inElement[std::size_t(e)] = true;
+        }
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!inElement[e]) loose.push_back(std::int64_t(e));
+        }
         first = FirstIdentifier();
         order.resize(elements.size());
         for (std::size_t e = 0; e < order.size(); ++e) order[e] = e;
@@ -1064,6 +1164,10 @@ public:
             const qsizetype sa = Characters(elements[a]), sb = Characters(elements[b]);
             return sa != sb ? sa > sb : a > b;
         });
+        placeOf.assign(entries.size(), -1);
+        for (std::size_t o = 0; o < order.size(); ++o) {
+            for (const std::int64_t e : elements[order[o]]) placeOf[std::size_t(e)] = std::int64_t(o);
+        }
     }
 
     // The entries (places in the entries given) that go, none where no
@@ -1077,35 +1181,32 @@ public:
         }
         MeasureDataBar(search);
         // Kinds by what the tool and the measure see of an element. In
-        // DataBar its place changes that: the first element kept begins in
-        // the numeric mode and the last one's FNC1 is not written, so that
-        // there the first and the last place of each kind are each a kind of
-        // their own, each tried.
-        std::vector<QString> named(order.size());
-        std::map<QString, std::pair<std::size_t, std::size_t>> ends; // each kind's first and last place
+        // DataBar what comes before and after an element changes how it is
+        // encoded (the mode it begins in, whether its FNC1 is written), so
+        // that there a kind is a run of such elements one after another:
+        // any count of a run kept leaves the same symbol.
+        const bool placed = InDataBar();
+        std::vector<QString> named(elements.size());
         for (std::size_t o = 0; o < order.size(); ++o) {
             const ElementGiveWay::Element& element = search.elements[o];
-            named[o] = QStringLiteral("%1 %2 %3 %4 %5")
-                           .arg(KindOf(elements[order[o]]))
-                           .arg(element.share)
-                           .arg(element.shareAmongMany)
-                           .arg(int(element.ofFirst))
-                           .arg(int(element.validFirst));
-            auto [end, added] = ends.try_emplace(named[o], order[o], order[o]);
-            end->second.first = std::min(end->second.first, order[o]);
-            end->second.second = std::max(end->second.second, order[o]);
+            named[order[o]] = QStringLiteral("%1 %2 %3 %4 %5")
+                                  .arg(KindOf(elements[order[o]]))
+                                  .arg(element.share)
+                                  .arg(element.shareAmongMany)
+                                  .arg(int(element.ofFirst))
+                                  .arg(int(element.validFirst));
         }
-        const bool placed = InDataBar();
+        std::vector<std::size_t> run(elements.size(), 0);
+        for (std::size_t e = 1; e < elements.size(); ++e) run[e] = run[e - 1] + (named[e] != named[e - 1]);
         QHash<QString, std::size_t> kinds;
         for (std::size_t o = 0; o < order.size(); ++o) {
-            QString kind = named[o];
-            const auto& [firstPlace, lastPlace] = ends.at(named[o]);
-            if (placed && (order[o] == firstPlace || order[o] == lastPlace))
-                kind += QStringLiteral(" at %1").arg(order[o]);
+            QString kind = named[order[o]];
+            if (placed) kind += QStringLiteral(" in %1").arg(run[order[o]]);
             if (!kinds.contains(kind)) kinds.insert(kind, std::size_t(kinds.size()) + 1);
             search.elements[o].kind = kinds.value(kind);
         }
         search.judge = [this](const std::vector<std::size_t>& gone) { return Trial(gone); };
+        search.alone = [this](std::size_t kept) { return Alone(kept); };
         const ElementGiveWay::Found found = ElementGiveWay::Fewest(search);
         if (!found.gone) return std::nullopt;
         std::set<std::size_t> gone;
@@ -1174,11 +1275,14 @@ private:
         return !GS1ElementStringMessages::ElementStringFault(IdentifierOf(element),
                                                              ValueOf(element, "Element Data Field"));
     }
-    bool HoldsValid(const QString& identifier) const
+    bool HoldsValid(const QString& identifier)
     {
-        return std::any_of(elements.begin(), elements.end(), [&](const std::vector<std::int64_t>& element) {
+        if (const auto known = holdsValid.constFind(identifier); known != holdsValid.constEnd()) return *known;
+        const bool holds = std::any_of(elements.begin(), elements.end(), [&](const std::vector<std::int64_t>& element) {
             return IdentifierOf(element) == identifier && Valid(element);
         });
+        holdsValid.insert(identifier, holds);
+        return holds;
     }
 
     // Whether a trial's refusal names an entry beside the list not yet left out.
@@ -1189,18 +1293,32 @@ private:
                !beside.contains(judged.key.toLower());
     }
 
-    // The entries less those gone and those beside the list left out, each
-    // kept one's place in the entries in from.
-    std::shared_ptr<BarcodeSettings> Without(const std::vector<bool>& gone, std::vector<std::int64_t>& from) const
+    // The entries of the elements kept (each element's entries) with those
+    // of no element but the ones beside the list left out, in their order,
+    // each one's place in the entries in from: the cost is that of the
+    // entries kept.
+    std::shared_ptr<BarcodeSettings> Of(const std::vector<std::int64_t>& kept, std::vector<std::int64_t>& from) const
     {
-        from.clear();
-        Entries kept;
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (gone[e] || (!beside.isEmpty() && beside.contains(lowerKeys[e]))) continue;
-            kept.push_back(entries[e]);
-            from.push_back(std::int64_t(e));
+        from = kept;
+        for (const std::int64_t e : loose) {
+            if (beside.isEmpty() || !beside.contains(lowerKeys[std::size_t(e)])) from.push_back(e);
         }
-        return SettingsOf(kept);
+        std::sort(from.begin(), from.end());
+        auto settings = std::make_shared<BarcodeSettings>();
+        for (const std::int64_t e : from) settings->Add(entries[std::size_t(e)].first, entries[std::size_t(e)].second);
+        return settings;
+    }
+
+    // The entries of the elements but those at the places (in the order).
+    std::vector<std::int64_t> KeptEntries(const std::vector<std::size_t>& places) const
+    {
+        std::vector<bool> gone(order.size(), false);
+        for (const std::size_t o : places) gone[o] = true;
+        std::vector<std::int64_t> kept;
+        for (std::size_t o = 0; o < order.size(); ++o) {
+            if (!gone[o]) kept.insert(kept.end(), elements[order[o]].begin(), elements[order[o]].end());
+        }
+        return kept;
     }
 
     // The identifier the symbol takes first, as the tool says of a document
@@ -1209,16 +1327,11 @@ private:
     {
         for (std::size_t e = 0; e < elements.size(); ++e) {
             if (e > 0 && IdentifierOf(elements[e]) == IdentifierOf(elements.front())) continue;
-            std::vector<bool> others(entries.size(), false);
-            for (std::size_t o = 0; o < elements.size(); ++o) {
-                if (o == e) continue;
-                for (const std::int64_t entry : elements[o]) others[std::size_t(entry)] = true;
-            }
             std::vector<std::int64_t> from;
-            std::optional<Judgement> alone = Judged(Without(others, from));
+            std::optional<Judgement> alone = Judged(Of(elements[e], from));
             while (alone && IsBeside(*alone)) {
                 beside.insert(alone->key.toLower());
-                alone = Judged(Without(others, from));
+                alone = Judged(Of(elements[e], from));
             }
             if (alone && !alone->ofList && !alone->firstIdentifier.isEmpty()) return alone->firstIdentifier;
             if (e > 0) break;
@@ -1230,15 +1343,34 @@ private:
     // (in the order): where an element left is refused for standing first,
     // the document's own first valid element of the identifier is put
     // before it (a stand-in's only where it holds none), and judged again.
-    ElementGiveWay::Judged Trial(const std::vector<std::size_t>& places)
+    ElementGiveWay::Judged Trial(const std::vector<std::size_t>& places) { return TrialOf(KeptEntries(places)); }
+
+    // The same of the element at the place alone. Elements of the same
+    // entries, as many entries of no element before them, are judged alike
+    // while the entries beside the list left out stay the same: judged once.
+    ElementGiveWay::Judged Alone(std::size_t o)
+    {
+        const std::vector<std::int64_t>& element = elements[order[o]];
+        QStringList key{QString::number(beside.size()),
+                        QString::number(std::lower_bound(loose.begin(), loose.end(), element.front()) - loose.begin())};
+        for (const std::int64_t e : element) key << entries[std::size_t(e)].first << entries[std::size_t(e)].second;
+        if (const auto known = aloneJudged.constFind(key); known != aloneJudged.constEnd()) {
+            ElementGiveWay::Judged answer = *known;
+            answer.element = o;
+            return answer;
+        }
+        const ElementGiveWay::Judged answer = TrialOf(element);
+        key[0] = QString::number(beside.size());
+        aloneJudged.insert(key, answer);
+        return answer;
+    }
+
+    // The verdict of the elements' entries kept.
+    ElementGiveWay::Judged TrialOf(const std::vector<std::int64_t>& keptEntries)
     {
         using ElementGiveWay::Outcome;
-        std::vector<bool> gone(entries.size(), false);
-        for (const std::size_t o : places) {
-            for (const std::int64_t e : elements[order[o]]) gone[std::size_t(e)] = true;
-        }
         std::vector<std::int64_t> from;
-        std::shared_ptr<BarcodeSettings> trial = Without(gone, from);
+        std::shared_ptr<BarcodeSettings> trial = Of(keptEntries, from);
         ElementGiveWay::Judged answer{Outcome::Refused, 0, 0};
         const BarcodeSettings none;
         for (std::size_t turn = 0; turn <= elements.size() + entries.size(); ++turn) {
@@ -1250,7 +1382,7 @@ private:
             }
             if (IsBeside(*again)) {
                 beside.insert(again->key.toLower());
-                trial = Without(gone, from);
+                trial = Of(keptEntries, from);
                 continue;
             }
             if (again->ofList) {
@@ -1275,12 +1407,9 @@ private:
                 continue;
             }
             const std::int64_t at = from[std::size_t(again->index)];
-            for (std::size_t o = 0; o < order.size(); ++o) {
-                const auto& entriesOf = elements[order[o]];
-                if (std::find(entriesOf.begin(), entriesOf.end(), at) == entriesOf.end()) continue;
+            if (at >= 0 && placeOf[std::size_t(at)] >= 0) {
                 answer.outcome = Outcome::ElementRefused;
-                answer.element = o;
-                return answer;
+                answer.element = std::size_t(placeOf[std::size_t(at)]);
             }
             return answer;
         }
@@ -1422,8 +1551,12 @@ private:
     QStringList lowerKeys; // each entry's key in small letters
     std::vector<std::vector<std::int64_t>> elements;
     std::vector<std::size_t> order;
+    std::vector<std::int64_t> placeOf; // each entry's element, by its place in the order; -1 for none
+    QHash<QString, bool> holdsValid;
     QString first;
-    QSet<QString> beside; // keys of the entries beside the list left out of the trials
+    QSet<QString> beside;            // keys of the entries beside the list left out of the trials
+    std::vector<std::int64_t> loose; // the entries of no element, in order
+    QHash<QStringList, ElementGiveWay::Judged> aloneJudged;
     std::shared_ptr<ZephralBarcodeGenerator> measuring;
     DataBar::ExpandedEncoder* encoder = nullptr;
     DataBar::ExpandedEncoding::Elements strings;
@@ -1561,9 +1694,11 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     // At most one judgement for each entry set aside, for each put in a
     // refused one's stead, and for each sample value.
     std::size_t steps = 2 * entries.size() + 2 + 3 + PlainSamples().size();
-    // The elements refused alone for their own identifier and data, judged
-    // once, each alone: the first named sets every one of them aside at
-    // once, each listed with its words, in the order of the settings.
+    // The elements refused alone, whatever the words (their syntax, an
+    // identifier the symbol does not take), judged once, each alone: the
+    // first named sets every one of them aside at once, each listed with
+    // its words, in the order of the settings. Elements of the same entries
+    // with as many entries of no element before them are judged once.
     bool aloneJudged = false;
     const auto refusedAlone = [&]() {
         std::vector<std::pair<std::size_t, Judgement>> refused;
@@ -1580,26 +1715,35 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
         for (std::size_t e = 0; e < entries.size(); ++e) {
             if (!inElement[e]) besides.push_back(e);
         }
+        // By the element's entries and the entries before it: the refusal,
+        // and the place of the entry it names among the element's.
+        QHash<QStringList, std::optional<std::pair<std::size_t, Judgement>>> known;
         for (const auto& element : elements) {
-            QString data;
-            for (const std::int64_t e : element) {
-                if (SettingsText::SameKey(entries[std::size_t(e)].first, QStringLiteral("Element Data Field")))
-                    data = entries[std::size_t(e)].second;
+            QStringList key{QString::number(
+                std::lower_bound(besides.begin(), besides.end(), std::size_t(element.front())) - besides.begin())};
+            for (const std::int64_t e : element) key << entries[std::size_t(e)].first << entries[std::size_t(e)].second;
+            auto at = known.find(key);
+            if (at == known.end()) {
+                std::vector<std::size_t> places = besides;
+                for (const std::int64_t e : element) places.push_back(std::size_t(e));
+                std::sort(places.begin(), places.end());
+                std::vector<std::pair<QString, QString>> alone;
+                for (const std::size_t e : places) alone.push_back(entries[e]);
+                const std::optional<Judgement> refusal = Judged(settingsOf(alone));
+                std::optional<std::pair<std::size_t, Judgement>> named;
+                if (refusal && !refusal->ofList && refusal->firstIdentifier.isEmpty() && refusal->index >= 0 &&
+                    std::size_t(refusal->index) < places.size()) {
+                    const auto in =
+                        std::find(element.begin(), element.end(), std::int64_t(places[std::size_t(refusal->index)]));
+                    if (in != element.end()) named.emplace(std::size_t(in - element.begin()), *refusal);
+                }
+                at = known.insert(key, named);
             }
-            const QString identifier = entries[std::size_t(SettingsText::IdentifierEntry(*made, element))].second;
-            if (!GS1ElementStringMessages::ElementStringFault(identifier, data)) continue;
-            std::vector<std::size_t> at = besides;
-            for (const std::int64_t e : element) at.push_back(std::size_t(e));
-            std::sort(at.begin(), at.end());
-            std::vector<std::pair<QString, QString>> alone;
-            for (const std::size_t e : at) alone.push_back(entries[e]);
-            const std::optional<Judgement> refusal = Judged(settingsOf(alone));
-            if (!refusal || refusal->ofList || !refusal->firstIdentifier.isEmpty() || refusal->index < 0 ||
-                std::size_t(refusal->index) >= at.size())
-                continue;
-            const std::size_t i = at[std::size_t(refusal->index)];
-            if (std::find(element.begin(), element.end(), std::int64_t(i)) == element.end()) continue;
-            refused.emplace_back(i, *refusal);
+            if (!*at) continue;
+            Judgement refusal = (*at)->second;
+            const std::size_t i = std::size_t(element[(*at)->first]);
+            refusal.index = std::int64_t(i);
+            refused.emplace_back(i, std::move(refusal));
         }
         return refused;
     };
@@ -1635,11 +1779,18 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 if (places[e] >= 0) listed.entries.push_back(places[e]);
             }
             refusals.push_back(std::move(listed));
-            for (auto e = gone.rbegin(); e != gone.rend(); ++e) {
-                setAsideKeys.insert(entries[*e].first.toLower());
-                entries.erase(entries.begin() + std::ptrdiff_t(*e));
-                places.erase(places.begin() + std::ptrdiff_t(*e));
+            std::vector<std::pair<QString, QString>> kept;
+            std::vector<std::int64_t> keptPlaces;
+            for (std::size_t e = 0; e < entries.size(); ++e) {
+                if (gone.contains(e)) {
+                    setAsideKeys.insert(entries[e].first.toLower());
+                    continue;
+                }
+                kept.push_back(std::move(entries[e]));
+                keptPlaces.push_back(places[e]);
             }
+            entries = std::move(kept);
+            places = std::move(keptPlaces);
             verdict = Judge(settingsOf(entries));
             continue;
         }

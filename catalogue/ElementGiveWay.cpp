@@ -142,13 +142,14 @@ private:
     {
         std::vector<bool> refusedAlone(count, false), drawsAlone(count, false);
         std::vector<std::size_t> others;
-        others.reserve(count);
         for (std::size_t o = 0; o < count; ++o) {
-            others.clear();
-            for (std::size_t p = 0; p < count; ++p) {
-                if (p != o) others.push_back(p);
+            if (!search.alone) {
+                others.clear();
+                for (std::size_t p = 0; p < count; ++p) {
+                    if (p != o) others.push_back(p);
+                }
             }
-            const Judged alone = search.judge(others);
+            const Judged alone = search.alone ? search.alone(o) : search.judge(others);
             refusedAlone[o] = alone.outcome == Outcome::ElementRefused && alone.element == o;
             drawsAlone[o] = alone.outcome == Outcome::Ended;
         }
@@ -403,11 +404,16 @@ private:
         for (std::size_t o = 0; o < count; ++o) {
             if (gone[o]) places.push_back(o);
         }
-        auto known = judged.find(places);
+        // Known by the places kept, which a long list's choices hold few of.
+        std::vector<std::size_t> kept;
+        for (std::size_t o = 0; o < count; ++o) {
+            if (!gone[o]) kept.push_back(o);
+        }
+        auto known = judged.find(kept);
         if (known == judged.end()) {
             const Judged answer = search.judge(places);
             spent += answer.judgements;
-            known = judged.emplace(places, answer).first;
+            known = judged.emplace(std::move(kept), answer).first;
         }
         const Judged& answer = known->second;
         switch (answer.outcome) {
@@ -438,7 +444,7 @@ private:
     // The fewest characters a choice judged too long kept: a choice keeping
     // as many is too long too, where characters are the measure.
     std::int64_t keptTooLong = kNone;
-    std::map<std::vector<std::size_t>, Judged> judged;
+    std::map<std::vector<std::size_t>, Judged> judged; // by the places kept
     std::optional<std::vector<std::size_t>> found;
     std::size_t spent = 0, expanded = 0;
     bool restart = false;

@@ -64,6 +64,9 @@ struct Search {
     std::function<bool(const std::vector<bool>& gone)> fits;
     // The tool's judgement of the list less the elements at the places.
     std::function<Judged(const std::vector<std::size_t>& gone)> judge;
+    // The same of the element at the place alone, at the cost of that
+    // element; none to ask judge of every other place gone.
+    std::function<Judged(std::size_t kept)> alone;
 };
 
 struct Found {

@@ -169,11 +169,8 @@ QString BarcodeSettings::Key(std::int64_t index) const
 
 void BarcodeSettings::Remove(const QString& key)
 {
-    for (std::size_t i = mEntries.size(); i-- > 0;) {
-        if (SameKey(mEntries[i].first, key)) {
-            mEntries.erase(mEntries.begin() + std::ptrdiff_t(i));
-        }
-    }
+    // One pass, however many entries the key has.
+    std::erase_if(mEntries, [&](const auto& entry) { return SameKey(entry.first, key); });
 }
 
 void BarcodeSettings::RemoveAll()

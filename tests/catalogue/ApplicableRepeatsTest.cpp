@@ -134,4 +134,48 @@ TEST(ApplicableRepeatsTest, RepeatedCouponElementsGoAsTheyGoWhereNoTwoAreAlike)
     EXPECT_GE(reached, 10) << "lists whose repeats go with an entry past the 16th";
 }
 
+// Coupon documents of an (8110), then many elements of identifiers the
+// coupon does not take ((10), (91)), each of other data or a few alike,
+// with a display text now and then, past what GS1-128 carries: the entries
+// set aside are those the layer, given the document's entries one after
+// another, cannot take after those it kept before them.
+TEST(ApplicableRepeatsTest, ElementsPastTheLengthGoAsTheLayerTakingOneEntryAfterAnotherSays)
+{
+    OCRFonts::Load();
+    std::mt19937 random(1843);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int turn = 0; turn < 6; ++turn) {
+        QByteArray text = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n"
+                          "% Element Application Identifier: 8110\n"
+                          "% Element Data Field: 106141416543213500110000310123196000\n";
+        for (int count = 30 + pick(60), i = 0; i < count; ++i) {
+            const QByteArray data = pick(4) == 0 ? QByteArray("AB") : "AB" + QByteArray::number(pick(100000));
+            text += "% Element Application Identifier: " + QByteArray(pick(3) ? "10" : "91") +
+                    "\n% Element Data Field: " + data + "\n";
+            if (pick(3) == 0) text += "% Element Display Text: (10)" + data + "\n";
+        }
+        const auto document = BarcodeSettings::FromString(text);
+        SCOPED_TRACE(text.toStdString());
+        // The oracle: the symbology's entries, then each entry kept where the
+        // layer takes it after those kept.
+        std::vector<std::int64_t> expected;
+        auto taken = std::make_shared<BarcodeSettings>();
+        for (std::int64_t i = 0; i < document->Count(); ++i) {
+            auto with = std::make_shared<BarcodeSettings>(*taken);
+            with->Add(document->Key(i), document->Value(i));
+            if (Takes(with)) {
+                taken = with;
+            } else {
+                expected.push_back(i);
+            }
+        }
+        ASSERT_GT(expected.size(), 16u) << "more entries go than are judged one by one";
+        std::vector<std::int64_t> gone;
+        const auto kept = DocumentVerdict::Applicable(document, {}, &gone);
+        std::sort(gone.begin(), gone.end());
+        EXPECT_EQ(gone, expected);
+        EXPECT_EQ(kept->ToString(), taken->ToString());
+    }
+}
+
 } // namespace

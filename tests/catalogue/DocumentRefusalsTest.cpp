@@ -199,6 +199,51 @@ TEST(DocumentRefusalsTest, ARefusedValueWhoseStandInIsRefusedLeavesTheOtherRefus
     EXPECT_TRUE(judged.contains(QStringLiteral("Code 128"), Qt::CaseInsensitive)) << judged.join(", ").toStdString();
 }
 
+// Coupons of an (8110), then elements of identifiers the coupon does not
+// take, many times over: each one alike, of other data each, or both, past
+// what GS1-128 carries. Every such element is listed, each by its own
+// identifier entry in the words the tool refuses it in alone, and the rest
+// (the (8110)) draws.
+TEST(DocumentRefusalsTest, EveryElementOfAnIdentifierTheCouponDoesNotTakeIsListedAndTheRestDraws)
+{
+    const QByteArray head = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n"
+                            "% Element Application Identifier: 8110\n"
+                            "% Element Data Field: 106141416543213500110000310123196000\n";
+    struct List {
+        int count;
+        const char* identifier;
+        bool otherData;
+    };
+    const List lists[] = {
+        {999, "10", false}, {250, "10", false}, {400, "10", true}, {300, "91", true}, {1, "10", false}};
+    for (const List& list : lists) {
+        QByteArray text = head;
+        for (int i = 0; i < list.count; ++i) {
+            const QByteArray data = list.otherData ? "AB" + QByteArray::number(i) : QByteArray("ABC123");
+            text += "% Element Application Identifier: " + QByteArray(list.identifier) +
+                    "\n% Element Data Field: " + data + "\n";
+        }
+        SCOPED_TRACE(std::to_string(list.count) + " (" + list.identifier + ")");
+        const auto document = BarcodeSettings::FromString(text);
+        const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(document);
+        ASSERT_EQ(refusals.size(), std::size_t(list.count));
+        for (int i = 0; i < list.count; ++i) {
+            const DocumentVerdict::Judgement& refusal = refusals[std::size_t(i)];
+            EXPECT_FALSE(refusal.ofList);
+            // The element's identifier is the entry after the (8110)'s two, two a element.
+            const std::int64_t identifier = 4 + 2 * std::int64_t(i);
+            EXPECT_TRUE(refusal.index == identifier || refusal.index == identifier + 1) << refusal.index;
+            QByteArray alone = head.left(head.indexOf("% Element"));
+            alone += "% Element Application Identifier: " + document->Value(identifier).toLatin1() +
+                     "\n% Element Data Field: " + document->Value(identifier + 1).toLatin1() + "\n";
+            const auto judged = DocumentVerdict::Judged(BarcodeSettings::FromString(alone));
+            ASSERT_TRUE(judged.has_value());
+            EXPECT_EQ(refusal.message, judged->message);
+        }
+        EXPECT_FALSE(DocumentVerdict::Judged(BarcodeSettings::FromString(head)));
+    }
+}
+
 TEST(DocumentRefusalsTest, AReasonThatNamesNoEntryEndsTheList)
 {
     // A document naming no symbology is refused whole, by an entry it lacks.

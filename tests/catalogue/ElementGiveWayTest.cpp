@@ -339,6 +339,69 @@ TEST(ElementGiveWayTest, AlikeElementsAtTheFirstAndLastPlacesGiveWayAsEveryChoic
     EXPECT_GE(cases, 10);
 }
 
+// Lists where one element comes again and again away from the ends, other
+// elements between its places, just past the symbol's capacity: which of
+// its places are kept changes the modes the symbol is encoded in around
+// them, so that as few give way as the brute force finds, and what is left
+// draws. The list of twelve keeps eight (its first and its fifth to
+// seventh elements give way).
+TEST(ElementGiveWayTest, AnElementRepeatedBetweenOthersGivesWayAsEveryChoiceJudgedSays)
+{
+    const Elements twelve{{"10", "12AB"},   {"10", "A1B2"}, {"11", "991231"}, {"91", "1234"},
+                          {"11", "991231"}, {"10", "12AB"}, {"10", "12AB"},   {"10", "12AB"},
+                          {"240", "AB"},    {"10", "AB1"},  {"10", "12AB"},   {"10", "12AB"}};
+    ASSERT_TRUE(TooLong("DataBar Expanded", twelve));
+    {
+        const Elements kept = KeptOf("DataBar Expanded", twelve);
+        EXPECT_EQ(kept.size(), 8u) << Named(kept);
+        EXPECT_FALSE(DocumentVerdict::Judged(Document("DataBar Expanded", kept))) << Named(kept);
+        EXPECT_EQ(twelve.size() - kept.size(), BruteForce("DataBar Expanded", twelve).count);
+    }
+    std::mt19937 random(1832);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    static const char* const sets[] = {"0123456789", "ABCXYZ", "abcxyz!%&", "1a!", "0123456789AB"};
+    const auto data = [&](const char* set, int length) {
+        QByteArray text;
+        for (; length > 0; --length) text += set[pick(int(qstrlen(set)))];
+        return text;
+    };
+    int cases = 0;
+    for (const QByteArray& symbology : {QByteArray("DataBar Expanded"), QByteArray("DataBar Expanded Stacked")}) {
+        for (int turn = 0; turn < 16; ++turn) {
+            // One element's identifier and data, again at places between
+            // others of every kind; an element first and last of its own.
+            const Element again{pick(2) ? "10" : "92", data(sets[pick(5)], 2 + pick(3))};
+            static const char* const others[] = {"10", "21", "240", "93"};
+            const auto other = [&] {
+                return pick(5) == 0 ? Element{"11", "991231"}
+                                    : Element{others[pick(4)], data(sets[pick(5)], 1 + pick(4))};
+            };
+            Elements elements{other()};
+            const Element last = other();
+            while (elements.size() < 12) {
+                Elements with = elements;
+                with.push_back(last);
+                if (TooLong(symbology, with)) break;
+                elements.push_back(pick(2) ? again : other());
+            }
+            elements.push_back(last);
+            if (!TooLong(symbology, elements) ||
+                std::count_if(elements.begin() + 1, elements.end() - 1, [&](const Element& e) {
+                    return e.identifier == again.identifier && e.data == again.data;
+                }) < 2)
+                continue;
+            ++cases;
+            SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
+            const Fewest fewest = BruteForce(symbology, elements);
+            ASSERT_TRUE(fewest.found);
+            const Elements kept = KeptOf(symbology, elements);
+            EXPECT_EQ(elements.size() - kept.size(), fewest.count) << "kept " << Named(kept);
+            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+        }
+    }
+    EXPECT_GE(cases, 10);
+}
+
 // SSCC-18 lists with no (00), past GS1-128's capacity (48 characters of
 // identifiers and data), judged with a stand-in holding a valid (00): every
 // choice the search tries is refused for standing without an SSCC first,
