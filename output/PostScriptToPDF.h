@@ -47,7 +47,7 @@ public:
     // EMFILE where fewer descriptors are free than a converter's start takes
     // (its output's pipe, the start's report, the process's own and its
     // standard input's); 0 otherwise.
-    static constexpr int StartDescriptors = 6;
+    static constexpr int StartDescriptors = 5;
     static int DescriptorError();
     // The failure of a conversion of file to PDF in the folder (the private
     // folder the conversions work in), with the system's reason and error.
