@@ -82,11 +82,6 @@ int ThreadsForDescriptorLimit(DescriptorPool pool, long long limit, int ideal)
     return static_cast<int>(std::min(threads, most));
 }
 
-int ThreadsForDescriptorLimit(long long limit, int ideal)
-{
-    return ThreadsForDescriptorLimit(DescriptorPool::Shared, limit, ideal);
-}
-
 int ThreadsForPool(DescriptorPool pool, int ideal)
 {
     return ThreadsForDescriptorLimit(pool, DescriptorLimit(), ideal);

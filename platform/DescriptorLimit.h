@@ -37,8 +37,6 @@ QString TooFewDescriptors(long long limit, long long needed);
 // where the limit leaves the pool none, whose work then runs on the calling
 // thread. The shared pool always has one.
 int ThreadsForDescriptorLimit(DescriptorPool pool, long long limit, int ideal);
-// The shared pool's threads for a limit, with at most `ideal`.
-int ThreadsForDescriptorLimit(long long limit, int ideal);
 // As above for the current limit.
 int ThreadsForPool(DescriptorPool pool, int ideal);
 
