@@ -163,10 +163,8 @@ PDFBatch::Converted PDFBatch::ConvertOne(const Kept& file, const QString& output
         if (!shell.DidTimeout() && shell.ExitCode() == 0 && BarcodeOutput::PostScriptToPDF::Complete(output)) {
             return {ReadAll(output), 0};
         }
-        // Not started for want of descriptors, which the next would meet too.
-        int error = !shell.DidTimeout() && shell.ExitCode() == -1 && shell.EndingSignal() == 0
-                        ? BarcodeOutput::PostScriptToPDF::DescriptorError()
-                        : 0;
+        // Short of descriptors, as the next would be too.
+        int error = BarcodeOutput::PostScriptToPDF::DescriptorError();
         if (error == 0) error = BarcodeOutput::PostScriptToPDF::WriteError(output, shell.EndingSignal());
         QFile::remove(output);
         // The next converter would meet the same.

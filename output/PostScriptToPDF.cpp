@@ -74,6 +74,8 @@ int PostScriptToPDF::WriteError(const QString& output, int endingSignal)
 
 int PostScriptToPDF::DescriptorError()
 {
+    const long long limit = Platform::DescriptorLimit();
+    if (limit >= 0 && limit < ConverterDescriptorLimit) return EMFILE;
     return Platform::DescriptorsFree(StartDescriptors) ? 0 : EMFILE;
 }
 
@@ -183,9 +185,9 @@ void PostScriptToPDF::ToolExecute(PostScriptTools tool, const QString& path)
     shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
     UseTemporaryFolder(shell, QFileInfo(OutputFile).absolutePath());
     shell.Execute(path, ToolArguments(tool, InputFile, OutputFile));
-    if (!shell.DidTimeout() && shell.ExitCode() == -1 && shell.EndingSignal() == 0) refuseWithoutDescriptors();
     if (shell.DidTimeout() || shell.ExitCode() != 0) {
         ThrowWhenWritesFailed(OutputFile, shell.EndingSignal());
+        refuseWithoutDescriptors();
         throw Platform::IOException(QStringLiteral("Shell timeout while executing PostScript converter."));
     }
     const QFileInfo output(OutputFile);

@@ -45,9 +45,11 @@ public:
     // more (a trial write there is refused); 0 for neither.
     static int WriteError(const QString& output, int endingSignal = 0);
     // EMFILE where fewer descriptors are free than a converter's start takes
-    // (its output's pipe, the start's report, the process's own and its
-    // standard input's); 0 otherwise.
+    // (its output's pipe, the start's report and the process's own), or
+    // where the limit, which the converter runs under too, is below what it
+    // opens itself (its shell keeps descriptors from 10 up); 0 otherwise.
     static constexpr int StartDescriptors = 5;
+    static constexpr long long ConverterDescriptorLimit = 12;
     static int DescriptorError();
     // The failure of a conversion of file to PDF in the folder (the private
     // folder the conversions work in), with the system's reason and error.
