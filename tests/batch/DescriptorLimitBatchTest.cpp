@@ -160,6 +160,8 @@ TEST(DescriptorLimitBatch, UnderEachLimitTheBatchWritesEveryFileOrTellsWhy)
             environment.insert(QString::fromLatin1(kReport), reportFile);
             environment.insert(QString::fromLatin1(kRows), rows.join(u','));
             environment.insert(QString::fromLatin1(kFormat), QString::fromLatin1(format));
+            // What the run makes for itself lies in this folder too, should it end midway.
+            environment.insert(QStringLiteral("TMPDIR"), run.path());
             QProcess child;
             child.setProcessEnvironment(environment);
             child.setProcessChannelMode(QProcess::MergedChannels);

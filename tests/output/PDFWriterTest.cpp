@@ -365,7 +365,10 @@ TEST(PDFWriterDescriptors, ASavedPDFShortOfDescriptorsIsMadeOrFailsWithTheirReas
     if (qEnvironmentVariableIsSet(kShortOfDescriptors)) GTEST_SKIP() << "the program started again";
     if (!PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+    // What the program started again makes lies in a folder of this test's, should it end midway.
+    TestSupport::ShortTemporaryDir temporary;
     environment.insert(QString::fromLatin1(kShortOfDescriptors), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
