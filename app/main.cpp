@@ -21,6 +21,15 @@
 
 int main(int argc, char** argv)
 {
+    // As many descriptors as the system allows; where even those are too few
+    // to run, said in one line before any file is touched.
+    Platform::RaiseDescriptorLimit();
+    if (const QString refusal =
+            Platform::TooFewDescriptors(Platform::DescriptorLimit(), Platform::kApplicationDescriptors);
+        !refusal.isEmpty()) {
+        std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(refusal));
+        return 1;
+    }
     // The settings, the instance's lock and its socket in the folders the
     // base directory rule names, before any thread reads the environment.
     BaseFolders::IgnoreRelative();
@@ -28,7 +37,7 @@ int main(int argc, char** argv)
     // any failed write is, rather than ending the application unsaved.
     Platform::FailWritesBeyondFileSizeLimit();
     // Under a low limit on open descriptors, threads that would end the
-    // process are not started.
+    // process are not started; the batch's pools take their shares as they start.
     Platform::FitThreadPoolToDescriptorLimit();
     // Every argument is a document's name: the toolkit is given the program's
     // name alone, so that none is taken as one of its options ("-platform",

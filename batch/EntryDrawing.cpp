@@ -1,5 +1,7 @@
 #include "batch/EntryDrawing.h"
 
+#include "platform/DescriptorLimit.h"
+
 #include <QThread>
 #include <algorithm>
 #include <exception>
@@ -20,7 +22,8 @@ EntryDrawing::~EntryDrawing()
 
 int EntryDrawing::ThreadsToUse()
 {
-    return std::clamp(QThread::idealThreadCount() - 4, 1, 8);
+    return Platform::ThreadsForPool(Platform::DescriptorPool::Drawing,
+                                    std::clamp(QThread::idealThreadCount() - 4, 1, 8));
 }
 
 void EntryDrawing::Add(std::shared_ptr<VantrelValue> entry, std::shared_ptr<ArtisticLayer> copy)

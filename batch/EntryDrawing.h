@@ -43,7 +43,9 @@ public:
     EntryDrawing(const EntryDrawing&) = delete;
     EntryDrawing& operator=(const EntryDrawing&) = delete;
 
-    // The threads a run uses on this machine, beside the main thread and the icons'.
+    // The threads a run uses on this machine, beside the main thread and the
+    // icons', within the limit on open descriptors: 0 where it leaves none,
+    // and the run's writer then draws each entry itself.
     static int ThreadsToUse();
 
     OutputFormats Format() const { return mFormat; }

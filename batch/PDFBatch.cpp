@@ -163,7 +163,9 @@ PDFBatch::Converted PDFBatch::ConvertOne(const Kept& file, const QString& output
         if (!shell.DidTimeout() && shell.ExitCode() == 0 && BarcodeOutput::PostScriptToPDF::Complete(output)) {
             return {ReadAll(output), 0};
         }
-        const int error = BarcodeOutput::PostScriptToPDF::WriteError(output, shell.EndingSignal());
+        // Short of descriptors, as the next would be too.
+        int error = BarcodeOutput::PostScriptToPDF::DescriptorError();
+        if (error == 0) error = BarcodeOutput::PostScriptToPDF::WriteError(output, shell.EndingSignal());
         QFile::remove(output);
         // The next converter would meet the same.
         if (error != 0) return {{}, error};

@@ -1,5 +1,6 @@
 #include "batch/RowJudging.h"
 
+#include "platform/DescriptorLimit.h"
 #include "platform/Errors.h"
 
 #include <QThread>
@@ -20,8 +21,14 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 RowJudging::RowJudging(int threads) : mRefusedRow(kNone)
 {
-    // Beside the main thread, which reads the rows and answers the window.
-    mPool.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount() - 1));
+    // Beside the main thread, which reads the rows and answers the window;
+    // none where the limit on open descriptors leaves the checks no thread.
+    if (threads <= 0) {
+        threads =
+            Platform::ThreadsForPool(Platform::DescriptorPool::RowChecks, std::max(1, QThread::idealThreadCount() - 1));
+    }
+    mOnCallingThread = threads <= 0;
+    mPool.setMaxThreadCount(std::max(threads, 1));
 }
 
 RowJudging::~RowJudging()
@@ -55,6 +62,10 @@ void RowJudging::Flush()
         mFirsts.push_back(job->first);
         mDone.push_back(0);
         if (!job->rows.empty()) mQueuedEnd = job->rows.back().first + 1;
+    }
+    if (mOnCallingThread) {
+        Run(job, index);
+        return;
     }
     mPool.start([this, job = std::move(job), index] { Run(job, index); });
 }

@@ -28,7 +28,9 @@ public:
         bool document = false; // the document's refusal, which the row leaves standing
     };
 
-    // threads: how many judge at once; 0 for the machine's cores but one.
+    // threads: how many judge at once; 0 for the machine's cores but one, as
+    // many as the limit on open descriptors leaves, and where it leaves none
+    // each job is judged on the calling thread as it is queued.
     explicit RowJudging(int threads = 0);
     // Drops the rows not judged and waits for the threads.
     ~RowJudging();
@@ -63,6 +65,7 @@ private:
     bool JudgedBefore(std::size_t end) const; // mMutex held
 
     QThreadPool mPool;
+    bool mOnCallingThread = false;
     std::shared_ptr<Job> mPending;
     std::atomic<bool> mAbandoned{false};
     // The first row refused so far; SIZE_MAX for none.

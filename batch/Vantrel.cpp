@@ -324,8 +324,9 @@ void Vantrel::HandleStep(const Step& step)
     if (step.name == u"Start") {
         mStateRunning = true;
         const OutputFormats format = FormatOf(mOutputFormat);
-        if (Artwork.layer && Artwork.apply && format != OutputFormats::None) {
-            mDrawing = std::make_unique<EntryDrawing>(format, EntryDrawing::ThreadsToUse(), mRunFolder);
+        const int threads = EntryDrawing::ThreadsToUse();
+        if (Artwork.layer && Artwork.apply && format != OutputFormats::None && threads > 0) {
+            mDrawing = std::make_unique<EntryDrawing>(format, threads, mRunFolder);
         }
         mDeferredIcons = std::make_unique<BarcodeOutput::DeferredDocumentIcons>();
         if (Started) Started(*this);

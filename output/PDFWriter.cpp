@@ -70,7 +70,8 @@ QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
     // side (another window, another process) never take the same file names.
     const WorkFolder conversion = NewWorkFolder(PrivateTemporaryFolder(), "pdf-");
     if (!conversion.isValid()) {
-        throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF conversion."));
+        throw Platform::IOException(
+            QStringLiteral("Cannot make a folder for the PDF conversion: %1").arg(conversion.errorString()));
     }
     const QString folder = conversion.path();
     const QString postScript = Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("ps"), folder, document);

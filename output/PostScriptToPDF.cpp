@@ -2,6 +2,7 @@
 
 #include "output/OutputSupport.h"
 #include "platform/Descriptor.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
@@ -69,6 +70,13 @@ int PostScriptToPDF::WriteError(const QString& output, int endingSignal)
     if (limited) bytes = std::min<qint64>(bytes, qint64(limit.rlim_cur));
     const int error = TrialWrite(QFileInfo(output).absolutePath(), bytes);
     return error == ENOSPC || error == EDQUOT ? error : 0;
+}
+
+int PostScriptToPDF::DescriptorError()
+{
+    const long long limit = Platform::DescriptorLimit();
+    if (limit >= 0 && limit < ConverterDescriptorLimit) return EMFILE;
+    return Platform::DescriptorsFree(StartDescriptors) ? 0 : EMFILE;
 }
 
 Platform::IOException PostScriptToPDF::ConversionFailure(const QString& file, const QString& folder, int error)
@@ -162,6 +170,16 @@ void PostScriptToPDF::UseTemporaryFolder(Platform::PollingTimeoutShell& shell, c
 
 void PostScriptToPDF::ToolExecute(PostScriptTools tool, const QString& path)
 {
+    // The converter's pipes and process, which the system gives or refuses
+    // with no word of its own.
+    const auto refuseWithoutDescriptors = [&path] {
+        if (DescriptorError() == 0) return;
+        throw Platform::IOException(
+            QStringLiteral("Cannot start %1: %2")
+                .arg(Platform::NameInMessage(path), QString::fromLocal8Bit(std::strerror(EMFILE))),
+            EMFILE);
+    };
+    refuseWithoutDescriptors();
     Platform::PollingTimeoutShell shell;
     shell.SetTimeOut(gTimeOut);
     shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
@@ -169,6 +187,7 @@ void PostScriptToPDF::ToolExecute(PostScriptTools tool, const QString& path)
     shell.Execute(path, ToolArguments(tool, InputFile, OutputFile));
     if (shell.DidTimeout() || shell.ExitCode() != 0) {
         ThrowWhenWritesFailed(OutputFile, shell.EndingSignal());
+        refuseWithoutDescriptors();
         throw Platform::IOException(QStringLiteral("Shell timeout while executing PostScript converter."));
     }
     const QFileInfo output(OutputFile);

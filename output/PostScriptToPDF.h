@@ -30,7 +30,8 @@ public:
     // Platform::IOException for an input that is missing or a folder, for an
     // output that is empty, exists or is the input, and (with the WriteError's
     // number and the system's words) when the system stopped the converter's
-    // writes; any other failure gives false.
+    // writes, or (EMFILE) when too few descriptors are left to start a
+    // converter; any other failure gives false.
     virtual bool Convert();
 
     // Whether the file is a whole PDF, as every conversion to PDF requires:
@@ -43,6 +44,13 @@ public:
     // output at the limit), ENOSPC or EDQUOT when the output's folder takes no
     // more (a trial write there is refused); 0 for neither.
     static int WriteError(const QString& output, int endingSignal = 0);
+    // EMFILE where fewer descriptors are free than a converter's start takes
+    // (its output's pipe, the start's report and the process's own), or
+    // where the limit, which the converter runs under too, is below what it
+    // opens itself (its shell keeps descriptors from 10 up); 0 otherwise.
+    static constexpr int StartDescriptors = 5;
+    static constexpr long long ConverterDescriptorLimit = 12;
+    static int DescriptorError();
     // The failure of a conversion of file to PDF in the folder (the private
     // folder the conversions work in), with the system's reason and error.
     static Platform::IOException ConversionFailure(const QString& file, const QString& folder, int error);

@@ -3,34 +3,117 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Platform {
 
 namespace {
 
-// What the application holds besides the pool's threads: the standard streams,
+// What the application holds besides the pools' threads: the standard streams,
 // the instance's lock, socket and watch, the toolkit's descriptors and the
 // event loops of the main and the instance's threads.
 constexpr long long kHeld = 13;
 // The later launches' connections the instance holds at once at the least
-// (its receiver's places for their messages) and a file being written.
-constexpr long long kReserve = 8 + 1;
+// (its receiver's places for their messages); it takes up to a quarter of the
+// limit.
+constexpr long long kLaunches = 8;
+// The file dialog's (its folder watch and the thread that reads folders) and
+// a write's: the file, its folder's lock, and the PDF converter's pipes and
+// process.
+constexpr long long kDialog = 4;
+constexpr long long kWrite = 8;
+// Each thread's event loop, and the descriptors its work holds: a file read
+// by a shared thread; the drawing's files written ahead (four to a thread)
+// and the one it writes.
+constexpr long long kSharedPerThread = 2;
+constexpr long long kRowChecksPerThread = 1;
+constexpr long long kDrawingPerThread = 6;
+
+long long Spare(long long limit)
+{
+    return limit - kHeld - std::max(kLaunches, limit / 4) - kDialog - kWrite;
+}
 
 } // namespace
 
-int ThreadsForDescriptorLimit(long long limit, int ideal)
+void RaiseDescriptorLimit()
 {
-    return static_cast<int>(std::clamp(limit - kHeld - kReserve, 1LL, static_cast<long long>(std::max(ideal, 1))));
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    // A hard limit above what a process may open (none) is refused: the soft
+    // one then stays.
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+long long DescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+    return static_cast<long long>(limit.rlim_cur);
+}
+
+QString TooFewDescriptors(long long limit, long long needed)
+{
+    if (limit < 0 || limit >= needed) return {};
+    return QStringLiteral("only %1 files may be open at once (the limit of open files), and at least %2 are needed")
+        .arg(limit)
+        .arg(needed);
+}
+
+int ThreadsForDescriptorLimit(DescriptorPool pool, long long limit, int ideal)
+{
+    const long long most = std::max(ideal, 0);
+    if (limit < 0) return static_cast<int>(pool == DescriptorPool::Shared ? std::max(most, 1LL) : most);
+    // A quarter of what is spare for the shared pool and the row checks
+    // each, half for the drawing.
+    const long long spare = std::max(Spare(limit), 0LL);
+    long long threads = 0;
+    switch (pool) {
+    case DescriptorPool::Shared:
+        return static_cast<int>(std::clamp(spare / 4 / kSharedPerThread, 1LL, std::max(most, 1LL)));
+    case DescriptorPool::RowChecks: threads = spare / 4 / kRowChecksPerThread; break;
+    case DescriptorPool::Drawing: threads = spare / 2 / kDrawingPerThread; break;
+    }
+    return static_cast<int>(std::min(threads, most));
+}
+
+int ThreadsForPool(DescriptorPool pool, int ideal)
+{
+    return ThreadsForDescriptorLimit(pool, DescriptorLimit(), ideal);
 }
 
 void FitThreadPoolToDescriptorLimit()
 {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = ThreadsForDescriptorLimit(static_cast<long long>(limit.rlim_cur), pool->maxThreadCount());
+    const int threads = ThreadsForPool(DescriptorPool::Shared, pool->maxThreadCount());
     if (threads < pool->maxThreadCount()) pool->setMaxThreadCount(threads);
+}
+
+bool DescriptorsFree(int count)
+{
+    std::vector<int> opened;
+    bool free = true;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            // No standard error to copy: a new open stands for it.
+            const int other = errno == EBADF ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+            if (other < 0) {
+                free = false;
+                break;
+            }
+            opened.push_back(other);
+            continue;
+        }
+        opened.push_back(fd);
+    }
+    for (const int fd : opened) ::close(fd);
+    return free;
 }
 
 } // namespace Platform

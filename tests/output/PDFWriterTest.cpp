@@ -10,6 +10,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <vector>
+
 using BarcodeOutput::PostScriptToPDF;
 using Platform::MacCommandPathSearch;
 
@@ -299,4 +305,78 @@ TEST_F(OutputTest, MissingHelperToolWhenNoConverterIsFound)
     BarcodeOutput::SetHelpPageOpener(nullptr);
     qputenv("PATH", systemPath);
     MacCommandPathSearch::Path() = path;
+}
+
+namespace {
+
+constexpr char kShortOfDescriptors[] = "TESSALY_PDF_SHORT_OF_DESCRIPTORS";
+
+} // namespace
+
+// Save As PDF with each number of descriptors left to the process, from none
+// up: the PDF is saved, or its failure gives the system's reason, never the
+// converter's unknown error. Run in this program started again (below),
+// whose descriptors alone are cut.
+TEST_F(OutputTest, ASavedPDFShortOfDescriptorsIsMadeOrFailsWithTheirReason)
+{
+    if (!qEnvironmentVariableIsSet(kShortOfDescriptors)) GTEST_SKIP() << "runs in the program started again";
+    if (!PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    const QString reason = QString::fromLocal8Bit(std::strerror(EMFILE));
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    // Below free[n] exactly n descriptors are free.
+    std::vector<int> free;
+    for (int fd = 0; free.size() < 24 && rlim_t(fd) < own.rlim_cur; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) free.push_back(fd);
+    }
+    ASSERT_EQ(free.size(), 24u);
+    const auto layer = Layer(QStringLiteral("PDF-50"));
+    bool saved = false;
+    for (std::size_t left = 0; left < free.size(); ++left) {
+        SCOPED_TRACE(testing::Message() << left << " left");
+        ScriptedDialogsInUse scripted;
+        const QString target = Path(QStringLiteral("label-%1.pdf").arg(left));
+        scripted.dialogs->AnswerFile(target);
+        rlimit cut = own;
+        cut.rlim_cur = rlim_t(free[left]);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &cut), 0);
+        bool made = false;
+        QString failure;
+        try {
+            made = BarcodeOutput::SavePDF(layer, QStringLiteral("label"), QString());
+        } catch (const Platform::RuntimeException& e) {
+            failure = e.Message();
+        }
+        ::setrlimit(RLIMIT_NOFILE, &own);
+        for (const auto& message : scripted.dialogs->Messages()) failure += message.Message + message.Explanation;
+        if (made) {
+            saved = true;
+            EXPECT_TRUE(Read(target).startsWith("%PDF-"));
+        } else {
+            EXPECT_TRUE(failure.contains(reason)) << failure.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+    EXPECT_TRUE(saved) << "not saved with " << free.size() - 1 << " descriptors left";
+}
+
+TEST(PDFWriterDescriptors, ASavedPDFShortOfDescriptorsIsMadeOrFailsWithTheirReasonInAProcessOfItsOwn)
+{
+    if (qEnvironmentVariableIsSet(kShortOfDescriptors)) GTEST_SKIP() << "the program started again";
+    if (!PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+    // What the program started again makes lies in a folder of this test's, should it end midway.
+    TestSupport::ShortTemporaryDir temporary;
+    environment.insert(QString::fromLatin1(kShortOfDescriptors), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=OutputTest.ASavedPDFShortOfDescriptorsIsMadeOrFailsWithTheirReason")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString said = QString::fromLocal8Bit(child.readAll());
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("[  PASSED  ] 1 test"))) << said.toStdString();
 }

@@ -16,8 +16,8 @@
 // one-line message on stderr for bad input (a value the encoder refuses, a
 // symbol with nothing to draw, a picture too large to make, settings too
 // large for an EPS file, arguments the usage does not allow), 1 when writing
-// failed or a library the run needs cannot be loaded; nothing is written in
-// either case.
+// failed, a library the run needs cannot be loaded or too few files may be
+// open at once to run; nothing is written in either case.
 
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/Generators.h"
@@ -32,6 +32,7 @@
 #include "output/BarcodeOutput.h"
 #include "output/OutputDialogs.h"
 #include "output/OutputSupport.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
@@ -463,6 +464,15 @@ void Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // As many descriptors as the system allows; where even those are too few
+    // to run, said in one line before any file is touched.
+    Platform::RaiseDescriptorLimit();
+    if (const QString refusal =
+            Platform::TooFewDescriptors(Platform::DescriptorLimit(), Platform::kRenderToolDescriptors);
+        !refusal.isEmpty()) {
+        std::fprintf(stderr, "tessaly-render: %s\n", qUtf8Printable(refusal));
+        return 1;
+    }
     // A write beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the run without a word.
     Platform::FailWritesBeyondFileSizeLimit();

@@ -1,0 +1,151 @@
+// The start under a limit on open files: raised to the hard limit, and where
+// even that leaves too few to run, said in one line before any file is
+// touched, by the application and by the render tool.
+#include "AppTestSupport.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+// A folder for everything a start may touch: home, settings, data, cache,
+// runtime and temporary folders, and the folder it starts in.
+QProcessEnvironment Confined(const QString& folder)
+{
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        environment.insert(QString::fromLatin1(name), folder);
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+QStringList Entries(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) found << it.next();
+    return found;
+}
+
+bool HasSocket(const QString& folder)
+{
+    for (const QString& entry : Entries(folder)) {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(entry).constData(), &status) == 0 && S_ISSOCK(status.st_mode)) return true;
+    }
+    return false;
+}
+
+// The soft limit of open files the system shows for the process; -1 unread.
+long long SoftLimitOf(qint64 pid)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : limits.readAll().split('\n')) {
+        if (!line.startsWith("Max open files")) continue;
+        return line.mid(int(qstrlen("Max open files"))).simplified().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// Limits below what each program runs with, the soft one alone low and both:
+// one line on standard error naming the limit the program would have once
+// raised, exit 1, and the folder it could have touched left empty.
+TEST(DescriptorLimitStart, TooFewFilesToRunAreSaidInOneLineBeforeAnyFileIsTouched)
+{
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty()) GTEST_SKIP() << "no prlimit to run a program under a limit";
+    const QString application = QString::fromUtf8(TESSALY_EXECUTABLE);
+    const QString render = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tessaly-render");
+    if (!QFile::exists(render)) GTEST_SKIP() << "no render tool built beside the tests";
+    const struct {
+        const char* what;
+        QString program;
+        const char* name;
+        int soft;
+        int hard;
+    } cases[] = {
+        {"the application, 12 of 12", application, "tessaly", 12, 12},
+        {"the application, 15 of 15", application, "tessaly", 15, 15},
+        {"the application, 8 of 15", application, "tessaly", 8, 15},
+        {"the render tool, 6 of 6", render, "tessaly-render", 6, 6},
+        {"the render tool, 4 of 9", render, "tessaly-render", 4, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ShortTemporaryDir folder;
+        // The render tool's input lies apart, so that the folder holds only
+        // what the start made.
+        QTemporaryDir input;
+        QFile settings(input.filePath(QStringLiteral("in.txt")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n");
+        settings.close();
+        QStringList arguments{QStringLiteral("--nofile=%1:%2").arg(c.soft).arg(c.hard), QStringLiteral("--"),
+                              c.program};
+        if (c.program == render) {
+            arguments << QStringLiteral("--settings") << settings.fileName() << QStringLiteral("--out")
+                      << folder.filePath(QStringLiteral("out.png"));
+        }
+        QProcess process;
+        process.setProcessEnvironment(Confined(folder.path()));
+        process.setWorkingDirectory(folder.path());
+        process.start(prlimit, arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+        const QStringList lines = error.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << error.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QString::fromLatin1(c.name) + QStringLiteral(": only %1 files").arg(c.hard)))
+            << lines[0].toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        EXPECT_EQ(Entries(folder.path()), QStringList());
+    }
+}
+
+// A soft limit too low to run under a high hard one: the application raises
+// it to the hard one, runs, and ends at a quit signal as it does unlimited.
+TEST(DescriptorLimitStart, ALowSoftLimitIsRaisedToTheHardOne)
+{
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty()) GTEST_SKIP() << "no prlimit to run a program under a limit";
+    TestSupport::ShortTemporaryDir folder;
+    QProcess process;
+    process.setProcessEnvironment(Confined(folder.path()));
+    process.setWorkingDirectory(folder.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(prlimit,
+                  {QStringLiteral("--nofile=12:1024"), QStringLiteral("--"), QString::fromUtf8(TESSALY_EXECUTABLE)});
+    ASSERT_TRUE(process.waitForStarted(20000));
+    // prlimit becomes the application: one process id. Its limit is read
+    // as the system shows it, until raised or the process is gone.
+    QTimer tick;
+    tick.start(5);
+    const qint64 pid = process.processId();
+    EXPECT_TRUE(
+        AppTest::RunUntil([&] { return process.state() == QProcess::NotRunning || SoftLimitOf(pid) == 1024; }, 60000));
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAll().toStdString();
+    // Running as the instance, its socket made once the quit signals are caught.
+    EXPECT_TRUE(
+        AppTest::RunUntil([&] { return process.state() == QProcess::NotRunning || HasSocket(folder.path()); }, 60000));
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAll().toStdString();
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+}
