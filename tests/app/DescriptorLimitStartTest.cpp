@@ -64,7 +64,9 @@ long long SoftLimitOf(qint64 pid)
 
 // Limits below what each program runs with, the soft one alone low and both:
 // one line on standard error naming the limit the program would have once
-// raised, exit 1, and the folder it could have touched left empty.
+// raised, exit 1, and the folder it could have touched left empty. Each soft
+// limit leaves the loader a descriptor for the libraries beside what the test
+// runner may hand down, so that the program itself meets the limit.
 TEST(DescriptorLimitStart, TooFewFilesToRunAreSaidInOneLineBeforeAnyFileIsTouched)
 {
     const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
@@ -81,9 +83,9 @@ TEST(DescriptorLimitStart, TooFewFilesToRunAreSaidInOneLineBeforeAnyFileIsTouche
     } cases[] = {
         {"the application, 12 of 12", application, "tessaly", 12, 12},
         {"the application, 15 of 15", application, "tessaly", 15, 15},
-        {"the application, 8 of 15", application, "tessaly", 8, 15},
+        {"the application, 12 of 15", application, "tessaly", 12, 15},
         {"the render tool, 6 of 6", render, "tessaly-render", 6, 6},
-        {"the render tool, 4 of 9", render, "tessaly-render", 4, 9},
+        {"the render tool, 7 of 9", render, "tessaly-render", 7, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
