@@ -3775,7 +3775,7 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     }
     const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
     const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
-    const int descriptors = edge == Edge::Descriptors16 ? 16 : 20;
+    const int descriptors = (edge == Edge::Descriptors16 ? 16 : 20) + TestSupport::SanitizerDescriptors();
 
     std::vector<std::unique_ptr<QProcess>> launches;
     std::map<const QProcess*, QStringList> documentsOf;

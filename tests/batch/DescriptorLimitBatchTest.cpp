@@ -165,12 +165,15 @@ TEST(DescriptorLimitBatch, UnderEachLimitTheBatchWritesEveryFileOrTellsWhy)
             QProcess child;
             child.setProcessEnvironment(environment);
             child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(prlimit, {QStringLiteral("--nofile=%1:%1").arg(limit), QStringLiteral("--"),
-                                  QCoreApplication::applicationFilePath(),
+            child.start(prlimit, {QStringLiteral("--nofile=%1:%1").arg(limit + TestSupport::SanitizerDescriptors()),
+                                  QStringLiteral("--"), QCoreApplication::applicationFilePath(),
                                   QStringLiteral("--gtest_filter=DescriptorLimitBatchRun.AsTheTableStartsIt")});
             ASSERT_TRUE(child.waitForStarted(20000));
             ASSERT_TRUE(child.waitForFinished(300000));
-            const std::string said = QString::fromLocal8Bit(child.readAll()).right(2000).toStdString();
+            const QString all = QString::fromLocal8Bit(child.readAll());
+            // A report's head (its kind and first frames) and the end of what the run said.
+            const std::string said =
+                (all.size() > 4000 ? all.left(2000) + QStringLiteral("\n...\n") + all.right(2000) : all).toStdString();
             if (child.exitStatus() != QProcess::NormalExit) {
                 ADD_FAILURE() << "ended by signal " << child.exitCode() << ": " << said;
                 continue;

@@ -332,7 +332,7 @@ TEST_F(OutputTest, ASavedPDFShortOfDescriptorsIsMadeOrFailsWithTheirReason)
     ASSERT_EQ(free.size(), 24u);
     const auto layer = Layer(QStringLiteral("PDF-50"));
     bool saved = false;
-    for (std::size_t left = 0; left < free.size(); ++left) {
+    for (std::size_t left = std::size_t(TestSupport::SanitizerDescriptors()); left < free.size(); ++left) {
         SCOPED_TRACE(testing::Message() << left << " left");
         ScriptedDialogsInUse scripted;
         const QString target = Path(QStringLiteral("label-%1.pdf").arg(left));

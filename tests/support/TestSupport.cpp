@@ -93,6 +93,15 @@ double CpuBound(double milliseconds)
 #endif
 }
 
+int SanitizerDescriptors()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 4;
+#else
+    return 0;
+#endif
+}
+
 QProcessEnvironment ChildTestEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

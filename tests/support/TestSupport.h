@@ -64,6 +64,11 @@ double CpuBound(double milliseconds);
 // over), and in plain text, whatever colours this run shows, so that its
 // result reads as "[  PASSED  ] 1 test".
 QProcessEnvironment ChildTestEnvironment();
+// The descriptors a sanitized build's checks take for themselves, to be left
+// to them beside those a test leaves its program (0 in a plain build): the
+// check of an object's dynamic type makes a pipe to read it, and without one
+// reports it as of no type ("invalid vptr", "memory cannot be printed").
+int SanitizerDescriptors();
 
 // Runs the scenario in a process of its own, where nothing of the test
 // program has run but its start: the program run again for the current test
