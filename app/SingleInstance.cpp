@@ -681,22 +681,43 @@ private:
     }
 
     // Takes the lock file again where it is no longer the one locked, and
-    // makes the socket again where it is gone.
+    // makes the socket again where it is gone or another file stands in its
+    // place: at its path where that is free, else (another's file there, in a
+    // folder others write in) at a name of this process's own beside the
+    // name given, which the lock file names from then on.
     void Check()
     {
         SingleInstance& owner = *mOwner;
         if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) TakeLockAgain();
+        QByteArray socket = owner.mSocketPath;
         struct stat status {};
-        if (::lstat(owner.mSocketPath.constData(), &status) != 0 && errno == ENOENT) {
-            const int listening = Bind(owner.mSocketPath, QueuedConnections);
-            if (listening >= 0 && ::lstat(owner.mSocketPath.constData(), &status) == 0) {
-                owner.mSocketDevice = status.st_dev;
-                owner.mSocketNode = status.st_ino;
-                ListenAgain(listening);
-            } else if (listening >= 0) {
-                ::close(listening);
-            }
+        const bool standing = ::lstat(socket.constData(), &status) == 0;
+        if (!standing && errno != ENOENT) return;
+        if (standing && static_cast<quint64>(status.st_dev) == owner.mSocketDevice &&
+            static_cast<quint64>(status.st_ino) == owner.mSocketNode) {
+            return;
         }
+        int listening = standing ? -1 : Bind(socket, QueuedConnections);
+        if (listening < 0 && (standing || errno == EADDRINUSE)) {
+            const std::optional<QByteArray> given = SocketAddressPath(SocketPath(owner.mName));
+            if (!given) return;
+            socket = *given + '-' + QByteArray::number(::getpid(), 36);
+            if (socket.size() > MaxSocketPathBytes) return;
+            if (OwnSocket(socket) && !Answers(socket)) ::unlink(socket.constData());
+            listening = Bind(socket, QueuedConnections);
+        }
+        if (listening < 0) return;
+        if (::lstat(socket.constData(), &status) != 0) {
+            ::close(listening);
+            return;
+        }
+        if (socket != owner.mSocketPath) {
+            if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, socket);
+            owner.mSocketPath = socket;
+        }
+        owner.mSocketDevice = status.st_dev;
+        owner.mSocketNode = status.st_ino;
+        ListenAgain(listening);
     }
 
     // The lock file at its path, taken again. Where a launch has taken it

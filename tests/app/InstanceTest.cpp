@@ -1646,6 +1646,50 @@ TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBeside
     EXPECT_EQ(::poll(&waiting, 1, 0), 0);
 }
 
+// Another user's socket put in the place of the holder's (a folder others
+// write in) is taken as the holder's socket gone: the holder listens at a
+// name of its own beside it, which its lock file names, as soon as its watch
+// sees the change, or on its timer where there is no watch; a later launch
+// hands it its documents, and the other user's listener is never called.
+TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsOwn)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "no file watches to be had");
+        Platform::RefuseFileWatches(watched ? 0 : EMFILE, 0);
+        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+        const QString name = UniqueName();
+        SingleInstance::Options options;
+        options.keepCheckMs = watched ? 600000 : 50;
+        InstanceAt holder(name, options);
+        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        // Made aside and moved in at once, so that the holder never finds the name free.
+        const QString aside = name + QStringLiteral(".aside");
+        const ListeningSocket others(aside);
+        const auto removeOthers = qScopeGuard([&name] { QFile::remove(name); });
+        ASSERT_EQ(::lchown(QFile::encodeName(aside).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(name).constData()), 0);
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        InstanceAt launch(name);
+        std::future<bool> handed = std::async(std::launch::async, [&launch] {
+            if (launch.Listen()) return false;
+            return launch.ListenFailure().isEmpty() && launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
+        });
+        while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(handed.get()) << launch.SendFailure().toStdString();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+        pollfd waiting{others.Descriptor(), POLLIN, 0};
+        EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
+        EXPECT_EQ(status.st_uid, 65534u);
+    }
+}
+
 // The same failure without a runtime folder names both folders it looked in.
 TEST(SingleInstance, AFailureToListenNamesTheSocketAndBothFolders)
 {
