@@ -91,20 +91,40 @@ QString CannotListen(const QString& name, QString reason)
                            FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
 }
 
-// The folder as the system finds it: its nearest folder that stands, links
-// resolved, and the names below that. A path without links is its plain form.
+// The folder as the system finds it: each link on its way resolved, one
+// that leads nowhere (yet) as well, so that the folder has one form before
+// and after what it leads to is made; ".." taken after the links before it.
+// A path without links is its plain form.
 QString ResolvedFolder(const QString& folder)
 {
-    QString standing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    QString below;
-    for (;;) {
-        const QString resolved = QFileInfo(standing).canonicalFilePath();
-        if (!resolved.isEmpty()) return QDir::cleanPath(resolved + below);
-        const qsizetype slash = standing.lastIndexOf(u'/');
-        if (slash <= 0) return QDir::cleanPath(folder);
-        below.prepend(standing.mid(slash));
-        standing.truncate(slash);
+    QStringList left = QFileInfo(folder).absoluteFilePath().split(u'/', Qt::SkipEmptyParts);
+    QString resolved;
+    // As many links as the system follows in one path.
+    int links = 0;
+    while (!left.isEmpty()) {
+        const QString part = left.takeFirst();
+        if (part == QStringLiteral(".")) continue;
+        if (part == QStringLiteral("..")) {
+            resolved.truncate(std::max<qsizetype>(resolved.lastIndexOf(u'/'), 0));
+            continue;
+        }
+        const QString next = resolved + u'/' + part;
+        const QByteArray path = QFile::encodeName(next);
+        struct stat status {};
+        if (links < 40 && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            QByteArray target(std::max<qsizetype>(status.st_size, 1) + 1, Qt::Uninitialized);
+            const ssize_t read = ::readlink(path.constData(), target.data(), target.size());
+            if (read > 0 && read < target.size()) {
+                ++links;
+                target.truncate(read);
+                if (target.startsWith('/')) resolved.clear();
+                left = QFile::decodeName(target).split(u'/', Qt::SkipEmptyParts) + left;
+                continue;
+            }
+        }
+        resolved = next;
     }
+    return resolved.isEmpty() ? QStringLiteral("/") : resolved;
 }
 
 // Why the lock file could not be used, naming it.

@@ -1441,8 +1441,10 @@ TEST(SingleInstance, ALaunchPassesOverAnotherUsersListenerAtItsName)
 }
 
 // A profile is one whatever path names its settings folder: through a link
-// to it or to a folder above it, with "." and "..", or not yet made below a
-// link, it has the same instance socket; another folder has another.
+// to it or to a folder above it, with "." and "..", not yet made below a
+// link, or reached through a link to a folder not yet made (the same before
+// and after that is made), it has the same instance socket; another folder
+// has another.
 TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
 {
     AppTest::TemporaryProfile profile;
@@ -1451,6 +1453,11 @@ TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/other")));
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/config"), root + QStringLiteral("/linked")));
     ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/up")));
+    // Links to a folder not yet made, by a path of their own folder's and by a full one.
+    ASSERT_EQ(::symlink("later", QFile::encodeName(root + QStringLiteral("/dangling")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(root + QStringLiteral("/later")).constData(),
+                        QFile::encodeName(root + QStringLiteral("/absolute")).constData()),
+              0);
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     const auto restore = qScopeGuard([&saved] { qputenv("XDG_CONFIG_HOME", saved); });
     const auto nameFor = [](const QString& folder) {
@@ -1469,6 +1476,9 @@ TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
         {"\".\" and \"..\"", root + QStringLiteral("/other/../config/."), root + QStringLiteral("/config"), true},
         {"not yet made, below a link", root + QStringLiteral("/linked/new"), root + QStringLiteral("/config/new"),
          true},
+        {"a link to a folder not yet made", root + QStringLiteral("/dangling"), root + QStringLiteral("/later"), true},
+        {"below a link to a folder not yet made", root + QStringLiteral("/absolute/new"),
+         root + QStringLiteral("/later/new"), true},
         {"another folder", root + QStringLiteral("/other"), root + QStringLiteral("/config"), false},
         {"a link's own folder", root + QStringLiteral("/up"), root + QStringLiteral("/config"), false},
     };
@@ -1476,6 +1486,12 @@ TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(nameFor(c.folder) == nameFor(c.plain), c.same);
     }
+    // The same once the folder the links lead to is made.
+    const QString dangling = nameFor(root + QStringLiteral("/dangling"));
+    const QString below = nameFor(root + QStringLiteral("/absolute/new"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/later/new")));
+    EXPECT_EQ(nameFor(root + QStringLiteral("/dangling")), dangling);
+    EXPECT_EQ(nameFor(root + QStringLiteral("/absolute/new")), below);
 }
 
 #ifdef TESSALY_EXECUTABLE
