@@ -1365,7 +1365,11 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         const bool watched = c.openError == 0 && c.addError == 0;
         Platform::RefuseFileWatches(c.openError, c.addError);
         const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
-        const QString runtime = UniqueName();
+        // The folder above the runtime folder is no other's, and the lock
+        // file lies elsewhere: only the runtime folder's removal has it watched.
+        const QString outer = UniqueName();
+        ASSERT_TRUE(QDir().mkdir(outer));
+        const QString runtime = outer + QStringLiteral("/runtime");
         ASSERT_TRUE(QDir().mkdir(runtime));
         const QString name = runtime + QStringLiteral("/s");
         SingleInstance::Options options;
@@ -1374,12 +1378,13 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
         if (c.folderRemoved) {
-            const QString gone = runtime + QStringLiteral(".gone");
+            struct stat above {};
+            ASSERT_EQ(::stat(QFile::encodeName(outer).constData(), &above), 0);
+            ASSERT_EQ(WatchedNodes(::getpid()).count(above.st_ino), 0u) << "the folder above watched before";
+            const QString gone = outer + QStringLiteral("/gone");
             ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
             ASSERT_TRUE(QDir(gone).removeRecursively());
             if (watched) {
-                struct stat above {};
-                ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(runtime).path()).constData(), &above), 0);
                 // The watches change as the system lists them, which signals nothing.
                 QTimer tick;
                 tick.start(5);
