@@ -91,20 +91,40 @@ QString CannotListen(const QString& name, QString reason)
                            FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
 }
 
-// The folder as the system finds it: its nearest folder that stands, links
-// resolved, and the names below that. A path without links is its plain form.
+// The folder as the system finds it: each link on its way resolved, one
+// that leads nowhere (yet) as well, so that the folder has one form before
+// and after what it leads to is made; ".." taken after the links before it.
+// A path without links is its plain form.
 QString ResolvedFolder(const QString& folder)
 {
-    QString standing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    QString below;
-    for (;;) {
-        const QString resolved = QFileInfo(standing).canonicalFilePath();
-        if (!resolved.isEmpty()) return QDir::cleanPath(resolved + below);
-        const qsizetype slash = standing.lastIndexOf(u'/');
-        if (slash <= 0) return QDir::cleanPath(folder);
-        below.prepend(standing.mid(slash));
-        standing.truncate(slash);
+    QStringList left = QFileInfo(folder).absoluteFilePath().split(u'/', Qt::SkipEmptyParts);
+    QString resolved;
+    // As many links as the system follows in one path.
+    int links = 0;
+    while (!left.isEmpty()) {
+        const QString part = left.takeFirst();
+        if (part == QStringLiteral(".")) continue;
+        if (part == QStringLiteral("..")) {
+            resolved.truncate(std::max<qsizetype>(resolved.lastIndexOf(u'/'), 0));
+            continue;
+        }
+        const QString next = resolved + u'/' + part;
+        const QByteArray path = QFile::encodeName(next);
+        struct stat status {};
+        if (links < 40 && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            QByteArray target(std::max<qsizetype>(status.st_size, 1) + 1, Qt::Uninitialized);
+            const ssize_t read = ::readlink(path.constData(), target.data(), target.size());
+            if (read > 0 && read < target.size()) {
+                ++links;
+                target.truncate(read);
+                if (target.startsWith('/')) resolved.clear();
+                left = QFile::decodeName(target).split(u'/', Qt::SkipEmptyParts) + left;
+                continue;
+            }
+        }
+        resolved = next;
     }
+    return resolved.isEmpty() ? QStringLiteral("/") : resolved;
 }
 
 // Why the lock file could not be used, naming it.
@@ -681,22 +701,43 @@ private:
     }
 
     // Takes the lock file again where it is no longer the one locked, and
-    // makes the socket again where it is gone.
+    // makes the socket again where it is gone or another file stands in its
+    // place: at its path where that is free, else (another's file there, in a
+    // folder others write in) at a name of this process's own beside the
+    // name given, which the lock file names from then on.
     void Check()
     {
         SingleInstance& owner = *mOwner;
         if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) TakeLockAgain();
+        QByteArray socket = owner.mSocketPath;
         struct stat status {};
-        if (::lstat(owner.mSocketPath.constData(), &status) != 0 && errno == ENOENT) {
-            const int listening = Bind(owner.mSocketPath, QueuedConnections);
-            if (listening >= 0 && ::lstat(owner.mSocketPath.constData(), &status) == 0) {
-                owner.mSocketDevice = status.st_dev;
-                owner.mSocketNode = status.st_ino;
-                ListenAgain(listening);
-            } else if (listening >= 0) {
-                ::close(listening);
-            }
+        const bool standing = ::lstat(socket.constData(), &status) == 0;
+        if (!standing && errno != ENOENT) return;
+        if (standing && static_cast<quint64>(status.st_dev) == owner.mSocketDevice &&
+            static_cast<quint64>(status.st_ino) == owner.mSocketNode) {
+            return;
         }
+        int listening = standing ? -1 : Bind(socket, QueuedConnections);
+        if (listening < 0 && (standing || errno == EADDRINUSE)) {
+            const std::optional<QByteArray> given = SocketAddressPath(SocketPath(owner.mName));
+            if (!given) return;
+            socket = *given + '-' + QByteArray::number(::getpid(), 36);
+            if (socket.size() > MaxSocketPathBytes) return;
+            if (OwnSocket(socket) && !Answers(socket)) ::unlink(socket.constData());
+            listening = Bind(socket, QueuedConnections);
+        }
+        if (listening < 0) return;
+        if (::lstat(socket.constData(), &status) != 0) {
+            ::close(listening);
+            return;
+        }
+        if (socket != owner.mSocketPath) {
+            if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, socket);
+            owner.mSocketPath = socket;
+        }
+        owner.mSocketDevice = status.st_dev;
+        owner.mSocketNode = status.st_ino;
+        ListenAgain(listening);
     }
 
     // The lock file at its path, taken again. Where a launch has taken it

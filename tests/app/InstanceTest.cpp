@@ -1365,7 +1365,11 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         const bool watched = c.openError == 0 && c.addError == 0;
         Platform::RefuseFileWatches(c.openError, c.addError);
         const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
-        const QString runtime = UniqueName();
+        // The folder above the runtime folder is no other's, and the lock
+        // file lies elsewhere: only the runtime folder's removal has it watched.
+        const QString outer = UniqueName();
+        ASSERT_TRUE(QDir().mkdir(outer));
+        const QString runtime = outer + QStringLiteral("/runtime");
         ASSERT_TRUE(QDir().mkdir(runtime));
         const QString name = runtime + QStringLiteral("/s");
         SingleInstance::Options options;
@@ -1374,12 +1378,13 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
         if (c.folderRemoved) {
-            const QString gone = runtime + QStringLiteral(".gone");
+            struct stat above {};
+            ASSERT_EQ(::stat(QFile::encodeName(outer).constData(), &above), 0);
+            ASSERT_EQ(WatchedNodes(::getpid()).count(above.st_ino), 0u) << "the folder above watched before";
+            const QString gone = outer + QStringLiteral("/gone");
             ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
             ASSERT_TRUE(QDir(gone).removeRecursively());
             if (watched) {
-                struct stat above {};
-                ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(runtime).path()).constData(), &above), 0);
                 // The watches change as the system lists them, which signals nothing.
                 QTimer tick;
                 tick.start(5);
@@ -1441,8 +1446,10 @@ TEST(SingleInstance, ALaunchPassesOverAnotherUsersListenerAtItsName)
 }
 
 // A profile is one whatever path names its settings folder: through a link
-// to it or to a folder above it, with "." and "..", or not yet made below a
-// link, it has the same instance socket; another folder has another.
+// to it or to a folder above it, with "." and "..", not yet made below a
+// link, or reached through a link to a folder not yet made (the same before
+// and after that is made), it has the same instance socket; another folder
+// has another.
 TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
 {
     AppTest::TemporaryProfile profile;
@@ -1451,6 +1458,11 @@ TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/other")));
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/config"), root + QStringLiteral("/linked")));
     ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/up")));
+    // Links to a folder not yet made, by a path of their own folder's and by a full one.
+    ASSERT_EQ(::symlink("later", QFile::encodeName(root + QStringLiteral("/dangling")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(root + QStringLiteral("/later")).constData(),
+                        QFile::encodeName(root + QStringLiteral("/absolute")).constData()),
+              0);
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     const auto restore = qScopeGuard([&saved] { qputenv("XDG_CONFIG_HOME", saved); });
     const auto nameFor = [](const QString& folder) {
@@ -1469,6 +1481,9 @@ TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
         {"\".\" and \"..\"", root + QStringLiteral("/other/../config/."), root + QStringLiteral("/config"), true},
         {"not yet made, below a link", root + QStringLiteral("/linked/new"), root + QStringLiteral("/config/new"),
          true},
+        {"a link to a folder not yet made", root + QStringLiteral("/dangling"), root + QStringLiteral("/later"), true},
+        {"below a link to a folder not yet made", root + QStringLiteral("/absolute/new"),
+         root + QStringLiteral("/later/new"), true},
         {"another folder", root + QStringLiteral("/other"), root + QStringLiteral("/config"), false},
         {"a link's own folder", root + QStringLiteral("/up"), root + QStringLiteral("/config"), false},
     };
@@ -1476,6 +1491,12 @@ TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(nameFor(c.folder) == nameFor(c.plain), c.same);
     }
+    // The same once the folder the links lead to is made.
+    const QString dangling = nameFor(root + QStringLiteral("/dangling"));
+    const QString below = nameFor(root + QStringLiteral("/absolute/new"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/later/new")));
+    EXPECT_EQ(nameFor(root + QStringLiteral("/dangling")), dangling);
+    EXPECT_EQ(nameFor(root + QStringLiteral("/absolute/new")), below);
 }
 
 #ifdef TESSALY_EXECUTABLE
@@ -1644,6 +1665,50 @@ TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBeside
     EXPECT_EQ(status.st_uid, 65534u);
     pollfd waiting{others.Descriptor(), POLLIN, 0};
     EXPECT_EQ(::poll(&waiting, 1, 0), 0);
+}
+
+// Another user's socket put in the place of the holder's (a folder others
+// write in) is taken as the holder's socket gone: the holder listens at a
+// name of its own beside it, which its lock file names, as soon as its watch
+// sees the change, or on its timer where there is no watch; a later launch
+// hands it its documents, and the other user's listener is never called.
+TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsOwn)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "no file watches to be had");
+        Platform::RefuseFileWatches(watched ? 0 : EMFILE, 0);
+        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+        const QString name = UniqueName();
+        SingleInstance::Options options;
+        options.keepCheckMs = watched ? 600000 : 50;
+        InstanceAt holder(name, options);
+        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        // Made aside and moved in at once, so that the holder never finds the name free.
+        const QString aside = name + QStringLiteral(".aside");
+        const ListeningSocket others(aside);
+        const auto removeOthers = qScopeGuard([&name] { QFile::remove(name); });
+        ASSERT_EQ(::lchown(QFile::encodeName(aside).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(name).constData()), 0);
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        InstanceAt launch(name);
+        std::future<bool> handed = std::async(std::launch::async, [&launch] {
+            if (launch.Listen()) return false;
+            return launch.ListenFailure().isEmpty() && launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
+        });
+        while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(handed.get()) << launch.SendFailure().toStdString();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+        pollfd waiting{others.Descriptor(), POLLIN, 0};
+        EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
+        EXPECT_EQ(status.st_uid, 65534u);
+    }
 }
 
 // The same failure without a runtime folder names both folders it looked in.
