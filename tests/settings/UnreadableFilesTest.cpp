@@ -50,7 +50,7 @@ const char* NameOf(Failure failure)
     switch (failure) {
     case Failure::NoMode: return "mode 000";
     case Failure::LinkToUnreadable: return "a link to a file of mode 000";
-    case Failure::DanglingLink: return "a link whose target is gone for a while";
+    case Failure::DanglingLink: return "a link (to the file or a folder on the way) whose target is gone for a while";
     case Failure::InputOutput: return "EIO";
     case Failure::NoDescriptors: return "EMFILE";
     case Failure::OthersOwn: return "another user's, mode 0600";
@@ -279,26 +279,35 @@ public:
     Layout(Place place, Failure failure, std::mt19937& random) : mPlace(place), mFailure(failure)
     {
         mConfig = mRoot.filePath(QStringLiteral("config"));
-        QDir().mkpath(mConfig);
         QDir().mkpath(mRoot.filePath(QStringLiteral("elsewhere")));
         QDir().mkpath(mRoot.filePath(QStringLiteral("holding")));
         mValues = DrawValues(random);
         mFile = place == Place::Legacy ? mConfig + (random() % 2 ? QStringLiteral("/Wendrith, Inc./Tessaly.xml")
                                                                  : QStringLiteral("/Wendrith, Inc/Tessaly.xml"))
                                        : mConfig + QStringLiteral("/Tessaly/UserDefaults.json");
+        // The link: the file itself, or for the folder its own or the
+        // configuration folder.
         const bool linked = failure == Failure::LinkToUnreadable || failure == Failure::DanglingLink;
-        mTarget = linked ? mRoot.filePath(QStringLiteral("elsewhere/") + QFileInfo(mFile).fileName()) : mFile;
+        const QString link = !linked                  ? QString()
+                             : place != Place::Folder ? mFile
+                             : random() % 2           ? QFileInfo(mFile).absolutePath()
+                                                      : mConfig;
+        mTarget = linked ? mRoot.filePath(QStringLiteral("elsewhere/") + QFileInfo(link).fileName()) : mFile;
+        const QString written = mTarget + mFile.mid(linked ? link.size() : mFile.size());
+        if (link != mConfig) {
+            QDir().mkpath(mConfig);
+        }
         if (place == Place::Legacy) {
-            WriteLegacy(mTarget, mValues);
+            WriteLegacy(written, mValues);
         } else {
-            WriteStore(mTarget, mValues);
+            WriteStore(written, mValues);
         }
         if (linked) {
-            QDir().mkpath(QFileInfo(mFile).absolutePath());
+            QDir().mkpath(QFileInfo(link).absolutePath());
             // The link's text as a user writes it: absolute, or from its folder.
             const QString text =
-                random() % 2 ? mTarget : QDir(QFileInfo(mFile).absolutePath()).relativeFilePath(mTarget);
-            EXPECT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(mFile).constData()), 0);
+                random() % 2 ? mTarget : QDir(QFileInfo(link).absolutePath()).relativeFilePath(mTarget);
+            EXPECT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(link).constData()), 0);
         }
         mStep = random() % 2 ? Platform::RegularFile::Step::Open : Platform::RegularFile::Step::Read;
     }
@@ -487,6 +496,7 @@ TEST(UnreadableFiles, AFileOrFolderThatCannotBeReadIsLeftAsItIsToldAndReadAgainA
         }
     }
     cases.push_back({Place::Folder, Failure::NoMode});
+    cases.push_back({Place::Folder, Failure::DanglingLink});
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         RunCases(cases, seed);
     }
