@@ -537,14 +537,14 @@ void CheckMigration()
                           qUtf8Printable(Platform::NameInMessage(file->NativePath())),
                           qUtf8Printable(Platform::MessageText(e.Message())));
             }
+        } catch (const Defaults::XMLDictionary::ReadFailure& failure) {
+            // One that could not be read (since it was looked at) is tried
+            // again at the next start.
+            unreadable(failure.Reason());
+            return;
         } catch (const Platform::RuntimeException&) {
-            // A file the reader refuses is not tried again; one that could
-            // not be read (since it was looked at) is. A value the reader
+            // A file the reader refuses is not tried again. A value the reader
             // cannot convert is passed over by it, named in the log.
-            if (const QString why = ReadFailure(file->NativePath()); !why.isEmpty()) {
-                unreadable(why);
-                return;
-            }
         }
         SetXMLMigration(true);
         if (user) {

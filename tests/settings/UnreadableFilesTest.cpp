@@ -613,3 +613,81 @@ TEST(UnreadableFiles, AFileOrFolderOfAnotherUserIsLeftAsItIsAndReadOnceItIsTheUs
         ASSERT_TRUE(TestSupport::RunAsUnprivilegedChild());
     }
 }
+
+namespace {
+
+// The legacy file's opens, counted while a start reads it: only the one of
+// that number fails, with EIO.
+int& FailingOpen()
+{
+    static int number = 0;
+    return number;
+}
+int& OpensSeen()
+{
+    static int seen = 0;
+    return seen;
+}
+int NumberedOpenFailure(const QByteArray& path, Platform::RegularFile::Step step)
+{
+    if (path != FailingPath() || step != Platform::RegularFile::Step::Open) {
+        return 0;
+    }
+    return ++OpensSeen() == FailingOpen() ? EIO : 0;
+}
+
+// Fails the open of that number of the file, for the life of the result.
+std::function<std::shared_ptr<void>()> FailingOpenOf(const QString& file, int number)
+{
+    return [file, number]() -> std::shared_ptr<void> {
+        FailingPath() = QFile::encodeName(file);
+        FailingOpen() = number;
+        OpensSeen() = 0;
+        Platform::RegularFile::SetFailureForTests(&NumberedOpenFailure);
+        return std::shared_ptr<void>(nullptr, [](void*) { Platform::RegularFile::SetFailureForTests(nullptr); });
+    };
+}
+
+// A configuration folder of the test's own with a legacy file beside no store.
+struct LegacyOnly {
+    TestSupport::ShortTemporaryDir root;
+    QString config = root.filePath(QStringLiteral("config"));
+    QString file = config + QStringLiteral("/Wendrith, Inc/Tessaly.xml");
+};
+
+QString Words(const P::LoadNotice& notice)
+{
+    return notice.message + QLatin1Char(' ') + notice.explanation;
+}
+
+} // namespace
+
+// A legacy file that reads well when looked at and then fails as the import
+// reads it (a failure that has passed when asked again) is neither imported
+// nor marked as imported: the user is told, and a later start imports it.
+TEST(UnreadableFiles, AnImportWhoseReadFailsOnceIsToldAndMadeAtTheNextStart)
+{
+    Platform::ManualTimerClock clock;
+    const auto release = qScopeGuard([] {
+        P::SetSavingHeld(false);
+        P::Release();
+    });
+    LegacyOnly layout;
+    ConfigAt config(layout.config);
+    std::mt19937 random(5);
+    const Values legacy = DrawValues(random);
+    WriteLegacy(layout.file, legacy);
+
+    // The second open is the import's own, after the look that read it well.
+    const Started first = Start(FailingOpenOf(layout.file, 2));
+    ASSERT_TRUE(first.notice.has_value());
+    EXPECT_TRUE(Words(*first.notice).contains(QStringLiteral("\"%1\"").arg(layout.file)) &&
+                Words(*first.notice).contains(Reason(EIO)))
+        << Words(*first.notice).toStdString();
+    EXPECT_EQ(first.values.prefix, QString());
+
+    const Started next = Start();
+    EXPECT_FALSE(next.notice.has_value());
+    EXPECT_EQ(next.values.prefix, legacy.prefix);
+    EXPECT_EQ(next.values.subscribe, legacy.subscribe);
+}
