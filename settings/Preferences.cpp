@@ -528,6 +528,19 @@ void CheckMigration()
                     legacy->RemoveKey(QString::fromLatin1(name));
                 }
             }
+            // A value the store holds (its own, not a registered default) was
+            // set since an import put off: it is newer than the legacy file's.
+            const auto held = user ? nullptr : Store()->DictionaryRepresentation();
+            const auto content = legacy->DictionaryRepresentation();
+            QStringList newer;
+            for (const auto& [key, value] : content->Entries()) {
+                if (user ? before->values.contains(key) : held && held->HasKey(key)) {
+                    newer << key;
+                }
+            }
+            for (const QString& key : newer) {
+                legacy->RemoveKey(key);
+            }
             try {
                 Defaults::CopyFrom(Store().get(), legacy.get());
             } catch (const Platform::UnsupportedFormatException& e) {

@@ -662,6 +662,49 @@ QString Words(const P::LoadNotice& notice)
 
 } // namespace
 
+// A legacy file that cannot be read at one start, while the user sets values
+// that are saved, is imported at a later start without the values the store
+// holds since: the user's win, the others come from the file.
+TEST(UnreadableFiles, AnImportPutOffNeverSetsAValueTheUserSetSince)
+{
+    Platform::ManualTimerClock clock;
+    const auto release = qScopeGuard([] {
+        P::SetSavingHeld(false);
+        P::Release();
+    });
+    std::mt19937 random(11);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        LegacyOnly layout;
+        ConfigAt config(layout.config);
+        Values legacy = DrawValues(random);
+        legacy.subscribe = true; // not the default, so that its import shows
+        WriteLegacy(layout.file, legacy);
+        const QString mine = legacy.prefix + QStringLiteral("-mine");
+
+        P::Release();
+        P::SetSavingHeld(true);
+        {
+            const auto held = FailingOpenOf(layout.file, 1)();
+            P::Load(P::UserDefaultsStore());
+            const auto notice = P::TakeLoadNotice();
+            ASSERT_TRUE(notice.has_value());
+            EXPECT_TRUE(Words(*notice).contains(QStringLiteral("\"%1\"").arg(layout.file)));
+        }
+        P::SetLicenseAgreement2023(true);
+        P::SetBarcodeVantrelPrefix(mine);
+        P::SetSavingHeld(false);
+        P::Save();
+        P::Release();
+
+        const Started next = Start();
+        EXPECT_FALSE(next.notice.has_value());
+        EXPECT_FALSE(next.licenceAsked);
+        EXPECT_EQ(next.values.prefix, mine);
+        EXPECT_TRUE(next.values.subscribe);
+    }
+}
+
 // A legacy file that reads well when looked at and then fails as the import
 // reads it (a failure that has passed when asked again) is neither imported
 // nor marked as imported: the user is told, and a later start imports it.
