@@ -734,3 +734,30 @@ TEST(UnreadableFiles, AnImportWhoseReadFailsOnceIsToldAndMadeAtTheNextStart)
     EXPECT_EQ(next.values.prefix, legacy.prefix);
     EXPECT_EQ(next.values.subscribe, legacy.subscribe);
 }
+
+// A damaged store moved aside and a legacy file that cannot be read, at one
+// start: the one notice tells both, the store's first.
+TEST(UnreadableFiles, ADamagedStoreIsToldBesideALegacyFileThatCannotBeRead)
+{
+    Platform::ManualTimerClock clock;
+    const auto release = qScopeGuard([] {
+        P::SetSavingHeld(false);
+        P::Release();
+    });
+    LegacyOnly layout;
+    ConfigAt config(layout.config);
+    std::mt19937 random(3);
+    WriteLegacy(layout.file, DrawValues(random));
+    const QString store = layout.config + QStringLiteral("/Tessaly/UserDefaults.json");
+    WriteFile(store, "{\"format\": \"Tess");
+
+    const Started first = Start(FailingOpenOf(layout.file, 1));
+    const QStringList kept =
+        QDir(QFileInfo(store).absolutePath()).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_TRUE(first.notice.has_value());
+    const QString words = Words(*first.notice);
+    const qsizetype storeAt = words.indexOf(QStringLiteral("\"%1/%2\"").arg(QFileInfo(store).absolutePath(), kept[0]));
+    const qsizetype legacyAt = words.indexOf(QStringLiteral("\"%1\"").arg(layout.file));
+    EXPECT_TRUE(storeAt >= 0 && legacyAt > storeAt && words.contains(Reason(EIO))) << words.toStdString();
+}
