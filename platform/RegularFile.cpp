@@ -34,7 +34,9 @@ Contents Refusal(Status status, QString error, QString explanation)
 Contents Failure(int number)
 {
     const QString words = QString::fromLocal8Bit(std::strerror(number));
-    return Refusal(Status::Failed, words, QStringLiteral("The file cannot be read: %1.").arg(words));
+    Contents contents = Refusal(Status::Failed, words, QStringLiteral("The file cannot be read: %1.").arg(words));
+    contents.errorNumber = number;
+    return contents;
 }
 
 // keepBeginning: a longer file gives its first limit bytes instead of TooLarge.

@@ -22,6 +22,8 @@ struct Contents {
     QByteArray bytes;
     // The system's words for Failed; a short reason for the other refusals.
     QString error;
+    // The system's errno for Failed; 0 otherwise.
+    int errorNumber = 0;
     // The refusal as a sentence for a message ("The file is a folder."); empty when read.
     QString explanation;
     bool Ok() const { return status == Status::Read; }

@@ -58,6 +58,29 @@ QString UserDefaultsFile::DefaultPath()
            QStringLiteral("/Tessaly/UserDefaults.json");
 }
 
+namespace {
+
+// Why a folder on the way to the path is a link that leads nowhere (the
+// system's reason, naming the link), or empty when none is.
+QString DanglingFolderLink(const QString& path)
+{
+    for (QString folder = QFileInfo(path).absolutePath();; folder = QFileInfo(folder).absolutePath()) {
+        const QByteArray name = QFile::encodeName(folder);
+        struct stat entry {};
+        if (::lstat(name.constData(), &entry) == 0 && S_ISLNK(entry.st_mode) && ::stat(name.constData(), &entry) != 0) {
+            const int number = errno;
+            return QStringLiteral("%1 (the link %2 leads to %3)")
+                .arg(QString::fromLocal8Bit(std::strerror(number)), NameInMessage(folder),
+                     NameInMessage(QFile::symLinkTarget(folder)));
+        }
+        if (QDir(folder).isRoot()) {
+            return {};
+        }
+    }
+}
+
+} // namespace
+
 UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
 {
     ReadResult result;
@@ -72,6 +95,11 @@ UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
     if (::lstat(QFile::encodeName(mPath).constData(), &entry) != 0) {
         const int number = errno;
         if (number == ENOENT || number == ENOTDIR) {
+            // A folder on the way that is a link leading nowhere (for now)
+            // hides the file: the link is the user's.
+            if (QString why = DanglingFolderLink(mPath); !why.isEmpty()) {
+                return unreadable(why);
+            }
             result.status = ReadStatus::Missing;
             return result;
         }
@@ -94,6 +122,13 @@ UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
         result.status = ReadStatus::Missing;
         return result;
     case RegularFile::Status::NotRegular:
+        // A link to a folder, a FIFO or a device: nothing was read, and the
+        // link is the user's.
+        if (S_ISLNK(entry.st_mode)) {
+            return unreadable(QStringLiteral("%1 (the link leads to %2)")
+                                  .arg(contents.error, NameInMessage(QFile::symLinkTarget(mPath))));
+        }
+        break;
     case RegularFile::Status::TooLarge: break;
     }
     result.status = ReadStatus::Failed;

@@ -92,8 +92,7 @@ std::optional<LoadNotice>& LegacyNotice()
     return notice;
 }
 
-// The notice of a file that could not be read: the store's, else the
-// legacy file's.
+// The notice of a store that could not be read.
 std::optional<LoadNotice> UnreadNotice(const std::shared_ptr<Platform::UserDefaultsStore>& store)
 {
     if (store && store->Problem() && !store->Problem()->unreadable.isEmpty()) {
@@ -104,7 +103,7 @@ std::optional<LoadNotice> UnreadNotice(const std::shared_ptr<Platform::UserDefau
                            "file as it is, without saving over it, and reads it again at its next start.")
                 .arg(Platform::NameInMessage(problem.keptAt), problem.unreadable)};
     }
-    return LegacyNotice();
+    return std::nullopt;
 }
 
 // Whether anything may be at the path: only the system's "nothing there"
@@ -347,20 +346,17 @@ void SetSavingHeld(bool held)
     }
 }
 
-std::optional<LoadNotice> TakeLoadNotice()
+namespace {
+
+// The notice of the store's own problem, when it has one.
+std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaultsStore>& store)
 {
-    const auto store = UserStore();
-    if (LoadNoticeGiven()) {
-        return std::nullopt;
-    }
     if (auto unread = UnreadNotice(store)) {
-        LoadNoticeGiven() = true;
         return unread;
     }
     if (!store || !store->Problem()) {
         return std::nullopt;
     }
-    LoadNoticeGiven() = true;
     const auto& problem = *store->Problem();
     LoadNotice notice;
     if (problem.wholeContent) {
@@ -404,6 +400,27 @@ std::optional<LoadNotice> TakeLoadNotice()
         problem.keptAt.isEmpty()
             ? QStringLiteral(" The old preferences file could not be kept.")
             : QStringLiteral(" The old preferences file is kept as %1.").arg(Platform::NameInMessage(problem.keptAt));
+    return notice;
+}
+
+} // namespace
+
+std::optional<LoadNotice> TakeLoadNotice()
+{
+    if (LoadNoticeGiven()) {
+        return std::nullopt;
+    }
+    // The store's problem first; a legacy file that could not be read as well
+    // is told in the same notice.
+    auto notice = StoreNotice(UserStore());
+    if (const auto& legacy = LegacyNotice()) {
+        if (notice) {
+            notice->explanation += QLatin1Char(' ') + legacy->message + QLatin1Char(' ') + legacy->explanation;
+        } else {
+            notice = legacy;
+        }
+    }
+    LoadNoticeGiven() = notice.has_value();
     return notice;
 }
 
@@ -528,6 +545,19 @@ void CheckMigration()
                     legacy->RemoveKey(QString::fromLatin1(name));
                 }
             }
+            // A value the store holds (its own, not a registered default) was
+            // set since an import put off: it is newer than the legacy file's.
+            const auto held = user ? nullptr : Store()->DictionaryRepresentation();
+            const auto content = legacy->DictionaryRepresentation();
+            QStringList newer;
+            for (const auto& [key, value] : content->Entries()) {
+                if (user ? before->values.contains(key) : held && held->HasKey(key)) {
+                    newer << key;
+                }
+            }
+            for (const QString& key : newer) {
+                legacy->RemoveKey(key);
+            }
             try {
                 Defaults::CopyFrom(Store().get(), legacy.get());
             } catch (const Platform::UnsupportedFormatException& e) {
@@ -537,14 +567,14 @@ void CheckMigration()
                           qUtf8Printable(Platform::NameInMessage(file->NativePath())),
                           qUtf8Printable(Platform::MessageText(e.Message())));
             }
+        } catch (const Defaults::XMLDictionary::ReadFailure& failure) {
+            // One that could not be read (since it was looked at) is tried
+            // again at the next start.
+            unreadable(failure.Reason());
+            return;
         } catch (const Platform::RuntimeException&) {
-            // A file the reader refuses is not tried again; one that could
-            // not be read (since it was looked at) is. A value the reader
+            // A file the reader refuses is not tried again. A value the reader
             // cannot convert is passed over by it, named in the log.
-            if (const QString why = ReadFailure(file->NativePath()); !why.isEmpty()) {
-                unreadable(why);
-                return;
-            }
         }
         SetXMLMigration(true);
         if (user) {

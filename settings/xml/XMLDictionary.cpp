@@ -1045,7 +1045,7 @@ bool LoadXML(const DictionaryRef& target, const FolderItemRef& file)
     // the size cap: a FIFO or a device in its place is never read.
     auto contents = Platform::RegularFile::Read(file->NativePath(), kMaxFileBytes);
     if (contents.status == Platform::RegularFile::Status::Failed) {
-        throw IOException(QStringLiteral("Unable to read the XML settings file."));
+        throw ReadFailure(contents.error, contents.errorNumber);
     }
     if (!contents.Ok()) {
         return false;

@@ -10,6 +10,7 @@
 // that declares entities, text that is not UTF-8, NUL bytes and an encoding
 // declaration other than UTF-8.
 
+#include "platform/Errors.h"
 #include "settings/Variant.h"
 
 #include <QByteArray>
@@ -75,6 +76,22 @@ QString RealText(double value);
 
 // ---------------------------------------------------------------- reading
 
+// A file that could not be opened or read: nothing is known of its content.
+// Reason() gives the system's words, ErrorNumber() its errno.
+class ReadFailure : public Platform::IOException {
+public:
+    ReadFailure(QString reason, int number)
+        : IOException(QStringLiteral("Unable to read the XML settings file: %1.").arg(reason), number),
+          mReason(std::move(reason))
+    {
+    }
+    const QString& Reason() const { return mReason; }
+    const char* KindName() const override { return "ReadFailure"; }
+
+private:
+    QString mReason;
+};
+
 // True when the document was recognised and its entries added to the target
 // (an entry under a key the target has is replaced; a dictionary under such a
 // key is filled). False for a file that cannot be opened or is refused, text
@@ -82,6 +99,7 @@ QString RealText(double value);
 // target is then unchanged. A value that does not convert (a number element's
 // text that is no number of its kind, a date text not in the written form) is
 // passed over, named by its key in the log, and the other entries are read.
+// A file that could not be opened or read is a ReadFailure.
 bool LoadXML(const DictionaryRef& target, const FolderItemRef& file);
 bool LoadXML(const DictionaryRef& target, const QByteArray& utf8);
 bool LoadXML(const DictionaryRef& target, const QString& text);

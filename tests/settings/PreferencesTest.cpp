@@ -446,7 +446,7 @@ TEST_F(PreferencesTest, TheLegacyImport)
                "\t<key>EAN-13 Settings</key>\n\t<string>JVNFVFRJTkdTCiUgU3ltYm9sb2d5OiBFQU4tMTMK</string>\n"
                "\t<key>editorpreviewbackground</key>\n\t<integer>1</integer>\n"
                "\t<key>SETTINGSPREVIEWBACKGROUND</key>\n\t<integer>2</integer>\n"
-               "\t<key>Replaced</key>\n\t<string>legacy</string>\n"
+               "\t<key>Held</key>\n\t<string>legacy</string>\n"
                "\t<key>XMLMigration</key>\n\t<false/>\n"
                "\t<key>Refused</key>\n\t<array><array><integer>1</integer></array></array>\n"
                "\t<key>Count</key>\n\t<integer>42</integer>\n"
@@ -454,7 +454,7 @@ TEST_F(PreferencesTest, TheLegacyImport)
                "\t<key>Blob</key>\n\t<data>AAEC</data>\n");
     WriteFile(file, content);
     Prestore([](NSUserDefaults& s) {
-        s.SetStringValue(QStringLiteral("Replaced"), QStringLiteral("current"));
+        s.SetStringValue(QStringLiteral("Held"), QStringLiteral("current"));
         s.SetStringValue(QStringLiteral("OnlyCurrent"), QStringLiteral("kept"));
     });
     StartRun();
@@ -470,7 +470,8 @@ TEST_F(PreferencesTest, TheLegacyImport)
         EXPECT_NE(key.toLower(), QStringLiteral("settingspreviewbackground"));
     }
     EXPECT_FALSE(all->HasKey(QStringLiteral("Refused")));
-    EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Replaced")), QStringLiteral("legacy"));
+    // A value the store holds is newer than the legacy file's.
+    EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Held")), QStringLiteral("current"));
     EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("OnlyCurrent")), QStringLiteral("kept"));
     EXPECT_EQ(P::Prefs()->IntegerValue(QStringLiteral("Count")), 42);
     EXPECT_EQ(P::Prefs()->ColorValue(QStringLiteral("Colour")), Color::RGB(255, 0, 0));

@@ -50,7 +50,7 @@ const char* NameOf(Failure failure)
     switch (failure) {
     case Failure::NoMode: return "mode 000";
     case Failure::LinkToUnreadable: return "a link to a file of mode 000";
-    case Failure::DanglingLink: return "a link whose target is gone for a while";
+    case Failure::DanglingLink: return "a link (to the file or a folder on the way) whose target is gone for a while";
     case Failure::InputOutput: return "EIO";
     case Failure::NoDescriptors: return "EMFILE";
     case Failure::OthersOwn: return "another user's, mode 0600";
@@ -279,26 +279,35 @@ public:
     Layout(Place place, Failure failure, std::mt19937& random) : mPlace(place), mFailure(failure)
     {
         mConfig = mRoot.filePath(QStringLiteral("config"));
-        QDir().mkpath(mConfig);
         QDir().mkpath(mRoot.filePath(QStringLiteral("elsewhere")));
         QDir().mkpath(mRoot.filePath(QStringLiteral("holding")));
         mValues = DrawValues(random);
         mFile = place == Place::Legacy ? mConfig + (random() % 2 ? QStringLiteral("/Wendrith, Inc./Tessaly.xml")
                                                                  : QStringLiteral("/Wendrith, Inc/Tessaly.xml"))
                                        : mConfig + QStringLiteral("/Tessaly/UserDefaults.json");
+        // The link: the file itself, or for the folder its own or the
+        // configuration folder.
         const bool linked = failure == Failure::LinkToUnreadable || failure == Failure::DanglingLink;
-        mTarget = linked ? mRoot.filePath(QStringLiteral("elsewhere/") + QFileInfo(mFile).fileName()) : mFile;
+        const QString link = !linked                  ? QString()
+                             : place != Place::Folder ? mFile
+                             : random() % 2           ? QFileInfo(mFile).absolutePath()
+                                                      : mConfig;
+        mTarget = linked ? mRoot.filePath(QStringLiteral("elsewhere/") + QFileInfo(link).fileName()) : mFile;
+        const QString written = mTarget + mFile.mid(linked ? link.size() : mFile.size());
+        if (link != mConfig) {
+            QDir().mkpath(mConfig);
+        }
         if (place == Place::Legacy) {
-            WriteLegacy(mTarget, mValues);
+            WriteLegacy(written, mValues);
         } else {
-            WriteStore(mTarget, mValues);
+            WriteStore(written, mValues);
         }
         if (linked) {
-            QDir().mkpath(QFileInfo(mFile).absolutePath());
+            QDir().mkpath(QFileInfo(link).absolutePath());
             // The link's text as a user writes it: absolute, or from its folder.
             const QString text =
-                random() % 2 ? mTarget : QDir(QFileInfo(mFile).absolutePath()).relativeFilePath(mTarget);
-            EXPECT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(mFile).constData()), 0);
+                random() % 2 ? mTarget : QDir(QFileInfo(link).absolutePath()).relativeFilePath(mTarget);
+            EXPECT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(link).constData()), 0);
         }
         mStep = random() % 2 ? Platform::RegularFile::Step::Open : Platform::RegularFile::Step::Read;
     }
@@ -487,6 +496,7 @@ TEST(UnreadableFiles, AFileOrFolderThatCannotBeReadIsLeftAsItIsToldAndReadAgainA
         }
     }
     cases.push_back({Place::Folder, Failure::NoMode});
+    cases.push_back({Place::Folder, Failure::DanglingLink});
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         RunCases(cases, seed);
     }
@@ -602,4 +612,152 @@ TEST(UnreadableFiles, AFileOrFolderOfAnotherUserIsLeftAsItIsAndReadOnceItIsTheUs
         qputenv(kForeignStart, "next");
         ASSERT_TRUE(TestSupport::RunAsUnprivilegedChild());
     }
+}
+
+namespace {
+
+// The legacy file's opens, counted while a start reads it: only the one of
+// that number fails, with EIO.
+int& FailingOpen()
+{
+    static int number = 0;
+    return number;
+}
+int& OpensSeen()
+{
+    static int seen = 0;
+    return seen;
+}
+int NumberedOpenFailure(const QByteArray& path, Platform::RegularFile::Step step)
+{
+    if (path != FailingPath() || step != Platform::RegularFile::Step::Open) {
+        return 0;
+    }
+    return ++OpensSeen() == FailingOpen() ? EIO : 0;
+}
+
+// Fails the open of that number of the file, for the life of the result.
+std::function<std::shared_ptr<void>()> FailingOpenOf(const QString& file, int number)
+{
+    return [file, number]() -> std::shared_ptr<void> {
+        FailingPath() = QFile::encodeName(file);
+        FailingOpen() = number;
+        OpensSeen() = 0;
+        Platform::RegularFile::SetFailureForTests(&NumberedOpenFailure);
+        return std::shared_ptr<void>(nullptr, [](void*) { Platform::RegularFile::SetFailureForTests(nullptr); });
+    };
+}
+
+// A configuration folder of the test's own with a legacy file beside no store.
+struct LegacyOnly {
+    TestSupport::ShortTemporaryDir root;
+    QString config = root.filePath(QStringLiteral("config"));
+    QString file = config + QStringLiteral("/Wendrith, Inc/Tessaly.xml");
+};
+
+QString Words(const P::LoadNotice& notice)
+{
+    return notice.message + QLatin1Char(' ') + notice.explanation;
+}
+
+} // namespace
+
+// A legacy file that cannot be read at one start, while the user sets values
+// that are saved, is imported at a later start without the values the store
+// holds since: the user's win, the others come from the file.
+TEST(UnreadableFiles, AnImportPutOffNeverSetsAValueTheUserSetSince)
+{
+    Platform::ManualTimerClock clock;
+    const auto release = qScopeGuard([] {
+        P::SetSavingHeld(false);
+        P::Release();
+    });
+    std::mt19937 random(11);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        LegacyOnly layout;
+        ConfigAt config(layout.config);
+        Values legacy = DrawValues(random);
+        legacy.subscribe = true; // not the default, so that its import shows
+        WriteLegacy(layout.file, legacy);
+        const QString mine = legacy.prefix + QStringLiteral("-mine");
+
+        P::Release();
+        P::SetSavingHeld(true);
+        {
+            const auto held = FailingOpenOf(layout.file, 1)();
+            P::Load(P::UserDefaultsStore());
+            const auto notice = P::TakeLoadNotice();
+            ASSERT_TRUE(notice.has_value());
+            EXPECT_TRUE(Words(*notice).contains(QStringLiteral("\"%1\"").arg(layout.file)));
+        }
+        P::SetLicenseAgreement2023(true);
+        P::SetBarcodeVantrelPrefix(mine);
+        P::SetSavingHeld(false);
+        P::Save();
+        P::Release();
+
+        const Started next = Start();
+        EXPECT_FALSE(next.notice.has_value());
+        EXPECT_FALSE(next.licenceAsked);
+        EXPECT_EQ(next.values.prefix, mine);
+        EXPECT_TRUE(next.values.subscribe);
+    }
+}
+
+// A legacy file that reads well when looked at and then fails as the import
+// reads it (a failure that has passed when asked again) is neither imported
+// nor marked as imported: the user is told, and a later start imports it.
+TEST(UnreadableFiles, AnImportWhoseReadFailsOnceIsToldAndMadeAtTheNextStart)
+{
+    Platform::ManualTimerClock clock;
+    const auto release = qScopeGuard([] {
+        P::SetSavingHeld(false);
+        P::Release();
+    });
+    LegacyOnly layout;
+    ConfigAt config(layout.config);
+    std::mt19937 random(5);
+    const Values legacy = DrawValues(random);
+    WriteLegacy(layout.file, legacy);
+
+    // The second open is the import's own, after the look that read it well.
+    const Started first = Start(FailingOpenOf(layout.file, 2));
+    ASSERT_TRUE(first.notice.has_value());
+    EXPECT_TRUE(Words(*first.notice).contains(QStringLiteral("\"%1\"").arg(layout.file)) &&
+                Words(*first.notice).contains(Reason(EIO)))
+        << Words(*first.notice).toStdString();
+    EXPECT_EQ(first.values.prefix, QString());
+
+    const Started next = Start();
+    EXPECT_FALSE(next.notice.has_value());
+    EXPECT_EQ(next.values.prefix, legacy.prefix);
+    EXPECT_EQ(next.values.subscribe, legacy.subscribe);
+}
+
+// A damaged store moved aside and a legacy file that cannot be read, at one
+// start: the one notice tells both, the store's first.
+TEST(UnreadableFiles, ADamagedStoreIsToldBesideALegacyFileThatCannotBeRead)
+{
+    Platform::ManualTimerClock clock;
+    const auto release = qScopeGuard([] {
+        P::SetSavingHeld(false);
+        P::Release();
+    });
+    LegacyOnly layout;
+    ConfigAt config(layout.config);
+    std::mt19937 random(3);
+    WriteLegacy(layout.file, DrawValues(random));
+    const QString store = layout.config + QStringLiteral("/Tessaly/UserDefaults.json");
+    WriteFile(store, "{\"format\": \"Tess");
+
+    const Started first = Start(FailingOpenOf(layout.file, 1));
+    const QStringList kept =
+        QDir(QFileInfo(store).absolutePath()).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_TRUE(first.notice.has_value());
+    const QString words = Words(*first.notice);
+    const qsizetype storeAt = words.indexOf(QStringLiteral("\"%1/%2\"").arg(QFileInfo(store).absolutePath(), kept[0]));
+    const qsizetype legacyAt = words.indexOf(QStringLiteral("\"%1\"").arg(layout.file));
+    EXPECT_TRUE(storeAt >= 0 && legacyAt > storeAt && words.contains(Reason(EIO))) << words.toStdString();
 }

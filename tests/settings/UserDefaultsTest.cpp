@@ -655,7 +655,6 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
         {"unreadable (a folder)", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/inside")); }},
         // Neither waited on nor read without end.
         {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
-        {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
         // Bytes that are not UTF-8 where no value holds them, in a document
         // that is not a store or does not parse for another reason.
         {"a byte not UTF-8 in the format's name",
@@ -717,6 +716,63 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
             EXPECT_EQ(QFileInfo(keptPath).isSymLink(), wasLink);
         }
         EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("fresh")), QStringLiteral("start"));
+    }
+}
+
+// A link at the store's path to what is not a regular file: nothing is read
+// through it, so it is the user's link, left where it is with its target and
+// never written over; the store starts empty and tells why.
+TEST(UserDefaultsFile, ALinkToWhatIsNotAFileIsLeftInPlaceAndNotWrittenOver)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& target)> make; // empty: the target is the system's
+        const char* target;                              // the system's target, else beside the folder
+    };
+    const Case cases[] = {
+        {"a link to a folder", [](const QString& t) { ASSERT_TRUE(QDir().mkpath(t + QStringLiteral("/inside"))); },
+         nullptr},
+        {"a link to a FIFO", [](const QString& t) { ASSERT_EQ(::mkfifo(QFile::encodeName(t).constData(), 0600), 0); },
+         nullptr},
+        {"a link to /dev/zero", {}, "/dev/zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryConfig config;
+        const QString path = config.StoreFile();
+        const QString folder = QFileInfo(path).absolutePath();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = c.target ? QString::fromLatin1(c.target) : config.Path() + QStringLiteral("/target");
+        if (c.make) {
+            c.make(target);
+        }
+        ASSERT_TRUE(QFile::link(target, path));
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
+
+        {
+            SettingsTest::LogCapture log;
+            NSUserDefaults store;
+            ASSERT_EQ(log.warnings.size(), 1);
+            EXPECT_TRUE(log.warnings.first().contains(QStringLiteral("could not be read")) &&
+                        log.warnings.first().contains(QStringLiteral("not written over")))
+                << log.warnings.first().toStdString();
+            EXPECT_EQ(store.DictionaryRepresentation()->Count(), 0);
+            store.SetStringValue(QStringLiteral("fresh"), QStringLiteral("start"));
+            store.Save();
+        }
+
+        EXPECT_EQ(QFile::symLinkTarget(path), target);
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (c.make && S_ISDIR(after.st_mode)) {
+            EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("inside")});
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(path).fileName()});
     }
 }
 
