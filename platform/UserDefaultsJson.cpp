@@ -638,7 +638,8 @@ private:
     void ReadEntry(qsizetype limit);
     void Settle(Entry& entry, const Json& json);
     bool ReadWhole(qsizetype from, std::optional<QString>& format, std::optional<Json>& version);
-    bool StrayMember(qsizetype bound);
+    bool StrayMember(qsizetype bound, bool keyPlace);
+    bool StrayHeadMember(const QString& key, qsizetype keyAt, bool valuesBefore);
     bool KeyWithoutQuote(qsizetype bound);
     void NameEntriesWithin(qsizetype from, qsizetype to);
     // A text scanned from its opening quote: where the scan stopped (its
@@ -675,6 +676,8 @@ private:
     // The document's members met among the values, for a head without them.
     std::optional<QString> mStrayFormat;
     std::optional<Json> mStrayVersion;
+    qsizetype mStrayFormatFault = -1; // where each is told in mBetween
+    qsizetype mStrayVersionFault = -1;
     // Laid out in lines, as the writer writes: a quote at a line's start
     // stands outside every text.
     bool mLines = false;
@@ -1039,7 +1042,13 @@ void StoreReader::Entries(bool opened)
             comma = mPos++;
             continue;
         }
-        if (!entryFound && mIn[mPos] == '"' && StrayMember(bound)) {
+        // A text after a colon is a value, no key.
+        qsizetype before = mPos - 1;
+        while (before >= 0 && RawBlank(mIn[before])) {
+            --before;
+        }
+        if (!entryFound && mIn[mPos] == '"' &&
+            StrayMember(bound, (first || comma >= 0) && (before < 0 || mIn[before] != ':'))) {
             first = false;
             comma = -1;
             continue;
@@ -1048,11 +1057,6 @@ void StoreReader::Entries(bool opened)
             first = false;
             comma = -1;
             continue;
-        }
-        // A text after a colon is a value, no key.
-        qsizetype before = mPos - 1;
-        while (before >= 0 && RawBlank(mIn[before])) {
-            --before;
         }
         if (!entryFound && (mIn[mPos] != '"' || (!first && comma < 0) || (before >= 0 && mIn[before] == ':'))) {
             // Past a text whole, up to its line's end at most.
@@ -1307,8 +1311,10 @@ bool StoreReader::KeyWithoutQuote(qsizetype bound)
 // of the document ("format", "version") out of its place, its value no
 // object and followed by a comma, a brace or the bound; or "values" and a
 // brace before an entry, the values opened again. Left past it when it is
-// one, the document's members kept for a head without them.
-bool StoreReader::StrayMember(qsizetype bound)
+// one, the document's members kept for a head without them. Standing where
+// a key does (keyPlace), one that is neither set aside under its name, as
+// any member there is whose value is no entry.
+bool StoreReader::StrayMember(qsizetype bound, bool keyPlace)
 {
     const qsizetype start = mPos;
     const QByteArrayView in(mIn, mSize);
@@ -1320,6 +1326,7 @@ bool StoreReader::StrayMember(qsizetype bound)
     }
     QString key;
     bool stray = false;
+    bool setAside = false;
     mEnd = bound;
     mFault.reset();
     if (Text(key)) {
@@ -1353,10 +1360,20 @@ bool StoreReader::StrayMember(qsizetype bound)
             Blanks();
             stray = !text || mPos >= mEnd || mIn[mPos] == ',' || mIn[mPos] == '}';
             mPos = after;
+            // Where an entry's member holds no such value, or the document
+            // has the member already, one standing where a key does is set
+            // aside under its name.
+            const bool member = key == QLatin1String("kind") || key == QLatin1String("key")
+                                    ? value.type == Json::Type::Text
+                                    : key == QLatin1String("value");
             if (stray && key == QLatin1String("format") && value.type == Json::Type::Text && !mStrayFormat) {
                 mStrayFormat = value.text;
+                mStrayFormatFault = keyPlace ? mBetween.size() : -1;
             } else if (stray && key == QLatin1String("version") && !mStrayVersion) {
                 mStrayVersion = std::move(value);
+                mStrayVersionFault = keyPlace ? mBetween.size() : -1;
+            } else {
+                setAside = stray && !member && keyPlace;
             }
         } else if (!text && mIn[valueAt] == '[') {
             // The entries it holds, their beginning lost, named; in lines,
@@ -1378,9 +1395,14 @@ bool StoreReader::StrayMember(qsizetype bound)
         mPos = start;
         return false;
     }
-    mBetween
-        << (values ? QStringLiteral("the values opened again at byte %1").arg(start)
-                   : QStringLiteral("the member %1 among the values at byte %2").arg(QuotedInMessage(key)).arg(start));
+    const QString why =
+        values ? QStringLiteral("the values opened again at byte %1").arg(start)
+               : QStringLiteral("the member %1 among the values at byte %2").arg(QuotedInMessage(key)).arg(start);
+    if (setAside) {
+        LostUnder(key, why);
+    } else {
+        mBetween << why;
+    }
     if (values && mEntryIndent < 0) {
         // On one line it may as well be an entry of that name, its first
         // member lost: named, unless such an entry reads.
@@ -1389,6 +1411,46 @@ bool StoreReader::StrayMember(qsizetype bound)
                            .arg(QuotedInMessage(key)));
     }
     return true;
+}
+
+// A member of the document the store does not write, its object at mPos:
+// one that reads whole and is no entry, beside the values (read before it,
+// or the next member), is set aside under its own name, what it holds none
+// of the values. Left past it when it is one.
+bool StoreReader::StrayHeadMember(const QString& key, qsizetype keyAt, bool valuesBefore)
+{
+    const qsizetype start = mPos;
+    mFault.reset();
+    Json value;
+    Entry entry;
+    entry.name = key;
+    if (Value(value, 1)) {
+        Settle(entry, value);
+    }
+    const qsizetype end = mPos;
+    bool beside = !mFault && entry.outcome != Outcome::Kept && valuesBefore;
+    if (!mFault && entry.outcome != Outcome::Kept && !valuesBefore) {
+        Blanks();
+        QString next;
+        if (At(mPos) == ',' && mPos < mSize) {
+            ++mPos;
+            Blanks();
+            beside = At(mPos) == '"' && mPos < mSize && Text(next) && next == QLatin1String("values");
+            Blanks();
+            beside = beside && At(mPos) == ':' && mPos < mSize;
+            if (beside) {
+                ++mPos;
+                Blanks();
+                beside = At(mPos) == '{' && mPos < mSize;
+            }
+        }
+    }
+    mFault.reset();
+    mPos = beside ? end : start;
+    if (beside) {
+        LostUnder(key, QStringLiteral("the member %1 of the document at byte %2").arg(QuotedInMessage(key)).arg(keyAt));
+    }
+    return beside;
 }
 
 // The entry's value from its object read: kept, or set aside as unreadable
@@ -1409,7 +1471,9 @@ void StoreReader::Settle(Entry& entry, const Json& json)
 }
 
 // A document that is JSON whole, in any layout, its head the store's
-// ("format" its name, "values" an object, "version", no other member) and
+// ("format" its name, "values" an object, "version", any other member
+// whose value is an object told as lost but for an entry out of its place,
+// which is read) and
 // each member of its values an entry that reads, whatever its name: read
 // from the document itself, one entry at a time. False, nothing kept and the
 // reading left at from, for any other content (damage can leave JSON too,
@@ -1459,8 +1523,12 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
     std::vector<Entry> entries;
     std::optional<Json> versionRead;
     QSet<QString> members;
+    std::vector<Entry> strays; // the members it does not write
+    QStringList between;
     for (bool closed = false; !closed;) {
         QString name;
+        Blanks();
+        const qsizetype memberAt = mPos;
         if (!key(name) || members.contains(name)) {
             return fail();
         }
@@ -1497,7 +1565,32 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 versionRead = std::move(value);
             }
         } else {
-            return fail();
+            // A member the store does not write: past one whose value is no
+            // object, as the reading after damage goes; an object is an
+            // entry out of its place when it reads as one, else set aside
+            // under its own name, what it holds none of the values.
+            const qsizetype at = memberAt;
+            Json value;
+            if (!Value(value, 1)) {
+                return fail();
+            }
+            if (value.type != Json::Type::Object) {
+                if (!next(closed)) {
+                    return fail();
+                }
+                continue;
+            }
+            Entry& entry = strays.emplace_back();
+            entry.name = name;
+            entry.keyRead = true;
+            Settle(entry, value);
+            if (entry.outcome == Outcome::Kept) {
+                between << QStringLiteral("a value outside the document's values at byte %1").arg(at);
+            } else {
+                entry.outcome = Outcome::Fault;
+                entry.why =
+                    QStringLiteral("the member %1 of the document at byte %2").arg(QuotedInMessage(name)).arg(at);
+            }
         }
         if (!next(closed)) {
             return fail();
@@ -1507,6 +1600,10 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
     if (mPos < mSize || !members.contains(QStringLiteral("values")) || !members.contains(QStringLiteral("format"))) {
         return fail();
     }
+    for (Entry& entry : strays) {
+        entries.push_back(std::move(entry));
+    }
+    mBetween << between;
     mEntries = std::move(entries);
     format = QString::fromLatin1(kFormatName);
     version = std::move(versionRead);
@@ -2183,7 +2280,9 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
         const bool ownValues =
             key == QLatin1String("values") && !again && (mEntryIndent < 0 || IndentationAt(keyAt) != mEntryIndent);
         KeyScan scan;
-        if (object && (!headMember || (!ownValues && EntryAt(keyAt, scan)))) {
+        if (object && !headMember && StrayHeadMember(key, keyAt, members.contains(QStringLiteral("values")))) {
+            // Set aside under its own name.
+        } else if (object && (!headMember || (!ownValues && EntryAt(keyAt, scan)))) {
             // Entries standing in the head, the values' opening lost or
             // moved: read as the values are, up to the brace ending them.
             mBetween << QStringLiteral("a value outside the document's values at byte %1").arg(keyAt);
@@ -2246,7 +2345,21 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
         }
     }
     // The document's members met among the values stand for those the
-    // head lacks.
+    // head lacks; beside the head's own, one is set aside under its name.
+    const auto setAside = [this](qsizetype fault, const char* name) {
+        LostUnder(QString::fromLatin1(name), mBetween.takeAt(fault));
+    };
+    const bool formatAside = format && mStrayFormat && mStrayFormatFault >= 0;
+    const bool versionAside = version && mStrayVersion && mStrayVersionFault >= 0;
+    if (versionAside && mStrayVersionFault > mStrayFormatFault) {
+        setAside(mStrayVersionFault, "version");
+    }
+    if (formatAside) {
+        setAside(mStrayFormatFault, "format");
+    }
+    if (versionAside && mStrayVersionFault < mStrayFormatFault) {
+        setAside(mStrayVersionFault, "version");
+    }
     if (!format) {
         format = mStrayFormat;
     }

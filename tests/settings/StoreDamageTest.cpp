@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -1144,6 +1145,51 @@ V RandomValue(std::mt19937& random, const QStringList& names, int depth)
     }
 }
 
+const QStringList kAwkwardNames = {QStringLiteral("value"),
+                                   QStringLiteral("key"),
+                                   QStringLiteral("kind"),
+                                   QStringLiteral("values"),
+                                   QStringLiteral("format"),
+                                   QStringLiteral("version"),
+                                   QStringLiteral(""),
+                                   QStringLiteral("Zoom"),
+                                   QStringLiteral("a \"b\""),
+                                   QStringLiteral("}, {"),
+                                   QStringLiteral("\\\n\t"),
+                                   QStringLiteral("\u00FC\U0001F600"),
+                                   QStringLiteral("\"value\": {\"kind\": \"null\"}")};
+
+// A document in every layout JSON allows: as Qt writes it compact and
+// indented, compact with a blank after each comma and colon (as Python's
+// writer does), and as the rewriter writes it in each of its layouts and
+// orders.
+std::vector<QByteArray> EveryLayout(const QJsonObject& document)
+{
+    const QByteArray compact = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    QByteArray spaced;
+    bool inText = false;
+    for (qsizetype i = 0; i < compact.size(); ++i) {
+        const char c = compact[i];
+        spaced += c;
+        if (inText && c == '\\') {
+            spaced += compact[++i];
+        } else if (c == '"') {
+            inText = !inText;
+        } else if (!inText && (c == ',' || c == ':')) {
+            spaced += ' ';
+        }
+    }
+    std::vector<QByteArray> layouts = {compact, QJsonDocument(document).toJson(QJsonDocument::Indented), spaced};
+    for (int layout = 0; layout < 4; ++layout) {
+        for (const bool reversed : {false, true}) {
+            std::vector<Span> spans;
+            layouts.push_back(Rewriter(Layout(layout), reversed).Document(document, spans));
+            layouts.push_back(Rewriter(Layout(layout), reversed, true).Document(document, spans));
+        }
+    }
+    return layouts;
+}
+
 } // namespace
 
 // Seeded stores of every kind of value under keys named as the document's
@@ -1154,19 +1200,7 @@ V RandomValue(std::mt19937& random, const QStringList& names, int depth)
 // Qt's reader reads it, no entry added and none lost whatever its name.
 TEST(StoreDamage, AValidStoreReadsExactlyInEveryLayout)
 {
-    const QStringList names = {QStringLiteral("value"),
-                               QStringLiteral("key"),
-                               QStringLiteral("kind"),
-                               QStringLiteral("values"),
-                               QStringLiteral("format"),
-                               QStringLiteral("version"),
-                               QStringLiteral(""),
-                               QStringLiteral("Zoom"),
-                               QStringLiteral("a \"b\""),
-                               QStringLiteral("}, {"),
-                               QStringLiteral("\\\n\t"),
-                               QStringLiteral("\u00FC\U0001F600"),
-                               QStringLiteral("\"value\": {\"kind\": \"null\"}")};
+    const QStringList& names = kAwkwardNames;
     std::mt19937 random(20270105);
     for (int round = 0; round < 300; ++round) {
         QMap<QString, V> values;
@@ -1183,15 +1217,8 @@ TEST(StoreDamage, AValidStoreReadsExactlyInEveryLayout)
             qt.insert(it.key(), FromQt(it.value().toObject()).value());
         }
         ASSERT_EQ(qt, values) << written.toStdString();
-        std::vector<QByteArray> layouts = {written, parsed.toJson(QJsonDocument::Compact),
-                                           parsed.toJson(QJsonDocument::Indented)};
-        for (int layout = 0; layout < 4; ++layout) {
-            for (const bool reversed : {false, true}) {
-                std::vector<Span> spans;
-                layouts.push_back(Rewriter(Layout(layout), reversed).Document(parsed.object(), spans));
-                layouts.push_back(Rewriter(Layout(layout), reversed, true).Document(parsed.object(), spans));
-            }
-        }
+        std::vector<QByteArray> layouts = EveryLayout(parsed.object());
+        layouts.insert(layouts.begin(), written);
         for (const QByteArray& content : layouts) {
             QString error;
             const auto reading = Platform::UserDefaultsFromJsonKeeping(content, &error);
@@ -1201,6 +1228,116 @@ TEST(StoreDamage, AValidStoreReadsExactlyInEveryLayout)
                 << content.toStdString();
             EXPECT_EQ(reading->values.keys(), qt.keys()) << content.toStdString();
             EXPECT_TRUE(reading->values == qt) << content.toStdString();
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// The seeded valid stores with a member the store does not write, of any
+// name and with a value of any shape (a plain value, a list, an object,
+// entries, an entry), in the head or among the values, in every layout: each
+// entry Qt's reader finds among the values is kept with its value, none of
+// the member's own is taken for one, "values" is never named, and the member
+// is named unless an entry of its name is kept (one standing in the head as
+// an entry does may be read as an entry out of its place), whatever its
+// name, and the reading is not whole, so that the file is kept aside; in
+// the head, one whose value is no object is read past.
+TEST(StoreDamage, AValidStoreWithAMemberItDoesNotWriteKeepsEveryValueAndNamesTheMember)
+{
+    const QStringList& names = kAwkwardNames;
+    std::mt19937 random(20270107);
+    const auto below = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    // The object a store holds its entries in, as the writer writes it.
+    const auto entries = [&](int count) {
+        QMap<QString, V> values;
+        for (int i = 0; i < count; ++i) {
+            values.insert(names[below(int(names.size()))], RandomValue(random, names, 2));
+        }
+        return std::pair{QJsonDocument::fromJson(Platform::UserDefaultsToJson(values))
+                             .object()
+                             .value(QStringLiteral("values"))
+                             .toObject(),
+                         values};
+    };
+    for (int round = 0; round < 200; ++round) {
+        QJsonObject document =
+            QJsonDocument::fromJson(Platform::UserDefaultsToJson(entries(1 + below(6)).second)).object();
+        const bool inHead = below(2) == 0;
+        QString name = below(3) == 0 ? QStringLiteral("x") : names[below(int(names.size()))];
+        if (inHead && (name == QStringLiteral("format") || name == QStringLiteral("values") ||
+                       name == QStringLiteral("version"))) {
+            name = QStringLiteral("x");
+        }
+        QJsonObject values = document.value(QStringLiteral("values")).toObject();
+        if (!inHead && values.contains(name)) {
+            name += QStringLiteral(" x");
+        }
+        QJsonValue stray;
+        // Among the values, an object of entries stands as entries whose
+        // values' opening is lost do.
+        const int shape = inHead ? below(5) : std::array{0, 1, 3, 4}[std::size_t(below(4))];
+        bool entry = false;
+        switch (shape) {
+        case 0:
+            stray = QJsonDocument::fromJson(QByteArray("[") + kStrayValues[below(int(std::size(kStrayValues)))] + ']')
+                        .array()
+                        .at(0);
+            break;
+        case 1: stray = QJsonObject(); break;
+        case 2: stray = entries(1 + below(3)).first; break;
+        case 3: stray = QJsonArray{entries(1).first.begin().value()}; break;
+        default: {
+            const QJsonObject one = entries(1).first;
+            stray = one.begin().value();
+            entry = true;
+        }
+        }
+        if (inHead) {
+            document.insert(name, stray);
+        } else {
+            values.insert(name, stray);
+            document.insert(QStringLiteral("values"), values);
+        }
+        for (const QByteArray& content : EveryLayout(document)) {
+            SCOPED_TRACE(content.toStdString());
+            const QJsonDocument qt = QJsonDocument::fromJson(content);
+            ASSERT_TRUE(qt.isObject());
+            const QJsonObject found = qt.object().value(QStringLiteral("values")).toObject();
+            QString error;
+            const auto reading = Platform::UserDefaultsFromJsonKeeping(content, &error);
+            ASSERT_TRUE(reading.has_value());
+            const QString faults = reading->faults.join(u'|');
+            for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
+                if (it.key() == name && !inHead && !entry) {
+                    continue;
+                }
+                EXPECT_EQ(reading->values.value(it.key()), FromQt(it.value().toObject()).value())
+                    << it.key().toStdString() << " | " << faults.toStdString();
+            }
+            const bool kept = reading->values.contains(name);
+            for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+                EXPECT_TRUE(found.contains(it.key()) || (entry && inHead && it.key() == name))
+                    << "read though no entry has it: " << it.key().toStdString();
+            }
+            for (const QString& dropped : reading->dropped) {
+                EXPECT_EQ(dropped, name) << faults.toStdString();
+            }
+            // Among the values, a member an entry's object holds, with a
+            // value it may hold there, may be left of an entry whose key
+            // line is lost.
+            const bool fragment =
+                !inHead && (name == QStringLiteral("value") ||
+                            ((name == QStringLiteral("kind") || name == QStringLiteral("key")) && stray.isString()));
+            // In the head, one whose value is no object is read past.
+            const bool passed = inHead && !stray.isObject();
+            if (!fragment && !passed && (!kept || (!inHead && !entry))) {
+                EXPECT_TRUE(reading->dropped.contains(name) || (inHead && found.contains(name)))
+                    << name.toStdString() << " not named: " << faults.toStdString();
+            }
+            // An entry among the values is one of them.
+            EXPECT_EQ(reading->Complete(), passed || (!inHead && entry)) << faults.toStdString();
             if (::testing::Test::HasFailure()) {
                 return;
             }
