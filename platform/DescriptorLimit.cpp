@@ -33,6 +33,10 @@ constexpr long long kSharedPerThread = 2;
 constexpr long long kRowChecksPerThread = 1;
 constexpr long long kDrawingPerThread = 6;
 
+// The soft limit before it was raised; 0 while not raised. Written once
+// before any thread starts.
+rlim_t gOriginalSoft = 0;
+
 long long Spare(long long limit)
 {
     return limit - kHeld - std::max(kLaunches, limit / 4) - kDialog - kWrite;
@@ -44,9 +48,20 @@ void RaiseDescriptorLimit()
 {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    const rlim_t original = limit.rlim_cur;
     limit.rlim_cur = limit.rlim_max;
     // A hard limit above what a process may open (none) is refused: the soft
     // one then stays.
+    if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) gOriginalSoft = original;
+}
+
+void RestoreDescriptorLimitInChild()
+{
+    rlimit limit{};
+    if (gOriginalSoft == 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    // Only ever lowered: a limit cut since stays.
+    if (limit.rlim_cur <= gOriginalSoft) return;
+    limit.rlim_cur = gOriginalSoft;
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
