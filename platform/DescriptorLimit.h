@@ -34,6 +34,8 @@ void RestoreDescriptorLimitInChild();
 
 // The soft limit on open descriptors; -1 for none.
 long long DescriptorLimit();
+// The soft limit the programs this process starts run under; -1 for none.
+long long ChildDescriptorLimit();
 
 // Empty where limit (-1 for none) leaves the needed descriptors; else one
 // line, without the program's name, saying so.

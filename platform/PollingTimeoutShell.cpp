@@ -46,7 +46,7 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
     mProcess->start(program, arguments, QIODevice::ReadOnly);
     mExitCode = -1;
     mEndingSignal = 0;
-    mProcess->waitForStarted(-1);
+    mFailedToStart = !mProcess->waitForStarted(-1);
 }
 
 void PollingTimeoutShell::Collect()
