@@ -164,7 +164,7 @@ PDFBatch::Converted PDFBatch::ConvertOne(const Kept& file, const QString& output
             return {ReadAll(output), 0};
         }
         // Short of descriptors, as the next would be too.
-        int error = BarcodeOutput::PostScriptToPDF::DescriptorError();
+        int error = BarcodeOutput::PostScriptToPDF::RunDescriptorError(shell);
         if (error == 0) error = BarcodeOutput::PostScriptToPDF::WriteError(output, shell.EndingSignal());
         QFile::remove(output);
         // The next converter would meet the same.

@@ -40,13 +40,16 @@ RowJudging::~RowJudging()
 void RowJudging::Add(std::size_t row, EditorBatch::RowJudgement judgement)
 {
     if (!judgement) return;
+    // On the calling thread a row to a job, so that a caller that reads the
+    // clock between rows keeps its slices.
+    const std::size_t rowsPerJob = mOnCallingThread ? 1 : kRowsPerJob;
     if (!mPending) {
         mPending = std::make_shared<Job>();
         mPending->first = row;
-        mPending->rows.reserve(kRowsPerJob);
+        mPending->rows.reserve(rowsPerJob);
     }
     mPending->rows.emplace_back(row, std::move(judgement));
-    if (mPending->rows.size() >= kRowsPerJob) Flush();
+    if (mPending->rows.size() >= rowsPerJob) Flush();
 }
 
 void RowJudging::Flush()

@@ -30,7 +30,7 @@ public:
 
     // threads: how many judge at once; 0 for the machine's cores but one, as
     // many as the limit on open descriptors leaves, and where it leaves none
-    // each job is judged on the calling thread as it is queued.
+    // each row is judged on the calling thread as it is added.
     explicit RowJudging(int threads = 0);
     // Drops the rows not judged and waits for the threads.
     ~RowJudging();

@@ -74,9 +74,15 @@ int PostScriptToPDF::WriteError(const QString& output, int endingSignal)
 
 int PostScriptToPDF::DescriptorError()
 {
-    const long long limit = Platform::DescriptorLimit();
+    const long long limit = Platform::ChildDescriptorLimit();
     if (limit >= 0 && limit < ConverterDescriptorLimit) return EMFILE;
     return Platform::DescriptorsFree(StartDescriptors) ? 0 : EMFILE;
+}
+
+int PostScriptToPDF::RunDescriptorError(const Platform::PollingTimeoutShell& shell)
+{
+    if (shell.FailedToStart()) return DescriptorError();
+    return shell.Result().contains(std::strerror(EMFILE)) ? EMFILE : 0;
 }
 
 Platform::IOException PostScriptToPDF::ConversionFailure(const QString& file, const QString& folder, int error)
@@ -172,22 +178,22 @@ void PostScriptToPDF::ToolExecute(PostScriptTools tool, const QString& path)
 {
     // The converter's pipes and process, which the system gives or refuses
     // with no word of its own.
-    const auto refuseWithoutDescriptors = [&path] {
-        if (DescriptorError() == 0) return;
+    const auto refuseWithoutDescriptors = [&path](int error) {
+        if (error == 0) return;
         throw Platform::IOException(
             QStringLiteral("Cannot start %1: %2")
-                .arg(Platform::NameInMessage(path), QString::fromLocal8Bit(std::strerror(EMFILE))),
-            EMFILE);
+                .arg(Platform::NameInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
+            error);
     };
-    refuseWithoutDescriptors();
+    refuseWithoutDescriptors(DescriptorError());
     Platform::PollingTimeoutShell shell;
     shell.SetTimeOut(gTimeOut);
     shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
     UseTemporaryFolder(shell, QFileInfo(OutputFile).absolutePath());
     shell.Execute(path, ToolArguments(tool, InputFile, OutputFile));
     if (shell.DidTimeout() || shell.ExitCode() != 0) {
-        ThrowWhenWritesFailed(OutputFile, shell.EndingSignal());
-        refuseWithoutDescriptors();
+        if (!shell.FailedToStart()) ThrowWhenWritesFailed(OutputFile, shell.EndingSignal());
+        refuseWithoutDescriptors(RunDescriptorError(shell));
         throw Platform::IOException(QStringLiteral("Shell timeout while executing PostScript converter."));
     }
     const QFileInfo output(OutputFile);

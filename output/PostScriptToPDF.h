@@ -46,11 +46,17 @@ public:
     static int WriteError(const QString& output, int endingSignal = 0);
     // EMFILE where fewer descriptors are free than a converter's start takes
     // (its output's pipe, the start's report and the process's own), or
-    // where the limit, which the converter runs under too, is below what it
-    // opens itself (its shell keeps descriptors from 10 up); 0 otherwise.
+    // where the limit the converter runs under (this process's from before
+    // its raise) is below what it opens itself (its shell keeps descriptors
+    // from 10 up); 0 otherwise.
     static constexpr int StartDescriptors = 5;
     static constexpr long long ConverterDescriptorLimit = 12;
     static int DescriptorError();
+    // EMFILE where the converter's run in shell ended for want of descriptors:
+    // its start failed with too few free (the system refuses its pipes and
+    // process without a word of its own), or the converter said so itself;
+    // 0 otherwise.
+    static int RunDescriptorError(const Platform::PollingTimeoutShell& shell);
     // The failure of a conversion of file to PDF in the folder (the private
     // folder the conversions work in), with the system's reason and error.
     static Platform::IOException ConversionFailure(const QString& file, const QString& folder, int error);

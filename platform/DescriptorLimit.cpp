@@ -33,6 +33,11 @@ constexpr long long kSharedPerThread = 2;
 constexpr long long kRowChecksPerThread = 1;
 constexpr long long kDrawingPerThread = 6;
 
+// The soft limit before it was raised, and whether it was. Written once
+// before any thread starts.
+rlim_t gOriginalSoft = 0;
+bool gRaised = false;
+
 long long Spare(long long limit)
 {
     return limit - kHeld - std::max(kLaunches, limit / 4) - kDialog - kWrite;
@@ -44,9 +49,22 @@ void RaiseDescriptorLimit()
 {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    const rlim_t original = limit.rlim_cur;
     limit.rlim_cur = limit.rlim_max;
     // A hard limit above what a process may open (none) is refused: the soft
     // one then stays.
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    gOriginalSoft = original;
+    gRaised = true;
+}
+
+void RestoreDescriptorLimitInChild()
+{
+    rlimit limit{};
+    if (!gRaised || ::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    // Only ever lowered: a limit cut since stays.
+    if (limit.rlim_cur <= gOriginalSoft) return;
+    limit.rlim_cur = gOriginalSoft;
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
@@ -55,6 +73,14 @@ long long DescriptorLimit()
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
     return static_cast<long long>(limit.rlim_cur);
+}
+
+long long ChildDescriptorLimit()
+{
+    const long long limit = DescriptorLimit();
+    if (!gRaised) return limit;
+    const auto original = static_cast<long long>(gOriginalSoft);
+    return limit < 0 ? original : std::min(limit, original);
 }
 
 QString TooFewDescriptors(long long limit, long long needed)

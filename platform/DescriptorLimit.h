@@ -26,8 +26,16 @@ constexpr long long kRenderToolDescriptors = 10;
 // start, before any thread starts.
 void RaiseDescriptorLimit();
 
+// In a child about to run a program (a QProcess child modifier): puts back
+// the soft limit this process had before it raised it, as the program would
+// have it from a shell (a program may use select(), or close every
+// descriptor up to the limit). Only calls that are safe between fork and exec.
+void RestoreDescriptorLimitInChild();
+
 // The soft limit on open descriptors; -1 for none.
 long long DescriptorLimit();
+// The soft limit the programs this process starts run under; -1 for none.
+long long ChildDescriptorLimit();
 
 // Empty where limit (-1 for none) leaves the needed descriptors; else one
 // line, without the program's name, saying so.

@@ -1,5 +1,6 @@
 #include "platform/DesktopApplications.h"
 
+#include "platform/DescriptorLimit.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
@@ -13,8 +14,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
+
+extern char** environ;
 
 namespace Platform {
 
@@ -24,6 +32,59 @@ std::function<bool(const QString&)>& DefaultOpener()
 {
     static std::function<bool(const QString&)> opener;
     return opener;
+}
+
+// In the child, before exec: the signals and the limit of open files as a
+// shell would hand them on.
+void PrepareChild()
+{
+    RestoreDefaultSignalsInChild();
+    RestoreDescriptorLimitInChild();
+}
+
+// Starts program with arguments in a session of its own, not this process's
+// child (its end is no concern of this one): as QProcess::startDetached,
+// which runs no child modifier. False when it could not be run.
+bool StartDetached(const QString& program, const QStringList& arguments)
+{
+    // Everything the child needs is made before the fork, after which it
+    // makes only calls that are safe there.
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // The program's exec failure comes back as its errno; a pipe closed
+    // unwritten means it runs.
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+        ::signal(SIGPIPE, SIG_DFL);
+        PrepareChild();
+        ::execve(argv[0], argv.data(), environ);
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = ::write(ends[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    bool started = child > 0;
+    if (started) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    int error = 0;
+    ssize_t got = 0;
+    while (started && (got = ::read(ends[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(ends[0]);
+    return started && got == 0;
 }
 
 // The escapes of a string value: \s \n \t \r \\.
@@ -263,7 +324,7 @@ bool DesktopApplications::Open(const DesktopEntry& entry, const QString& file)
     QStringList command = CommandLine(entry, file);
     if (command.isEmpty()) return false;
     const QString program = FindProgram(command.takeFirst());
-    return !program.isEmpty() && QProcess::startDetached(program, command);
+    return !program.isEmpty() && StartDetached(program, command);
 }
 
 QImage DesktopApplications::IconImage(const DesktopEntry& entry, int size)
@@ -292,7 +353,7 @@ bool DesktopApplications::OpenUrlWithDefault(const QUrl& address, std::function<
     process->setProgram(xdgOpen);
     process->setArguments({QString::fromUtf8(address.toEncoded())});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setChildProcessModifier(RestoreDefaultSignalsInChild);
+    process->setChildProcessModifier(PrepareChild);
     process->start();
     if (!process->waitForStarted()) {
         delete process;

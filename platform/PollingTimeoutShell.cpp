@@ -1,5 +1,6 @@
 #include "platform/PollingTimeoutShell.h"
 
+#include "platform/DescriptorLimit.h"
 #include "platform/ProcessSignals.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
     mProcess->setChildProcessModifier([] {
         ::setpgid(0, 0);
         RestoreDefaultSignalsInChild();
+        RestoreDescriptorLimitInChild();
     });
     if (!mEnvironment.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -44,7 +46,7 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
     mProcess->start(program, arguments, QIODevice::ReadOnly);
     mExitCode = -1;
     mEndingSignal = 0;
-    mProcess->waitForStarted(-1);
+    mFailedToStart = !mProcess->waitForStarted(-1);
 }
 
 void PollingTimeoutShell::Collect()

@@ -50,6 +50,8 @@ public:
     std::int64_t ExitCode() const { return mExitCode; }
     // The signal that ended the program that ended last; 0 when it exited.
     int EndingSignal() const { return mEndingSignal; }
+    // True when the last program could not be started.
+    bool FailedToStart() const { return mFailedToStart; }
     bool IsRunning() const;
     // Stops the running program and its process group.
     void Close();
@@ -68,6 +70,7 @@ private:
     std::int64_t mExitCode = 0;
     int mEndingSignal = 0;
     bool mDidTimeout = false;
+    bool mFailedToStart = false;
     QByteArray mResult;
     // The program running, or ended last, was started by a polled run.
     bool mPolled = false;

@@ -6,7 +6,9 @@
 // so that the later is found first.
 #include "batch/RowJudging.h"
 
+#include "platform/DescriptorLimit.h"
 #include "platform/Errors.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <future>
 #include <optional>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <vector>
 
 using BarcodeVantrel::RowJudging;
@@ -129,6 +132,35 @@ TEST(RowJudgingTest, TheRowsBeforeAPlaceAreWaitedForAlone)
     while (!judging.WaitFor(200, 1000)) {
     }
     EXPECT_FALSE(judging.FirstRefusal().has_value());
+}
+
+// Where the limit on open descriptors leaves the checks no thread, each row
+// is judged on the calling thread as it is added, not a job's worth at a
+// time, so that the caller's slices between rows hold. Made in a process of
+// its own, whose limit alone is cut while the judging is made.
+TEST(RowJudgingTest, WithoutAThreadEachRowIsJudgedAsItIsAdded)
+{
+    constexpr long long kLow = 32;
+    ASSERT_EQ(Platform::ThreadsForDescriptorLimit(Platform::DescriptorPool::RowChecks, kLow, 8), 0);
+    TestSupport::InFreshProcess([]() -> QString {
+        rlimit own{};
+        ::getrlimit(RLIMIT_NOFILE, &own);
+        if (own.rlim_cur <= rlim_t(kLow)) return QStringLiteral("the limit is low already");
+        rlimit cut = own;
+        cut.rlim_cur = rlim_t(kLow);
+        if (::setrlimit(RLIMIT_NOFILE, &cut) != 0) return QStringLiteral("limit not cut");
+        std::optional<RowJudging> judging;
+        judging.emplace();
+        ::setrlimit(RLIMIT_NOFILE, &own);
+        QString failures;
+        std::size_t judged = 0;
+        for (std::size_t row = 0; row < 100; ++row) {
+            judging->Add(row, [&judged] { ++judged; });
+            if (judged != row + 1) failures += QStringLiteral("%1 judged after row %2\n").arg(judged).arg(row);
+        }
+        if (!judging->WaitFor(100, 0) || judging->FirstRefusal()) failures += QStringLiteral("not all passed\n");
+        return failures;
+    });
 }
 
 } // namespace

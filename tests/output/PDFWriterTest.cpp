@@ -11,9 +11,13 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using BarcodeOutput::PostScriptToPDF;
@@ -241,6 +245,85 @@ TEST_F(OutputTest, AFailedConversionLeavesTheTargetAlone)
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("barcode.pdf"))));
     const QDir privateFolder(BarcodeOutput::PrivateTemporaryFolder());
     EXPECT_TRUE(privateFolder.entryList({QStringLiteral("*.ps"), QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+}
+
+// A converter's failure is put down to descriptors by what it met: one that
+// found none free itself (its own words) stops the conversion with EMFILE,
+// and one that failed otherwise is a converter's failure, however few
+// descriptors this process has free as it ends. Run in a process of its own,
+// whose descriptors alone are taken.
+TEST_F(OutputTest, AConvertersFailureIsPutDownToDescriptorsByWhatItMet)
+{
+    TestSupport::InFreshProcess([this]() -> QString {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        // Few enough to take them all at once.
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 4096);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        QString failures;
+        const QString input = Path(QStringLiteral("in.ps"));
+        Write(input, "%!PS\nshowpage\n");
+        {
+            QTemporaryDir tools;
+            FakeConverters fakes(tools.path());
+            fakes.Install(QStringLiteral("ps2pdf"), QStringLiteral("ulimit -Sn 3; : < \"$0\""));
+            fakes.Install(QStringLiteral("pstopdf"), kMakesPdf);
+            PostScriptToPDF converter;
+            converter.InputFile = input;
+            converter.OutputFile = Path(QStringLiteral("own.pdf"));
+            int error = 0;
+            try {
+                converter.Convert();
+            } catch (const Platform::IOException& e) {
+                error = e.ErrorNumber();
+            }
+            if (error != EMFILE) failures += QStringLiteral("out of descriptors itself: error %1\n").arg(error);
+            if (!fakes.Arguments(QStringLiteral("pstopdf")).isEmpty()) failures += QStringLiteral("pstopdf ran\n");
+        }
+        QTemporaryDir tools;
+        FakeConverters fakes(tools.path());
+        if (!PostScriptToPDF::ToolPath(PostScriptToPDF::PostScriptTools::Pstopdf).isEmpty()) return failures;
+        // The converter, once started, waits for every descriptor here to be
+        // taken, then fails; they are given back once the conversion is over.
+        int ready[2] = {-1, -1};
+        int go[2] = {-1, -1};
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) return QStringLiteral("no pipes");
+        fakes.Install(QStringLiteral("ps2pdf"),
+                      QStringLiteral("echo >&%1; read x <&%2; exit 2").arg(ready[1]).arg(go[0]));
+        std::mutex mutex;
+        std::condition_variable over;
+        bool done = false;
+        std::thread taker([&] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = ::read(ready[0], &byte, 1);
+            std::vector<int> taken;
+            for (int fd = 0; (fd = ::fcntl(go[1], F_DUPFD_CLOEXEC, 0)) >= 0;) taken.push_back(fd);
+            [[maybe_unused]] const ssize_t written = ::write(go[1], "\n", 1);
+            std::unique_lock lock(mutex);
+            over.wait(lock, [&] { return done; });
+            for (const int fd : taken) ::close(fd);
+        });
+        PostScriptToPDF converter;
+        converter.InputFile = input;
+        converter.OutputFile = Path(QStringLiteral("other.pdf"));
+        QString outcome = QStringLiteral("not converted");
+        try {
+            if (converter.Convert()) outcome = QStringLiteral("converted");
+        } catch (const Platform::IOException& e) {
+            outcome = QStringLiteral("error %1: %2").arg(e.ErrorNumber()).arg(e.Message());
+        }
+        // A converter that never started leaves the taker nothing to wait for.
+        ::close(ready[1]);
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        over.notify_one();
+        taker.join();
+        for (const int fd : {ready[0], go[0], go[1]}) ::close(fd);
+        if (outcome != QStringLiteral("not converted")) failures += QStringLiteral("failed otherwise: ") + outcome;
+        return failures;
+    });
 }
 
 TEST_F(OutputTest, ConverterRefusesBadFiles)
