@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/select.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,13 +59,27 @@ void RaiseDescriptorLimit()
     gRaised = true;
 }
 
+// The soft limit a started program gets under the current one: the one from
+// before the raise, or as many as select() takes where that was fewer and the
+// current limit allows them, so that a program the user's low soft limit
+// would have stopped (the PDF converter needs a dozen) still runs.
+namespace {
+
+rlim_t ChildSoft(rlim_t current)
+{
+    return std::max(gOriginalSoft, std::min<rlim_t>(current, FD_SETSIZE));
+}
+
+} // namespace
+
 void RestoreDescriptorLimitInChild()
 {
     rlimit limit{};
     if (!gRaised || ::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
     // Only ever lowered: a limit cut since stays.
-    if (limit.rlim_cur <= gOriginalSoft) return;
-    limit.rlim_cur = gOriginalSoft;
+    const rlim_t soft = ChildSoft(limit.rlim_cur);
+    if (limit.rlim_cur <= soft) return;
+    limit.rlim_cur = soft;
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
@@ -79,8 +94,8 @@ long long ChildDescriptorLimit()
 {
     const long long limit = DescriptorLimit();
     if (!gRaised) return limit;
-    const auto original = static_cast<long long>(gOriginalSoft);
-    return limit < 0 ? original : std::min(limit, original);
+    if (limit < 0) return static_cast<long long>(std::max<rlim_t>(gOriginalSoft, FD_SETSIZE));
+    return std::min(limit, static_cast<long long>(ChildSoft(static_cast<rlim_t>(limit))));
 }
 
 QString TooFewDescriptors(long long limit, long long needed)

@@ -29,7 +29,9 @@ void RaiseDescriptorLimit();
 // In a child about to run a program (a QProcess child modifier): puts back
 // the soft limit this process had before it raised it, as the program would
 // have it from a shell (a program may use select(), or close every
-// descriptor up to the limit). Only calls that are safe between fork and exec.
+// descriptor up to the limit), or as many as select() takes (FD_SETSIZE)
+// where that was fewer and the raised limit allows them. Only calls that are
+// safe between fork and exec.
 void RestoreDescriptorLimitInChild();
 
 // The soft limit on open descriptors; -1 for none.

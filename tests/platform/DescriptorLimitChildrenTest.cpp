@@ -42,61 +42,66 @@ QByteArray Recorded(const QString& out)
 
 // In a process of its own whose soft limit starts below the hard one and is
 // raised: the shell's program, a desktop entry's and xdg-open each report the
-// soft limit from before.
+// soft limit from before, or as many as select() takes (1024) where that was
+// fewer and the hard limit allows them.
 TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRaise)
 {
     rlimit own{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
     if (own.rlim_max < 128) GTEST_SKIP() << "a hard limit of open files too low to leave a lower soft one";
-    const rlim_t low = std::min<rlim_t>(own.rlim_max - 1, 200);
-    TestSupport::InFreshProcess([low]() -> QString {
-        rlimit limit{};
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-        limit.rlim_cur = low;
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return QStringLiteral("soft limit not lowered");
-        Platform::RaiseDescriptorLimit();
-        if (Platform::DescriptorLimit() != static_cast<long long>(limit.rlim_max)) {
-            return QStringLiteral("soft limit not raised");
-        }
-        const QByteArray expected = QByteArray::number(qulonglong(low));
-        QString failures;
-        const auto check = [&](const char* way, const QByteArray& got) {
-            if (got == expected) return;
-            failures += QStringLiteral("%1: %2 for %3\n")
-                            .arg(QString::fromLatin1(way), QString::fromLatin1(got), QString::fromLatin1(expected));
-        };
-        QTemporaryDir dir;
+    for (const rlim_t wanted : {rlim_t(200), rlim_t(2000)}) {
+        const rlim_t low = std::min<rlim_t>(own.rlim_max - 1, wanted);
+        SCOPED_TRACE(testing::Message() << "soft limit " << low << " of " << own.rlim_max);
+        const rlim_t expectedLimit = std::max<rlim_t>(low, std::min<rlim_t>(own.rlim_max, 1024));
+        TestSupport::InFreshProcess([low, expectedLimit]() -> QString {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = low;
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return QStringLiteral("soft limit not lowered");
+            Platform::RaiseDescriptorLimit();
+            if (Platform::DescriptorLimit() != static_cast<long long>(limit.rlim_max)) {
+                return QStringLiteral("soft limit not raised");
+            }
+            const QByteArray expected = QByteArray::number(qulonglong(expectedLimit));
+            QString failures;
+            const auto check = [&](const char* way, const QByteArray& got) {
+                if (got == expected) return;
+                failures += QStringLiteral("%1: %2 for %3\n")
+                                .arg(QString::fromLatin1(way), QString::fromLatin1(got), QString::fromLatin1(expected));
+            };
+            QTemporaryDir dir;
 
-        Platform::PollingTimeoutShell shell;
-        shell.SetTimeOut(60000);
-        shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -Sn")});
-        check("shell", shell.Result().trimmed());
+            Platform::PollingTimeoutShell shell;
+            shell.SetTimeOut(60000);
+            shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -Sn")});
+            check("shell", shell.Result().trimmed());
 
-        const QString viewer = dir.filePath(QStringLiteral("viewer"));
-        if (!WriteProgram(viewer, LimitRecorder(dir.filePath(QStringLiteral("viewer.out"))))) {
-            return QStringLiteral("no viewer");
-        }
-        Platform::DesktopEntry entry;
-        entry.File = dir.filePath(QStringLiteral("viewer.desktop"));
-        entry.Name = QStringLiteral("Viewer");
-        entry.Exec = viewer + QStringLiteral(" %f");
-        if (!Platform::DesktopApplications::Open(entry, dir.filePath(QStringLiteral("a.pdf")))) {
-            return QStringLiteral("not opened");
-        }
-        check("desktop entry", Recorded(dir.filePath(QStringLiteral("viewer.out"))));
+            const QString viewer = dir.filePath(QStringLiteral("viewer"));
+            if (!WriteProgram(viewer, LimitRecorder(dir.filePath(QStringLiteral("viewer.out"))))) {
+                return QStringLiteral("no viewer");
+            }
+            Platform::DesktopEntry entry;
+            entry.File = dir.filePath(QStringLiteral("viewer.desktop"));
+            entry.Name = QStringLiteral("Viewer");
+            entry.Exec = viewer + QStringLiteral(" %f");
+            if (!Platform::DesktopApplications::Open(entry, dir.filePath(QStringLiteral("a.pdf")))) {
+                return QStringLiteral("not opened");
+            }
+            check("desktop entry", Recorded(dir.filePath(QStringLiteral("viewer.out"))));
 
-        if (!QDir(dir.path()).mkdir(QStringLiteral("bin"))) return QStringLiteral("no folder");
-        if (!WriteProgram(dir.filePath(QStringLiteral("bin/xdg-open")),
-                          LimitRecorder(dir.filePath(QStringLiteral("xdg-open.out"))))) {
-            return QStringLiteral("no xdg-open");
-        }
-        qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))) + ':' + qgetenv("PATH"));
-        bool told = false;
-        Platform::DesktopApplications::OpenUrlWithDefault(QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.pdf"))),
-                                                          [&told] { told = true; });
-        // It ends with a failure, told once it is handled.
-        if (!QTest::qWaitFor([&] { return told; }, 10000)) failures += QStringLiteral("xdg-open's end not told\n");
-        check("xdg-open", Recorded(dir.filePath(QStringLiteral("xdg-open.out"))));
-        return failures;
-    });
+            if (!QDir(dir.path()).mkdir(QStringLiteral("bin"))) return QStringLiteral("no folder");
+            if (!WriteProgram(dir.filePath(QStringLiteral("bin/xdg-open")),
+                              LimitRecorder(dir.filePath(QStringLiteral("xdg-open.out"))))) {
+                return QStringLiteral("no xdg-open");
+            }
+            qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))) + ':' + qgetenv("PATH"));
+            bool told = false;
+            Platform::DesktopApplications::OpenUrlWithDefault(
+                QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.pdf"))), [&told] { told = true; });
+            // It ends with a failure, told once it is handled.
+            if (!QTest::qWaitFor([&] { return told; }, 10000)) failures += QStringLiteral("xdg-open's end not told\n");
+            check("xdg-open", Recorded(dir.filePath(QStringLiteral("xdg-open.out"))));
+            return failures;
+        });
+    }
 }
