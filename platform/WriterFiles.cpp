@@ -105,7 +105,8 @@ namespace {
 // folder (fd -1) by its name in its parent, and the process that made it (a
 // child forked since is another process, whose record it is not). One being
 // made has yet to have its identity: it is found by its parent and name
-// (stem: the name is the start of the one the maker picks).
+// (stem: the name is the start of the one the maker picks). A made one
+// has its kind (S_IFMT of its mode) too.
 struct Made {
     quint64 serial;
     dev_t parentDevice;
@@ -115,6 +116,7 @@ struct Made {
     bool stem;
     dev_t device;
     ino_t inode;
+    mode_t kind;
     int fd;
     pid_t process;
 };
@@ -146,7 +148,7 @@ quint64 RecordMaking(const struct stat& parent, const QByteArray& name, bool ste
 {
     const quint64 serial = NextSerial();
     const std::lock_guard<std::mutex> held(MadeLock());
-    MadeRecord().push_back({serial, parent.st_dev, parent.st_ino, name, true, stem, 0, 0, -1, ::getpid()});
+    MadeRecord().push_back({serial, parent.st_dev, parent.st_ino, name, true, stem, 0, 0, 0, -1, ::getpid()});
     return serial;
 }
 
@@ -166,6 +168,7 @@ void RecordMade(quint64 serial, const struct stat* made, const QByteArray& name,
     it->name = name;
     it->device = made->st_dev;
     it->inode = made->st_ino;
+    it->kind = made->st_mode & S_IFMT;
     it->fd = fd;
 }
 
@@ -185,7 +188,8 @@ void DropMade(const std::vector<quint64>& serials)
 bool Holds(const Made& made)
 {
     struct stat now {};
-    return ::fstat(made.fd, &now) == 0 && now.st_dev == made.device && now.st_ino == made.inode;
+    return ::fstat(made.fd, &now) == 0 && now.st_dev == made.device && now.st_ino == made.inode &&
+           (now.st_mode & S_IFMT) == made.kind;
 }
 
 // Drops the files let go (a descriptor closed, or open now on another
@@ -225,25 +229,29 @@ bool MadeHere(int parent, const QByteArray& name, const struct stat& info)
         const pid_t self = ::getpid();
         for (const Made& made : MadeRecord()) {
             if (made.process != self) continue;
-            const bool named = inFolder && made.parentDevice == folder.st_dev && made.parentInode == folder.st_ino &&
-                               (made.stem ? name.startsWith(made.name) : name == made.name);
+            const bool inParent = inFolder && made.parentDevice == folder.st_dev && made.parentInode == folder.st_ino;
+            const bool named = inParent && (made.stem ? name.startsWith(made.name) : name == made.name);
             // Being made: anything by its name is kept until it is recorded.
             if (made.making) {
                 if (named) return true;
                 continue;
             }
-            if (made.device != info.st_dev || made.inode != info.st_ino) continue;
+            if (made.device != info.st_dev || made.inode != info.st_ino || made.kind != (info.st_mode & S_IFMT)) {
+                continue;
+            }
             // A folder only by the name it was made with: one removed behind
             // its object leaves its identity to whatever is made next.
             if (made.fd < 0) {
                 if (named) return true;
                 continue;
             }
-            files.push_back(made);
+            // A file in the folder it was made in, under any name there.
+            if (inParent) files.push_back(made);
         }
     }
     // A file only while its descriptor holds it, which keeps its identity
-    // from any other file.
+    // from any other file; one of a closed descriptor whose number a
+    // descriptor of another kind of thing has now is another.
     std::vector<quint64> gone;
     bool held = false;
     for (const Made& made : files) {
