@@ -272,7 +272,10 @@ bool RecordMadeFolder(const struct stat& parent, const QByteArray& name, bool st
     struct stat made {};
     QByteArray madeName = name;
     const bool ok = make(made, madeName);
+    // The caller tells make's failure by its errno.
+    const int error = errno;
     RecordMade(serial, ok ? &made : nullptr, madeName, -1);
+    errno = error;
     return ok;
 }
 
