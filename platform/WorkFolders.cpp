@@ -242,7 +242,7 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
     }
     // This process's own is told by the folder, not by the id in its name,
     // which a run gone before may have had too.
-    if (MadeHere(info)) return {};
+    if (MadeHere(parent, QByteArray::fromStdString(name), info)) return {};
     // A folder mounted there is not the one this process made.
     const std::optional<Mount> mount = MountOf(stale.Get());
     if (!mount || !top || !OnMount(stale.Get(), *top)) return {};
@@ -285,7 +285,7 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
 {
     // This process's own is told by the file, not by the id in its name.
     struct stat info {};
-    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && MadeHere(info)) return {};
+    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && MadeHere(parent, name, info)) return {};
     LeftFile file;
     int error = 0;
     // Only a lock taken shows that the writer is gone: one elsewhere holds
@@ -446,18 +446,29 @@ void SweepFirst(const QString& folder, std::string_view prefix, const FolderMaki
 WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making)
 {
     SweepFirst(folder, prefix, making);
-    const QString name = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())) +
-                         QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
+    const QString stem = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())) +
+                         QString::number(QCoreApplication::applicationPid()) + u'-';
+    const QString name = stem + QStringLiteral("XXXXXX");
+    struct stat parent {};
+    const int parentError = ::stat(QFile::encodeName(folder).constData(), &parent) == 0 ? 0 : errno;
     for (int attempt = 0;; ++attempt) {
         std::optional<QTemporaryDir> made;
         struct stat info {};
         // Recorded as it is made: the sweeps of this process keep it.
-        const bool recorded = RecordMadeFolder([&](struct stat& status) {
-            made.emplace(QDir(folder).filePath(name));
-            if (!made->isValid() || ::stat(QFile::encodeName(made->path()).constData(), &status) != 0) return false;
-            info = status;
-            return true;
-        });
+        const bool recorded =
+            RecordMadeFolder(parent, QFile::encodeName(stem), true, [&](struct stat& status, QByteArray& madeName) {
+                made.emplace(QDir(folder).filePath(name));
+                if (!made->isValid()) return false;
+                if (parentError != 0) {
+                    errno = parentError;
+                    return false;
+                }
+                const QByteArray path = QFile::encodeName(made->path());
+                if (::stat(path.constData(), &status) != 0) return false;
+                madeName = path.mid(path.lastIndexOf('/') + 1);
+                info = status;
+                return true;
+            });
         if (!made->isValid()) return WorkFolder(std::move(*made), -1);
         if (!recorded) {
             const int error = errno;
@@ -496,21 +507,27 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
     }
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::string stem = std::string(prefix) + std::to_string(QCoreApplication::applicationPid()) + '-';
+    struct stat parent {};
+    if (::fstat(mParent, &parent) != 0) {
+        mError = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && SweptFirst(error); ++attempt) {
         mName = stem;
         for (int i = 0; i < 6; ++i) mName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         // Recorded as it is made: the sweeps of this process keep it.
-        const bool recorded = RecordMadeFolder([&](struct stat& status) {
-            error = ::mkdirat(mParent, mName.c_str(), 0700) == 0 ? 0 : errno;
-            if (error == 0 && ::fstatat(mParent, mName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-                error = errno;
-                ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
-            }
-            if (error != 0) return false;
-            mMade = status;
-            return true;
-        });
+        const bool recorded =
+            RecordMadeFolder(parent, QByteArray::fromStdString(mName), false, [&](struct stat& status, QByteArray&) {
+                error = ::mkdirat(mParent, mName.c_str(), 0700) == 0 ? 0 : errno;
+                if (error == 0 && ::fstatat(mParent, mName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                    error = errno;
+                    ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+                }
+                if (error != 0) return false;
+                mMade = status;
+                return true;
+            });
         // A name taken; else the folder the run is in is gone, and stays so.
         if (error == EEXIST) continue;
         if (!recorded) break;

@@ -102,61 +102,181 @@ int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls)
 namespace {
 
 // One thing of MadeHere's: a file with the descriptor that holds it, or a
-// folder (fd -1), and the process that made it (a child forked since is
-// another process, whose record it is not).
+// folder (fd -1) by its name in its parent, and the process that made it (a
+// child forked since is another process, whose record it is not). One being
+// made has yet to have its identity: it is found by its parent and name
+// (stem: the name is the start of the one the maker picks). A made one
+// has its kind (S_IFMT of its mode) too.
 struct Made {
+    quint64 serial;
+    dev_t parentDevice;
+    ino_t parentInode;
+    QByteArray name;
+    bool making;
+    bool stem;
     dev_t device;
     ino_t inode;
+    mode_t kind;
     int fd;
     pid_t process;
 };
 
-// The record, and the lock under which things are made into it and looked up.
+// The record, and the lock under which it is read and changed; nothing is
+// asked of the file system under it. Never freed: a thread still writing as
+// the process ends finds both.
 std::mutex& MadeLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::vector<Made>& MadeRecord()
 {
-    static std::vector<Made> made;
-    return made;
+    static auto* made = new std::vector<Made>;
+    return *made;
 }
 
-// The record without the files let go: a file's descriptor closed, or open
-// now on another file, and without what another process made. Called with
-// the record's lock held.
-std::vector<Made>& HeldRecord()
+quint64 NextSerial()
 {
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+
+// Enters what is about to be made as name in the folder of its status
+// parent: its serial.
+quint64 RecordMaking(const struct stat& parent, const QByteArray& name, bool stem)
+{
+    const quint64 serial = NextSerial();
+    const std::lock_guard<std::mutex> held(MadeLock());
+    MadeRecord().push_back({serial, parent.st_dev, parent.st_ino, name, true, stem, 0, 0, 0, -1, ::getpid()});
+    return serial;
+}
+
+// Gives the entry its made name and identity, or drops it (made null).
+void RecordMade(quint64 serial, const struct stat* made, const QByteArray& name, int fd)
+{
+    const std::lock_guard<std::mutex> held(MadeLock());
     std::vector<Made>& record = MadeRecord();
-    const pid_t self = ::getpid();
-    const auto gone = [self](const Made& made) {
-        struct stat now {};
-        return made.process != self ||
-               (made.fd >= 0 && (::fstat(made.fd, &now) != 0 || now.st_dev != made.device || now.st_ino != made.inode));
-    };
-    record.erase(std::remove_if(record.begin(), record.end(), gone), record.end());
-    return record;
+    const auto it = std::find_if(record.begin(), record.end(), [serial](const Made& m) { return m.serial == serial; });
+    if (it == record.end()) return;
+    if (!made) {
+        record.erase(it);
+        return;
+    }
+    it->making = false;
+    it->stem = false;
+    it->name = name;
+    it->device = made->st_dev;
+    it->inode = made->st_ino;
+    it->kind = made->st_mode & S_IFMT;
+    it->fd = fd;
+}
+
+void DropMade(const std::vector<quint64>& serials)
+{
+    if (serials.empty()) return;
+    const std::lock_guard<std::mutex> held(MadeLock());
+    std::vector<Made>& record = MadeRecord();
+    record.erase(std::remove_if(record.begin(), record.end(),
+                                [&serials](const Made& m) {
+                                    return std::find(serials.begin(), serials.end(), m.serial) != serials.end();
+                                }),
+                 record.end());
+}
+
+// Whether the descriptor is still open on the file of the entry.
+bool Holds(const Made& made)
+{
+    struct stat now {};
+    return ::fstat(made.fd, &now) == 0 && now.st_dev == made.device && now.st_ino == made.inode &&
+           (now.st_mode & S_IFMT) == made.kind;
+}
+
+// Drops the files let go (a descriptor closed, or open now on another
+// file) and what another process made; the descriptors are asked outside
+// the record's lock, and an entry is dropped by its serial, so that one
+// recorded meanwhile on the same number stays.
+void DropLetGo()
+{
+    std::vector<Made> files;
+    std::vector<quint64> gone;
+    {
+        const std::lock_guard<std::mutex> held(MadeLock());
+        const pid_t self = ::getpid();
+        for (const Made& made : MadeRecord()) {
+            if (made.process != self) {
+                gone.push_back(made.serial);
+            } else if (!made.making && made.fd >= 0) {
+                files.push_back(made);
+            }
+        }
+    }
+    for (const Made& made : files) {
+        if (!Holds(made)) gone.push_back(made.serial);
+    }
+    DropMade(gone);
 }
 
 } // namespace
 
-bool MadeHere(const struct stat& info)
+bool MadeHere(int parent, const QByteArray& name, const struct stat& info)
 {
-    const std::lock_guard<std::mutex> held(MadeLock());
-    const std::vector<Made>& record = HeldRecord();
-    return std::any_of(record.begin(), record.end(),
-                       [&info](const Made& made) { return made.device == info.st_dev && made.inode == info.st_ino; });
+    struct stat folder {};
+    const bool inFolder = ::fstat(parent, &folder) == 0;
+    std::vector<Made> files;
+    {
+        const std::lock_guard<std::mutex> held(MadeLock());
+        const pid_t self = ::getpid();
+        for (const Made& made : MadeRecord()) {
+            if (made.process != self) continue;
+            const bool inParent = inFolder && made.parentDevice == folder.st_dev && made.parentInode == folder.st_ino;
+            const bool named = inParent && (made.stem ? name.startsWith(made.name) : name == made.name);
+            // Being made: anything by its name is kept until it is recorded.
+            if (made.making) {
+                if (named) return true;
+                continue;
+            }
+            if (made.device != info.st_dev || made.inode != info.st_ino || made.kind != (info.st_mode & S_IFMT)) {
+                continue;
+            }
+            // A folder only by the name it was made with: one removed behind
+            // its object leaves its identity to whatever is made next.
+            if (made.fd < 0) {
+                if (named) return true;
+                continue;
+            }
+            // A file in the folder it was made in, under any name there.
+            if (inParent) files.push_back(made);
+        }
+    }
+    // A file only while its descriptor holds it, which keeps its identity
+    // from any other file; one of a closed descriptor whose number a
+    // descriptor of another kind of thing has now is another.
+    std::vector<quint64> gone;
+    bool held = false;
+    for (const Made& made : files) {
+        if (Holds(made)) {
+            held = true;
+        } else {
+            gone.push_back(made.serial);
+        }
+    }
+    DropMade(gone);
+    return held;
 }
 
-bool RecordMadeFolder(const std::function<bool(struct stat& made)>& make)
+bool RecordMadeFolder(const struct stat& parent, const QByteArray& name, bool stem,
+                      const std::function<bool(struct stat& made, QByteArray& madeName)>& make)
 {
-    const std::lock_guard<std::mutex> held(MadeLock());
+    const quint64 serial = RecordMaking(parent, name, stem);
     struct stat made {};
-    if (!make(made)) return false;
-    MadeRecord().push_back({made.st_dev, made.st_ino, -1, ::getpid()});
-    return true;
+    QByteArray madeName = name;
+    const bool ok = make(made, madeName);
+    // The caller tells make's failure by its errno.
+    const int error = errno;
+    RecordMade(serial, ok ? &made : nullptr, madeName, -1);
+    errno = error;
+    return ok;
 }
 
 void ForgetMadeFolder(const struct stat& info)
@@ -164,36 +284,36 @@ void ForgetMadeFolder(const struct stat& info)
     const std::lock_guard<std::mutex> held(MadeLock());
     std::vector<Made>& record = MadeRecord();
     const auto it = std::find_if(record.begin(), record.end(), [&info](const Made& made) {
-        return made.fd < 0 && made.device == info.st_dev && made.inode == info.st_ino;
+        return !made.making && made.fd < 0 && made.device == info.st_dev && made.inode == info.st_ino;
     });
     if (it != record.end()) record.erase(it);
 }
 
 int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystemCalls& calls)
 {
-    int fd = -1;
-    {
-        // Made and recorded under the record's lock: a sweep of this process
-        // that lists the file meanwhile finds it recorded.
-        const std::lock_guard<std::mutex> held(MadeLock());
-        fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd < 0) return -1;
-        struct stat made {};
-        if (::fstat(fd, &made) == 0) HeldRecord().push_back({made.st_dev, made.st_ino, fd, ::getpid()});
+    DropLetGo();
+    struct stat parent {};
+    if (::fstat(folder, &parent) != 0) return -1;
+    // Entered before it is made: a sweep of this process that lists the
+    // file meanwhile finds it by its name.
+    const quint64 serial = RecordMaking(parent, name, false);
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int error = errno;
+        RecordMade(serial, nullptr, name, -1);
+        errno = error;
+        return -1;
     }
+    struct stat made {};
+    RecordMade(serial, ::fstat(fd, &made) == 0 ? &made : nullptr, name, fd);
     struct stat own {};
     if (LockWriter(fd, calls) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 &&
         StillNamed(folder, name, own)) {
         return fd;
     }
-    {
-        // Let go before the descriptor is, so that no other file opened on
-        // its number is taken for this one.
-        const std::lock_guard<std::mutex> held(MadeLock());
-        std::vector<Made>& record = MadeRecord();
-        record.erase(std::remove_if(record.begin(), record.end(), [fd](const Made& made) { return made.fd == fd; }),
-                     record.end());
-    }
+    // Let go before the descriptor is, so that no other file opened on its
+    // number is taken for this one.
+    RecordMade(serial, nullptr, name, -1);
     ::close(fd);
     errno = EEXIST;
     return -1;

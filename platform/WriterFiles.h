@@ -89,14 +89,21 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666, const Fil
 // the process id in its name (a later process may have the same: in a PID
 // namespace of its own, every run has). A file MakeLocked made is this
 // process's while the descriptor it gave stays open on it; a work folder
-// from its making (RecordMadeFolder) until ForgetMadeFolder. The sweeps skip
-// these and judge everything else by its lock: a lock emulated by a
-// byte-range lock is no bar to its own process.
-bool MadeHere(const struct stat& info);
-// Runs make, which makes a folder and gives its status (false where none was
-// made), and records the folder as this process's: a sweep of this process
-// that finds it meanwhile asks MadeHere only once it is recorded.
-bool RecordMadeFolder(const std::function<bool(struct stat& made)>& make);
+// from its making (RecordMadeFolder) until ForgetMadeFolder, and only under
+// the name it was made with in its parent, so that an identity a folder
+// removed behind its object leaves is never taken for another folder's. The
+// sweeps skip these and judge everything else by its lock: a lock emulated
+// by a byte-range lock is no bar to its own process. info is the status of
+// the thing name in the open folder parent.
+bool MadeHere(int parent, const QByteArray& name, const struct stat& info);
+// Runs make, which makes a folder in the folder of status parent and gives
+// its status (false where none was made), and records the folder as this
+// process's: a sweep of this process that finds it meanwhile keeps what has
+// the name (or, where stem, a name that begins so; make then gives the name
+// it made). The record is entered before make runs and is never held while
+// the file system is asked.
+bool RecordMadeFolder(const struct stat& parent, const QByteArray& name, bool stem,
+                      const std::function<bool(struct stat& made, QByteArray& madeName)>& make);
 void ForgetMadeFolder(const struct stat& info);
 
 // What a sweep tells of the writer of the file name in the open folder: the

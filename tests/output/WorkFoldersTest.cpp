@@ -626,6 +626,90 @@ TEST(WorkFolders, WhatThisProcessMadeIsToldByItselfNotByTheIdInItsName)
     }
 }
 
+// A folder of this process's is its own only under the name it was made
+// with: once it is taken from behind its object (its identity left to
+// whatever is made next, here another name given to the same folder), the
+// sweep judges it by its lock, which this process's byte-range lock does
+// not bar, and removes it; one still under its name is kept.
+TEST(WorkFolders, AFolderTakenFromBehindItsObjectIsNoLongerThisProcesssOwn)
+{
+    const QString ended = QString::number(TestSupport::UnusedProcessId());
+    ASSERT_NE(ended, "0");
+    BarcodeOutput::FolderMaking making;
+    making.calls.lock = ByteRangeLock;
+    for (const char* prefix : {".tessaly-render-", ".tessaly-save-"}) {
+        for (const bool described : {false, true}) {
+            SCOPED_TRACE(std::string(prefix) + (described ? " described" : " plain"));
+            QTemporaryDir dir;
+            std::optional<BarcodeOutput::WorkFolder> plain;
+            std::optional<BarcodeOutput::DescribedWorkFolder> reached;
+            QString path;
+            if (described) {
+                reached.emplace(dir.path(), prefix, making);
+                ASSERT_TRUE(reached->isValid());
+            } else {
+                plain.emplace(BarcodeOutput::NewWorkFolder(dir.path(), prefix, making));
+                ASSERT_TRUE(plain->isValid());
+                path = plain->path();
+            }
+            const QStringList own = Entries(dir.path());
+            ASSERT_EQ(own.size(), 1);
+            if (described) path = dir.filePath(own.front());
+            BarcodeOutput::RemoveLeftovers(dir.path(), making.calls);
+            EXPECT_EQ(Entries(dir.path()), own);
+            const QString other = dir.filePath(QString::fromLatin1(prefix) + ended + "-Ot3er1");
+            ASSERT_EQ(::rename(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+            BarcodeOutput::RemoveLeftovers(dir.path(), making.calls);
+            EXPECT_EQ(Entries(dir.path()), QStringList{});
+        }
+    }
+}
+
+// The record is not held while a folder is made: a sweep of this process
+// meanwhile goes on, and keeps the folder its maker has made but not yet
+// given its identity (lockless and named with this process, else removed).
+TEST(WorkFolders, ASweepGoesOnWhileAFolderIsMadeAndKeepsIt)
+{
+    QTemporaryDir dir;
+    struct stat parent {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &parent), 0);
+    const QByteArray name = ".tessaly-render-" + QByteArray::number(QCoreApplication::applicationPid()) + "-Mk4ng1";
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool made = false;
+    bool swept = false;
+    struct stat info {};
+    std::thread maker([&] {
+        BarcodeOutput::RecordMadeFolder(parent, name, false, [&](struct stat& status, QByteArray&) {
+            if (::mkdir(path.constData(), 0700) != 0 || ::stat(path.constData(), &status) != 0) return false;
+            std::unique_lock<std::mutex> held(lock);
+            made = true;
+            changed.notify_all();
+            changed.wait(held, [&] { return swept; });
+            return true;
+        });
+        ::stat(path.constData(), &info);
+    });
+    {
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait(held, [&] { return made; });
+    }
+    BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
+    const QStringList seen = Entries(dir.path());
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        swept = true;
+        changed.notify_all();
+    }
+    maker.join();
+    EXPECT_EQ(seen, QStringList{QString::fromLatin1(name)});
+    BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
+    EXPECT_EQ(Entries(dir.path()), QStringList{QString::fromLatin1(name)});
+    ASSERT_EQ(::rmdir(path.constData()), 0);
+    BarcodeOutput::ForgetMadeFolder(info);
+}
+
 // A stale name is removed only as a folder it opened itself: a link of that
 // name stays, and links inside a stale folder go with it, never followed, for
 // every prefix that is swept.
