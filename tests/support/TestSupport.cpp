@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -428,13 +429,34 @@ GivenPart& Given()
 TestChild::TestChild(int part, const QString& folder, const std::vector<int>& descriptors)
 {
     const QString test = CurrentTestName();
+    // The child ends with the thread that made it (PR_SET_PDEATHSIG), which
+    // must therefore be the one that runs until the program ends.
+    if (::gettid() != ::getpid()) {
+        ADD_FAILURE() << "a test's child is made on the main thread, not in " << test.toStdString();
+        return;
+    }
     if (test.isEmpty() || part < 0 || !mTemporary.isValid()) {
         ADD_FAILURE() << "no child for part " << part << " of " << test.toStdString();
         return;
     }
-    QProcessEnvironment environment = ChildTestEnvironment();
+    // The descriptors given take the numbers from 3 on in the child; copies
+    // above them first, so that no move overwrites another one given.
+    const int first = 3;
+    const int past = first + int(descriptors.size());
+    std::vector<int> copies;
     QStringList numbers;
-    for (const int fd : descriptors) numbers << QString::number(fd);
+    for (const int fd : descriptors) {
+        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, past);
+        if (copy < 0) {
+            ADD_FAILURE() << "cannot give descriptor " << fd << " to the child of " << test.toStdString() << ": "
+                          << std::strerror(errno);
+            for (const int made : copies) ::close(made);
+            return;
+        }
+        numbers << QString::number(first + int(copies.size()));
+        copies.push_back(copy);
+    }
+    QProcessEnvironment environment = ChildTestEnvironment();
     environment.insert(QLatin1String(kPartVariable), test + u'#' + QString::number(part));
     environment.insert(QLatin1String(kFolderVariable), folder);
     environment.insert(QLatin1String(kDescriptorsVariable), numbers.join(u','));
@@ -452,18 +474,28 @@ TestChild::TestChild(int part, const QString& folder, const std::vector<int>& de
     envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()), nullptr};
     posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) {
+    posix_spawnattr_t attributes;
+    int error = ::posix_spawn_file_actions_init(&actions);
+    if (error == 0 && (error = ::posix_spawnattr_init(&attributes)) != 0) ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
         ADD_FAILURE() << "no child for " << test.toStdString();
+        for (const int made : copies) ::close(made);
         return;
     }
-    int error = 0;
-    // A descriptor given to itself is no longer closed on exec.
-    for (const int fd : descriptors) {
-        if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, fd, fd);
+    // Each copy moved to its number is no longer closed on exec; every
+    // other descriptor is closed, those not made close-on-exec too.
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, copies[i], first + int(i));
     }
+    if (error == 0) error = ::posix_spawn_file_actions_addclosefrom_np(&actions, past);
+    // A group of its own, which its end ends whole: what it started goes with it.
+    if (error == 0) error = ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    if (error == 0) error = ::posix_spawnattr_setpgroup(&attributes, 0);
     pid_t id = -1;
-    if (error == 0) error = ::posix_spawn(&id, program.constData(), &actions, nullptr, argv, envp.data());
+    if (error == 0) error = ::posix_spawn(&id, program.constData(), &actions, &attributes, argv, envp.data());
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
+    for (const int made : copies) ::close(made);
     if (error != 0) {
         ADD_FAILURE() << "cannot start the child of " << test.toStdString() << ": " << std::strerror(error);
         return;
@@ -474,19 +506,26 @@ TestChild::TestChild(int part, const QString& folder, const std::vector<int>& de
 TestChild::~TestChild()
 {
     if (mId <= 0) return;
-    ::kill(mId, SIGKILL);
+    ::kill(-mId, SIGKILL);
     Wait();
 }
 
 int TestChild::Wait()
 {
     if (mId <= 0) return -1;
+    // Left unreaped until its group is ended, so that the group's number
+    // can be given to no other process meanwhile.
+    siginfo_t ended{};
+    int got = 0;
+    while ((got = ::waitid(P_PID, id_t(mId), &ended, WEXITED | WNOWAIT)) < 0 && errno == EINTR) {
+    }
+    ::kill(-mId, SIGKILL);
     int status = 0;
-    pid_t got = 0;
-    while ((got = ::waitpid(mId, &status, 0)) < 0 && errno == EINTR) {
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(mId, &status, 0)) < 0 && errno == EINTR) {
     }
     mId = -1;
-    return got > 0 ? status : -1;
+    return got == 0 && reaped > 0 ? status : -1;
 }
 
 const ChildPart& ThisChildPart()

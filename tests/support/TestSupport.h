@@ -89,22 +89,27 @@ bool WaitForRecordedProcessEnd(const QString& pidFile);
 // A child forked from a test program, whose hang report and Qt run threads
 // of their own (any of which may hold a lock of the allocator as the fork is
 // made), may make only calls that are safe after fork until it execs: the
-// start itself only execs (posix_spawn). The child ends with this program;
-// its temporary folder (TMPDIR, and the base of its short folders) is this
-// object's, removed with everything the child left in it once it has ended.
+// start itself only execs (posix_spawn). Made on the main thread: the child
+// ends with the thread that made it, as with this program. It leads a
+// process group of its own, which its end (Wait, or this object's) ends
+// whole, so that nothing it started outlives it. Its temporary folder
+// (TMPDIR, and the base of its short folders) is this object's, removed
+// with everything the child left in it once it has ended.
 class TestChild {
 public:
-    // The descriptors are open in the child under the same numbers, those
-    // made close-on-exec included; no other descriptor made so reaches it.
+    // The descriptors are open in the child under the numbers from 3 on, in
+    // their order (ThisChildPart() names them), those made close-on-exec
+    // included; no other descriptor reaches it but 0, 1 and 2.
     explicit TestChild(int part, const QString& folder = {}, const std::vector<int>& descriptors = {});
-    // Kills the child where it still runs, and reaps it.
+    // Kills the child and its group where they still run, and reaps it.
     ~TestChild();
     TestChild(const TestChild&) = delete;
     TestChild& operator=(const TestChild&) = delete;
-    // Its process id; -1 where it could not be started (a failure of the test).
+    // Its process id, and its group's; -1 where it could not be started (a
+    // failure of the test).
     pid_t Id() const { return mId; }
-    // Waits for its end: its status as waitpid() gives it; -1 where it was
-    // not started or was waited for already.
+    // Waits for its end, then kills what is left of its group: its status as
+    // waitpid() gives it; -1 where it was not started or was waited for already.
     int Wait();
 
 private:
