@@ -23,13 +23,7 @@ int main(int argc, char** argv)
 {
     // As many descriptors as the system allows; where even those are too few
     // to run, said in one line before any file is touched.
-    Platform::RaiseDescriptorLimit();
-    if (const QString refusal =
-            Platform::TooFewDescriptors(Platform::DescriptorLimit(), Platform::kApplicationDescriptors);
-        !refusal.isEmpty()) {
-        std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(refusal));
-        return 1;
-    }
+    if (!Platform::RaiseDescriptorLimitFor("tessaly", Platform::kApplicationDescriptors)) return 1;
     // The settings, the instance's lock and its socket in the folders the
     // base directory rule names, before any thread reads the environment.
     BaseFolders::IgnoreRelative();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/select.h>
@@ -57,6 +58,15 @@ void RaiseDescriptorLimit()
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return;
     gOriginalSoft = original;
     gRaised = true;
+}
+
+bool RaiseDescriptorLimitFor(const char* program, long long needed)
+{
+    RaiseDescriptorLimit();
+    const QString refusal = TooFewDescriptors(DescriptorLimit(), needed);
+    if (refusal.isEmpty()) return true;
+    std::fprintf(stderr, "%s: %s\n", program, qUtf8Printable(refusal));
+    return false;
 }
 
 // The soft limit a started program gets under the current one: the one from

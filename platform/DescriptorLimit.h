@@ -25,6 +25,10 @@ constexpr long long kRenderToolDescriptors = 10;
 // Raises the soft limit on open descriptors to the hard one. Called once at
 // start, before any thread starts.
 void RaiseDescriptorLimit();
+// A program's start: raises the limit, and where even the raised one allows
+// fewer descriptors than needed, says so in one line on standard error,
+// naming the program, and answers false, before any file is touched.
+bool RaiseDescriptorLimitFor(const char* program, long long needed);
 
 // In a child about to run a program (a QProcess child modifier): puts back
 // the soft limit this process had before it raised it, as the program would

@@ -166,6 +166,20 @@ SingleInstance::Options Periods(int deadlineMs, int stoppedSendingMs = SingleIns
     return options;
 }
 
+// A launch that finds the running instance and hands it "/tmp/a.eps", on
+// another thread while this one answers.
+bool HandsOver(InstanceAt& launch)
+{
+    std::future<bool> handed = std::async(std::launch::async, [&launch] {
+        if (launch.Listen()) return false;
+        return launch.ListenFailure().isEmpty() && launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
+    });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    return handed.get();
+}
+
 bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 {
     std::future<bool> sent = std::async(std::launch::async, [name, paths] {
@@ -1430,14 +1444,7 @@ TEST(SingleInstance, ALaunchPassesOverAnotherUsersListenerAtItsName)
     lock.close();
     QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
     InstanceAt launch(name);
-    std::future<bool> handed = std::async(std::launch::async, [&launch] {
-        if (launch.Listen()) return false;
-        return launch.ListenFailure().isEmpty() && launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
-    });
-    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        QCoreApplication::processEvents();
-    }
-    EXPECT_TRUE(handed.get()) << launch.SendFailure().toStdString();
+    EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
     QCoreApplication::processEvents();
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
@@ -1692,14 +1699,7 @@ TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsO
         ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(name).constData()), 0);
         QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
         InstanceAt launch(name);
-        std::future<bool> handed = std::async(std::launch::async, [&launch] {
-            if (launch.Listen()) return false;
-            return launch.ListenFailure().isEmpty() && launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
-        });
-        while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-            QCoreApplication::processEvents();
-        }
-        EXPECT_TRUE(handed.get()) << launch.SendFailure().toStdString();
+        EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
         QCoreApplication::processEvents();
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});

@@ -466,13 +466,7 @@ int main(int argc, char** argv)
 {
     // As many descriptors as the system allows; where even those are too few
     // to run, said in one line before any file is touched.
-    Platform::RaiseDescriptorLimit();
-    if (const QString refusal =
-            Platform::TooFewDescriptors(Platform::DescriptorLimit(), Platform::kRenderToolDescriptors);
-        !refusal.isEmpty()) {
-        std::fprintf(stderr, "tessaly-render: %s\n", qUtf8Printable(refusal));
-        return 1;
-    }
+    if (!Platform::RaiseDescriptorLimitFor("tessaly-render", Platform::kRenderToolDescriptors)) return 1;
     // A write beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the run without a word.
     Platform::FailWritesBeyondFileSizeLimit();
