@@ -892,6 +892,7 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
                 if (appliesOf(trial, trial.size())) continue;
                 out[place->second] = true;
                 gone.push_back(entries[place->second]);
+                putBack(place->second);
                 for (const std::size_t b : before) dependent[b].push_back(place->second);
             }
         }
