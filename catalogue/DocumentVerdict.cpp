@@ -857,8 +857,19 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
             // where one of its own before it goes in its turn. Once for each
             // offset, so that a list the layer cannot take at its length
             // costs one application of each element after the few known to
-            // apply.
-            if (!triedAt.insert(offset).second) continue;
+            // apply. Only where what stands between holds no more than more
+            // entries: none of the refused one's element after it of a key
+            // its entries before have (the element is read by the last of
+            // each key), and no entry of no element; elsewhere the rounds
+            // judge the beginning it stands after.
+            bool rewritten = false;
+            for (std::size_t k = offset + 1; k < own.size() && !rewritten; ++k) {
+                for (std::size_t j = 0; j <= offset && !rewritten; ++j)
+                    rewritten = SettingsText::SameKey(settings->Key(own[k]), settings->Key(own[j]));
+            }
+            if (rewritten || !triedAt.insert(offset).second) continue;
+            std::size_t loose = next; // the first entry of no element from next on
+            while (loose < entries.size() && (out[loose] || elementOf[std::size_t(entries[loose])] >= 0)) ++loose;
             for (std::size_t e = std::size_t(element) + 1; e < elements.size(); ++e) {
                 const auto& later = elements[e];
                 if (later.size() <= offset) continue;
@@ -867,6 +878,7 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
                     same = SettingsText::SameKey(settings->Key(later[k]), settings->Key(own[k]));
                 const auto place = placeOf.find(later[offset]);
                 if (!same || place == placeOf.end() || place->second < next || out[place->second]) continue;
+                if (place->second > loose) continue;
                 trial = head;
                 std::vector<std::size_t> before;
                 for (std::size_t k = 0; k < offset; ++k) {
@@ -880,6 +892,7 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
                 if (appliesOf(trial, trial.size())) continue;
                 out[place->second] = true;
                 gone.push_back(entries[place->second]);
+                putBack(place->second);
                 for (const std::size_t b : before) dependent[b].push_back(place->second);
             }
         }

@@ -136,7 +136,8 @@ TEST(ApplicableRepeatsTest, RepeatedCouponElementsGoAsTheyGoWhereNoTwoAreAlike)
 
 // Coupon documents of an (8110), then many elements of identifiers the
 // coupon does not take ((10), (91)), each of other data or a few alike,
-// with a display text now and then, past what GS1-128 carries: the entries
+// with a display text now and then, past what GS1-128 carries (and a list
+// of which one element holds several data fields): the entries
 // set aside are those the layer, given the document's entries one after
 // another, cannot take after those it kept before them.
 TEST(ApplicableRepeatsTest, ElementsPastTheLengthGoAsTheLayerTakingOneEntryAfterAnotherSays)
@@ -144,11 +145,26 @@ TEST(ApplicableRepeatsTest, ElementsPastTheLengthGoAsTheLayerTakingOneEntryAfter
     OCRFonts::Load();
     std::mt19937 random(1843);
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    for (int turn = 0; turn < 6; ++turn) {
-        QByteArray text = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n"
-                          "% Element Application Identifier: 8110\n"
-                          "% Element Data Field: 106141416543213500110000310123196000\n";
-        for (int count = 30 + pick(60), i = 0; i < count; ++i) {
+    // Then one of several data fields, read as its last: past 16 entries
+    // gone, its long field goes and a short one follows, so that a later
+    // element of the same keys has room for a long last field only after it
+    // read as its short one.
+    QByteArray several = "% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n"
+                         "% Element Application Identifier: 8110\n% Element Data Field: " +
+                         QByteArray(16, '1') + "\n";
+    for (int i = 0; i < 17; ++i)
+        several += "% Element Application Identifier: 91\n% Element Data Field: " + QByteArray(25, 'Q') +
+                   QByteArray::number(10000 + i) + "\n";
+    several += "% Element Application Identifier: 91\n% Element Data Field: AAAAAAAA\n% Element Data Field: " +
+               QByteArray(30, 'B') + "\n% Element Data Field: Z\n% Element Display Text: (91)Z\n" +
+               "% Element Application Identifier: 91\n% Element Data Field: AAAAAAAA\n% Element Data Field: " +
+               QByteArray(20, 'C') + "\n";
+    for (int turn = 0; turn < 7; ++turn) {
+        QByteArray text = turn == 0 ? several
+                                    : QByteArray("% Symbology: UPC-A Plus GS1-128\n% Value: 036000291452\n"
+                                                 "% Element Application Identifier: 8110\n"
+                                                 "% Element Data Field: 106141416543213500110000310123196000\n");
+        for (int count = turn == 0 ? 0 : 30 + pick(60), i = 0; i < count; ++i) {
             const QByteArray data = pick(4) == 0 ? QByteArray("AB") : "AB" + QByteArray::number(pick(100000));
             text += "% Element Application Identifier: " + QByteArray(pick(3) ? "10" : "91") +
                     "\n% Element Data Field: " + data + "\n";
