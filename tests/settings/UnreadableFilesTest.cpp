@@ -464,16 +464,23 @@ struct Case {
     Failure failure;
 };
 
+// The timers' manual clock for a run of starts, and the preferences let go
+// with saving no longer held once it ends.
+struct PreferencesRun {
+    Platform::ManualTimerClock clock;
+    ~PreferencesRun()
+    {
+        P::SetSavingHeld(false);
+        P::Release();
+    }
+};
+
 // Every case a user may meet, in an order the seed draws.
 void RunCases(std::vector<Case> cases, std::uint32_t seed)
 {
     std::mt19937 random(seed);
     std::shuffle(cases.begin(), cases.end(), random);
-    Platform::ManualTimerClock clock;
-    const auto release = qScopeGuard([] {
-        P::SetSavingHeld(false);
-        P::Release();
-    });
+    const PreferencesRun run;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(NameOf(c.place)) + ", " + NameOf(c.failure) + ", seed " + std::to_string(seed));
         Layout layout(c.place, c.failure, random);
@@ -515,11 +522,7 @@ constexpr uid_t kOtherUser = 65534;
 // superuser laid out, checked as its number asks.
 void ForeignStart()
 {
-    Platform::ManualTimerClock clock;
-    const auto release = qScopeGuard([] {
-        P::SetSavingHeld(false);
-        P::Release();
-    });
+    const PreferencesRun run;
     ConfigAt config(qEnvironmentVariable(kForeignConfig));
     const Started started = Start();
     if (qEnvironmentVariable(kForeignStart) == QLatin1String("first")) {
@@ -667,11 +670,7 @@ QString Words(const P::LoadNotice& notice)
 // holds since: the user's win, the others come from the file.
 TEST(UnreadableFiles, AnImportPutOffNeverSetsAValueTheUserSetSince)
 {
-    Platform::ManualTimerClock clock;
-    const auto release = qScopeGuard([] {
-        P::SetSavingHeld(false);
-        P::Release();
-    });
+    const PreferencesRun run;
     std::mt19937 random(11);
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -710,11 +709,7 @@ TEST(UnreadableFiles, AnImportPutOffNeverSetsAValueTheUserSetSince)
 // nor marked as imported: the user is told, and a later start imports it.
 TEST(UnreadableFiles, AnImportWhoseReadFailsOnceIsToldAndMadeAtTheNextStart)
 {
-    Platform::ManualTimerClock clock;
-    const auto release = qScopeGuard([] {
-        P::SetSavingHeld(false);
-        P::Release();
-    });
+    const PreferencesRun run;
     LegacyOnly layout;
     ConfigAt config(layout.config);
     std::mt19937 random(5);
@@ -739,11 +734,7 @@ TEST(UnreadableFiles, AnImportWhoseReadFailsOnceIsToldAndMadeAtTheNextStart)
 // start: the one notice tells both, the store's first.
 TEST(UnreadableFiles, ADamagedStoreIsToldBesideALegacyFileThatCannotBeRead)
 {
-    Platform::ManualTimerClock clock;
-    const auto release = qScopeGuard([] {
-        P::SetSavingHeld(false);
-        P::Release();
-    });
+    const PreferencesRun run;
     LegacyOnly layout;
     ConfigAt config(layout.config);
     std::mt19937 random(3);
