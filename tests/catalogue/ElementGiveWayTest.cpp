@@ -209,6 +209,17 @@ Elements KeptOf(const QByteArray& symbology, const Elements& elements)
     return kept;
 }
 
+// The list's give-way: as few elements as the brute force finds, and what is
+// left drawn.
+void ExpectGivesWayAsFewAsTheBruteForce(const QByteArray& symbology, const Elements& elements)
+{
+    const Fewest fewest = BruteForce(symbology, elements);
+    ASSERT_TRUE(fewest.found);
+    const Elements kept = KeptOf(symbology, elements);
+    EXPECT_EQ(elements.size() - kept.size(), fewest.count) << "kept " << Named(kept);
+    EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+}
+
 // The greedy choice, by the tool's verdict: every element refused alone set
 // aside, then the longest (the first element's identifier the last, of as
 // long the later) until the rest draws: by halving while what is left is
@@ -329,11 +340,7 @@ TEST(ElementGiveWayTest, AlikeElementsAtTheFirstAndLastPlacesGiveWayAsEveryChoic
             if (!TooLong(symbology, elements)) continue;
             ++cases;
             SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
-            const Fewest fewest = BruteForce(symbology, elements);
-            ASSERT_TRUE(fewest.found);
-            const Elements kept = KeptOf(symbology, elements);
-            EXPECT_EQ(elements.size() - kept.size(), fewest.count) << "kept " << Named(kept);
-            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+            ExpectGivesWayAsFewAsTheBruteForce(symbology, elements);
         }
     }
     EXPECT_GE(cases, 10);
@@ -392,11 +399,7 @@ TEST(ElementGiveWayTest, AnElementRepeatedBetweenOthersGivesWayAsEveryChoiceJudg
                 continue;
             ++cases;
             SCOPED_TRACE(symbology.toStdString() + ": " + Named(elements));
-            const Fewest fewest = BruteForce(symbology, elements);
-            ASSERT_TRUE(fewest.found);
-            const Elements kept = KeptOf(symbology, elements);
-            EXPECT_EQ(elements.size() - kept.size(), fewest.count) << "kept " << Named(kept);
-            EXPECT_FALSE(DocumentVerdict::Judged(Document(symbology, kept))) << Named(kept);
+            ExpectGivesWayAsFewAsTheBruteForce(symbology, elements);
         }
     }
     EXPECT_GE(cases, 10);
