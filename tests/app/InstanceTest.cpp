@@ -1424,6 +1424,20 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
     }
 }
 
+// A launch at the name hands its document to the holder, and the other
+// user's listener there is never called.
+void ExpectHandedOverPastOthers(InstanceAt& holder, const QString& name, const ListeningSocket& others)
+{
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    InstanceAt launch(name);
+    EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+    pollfd waiting{others.Descriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+}
+
 // Another user's listener at the instance's name (a folder others write in)
 // keeps no launch from its own instance where the lock file names no socket
 // (a file it cannot write): the launch finds the instance listening beside
@@ -1442,14 +1456,7 @@ TEST(SingleInstance, ALaunchPassesOverAnotherUsersListenerAtItsName)
     ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
     ASSERT_TRUE(lock.resize(0));
     lock.close();
-    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-    InstanceAt launch(name);
-    EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
-    pollfd waiting{others.Descriptor(), POLLIN, 0};
-    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+    ExpectHandedOverPastOthers(holder, name, others);
 }
 
 // A profile is one whatever path names its settings folder: through a link
@@ -1697,14 +1704,7 @@ TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsO
         const auto removeOthers = qScopeGuard([&name] { QFile::remove(name); });
         ASSERT_EQ(::lchown(QFile::encodeName(aside).constData(), 65534, 65534), 0);
         ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(name).constData()), 0);
-        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-        InstanceAt launch(name);
-        EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(received.size(), 1);
-        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
-        pollfd waiting{others.Descriptor(), POLLIN, 0};
-        EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+        ExpectHandedOverPastOthers(holder, name, others);
         struct stat status {};
         ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
         EXPECT_EQ(status.st_uid, 65534u);
