@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -262,7 +261,7 @@ void ShowOutcome(UpdateChecker::Outcome outcome, const FeedItem& item, bool user
         }
         const auto answer = Platform::Dialogs::Current().ShowMessage(request, nullptr);
         if (hasLink && answer == Platform::MessageDialogButton::Action) {
-            QDesktopServices::openUrl(item.Link);
+            Platform::OpenWithDefaultTelling(item.Link);
         }
         return;
     }

@@ -15,19 +15,6 @@ namespace Platform {
 
 namespace {
 
-// What the application holds besides the pools' threads: the standard streams,
-// the instance's lock, socket and watch, the toolkit's descriptors and the
-// event loops of the main and the instance's threads.
-constexpr long long kHeld = 13;
-// The later launches' connections the instance holds at once at the least
-// (its receiver's places for their messages); it takes up to a quarter of the
-// limit.
-constexpr long long kLaunches = 8;
-// The file dialog's (its folder watch and the thread that reads folders) and
-// a write's: the file, its folder's lock, and the PDF converter's pipes and
-// process.
-constexpr long long kDialog = 4;
-constexpr long long kWrite = 8;
 // Each thread's event loop, and the descriptors its work holds: a file read
 // by a shared thread; the drawing's files written ahead (four to a thread)
 // and the one it writes.
@@ -39,11 +26,6 @@ constexpr long long kDrawingPerThread = 6;
 // before any thread starts.
 rlim_t gOriginalSoft = 0;
 bool gRaised = false;
-
-long long Spare(long long limit)
-{
-    return limit - kHeld - std::max(kLaunches, limit / 4) - kDialog - kWrite;
-}
 
 } // namespace
 
@@ -122,7 +104,7 @@ int ThreadsForDescriptorLimit(DescriptorPool pool, long long limit, int ideal)
     if (limit < 0) return static_cast<int>(pool == DescriptorPool::Shared ? std::max(most, 1LL) : most);
     // A quarter of what is spare for the shared pool and the row checks
     // each, half for the drawing.
-    const long long spare = std::max(Spare(limit), 0LL);
+    const long long spare = std::max(SpareDescriptors(limit), 0LL);
     long long threads = 0;
     switch (pool) {
     case DescriptorPool::Shared:

@@ -16,10 +16,43 @@ enum class DescriptorPool {
     Drawing,   // the batch run's drawing, each thread with the files it writes ahead
 };
 
-// The most descriptors a program that runs at all holds: the application
-// (its instance and toolkit, one thread of the shared pool, a file) and the
-// render tool (its toolkit and a file being written).
-constexpr long long kApplicationDescriptors = 16;
+// What the application holds at once, each counted where the pools' share is
+// judged (DescriptorLimit.cpp). Measured on the release build under Xvfb with
+// xcb, at limits of 18 to 1024: at rest with one thread of the shared pool, 17
+// open; with an editor and the file dialog open, 19, and 21 at the dialog's
+// first drawing; at 16 the welcome and at 18 the dialog never drew (the
+// toolkit's wait for a reply that brings a descriptor).
+// Besides the pools' threads: the standard streams, the instance's lock,
+// socket and watch, the toolkit's (the display's connection and its reader,
+// the bus's connection and thread, an icon cache, the signal pipe) and the
+// event loops of the main and the instance's threads.
+constexpr long long kHeldDescriptors = 16;
+// The later launches' connections the instance holds at once at the least
+// (its receiver's places for their messages); it takes up to a quarter of the
+// limit.
+constexpr long long kLaunchDescriptors = 8;
+// The file dialog's (its folder watch, the thread that reads folders, and the
+// two the display hands over as it draws) and a write's: the file, its
+// folder's lock, and the PDF converter's pipes and process; a preferences
+// save is one write.
+constexpr long long kDialogDescriptors = 4;
+constexpr long long kWriteDescriptors = 8;
+
+// The descriptors the pools may share under limit (-1 for none): what is left
+// once everything above is counted, the launches at their share of it.
+constexpr long long SpareDescriptors(long long limit)
+{
+    const long long launches = limit / 4 > kLaunchDescriptors ? limit / 4 : kLaunchDescriptors;
+    return limit - kHeldDescriptors - launches - kDialogDescriptors - kWriteDescriptors;
+}
+
+// The fewest descriptors the application runs with: all it holds at once and
+// one more for a batch row's write on the calling thread (no pool threads),
+// so that at it every action works.
+constexpr long long kApplicationDescriptors =
+    kHeldDescriptors + kLaunchDescriptors + kDialogDescriptors + kWriteDescriptors + 1;
+static_assert(SpareDescriptors(kApplicationDescriptors) >= 0, "the minimum leaves the application its reserve");
+// The render tool's: its toolkit and a file being written.
 constexpr long long kRenderToolDescriptors = 10;
 
 // Raises the soft limit on open descriptors to the hard one. Called once at

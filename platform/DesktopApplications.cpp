@@ -5,7 +5,6 @@
 #include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -344,11 +343,14 @@ bool DesktopApplications::OpenWithDefault(const QString& file, std::function<voi
 bool DesktopApplications::OpenUrlWithDefault(const QUrl& address, std::function<void()> notOpened)
 {
     if (address.isLocalFile() && DefaultOpener()) return DefaultOpener()(address.toLocalFile());
+    // Only through the desktop's xdg-open, started as every program this one
+    // starts, with the signals and the limit of open files a shell would hand
+    // it: without it nothing takes the address.
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!notOpened || xdgOpen.isEmpty()) return QDesktopServices::openUrl(address);
-    // As the desktop services hand it over, but watched: xdg-open ends with a
-    // failure status when no application took it. Not parented, so that
-    // quitting does not end it (and the viewer it may be waiting on).
+    if (xdgOpen.isEmpty()) return false;
+    // Watched: xdg-open ends with a failure status when no application took
+    // it. Not parented, so that quitting does not end it (and the viewer it
+    // may be waiting on).
     auto* process = new QProcess;
     process->setProgram(xdgOpen);
     process->setArguments({QString::fromUtf8(address.toEncoded())});
@@ -363,7 +365,7 @@ bool DesktopApplications::OpenUrlWithDefault(const QUrl& address, std::function<
     QObject::connect(process, &QProcess::finished, process,
                      [process, notOpened = std::move(notOpened)](int code, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (status != QProcess::NormalExit || code != 0) notOpened();
+                         if (notOpened && (status != QProcess::NormalExit || code != 0)) notOpened();
                      });
     return true;
 }

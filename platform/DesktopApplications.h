@@ -47,10 +47,12 @@ public:
     // The entry's icon drawn at size pixels; null when there is none.
     static QImage IconImage(const DesktopEntry& entry, int size);
 
-    // Opens the file in its default application; false when none took it.
-    // The desktop's xdg-open, when on the path, answers only when it ends:
-    // it is started on the file and true given, and notOpened (when given) is
-    // called on this thread later if it ends without having opened it.
+    // Opens the file in its default application through the desktop's
+    // xdg-open, started with what the user's other programs get (the soft
+    // limit of open files from before the raise); false where none is on the
+    // path or it could not start. It answers only when it ends: true is given
+    // once it runs, and notOpened (when given) is called on this thread later
+    // if it ends without having opened it.
     static bool OpenWithDefault(const QString& file, std::function<void()> notOpened = {});
     // The same for a page or file address; the replacement opener of tests
     // is asked only for files.

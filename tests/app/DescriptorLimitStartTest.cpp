@@ -3,6 +3,7 @@
 // touched, by the application and by the render tool.
 #include "AppTestSupport.h"
 
+#include "platform/DescriptorLimit.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -74,16 +75,18 @@ TEST(DescriptorLimitStart, TooFewFilesToRunAreSaidInOneLineBeforeAnyFileIsTouche
     const QString application = QString::fromUtf8(TESSALY_EXECUTABLE);
     const QString render = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tessaly-render");
     if (!QFile::exists(render)) GTEST_SKIP() << "no render tool built beside the tests";
+    // One below the application's minimum, the soft limit alone low or both.
+    const int below = int(Platform::kApplicationDescriptors) - 1;
     const struct {
-        const char* what;
+        std::string what;
         QString program;
         const char* name;
         int soft;
         int hard;
     } cases[] = {
         {"the application, 12 of 12", application, "tessaly", 12, 12},
-        {"the application, 15 of 15", application, "tessaly", 15, 15},
-        {"the application, 12 of 15", application, "tessaly", 12, 15},
+        {"the application, one below its minimum", application, "tessaly", below, below},
+        {"the application, 12 of one below its minimum", application, "tessaly", 12, below},
         {"the render tool, 6 of 6", render, "tessaly-render", 6, 6},
         {"the render tool, 7 of 9", render, "tessaly-render", 7, 9},
     };
@@ -120,34 +123,44 @@ TEST(DescriptorLimitStart, TooFewFilesToRunAreSaidInOneLineBeforeAnyFileIsTouche
     }
 }
 
-// A soft limit too low to run under a high hard one: the application raises
-// it to the hard one, runs, and ends at a quit signal as it does unlimited.
-TEST(DescriptorLimitStart, ALowSoftLimitIsRaisedToTheHardOne)
+// A soft limit too low to run under a high hard one, and both at the
+// application's minimum: the application raises the soft limit to the hard
+// one, runs, and ends at a quit signal as it does unlimited.
+TEST(DescriptorLimitStart, ALowSoftLimitIsRaisedToTheHardOneAndTheMinimumRuns)
 {
     const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
     if (prlimit.isEmpty()) GTEST_SKIP() << "no prlimit to run a program under a limit";
-    TestSupport::ShortTemporaryDir folder;
-    QProcess process;
-    process.setProcessEnvironment(Confined(folder.path()));
-    process.setWorkingDirectory(folder.path());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(prlimit,
-                  {QStringLiteral("--nofile=12:1024"), QStringLiteral("--"), QString::fromUtf8(TESSALY_EXECUTABLE)});
-    ASSERT_TRUE(process.waitForStarted(20000));
-    // prlimit becomes the application: one process id. Its limit is read
-    // as the system shows it, until raised or the process is gone.
-    QTimer tick;
-    tick.start(5);
-    const qint64 pid = process.processId();
-    EXPECT_TRUE(
-        AppTest::RunUntil([&] { return process.state() == QProcess::NotRunning || SoftLimitOf(pid) == 1024; }, 60000));
-    ASSERT_EQ(process.state(), QProcess::Running) << process.readAll().toStdString();
-    // Running as the instance, its socket made once the quit signals are caught.
-    EXPECT_TRUE(
-        AppTest::RunUntil([&] { return process.state() == QProcess::NotRunning || HasSocket(folder.path()); }, 60000));
-    ASSERT_EQ(process.state(), QProcess::Running) << process.readAll().toStdString();
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    const int minimum = int(Platform::kApplicationDescriptors) + TestSupport::SanitizerDescriptors();
+    const struct {
+        const char* what;
+        int soft;
+        int hard;
+    } cases[] = {{"12 of 1024", 12, 1024}, {"the minimum", minimum, minimum}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ShortTemporaryDir folder;
+        QProcess process;
+        process.setProcessEnvironment(Confined(folder.path()));
+        process.setWorkingDirectory(folder.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(prlimit, {QStringLiteral("--nofile=%1:%2").arg(c.soft).arg(c.hard), QStringLiteral("--"),
+                                QString::fromUtf8(TESSALY_EXECUTABLE)});
+        ASSERT_TRUE(process.waitForStarted(20000));
+        // prlimit becomes the application: one process id. Its limit is read
+        // as the system shows it, until raised or the process is gone.
+        QTimer tick;
+        tick.start(5);
+        const qint64 pid = process.processId();
+        EXPECT_TRUE(AppTest::RunUntil(
+            [&] { return process.state() == QProcess::NotRunning || SoftLimitOf(pid) == c.hard; }, 60000));
+        ASSERT_EQ(process.state(), QProcess::Running) << process.readAll().toStdString();
+        // Running as the instance, its socket made once the quit signals are caught.
+        EXPECT_TRUE(AppTest::RunUntil(
+            [&] { return process.state() == QProcess::NotRunning || HasSocket(folder.path()); }, 60000));
+        ASSERT_EQ(process.state(), QProcess::Running) << process.readAll().toStdString();
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    }
 }

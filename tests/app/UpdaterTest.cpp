@@ -2,12 +2,16 @@
 
 #include "app/WebSite.h"
 #include "editor/menus/MenuCommands.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/Timer.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -364,3 +368,53 @@ TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckIsRefusedShowsOneAnswer)
 } // namespace
 
 #include "UpdaterTest.moc"
+
+// Open Release Page hands the page to the desktop's xdg-open (a recorder
+// first on the path), started with the soft limit of open files from before
+// the application raised it, in a process of its own whose limit is raised.
+TEST(Updater, OpenReleasePageStartsXdgOpenWithTheLimitFromBeforeTheRaise)
+{
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max < 2001) GTEST_SKIP() << "a hard limit of open files too low to leave a lower soft one";
+    TestSupport::InFreshProcess([]() -> QString {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 2000;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return QStringLiteral("soft limit not lowered");
+        Platform::RaiseDescriptorLimit();
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QFile script(dir.filePath(QStringLiteral("xdg-open")));
+        if (!script.open(QIODevice::WriteOnly)) return QStringLiteral("no xdg-open");
+        script.write("#!/bin/sh\n{ printf '%s\\n' \"$1\"; ulimit -Sn; } > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                     QFile::encodeName(out) + "\"\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
+
+        AppTest::TemporaryProfile profile;
+        Preferences::Load(Preferences::UserDefaultsStore());
+        FeedServer server(Feed("26.3", "540"), true);
+        WebSite::SetBaseAddress(server.Base());
+        if (!Sparkle::Initialize()) return QStringLiteral("not initialized");
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+        QSignalSpy finished(Sparkle::Checker(), &UpdateChecker::Finished);
+        App app;
+        app.RegisterMenuHandlers();
+        Platform::RunApplicationMenuHandler(QStringLiteral("HelpCheckForUpdates"));
+        if (!finished.wait(10000)) return QStringLiteral("no answer from the feed");
+        const bool recorded = QTest::qWaitFor([&] { return QFile::exists(out); }, 10000);
+        WebSite::SetBaseAddress({});
+        Sparkle::Cleanup();
+        if (!recorded) return QStringLiteral("xdg-open not started");
+        QFile record(out);
+        if (!record.open(QIODevice::ReadOnly)) return QStringLiteral("no record");
+        const QByteArray got = record.readAll();
+        if (got != "https://tessaly.example/releases\n2000\n") return QString::fromUtf8("xdg-open got: " + got);
+        if (dialogs->Messages().size() != 1) return QStringLiteral("%1 messages").arg(dialogs->Messages().size());
+        return {};
+    });
+}

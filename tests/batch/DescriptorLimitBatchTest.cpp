@@ -1,7 +1,8 @@
 // The EAN-13 editor's batch, checked and written by the value list's own
 // threads, in this test program run again under a low limit on open
-// descriptors (prlimit, soft and hard alike): at each limit the run writes
-// every file or tells the system's reason, and the toolkit never ends it.
+// descriptors (prlimit, soft and hard alike), holding what the application
+// holds besides: at the application's minimum and above, the run writes every
+// row, and a preferences save after it is written.
 #include "BatchTestSupport.h"
 
 #include "batch/BarcodeVantrelWindow.h"
@@ -15,6 +16,7 @@
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "settings/Preferences.h"
 #include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
 
@@ -25,10 +27,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <fcntl.h>
 #include <set>
+#include <unistd.h>
+#include <vector>
 
 using namespace BatchTests;
 
@@ -40,6 +42,14 @@ constexpr char kOutputFolder[] = "TESSALY_DESCRIPTOR_BATCH_FOLDER";
 constexpr char kReport[] = "TESSALY_DESCRIPTOR_BATCH_REPORT";
 constexpr char kRows[] = "TESSALY_DESCRIPTOR_BATCH_ROWS";
 constexpr char kFormat[] = "TESSALY_DESCRIPTOR_BATCH_FORMAT";
+// The report's last line after a preferences save that was written.
+constexpr char kPreferencesSaved[] = "preferences saved";
+
+// What the application holds at rest once the file dialog has been open
+// (measured under xcb: 19 after a Save As), that this program under the
+// offscreen platform does not: the instance's, the display's, the bus's, one
+// shared thread's and the dialog's watch and folder reader.
+constexpr long long kApplicationAtRest = Platform::kHeldDescriptors + 3;
 
 // Messages as the run's dialogs show them; a refusal in the value list
 // cancels the list, as the user would, and the run's last word ends the wait.
@@ -110,6 +120,16 @@ TEST_F(DescriptorLimitBatchRun, AsTheTableStartsIt)
     Platform::DesktopApplications::SetDefaultOpener([](const QString&) { return true; });
     editor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
     editor->Show();
+    // The descriptors the application would hold beside this program's, up
+    // to what it holds at rest.
+    std::vector<int> standIns;
+    QDir fds(QStringLiteral("/proc/self/fd"));
+    for (long long open = fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() - 1; open < kApplicationAtRest;
+         ++open) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << "only " << open << " descriptors";
+        standIns.push_back(fd);
+    }
     QTimer::singleShot(0, editor, [&] {
         BarcodeVantrelWindow* window = ShownVantrelWindow();
         ASSERT_TRUE(window);
@@ -125,82 +145,95 @@ TEST_F(DescriptorLimitBatchRun, AsTheTableStartsIt)
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    // A preferences save after the run, read back.
+    const QString mark = QStringLiteral("after %1 rows").arg(rows.size());
+    Preferences::Prefs()->SetStringValue(QStringLiteral("Descriptor Check"), mark);
+    Preferences::Save();
+    QFile saved(prefsDir.filePath("prefs.json"));
+    if (saved.open(QIODevice::ReadOnly) && saved.readAll().contains(mark.toUtf8())) messages << kPreferencesSaved;
+    saved.close();
+    for (const int fd : standIns) ::close(fd);
     QFile report(reportFile);
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write((messages.join(u'\n') + u'\n').toUtf8());
 }
 
-// At each limit, from the fewest the application runs with up, and in a
-// format written by the run itself and one converted: the run under it ends
-// as a process ends by itself, every file it wrote holds its row's symbol,
-// and where any is missing a message gives the system's reason.
-TEST(DescriptorLimitBatch, UnderEachLimitTheBatchWritesEveryFileOrTellsWhy)
+namespace {
+
+// At the fewest descriptors the application runs with and above, in a
+// format written by the run itself and one converted: the run under each
+// limit ends as a process ends by itself, writes every row, each file holding
+// its row's symbol, tells that all were generated, and its preferences save
+// after it is written.
+void EveryRowUnderEachLimit(const char* format, int count)
 {
     const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
     if (prlimit.isEmpty()) GTEST_SKIP() << "no prlimit to run the program under a limit";
-    const QString tooMany = QString::fromLocal8Bit(std::strerror(EMFILE));
     QRandomGenerator random(43);
-    for (const char* format : {"PNG", "PDF"}) {
-        if (QLatin1String(format) == "PDF" && !BarcodeOutput::PostScriptToPDF::Available()) {
-            std::printf("PDF: not run, no converter\n");
+    QStringList rows;
+    for (int i = 0; i < count; ++i)
+        rows << TestSupport::WithCheck(QStringLiteral("590") + TestSupport::Digits(random, 9));
+    const int minimum = int(Platform::kApplicationDescriptors);
+    for (const int limit : {minimum, minimum + 3, 48, 64, 96}) {
+        SCOPED_TRACE(testing::Message() << format << ", limit " << limit);
+        TestSupport::ShortTemporaryDir run;
+        const QString output = run.filePath(QStringLiteral("out"));
+        ASSERT_TRUE(QDir().mkpath(output));
+        const QString reportFile = run.filePath(QStringLiteral("report"));
+        QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+        environment.insert(QString::fromLatin1(kOutputFolder), output);
+        environment.insert(QString::fromLatin1(kReport), reportFile);
+        environment.insert(QString::fromLatin1(kRows), rows.join(u','));
+        environment.insert(QString::fromLatin1(kFormat), QString::fromLatin1(format));
+        // What the run makes for itself lies in this folder too, should it end midway.
+        environment.insert(QStringLiteral("TMPDIR"), run.path());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(prlimit, {QStringLiteral("--nofile=%1:%1").arg(limit + TestSupport::SanitizerDescriptors()),
+                              QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                              QStringLiteral("--gtest_filter=DescriptorLimitBatchRun.AsTheTableStartsIt")});
+        ASSERT_TRUE(child.waitForStarted(20000));
+        ASSERT_TRUE(child.waitForFinished(300000));
+        const QString all = QString::fromLocal8Bit(child.readAll());
+        // A report's head (its kind and first frames) and the end of what the run said.
+        const std::string said =
+            (all.size() > 4000 ? all.left(2000) + QStringLiteral("\n...\n") + all.right(2000) : all).toStdString();
+        if (child.exitStatus() != QProcess::NormalExit) {
+            ADD_FAILURE() << "ended by signal " << child.exitCode() << ": " << said;
             continue;
         }
-        QStringList rows;
-        const int count = QLatin1String(format) == "PDF" ? 6 : 40;
-        for (int i = 0; i < count; ++i)
-            rows << TestSupport::WithCheck(QStringLiteral("590") + TestSupport::Digits(random, 9));
-        for (const int limit : {16, 20, 24, 32, 48, 64, 96}) {
-            SCOPED_TRACE(testing::Message() << format << ", limit " << limit);
-            TestSupport::ShortTemporaryDir run;
-            const QString output = run.filePath(QStringLiteral("out"));
-            ASSERT_TRUE(QDir().mkpath(output));
-            const QString reportFile = run.filePath(QStringLiteral("report"));
-            QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
-            environment.insert(QString::fromLatin1(kOutputFolder), output);
-            environment.insert(QString::fromLatin1(kReport), reportFile);
-            environment.insert(QString::fromLatin1(kRows), rows.join(u','));
-            environment.insert(QString::fromLatin1(kFormat), QString::fromLatin1(format));
-            // What the run makes for itself lies in this folder too, should it end midway.
-            environment.insert(QStringLiteral("TMPDIR"), run.path());
-            QProcess child;
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(prlimit, {QStringLiteral("--nofile=%1:%1").arg(limit + TestSupport::SanitizerDescriptors()),
-                                  QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                                  QStringLiteral("--gtest_filter=DescriptorLimitBatchRun.AsTheTableStartsIt")});
-            ASSERT_TRUE(child.waitForStarted(20000));
-            ASSERT_TRUE(child.waitForFinished(300000));
-            const QString all = QString::fromLocal8Bit(child.readAll());
-            // A report's head (its kind and first frames) and the end of what the run said.
-            const std::string said =
-                (all.size() > 4000 ? all.left(2000) + QStringLiteral("\n...\n") + all.right(2000) : all).toStdString();
-            if (child.exitStatus() != QProcess::NormalExit) {
-                ADD_FAILURE() << "ended by signal " << child.exitCode() << ": " << said;
-                continue;
-            }
-            EXPECT_EQ(child.exitCode(), 0) << said;
-            QFile report(reportFile);
-            if (!report.open(QIODevice::ReadOnly)) {
-                ADD_FAILURE() << "no report: " << said;
-                continue;
-            }
-            const QString messages = QString::fromUtf8(report.readAll()).trimmed();
-
-            std::set<QString> decoded;
-            for (const QString& file : QDir(output).entryList(QDir::Files)) {
-                const QString text = DecodeFile(QDir(output).filePath(file));
-                EXPECT_TRUE(rows.contains(text)) << file.toStdString() << " holds " << text.toStdString();
-                decoded.insert(text);
-            }
-            std::printf("%s, limit %d: %zu of %d written; told: %s\n", format, limit, decoded.size(), count,
-                        qUtf8Printable(messages.left(300)));
-            if (int(decoded.size()) == count) {
-                EXPECT_TRUE(messages.contains(QStringLiteral("All barcodes have been generated.")))
-                    << messages.toStdString();
-            } else {
-                EXPECT_TRUE(messages.contains(tooMany))
-                    << decoded.size() << " written, told: " << messages.toStdString();
-            }
+        EXPECT_EQ(child.exitCode(), 0) << said;
+        QFile report(reportFile);
+        if (!report.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no report: " << said;
+            continue;
         }
+        const QStringList messages = QString::fromUtf8(report.readAll()).trimmed().split(u'\n');
+
+        std::set<QString> decoded;
+        for (const QString& file : QDir(output).entryList(QDir::Files)) {
+            const QString text = DecodeFile(QDir(output).filePath(file));
+            EXPECT_TRUE(rows.contains(text)) << file.toStdString() << " holds " << text.toStdString();
+            decoded.insert(text);
+        }
+        EXPECT_EQ(int(decoded.size()), count) << "told: " << messages.join(u' ').left(600).toStdString();
+        EXPECT_TRUE(messages.join(u' ').contains(QStringLiteral("All barcodes have been generated.")))
+            << messages.join(u' ').toStdString();
+        EXPECT_EQ(messages.value(messages.size() - 1), QString::fromLatin1(kPreferencesSaved))
+            << messages.join(u' ').toStdString();
     }
+}
+
+} // namespace
+
+TEST(DescriptorLimitBatch, FromTheMinimumUpEveryPNGRowIsWrittenAndThePreferencesSave)
+{
+    EveryRowUnderEachLimit("PNG", 40);
+}
+
+TEST(DescriptorLimitBatch, FromTheMinimumUpEveryPDFRowIsWrittenAndThePreferencesSave)
+{
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no PDF converter (Ghostscript) on this machine";
+    EveryRowUnderEachLimit("PDF", 6);
 }

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -41,9 +42,9 @@ QByteArray Recorded(const QString& out)
 } // namespace
 
 // In a process of its own whose soft limit starts below the hard one and is
-// raised: the shell's program, a desktop entry's and xdg-open each report the
-// soft limit from before, or as many as select() takes (1024) where that was
-// fewer and the hard limit allows them.
+// raised: the shell's program, a desktop entry's and xdg-open by every way an
+// address is opened each report the soft limit from before, or as many as
+// select() takes (1024) where that was fewer and the hard limit allows them.
 TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRaise)
 {
     rlimit own{};
@@ -89,18 +90,51 @@ TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRa
             }
             check("desktop entry", Recorded(dir.filePath(QStringLiteral("viewer.out"))));
 
+            // Every way an address goes to xdg-open: the batch's folder
+            // opener (nothing told), Send To's file and a window's link (told
+            // when not opened), a page with nothing told. The recorder first
+            // on the path writes its limit to the file named by the letters
+            // its argument ends in.
             if (!QDir(dir.path()).mkdir(QStringLiteral("bin"))) return QStringLiteral("no folder");
+            const QString records = dir.filePath(QStringLiteral("xdg-open-"));
             if (!WriteProgram(dir.filePath(QStringLiteral("bin/xdg-open")),
-                              LimitRecorder(dir.filePath(QStringLiteral("xdg-open.out"))))) {
+                              "#!/bin/sh\nout=\"" + QFile::encodeName(records) +
+                                  "${1##*[!a-z]}\"\nulimit -Sn > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\nexit 0\n")) {
                 return QStringLiteral("no xdg-open");
             }
             qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))) + ':' + qgetenv("PATH"));
+            if (!QDir(dir.path()).mkdir(QStringLiteral("folder"))) return QStringLiteral("no folder");
             bool told = false;
-            Platform::DesktopApplications::OpenUrlWithDefault(
-                QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.pdf"))), [&told] { told = true; });
-            // It ends with a failure, told once it is handled.
-            if (!QTest::qWaitFor([&] { return told; }, 10000)) failures += QStringLiteral("xdg-open's end not told\n");
-            check("xdg-open", Recorded(dir.filePath(QStringLiteral("xdg-open.out"))));
+            const struct {
+                const char* way;
+                std::function<bool()> open;
+            } openers[] = {
+                {"the batch's folder opener",
+                 [&] {
+                     return Platform::DesktopApplications::OpenWithDefault(dir.filePath(QStringLiteral("folder")));
+                 }},
+                {"a file, told when not opened",
+                 [&] {
+                     return Platform::DesktopApplications::OpenWithDefault(dir.filePath(QStringLiteral("file")),
+                                                                           [&told] { told = true; });
+                 }},
+                {"a page, told when not opened",
+                 [&] {
+                     return Platform::DesktopApplications::OpenUrlWithDefault(
+                         QUrl(QStringLiteral("https://tessaly.example/releases")), [&told] { told = true; });
+                 }},
+                {"a page, nothing told",
+                 [] {
+                     return Platform::DesktopApplications::OpenUrlWithDefault(
+                         QUrl(QStringLiteral("https://tessaly.example/page")));
+                 }},
+            };
+            const char* const names[] = {"folder", "file", "releases", "page"};
+            for (int i = 0; i < 4; ++i) {
+                if (!openers[i].open()) failures += QStringLiteral("%1: not opened\n").arg(openers[i].way);
+                check(openers[i].way, Recorded(records + QString::fromLatin1(names[i])));
+            }
+            if (told) failures += QStringLiteral("an opened address told as not opened\n");
             return failures;
         });
     }

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -181,14 +180,10 @@ TEST(DesktopApplications, DefaultOpenerCanBeReplaced)
     DesktopApplications::SetDefaultOpener(nullptr);
 }
 
-// Without a replacement the file goes to the desktop's xdg-open: here the
-// recorder, found first on the path. The offscreen platform opens no documents,
-// so this runs on an X server.
+// Without a replacement the file goes to the desktop's xdg-open, on any
+// platform: here the recorder, found first on the path.
 TEST(DesktopApplications, WithoutAReplacementXdgOpenGetsTheFile)
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        GTEST_SKIP() << "the offscreen platform opens no documents";
-    }
     FakeDesktop desktop;
     ASSERT_TRUE(QDir().mkpath(desktop.Path(QStringLiteral("bin"))));
     const QString xdgOpen = desktop.Path(QStringLiteral("bin/xdg-open"));
