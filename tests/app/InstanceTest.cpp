@@ -7,6 +7,7 @@
 #include "catalogue/forms/OpenEditor.h"
 #include "controls/ProgressWindow.h"
 #include "guide/SymbologyGuideWindow.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/FileWatches.h"
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
@@ -3671,8 +3672,8 @@ enum class Edge {
     LockReplaced,
     SocketRemoved,
     RelativeConfigHome,
-    Descriptors16,
-    Descriptors20,
+    DescriptorsFewest,
+    DescriptorsFewestAndFour,
     FolderRemoved,
     LockTakenFirst,
     LockRemovedWhileStopped,
@@ -3691,8 +3692,8 @@ const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its loc
                                         "lock file replaced while running",
                                         "socket removed while running",
                                         "relative XDG_CONFIG_HOME",
-                                        "descriptor limit 16",
-                                        "descriptor limit 20",
+                                        "descriptor limit at the fewest the application takes",
+                                        "descriptor limit four above the fewest",
                                         "settings folder removed, then its new lock file, while running",
                                         "lock file replaced by one a launch locked first, while running",
                                         "lock file removed and made again by a launch while the instance is stopped",
@@ -3708,8 +3709,8 @@ const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
                                       "LockReplaced",
                                       "SocketRemoved",
                                       "RelativeConfigHome",
-                                      "Descriptors16",
-                                      "Descriptors20",
+                                      "DescriptorsFewest",
+                                      "DescriptorsFewestAndFour",
                                       "FolderRemoved",
                                       "LockTakenFirst",
                                       "LockRemovedWhileStopped",
@@ -3838,9 +3839,10 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     if (edge == Edge::ReadOnlyThroughALink) {
         ASSERT_TRUE(QFile::link(configHome, link));
     }
-    const bool application = edge == Edge::Descriptors16 || edge == Edge::Descriptors20;
+    const bool application = edge == Edge::DescriptorsFewest || edge == Edge::DescriptorsFewestAndFour;
     const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
-    const int descriptors = (edge == Edge::Descriptors16 ? 16 : 20) + TestSupport::SanitizerDescriptors();
+    const int descriptors = static_cast<int>(Platform::kApplicationDescriptors) +
+                            (edge == Edge::DescriptorsFewest ? 0 : 4) + TestSupport::SanitizerDescriptors();
 
     std::vector<std::unique_ptr<QProcess>> launches;
     std::map<const QProcess*, QStringList> documentsOf;
