@@ -122,13 +122,14 @@ UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
         result.status = ReadStatus::Missing;
         return result;
     case RegularFile::Status::NotRegular:
-        // A link to a folder, a FIFO or a device: nothing was read, and the
-        // link is the user's.
+        // A folder, a FIFO, a socket or a device, at the name or through a
+        // link (as the descriptor opened shows it): nothing was read, so
+        // nothing is known of it and it is the user's.
         if (S_ISLNK(entry.st_mode)) {
             return unreadable(QStringLiteral("%1 (the link leads to %2)")
-                                  .arg(contents.error, NameInMessage(QFile::symLinkTarget(mPath))));
+                                  .arg(contents.kind, NameInMessage(QFile::symLinkTarget(mPath))));
         }
-        break;
+        return unreadable(contents.kind);
     case RegularFile::Status::TooLarge: break;
     }
     result.status = ReadStatus::Failed;
@@ -164,6 +165,12 @@ QString UserDefaultsFile::AsideName() const
 
 QString UserDefaultsFile::MoveAside()
 {
+    // Only content that was read is moved: what stands at the name now and
+    // is no regular file (put there since) is the user's, left in place.
+    struct stat entry {};
+    if (::stat(QFile::encodeName(mPath).constData(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        return {};
+    }
     const QString target = AsideName();
     return QDir().rename(mPath, target) ? target : QString();
 }

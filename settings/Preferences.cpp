@@ -114,17 +114,25 @@ bool MayBeThere(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-// Why the file cannot be read (the system's words), or empty when it can
-// be, or when it is not a file the reader takes (the reader refuses it).
+// Why the file cannot be read (the system's words, or what it is when it is
+// no regular file: a folder, a FIFO, a device, as its descriptor shows it),
+// or empty when it can be, or when it is larger than the reader takes (the
+// reader refuses it).
 QString ReadFailure(const QString& path)
 {
     const auto contents = Platform::RegularFile::Read(path, Defaults::XMLDictionary::kMaxFileBytes);
-    if (contents.status == Platform::RegularFile::Status::Failed) {
-        return contents.error;
-    }
-    if (contents.status == Platform::RegularFile::Status::Missing && QFileInfo(path).isSymLink()) {
-        return QStringLiteral("%1 (the link leads to %2)")
-            .arg(QString::fromLocal8Bit(std::strerror(ENOENT)), Platform::NameInMessage(QFile::symLinkTarget(path)));
+    const auto throughLink = [&path](const QString& why) {
+        return QFileInfo(path).isSymLink() ? QStringLiteral("%1 (the link leads to %2)")
+                                                 .arg(why, Platform::NameInMessage(QFile::symLinkTarget(path)))
+                                           : why;
+    };
+    switch (contents.status) {
+    case Platform::RegularFile::Status::Failed: return contents.error;
+    case Platform::RegularFile::Status::NotRegular: return throughLink(contents.kind);
+    case Platform::RegularFile::Status::Missing:
+        return QFileInfo(path).isSymLink() ? throughLink(QString::fromLocal8Bit(std::strerror(ENOENT))) : QString();
+    case Platform::RegularFile::Status::Read:
+    case Platform::RegularFile::Status::TooLarge: break;
     }
     return {};
 }
@@ -480,18 +488,27 @@ FolderItemRef LegacyPreferencesFile()
     if (preferences.isEmpty()) {
         return nullptr;
     }
+    // A folder at the name is taken only where no other name holds a file,
+    // so that it is told rather than passed over in silence.
+    FolderItemRef folderAtName;
     for (const char* folder : {"Wendrith, Inc.", "Wendrith, Inc"}) {
         try {
             auto file = std::make_shared<Defaults::FolderItem>(preferences)
                             ->Child(QString::fromLatin1(folder))
                             ->Child(QStringLiteral("Tessaly.xml"));
-            if (MayBeThere(file->NativePath()) && !file->IsFolder()) {
+            if (!MayBeThere(file->NativePath())) {
+                continue;
+            }
+            if (!file->IsFolder()) {
                 return file;
+            }
+            if (!folderAtName) {
+                folderAtName = file;
             }
         } catch (const Platform::RuntimeException&) {
         }
     }
-    return nullptr;
+    return folderAtName;
 }
 
 void CheckMigration()

@@ -60,12 +60,14 @@ void CheckDefaults();
 // settings files are read up to, or one whose values the preferences file
 // could not hold, is named in a warning and left unmarked, to be tried again
 // at the next start; nothing of it is kept then. So is a file that cannot be
-// opened or read (a link that leads nowhere included), told in the load
+// opened or read (a link that leads nowhere included) or that is no regular
+// file (a folder, a FIFO, a device, also through a link), told in the load
 // notice. Nothing is imported over a store that could not be read.
 void CheckMigration();
 // "Tessaly.xml" in "Wendrith, Inc." or "Wendrith, Inc" of the user's
 // configuration folder, also one a permission error hides or a link to
-// nothing; nil when there is none.
+// nothing; a folder at the name only where neither holds anything else; nil
+// when there is none.
 Defaults::FolderItemRef LegacyPreferencesFile();
 
 // Scalar preferences; every setter schedules the delayed save.
