@@ -79,6 +79,57 @@ std::shared_ptr<Platform::UserDefaultsStore> UserStore()
     return ns ? ns->Store() : nullptr;
 }
 
+SaveFailureTeller& Teller()
+{
+    static SaveFailureTeller teller;
+    return teller;
+}
+
+// Whether the failure of the saves failing since the last that wrote was told.
+bool& SaveFailureTold()
+{
+    static bool told = false;
+    return told;
+}
+
+const QString kNotSaved = QStringLiteral("Your preferences could not be saved.");
+
+// Why the save failed, as a sentence naming the file and the system's reason.
+QString SaveFailureSentence(const Platform::RuntimeException& failure)
+{
+    const auto user = UserStore();
+    QString words = user && !user->WriteFailure().isEmpty() ? user->WriteFailure() : failure.Message();
+    if (!words.isEmpty()) {
+        words[0] = words[0].toUpper();
+    }
+    if (!words.endsWith(QLatin1Char('.'))) {
+        words += QLatin1Char('.');
+    }
+    return words;
+}
+
+// Writes the store now; why it could not be written, or empty.
+QString SaveNow()
+{
+    if (SavingHeld()) {
+        CancelSave();
+        return {};
+    }
+    try {
+        CancelSave();
+        Required().Save();
+        SaveFailureTold() = false;
+    } catch (const Platform::NilObjectException&) {
+        // Not loaded yet: nothing to write.
+    } catch (const Platform::RuntimeException& e) {
+        // The unsaved changes stay for the next save.
+        qCWarning(lcPreferences, "The preferences could not be saved: %s",
+                  qUtf8Printable(Platform::MessageText(e.Message())));
+        return SaveFailureSentence(e);
+    }
+    return {};
+}
+
 bool& LoadNoticeGiven()
 {
     static bool given = false;
@@ -312,6 +363,7 @@ void Load(std::shared_ptr<IDefaults> store)
         CancelSave();
         Store() = std::move(store);
         LoadNoticeGiven() = false;
+        SaveFailureTold() = false;
         LegacyNotice().reset();
         if (const auto store = UserStore()) {
             store->SetWritesHeld(SavingHeld());
@@ -327,20 +379,29 @@ void Load(std::shared_ptr<IDefaults> store)
 
 void Save()
 {
-    if (SavingHeld()) {
-        CancelSave();
+    // Dropped, as the callers expect: the first failure of a run is told.
+    const QString failure = SaveNow();
+    if (failure.isEmpty() || SaveFailureTold() || !Teller()) {
         return;
     }
-    try {
-        CancelSave();
-        Required().Save();
-    } catch (const Platform::NilObjectException&) {
-        // Not loaded yet: nothing to write.
-    } catch (const Platform::RuntimeException& e) {
-        // Dropped, as the callers expect; the unsaved changes stay for the next save.
-        qCWarning(lcPreferences, "The preferences could not be saved: %s",
-                  qUtf8Printable(Platform::MessageText(e.Message())));
+    SaveFailureTold() = true;
+    Teller()(LoadNotice{kNotSaved, failure + QStringLiteral(" Tessaly keeps your changes and tries again at your "
+                                                            "next change and when it quits.")});
+}
+
+std::optional<LoadNotice> SaveAtQuit()
+{
+    const QString failure = SaveNow();
+    if (failure.isEmpty()) {
+        return std::nullopt;
     }
+    return LoadNotice{
+        kNotSaved, failure + QStringLiteral(" The changes made since they were last saved are lost as Tessaly quits.")};
+}
+
+void SetSaveFailureTeller(SaveFailureTeller teller)
+{
+    Teller() = std::move(teller);
 }
 
 void SetSavingHeld(bool held)

@@ -807,9 +807,15 @@ QString MakeSpecial(Special special, const QString& path)
         ::close(fd);
         return bound == 0 ? QString() : Reason(number);
     }
-    case Special::Device:
+    case Special::Device: {
         // The system's zero device: a read of it never ends.
-        return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0 ? QString() : Reason(errno);
+        if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) return Reason(errno);
+        // A file system mounted without devices opens none.
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return QStringLiteral("the node made cannot be opened: ") + Reason(errno);
+        ::close(fd);
+        return {};
+    }
     }
     return {};
 }
