@@ -177,28 +177,24 @@ QString UserDefaultsFile::MoveAside()
 
 namespace {
 
-// Whether two regular files hold the same bytes, read a block at a time.
-bool SameContent(const QString& a, const QString& b)
+// Whether the regular file holds these bytes (what is no regular file is
+// never waited on).
+bool HoldsContent(const QString& path, const QByteArray& bytes)
 {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size()) {
-        return false;
-    }
-    constexpr qint64 block = 1 << 20;
-    while (!first.atEnd()) {
-        const QByteArray mine = first.read(block);
-        if (mine.isEmpty() || mine != second.read(block)) {
-            return false;
-        }
-    }
-    return second.atEnd();
+    const auto copy = RegularFile::Read(path, bytes.size());
+    return copy.Ok() && copy.bytes == bytes;
 }
 
 } // namespace
 
 QString UserDefaultsFile::CopyAside()
 {
+    // Only a regular file is copied, read through the descriptor it was
+    // judged by: what is no regular file now (put there since) is left.
+    const auto contents = RegularFile::Read(mPath, MaxSalvagedBytes);
+    if (!contents.Ok()) {
+        return {};
+    }
     // A copy an earlier start kept of this same content serves again, so
     // that starts that cannot save yet do not leave one copy each.
     const QFileInfo info(mPath);
@@ -206,12 +202,19 @@ QString UserDefaultsFile::CopyAside()
     const QFileInfoList copies =
         folder.entryInfoList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& copy : copies) {
-        if (!copy.isSymLink() && copy.size() == info.size() && SameContent(mPath, copy.filePath())) {
+        if (!copy.isSymLink() && copy.size() == contents.bytes.size() &&
+            HoldsContent(copy.filePath(), contents.bytes)) {
             return copy.filePath();
         }
     }
     const QString target = AsideName();
-    return QFile::copy(mPath, target) ? target : QString();
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(contents.bytes) != contents.bytes.size() ||
+        !out.setPermissions(info.permissions()) || !out.flush()) {
+        out.remove();
+        return {};
+    }
+    return target;
 }
 
 } // namespace Platform

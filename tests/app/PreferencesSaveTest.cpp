@@ -110,8 +110,9 @@ TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQ
         const QString store = Platform::UserDefaultsFile::DefaultPath();
         const QString folder = QFileInfo(store).absolutePath();
         const auto setFolder = [&folder](bool writable) {
-            ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                          (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions())));
+            ASSERT_TRUE(
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions())));
         };
         const auto reopen = qScopeGuard([&] { setFolder(true); });
         const QString refused = QStringLiteral("\"%1\": %2").arg(store, QString::fromLocal8Bit(std::strerror(EACCES)));

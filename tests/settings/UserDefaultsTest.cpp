@@ -769,6 +769,66 @@ TEST(UserDefaultsFile, WhatIsNotAFileIsLeftInPlaceAndNotWrittenOver)
     }
 }
 
+// A copy of the old content is made only of a regular file, through the
+// descriptor it is read by: a FIFO or a folder put at the name since the
+// store read it is neither waited on nor copied nor moved; a file is copied
+// byte for byte with its mode, and the copy serves again for the same bytes.
+TEST(UserDefaultsFile, ACopyAsideIsMadeOnlyOfARegularFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"a file",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("{\"format\": \"Tess");
+             f.close();
+             ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+         },
+         true},
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, false},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/inside"))); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryConfig config;
+        const QString path = config.StoreFile();
+        const QString folder = QFileInfo(path).absolutePath();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Platform::UserDefaultsFile file(path);
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        const QString kept = file.CopyAside();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        const QStringList names =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (!c.copied) {
+            EXPECT_EQ(kept, QString());
+            EXPECT_EQ(names, QStringList{QFileInfo(path).fileName()});
+            continue;
+        }
+        ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+        ASSERT_EQ(kept, folder + QLatin1Char('/') + names.filter(QStringLiteral(".damaged-")).value(0));
+        struct stat copy {};
+        ASSERT_EQ(::lstat(QFile::encodeName(kept).constData(), &copy), 0);
+        EXPECT_TRUE(S_ISREG(copy.st_mode));
+        EXPECT_EQ(copy.st_mode & 07777, before.st_mode & 07777);
+        QFile original(path);
+        QFile copied(kept);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copied.readAll(), original.readAll());
+        EXPECT_EQ(file.CopyAside(), kept) << "the copy of the same bytes serves again";
+    }
+}
+
 namespace {
 
 // Content that is unusable and cannot be moved out of the way.
