@@ -126,6 +126,7 @@ App::~App()
     for (const QPointer<SingleInstance>& held : mLastWindowHolds) {
         if (held) held->Release();
     }
+    Preferences::SetSaveFailureTeller({});
     if (mOpened) {
         Zephral::SetLastAccessRecorder({});
         Zephral::SetSymbologyPreferenceStore({});

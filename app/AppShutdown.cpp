@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 
+#include "app/AppPrivate.h"
 #include "app/SingleInstance.h"
 #include "app/Updater.h"
 
@@ -35,7 +36,10 @@ void App::Event_Closing()
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    Preferences::Save();
+    // A save that still fails is told before the changes go with the application.
+    if (const auto notice = Preferences::SaveAtQuit()) {
+        AppPrivate::ShowText(notice->message, notice->explanation);
+    }
     Sparkle::Cleanup();
     OCRFonts::Unload();
     if (failure) {

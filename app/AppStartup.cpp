@@ -250,6 +250,9 @@ void App::InitializePreferences()
     // past its limit sets values aside.
     Preferences::DeclareKeys({Sparkle::AutomaticChecksKey, Sparkle::LastCheckKey},
                              Platform::UserDefaultsWorth::Preference);
+    // A save that fails is told once, until one writes again.
+    Preferences::SetSaveFailureTeller(
+        [](const Preferences::LoadNotice& notice) { AppPrivate::ShowText(notice.message, notice.explanation); });
     // Until the licence is accepted nothing is stored: a first run that ends
     // at the welcome window leaves no preferences behind.
     Preferences::SetSavingHeld(true);

@@ -39,6 +39,27 @@ Contents Failure(int number)
     return contents;
 }
 
+// What is no regular file, told by its mode.
+Contents NotRegular(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        Contents folder =
+            Refusal(Status::NotRegular, QStringLiteral("is a folder"), QStringLiteral("The file is a folder."));
+        folder.kind = QStringLiteral("it is a folder");
+        return folder;
+    }
+    const char* kind = S_ISFIFO(mode)                   ? "a FIFO"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                        : nullptr;
+    Contents other = Refusal(Status::NotRegular, QStringLiteral("not a regular file"),
+                             kind ? QStringLiteral("The file is %1, not a regular file.").arg(QLatin1String(kind))
+                                  : QStringLiteral("The file is not a regular file."));
+    other.kind = kind ? QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kind))
+                      : QStringLiteral("it is not a regular file");
+    return other;
+}
+
 // keepBeginning: a longer file gives its first limit bytes instead of TooLarge.
 Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
 {
@@ -49,9 +70,15 @@ Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int number = errno;
-        return number == ENOENT ? Refusal(Status::Missing, QStringLiteral("no such file"),
-                                          QStringLiteral("The file does not exist."))
-                                : Failure(number);
+        if (number == ENOENT) {
+            return Refusal(Status::Missing, QStringLiteral("no such file"), QStringLiteral("The file does not exist."));
+        }
+        // A socket is never opened (ENXIO): it is told as what it is.
+        struct stat info {};
+        if (number == ENXIO && ::stat(name.constData(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            return NotRegular(info.st_mode);
+        }
+        return Failure(number);
     }
     struct Closer {
         int fd;
@@ -62,16 +89,7 @@ Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
         return Failure(errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) {
-            return Refusal(Status::NotRegular, QStringLiteral("is a folder"), QStringLiteral("The file is a folder."));
-        }
-        const char* kind = S_ISFIFO(info.st_mode)                           ? "a FIFO"
-                           : S_ISSOCK(info.st_mode)                         ? "a socket"
-                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                                                                            : nullptr;
-        return Refusal(Status::NotRegular, QStringLiteral("not a regular file"),
-                       kind ? QStringLiteral("The file is %1, not a regular file.").arg(QLatin1String(kind))
-                            : QStringLiteral("The file is not a regular file."));
+        return NotRegular(info.st_mode);
     }
     const auto tooLarge = [limit] {
         return Refusal(Status::TooLarge, QStringLiteral("larger than %1 bytes").arg(limit),

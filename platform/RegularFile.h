@@ -26,6 +26,9 @@ struct Contents {
     int errorNumber = 0;
     // The refusal as a sentence for a message ("The file is a folder."); empty when read.
     QString explanation;
+    // For NotRegular, what the descriptor opened is, as a clause ("it is a
+    // folder", "it is a FIFO, not a regular file"); empty otherwise.
+    QString kind;
     bool Ok() const { return status == Status::Read; }
 };
 

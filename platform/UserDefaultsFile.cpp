@@ -122,13 +122,14 @@ UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
         result.status = ReadStatus::Missing;
         return result;
     case RegularFile::Status::NotRegular:
-        // A link to a folder, a FIFO or a device: nothing was read, and the
-        // link is the user's.
+        // A folder, a FIFO, a socket or a device, at the name or through a
+        // link (as the descriptor opened shows it): nothing was read, so
+        // nothing is known of it and it is the user's.
         if (S_ISLNK(entry.st_mode)) {
             return unreadable(QStringLiteral("%1 (the link leads to %2)")
-                                  .arg(contents.error, NameInMessage(QFile::symLinkTarget(mPath))));
+                                  .arg(contents.kind, NameInMessage(QFile::symLinkTarget(mPath))));
         }
-        break;
+        return unreadable(contents.kind);
     case RegularFile::Status::TooLarge: break;
     }
     result.status = ReadStatus::Failed;
@@ -164,34 +165,36 @@ QString UserDefaultsFile::AsideName() const
 
 QString UserDefaultsFile::MoveAside()
 {
+    // Only content that was read is moved: what stands at the name now and
+    // is no regular file (put there since) is the user's, left in place.
+    struct stat entry {};
+    if (::stat(QFile::encodeName(mPath).constData(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        return {};
+    }
     const QString target = AsideName();
     return QDir().rename(mPath, target) ? target : QString();
 }
 
 namespace {
 
-// Whether two regular files hold the same bytes, read a block at a time.
-bool SameContent(const QString& a, const QString& b)
+// Whether the regular file holds these bytes (what is no regular file is
+// never waited on).
+bool HoldsContent(const QString& path, const QByteArray& bytes)
 {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size()) {
-        return false;
-    }
-    constexpr qint64 block = 1 << 20;
-    while (!first.atEnd()) {
-        const QByteArray mine = first.read(block);
-        if (mine.isEmpty() || mine != second.read(block)) {
-            return false;
-        }
-    }
-    return second.atEnd();
+    const auto copy = RegularFile::Read(path, bytes.size());
+    return copy.Ok() && copy.bytes == bytes;
 }
 
 } // namespace
 
 QString UserDefaultsFile::CopyAside()
 {
+    // Only a regular file is copied, read through the descriptor it was
+    // judged by: what is no regular file now (put there since) is left.
+    const auto contents = RegularFile::Read(mPath, MaxSalvagedBytes);
+    if (!contents.Ok()) {
+        return {};
+    }
     // A copy an earlier start kept of this same content serves again, so
     // that starts that cannot save yet do not leave one copy each.
     const QFileInfo info(mPath);
@@ -199,12 +202,19 @@ QString UserDefaultsFile::CopyAside()
     const QFileInfoList copies =
         folder.entryInfoList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& copy : copies) {
-        if (!copy.isSymLink() && copy.size() == info.size() && SameContent(mPath, copy.filePath())) {
+        if (!copy.isSymLink() && copy.size() == contents.bytes.size() &&
+            HoldsContent(copy.filePath(), contents.bytes)) {
             return copy.filePath();
         }
     }
     const QString target = AsideName();
-    return QFile::copy(mPath, target) ? target : QString();
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(contents.bytes) != contents.bytes.size() ||
+        !out.setPermissions(info.permissions()) || !out.flush()) {
+        out.remove();
+        return {};
+    }
+    return target;
 }
 
 } // namespace Platform

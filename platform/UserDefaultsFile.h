@@ -10,10 +10,12 @@ namespace Platform {
 // Where the store's content is kept between runs.
 class UserDefaultsBacking {
 public:
-    // Failed: something is there that is not a file the store reads (a
-    // folder, a device, a file past its size), to be moved aside.
-    // Unreadable: it could not be opened or read (error gives the system's
-    // reason); nothing is known of its content, so it is left as it is.
+    // Failed: content was read that the store cannot take (a file past its
+    // size), to be moved aside.
+    // Unreadable: it could not be opened or read, or it is no regular file
+    // (a folder, a FIFO, a socket or a device); error gives the system's
+    // reason or what it is. Nothing is known of its content, so it is left
+    // as it is.
     enum class ReadStatus { Missing, Read, Failed, Unreadable };
     struct ReadResult {
         ReadStatus status = ReadStatus::Missing;
@@ -39,10 +41,11 @@ public:
 
 // A backing file, written through the one writer of the files that replace
 // a user's (ReplacingFiles.h): a temporary file beside it, renamed into place
-// once whole. Only a regular file is read, opened without waiting. A path
-// the system does not show (a folder on the way that cannot be entered), a
-// link that leads nowhere and a file that cannot be opened or read are
-// Unreadable, never Missing.
+// once whole. Only a regular file is read, opened without waiting and
+// judged by its descriptor. A path the system does not show (a folder on the
+// way that cannot be entered), a link that leads nowhere, a file that cannot
+// be opened or read and what is no regular file (at the name or through a
+// link) are Unreadable, never Missing.
 class UserDefaultsFile : public UserDefaultsBacking {
 public:
     // The store's one limit, on the bytes a save writes: no save writes more,

@@ -155,12 +155,15 @@ void UserDefaultsStore::LoadFromBacking()
 
 bool UserDefaultsStore::Synchronize()
 {
+    mWriteFailure.clear();
     if (mWritesHeld || mUnread) {
         return true;
     }
     if (mBlocked) {
         const QString kept = mBacking->MoveAside();
         if (kept.isEmpty()) {
+            mWriteFailure = QStringLiteral("%1 holds content that cannot be used, and it could not be moved aside")
+                                .arg(NameInMessage(mBacking->Location()));
             return false;
         }
         qCWarning(lcUserDefaults, "Unusable user defaults kept as %s", qUtf8Printable(NameInMessage(kept)));
@@ -193,6 +196,8 @@ bool UserDefaultsStore::Synchronize()
                           "be kept to hold what the save leaves out: %s",
                           qUtf8Printable(NameInMessage(mBacking->Location())),
                           qUtf8Printable(refused.join(QStringLiteral("; "))));
+                mWriteFailure = QStringLiteral("no copy of %1 could be kept to hold the values the save leaves out")
+                                    .arg(NameInMessage(mBacking->Location()));
                 return false;
             }
         }
@@ -201,11 +206,13 @@ bool UserDefaultsStore::Synchronize()
     if (const QString refusal = UserDefaultsFile::SizeRefusal(bytes.size()); !refusal.isEmpty()) {
         qCWarning(lcUserDefaults, "User defaults are not written to %s, which is kept as it was: %s",
                   qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(refusal));
+        mWriteFailure = refusal;
         return false;
     }
     if (const QString failure = mBacking->Write(bytes); !failure.isEmpty()) {
         qCWarning(lcUserDefaults, "User defaults could not be written to %s: %s",
                   qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(failure)));
+        mWriteFailure = failure;
         return false;
     }
     if (!refused.isEmpty()) {

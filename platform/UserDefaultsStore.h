@@ -92,6 +92,9 @@ public:
     // tries again). Over a backing that could not be read, writes nothing
     // and answers true.
     bool Synchronize();
+    // Why the last Synchronize answered false, in words that name the file
+    // and give the system's reason; empty after one that answered true.
+    const QString& WriteFailure() const { return mWriteFailure; }
     bool HasUnsavedChanges() const { return mDirty; }
     // While held, Synchronize writes nothing and keeps the changes in memory.
     void SetWritesHeld(bool held) { mWritesHeld = held; }
@@ -177,6 +180,7 @@ private:
     bool mUnread = false;  // the backing could not be read: nothing is written over it
     bool mWritesHeld = false;
     std::optional<LoadProblem> mProblem;
+    QString mWriteFailure;
 };
 
 } // namespace Platform

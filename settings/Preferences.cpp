@@ -79,6 +79,57 @@ std::shared_ptr<Platform::UserDefaultsStore> UserStore()
     return ns ? ns->Store() : nullptr;
 }
 
+SaveFailureTeller& Teller()
+{
+    static SaveFailureTeller teller;
+    return teller;
+}
+
+// Whether the failure of the saves failing since the last that wrote was told.
+bool& SaveFailureTold()
+{
+    static bool told = false;
+    return told;
+}
+
+const QString kNotSaved = QStringLiteral("Your preferences could not be saved.");
+
+// Why the save failed, as a sentence naming the file and the system's reason.
+QString SaveFailureSentence(const Platform::RuntimeException& failure)
+{
+    const auto user = UserStore();
+    QString words = user && !user->WriteFailure().isEmpty() ? user->WriteFailure() : failure.Message();
+    if (!words.isEmpty()) {
+        words[0] = words[0].toUpper();
+    }
+    if (!words.endsWith(QLatin1Char('.'))) {
+        words += QLatin1Char('.');
+    }
+    return words;
+}
+
+// Writes the store now; why it could not be written, or empty.
+QString SaveNow()
+{
+    if (SavingHeld()) {
+        CancelSave();
+        return {};
+    }
+    try {
+        CancelSave();
+        Required().Save();
+        SaveFailureTold() = false;
+    } catch (const Platform::NilObjectException&) {
+        // Not loaded yet: nothing to write.
+    } catch (const Platform::RuntimeException& e) {
+        // The unsaved changes stay for the next save.
+        qCWarning(lcPreferences, "The preferences could not be saved: %s",
+                  qUtf8Printable(Platform::MessageText(e.Message())));
+        return SaveFailureSentence(e);
+    }
+    return {};
+}
+
 bool& LoadNoticeGiven()
 {
     static bool given = false;
@@ -114,17 +165,25 @@ bool MayBeThere(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-// Why the file cannot be read (the system's words), or empty when it can
-// be, or when it is not a file the reader takes (the reader refuses it).
+// Why the file cannot be read (the system's words, or what it is when it is
+// no regular file: a folder, a FIFO, a device, as its descriptor shows it),
+// or empty when it can be, or when it is larger than the reader takes (the
+// reader refuses it).
 QString ReadFailure(const QString& path)
 {
     const auto contents = Platform::RegularFile::Read(path, Defaults::XMLDictionary::kMaxFileBytes);
-    if (contents.status == Platform::RegularFile::Status::Failed) {
-        return contents.error;
-    }
-    if (contents.status == Platform::RegularFile::Status::Missing && QFileInfo(path).isSymLink()) {
-        return QStringLiteral("%1 (the link leads to %2)")
-            .arg(QString::fromLocal8Bit(std::strerror(ENOENT)), Platform::NameInMessage(QFile::symLinkTarget(path)));
+    const auto throughLink = [&path](const QString& why) {
+        return QFileInfo(path).isSymLink() ? QStringLiteral("%1 (the link leads to %2)")
+                                                 .arg(why, Platform::NameInMessage(QFile::symLinkTarget(path)))
+                                           : why;
+    };
+    switch (contents.status) {
+    case Platform::RegularFile::Status::Failed: return contents.error;
+    case Platform::RegularFile::Status::NotRegular: return throughLink(contents.kind);
+    case Platform::RegularFile::Status::Missing:
+        return QFileInfo(path).isSymLink() ? throughLink(QString::fromLocal8Bit(std::strerror(ENOENT))) : QString();
+    case Platform::RegularFile::Status::Read:
+    case Platform::RegularFile::Status::TooLarge: break;
     }
     return {};
 }
@@ -304,6 +363,7 @@ void Load(std::shared_ptr<IDefaults> store)
         CancelSave();
         Store() = std::move(store);
         LoadNoticeGiven() = false;
+        SaveFailureTold() = false;
         LegacyNotice().reset();
         if (const auto store = UserStore()) {
             store->SetWritesHeld(SavingHeld());
@@ -319,20 +379,29 @@ void Load(std::shared_ptr<IDefaults> store)
 
 void Save()
 {
-    if (SavingHeld()) {
-        CancelSave();
+    // Dropped, as the callers expect: the first failure of a run is told.
+    const QString failure = SaveNow();
+    if (failure.isEmpty() || SaveFailureTold() || !Teller()) {
         return;
     }
-    try {
-        CancelSave();
-        Required().Save();
-    } catch (const Platform::NilObjectException&) {
-        // Not loaded yet: nothing to write.
-    } catch (const Platform::RuntimeException& e) {
-        // Dropped, as the callers expect; the unsaved changes stay for the next save.
-        qCWarning(lcPreferences, "The preferences could not be saved: %s",
-                  qUtf8Printable(Platform::MessageText(e.Message())));
+    SaveFailureTold() = true;
+    Teller()(LoadNotice{kNotSaved, failure + QStringLiteral(" Tessaly keeps your changes and tries again at your "
+                                                            "next change and when it quits.")});
+}
+
+std::optional<LoadNotice> SaveAtQuit()
+{
+    const QString failure = SaveNow();
+    if (failure.isEmpty()) {
+        return std::nullopt;
     }
+    return LoadNotice{
+        kNotSaved, failure + QStringLiteral(" The changes made since they were last saved are lost as Tessaly quits.")};
+}
+
+void SetSaveFailureTeller(SaveFailureTeller teller)
+{
+    Teller() = std::move(teller);
 }
 
 void SetSavingHeld(bool held)
@@ -480,18 +549,27 @@ FolderItemRef LegacyPreferencesFile()
     if (preferences.isEmpty()) {
         return nullptr;
     }
+    // A folder at the name is taken only where no other name holds a file,
+    // so that it is told rather than passed over in silence.
+    FolderItemRef folderAtName;
     for (const char* folder : {"Wendrith, Inc.", "Wendrith, Inc"}) {
         try {
             auto file = std::make_shared<Defaults::FolderItem>(preferences)
                             ->Child(QString::fromLatin1(folder))
                             ->Child(QStringLiteral("Tessaly.xml"));
-            if (MayBeThere(file->NativePath()) && !file->IsFolder()) {
+            if (!MayBeThere(file->NativePath())) {
+                continue;
+            }
+            if (!file->IsFolder()) {
                 return file;
+            }
+            if (!folderAtName) {
+                folderAtName = file;
             }
         } catch (const Platform::RuntimeException&) {
         }
     }
-    return nullptr;
+    return folderAtName;
 }
 
 void CheckMigration()

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -36,7 +37,9 @@ void Load(std::shared_ptr<Defaults::IDefaults> store);
 // it goes, writes what it holds unless saving is held. Nil until the next Load.
 void Release();
 // Writes the store now and cancels a pending delayed save. A failure is
-// logged and dropped.
+// logged and dropped, the changes kept for the next save; the first failure
+// of a run of them (until a save writes, or the next Load) is told through
+// the save failure teller.
 void Save();
 // Saves 1000 ms from now, replacing a save already scheduled.
 void SaveLater();
@@ -55,17 +58,27 @@ struct LoadNotice {
 // names, in the order they were set aside; it counts the others.
 inline constexpr qsizetype kSetAsideNamed = 20;
 std::optional<LoadNotice> TakeLoadNotice();
+// What the user is told of a save that failed (the message, and the
+// explanation naming the file and the system's reason); none by default.
+using SaveFailureTeller = std::function<void(const LoadNotice& notice)>;
+void SetSaveFailureTeller(SaveFailureTeller teller);
+// At the quit: writes the store now as Save does, telling no one; when that
+// fails, what the user is told before the application ends, whether or not
+// the failure was told before.
+std::optional<LoadNotice> SaveAtQuit();
 void CheckDefaults();
 // The one-time import of the legacy preferences file. A file larger than
 // settings files are read up to, or one whose values the preferences file
 // could not hold, is named in a warning and left unmarked, to be tried again
 // at the next start; nothing of it is kept then. So is a file that cannot be
-// opened or read (a link that leads nowhere included), told in the load
+// opened or read (a link that leads nowhere included) or that is no regular
+// file (a folder, a FIFO, a device, also through a link), told in the load
 // notice. Nothing is imported over a store that could not be read.
 void CheckMigration();
 // "Tessaly.xml" in "Wendrith, Inc." or "Wendrith, Inc" of the user's
 // configuration folder, also one a permission error hides or a link to
-// nothing; nil when there is none.
+// nothing; a folder at the name only where neither holds anything else; nil
+// when there is none.
 Defaults::FolderItemRef LegacyPreferencesFile();
 
 // Scalar preferences; every setter schedules the delayed save.

@@ -1043,12 +1043,16 @@ bool LoadXML(const DictionaryRef& target, const FolderItemRef& file)
     }
     // Opened without waiting, and read only when it is a regular file within
     // the size cap: a FIFO or a device in its place is never read.
+    // What is no regular file, or no longer there, was not read: nothing is
+    // known of a file there, which is a failure to read it, not a refusal.
     auto contents = Platform::RegularFile::Read(file->NativePath(), kMaxFileBytes);
-    if (contents.status == Platform::RegularFile::Status::Failed) {
-        throw ReadFailure(contents.error, contents.errorNumber);
-    }
-    if (!contents.Ok()) {
-        return false;
+    switch (contents.status) {
+    case Platform::RegularFile::Status::Failed: throw ReadFailure(contents.error, contents.errorNumber);
+    case Platform::RegularFile::Status::NotRegular: throw ReadFailure(contents.kind, 0);
+    case Platform::RegularFile::Status::Missing:
+        throw ReadFailure(QString::fromLocal8Bit(std::strerror(ENOENT)), ENOENT);
+    case Platform::RegularFile::Status::TooLarge: return false;
+    case Platform::RegularFile::Status::Read: break;
     }
     const QByteArray bytes = std::move(contents.bytes);
     if (!target) {

@@ -94,12 +94,14 @@ private:
 
 // True when the document was recognised and its entries added to the target
 // (an entry under a key the target has is replaced; a dictionary under such a
-// key is filled). False for a file that cannot be opened or is refused, text
-// that is not well-formed or refused, and a root that is not accepted; the
-// target is then unchanged. A value that does not convert (a number element's
-// text that is no number of its kind, a date text not in the written form) is
-// passed over, named by its key in the log, and the other entries are read.
-// A file that could not be opened or read is a ReadFailure.
+// key is filled). False for a file above kMaxFileBytes, text that is not
+// well-formed or refused, and a root that is not accepted; the target is then
+// unchanged. A value that does not convert (a number element's text that is
+// no number of its kind, a date text not in the written form) is passed over,
+// named by its key in the log, and the other entries are read. A file that
+// could not be opened or read, is gone, or is no regular file (a folder, a
+// FIFO, a device, also through a link; judged by the descriptor opened, never
+// read) is a ReadFailure with the reason.
 bool LoadXML(const DictionaryRef& target, const FolderItemRef& file);
 bool LoadXML(const DictionaryRef& target, const QByteArray& utf8);
 bool LoadXML(const DictionaryRef& target, const QString& text);

@@ -313,9 +313,16 @@ TEST(PreferencesLimit, TheRefusalAtClosingNamesThePreferencesWhenTheyAreTooLarge
             EXPECT_EQ(CloseAnEditorOn(document), QString());
             EXPECT_EQ(Preferences::Code128_Settings()->Value(QStringLiteral("Value")), QStringLiteral("earlier"));
         });
-        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        // The store, past the limit with what the run adds, is never saved:
+        // told at its first save after the refusal, and at the quit.
+        ASSERT_EQ(shown.size(), 3) << shown.join('\n').toStdString();
         const QString expected = QString::fromLatin1(c.message) + QLatin1Char('|') + c.explanation;
         EXPECT_TRUE(shown[0].startsWith(expected)) << shown[0].toStdString();
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            EXPECT_TRUE(shown[i].startsWith(QStringLiteral("Your preferences could not be saved.|The preferences "
+                                                           "would take ")))
+                << shown[i].toStdString();
+        }
         // Nothing of the run could be saved: the next start reads what the
         // earlier run left.
         Restart(Way{"",

@@ -9,8 +9,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using Platform::RegularFile::Status;
 
@@ -21,6 +26,20 @@ void Write(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A socket's name at the path, left once its descriptor is closed.
+void BindSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(name.size()), sizeof address.sun_path) << name.constData();
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
 }
 
 } // namespace
@@ -90,6 +109,26 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
          Status::NotRegular,
          {},
          "The file is a device, not a regular file."},
+        // A socket is never opened: told as what it is, also through a link.
+        {"a socket",
+         [](const QString& p) { BindSocket(p); },
+         10,
+         Status::NotRegular,
+         {},
+         Status::NotRegular,
+         {},
+         "The file is a socket, not a regular file."},
+        {"a link to a socket",
+         [](const QString& p) {
+             BindSocket(p + ".target");
+             ASSERT_TRUE(QFile::link(p + ".target", p));
+         },
+         10,
+         Status::NotRegular,
+         {},
+         Status::NotRegular,
+         {},
+         "The file is a socket, not a regular file."},
         // A link that leads to itself cannot be opened at all.
         {"a link to itself",
          [](const QString& p) { ASSERT_TRUE(QFile::link(p, p)); },
@@ -102,7 +141,7 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
+        TestSupport::ShortTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("file"));
         c.make(path);
         const auto whole = Platform::RegularFile::Read(path, c.limit);

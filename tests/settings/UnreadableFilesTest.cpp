@@ -24,7 +24,10 @@
 #include <map>
 #include <random>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -751,4 +754,198 @@ TEST(UnreadableFiles, ADamagedStoreIsToldBesideALegacyFileThatCannotBeRead)
     const qsizetype storeAt = words.indexOf(QStringLiteral("\"%1/%2\"").arg(QFileInfo(store).absolutePath(), kept[0]));
     const qsizetype legacyAt = words.indexOf(QStringLiteral("\"%1\"").arg(layout.file));
     EXPECT_TRUE(storeAt >= 0 && legacyAt > storeAt && words.contains(Reason(EIO))) << words.toStdString();
+}
+
+namespace {
+
+// What stands at the file's name, or where a link there leads, in place of
+// a regular file.
+enum class Special { Fifo, Folder, Socket, Device };
+
+const char* NameOf(Special special)
+{
+    switch (special) {
+    case Special::Fifo: return "a FIFO";
+    case Special::Folder: return "a folder";
+    case Special::Socket: return "a socket";
+    case Special::Device: return "the zero device";
+    }
+    return "";
+}
+
+// What the start says it is.
+QString WordsFor(Special special)
+{
+    switch (special) {
+    case Special::Fifo: return QStringLiteral("it is a FIFO, not a regular file");
+    case Special::Folder: return QStringLiteral("it is a folder");
+    case Special::Socket: return QStringLiteral("it is a socket, not a regular file");
+    case Special::Device: return QStringLiteral("it is a device, not a regular file");
+    }
+    return {};
+}
+
+// Makes it at the path; the system's reason when it cannot (a device node
+// made by a user).
+QString MakeSpecial(Special special, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (special) {
+    case Special::Fifo: return ::mkfifo(name.constData(), 0600) == 0 ? QString() : Reason(errno);
+    case Special::Folder:
+        // With an entry, so that a folder moved or emptied shows.
+        return QDir().mkpath(path + QStringLiteral("/inside")) ? QString() : QStringLiteral("no folder");
+    case Special::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (name.size() >= qsizetype(sizeof address.sun_path)) return QStringLiteral("a path too long for a socket");
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return Reason(errno);
+        const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        const int number = errno;
+        ::close(fd);
+        return bound == 0 ? QString() : Reason(number);
+    }
+    case Special::Device: {
+        // The system's zero device: a read of it never ends.
+        if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) return Reason(errno);
+        // A file system mounted without devices opens none.
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return QStringLiteral("the node made cannot be opened: ") + Reason(errno);
+        ::close(fd);
+        return {};
+    }
+    }
+    return {};
+}
+
+struct SpecialCase {
+    Place place;
+    Special special;
+    bool linked; // a link at the name leads to it (the system's /dev/zero for the device)
+};
+
+// One case: a start over what stands there is told what it is, moves and
+// writes nothing, and does not import or mark imported; once a real file
+// stands at the name, the next start reads its values. Skipped (false, with
+// the reason) where the machine cannot make it.
+QString ObserveSpecial(const SpecialCase& c, std::mt19937& random)
+{
+    TestSupport::ShortTemporaryDir root;
+    const QString config = root.filePath(QStringLiteral("config"));
+    const QString file = c.place == Place::Legacy
+                             ? config + (random() % 2 ? QStringLiteral("/Wendrith, Inc./Tessaly.xml")
+                                                      : QStringLiteral("/Wendrith, Inc/Tessaly.xml"))
+                             : config + QStringLiteral("/Tessaly/UserDefaults.json");
+    const QString held = root.filePath(QStringLiteral("holding/") + QFileInfo(file).fileName());
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(held).absolutePath()));
+    EXPECT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("elsewhere"))));
+    const Values values = DrawValues(random);
+    if (c.place == Place::Legacy) {
+        WriteLegacy(held, values);
+    } else {
+        WriteStore(held, values);
+    }
+    const bool system = c.linked && c.special == Special::Device;
+    const QString target = system     ? QStringLiteral("/dev/zero")
+                           : c.linked ? root.filePath(QStringLiteral("elsewhere/") + QFileInfo(file).fileName())
+                                      : file;
+    if (!system) {
+        if (QString refused = MakeSpecial(c.special, target); !refused.isEmpty()) return refused;
+    }
+    if (c.linked) {
+        const QString text = random() % 2 ? target : QDir(QFileInfo(file).absolutePath()).relativeFilePath(target);
+        EXPECT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(file).constData()), 0);
+    }
+    const ConfigAt at(config);
+
+    const auto before = Tree(root.path());
+    const Started first = Start();
+    auto after = Tree(root.path());
+    for (auto it = after.begin(); it != after.end();) {
+        it = MadeByTheStart(c.place, it->first) ? after.erase(it) : std::next(it);
+    }
+    std::string names;
+    for (const auto& [name, entry] : after) names += " " + name.toStdString();
+    EXPECT_TRUE(after == before) << "a name moved, went or came, or a file was written over; now:" << names;
+    struct stat atName {};
+    EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &atName), 0);
+    EXPECT_EQ(S_ISLNK(atName.st_mode), c.linked);
+    if (first.notice) {
+        const QString words = Words(*first.notice);
+        EXPECT_TRUE(words.contains(QStringLiteral("\"%1\": %2").arg(file, WordsFor(c.special))) &&
+                    words.contains(QStringLiteral("the link leads to")) == c.linked &&
+                    !words.contains(QStringLiteral("damaged"), Qt::CaseInsensitive))
+            << words.toStdString();
+        EXPECT_TRUE(words.startsWith(c.place == Place::Legacy ? QStringLiteral("Your earlier preferences")
+                                                              : QStringLiteral("Your preferences file")))
+            << words.toStdString();
+    } else {
+        ADD_FAILURE() << "not told";
+    }
+    EXPECT_TRUE(first.licenceAsked);
+    EXPECT_EQ(first.values.prefix, QString()) << "the first start runs on the defaults";
+
+    // A real file at the name again.
+    EXPECT_EQ(::unlink(QFile::encodeName(file).constData()) == 0 || QDir(file).removeRecursively(), true);
+    if (c.linked && !system) {
+        EXPECT_TRUE(c.special == Special::Folder ? QDir(target).removeRecursively() : QFile::remove(target));
+    }
+    EXPECT_TRUE(QDir().rename(held, file));
+    const Started next = Start();
+    EXPECT_FALSE(next.notice.has_value()) << Words(*next.notice).toStdString();
+    EXPECT_FALSE(next.licenceAsked);
+    EXPECT_EQ(next.values.prefix, values.prefix);
+    EXPECT_EQ(next.values.subscribe, values.subscribe);
+    return {};
+}
+
+void RunSpecialCases(std::vector<SpecialCase> cases, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::shuffle(cases.begin(), cases.end(), random);
+    const PreferencesRun run;
+    for (const SpecialCase& c : cases) {
+        SCOPED_TRACE(std::string(NameOf(c.place)) + ", " + NameOf(c.special) + (c.linked ? " through a link" : "") +
+                     ", seed " + std::to_string(seed));
+        if (const QString refused = ObserveSpecial(c, random); !refused.isEmpty()) {
+            ADD_FAILURE() << "cannot be made: " << refused.toStdString();
+        }
+    }
+}
+
+} // namespace
+
+// A FIFO, a folder, a socket or the zero device in place of the store or of
+// the legacy file, at the name or through a link: nothing is read of it nor
+// waited on, so it is told as what it is, never moved, written over or marked
+// imported, and a real file at the name is read at the next start.
+TEST(UnreadableFiles, WhatIsNoRegularFileIsToldAsItselfLeftInPlaceAndReadOnceAFileStandsThere)
+{
+    std::vector<SpecialCase> cases;
+    for (const Place place : {Place::Store, Place::Legacy}) {
+        for (const Special special : {Special::Fifo, Special::Folder, Special::Socket, Special::Device}) {
+            for (const bool linked : {false, true}) {
+                // A device node at the name is made by the superuser alone: its own test.
+                if (special != Special::Device || linked) cases.push_back({place, special, linked});
+            }
+        }
+    }
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        RunSpecialCases(cases, seed);
+    }
+}
+
+TEST(UnreadableFiles, TheZeroDeviceAtTheNameIsToldAsItselfAndNeverRead)
+{
+    const PreferencesRun run;
+    std::mt19937 random(17);
+    for (const Place place : {Place::Store, Place::Legacy}) {
+        SCOPED_TRACE(NameOf(place));
+        if (const QString refused = ObserveSpecial({place, Special::Device, false}, random); !refused.isEmpty()) {
+            GTEST_SKIP() << "no device node can be made here: " << refused.toStdString();
+        }
+    }
 }

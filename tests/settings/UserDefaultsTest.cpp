@@ -652,9 +652,6 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
              f.open(QIODevice::WriteOnly);
              f.write("[1, 2, 3]");
          }},
-        {"unreadable (a folder)", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/inside")); }},
-        // Neither waited on nor read without end.
-        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
         // Bytes that are not UTF-8 where no value holds them, in a document
         // that is not a store or does not parse for another reason.
         {"a byte not UTF-8 in the format's name",
@@ -678,13 +675,10 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
         const QString path = config.StoreFile();
         QDir().mkpath(QFileInfo(path).absolutePath());
         c.spoil(path);
-        const QFileInfo before(path);
-        const bool wasDir = before.isDir();
-        const bool wasLink = before.isSymLink();
         QByteArray spoiled;
-        if (before.isFile() && !wasLink) {
+        {
             QFile f(path);
-            f.open(QIODevice::ReadOnly);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             spoiled = f.readAll();
         }
 
@@ -705,35 +699,30 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
                                                 QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
         ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char(' ')).toStdString();
         const QString keptPath = QFileInfo(path).absolutePath() + QLatin1Char('/') + kept.first();
-        if (wasDir) {
-            EXPECT_TRUE(QFileInfo(keptPath + QStringLiteral("/inside")).isDir());
-        } else if (!spoiled.isEmpty()) {
-            QFile f(keptPath);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), spoiled);
-        } else {
-            // The FIFO or the link itself, moved.
-            EXPECT_EQ(QFileInfo(keptPath).isSymLink(), wasLink);
-        }
+        QFile f(keptPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), spoiled);
         EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("fresh")), QStringLiteral("start"));
     }
 }
 
-// A link at the store's path to what is not a regular file: nothing is read
-// through it, so it is the user's link, left where it is with its target and
-// never written over; the store starts empty and tells why.
-TEST(UserDefaultsFile, ALinkToWhatIsNotAFileIsLeftInPlaceAndNotWrittenOver)
+// What is not a regular file, at the store's path or through a link there:
+// nothing is read of it (a FIFO is not waited on, a device not read without
+// end), so it is the user's, left where it is, with its target, and never
+// written over; the store starts empty and tells why.
+TEST(UserDefaultsFile, WhatIsNotAFileIsLeftInPlaceAndNotWrittenOver)
 {
     struct Case {
         const char* name;
         std::function<void(const QString& target)> make; // empty: the target is the system's
         const char* target;                              // the system's target, else beside the folder
+        bool linked = true;
     };
+    const auto folderOf = [](const QString& t) { ASSERT_TRUE(QDir().mkpath(t + QStringLiteral("/inside"))); };
+    const auto fifo = [](const QString& t) { ASSERT_EQ(::mkfifo(QFile::encodeName(t).constData(), 0600), 0); };
     const Case cases[] = {
-        {"a link to a folder", [](const QString& t) { ASSERT_TRUE(QDir().mkpath(t + QStringLiteral("/inside"))); },
-         nullptr},
-        {"a link to a FIFO", [](const QString& t) { ASSERT_EQ(::mkfifo(QFile::encodeName(t).constData(), 0600), 0); },
-         nullptr},
+        {"a folder", folderOf, nullptr, false},    {"a FIFO", fifo, nullptr, false},
+        {"a link to a folder", folderOf, nullptr}, {"a link to a FIFO", fifo, nullptr},
         {"a link to /dev/zero", {}, "/dev/zero"},
     };
     for (const auto& c : cases) {
@@ -742,11 +731,15 @@ TEST(UserDefaultsFile, ALinkToWhatIsNotAFileIsLeftInPlaceAndNotWrittenOver)
         const QString path = config.StoreFile();
         const QString folder = QFileInfo(path).absolutePath();
         ASSERT_TRUE(QDir().mkpath(folder));
-        const QString target = c.target ? QString::fromLatin1(c.target) : config.Path() + QStringLiteral("/target");
+        const QString target = c.target   ? QString::fromLatin1(c.target)
+                               : c.linked ? config.Path() + QStringLiteral("/target")
+                                          : path;
         if (c.make) {
             c.make(target);
         }
-        ASSERT_TRUE(QFile::link(target, path));
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
         struct stat before {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
 
@@ -762,7 +755,7 @@ TEST(UserDefaultsFile, ALinkToWhatIsNotAFileIsLeftInPlaceAndNotWrittenOver)
             store.Save();
         }
 
-        EXPECT_EQ(QFile::symLinkTarget(path), target);
+        EXPECT_EQ(QFile::symLinkTarget(path), c.linked ? target : QString());
         struct stat after {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -773,6 +766,66 @@ TEST(UserDefaultsFile, ALinkToWhatIsNotAFileIsLeftInPlaceAndNotWrittenOver)
         }
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QFileInfo(path).fileName()});
+    }
+}
+
+// A copy of the old content is made only of a regular file, through the
+// descriptor it is read by: a FIFO or a folder put at the name since the
+// store read it is neither waited on nor copied nor moved; a file is copied
+// byte for byte with its mode, and the copy serves again for the same bytes.
+TEST(UserDefaultsFile, ACopyAsideIsMadeOnlyOfARegularFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"a file",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("{\"format\": \"Tess");
+             f.close();
+             ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+         },
+         true},
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, false},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/inside"))); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryConfig config;
+        const QString path = config.StoreFile();
+        const QString folder = QFileInfo(path).absolutePath();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Platform::UserDefaultsFile file(path);
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        const QString kept = file.CopyAside();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        const QStringList names =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (!c.copied) {
+            EXPECT_EQ(kept, QString());
+            EXPECT_EQ(names, QStringList{QFileInfo(path).fileName()});
+            continue;
+        }
+        ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+        ASSERT_EQ(kept, folder + QLatin1Char('/') + names.filter(QStringLiteral(".damaged-")).value(0));
+        struct stat copy {};
+        ASSERT_EQ(::lstat(QFile::encodeName(kept).constData(), &copy), 0);
+        EXPECT_TRUE(S_ISREG(copy.st_mode));
+        EXPECT_EQ(copy.st_mode & 07777, before.st_mode & 07777);
+        QFile original(path);
+        QFile copied(kept);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copied.readAll(), original.readAll());
+        EXPECT_EQ(file.CopyAside(), kept) << "the copy of the same bytes serves again";
     }
 }
 

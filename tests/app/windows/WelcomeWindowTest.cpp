@@ -26,7 +26,6 @@
 #include <csignal>
 #include <functional>
 #include <map>
-#include <sys/stat.h>
 
 namespace {
 
@@ -243,7 +242,11 @@ TEST(WelcomeWindow, AQuitSignalWhileTheStoreNoticeShowsEndsTheStart)
     AppTest::TemporaryProfile profile;
     const QString store = Platform::UserDefaultsFile::DefaultPath();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+    {
+        QFile damaged(store);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        ASSERT_EQ(damaged.write("{\"format\": \"Tess"), 16);
+    }
     Platform::DialogsOverride answers(std::make_shared<Platform::QtDialogs>());
     App app;
     QuitSignals quitSignals;

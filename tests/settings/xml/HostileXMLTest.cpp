@@ -1,5 +1,6 @@
 // Settings files made to hurt the reader: each is refused at once, the legacy
-// import of one at start-up neither crashes nor blocks and is not tried again.
+// import of one at start-up neither crashes nor blocks and is not tried again,
+// unless nothing of it could be read (what is no regular file).
 #include "settings/SettingsTestSupport.h"
 #include "settings/xml/XMLTreeSupport.h"
 
@@ -84,6 +85,8 @@ struct Hostile {
     std::function<void(const QString& path, const QString& folder)> make;
     // Larger than settings files are read up to.
     bool beyondTheLimit = false;
+    // Not read at all, for what it is: the reader's words.
+    const char* unread = nullptr;
 };
 
 std::vector<Hostile> HostileFiles()
@@ -117,10 +120,12 @@ std::vector<Hostile> HostileFiles()
         {"dictionaries at depth 257", bytes(Nested(257, "<dict>", "</dict>", true))},
         {"elements in a string at depth 257", bytes(NestedInString(257))},
         {"one byte above the size cap", bytes(atCap), true},
-        {"a FIFO", [](const QString& path,
-                      const QString&) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"a FIFO",
+         [](const QString& path, const QString&) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         false, "it is a FIFO, not a regular file"},
         {"a link to /dev/zero",
-         [](const QString& path, const QString&) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }},
+         [](const QString& path, const QString&) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); },
+         false, "it is a device, not a regular file"},
         {"invalid UTF-8", bytes(Document("<key>a</key><string>\xC3\x28</string>"))},
         {"an overlong UTF-8 form", bytes(Document("<key>a</key><string>\xC0\xBC</string>"))},
         {"a NUL byte", bytes(Document(QByteArray("<key>a</key><string>x") + '\0' + "y</string>"))},
@@ -151,7 +156,9 @@ TEST(HostileXML, EachFileIsRefusedAtOnceWithoutGrowingMemory)
         } catch (const Platform::IOException& e) {
             failure = e.Message();
         }
-        EXPECT_EQ(failure, QStringLiteral("Unable to load XML defaults file."));
+        EXPECT_EQ(failure,
+                  h.unread ? QStringLiteral("Unable to read the XML settings file: %1.").arg(QLatin1String(h.unread))
+                           : QStringLiteral("Unable to load XML defaults file."));
         EXPECT_LT(timer.elapsed(), 1000);
     }
     EXPECT_LT(PeakKilobytes() - peakBefore, 256 * 1024);
@@ -237,7 +244,8 @@ TEST(HostileXML, OddValuesHaveADefinedResult)
 // ---------------------------------------------------------------- the legacy import at start-up
 
 // A file the import reads and refuses is not tried again; one larger than it
-// reads is named and tried again at the next start.
+// reads is named and tried again at the next start, and so is one that is no
+// regular file, told as what it is.
 TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyondTheLimit)
 {
     for (const auto& h : HostileFiles()) {
@@ -250,15 +258,23 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         const QFileInfo before(path);
         const QByteArray content = RegularFileContent(path);
         auto backing = std::make_shared<Platform::UserDefaultsFile>(config.StoreFile());
+        const bool again = h.beyondTheLimit || h.unread;
         QElapsedTimer timer;
         timer.start();
         {
             SettingsTest::LogCapture log;
             P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing)));
-            EXPECT_EQ(log.warnings.size(), h.beyondTheLimit ? 1 : 0);
+            EXPECT_EQ(log.warnings.size(), again ? 1 : 0);
         }
         EXPECT_LT(timer.elapsed(), 1000);
-        EXPECT_EQ(P::XMLMigration(), !h.beyondTheLimit);
+        const auto notice = P::TakeLoadNotice();
+        EXPECT_EQ(notice.has_value(), h.unread != nullptr);
+        if (notice && h.unread) {
+            const QString words = notice->message + QLatin1Char(' ') + notice->explanation;
+            EXPECT_TRUE(words.contains(QStringLiteral("\"%1\": %2").arg(path, QLatin1String(h.unread))))
+                << words.toStdString();
+        }
+        EXPECT_EQ(P::XMLMigration(), !again);
         EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")));
         P::Save();
         P::Release();
@@ -272,7 +288,7 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         QFile::remove(path);
         Write(path, Document("<key>a</key><true/>"));
         P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing)));
-        EXPECT_EQ(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")), h.beyondTheLimit);
+        EXPECT_EQ(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("a")), again);
         EXPECT_TRUE(P::XMLMigration());
         P::Release();
     }
