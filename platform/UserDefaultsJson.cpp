@@ -574,6 +574,10 @@ private:
         UserDefaultsValue value;
         QString why;         // of a fault, in words
         bool placed = false; // its key line indented as the entries' are
+        // The bytes it was read from (up to where its reading stopped); none
+        // for one named without its bytes read.
+        qsizetype from = -1;
+        qsizetype to = -1;
     };
 
     // An entry of that key named as lost, for the reason given.
@@ -660,6 +664,7 @@ private:
     qsizetype IndentationAt(qsizetype at) const;
     qsizetype EntryIndentation() const;
     bool PairFollows() const;
+    void Census(const QMap<QString, UserDefaultsValue>& read, QStringList& lost, QStringList& why, qsizetype& unnamed);
     bool TextMemberBefore(qsizetype comma, QByteArrayView name, qsizetype* nameAt = nullptr) const;
 
     const char* const mIn;
@@ -690,6 +695,10 @@ private:
         bool inText = false;
     };
     mutable LineScan mLineScan;
+    // The "kind" members met among the values, of no entry read.
+    std::vector<qsizetype> mStrayKinds;
+    // The stray lists whose entries NameEntriesWithin named.
+    std::vector<std::pair<qsizetype, qsizetype>> mNamedWithin;
     // The quotes NameEntriesWithin looked at up to mNamedTo.
     qsizetype mNamedTo = -1;
     std::vector<bool> mNamedSeen;
@@ -1300,6 +1309,8 @@ bool StoreReader::KeyWithoutQuote(qsizetype bound)
     entry.why = QStringLiteral("a key without its opening quote at byte %1 under %2")
                     .arg(mPos)
                     .arg(QuotedInMessage(entry.name));
+    entry.from = mPos;
+    entry.to = bound;
     mEntries.push_back(std::move(entry));
     mPos = bound;
     return true;
@@ -1382,6 +1393,7 @@ bool StoreReader::StrayMember(qsizetype bound, bool keyPlace)
             mPos = std::max(mPos, std::min(mFault->at, mEnd));
             mEnd = mSize;
             NameEntriesWithin(valueAt, bound);
+            mNamedWithin.emplace_back(valueAt, bound);
             if (mEntryIndent >= 0 && IndentationAt(start) == mEntryIndent) {
                 LostUnder(key, QStringLiteral("a list that does not read at byte %1 under %2")
                                    .arg(valueAt)
@@ -1402,6 +1414,9 @@ bool StoreReader::StrayMember(qsizetype bound, bool keyPlace)
         LostUnder(key, why);
     } else {
         mBetween << why;
+        if (key == QLatin1String("kind")) {
+            mStrayKinds.push_back(start);
+        }
     }
     if (values && mEntryIndent < 0) {
         // On one line it may as well be an entry of that name, its first
@@ -1471,10 +1486,12 @@ void StoreReader::Settle(Entry& entry, const Json& json)
 }
 
 // A document that is JSON whole, in any layout, its head the store's
-// ("format" its name, "values" an object, "version", any other member
-// whose value is an object told as lost but for an entry out of its place,
-// which is read) and
-// each member of its values an entry that reads, whatever its name: read
+// ("format" its name, "values" an object, "version", any other member of
+// any value told as lost but for an entry out of its place, which is read)
+// and each member of its values an entry that reads, whatever its name, or
+// a member without an entry's "kind" (no object, or one without that text)
+// that no entry or pair holds ("value", "kind" or "key" but of an object),
+// told as lost, what it holds none of the values: read
 // from the document itself, one entry at a time. False, nothing kept and the
 // reading left at from, for any other content (damage can leave JSON too,
 // its members no entries), in which the entries are then looked for.
@@ -1545,13 +1562,32 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
             while (!end) {
                 Entry& entry = entries.emplace_back();
                 Json json;
+                Blanks();
+                const qsizetype entryAt = mPos;
                 if (!key(entry.name) || !Value(json, 2)) {
                     return fail();
                 }
                 entry.keyRead = true;
                 entry.placed = true;
                 Settle(entry, json);
-                if (entry.outcome != Outcome::Kept || !next(end)) {
+                // A member without an entry's kind, and not named as an
+                // entry's or a pair's member, is one the store does not
+                // write, named, what it holds none of the values; an entry's
+                // object that does not read, or such a member, is damage.
+                const Json* kind = json.Member(QLatin1StringView("kind"));
+                const bool object = json.type == Json::Type::Object;
+                if (entry.outcome != Outcome::Kept &&
+                    ((kind && kind->type == Json::Type::Text) || entry.name == QLatin1String("value") ||
+                     (!object && (entry.name == QLatin1String("kind") || entry.name == QLatin1String("key"))))) {
+                    return fail();
+                }
+                if (entry.outcome != Outcome::Kept) {
+                    entry.outcome = Outcome::Fault;
+                    entry.why = QStringLiteral("the member %1 among the values at byte %2, no value")
+                                    .arg(QuotedInMessage(entry.name))
+                                    .arg(entryAt);
+                }
+                if (!next(end)) {
                     return fail();
                 }
             }
@@ -1565,25 +1601,22 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 versionRead = std::move(value);
             }
         } else {
-            // A member the store does not write: past one whose value is no
-            // object, as the reading after damage goes; an object is an
-            // entry out of its place when it reads as one, else set aside
+            // A member the store does not write: an object is an entry out
+            // of its place when it reads as one; any other is set aside
             // under its own name, what it holds none of the values.
             const qsizetype at = memberAt;
             Json value;
             if (!Value(value, 1)) {
                 return fail();
             }
-            if (value.type != Json::Type::Object) {
-                if (!next(closed)) {
-                    return fail();
-                }
-                continue;
-            }
             Entry& entry = strays.emplace_back();
             entry.name = name;
             entry.keyRead = true;
-            Settle(entry, value);
+            if (value.type == Json::Type::Object) {
+                Settle(entry, value);
+            } else {
+                entry.outcome = Outcome::Unreadable;
+            }
             if (entry.outcome == Outcome::Kept) {
                 between << QStringLiteral("a value outside the document's values at byte %1").arg(at);
             } else {
@@ -1672,6 +1705,8 @@ void StoreReader::ReadEntry(qsizetype limit)
     if (entry.outcome == Outcome::Kept) {
         mLastEnd = mPos;
     }
+    entry.from = start;
+    entry.to = end;
     mEntries.push_back(std::move(entry));
 }
 
@@ -1933,8 +1968,9 @@ qsizetype StoreReader::IndentationAt(qsizetype at) const
 }
 
 // The indentation of most key lines that open an entry's object on a line
-// of its own, its first member on the next (the name "value" left out, which
-// a pair's value has too); -1 when there is none.
+// of its own, its first member on the next and deeper (the names "value" and
+// "values" left out, which a pair's value and the document's values have
+// too); -1 when there is none.
 qsizetype StoreReader::EntryIndentation() const
 {
     QHash<qsizetype, qsizetype> counts;
@@ -1953,11 +1989,15 @@ qsizetype StoreReader::EntryIndentation() const
         while (quote < end && mIn[quote] == '"' && at < end && mIn[at] != '"') {
             at += mIn[at] == '\\' ? 2 : 1;
         }
-        if (quote < end && mIn[quote] == '"' && at < end && in.sliced(quote, at + 1 - quote) != "\"value\"") {
+        const QByteArrayView name = quote < end && at < end ? in.sliced(quote, at + 1 - quote) : QByteArrayView();
+        if (quote < end && mIn[quote] == '"' && at < end && name != "\"value\"" && name != "\"values\"") {
             at = blanks(at + 1);
             if (At(at) == ':' && At(blanks(at + 1)) == '{' && blanks(blanks(at + 1) + 1) == end && end < mSize) {
-                const QByteArrayView next = in.sliced(blanks(end + 1));
-                if (next.startsWith("\"kind\"") || next.startsWith("\"value\"")) {
+                const qsizetype member = blanks(end + 1);
+                const QByteArrayView next = in.sliced(member);
+                // Indentation that tells the levels apart: the members deeper.
+                if ((next.startsWith("\"kind\"") || next.startsWith("\"value\"")) &&
+                    IndentationAt(member) > IndentationAt(quote)) {
                     ++counts[IndentationAt(quote)];
                 }
             }
@@ -2049,6 +2089,159 @@ bool StoreReader::PairFollows() const
     ++at;
     blanks();
     return At(at) == '}';
+}
+
+// What the bytes that no entry was read from still hold of values: each key
+// line (a key, a colon and a brace, but "value" and "values") whose key was
+// neither read nor named, named in lost; and each entry's "kind" member
+// standing in no object of a list or of a member, which is of a value whose
+// key line is lost: counted in unnamed, less the keys named here whose line
+// holds no such member (a key line moved away from its members). One pass
+// over those bytes.
+void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringList& lost, QStringList& why,
+                         qsizetype& unnamed)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> covered = mNamedWithin;
+    for (const Entry& entry : mEntries) {
+        // A fragment of an entry read holds none of it.
+        if (entry.from >= 0 && entry.to > entry.from &&
+            (entry.outcome == Outcome::Kept || !entry.keyRead || !read.contains(entry.name))) {
+            covered.emplace_back(entry.from, entry.to);
+        }
+    }
+    std::sort(covered.begin(), covered.end());
+    // Those the reading met between the entries stand in no entry.
+    QSet<qsizetype> kinds(mStrayKinds.cbegin(), mStrayKinds.cend());
+    const qsizetype pos = mPos;
+    const qsizetype bound = mEnd;
+    const std::optional<Fault> fault = mFault;
+    QSet<QString> named(lost.cbegin(), lost.cend());
+    qsizetype keysAlone = 0;
+    // The open brackets of the bytes being looked at: a list, an object of
+    // a list, of "value", of "values" or the document, or of another key.
+    enum class Open : std::uint8_t { List, Element, Value, Values, Key, NamedKey };
+    std::vector<Open> open;
+    QString member; // the last member's name before its colon
+    bool colon = false;
+    std::size_t next = 0;
+    for (qsizetype at = QByteArrayView(mIn, mSize).startsWith("\xEF\xBB\xBF") ? 3 : 0; at < mSize;) {
+        while (next < covered.size() && covered[next].second <= at) {
+            ++next;
+        }
+        if (next < covered.size() && covered[next].first <= at) {
+            // Past an entry read: what stands open before it is not known.
+            at = covered[next].second;
+            open.clear();
+            colon = false;
+            continue;
+        }
+        const qsizetype gapEnd = next < covered.size() ? covered[next].first : mSize;
+        const char c = mIn[at];
+        if (c == '{' || c == '[') {
+            if (c == '[') {
+                open.push_back(Open::List);
+            } else if (!open.empty() && open.back() == Open::List) {
+                open.push_back(Open::Element);
+            } else if (!colon || member == QLatin1String("values")) {
+                open.push_back(Open::Values);
+            } else if (member == QLatin1String("value")) {
+                open.push_back(Open::Value);
+            } else {
+                open.push_back(Open::Key);
+            }
+            colon = false;
+            ++at;
+            continue;
+        }
+        if (c == '}' || c == ']') {
+            if (!open.empty()) {
+                open.pop_back();
+            }
+            colon = false;
+            ++at;
+            continue;
+        }
+        if (c == ':') {
+            colon = true;
+            ++at;
+            continue;
+        }
+        if (c == ',') {
+            colon = false;
+        }
+        if (c != '"') {
+            ++at;
+            continue;
+        }
+        // A text, on its line and within these bytes.
+        qsizetype end = at + 1;
+        while (end < gapEnd && mIn[end] != '"' && static_cast<unsigned char>(mIn[end]) >= 0x20) {
+            end += mIn[end] == '\\' ? 2 : 1;
+        }
+        if (end >= gapEnd || mIn[end] != '"') {
+            at = end;
+            continue;
+        }
+        qsizetype before = at - 1;
+        while (before >= 0 && RawBlank(mIn[before])) {
+            --before;
+        }
+        const bool keyPlace =
+            (at == 0 || mIn[at - 1] != '\\') && (before < 0 || QByteArrayView("{,}]").contains(mIn[before]) ||
+                                                 (mLines && QByteArrayView(mIn + before, at - before).contains('\n')));
+        qsizetype after = end + 1;
+        while (after < gapEnd && RawBlank(mIn[after])) {
+            ++after;
+        }
+        if (colon || !keyPlace || after >= gapEnd || mIn[after] != ':') {
+            colon = false;
+            at = end + 1;
+            continue;
+        }
+        qsizetype value = after + 1;
+        while (value < gapEnd && RawBlank(mIn[value])) {
+            ++value;
+        }
+        const QByteArrayView name(mIn + at + 1, end - at - 1);
+        if (name == "kind" && value < gapEnd && mIn[value] == '"') {
+            if (open.empty() || open.back() == Open::Values) {
+                kinds.insert(at);
+            } else if (open.back() == Open::NamedKey) {
+                open.back() = Open::Key;
+                --keysAlone;
+            }
+        }
+        member.clear();
+        if (value < gapEnd && mIn[value] == '{' && name != "value" && name != "values" && name != "kind" &&
+            name != "key") {
+            mPos = at;
+            mEnd = end + 1;
+            QString key;
+            if (Text(key) && !read.contains(key) && !named.contains(key)) {
+                named.insert(key);
+                lost << key;
+                why << QStringLiteral("an entry that does not read at byte %1 under %2")
+                           .arg(at)
+                           .arg(QuotedInMessage(key));
+                ++keysAlone;
+                member = key;
+                // Its brace opens an object of a key named here.
+                open.push_back(Open::NamedKey);
+                colon = false;
+                at = value + 1;
+                continue;
+            }
+            member = key;
+        } else {
+            member = QString::fromLatin1(name.toByteArray());
+        }
+        colon = true;
+        at = value;
+    }
+    mPos = pos;
+    mEnd = bound;
+    mFault = fault;
+    unnamed = std::max<qsizetype>(0, kinds.size() - keysAlone);
 }
 
 // The quote at or after from where the next entry begins; the content's end
@@ -2473,6 +2666,12 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     }
     reading.droppedNotUtf8 = reading.dropped.size();
     reading.dropped << others;
+    if (!whole) {
+        // What no entry read still holds of values: named, or counted.
+        QStringList why;
+        Census(reading.values, reading.dropped, why, reading.lostWithoutKey);
+        reading.faults << why;
+    }
     reading.faults << fragments << mBetween;
     if (outside) {
         reading.faults << Described(*outside);

@@ -88,13 +88,23 @@ struct UserDefaultsReading {
     // not read as its bytes read).
     QStringList dropped;
     qsizetype droppedNotUtf8 = 0; // how many of dropped come first for such bytes
-    bool bytesLeftOut = false;    // such bytes outside every value were left out
+    // The values lost whose key the content no longer holds: an entry's
+    // members (its "kind") standing in no entry, its key line deleted or
+    // moved; counted, since they cannot be named.
+    qsizetype lostWithoutKey = 0;
+    bool bytesLeftOut = false; // such bytes outside every value were left out
     bool otherVersion = false;
     // Each fault but those bytes, in words with the byte it stands at: those
     // of the values not read, in their order, then those between the entries,
     // then one around the values.
     QStringList faults;
-    bool Complete() const { return dropped.isEmpty() && !otherVersion && !bytesLeftOut && faults.isEmpty(); }
+    bool Complete() const
+    {
+        return dropped.isEmpty() && lostWithoutKey == 0 && !otherVersion && !bytesLeftOut && faults.isEmpty();
+    }
+    // Whether every value the content holds was read: every key it names at
+    // an entry's place, and every entry's members, are of a value read.
+    bool EveryValueRead() const { return dropped.isEmpty() && lostWithoutKey == 0; }
 };
 // Nullopt only for content that is not a store document at all (neither the
 // format read with the values after it, nor an entry found). The error names

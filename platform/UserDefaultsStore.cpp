@@ -125,6 +125,7 @@ void UserDefaultsStore::LoadFromBacking()
             // Some values lost: a copy of the old content is kept, and the
             // store is written again without them (only once it is kept).
             mProblem = LoadProblem{false, reading->dropped, aside.keys, mBacking->CopyAside(), {}};
+            mProblem->lostWithoutKey = reading->lostWithoutKey;
             mDirty = !mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept",

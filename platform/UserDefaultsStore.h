@@ -109,6 +109,9 @@ public:
         // Why the backing could not be read at all (the system's words);
         // then keptAt is its own place, left as it is. Empty when it was read.
         QString unreadable;
+        // The values lost whose key the file no longer holds, counted
+        // (UserDefaultsReading::lostWithoutKey).
+        qsizetype lostWithoutKey = 0;
     };
     const std::optional<LoadProblem>& Problem() const { return mProblem; }
 

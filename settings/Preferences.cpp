@@ -431,7 +431,7 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
     if (problem.wholeContent) {
         notice.message = QStringLiteral("Your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly starts with its default preferences.");
-    } else if (problem.droppedKeys.isEmpty() && problem.setAsideKeys.isEmpty()) {
+    } else if (problem.droppedKeys.isEmpty() && problem.lostWithoutKey == 0 && problem.setAsideKeys.isEmpty()) {
         // Faults that cost no value (between the entries, around them, of
         // another version).
         notice.message = QStringLiteral("Your preferences file is not as Tessaly writes it.");
@@ -456,8 +456,19 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
             return list;
         };
         notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
-        if (!problem.droppedKeys.isEmpty()) {
-            notice.explanation += QStringLiteral(" Set aside as unreadable: %1.").arg(named(problem.droppedKeys));
+        // Values whose key line is lost are counted, as they cannot be named.
+        const QString withoutKey =
+            problem.lostWithoutKey == 0
+                ? QString()
+                : QStringLiteral("%1 %2 whose key is lost")
+                      .arg(Platform::CountInMessage(problem.lostWithoutKey),
+                           problem.lostWithoutKey == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+        if (!problem.droppedKeys.isEmpty() || !withoutKey.isEmpty()) {
+            QString unreadable = problem.droppedKeys.isEmpty() ? withoutKey : named(problem.droppedKeys);
+            if (!problem.droppedKeys.isEmpty() && !withoutKey.isEmpty()) {
+                unreadable += QStringLiteral("; and ") + withoutKey;
+            }
+            notice.explanation += QStringLiteral(" Set aside as unreadable: %1.").arg(unreadable);
         }
         if (!problem.setAsideKeys.isEmpty()) {
             notice.explanation +=

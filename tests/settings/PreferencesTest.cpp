@@ -956,6 +956,51 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
     }
 }
 
+// The saved store without an entry's key line, or with it moved below the
+// document: the value whose key line is lost is counted, one whose key
+// stands apart from its members named, and the notice never says every
+// value is kept.
+TEST_F(PreferencesTest, AStoreThatLostAKeyLineSaysAValueIsLost)
+{
+    const QString licence = QStringLiteral("License Agreement 2023");
+    const QString ean = QStringLiteral("EAN-13 Settings");
+    QMap<QString, Platform::UserDefaultsValue> values;
+    values.insert(licence, Platform::UserDefaultsValue::Boolean(true));
+    values.insert(ean, Platform::UserDefaultsValue::String(QStringLiteral("JVNF")));
+    const QByteArray saved = Platform::UserDefaultsStore::Serialize(values);
+    const QByteArray line = "        \"" + licence.toUtf8() + "\": {\n";
+    ASSERT_EQ(saved.count(line), 1);
+    const QByteArray deleted = QByteArray(saved).replace(line, "");
+    QByteArray moved = deleted;
+    moved.insert(moved.indexOf("    \"version\""), "    " + line.trimmed() + "},\n");
+    const struct {
+        const char* what;
+        QByteArray content;
+        QString unreadable;
+    } cases[] = {
+        {"the key line deleted", deleted, QStringLiteral("1 value whose key is lost")},
+        {"the key line moved", moved, QStringLiteral("\"%1\"").arg(licence)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryConfig own;
+        const auto release = qScopeGuard([] { P::Release(); });
+        WriteFile(own.StoreFile(), c.content);
+        P::Release();
+        backing = std::make_shared<CountingBacking>(own.StoreFile());
+        P::Load(StoreOver(backing));
+        EXPECT_FALSE(P::LicenseAgreement2023());
+        EXPECT_EQ(P::Prefs()->StringValue(ean), QStringLiteral("JVNF"));
+        const auto notice = P::TakeLoadNotice();
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(notice->message, QStringLiteral("Some of your preferences could not be read."));
+        EXPECT_TRUE(notice->explanation.startsWith(
+            QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as unreadable: %1.")
+                .arg(c.unreadable)))
+            << notice->explanation.toStdString();
+    }
+}
+
 // A store an earlier version wrote past the file's limit of 16 MiB keeps at
 // the next start every value that fits, sets aside the one that does not and
 // names it, keeps the old file beside it, and is written again within the

@@ -236,8 +236,40 @@ std::vector<std::pair<qsizetype, qsizetype>> Pieces(const QByteArray& bytes, boo
 // the entries' members, as one of the store's entries, and otherwise, each
 // with a value that is no object.
 const char* const kStrayNames[] = {"key", "kind", "value", "values", "format", "version", "Zoom", "x"};
-const char* const kStrayValues[] = {R"("x")",      R"("")", R"("Tessaly user defaults")", "1", "-2.5e3", "true", "null",
-                                    R"([1, "a"])", "[]"};
+const char* const kStrayValues[] = {
+    R"("x")", R"("")", R"("Tessaly user defaults")", "1", "-2.5e3", "true", "false", R"([1, "a"])", "null", "[]"};
+
+// Whether the notice of the reading says that every value is kept: it names
+// no value lost and counts none.
+bool SaysEveryValueKept(const Platform::UserDefaultsReading& reading)
+{
+    return reading.dropped.isEmpty() && reading.lostWithoutKey == 0;
+}
+
+// Whether the key stands in the bytes as an entry's key does: its text, a
+// colon and a brace. (A pair's value and the document's values stand so
+// too: those two names tell nothing.)
+bool KeyStands(const QByteArray& bytes, const QString& key)
+{
+    if (key == QStringLiteral("value") || key == QStringLiteral("values")) {
+        return false;
+    }
+    const QByteArray text = QtText(key);
+    const auto blanks = [&bytes](qsizetype at) {
+        while (at < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes[at])) {
+            ++at;
+        }
+        return at;
+    };
+    for (qsizetype at = bytes.indexOf(text); at >= 0; at = bytes.indexOf(text, at + 1)) {
+        const qsizetype colon = blanks(at + text.size());
+        if ((at == 0 || bytes[at - 1] != '\\') && colon < bytes.size() && bytes[colon] == ':' &&
+            blanks(colon + 1) < bytes.size() && bytes[blanks(colon + 1)] == '{') {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -451,8 +483,10 @@ TEST(StoreDamage, EveryEntryTheDamageDoesNotTouchIsKeptAndEveryOneLostIsNamed)
 namespace {
 
 // How a store document is laid out: as the writer writes it, on one line as
-// Qt writes it compact, with CR LF line ends, or indented by tabs.
-enum class Layout { Saved, OneLine, Crlf, Tabs };
+// Qt writes it compact, with CR LF line ends, indented by tabs, or in lines
+// without indentation (as Python's writer does at indent=0).
+enum class Layout { Saved, OneLine, Crlf, Tabs, Unindented };
+constexpr int kLayouts = int(Layout::Unindented) + 1;
 
 // A store document written again from Qt's reading of it, in a layout, its
 // objects' members in their order or in the other, and where each entry of
@@ -483,8 +517,10 @@ private:
             return;
         }
         mOut += mLayout == Layout::Crlf ? "\r\n" : "\n";
-        mOut +=
-            mLayout == Layout::Tabs ? QByteArray(std::max(level, 0), '\t') : QByteArray(4 * std::max(level, 0), ' ');
+        if (mLayout != Layout::Unindented) {
+            mOut += mLayout == Layout::Tabs ? QByteArray(std::max(level, 0), '\t')
+                                            : QByteArray(4 * std::max(level, 0), ' ');
+        }
     }
     void Value(const QJsonValue& value, int level, bool entries)
     {
@@ -638,7 +674,7 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                                      "a stray member",
                                      "two faults at once"};
     constexpr int kinds = int(Kind::TwoFaults) + 1;
-    const char* const layoutNames[] = {"saved", "one line", "CRLF", "tabs"};
+    const char* const layoutNames[] = {"saved", "one line", "CRLF", "tabs", "unindented"};
     constexpr int casesPerRow = 90;
     std::mt19937 random(20270103);
     const auto below = [&random](qsizetype n) {
@@ -654,266 +690,309 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
         int licenceLost = 0; // cases losing the licence left whole
         int phantoms = 0;    // keys read that no entry of the damaged bytes has
         int misnamed = 0;    // names in the notice that are no entry's, or an entry's kept
+        int untrue = 0;      // cases whose notice says every value is kept, losing an entry
+        int keyLeft = 0;     // of those, cases whose lost key still stands in the bytes
     };
-    std::vector<Cell> table(std::size_t(4 * kinds * 4));
+    std::vector<Cell> table(std::size_t(4 * kinds * kLayouts));
     int told = 0;
 
-    for (const bool membersNamed : {false, true}) {
-        const QByteArray saved = ApplicationStore(membersNamed);
-        const QJsonDocument parsed = QJsonDocument::fromJson(saved);
-        ASSERT_TRUE(parsed.isObject());
-        QSet<QString> originalKeys;
-        for (const QString& key : parsed.object().value(QStringLiteral("values")).toObject().keys()) {
-            originalKeys.insert(key);
-        }
-        ASSERT_TRUE(originalKeys.contains(kLicence));
-        for (const bool reversed : {false, true}) {
-            for (int layout = 0; layout < 4; ++layout) {
-                std::vector<Span> spans;
-                const QByteArray original = Rewriter(Layout(layout), reversed).Document(parsed.object(), spans);
-                if (!reversed && Layout(layout) == Layout::Saved) {
-                    ASSERT_EQ(original, saved) << "the rewriter writes the writer's layout";
-                }
-                if (!reversed && Layout(layout) == Layout::OneLine) {
-                    ASSERT_EQ(original, parsed.toJson(QJsonDocument::Compact));
-                }
-                ASSERT_EQ(qsizetype(spans.size()), originalKeys.size());
-                for (Span& span : spans) {
-                    // The entry's bytes alone, read by Qt.
-                    const QJsonDocument entry =
-                        QJsonDocument::fromJson('{' + original.mid(span.start, span.end - span.start) + '}');
-                    const auto value = FromQt(entry.object().value(span.key).toObject());
-                    ASSERT_TRUE(value.has_value()) << span.key.toStdString();
-                    span.value = *value;
-                }
-                const auto pieces = Pieces(original, Layout(layout) != Layout::OneLine);
-                std::vector<std::pair<qsizetype, qsizetype>> headPieces;
-                std::vector<std::pair<qsizetype, qsizetype>> keyPieces;
-                for (const auto& piece : pieces) {
-                    bool inEntry = false;
+    // The layouts without indentation after the others, each case of those
+    // as it was.
+    for (const bool unindented : {false, true}) {
+        for (const bool membersNamed : {false, true}) {
+            const QByteArray saved = ApplicationStore(membersNamed);
+            const QJsonDocument parsed = QJsonDocument::fromJson(saved);
+            ASSERT_TRUE(parsed.isObject());
+            QSet<QString> originalKeys;
+            for (const QString& key : parsed.object().value(QStringLiteral("values")).toObject().keys()) {
+                originalKeys.insert(key);
+            }
+            ASSERT_TRUE(originalKeys.contains(kLicence));
+            for (const bool reversed : {false, true}) {
+                for (int layout = unindented ? int(Layout::Unindented) : 0;
+                     layout < (unindented ? kLayouts : int(Layout::Unindented)); ++layout) {
+                    std::vector<Span> spans;
+                    const QByteArray original = Rewriter(Layout(layout), reversed).Document(parsed.object(), spans);
+                    if (!reversed && Layout(layout) == Layout::Saved) {
+                        ASSERT_EQ(original, saved) << "the rewriter writes the writer's layout";
+                    }
+                    if (!reversed && Layout(layout) == Layout::OneLine) {
+                        ASSERT_EQ(original, parsed.toJson(QJsonDocument::Compact));
+                    }
+                    ASSERT_EQ(qsizetype(spans.size()), originalKeys.size());
+                    for (Span& span : spans) {
+                        // The entry's bytes alone, read by Qt.
+                        const QJsonDocument entry =
+                            QJsonDocument::fromJson('{' + original.mid(span.start, span.end - span.start) + '}');
+                        const auto value = FromQt(entry.object().value(span.key).toObject());
+                        ASSERT_TRUE(value.has_value()) << span.key.toStdString();
+                        span.value = *value;
+                    }
+                    const auto pieces = Pieces(original, Layout(layout) != Layout::OneLine);
+                    std::vector<std::pair<qsizetype, qsizetype>> headPieces;
+                    std::vector<std::pair<qsizetype, qsizetype>> keyPieces;
+                    for (const auto& piece : pieces) {
+                        bool inEntry = false;
+                        for (const Span& span : spans) {
+                            inEntry = inEntry || (piece.first < span.end && piece.second > span.start);
+                            if (span.start >= piece.first && span.start < piece.second) {
+                                keyPieces.push_back(piece);
+                            }
+                        }
+                        if (!inEntry) {
+                            headPieces.push_back(piece);
+                        }
+                    }
+                    std::vector<qsizetype> brackets;
+                    std::vector<qsizetype> closingQuotes;
+                    for (qsizetype i = 0; i < original.size(); ++i) {
+                        if (QByteArrayView("{}[]").contains(original[i])) {
+                            brackets.push_back(i);
+                        }
+                    }
+                    for (const auto& piece : pieces) {
+                        for (qsizetype i = piece.second - 1; i > piece.first; --i) {
+                            if (original[i] == '"' && original[i - 1] != '\\') {
+                                closingQuotes.push_back(i);
+                                break;
+                            }
+                        }
+                    }
+                    qsizetype firstEntry = original.size();
                     for (const Span& span : spans) {
-                        inEntry = inEntry || (piece.first < span.end && piece.second > span.start);
-                        if (span.start >= piece.first && span.start < piece.second) {
-                            keyPieces.push_back(piece);
+                        firstEntry = std::min(firstEntry, span.start);
+                    }
+                    const auto pick = [&](const std::vector<std::pair<qsizetype, qsizetype>>& from) {
+                        return from[std::size_t(below(qsizetype(from.size())))];
+                    };
+                    // A line, from the head's lines a third of the time.
+                    const auto line = [&] { return below(3) == 0 ? pick(headPieces) : pick(pieces); };
+                    const auto boundary = [&] { return below(2) ? pick(pieces).first : pick(pieces).second; };
+                    const std::function<std::vector<Edit>(Kind)> edits = [&](Kind kind) -> std::vector<Edit> {
+                        switch (kind) {
+                        case Kind::LineRepeated: {
+                            const auto piece = pick(pieces);
+                            return {
+                                {piece.second, piece.second, original.mid(piece.first, piece.second - piece.first)}};
                         }
-                    }
-                    if (!inEntry) {
-                        headPieces.push_back(piece);
-                    }
-                }
-                std::vector<qsizetype> brackets;
-                std::vector<qsizetype> closingQuotes;
-                for (qsizetype i = 0; i < original.size(); ++i) {
-                    if (QByteArrayView("{}[]").contains(original[i])) {
-                        brackets.push_back(i);
-                    }
-                }
-                for (const auto& piece : pieces) {
-                    for (qsizetype i = piece.second - 1; i > piece.first; --i) {
-                        if (original[i] == '"' && original[i - 1] != '\\') {
-                            closingQuotes.push_back(i);
-                            break;
+                        case Kind::LineDeleted: {
+                            const auto piece = line();
+                            return {{piece.first, piece.second, {}}};
                         }
-                    }
-                }
-                qsizetype firstEntry = original.size();
-                for (const Span& span : spans) {
-                    firstEntry = std::min(firstEntry, span.start);
-                }
-                const auto pick = [&](const std::vector<std::pair<qsizetype, qsizetype>>& from) {
-                    return from[std::size_t(below(qsizetype(from.size())))];
-                };
-                // A line, from the head's lines a third of the time.
-                const auto line = [&] { return below(3) == 0 ? pick(headPieces) : pick(pieces); };
-                const auto boundary = [&] { return below(2) ? pick(pieces).first : pick(pieces).second; };
-                const std::function<std::vector<Edit>(Kind)> edits = [&](Kind kind) -> std::vector<Edit> {
-                    switch (kind) {
-                    case Kind::LineRepeated: {
-                        const auto piece = pick(pieces);
-                        return {{piece.second, piece.second, original.mid(piece.first, piece.second - piece.first)}};
-                    }
-                    case Kind::LineDeleted: {
-                        const auto piece = line();
-                        return {{piece.first, piece.second, {}}};
-                    }
-                    case Kind::LineMoved:
-                    case Kind::LineAdded:
-                    case Kind::KeyLineCopied: {
-                        const auto piece = kind == Kind::KeyLineCopied ? pick(keyPieces) : line();
-                        const QByteArray bytes = original.mid(piece.first, piece.second - piece.first);
-                        qsizetype at = boundary();
-                        while (kind == Kind::LineMoved && at >= piece.first && at <= piece.second) {
-                            at = boundary();
-                        }
-                        std::vector<Edit> result{{at, at, bytes}};
-                        if (kind == Kind::LineMoved) {
-                            result.push_back({piece.first, piece.second, {}});
-                        }
-                        return result;
-                    }
-                    case Kind::BytesDeleted: {
-                        const qsizetype from = below(original.size());
-                        return {{from, std::min(original.size(), from + 1 + below(20)), {}}};
-                    }
-                    case Kind::BytesInserted: {
-                        const qsizetype at = below(original.size() + 1);
-                        QByteArray bytes;
-                        for (qsizetype n = 1 + below(3); n > 0; --n) {
-                            bytes += below(2) ? significant[below(significant.size())] : char(below(256));
-                        }
-                        return {{at, at, bytes}};
-                    }
-                    case Kind::ByteFlipped: {
-                        const qsizetype at = below(original.size());
-                        return {{at, at + 1, QByteArray(1, char(original[at] ^ (1 << below(8))))}};
-                    }
-                    case Kind::Cut: return {{below(original.size()), original.size(), {}}};
-                    case Kind::HeadCut: return {{0, 1 + below(firstEntry), {}}};
-                    case Kind::BracketAdded: {
-                        const qsizetype at = below(original.size() + 1);
-                        return {{at, at, QByteArray(1, "{}[]"[below(4)])}};
-                    }
-                    case Kind::BracketDeleted: {
-                        const qsizetype at = brackets[std::size_t(below(qsizetype(brackets.size())))];
-                        return {{at, at + 1, {}}};
-                    }
-                    case Kind::BackslashEndingText: {
-                        const qsizetype at = closingQuotes[std::size_t(below(qsizetype(closingQuotes.size())))];
-                        return {{at, at, "\\"}};
-                    }
-                    case Kind::KeyQuoteDeleted: {
-                        const Span& span = spans[std::size_t(below(qsizetype(spans.size())))];
-                        const qsizetype at = below(2) ? span.start : span.keyEnd - 1;
-                        return {{at, at + 1, {}}};
-                    }
-                    case Kind::StrayMember: {
-                        // A name and a value, one of the store's keys a third of the time.
-                        const QByteArray name =
-                            below(3) == 0
-                                ? QtText(spans[std::size_t(below(qsizetype(spans.size())))].key)
-                                : '"' + QByteArray(kStrayNames[below(qsizetype(std::size(kStrayNames)))]) + '"';
-                        const QByteArray value = kStrayValues[below(qsizetype(std::size(kStrayValues)))];
-                        const QByteArray colon = Layout(layout) == Layout::OneLine ? ":" : ": ";
-                        const qsizetype at = boundary();
-                        return {{at, at, name + colon + value + ','}};
-                    }
-                    case Kind::TwoFaults: {
-                        for (;;) {
-                            auto first = edits(Kind(below(kinds - 1)));
-                            auto second = edits(Kind(below(kinds - 1)));
-                            first.insert(first.end(), second.begin(), second.end());
-                            std::sort(first.begin(), first.end(), [](const Edit& a, const Edit& b) {
-                                return a.from != b.from ? a.from < b.from : a.to < b.to;
-                            });
-                            bool apart = true;
-                            for (std::size_t i = 1; i < first.size(); ++i) {
-                                apart = apart && first[i].from >= first[i - 1].to &&
-                                        (first[i].from > first[i - 1].from || first[i - 1].to > first[i - 1].from);
+                        case Kind::LineMoved:
+                        case Kind::LineAdded:
+                        case Kind::KeyLineCopied: {
+                            const auto piece = kind == Kind::KeyLineCopied ? pick(keyPieces) : line();
+                            const QByteArray bytes = original.mid(piece.first, piece.second - piece.first);
+                            qsizetype at = boundary();
+                            while (kind == Kind::LineMoved && at >= piece.first && at <= piece.second) {
+                                at = boundary();
                             }
-                            if (apart) {
-                                return first;
+                            std::vector<Edit> result{{at, at, bytes}};
+                            if (kind == Kind::LineMoved) {
+                                result.push_back({piece.first, piece.second, {}});
                             }
+                            return result;
                         }
-                    }
-                    }
-                    return {};
-                };
-                for (int kind = 0; kind < kinds; ++kind) {
-                    Cell& cell = table[std::size_t(((membersNamed ? 2 : 0) + (reversed ? 1 : 0)) * kinds * 4 +
-                                                   kind * 4 + layout)];
-                    for (int turn = 0; turn < casesPerRow; ++turn) {
-                        Damages damage{edits(Kind(kind))};
-                        std::sort(damage.edits.begin(), damage.edits.end(),
-                                  [](const Edit& a, const Edit& b) { return a.from < b.from; });
-                        const QByteArray content = damage.Applied(original);
-                        if (content == original) {
-                            continue;
+                        case Kind::BytesDeleted: {
+                            const qsizetype from = below(original.size());
+                            return {{from, std::min(original.size(), from + 1 + below(20)), {}}};
                         }
-                        ++cell.cases;
-                        const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
-                        const auto describe = [&](const QString& key, const char* how) {
-                            if (++told <= 12) {
-                                const qsizetype at = damage.edits.front().from;
-                                ADD_FAILURE()
-                                    << kindNames[kind] << " in the " << layoutNames[layout] << " layout"
-                                    << (membersNamed ? " of the store with members' names" : "")
-                                    << (reversed ? ", members reversed" : "") << ", at byte " << at << ": \""
-                                    << key.toStdString() << "\" " << how << "; the damaged bytes there: "
-                                    << content.mid(std::max<qsizetype>(0, at - 60), 140).toStdString() << "\nfaults: "
-                                    << (reading ? reading->faults.join(u'|').toStdString() : "not read");
+                        case Kind::BytesInserted: {
+                            const qsizetype at = below(original.size() + 1);
+                            QByteArray bytes;
+                            for (qsizetype n = 1 + below(3); n > 0; --n) {
+                                bytes += below(2) ? significant[below(significant.size())] : char(below(256));
                             }
-                        };
-                        // Whether a key read or named stands in the damaged
-                        // bytes where an entry's key began, or where the damage
-                        // put its opening quote.
-                        // A key read or named that no entry has is the key of
-                        // an entry the damage touched, its bytes as they stand:
-                        // its opening quote where an entry's was, or its bytes
-                        // at the damage and in no entry the damage left whole
-                        // (a name may be the bytes of a key that does not read).
-                        const auto damagedKey = [&](const QString& key, bool closed) {
-                            for (const QByteArray& bytes : {closed ? QtText(key) : QtText(key).chopped(1),
-                                                            '"' + key.toUtf8(), closed ? QByteArray() : key.toUtf8()}) {
-                                if (bytes.isEmpty()) {
-                                    continue;
+                            return {{at, at, bytes}};
+                        }
+                        case Kind::ByteFlipped: {
+                            const qsizetype at = below(original.size());
+                            return {{at, at + 1, QByteArray(1, char(original[at] ^ (1 << below(8))))}};
+                        }
+                        case Kind::Cut: return {{below(original.size()), original.size(), {}}};
+                        case Kind::HeadCut: return {{0, 1 + below(firstEntry), {}}};
+                        case Kind::BracketAdded: {
+                            const qsizetype at = below(original.size() + 1);
+                            return {{at, at, QByteArray(1, "{}[]"[below(4)])}};
+                        }
+                        case Kind::BracketDeleted: {
+                            const qsizetype at = brackets[std::size_t(below(qsizetype(brackets.size())))];
+                            return {{at, at + 1, {}}};
+                        }
+                        case Kind::BackslashEndingText: {
+                            const qsizetype at = closingQuotes[std::size_t(below(qsizetype(closingQuotes.size())))];
+                            return {{at, at, "\\"}};
+                        }
+                        case Kind::KeyQuoteDeleted: {
+                            const Span& span = spans[std::size_t(below(qsizetype(spans.size())))];
+                            const qsizetype at = below(2) ? span.start : span.keyEnd - 1;
+                            return {{at, at + 1, {}}};
+                        }
+                        case Kind::StrayMember: {
+                            // A name and a value, one of the store's keys a third of the time.
+                            const QByteArray name =
+                                below(3) == 0
+                                    ? QtText(spans[std::size_t(below(qsizetype(spans.size())))].key)
+                                    : '"' + QByteArray(kStrayNames[below(qsizetype(std::size(kStrayNames)))]) + '"';
+                            const QByteArray value = kStrayValues[below(qsizetype(std::size(kStrayValues)))];
+                            const QByteArray colon = Layout(layout) == Layout::OneLine ? ":" : ": ";
+                            const qsizetype at = boundary();
+                            return {{at, at, name + colon + value + ','}};
+                        }
+                        case Kind::TwoFaults: {
+                            for (;;) {
+                                auto first = edits(Kind(below(kinds - 1)));
+                                auto second = edits(Kind(below(kinds - 1)));
+                                first.insert(first.end(), second.begin(), second.end());
+                                std::sort(first.begin(), first.end(), [](const Edit& a, const Edit& b) {
+                                    return a.from != b.from ? a.from < b.from : a.to < b.to;
+                                });
+                                bool apart = true;
+                                for (std::size_t i = 1; i < first.size(); ++i) {
+                                    apart = apart && first[i].from >= first[i - 1].to &&
+                                            (first[i].from > first[i - 1].from || first[i - 1].to > first[i - 1].from);
                                 }
-                                for (qsizetype at = content.indexOf(bytes); at >= 0;
-                                     at = content.indexOf(bytes, at + 1)) {
-                                    const auto at_ = [&](const Span& s) { return damage.Moved(s.start) == at; };
-                                    const auto inWhole = [&](const Span& s) {
-                                        return !damage.Touches(s.start, s.end) && damage.Moved(s.start) < at &&
-                                               at < damage.Moved(s.end);
-                                    };
-                                    qsizetype from = at;
-                                    while (from > 0 && QByteArrayView(" \t\r\n").contains(content[from - 1])) {
-                                        --from;
+                                if (apart) {
+                                    return first;
+                                }
+                            }
+                        }
+                        }
+                        return {};
+                    };
+                    for (int kind = 0; kind < kinds; ++kind) {
+                        Cell& cell =
+                            table[std::size_t(((membersNamed ? 2 : 0) + (reversed ? 1 : 0)) * kinds * kLayouts +
+                                              kind * kLayouts + layout)];
+                        for (int turn = 0; turn < casesPerRow; ++turn) {
+                            Damages damage{edits(Kind(kind))};
+                            std::sort(damage.edits.begin(), damage.edits.end(),
+                                      [](const Edit& a, const Edit& b) { return a.from < b.from; });
+                            const QByteArray content = damage.Applied(original);
+                            if (content == original) {
+                                continue;
+                            }
+                            ++cell.cases;
+                            const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
+                            const auto describe = [&](const QString& key, const char* how) {
+                                if (++told <= 12) {
+                                    const qsizetype at = damage.edits.front().from;
+                                    ADD_FAILURE()
+                                        << kindNames[kind] << " in the " << layoutNames[layout] << " layout"
+                                        << (membersNamed ? " of the store with members' names" : "")
+                                        << (reversed ? ", members reversed" : "") << ", at byte " << at << ": \""
+                                        << key.toStdString() << "\" " << how << "; the damaged bytes there: "
+                                        << content.mid(std::max<qsizetype>(0, at - 60), 140).toStdString()
+                                        << "\nfaults: "
+                                        << (reading ? reading->faults.join(u'|').toStdString() : "not read");
+                                }
+                            };
+                            // Whether a key read or named stands in the damaged
+                            // bytes where an entry's key began, or where the damage
+                            // put its opening quote.
+                            // A key read or named that no entry has is the key of
+                            // an entry the damage touched, its bytes as they stand:
+                            // its opening quote where an entry's was, or its bytes
+                            // at the damage and in no entry the damage left whole
+                            // (a name may be the bytes of a key that does not read).
+                            const auto damagedKey = [&](const QString& key, bool closed) {
+                                for (const QByteArray& bytes :
+                                     {closed ? QtText(key) : QtText(key).chopped(1), '"' + key.toUtf8(),
+                                      closed ? QByteArray() : key.toUtf8()}) {
+                                    if (bytes.isEmpty()) {
+                                        continue;
                                     }
-                                    if (std::any_of(spans.cbegin(), spans.cend(), at_) ||
-                                        (damage.Near(from, at + bytes.size()) &&
-                                         std::none_of(spans.cbegin(), spans.cend(), inWhole))) {
+                                    for (qsizetype at = content.indexOf(bytes); at >= 0;
+                                         at = content.indexOf(bytes, at + 1)) {
+                                        const auto at_ = [&](const Span& s) { return damage.Moved(s.start) == at; };
+                                        const auto inWhole = [&](const Span& s) {
+                                            return !damage.Touches(s.start, s.end) && damage.Moved(s.start) < at &&
+                                                   at < damage.Moved(s.end);
+                                        };
+                                        qsizetype from = at;
+                                        while (from > 0 && QByteArrayView(" \t\r\n").contains(content[from - 1])) {
+                                            --from;
+                                        }
+                                        if (std::any_of(spans.cbegin(), spans.cend(), at_) ||
+                                            (damage.Near(from, at + bytes.size()) &&
+                                             std::none_of(spans.cbegin(), spans.cend(), inWhole))) {
+                                            return true;
+                                        }
+                                    }
+                                }
+                                return false;
+                            };
+                            // An entry read under a key its damaged key line gives
+                            // it keeps its value.
+                            const auto renamed = [&](const Span& span) {
+                                if (!reading || !damage.Touches(span.start, span.keyEnd)) {
+                                    return false;
+                                }
+                                for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+                                    if (!originalKeys.contains(it.key()) && *it == span.value) {
                                         return true;
                                     }
                                 }
+                                return false;
+                            };
+                            bool licence = false;
+                            bool losing = false;
+                            bool keyLeft = false;
+                            for (const Span& span : spans) {
+                                const V* kept = nullptr;
+                                if (reading) {
+                                    const auto it = reading->values.constFind(span.key);
+                                    kept = it != reading->values.cend() ? &*it : nullptr;
+                                }
+                                // Lost where the bytes still hold its key line or its members.
+                                qsizetype members = original.indexOf('{', span.keyEnd) + 1;
+                                while (QByteArrayView(" \t\r\n").contains(original[members])) {
+                                    ++members;
+                                }
+                                const bool keyStands = KeyStands(content, span.key);
+                                if (!kept && !renamed(span) && (keyStands || !damage.Touches(members, span.end))) {
+                                    losing = true;
+                                    keyLeft = keyLeft || keyStands;
+                                }
+                                const bool named = reading && reading->dropped.contains(span.key);
+                                if (kept && named) {
+                                    ++cell.misnamed;
+                                    describe(span.key, "named though kept");
+                                }
+                                if (!damage.Touches(span.start, span.end) && (!kept || !(*kept == span.value))) {
+                                    ++cell.lost;
+                                    licence = licence || span.key == kLicence;
+                                    describe(span.key, "lost though left whole");
+                                }
+                                if (!kept && !named && !damage.Touches(span.start, span.keyEnd)) {
+                                    ++cell.unnamed;
+                                    describe(span.key, "lost and not named");
+                                }
                             }
-                            return false;
-                        };
-                        bool licence = false;
-                        for (const Span& span : spans) {
-                            const V* kept = nullptr;
-                            if (reading) {
-                                const auto it = reading->values.constFind(span.key);
-                                kept = it != reading->values.cend() ? &*it : nullptr;
+                            cell.licenceLost += licence ? 1 : 0;
+                            if (!reading) {
+                                continue;
                             }
-                            const bool named = reading && reading->dropped.contains(span.key);
-                            if (kept && named) {
-                                ++cell.misnamed;
-                                describe(span.key, "named though kept");
+                            if (SaysEveryValueKept(*reading) && losing) {
+                                ++cell.untrue;
+                                cell.keyLeft += keyLeft ? 1 : 0;
+                                if (Kind(kind) != Kind::LineMoved && Kind(kind) != Kind::TwoFaults) {
+                                    describe(QString(), "the notice says every value is kept, losing an entry");
+                                }
                             }
-                            if (!damage.Touches(span.start, span.end) && (!kept || !(*kept == span.value))) {
-                                ++cell.lost;
-                                licence = licence || span.key == kLicence;
-                                describe(span.key, "lost though left whole");
+                            for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+                                if (!originalKeys.contains(it.key()) && !damagedKey(it.key(), true)) {
+                                    ++cell.phantoms;
+                                    describe(it.key(), "read though no entry has it");
+                                }
                             }
-                            if (!kept && !named && !damage.Touches(span.start, span.keyEnd)) {
-                                ++cell.unnamed;
-                                describe(span.key, "lost and not named");
-                            }
-                        }
-                        cell.licenceLost += licence ? 1 : 0;
-                        if (!reading) {
-                            continue;
-                        }
-                        for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
-                            if (!originalKeys.contains(it.key()) && !damagedKey(it.key(), true)) {
-                                ++cell.phantoms;
-                                describe(it.key(), "read though no entry has it");
-                            }
-                        }
-                        for (qsizetype i = reading->droppedNotUtf8; i < reading->dropped.size(); ++i) {
-                            const QString& name = reading->dropped[i];
-                            if (!originalKeys.contains(name) && !damagedKey(name, false)) {
-                                ++cell.misnamed;
-                                describe(name, "named though no entry has it");
+                            for (qsizetype i = reading->droppedNotUtf8; i < reading->dropped.size(); ++i) {
+                                const QString& name = reading->dropped[i];
+                                if (!originalKeys.contains(name) && !damagedKey(name, false)) {
+                                    ++cell.misnamed;
+                                    describe(name, "named though no entry has it");
+                                }
                             }
                         }
                     }
@@ -925,8 +1004,8 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     const char* const shapeNames[] = {"the application's store", "  its members reversed", "members' names",
                                       "  their members reversed"};
     const auto print = [](const char* what, const char* layout, const Cell& cell) {
-        std::printf("%-26s %-9s %6d %6d %8d %8d %9d %9d\n", what, layout, cell.cases, cell.lost, cell.unnamed,
-                    cell.licenceLost, cell.phantoms, cell.misnamed);
+        std::printf("%-26s %-10s %6d %6d %8d %8d %9d %9d %7d %8d\n", what, layout, cell.cases, cell.lost, cell.unnamed,
+                    cell.licenceLost, cell.phantoms, cell.misnamed, cell.untrue, cell.keyLeft);
     };
     const auto add = [](Cell& to, const Cell& cell) {
         to.cases += cell.cases;
@@ -935,15 +1014,17 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
         to.licenceLost += cell.licenceLost;
         to.phantoms += cell.phantoms;
         to.misnamed += cell.misnamed;
+        to.untrue += cell.untrue;
+        to.keyLeft += cell.keyLeft;
     };
-    std::printf("%-26s %-9s %6s %6s %8s %8s %9s %9s\n", "damage", "layout", "cases", "lost", "unnamed", "licence",
-                "phantoms", "misnamed");
+    std::printf("%-26s %-10s %6s %6s %8s %8s %9s %9s %7s %8s\n", "damage", "layout", "cases", "lost", "unnamed",
+                "licence", "phantoms", "misnamed", "untrue", "key left");
     Cell total;
     for (int kind = 0; kind < kinds; ++kind) {
-        for (int layout = 0; layout < 4; ++layout) {
+        for (int layout = 0; layout < kLayouts; ++layout) {
             Cell cell;
             for (int shape = 0; shape < 4; ++shape) {
-                add(cell, table[std::size_t((shape * kinds + kind) * 4 + layout)]);
+                add(cell, table[std::size_t((shape * kinds + kind) * kLayouts + layout)]);
             }
             print(kindNames[kind], layoutNames[layout], cell);
             add(total, cell);
@@ -951,8 +1032,8 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     }
     for (int shape = 0; shape < 4; ++shape) {
         Cell cell;
-        for (int i = 0; i < kinds * 4; ++i) {
-            add(cell, table[std::size_t(shape * kinds * 4 + i)]);
+        for (int i = 0; i < kinds * kLayouts; ++i) {
+            add(cell, table[std::size_t(shape * kinds * kLayouts + i)]);
         }
         print(shapeNames[shape], "every", cell);
     }
@@ -962,6 +1043,15 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     EXPECT_EQ(total.licenceLost, 0);
     EXPECT_EQ(total.phantoms, 0);
     EXPECT_EQ(total.misnamed, 0);
+    // The notice true to what was kept after every damage of one edit (those
+    // of two at once, a line moved among them, are counted in the table).
+    int untrueOfOneEdit = 0;
+    for (int kind = 0; kind < kinds; ++kind) {
+        for (int i = 0; i < 4 * kLayouts && Kind(kind) != Kind::LineMoved && Kind(kind) != Kind::TwoFaults; ++i) {
+            untrueOfOneEdit += table[std::size_t((i / kLayouts * kinds + kind) * kLayouts + i % kLayouts)].untrue;
+        }
+    }
+    EXPECT_EQ(untrueOfOneEdit, 0);
 }
 
 // A member that is no entry, of each name and with each value, at every
@@ -1180,7 +1270,7 @@ std::vector<QByteArray> EveryLayout(const QJsonObject& document)
         }
     }
     std::vector<QByteArray> layouts = {compact, QJsonDocument(document).toJson(QJsonDocument::Indented), spaced};
-    for (int layout = 0; layout < 4; ++layout) {
+    for (int layout = 0; layout < kLayouts; ++layout) {
         for (const bool reversed : {false, true}) {
             std::vector<Span> spans;
             layouts.push_back(Rewriter(Layout(layout), reversed).Document(document, spans));
@@ -1242,8 +1332,8 @@ TEST(StoreDamage, AValidStoreReadsExactlyInEveryLayout)
 // the member's own is taken for one, "values" is never named, and the member
 // is named unless an entry of its name is kept (one standing in the head as
 // an entry does may be read as an entry out of its place), whatever its
-// name, and the reading is not whole, so that the file is kept aside; in
-// the head, one whose value is no object is read past.
+// name and the shape of its value, so that the notice does not say every
+// value is kept and the file is kept aside.
 TEST(StoreDamage, AValidStoreWithAMemberItDoesNotWriteKeepsEveryValueAndNamesTheMember)
 {
     const QStringList& names = kAwkwardNames;
@@ -1275,9 +1365,7 @@ TEST(StoreDamage, AValidStoreWithAMemberItDoesNotWriteKeepsEveryValueAndNamesThe
             name += QStringLiteral(" x");
         }
         QJsonValue stray;
-        // Among the values, an object of entries stands as entries whose
-        // values' opening is lost do.
-        const int shape = inHead ? below(5) : std::array{0, 1, 3, 4}[std::size_t(below(4))];
+        const int shape = below(5);
         bool entry = false;
         switch (shape) {
         case 0:
@@ -1330,14 +1418,15 @@ TEST(StoreDamage, AValidStoreWithAMemberItDoesNotWriteKeepsEveryValueAndNamesThe
             const bool fragment =
                 !inHead && (name == QStringLiteral("value") ||
                             ((name == QStringLiteral("kind") || name == QStringLiteral("key")) && stray.isString()));
-            // In the head, one whose value is no object is read past.
-            const bool passed = inHead && !stray.isObject();
-            if (!fragment && !passed && (!kept || (!inHead && !entry))) {
+            if (!fragment && (!kept || (!inHead && !entry))) {
                 EXPECT_TRUE(reading->dropped.contains(name) || (inHead && found.contains(name)))
                     << name.toStdString() << " not named: " << faults.toStdString();
             }
             // An entry among the values is one of them.
-            EXPECT_EQ(reading->Complete(), passed || (!inHead && entry)) << faults.toStdString();
+            EXPECT_EQ(reading->Complete(), !inHead && entry) << faults.toStdString();
+            if (!entry && !fragment && !(inHead && found.contains(name))) {
+                EXPECT_FALSE(reading->EveryValueRead()) << faults.toStdString();
+            }
             if (::testing::Test::HasFailure()) {
                 return;
             }

@@ -1400,6 +1400,7 @@ TEST(UserDefaultsFile, AByteOrderMarkIsSkippedAndUFEFFAndUnderflowsRead)
         QByteArray content;
         QMap<QString, V> values;
         bool otherVersion;
+        QStringList named = {}; // members of the document it does not write again
     } cases[] = {
         {"a mark before the saved store",
          mark + Platform::UserDefaultsToJson({{"A", V::String("x")}}),
@@ -1434,7 +1435,8 @@ TEST(UserDefaultsFile, AByteOrderMarkIsSkippedAndUFEFFAndUnderflowsRead)
          "{\"format\": \"Tessaly user defaults\", \"note\": [1e-400, -1e-330, 0.0000001e-320, -0.0e-99999, "
          "123456789e-999999999999], \"version\": 10e-1, \"values\": {\"A\": {\"kind\": \"null\"}}}",
          {{"A", V()}},
-         false},
+         false,
+         {QStringLiteral("note")}},
         {"a version nearer zero than any double", store(R"("A": {"kind": "null"})", "1e-400"), {{"A", V()}}, true},
     };
     for (const auto& c : cases) {
@@ -1443,8 +1445,8 @@ TEST(UserDefaultsFile, AByteOrderMarkIsSkippedAndUFEFFAndUnderflowsRead)
         const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content, &error);
         ASSERT_TRUE(reading.has_value()) << error.toStdString();
         EXPECT_EQ(reading->values, c.values);
-        EXPECT_TRUE(reading->dropped.isEmpty()) << reading->dropped.join(u'|').toStdString();
-        EXPECT_TRUE(reading->faults.isEmpty()) << reading->faults.join(u'|').toStdString();
+        EXPECT_EQ(reading->dropped, c.named);
+        EXPECT_EQ(reading->faults.isEmpty(), c.named.isEmpty()) << reading->faults.join(u'|').toStdString();
         EXPECT_EQ(reading->otherVersion, c.otherVersion);
         // Written again, they read back the same.
         const auto again = Platform::UserDefaultsFromJsonKeeping(Platform::UserDefaultsToJson(reading->values));
