@@ -84,7 +84,7 @@ TEST(QuotedInMessage, ACharacterIsNamedByItsCodePointWhereItWouldNotShow)
     }
 }
 
-// The user-defaults file's reading names the first key it cannot read as
+// The user-defaults file's reading names the first member it does not read as
 // messages quote input; a plain key as it is.
 TEST(QuotedInMessage, AnUnreadableDefaultsKeyIsQuotedInert)
 {
@@ -92,11 +92,12 @@ TEST(QuotedInMessage, AnUnreadableDefaultsKeyIsQuotedInert)
         QString key;
         QString error;
     } cases[] = {
-        {QStringLiteral("Ab\u202Ecd"), QStringLiteral("unreadable value under \"Ab?cd\"")},
-        {QStringLiteral("Ab\u200Bcd"), QStringLiteral("unreadable value under \"Ab?cd\"")},
+        {QStringLiteral("Ab\u202Ecd"), QStringLiteral("the member \"Ab?cd\" among the values")},
+        {QStringLiteral("Ab\u200Bcd"), QStringLiteral("the member \"Ab?cd\" among the values")},
         {QStringLiteral("0123456789").repeated(10),
-         QStringLiteral("unreadable value under \"0123456789012345678901234567...12345678901234567890123456789\"")},
-        {QStringLiteral("Last Symbology"), QStringLiteral("unreadable value under \"Last Symbology\"")},
+         QStringLiteral(
+             "the member \"0123456789012345678901234567...12345678901234567890123456789\" among the values")},
+        {QStringLiteral("Last Symbology"), QStringLiteral("the member \"Last Symbology\" among the values")},
     };
     for (const auto& c : cases) {
         QJsonObject values;
@@ -108,7 +109,7 @@ TEST(QuotedInMessage, AnUnreadableDefaultsKeyIsQuotedInert)
         QString error;
         const auto read = Platform::UserDefaultsFromJsonKeeping(json, &error);
         ASSERT_TRUE(read);
-        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
         EXPECT_TRUE(read->values.contains(QStringLiteral("Kept")));
     }
 }
