@@ -1788,9 +1788,18 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                             const std::int64_t e = trialAt[t];
                             replace = e >= 0 && places[std::size_t(e)] >= 0;
                         }
-                        setAsideAll(trial, trialAt, beside, false);
-                        judgedAgain = true;
-                        break;
+                        auto setAside = trial;
+                        auto setAsideAt = trialAt;
+                        setAsideAll(setAside, setAsideAt, beside, false);
+                        // Only where every element's entries stay.
+                        std::size_t kept = 0;
+                        for (const std::int64_t e : setAsideAt) kept += e >= 0 && inElement[std::size_t(e)];
+                        if (kept == std::size_t(std::count(inElement.begin(), inElement.end(), true))) {
+                            trial = std::move(setAside);
+                            trialAt = std::move(setAsideAt);
+                            judgedAgain = true;
+                            break;
+                        }
                     }
                     std::optional<std::pair<std::size_t, Judgement>> named;
                     if (refusal && !refusal->ofList && refusal->firstIdentifier.isEmpty() && refusal->index >= 0 &&
