@@ -7,7 +7,8 @@
 // each, and the tool's own picture of what is stored, read by zxing-cpp.
 // Documents of 3 to 20 elements, the editor's own elements first or last, a
 // refused element among them, a refused artwork entry beside the list, and
-// the documents of the faults this rule mends.
+// the documents of the faults this rule mends; and generated lists with
+// elements refused alone beside refused entries of no element.
 #include "editors/support/EditorHarness.h"
 #include "editors/support/ElementLists.h"
 
