@@ -17,7 +17,9 @@
 // most the tool draws together (kept where the fewest give way). Lists of
 // 5,000 and 20,000 elements too, and two shapes more: (91) to (99) of 2 to
 // 4 digits (the coupon's (21)), and in the coupon elements each refused
-// alone for an identifier it does not take ((10), each of other data).
+// alone for an identifier it does not take ((10), each of other data). In
+// each editor, elements refused beside refused entries of no element, of
+// 1,000 to 20,000 elements.
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "bench/BenchProfile.h"
@@ -249,8 +251,10 @@ const std::vector<ListEditor>& ListEditors()
 // The worst shapes: short elements of ISO 646 characters, one element over
 // and over, the short ones with a refused element first, in the middle and
 // last, every element after the own one refused alone (the coupon's every
-// one), and fixed-length elements between short variable ones.
-enum class Shape { Short, Alike, Refused, EveryRefused, Mixed, Digits, IdentifierRefused };
+// one), fixed-length elements between short variable ones, and elements of
+// six characters, every tenth of an identifier GS1 does not define, beside
+// a refused font and text size.
+enum class Shape { Short, Alike, Refused, EveryRefused, Mixed, Digits, IdentifierRefused, RefusedBeside };
 const char* ShapeName(Shape shape)
 {
     switch (shape) {
@@ -261,6 +265,7 @@ const char* ShapeName(Shape shape)
     case Shape::Refused: return "refused";
     case Shape::EveryRefused: return "every-refused";
     case Shape::Mixed: return "mixed";
+    case Shape::RefusedBeside: return "refused-beside";
     }
     return "";
 }
@@ -291,6 +296,10 @@ std::vector<ListElement> ListElements(const ListEditor& editor, Shape shape, int
         const QString ai = editor.couponAIs ? QStringLiteral("21") : QString::number(91 + i % 9);
         if (shape == Shape::IdentifierRefused) {
             elements.push_back({QStringLiteral("10"), QStringLiteral("AB%1").arg(i), true});
+        } else if (shape == Shape::RefusedBeside && i % 10 == 9) {
+            elements.push_back({QStringLiteral("23"), QStringLiteral("1"), true});
+        } else if (shape == Shape::RefusedBeside) {
+            elements.push_back({editor.couponAIs ? ai : QStringLiteral("10"), QStringLiteral("ABC123")});
         } else if (shape == Shape::Digits) {
             elements.push_back({ai, QString::number(10 + i % 90).left(1 + i % 2) + QString::number(i % 100)});
         } else if (shape == Shape::EveryRefused) {
@@ -417,6 +426,10 @@ void OpenAndCloseList(benchmark::State& state, App& app, const ListEditor& edito
 {
     const std::vector<ListElement> elements = ListElements(editor, shape, int(state.range(0)));
     const auto settings = ListSettings(editor, elements);
+    if (shape == Shape::RefusedBeside) {
+        settings->Add(QStringLiteral("Text Font"), QStringLiteral("))"));
+        settings->Add(QStringLiteral("Text Size"), QStringLiteral("-3"));
+    }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("list.eps"));
     {
@@ -685,13 +698,15 @@ int main(int argc, char** argv)
         }
         for (const ListEditor& editor : ListEditors()) {
             for (const Shape shape : {Shape::Short, Shape::Alike, Shape::Refused, Shape::EveryRefused, Shape::Mixed,
-                                      Shape::Digits, Shape::IdentifierRefused}) {
+                                      Shape::Digits, Shape::IdentifierRefused, Shape::RefusedBeside}) {
                 if (shape == Shape::IdentifierRefused && !editor.couponAIs) continue;
                 auto* registered = benchmark::RegisterBenchmark(
                     (std::string("OpenAndCloseList/") + editor.name + "/" + ShapeName(shape)).c_str(),
                     [&app, &editor, shape](benchmark::State& state) { OpenAndCloseList(state, app, editor, shape); });
                 if (shape == Shape::Mixed) {
                     registered->Arg(62);
+                } else if (shape == Shape::RefusedBeside) {
+                    registered->Arg(1000)->Arg(5000)->Arg(20000);
                 } else {
                     registered->Arg(200)->Arg(1000)->Arg(5000)->Arg(20000);
                 }

@@ -13,7 +13,10 @@
 // where the greedy choice is taken. The worst shapes go on to 20,000
 // elements: the coupon's elements each refused alone for an identifier it
 // does not take ((10), each of other data), and DataBar's (01) then (91) to
-// (99) of 2 to 4 digits. Two documents whose identifiers
+// (99) of 2 to 4 digits; and in each symbology elements of six
+// characters, every tenth of an identifier GS1 does not define, beside a
+// refused font, or beside it and three other refused entries. Two
+// documents whose identifiers
 // begin one apart (the coupons' values differ) take turns, so that each is
 // judged anew.
 #include "bench/BenchmarkMain.h"
@@ -41,7 +44,9 @@ enum class Shape {
     Compressed,
     EveryRefused,
     FixedBetweenVariable,
-    IdentifierRefused
+    IdentifierRefused,
+    FontBeside,
+    EntriesBeside
 };
 
 QByteArray Data(Shape shape, int i)
@@ -92,6 +97,24 @@ std::shared_ptr<BarcodeSettings> ElementList(Symbol symbol, Shape shape, int cou
     }
     if (shape == Shape::IdentifierRefused) {
         for (int i = 1; i < count; ++i) element("10", "AB" + QByteArray::number(2 * i + turn));
+        return BarcodeSettings::FromString(text);
+    }
+    if (shape == Shape::FontBeside || shape == Shape::EntriesBeside) {
+        // Elements of six characters, every tenth one of an identifier GS1
+        // does not define, then entries beside the list the tool refuses:
+        // the font, and its size, the bars' height (before the list) and
+        // the text's switch.
+        if (shape == Shape::EntriesBeside) text.insert(text.indexOf("% Element"), "% Bar Height: abc\n");
+        const QByteArray data = "ABC12" + QByteArray::number(3 + turn);
+        for (int i = 1; i < count; ++i) {
+            if (i % 10 == 9) {
+                element("23", "1");
+            } else {
+                element(symbol == Symbol::Coupon ? "21" : "10", data);
+            }
+        }
+        text += "% Text Font: ))\n";
+        if (shape == Shape::EntriesBeside) text += "% Text Size: -3\n% Human Readable: Maybe\n";
         return BarcodeSettings::FromString(text);
     }
     if (shape == Shape::EveryRefused) {
@@ -170,7 +193,11 @@ void LongCounts(benchmark::internal::Benchmark* benchmark)
     BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_RefusedLast, Symbol::symbol, Shape::RefusedLast)->Apply(Counts); \
     BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_EveryRefused, Symbol::symbol, Shape::EveryRefused) \
         ->Apply(Counts) \
-        ->Arg(5000)
+        ->Arg(5000); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_FontBeside, Symbol::symbol, Shape::FontBeside) \
+        ->Apply(LongCounts); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_EntriesBeside, Symbol::symbol, Shape::EntriesBeside) \
+        ->Apply(LongCounts)
 
 TESSALY_GIVE_WAY(SSCC18);
 TESSALY_GIVE_WAY(GS1128);

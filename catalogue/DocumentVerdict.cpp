@@ -1615,8 +1615,9 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     // where it can be) at once: the blocks are those of the entries as they
     // stand, and go the last first so that the places before them stay.
     using Chosen = std::vector<std::pair<std::size_t, bool>>;
+    // A trial's own copy is set aside in without noting its keys (noted false).
     const auto setAsideAll = [&](std::vector<std::pair<QString, QString>>& list, std::vector<std::int64_t>& at,
-                                 const Chosen& chosen) {
+                                 const Chosen& chosen, bool noted = true) {
         std::shared_ptr<BarcodeSettings> made;
         std::optional<SettingsText::ElementIndex> elementsOf;
         std::vector<std::vector<std::int64_t>> objects; // each entry's text object, as TextObjectEntriesWith gives it
@@ -1665,7 +1666,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 keptAt.push_back(at[e]);
                 continue;
             }
-            setAsideKeys.insert(list[e].first.toLower());
+            if (noted) setAsideKeys.insert(list[e].first.toLower());
             if (const auto instead = givenWay.find(e); instead != givenWay.end()) {
                 for (const auto& entry : instead->second) {
                     kept.push_back(entry);
@@ -1710,53 +1711,111 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     // The elements refused alone, whatever the words (their syntax, an
     // identifier the symbol does not take), judged once, each alone: the
     // first named sets every one of them aside at once, each listed with
-    // its words, in the order of the settings. Elements of the same entries
-    // with as many entries of no element before them are judged once.
+    // its words, in the order of the settings. Each element is judged with
+    // the entries of no element, less those a trial refuses: such an entry
+    // is set aside in the trials' own copy as the settings' would be (its
+    // stand-in, else left out), and every element judged with what is left,
+    // so that an element is refused alone for itself, whatever is refused
+    // beside it; the entries refused so are listed on their own. Elements
+    // of the same entries with as many entries of no element before them
+    // are judged once.
     bool aloneJudged = false;
     const auto refusedAlone = [&]() {
         std::vector<std::pair<std::size_t, Judgement>> refused;
         const auto made = settingsOf(entries);
         std::vector<std::vector<std::int64_t>> elements = SettingsText::ElementEntries(*made);
-        std::vector<bool> inElement(entries.size(), false);
         std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
             return SettingsText::IdentifierEntry(*made, element) < 0;
         });
+        std::vector<bool> inElement(entries.size(), false);
         for (const auto& element : elements) {
             for (const std::int64_t e : element) inElement[std::size_t(e)] = true;
         }
-        std::vector<std::size_t> besides; // the entries of no element, which every element is judged with
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (!inElement[e]) besides.push_back(e);
-        }
-        // By the element's entries and the entries before it: the refusal,
-        // and the place of the entry it names among the element's.
-        QHash<QStringList, std::optional<std::pair<std::size_t, Judgement>>> known;
-        for (const auto& element : elements) {
-            QStringList key{QString::number(
-                std::lower_bound(besides.begin(), besides.end(), std::size_t(element.front())) - besides.begin())};
-            for (const std::int64_t e : element) key << entries[std::size_t(e)].first << entries[std::size_t(e)].second;
-            auto at = known.find(key);
-            if (at == known.end()) {
-                std::vector<std::size_t> places = besides;
-                for (const std::int64_t e : element) places.push_back(std::size_t(e));
-                std::sort(places.begin(), places.end());
-                std::vector<std::pair<QString, QString>> alone;
-                for (const std::size_t e : places) alone.push_back(entries[e]);
-                const std::optional<Judgement> refusal = Judged(settingsOf(alone));
-                std::optional<std::pair<std::size_t, Judgement>> named;
-                if (refusal && !refusal->ofList && refusal->firstIdentifier.isEmpty() && refusal->index >= 0 &&
-                    std::size_t(refusal->index) < places.size()) {
-                    const auto in =
-                        std::find(element.begin(), element.end(), std::int64_t(places[std::size_t(refusal->index)]));
-                    if (in != element.end()) named.emplace(std::size_t(in - element.begin()), *refusal);
+        // The trials' entries, each one's place in the entries (-1 for one
+        // put in a refused one's stead); the elements' are never set aside.
+        std::vector<std::pair<QString, QString>> trial = entries;
+        std::vector<std::int64_t> trialAt(entries.size());
+        for (std::size_t e = 0; e < entries.size(); ++e) trialAt[e] = std::int64_t(e);
+        for (bool judgedAgain = true; judgedAgain;) {
+            judgedAgain = false;
+            refused.clear();
+            std::vector<std::size_t> besides; // the trial's entries of no element, which every element is judged with
+            std::vector<std::int64_t> inTrial(entries.size(), -1); // each element entry's place in the trial
+            for (std::size_t t = 0; t < trial.size(); ++t) {
+                if (trialAt[t] >= 0 && inElement[std::size_t(trialAt[t])]) {
+                    inTrial[std::size_t(trialAt[t])] = std::int64_t(t);
+                } else {
+                    besides.push_back(t);
                 }
-                at = known.insert(key, named);
             }
-            if (!*at) continue;
-            Judgement refusal = (*at)->second;
-            const std::size_t i = std::size_t(element[(*at)->first]);
-            refusal.index = std::int64_t(i);
-            refused.emplace_back(i, std::move(refusal));
+            // By the element's entries and the entries before it: the
+            // refusal, and the place of the entry it names among the element's.
+            QHash<QStringList, std::optional<std::pair<std::size_t, Judgement>>> known;
+            for (const auto& element : elements) {
+                const auto first = std::size_t(inTrial[std::size_t(element.front())]);
+                QStringList key{
+                    QString::number(std::lower_bound(besides.begin(), besides.end(), first) - besides.begin())};
+                for (const std::int64_t e : element)
+                    key << entries[std::size_t(e)].first << entries[std::size_t(e)].second;
+                auto at = known.find(key);
+                if (at == known.end()) {
+                    std::vector<std::size_t> judgedOf = besides;
+                    for (const std::int64_t e : element) judgedOf.push_back(std::size_t(inTrial[std::size_t(e)]));
+                    std::sort(judgedOf.begin(), judgedOf.end());
+                    std::vector<std::pair<QString, QString>> alone;
+                    for (const std::size_t t : judgedOf) alone.push_back(trial[t]);
+                    const Verdict aloneVerdict = Judge(settingsOf(alone));
+                    const std::optional<Judgement>& refusal = aloneVerdict.judged;
+                    // The trial's entry of no element the verdict names, but
+                    // an element's entry outside every element (one without
+                    // an identifier), which is judged with its neighbours.
+                    const auto outside = [&](std::int64_t index) -> std::optional<std::size_t> {
+                        if (index < 0 || std::size_t(index) >= judgedOf.size()) return std::nullopt;
+                        const std::size_t t = judgedOf[std::size_t(index)];
+                        if (!std::binary_search(besides.begin(), besides.end(), t) || ElementKey(trial[t].first))
+                            return std::nullopt;
+                        return t;
+                    };
+                    Chosen beside;
+                    for (const Judgement& entry : aloneVerdict.artwork) {
+                        if (const auto t = outside(entry.index)) beside.emplace_back(*t, false);
+                    }
+                    if (beside.empty() && refusal && !refusal->ofList && refusal->firstIdentifier.isEmpty()) {
+                        if (const auto t = outside(refusal->index)) beside.emplace_back(*t, false);
+                    }
+                    if (!beside.empty()) {
+                        for (auto& [t, replace] : beside) {
+                            const std::int64_t e = trialAt[t];
+                            replace = e >= 0 && places[std::size_t(e)] >= 0;
+                        }
+                        auto setAside = trial;
+                        auto setAsideAt = trialAt;
+                        setAsideAll(setAside, setAsideAt, beside, false);
+                        // Only where every element's entries stay.
+                        std::size_t kept = 0;
+                        for (const std::int64_t e : setAsideAt) kept += e >= 0 && inElement[std::size_t(e)];
+                        if (kept == std::size_t(std::count(inElement.begin(), inElement.end(), true))) {
+                            trial = std::move(setAside);
+                            trialAt = std::move(setAsideAt);
+                            judgedAgain = true;
+                            break;
+                        }
+                    }
+                    std::optional<std::pair<std::size_t, Judgement>> named;
+                    if (refusal && !refusal->ofList && refusal->firstIdentifier.isEmpty() && refusal->index >= 0 &&
+                        std::size_t(refusal->index) < judgedOf.size()) {
+                        const std::int64_t t = trialAt[judgedOf[std::size_t(refusal->index)]];
+                        const auto in = std::find(element.begin(), element.end(), t);
+                        if (in != element.end()) named.emplace(std::size_t(in - element.begin()), *refusal);
+                    }
+                    at = known.insert(key, named);
+                }
+                if (!*at) continue;
+                Judgement refusal = (*at)->second;
+                const std::size_t i = std::size_t(element[(*at)->first]);
+                refusal.index = std::int64_t(i);
+                refused.emplace_back(i, std::move(refusal));
+            }
         }
         return refused;
     };

@@ -7,7 +7,8 @@
 // each, and the tool's own picture of what is stored, read by zxing-cpp.
 // Documents of 3 to 20 elements, the editor's own elements first or last, a
 // refused element among them, a refused artwork entry beside the list, and
-// the documents of the faults this rule mends.
+// the documents of the faults this rule mends; and generated lists with
+// elements refused alone beside refused entries of no element.
 #include "editors/support/EditorHarness.h"
 #include "editors/support/ElementLists.h"
 
@@ -27,6 +28,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -485,3 +488,207 @@ TEST_F(ElementListGivingWayTest, DropIsOfferedWhereClosingEndsTheRefusalAndAnswe
 }
 
 } // namespace
+
+namespace {
+
+// A document of elements and entries of no element, in the order given:
+// the base's entries first, each element with the display text the editor
+// writes; by each entry's place, its element's (-1 for an entry of none).
+struct Composed {
+    std::shared_ptr<BarcodeSettings> settings;
+    std::vector<int> elementOf;
+};
+
+struct Item {
+    std::optional<Element> element;
+    std::pair<QString, QString> entry;
+};
+
+Composed Compose(const BarcodeSettings& base, const std::vector<Item>& items)
+{
+    Composed composed{std::make_shared<BarcodeSettings>(base), std::vector<int>(std::size_t(base.Count()), -1)};
+    int elements = 0;
+    for (const Item& item : items) {
+        if (!item.element) {
+            composed.settings->Add(item.entry.first, item.entry.second);
+            composed.elementOf.push_back(-1);
+            continue;
+        }
+        const Element& element = *item.element;
+        const auto one = With(BarcodeSettings(), {element});
+        for (std::int64_t i = 0; i < one->Count(); ++i) {
+            composed.settings->Add(one->Key(i), one->Value(i));
+            composed.elementOf.push_back(elements);
+        }
+        ++elements;
+    }
+    return composed;
+}
+
+// The refusals of the elements, each named by its element's place among
+// them: an element's, its words and element; the length's, its words and
+// the elements given way with it.
+std::vector<std::string> ElementRefusals(const Composed& document, const BarcodeSettings& standIn)
+{
+    std::vector<std::string> named;
+    for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(document.settings, &standIn)) {
+        if (refusal.ofList) {
+            std::set<int> gone;
+            for (const std::int64_t e : refusal.entries) gone.insert(document.elementOf[std::size_t(e)]);
+            std::string line = "the list: " + refusal.message.toStdString() + " gone:";
+            for (const int g : gone) line += " " + std::to_string(g);
+            named.push_back(line);
+        } else if (refusal.index >= 0 && document.elementOf[std::size_t(refusal.index)] >= 0) {
+            named.push_back("element " + std::to_string(document.elementOf[std::size_t(refusal.index)]) + ": " +
+                            refusal.message.toStdString());
+        }
+    }
+    return named;
+}
+
+} // namespace
+
+// Element lists of every editor with one, within the symbol's capacity and
+// past it, with elements refused alone (characters the symbol does not
+// take, an identifier GS1 does not define, no data) among valid ones, and
+// entries of no element the tool refuses (a font of no face, a text size
+// and a bar height of no number's shape, a switch that is not Yes or No, a
+// resolution past the writers') before, between and after the elements,
+// generated from a seed: the elements are refused, and give way, as in the
+// same document without the refused entries, each of which is listed once;
+// as few give way as the brute force finds, of as few the longest, and
+// what is left draws.
+TEST_F(ElementListGivingWayTest, RefusedEntriesOfNoElementLeaveTheElementsGivingWayAsWithoutThem)
+{
+    const std::pair<QString, QString> refusedEntries[] = {
+        {QStringLiteral("Text Font"), QStringLiteral("))")},
+        {QStringLiteral("Text Size"), QStringLiteral("-3")},
+        {QStringLiteral("Bar Height"), QStringLiteral("abc")},
+        {QStringLiteral("Human Readable"), QStringLiteral("Maybe")},
+        {QStringLiteral("Output DPI"), QStringLiteral("999999999999")},
+    };
+    int editors = 0, documents = 0, pastCapacity = 0, refusedAlone = 0;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (!WritesElements(record)) continue;
+        ++editors;
+        SCOPED_TRACE(record.description.catalogueName.toStdString());
+        const bool sscc = MarksSSCC(record);
+        const bool dataBar = record.description.catalogueName.contains(QLatin1String("DataBar"));
+        const qsizetype capacity = dataBar ? 74 : 48;
+        const BarcodeSettings drawn = DrawnFreshDocument(record);
+        BarcodeSettings base = drawn;
+        SettingsText::RemoveElementStrings(base);
+        Elements own = ElementsOf(drawn);
+        if (sscc) own = {SSCC(QStringLiteral("10614141123456789"))};
+        ASSERT_FALSE(own.empty());
+        QString letterAI;
+        for (const QString& ai : {QStringLiteral("91"), QStringLiteral("21"), QStringLiteral("10")}) {
+            Elements with = own;
+            with.push_back({ai, QStringLiteral("ABC")});
+            if (letterAI.isEmpty() && !DocumentVerdict::Judged(With(base, with))) letterAI = ai;
+        }
+        ASSERT_FALSE(letterAI.isEmpty());
+        const Elements refusedKinds{{letterAI, QString::fromUtf8("AB\u20ac"), true},
+                                    {QStringLiteral("23"), QStringLiteral("1"), true},
+                                    {letterAI, QString(), true}};
+        for (const Element& kind : refusedKinds)
+            ASSERT_TRUE(DocumentVerdict::Judged(With(base, {kind}))) << "refused alone: " << Named({kind});
+        // The entries this symbol's encoder reads, refused beside its own elements.
+        std::vector<std::pair<QString, QString>> refusedHere;
+        for (const auto& entry : refusedEntries) {
+            auto alone = With(base, own);
+            alone->Add(entry.first, entry.second);
+            if (DocumentVerdict::Judged(alone)) refusedHere.push_back(entry);
+        }
+        ASSERT_GE(refusedHere.size(), 3u);
+        std::mt19937 random(20270104u + unsigned(editors));
+        const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+        for (int c = 0; c < 16; ++c) {
+            // The own elements first or last, valid letters short and long,
+            // one to three refused alone at any place.
+            Elements elements;
+            for (int i = pick(2, 6); i > 0; --i)
+                elements.push_back({letterAI, Letters(pick(0, 2) == 0 ? pick(10, 16) : pick(1, 3), c + i)});
+            elements.insert(c % 2 == 0 ? elements.begin() : elements.end(), own.begin(), own.end());
+            for (int r = pick(1, 3); r > 0; --r) {
+                const Element& kind = refusedKinds[std::size_t(pick(0, int(refusedKinds.size()) - 1))];
+                elements.insert(elements.begin() + pick(0, int(elements.size())), kind);
+            }
+            // One to three refused entries of no element, of other keys,
+            // each before the elements, after them or between two.
+            std::vector<Item> items;
+            for (const Element& element : elements) items.push_back({element, {}});
+            std::vector<Item> withRefused = items;
+            std::vector<std::pair<QString, QString>> chosen = refusedHere;
+            std::shuffle(chosen.begin(), chosen.end(), random);
+            for (int r = pick(1, 3); r > 0; --r) {
+                const auto entry = chosen[std::size_t(r - 1)];
+                const int where = pick(0, 2);
+                const int at = where == 0 ? 0 : where == 1 ? int(withRefused.size()) : pick(0, int(withRefused.size()));
+                withRefused.insert(withRefused.begin() + at, Item{std::nullopt, entry});
+            }
+            const Composed without = Compose(base, items), with = Compose(base, withRefused);
+            std::string layout;
+            for (const Item& item : withRefused)
+                layout += item.element
+                              ? Named(Elements{*item.element}) + " "
+                              : "[" + item.entry.first.toStdString() + ": " + item.entry.second.toStdString() + "] ";
+            SCOPED_TRACE(layout);
+            ++documents;
+            const Fewest fewest = BruteForce(base, elements, sscc, capacity);
+            ASSERT_TRUE(fewest.found) << "some elements left draw";
+            const std::vector<std::string> expected = ElementRefusals(without, drawn);
+            EXPECT_EQ(ElementRefusals(with, drawn), expected) << "the elements refused as without the refused entries";
+            pastCapacity += std::any_of(expected.begin(), expected.end(),
+                                        [](const std::string& line) { return line.starts_with("the list"); });
+            // Each refused entry of no element listed once.
+            std::map<std::int64_t, int> listed;
+            std::vector<bool> gone(elements.size(), false);
+            for (const DocumentVerdict::Judgement& refusal : DocumentVerdict::Refusals(with.settings, &drawn)) {
+                for (const std::int64_t e :
+                     refusal.ofList ? refusal.entries : std::vector<std::int64_t>{refusal.index}) {
+                    if (e < 0) continue;
+                    const int element = with.elementOf[std::size_t(e)];
+                    if (element >= 0) {
+                        // An element refused for standing first stays, the SSCC put before it.
+                        if (!refusal.firstIdentifier.isEmpty()) continue;
+                        gone[std::size_t(element)] = true;
+                        refusedAlone += !refusal.ofList;
+                    } else {
+                        ++listed[e];
+                    }
+                }
+            }
+            for (std::size_t e = 0; e < with.elementOf.size(); ++e) {
+                if (e < std::size_t(base.Count()) || with.elementOf[e] >= 0) continue;
+                EXPECT_EQ(listed[std::int64_t(e)], 1) << with.settings->Key(std::int64_t(e)).toStdString() << " listed";
+            }
+            Elements kept;
+            std::size_t count = 0;
+            qsizetype characters = 0;
+            int ssccsLost = 0;
+            for (std::size_t e = 0; e < elements.size(); ++e) {
+                if (!gone[e]) {
+                    kept.push_back(elements[e]);
+                    continue;
+                }
+                ++count;
+                characters += Characters(elements[e]);
+                ssccsLost += elements[e].identifier == QLatin1String("00") && !elements[e].refused;
+            }
+            EXPECT_EQ(count, fewest.count) << "the fewest elements: " << Named(kept);
+            EXPECT_EQ(ssccsLost, fewest.ssccsLost) << "a valid SSCC kept: " << Named(kept);
+            EXPECT_EQ(characters, fewest.characters) << "the longest of as few: " << Named(kept);
+            if (sscc) {
+                const auto first = std::find_if(kept.begin(), kept.end(), [](const Element& e) {
+                    return e.identifier == QLatin1String("00") && !e.refused;
+                });
+                if (first != kept.end()) std::rotate(kept.begin(), first, first + 1);
+            }
+            EXPECT_FALSE(DocumentVerdict::Judged(With(base, kept))) << "what is left draws: " << Named(kept);
+        }
+    }
+    EXPECT_EQ(editors, 5) << "SSCC-18, GS1-128, the coupon, DataBar Expanded and Expanded Stacked";
+    EXPECT_GE(pastCapacity, 10) << "documents past the symbol's capacity";
+    EXPECT_GE(refusedAlone, documents) << "elements refused alone";
+}
