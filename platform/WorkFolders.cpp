@@ -297,7 +297,12 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
     }
     if (writer != WriterState::Gone) return {};
     if (claim) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid, calls);
-    RemoveLeft(parent, name, calls);
+    // Only the file judged, while the name still leads to it.
+    struct stat named {};
+    if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == file.info.st_dev &&
+        named.st_ino == file.info.st_ino) {
+        RemoveLeft(parent, name, calls);
+    }
     return {};
 }
 

@@ -335,6 +335,14 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
     WriterState state = locked == 0             ? WriterState::Gone
                         : locked == EWOULDBLOCK ? WriterState::Kept
                                                 : WriterState::Untold;
+    // Judged from here on through the descriptor locked, and only while the
+    // name still leads to it: a writer renames its file to the user's name
+    // while it holds its lock, so that one that let go meanwhile has given
+    // it that name, and the file is the user's.
+    if (state != WriterState::Kept &&
+        (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode) || !StillNamed(folder, name, own.info))) {
+        state = WriterState::Kept;
+    }
     if (state != WriterState::Kept && left) {
         QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
         ssize_t n = -1;
@@ -344,8 +352,11 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
         bytes.resize(n < 0 ? 0 : qsizetype(n));
         own.bytes = bytes;
     }
-    // The mark a writer that locks after this sweep finds in its new file.
-    if (state == WriterState::Gone && own.info.st_size == 0 && ::ftruncate(fd, 1) != 0) state = WriterState::Kept;
+    // The mark a writer that locks after this sweep finds in its new file:
+    // only in a file of no other name, as it is under the lock.
+    if (state == WriterState::Gone && own.info.st_size == 0 && own.info.st_nlink == 1 && ::ftruncate(fd, 1) != 0) {
+        state = WriterState::Kept;
+    }
     ::close(fd);
     if (state != WriterState::Kept && left) *left = own;
     if (state == WriterState::Untold && lockError) *lockError = locked;
