@@ -3,6 +3,7 @@
 // locked, and only while that is still the hidden file under its name, so
 // that every file a writer says it wrote is whole.
 
+#include "platform/Errors.h"
 #include "platform/ReplacingFiles.h"
 #include "platform/WorkFolders.h"
 #include "platform/WriterFiles.h"
@@ -18,11 +19,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <sched.h>
 #include <cstdint>
+#include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -250,8 +252,8 @@ TEST(SweepRaces, EveryFileSeveralWritersSaidTheyWroteIsWhole)
     std::vector<std::unique_ptr<TestSupport::TestChild>> writers;
     for (int writer = 0; writer < kWriters; ++writer) {
         reports.push_back(std::make_unique<Pipe>());
-        writers.push_back(std::make_unique<TestSupport::TestChild>(writer + 1, dir.path(),
-                                                                   std::vector<int>{reports.back()->write, start.read}));
+        writers.push_back(std::make_unique<TestSupport::TestChild>(
+            writer + 1, dir.path(), std::vector<int>{reports.back()->write, start.read}));
         ASSERT_GT(writers.back()->Id(), 0);
         ::close(reports.back()->write);
         reports.back()->write = -1;
@@ -287,4 +289,38 @@ TEST(SweepRaces, EveryFileSeveralWritersSaidTheyWroteIsWhole)
     QStringList expected = QStringList(said.begin(), said.end());
     expected.sort();
     EXPECT_EQ(Entries(dir.path()), expected);
+}
+
+// A save whose folder is renamed while it writes, and which then fails (the
+// user's name no longer reached, or a write refused at the file size limit),
+// removes its temporary file from the folder it made it in, wherever that
+// folder is now: the folder is left as it was.
+TEST(SweepRaces, AFailedSaveLeavesNothingInAFolderRenamedWhileItWrote)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "a write refused" : "its name not reached");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir("a"));
+        const QString moved = dir.filePath("b");
+        BarcodeOutput::FileSystemCalls calls;
+        calls.lock = [&](int fd) {
+            if (::rename(QFile::encodeName(dir.filePath("a")).constData(), QFile::encodeName(moved).constData()) != 0)
+                return errno;
+            return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        };
+        std::optional<TestSupport::FileSizeLimit> limit;
+        if (refused) limit.emplace(SavedPicture().size() / 2);
+        bool failed = false;
+        try {
+            BarcodeOutput::Support::WriteReplacing(dir.filePath("a/k.png"), SavedPicture(), calls);
+        } catch (const Platform::IOException& error) {
+            failed = true;
+            EXPECT_EQ(error.ErrorNumber(), refused ? EFBIG : ENOENT) << error.what();
+        }
+        limit.reset();
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(Entries(moved).isEmpty()) << "left: " << Entries(moved).join(' ').toStdString();
+        EXPECT_EQ(Entries(dir.path()), QStringList{"b"});
+    }
 }
