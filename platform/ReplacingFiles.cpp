@@ -286,7 +286,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
         const bool mine = ::fstat(fd, &own) == 0 &&
                           ::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                           own.st_dev == named.st_dev && own.st_ino == named.st_ino;
-        ::close(fd);
+        CloseLocked(fd);
         if (mine) ::unlinkat(folder.Get(), name.constData(), 0);
     };
     const auto fail = [&](int error) {
@@ -319,7 +319,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
             calls);
         return;
     }
-    ::close(fd);
+    CloseLocked(fd);
 }
 
 void MoveReplacing(const QString& finished, const QString& path, const FileSystemCalls& calls)

@@ -85,10 +85,16 @@ int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls 
 // take one either: they keep the file, and name it (JudgeWriter's untold).
 int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666, const FileSystemCalls& calls = {});
 
+// Closes a descriptor MakeLocked gave, which is closed only so (any other is
+// closed alone): the file is let go in the record first, so that from then
+// on this process's sweeps judge it by its lock, and no descriptor number is
+// ever asked what it leads to. 0, or close's error.
+int CloseLocked(int fd);
+
 // What this process made and still has, told by the file itself, never by
 // the process id in its name (a later process may have the same: in a PID
 // namespace of its own, every run has). A file MakeLocked made is this
-// process's while the descriptor it gave stays open on it; a work folder
+// process's until its descriptor is closed (CloseLocked); a work folder
 // from its making (RecordMadeFolder) until ForgetMadeFolder, and only under
 // the name it was made with in its parent, so that an identity a folder
 // removed behind its object leaves is never taken for another folder's. The
