@@ -13,10 +13,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -227,6 +229,11 @@ TEST(SweepRaces, EveryFileSeveralWritersSaidTheyWroteIsWhole)
                 }
                 if (own.st_size > 0) ::flock(fd, LOCK_EX);
             }
+            // A writer's lock of its new file, at times after others ran:
+            // its file stands empty meanwhile, for the others' sweeps to open.
+            if ((::fcntl(fd, F_GETFL) & O_NONBLOCK) == 0 && random() % 2 == 0) {
+                for (int turn = 0; turn < 50; ++turn) ::sched_yield();
+            }
             return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
         };
         if (Heard(part.descriptors[1]) != 'g') ::_exit(3);
@@ -323,4 +330,105 @@ TEST(SweepRaces, AFailedSaveLeavesNothingInAFolderRenamedWhileItWrote)
         EXPECT_TRUE(Entries(moved).isEmpty()) << "left: " << Entries(moved).join(' ').toStdString();
         EXPECT_EQ(Entries(dir.path()), QStringList{"b"});
     }
+}
+
+// A hidden file this process made is its own only until its descriptor is
+// closed: once it is, another descriptor that takes the same number, open on
+// the same file (as a sweep's open of it may be), keeps nothing, and the
+// sweep takes the file's lock and removes it.
+TEST(SweepRaces, AHiddenFileIsNoLongerThisProcesssOnceItsDescriptorIsClosed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const QByteArray part = BarcodeOutput::NewPartName();
+    const int fd = BarcodeOutput::MakeLocked(folder, part, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "half", 4), 4);
+    BarcodeOutput::RemoveLeftovers(dir.path());
+    EXPECT_EQ(Entries(dir.path()), QStringList{QString::fromLatin1(part)}) << "its own, while it is open";
+    ASSERT_EQ(BarcodeOutput::CloseLocked(fd), 0);
+    // The number now leads to the same file again, through another open.
+    const int again = ::openat(folder, part.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(again, 0);
+    if (again != fd) {
+        ASSERT_EQ(::dup3(again, fd, O_CLOEXEC), fd);
+        ::close(again);
+    }
+    BarcodeOutput::RemoveLeftovers(dir.path());
+    EXPECT_EQ(Entries(dir.path()), QStringList()) << "kept as this process's through a number taken again";
+    ::close(fd);
+    ::close(folder);
+}
+
+namespace {
+
+constexpr int kMakers = 4;
+constexpr int kMakings = 150;
+
+// Counts the warnings Qt gives (a removal that failed among them).
+std::atomic<int> gWarnings{0};
+void CountWarnings(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) ++gWarnings;
+}
+
+} // namespace
+
+// Several processes make and remove work folders of both kinds in one folder
+// at once, each making's sweep judging the others' folders: every folder is
+// made with its lock, none goes before its run removes it, each run's removal
+// says nothing, and nothing is left.
+TEST(SweepRaces, WorkFoldersMadeAndSweptAtOnceAreEachTheirRunsUntilItRemovesThem)
+{
+    const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
+    if (part.part >= 1 && part.part <= kMakers && part.descriptors.size() == 2) {
+        qInstallMessageHandler(CountWarnings);
+        if (Heard(part.descriptors[1]) != 'g') ::_exit(3);
+        int refused = 0, lost = 0;
+        for (int k = 0; k < kMakings; ++k) {
+            const bool described = (k + part.part) % 2 == 0;
+            std::optional<BarcodeOutput::WorkFolder> plain;
+            std::optional<BarcodeOutput::DescribedWorkFolder> reached;
+            QString lock;
+            if (described) {
+                reached.emplace(part.folder, BarcodeOutput::RenderFolderPrefix);
+                if (!reached->isValid()) ++refused;
+                lock = reached->isValid() ? reached->filePath(BarcodeOutput::WorkFolderLock) : QString();
+            } else {
+                plain.emplace(BarcodeOutput::NewWorkFolder(part.folder, BarcodeOutput::RenderFolderPrefix));
+                if (!plain->isValid()) ++refused;
+                lock = plain->isValid() ? plain->filePath(BarcodeOutput::WorkFolderLock) : QString();
+            }
+            // Still there, its lock in it, as its run writes into it.
+            if (!lock.isEmpty() && !QFileInfo::exists(lock)) ++lost;
+        }
+        const std::string report =
+            std::to_string(refused) + ' ' + std::to_string(lost) + ' ' + std::to_string(gWarnings.load()) + '\n';
+        ::_exit(::write(part.descriptors[0], report.data(), report.size()) == ssize_t(report.size()) ? 0 : 4);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Pipe start;
+    std::vector<std::unique_ptr<Pipe>> reports;
+    std::vector<std::unique_ptr<TestSupport::TestChild>> makers;
+    for (int maker = 0; maker < kMakers; ++maker) {
+        reports.push_back(std::make_unique<Pipe>());
+        makers.push_back(std::make_unique<TestSupport::TestChild>(maker + 1, dir.path(),
+                                                                  std::vector<int>{reports.back()->write, start.read}));
+        ASSERT_GT(makers.back()->Id(), 0);
+        ::close(reports.back()->write);
+        reports.back()->write = -1;
+    }
+    for (int maker = 0; maker < kMakers; ++maker) ASSERT_TRUE(Tell(start.write, 'g'));
+    for (int maker = 0; maker < kMakers; ++maker) {
+        std::string report;
+        for (char c; (c = Heard(reports[std::size_t(maker)]->read)) != 0;) report += c;
+        const int status = makers[std::size_t(maker)]->Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "maker " << maker << ": " << status;
+        // Refused, lost before their run removed them, warnings.
+        EXPECT_EQ(report, "0 0 0\n") << "maker " << maker;
+    }
+    EXPECT_EQ(Entries(dir.path()), QStringList());
 }
