@@ -504,7 +504,9 @@ NewFolder MakeFolder(int parent, std::string_view prefix, const FolderMaking& ma
     }
     const std::string stem = std::string(prefix) + std::to_string(QCoreApplication::applicationPid()) + '-';
     made.error = EEXIST;
-    for (int attempt = 0; attempt < 100 && MakeAgain(made.error); ++attempt) {
+    // The folder it is made in gone: it stays so.
+    bool parentGone = false;
+    for (int attempt = 0; attempt < 100 && MakeAgain(made.error) && !parentGone; ++attempt) {
         std::string name = stem;
         for (int i = 0; i < 6; ++i) name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         const QByteArray standIn = StandInOf(QByteArray::fromStdString(name));
@@ -519,6 +521,7 @@ NewFolder MakeFolder(int parent, std::string_view prefix, const FolderMaking& ma
                 standInFd = MakeLocked(parent, standIn, 0600, making.calls);
                 if (standInFd < 0) {
                     error = errno;
+                    parentGone = error == ENOENT;
                     return false;
                 }
                 if (::mkdirat(parent, name.c_str(), 0700) != 0) {
