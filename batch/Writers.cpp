@@ -164,7 +164,7 @@ NewFile BeginNewFile(const RunFolder& folder, const QString& name, const QString
 
 void Discard(NewFile& file)
 {
-    if (file.fd >= 0) ::close(file.fd);
+    if (file.fd >= 0) BarcodeOutput::CloseLocked(file.fd);
     file.fd = -1;
     if (!file.part.isEmpty()) ::unlinkat(file.folder, file.part.constData(), 0);
     file.part.clear();
@@ -201,7 +201,7 @@ int CopyToPart(NewFile& file)
         Discard(named);
         return error;
     }
-    ::close(file.fd);
+    BarcodeOutput::CloseLocked(file.fd);
     file.fd = named.fd;
     file.part = named.part;
     return 0;
@@ -249,7 +249,7 @@ struct Claim {
     int Whole() const { return BarcodeOutput::ClaimWhole(fd); }
     void Drop()
     {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) BarcodeOutput::CloseLocked(fd);
         fd = -1;
         if (!name.isEmpty()) ::unlinkat(folder, name.constData(), 0);
         name.clear();

@@ -277,10 +277,20 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
     }
     if (fd < 0) throw SystemFailure("Cannot create %1: %2", path, EEXIST);
     QByteArray temporary = folderPath + '/' + part;
-    // The temporary file goes at the first failure, closed first; the old file stays as it was.
+    // The temporary file goes at the first failure, closed first, through the
+    // folder it was made in, wherever that is now; the old file stays as it was.
+    const auto drop = [&] {
+        struct stat own {
+        }, named{};
+        const QByteArray name = NameOf(temporary);
+        const bool mine = ::fstat(fd, &own) == 0 &&
+                          ::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          own.st_dev == named.st_dev && own.st_ino == named.st_ino;
+        CloseLocked(fd);
+        if (mine) ::unlinkat(folder.Get(), name.constData(), 0);
+    };
     const auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.constData());
+        drop();
         throw SystemFailure("Cannot write %1: %2", path, error);
     };
     // A new file's mode, which a file written in place takes: only where no
@@ -303,14 +313,13 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
         if (!RenamesNothing(temporary, error)) fail(error);
         // The bytes are at hand: the temporary file goes before the file is
         // written in place, so that a save killed meanwhile leaves none.
-        ::close(fd);
-        ::unlink(temporary.constData());
+        drop();
         WriteInPlace(
             target, path, [&bytes](int out) { return WriteAll(out, bytes); }, created.st_mode & 07777, {}, error, true,
             calls);
         return;
     }
-    ::close(fd);
+    CloseLocked(fd);
 }
 
 void MoveReplacing(const QString& finished, const QString& path, const FileSystemCalls& calls)

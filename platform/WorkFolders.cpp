@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
@@ -188,21 +187,6 @@ WriterState RunState(int folder, int* lockError, const FileSystemCalls& calls)
     return JudgeWriter(folder, WorkFolderLock, nullptr, lockError, calls);
 }
 
-// Whether a run of process pid may still make the lock of its folder: its
-// process lives here (a process of another user answers EPERM: it lives).
-bool MayStillLock(pid_t pid)
-{
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
-}
-
-// The lock of the work folder just made in parent (MakeLocked): its
-// descriptor, or -1 with errno set (EEXIST where a sweep reached the folder
-// first: it is that sweep's to remove).
-int LockNewFolder(int folder, const FileSystemCalls& calls)
-{
-    return MakeLocked(folder, WorkFolderLock, 0600, calls);
-}
-
 } // namespace
 
 namespace {
@@ -227,6 +211,26 @@ void RemoveNamedFolder(int parent, const std::string& name, const struct stat& i
     }
 }
 
+// Removes the stand-in lock name in parent (StandInOf) where its maker is
+// gone: judged by its lock, and removed only while the name leads to the
+// file judged; one whose maker cannot be told is given back. This process's
+// own (MadeHere) stays.
+std::optional<Untold> RemoveStandIn(int parent, const QByteArray& name, const FileSystemCalls& calls)
+{
+    struct stat info {};
+    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || MadeHere(parent, name, info)) return {};
+    LeftFile file;
+    int error = 0;
+    const WriterState maker = JudgeWriter(parent, name, &file, &error, calls);
+    if (maker == WriterState::Untold) return Untold{name, {}, error};
+    struct stat named {};
+    if (maker == WriterState::Gone && ::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == file.info.st_dev && named.st_ino == file.info.st_ino) {
+        RemoveLeft(parent, name, calls);
+    }
+    return {};
+}
+
 // Removes the work folder name in parent (on the mount top), of process
 // pid, where its run is gone (see RemoveStaleWorkFolders); one whose run
 // cannot be told is given back.
@@ -246,24 +250,33 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
     // A folder mounted there is not the one this process made.
     const std::optional<Mount> mount = MountOf(stale.Get());
     if (!mount || !top || !OnMount(stale.Get(), *top)) return {};
-    // A run makes its lock in its empty folder before anything else and
-    // removes it only as it removes the folder. A folder without one is a
-    // run's that has yet to make it, or is removing it, while its process
-    // lives here (this process's own are recorded: one of its id is another
-    // run's); else its run is gone (killed before its lock or while it
-    // removed its folder), or one elsewhere has yet to make it. No lock is
-    // made in it, so that no run's own removal fails for one: an empty one
-    // is removed only while it is empty, and a lock that comes meanwhile is
-    // never removed, so that a run elsewhere whose lock comes first keeps it.
-    const std::vector<std::string> entries = EntryNames(stale.Get());
-    const bool locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
+    // A run makes its lock in its empty folder before anything else, holding
+    // the stand-in beside it (StandInOf) from before the folder is made
+    // until then, and removes the lock only as it removes the folder. A
+    // folder without its lock is judged by its stand-in's lock while that
+    // is there; without either its run is gone (killed before its lock or
+    // while it removed its folder) or removing it: no process id tells. The
+    // stand-in is looked for first, so that a lock made before it went is
+    // seen. No lock is made in the folder, so that no run's own removal
+    // fails for one, and a lock that comes meanwhile is never removed.
+    bool locked = false;
+    {
+        const std::vector<std::string> entries = EntryNames(stale.Get());
+        locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
+    }
     if (!locked) {
-        if (pid != QCoreApplication::applicationPid() && MayStillLock(static_cast<pid_t>(pid))) return {};
-        if (entries.empty()) {
-            RemoveNamedFolder(parent, name, info);
-            return {};
+        const QByteArray standIn = StandInOf(QByteArray::fromStdString(name));
+        struct stat beside {};
+        if (::fstatat(parent, standIn.constData(), &beside, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (std::optional<Untold> untold = RemoveStandIn(parent, standIn, calls)) {
+                return Untold{QByteArray::fromStdString(name), {}, untold->error};
+            }
+            if (::fstatat(parent, standIn.constData(), &beside, AT_SYMLINK_NOFOLLOW) == 0) return {};
         }
-    } else {
+        const std::vector<std::string> entries = EntryNames(stale.Get());
+        locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
+    }
+    if (locked) {
         int error = 0;
         const WriterState run = RunState(stale.Get(), &error, calls);
         if (run == WriterState::Untold) {
@@ -297,7 +310,12 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
     }
     if (writer != WriterState::Gone) return {};
     if (claim) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid, calls);
-    RemoveLeft(parent, name, calls);
+    // Only the file judged, while the name still leads to it.
+    struct stat named {};
+    if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == file.info.st_dev &&
+        named.st_ino == file.info.st_ino) {
+        RemoveLeft(parent, name, calls);
+    }
     return {};
 }
 
@@ -352,13 +370,34 @@ pid_t LeftPartOwner(const QByteArray& name)
     return pid_t(std::stol(std::string(pid)));
 }
 
+QByteArray StandInOf(const QByteArray& name)
+{
+    return name + WorkFolderLock;
+}
+
+namespace {
+
+// Whether the name is that of a stand-in lock of a work folder of the prefix.
+bool IsStandIn(std::string_view name, std::string_view prefix)
+{
+    const std::string_view ending = WorkFolderLock;
+    return name.size() > ending.size() && name.substr(name.size() - ending.size()) == ending &&
+           WorkFolderProcess(name.substr(0, name.size() - ending.size()), prefix) > 0;
+}
+
+} // namespace
+
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, const FileSystemCalls& calls)
 {
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) return;
     const std::optional<Mount> top = MountOf(parent.Get());
     for (const std::string& name : EntryNames(parent.Get())) {
-        RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
+        if (IsStandIn(name, prefix)) {
+            RemoveStandIn(parent.Get(), QByteArray::fromStdString(name), calls);
+        } else {
+            RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
+        }
     }
 }
 
@@ -377,7 +416,10 @@ void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& cal
         } else {
             for (const std::string_view prefix :
                  {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)}) {
-                if (!untold) untold = RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
+                if (untold) continue;
+                untold = IsStandIn(name, prefix)
+                             ? RemoveStandIn(parent.Get(), bytes, calls)
+                             : RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
             }
         }
         if (untold) NameUntold(path, *untold);
@@ -390,34 +432,27 @@ void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls)
     if (parent.Get() >= 0) RemoveLeftovers(parent.Get(), folder, calls);
 }
 
-WorkFolder::~WorkFolder()
-{
-    // Let go before the folder is removed: a file system that parks an open
-    // file it removes keeps none of the lock.
-    if (mLock >= 0) ::close(mLock);
-    if (mMade) {
-        // Forgotten only once it is gone, so that no sweep of this process
-        // takes it for another run's meanwhile.
-        if (mFolder.autoRemove()) {
-            mFolder.remove();
-            mFolder.setAutoRemove(false);
-        }
-        ForgetMadeFolder(*mMade);
-    }
-}
-
-WorkFolder::WorkFolder(WorkFolder&& other) noexcept
-    : mFolder(std::move(other.mFolder)), mLock(other.mLock), mError(std::move(other.mError)), mMade(other.mMade)
-{
-    other.mLock = -1;
-    other.mMade.reset();
-}
-
 namespace {
 
-// Whether a lock that could not be made (error) shows a sweep elsewhere
-// reached the new folder first: it took the folder (gone) or its lock.
-bool SweptFirst(int error)
+// Removes the work folder name of status made in the open parent, reached
+// by its descriptor folder, whose lock this run holds at lock: what it holds
+// first, its lock held, so that no sweep takes it meanwhile; then its lock,
+// let go first (a file system that parks an open file it removes keeps none
+// of it), and the folder while the name still names it. A sweep that takes
+// it once its lock is let go removes the same: what is gone already is no
+// failure.
+void RemoveOwnFolder(int parent, int folder, const std::string& name, const struct stat& made, int lock)
+{
+    if (const std::optional<Mount> mount = MountOf(folder)) RemoveContents(folder, *mount, 1, WorkFolderLock);
+    if (lock >= 0) CloseLocked(lock);
+    ::unlinkat(folder, WorkFolderLock, 0);
+    RemoveNamedFolder(parent, name, made);
+}
+
+// Whether a step of a new work folder's making that failed (error) shows
+// that another reached its name first, or took the folder or its lock: the
+// making begins again under another name.
+bool MakeAgain(int error)
 {
     return error == EEXIST || error == ENOENT;
 }
@@ -441,60 +476,153 @@ void SweepFirst(const QString& folder, std::string_view prefix, const FolderMaki
     }
 }
 
+// A work folder made in the open parent, recorded as this process's: its
+// name, status, descriptor and lock's descriptor; error 0, else the system's
+// reason it could not be made (nothing of it left).
+struct NewFolder {
+    std::string name;
+    struct stat made {};
+    int folder = -1;
+    int lock = -1;
+    int error = 0;
+};
+
+// Makes a work folder "<prefix><process>-XXXXXX" in parent, its lock in it
+// before anything else. The stand-in lock beside it (StandInOf) is made
+// locked first and let go only once that lock is, so that no sweep anywhere
+// takes the folder while it has yet to get its lock: no process id is asked.
+// A folder or stand-in that another reached first, or that went before its
+// lock, is left, and the making begins again under another name.
+NewFolder MakeFolder(int parent, std::string_view prefix, const FolderMaking& making)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    NewFolder made;
+    struct stat above {};
+    if (::fstat(parent, &above) != 0) {
+        made.error = errno;
+        return made;
+    }
+    const std::string stem = std::string(prefix) + std::to_string(QCoreApplication::applicationPid()) + '-';
+    made.error = EEXIST;
+    // The folder it is made in gone: it stays so.
+    bool parentGone = false;
+    for (int attempt = 0; attempt < 100 && MakeAgain(made.error) && !parentGone; ++attempt) {
+        std::string name = stem;
+        for (int i = 0; i < 6; ++i) name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        const QByteArray standIn = StandInOf(QByteArray::fromStdString(name));
+        int standInFd = -1;
+        int folder = -1;
+        int error = 0;
+        bool madeFolder = false;
+        struct stat status {};
+        // Recorded as it is made: the sweeps of this process keep it, and its stand-in.
+        const bool recorded =
+            RecordMadeFolder(above, QByteArray::fromStdString(name), true, [&](struct stat& info, QByteArray&) {
+                standInFd = MakeLocked(parent, standIn, 0600, making.calls);
+                if (standInFd < 0) {
+                    error = errno;
+                    parentGone = error == ENOENT;
+                    return false;
+                }
+                if (::mkdirat(parent, name.c_str(), 0700) != 0) {
+                    error = errno;
+                    return false;
+                }
+                madeFolder = true;
+                folder = ::openat(parent, name.c_str(), kOpenFolder);
+                if (folder < 0 || ::fstat(folder, &info) != 0) {
+                    error = errno;
+                    return false;
+                }
+                status = info;
+                return true;
+            });
+        int lock = -1;
+        if (recorded) {
+            if (making.beforeLock) making.beforeLock();
+            lock = MakeLocked(folder, WorkFolderLock, 0600, making.calls);
+            if (lock < 0) error = errno;
+            // The folder still under its name, its lock in it.
+            struct stat named {};
+            if (error == 0 && (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+                               named.st_dev != status.st_dev || named.st_ino != status.st_ino)) {
+                error = ENOENT;
+            }
+        }
+        if (recorded && error != 0) {
+            RemoveOwnFolder(parent, folder, name, status, lock);
+            lock = -1;
+            ForgetMadeFolder(status);
+        } else if (!recorded && madeFolder) {
+            // Made but not reached: removed while it is empty.
+            ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+        }
+        if (error != 0 && folder >= 0) ::close(folder);
+        // The stand-in goes once the lock holds the folder, or the making failed.
+        if (standInFd >= 0) {
+            struct stat own {
+            }, named{};
+            const bool mine = ::fstat(standInFd, &own) == 0 &&
+                              ::fstatat(parent, standIn.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              own.st_dev == named.st_dev && own.st_ino == named.st_ino;
+            CloseLocked(standInFd);
+            if (mine) ::unlinkat(parent, standIn.constData(), 0);
+        }
+        made.error = error;
+        if (error == 0) {
+            made.name = name;
+            made.made = status;
+            made.folder = folder;
+            made.lock = lock;
+        }
+    }
+    return made;
+}
+
 } // namespace
+
+WorkFolder::~WorkFolder()
+{
+    if (!mMade) return;
+    // Reached again by its path, only while that leads to the folder made.
+    const QByteArray path = QFile::encodeName(mPath);
+    const QByteArray above = path.left(path.lastIndexOf('/') + 1);
+    const Descriptor parent(::open(above.isEmpty() ? "." : above.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(::open(path.constData(), kOpenFolder));
+    struct stat info {};
+    if (parent.Get() >= 0 && folder.Get() >= 0 && ::fstat(folder.Get(), &info) == 0 && info.st_dev == mMade->st_dev &&
+        info.st_ino == mMade->st_ino) {
+        RemoveOwnFolder(parent.Get(), folder.Get(), path.mid(path.lastIndexOf('/') + 1).toStdString(), *mMade, mLock);
+    } else if (mLock >= 0) {
+        CloseLocked(mLock);
+    }
+    // Forgotten only once it is gone, so that no sweep of this process takes
+    // it for another run's meanwhile.
+    ForgetMadeFolder(*mMade);
+}
+
+WorkFolder::WorkFolder(WorkFolder&& other) noexcept
+    : mPath(std::move(other.mPath)), mLock(other.mLock), mError(std::move(other.mError)), mMade(other.mMade)
+{
+    other.mLock = -1;
+    other.mMade.reset();
+}
+
+QString WorkFolder::filePath(const QString& name) const
+{
+    return mPath + u'/' + name;
+}
 
 WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making)
 {
     SweepFirst(folder, prefix, making);
-    const QString stem = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())) +
-                         QString::number(QCoreApplication::applicationPid()) + u'-';
-    const QString name = stem + QStringLiteral("XXXXXX");
-    struct stat parent {};
-    const int parentError = ::stat(QFile::encodeName(folder).constData(), &parent) == 0 ? 0 : errno;
-    for (int attempt = 0;; ++attempt) {
-        std::optional<QTemporaryDir> made;
-        struct stat info {};
-        // Recorded as it is made: the sweeps of this process keep it.
-        const bool recorded =
-            RecordMadeFolder(parent, QFile::encodeName(stem), true, [&](struct stat& status, QByteArray& madeName) {
-                made.emplace(QDir(folder).filePath(name));
-                if (!made->isValid()) return false;
-                if (parentError != 0) {
-                    errno = parentError;
-                    return false;
-                }
-                const QByteArray path = QFile::encodeName(made->path());
-                if (::stat(path.constData(), &status) != 0) return false;
-                madeName = path.mid(path.lastIndexOf('/') + 1);
-                info = status;
-                return true;
-            });
-        if (!made->isValid()) return WorkFolder(std::move(*made), -1);
-        if (!recorded) {
-            const int error = errno;
-            made->remove();
-            return WorkFolder(std::move(*made), -1, QString::fromLocal8Bit(std::strerror(error)));
-        }
-        if (making.beforeLock) making.beforeLock();
-        const Descriptor opened(::open(QFile::encodeName(made->path()).constData(), kOpenFolder));
-        const int lock = opened.Get() < 0 ? -1 : LockNewFolder(opened.Get(), making.calls);
-        if (lock >= 0) return WorkFolder(std::move(*made), lock, {}, info);
-        const int error = errno;
-        // A folder a sweep reached first is left to it.
-        if (SweptFirst(error) && attempt < 100) {
-            made->setAutoRemove(false);
-            ForgetMadeFolder(info);
-            continue;
-        }
-        // Else its own, removed; one a sweep reached is still the sweep's.
-        if (!SweptFirst(error)) {
-            made->remove();
-        } else {
-            made->setAutoRemove(false);
-        }
-        ForgetMadeFolder(info);
-        return WorkFolder(std::move(*made), -1, QString::fromLocal8Bit(std::strerror(error)));
-    }
+    const Descriptor parent(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (parent.Get() < 0) return WorkFolder({}, -1, QString::fromLocal8Bit(std::strerror(errno)));
+    const NewFolder made = MakeFolder(parent.Get(), prefix, making);
+    if (made.error != 0) return WorkFolder({}, -1, QString::fromLocal8Bit(std::strerror(made.error)));
+    ::close(made.folder);
+    return WorkFolder(QDir(folder).filePath(QFile::decodeName(QByteArray::fromStdString(made.name))), made.lock, {},
+                      made.made);
 }
 
 DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making)
@@ -505,54 +633,15 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
         mError = QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const std::string stem = std::string(prefix) + std::to_string(QCoreApplication::applicationPid()) + '-';
-    struct stat parent {};
-    if (::fstat(mParent, &parent) != 0) {
-        mError = QString::fromLocal8Bit(std::strerror(errno));
+    const NewFolder made = MakeFolder(mParent, prefix, making);
+    if (made.error != 0) {
+        mError = QString::fromLocal8Bit(std::strerror(made.error));
         return;
     }
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && SweptFirst(error); ++attempt) {
-        mName = stem;
-        for (int i = 0; i < 6; ++i) mName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        // Recorded as it is made: the sweeps of this process keep it.
-        const bool recorded =
-            RecordMadeFolder(parent, QByteArray::fromStdString(mName), false, [&](struct stat& status, QByteArray&) {
-                error = ::mkdirat(mParent, mName.c_str(), 0700) == 0 ? 0 : errno;
-                if (error == 0 && ::fstatat(mParent, mName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-                    error = errno;
-                    ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
-                }
-                if (error != 0) return false;
-                mMade = status;
-                return true;
-            });
-        // A name taken; else the folder the run is in is gone, and stays so.
-        if (error == EEXIST) continue;
-        if (!recorded) break;
-        if (making.beforeLock) making.beforeLock();
-        mFolder = ::openat(mParent, mName.c_str(), kOpenFolder);
-        if (mFolder < 0) {
-            error = errno;
-            // Gone: a sweep elsewhere took it first.
-            if (error != ENOENT) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
-        } else if ((mLock = LockNewFolder(mFolder, making.calls)) < 0) {
-            error = errno;
-            ::close(mFolder);
-            mFolder = -1;
-            // A folder a sweep reached first is left to it; another is made.
-            if (!SweptFirst(error)) ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
-        }
-        if (error != 0) {
-            ForgetMadeFolder(*mMade);
-            mMade.reset();
-        }
-    }
-    if (error != 0) {
-        mError = QString::fromLocal8Bit(std::strerror(error));
-        return;
-    }
+    mName = made.name;
+    mFolder = made.folder;
+    mLock = made.lock;
+    mMade = made.made;
     mPath = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(mFolder);
     struct stat reached {
     }, own{};
@@ -565,11 +654,9 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
 
 DescribedWorkFolder::~DescribedWorkFolder()
 {
-    if (mLock >= 0) ::close(mLock);
     if (mFolder >= 0) {
-        if (const std::optional<Mount> mount = MountOf(mFolder)) RemoveContents(mFolder, *mount, 1);
+        RemoveOwnFolder(mParent, mFolder, mName, *mMade, mLock);
         ::close(mFolder);
-        ::unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
     }
     // Forgotten only once it is gone, so that no sweep of this process takes
     // it for another run's meanwhile.

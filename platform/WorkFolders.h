@@ -7,7 +7,6 @@
 #include "platform/WriterFiles.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -21,6 +20,11 @@ namespace BarcodeOutput {
 // lives. The writers never give a file of theirs this name: each name they
 // make ends in its format's extension.
 inline constexpr char WorkFolderLock[] = ".lock";
+// The stand-in lock of the work folder name while it is made: the file
+// "<name>.lock" beside it, made locked (MakeLocked) before the folder and
+// removed once the folder's own lock is made, so that a folder that has yet
+// to get its lock is judged by a lock too.
+QByteArray StandInOf(const QByteArray& name);
 // The claim in a work folder (ClaimOf): the name of the file in the folder
 // above it that the run is writing in place, and its identity once it is
 // made. The sweep of a stale work folder removes that file while it is the
@@ -44,12 +48,10 @@ qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // the file each one's claim names (see WorkFolderClaim): those whose lock
 // JudgeWriter takes; no sweep makes a file in a folder it judges. A folder
 // without its lock (a run makes it in its empty folder first, and removes it
-// only as it removes the folder) stays while its process lives here (a run
-// that has yet to make its lock, or is removing its folder; one of this
-// process's id that this process did not make is another run's), and goes
-// otherwise, an empty one only while it is empty and a lock that comes
-// meanwhile never, so that a run elsewhere whose lock comes first keeps it.
-// Folders whose lock another holds (a live run here, in another PID
+// only as it removes the folder) is judged by its stand-in's lock
+// (StandInOf) while that is there, and goes otherwise, whatever process id
+// its name gives: a lock that comes meanwhile is never removed. A stand-in
+// goes where JudgeWriter takes its lock. Folders whose lock another holds (a live run here, in another PID
 // namespace or on another machine of a shared folder), this process's own
 // (MadeHere, whatever id their names give), links,
 // folders of other users and near misses of the form stay. Only the names of the folder's
@@ -74,16 +76,15 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // there.
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls = {});
 void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls = {});
-// A work folder of this process's as a QTemporaryDir, holding its lock while
-// it lives; removed with the object. See isValid().
+// A work folder of this process's, holding its lock while it lives; removed
+// with what it holds when the object ends. See isValid().
 class WorkFolder {
 public:
-    // A folder made with its lock, or, with error set, one that could not be
-    // made or locked (removed already, or left to the sweep that reached it).
-    // made is its status where this process recorded it (RecordMadeFolder):
-    // forgotten once the folder is removed.
-    WorkFolder(QTemporaryDir&& folder, int lock, QString error = {}, std::optional<struct stat> made = {})
-        : mFolder(std::move(folder)), mLock(lock), mError(std::move(error)), mMade(made)
+    // A folder made with its lock (made its status, as this process recorded
+    // it: RecordMadeFolder, forgotten once the folder is removed), or, with
+    // error set, one that could not be made (nothing of it left).
+    WorkFolder(QString path, int lock, QString error = {}, std::optional<struct stat> made = {})
+        : mPath(std::move(path)), mLock(lock), mError(std::move(error)), mMade(made)
     {
     }
     ~WorkFolder();
@@ -92,13 +93,13 @@ public:
     WorkFolder& operator=(const WorkFolder&) = delete;
     WorkFolder& operator=(WorkFolder&&) = delete;
 
-    bool isValid() const { return mError.isEmpty() && mFolder.isValid(); }
-    QString errorString() const { return mError.isEmpty() ? mFolder.errorString() : mError; }
-    QString path() const { return mFolder.path(); }
-    QString filePath(const QString& name) const { return mFolder.filePath(name); }
+    bool isValid() const { return mError.isEmpty() && mMade.has_value(); }
+    QString errorString() const { return mError; }
+    QString path() const { return mPath; }
+    QString filePath(const QString& name) const;
 
 private:
-    QTemporaryDir mFolder;
+    QString mPath;
     int mLock = -1;
     QString mError;
     std::optional<struct stat> mMade;
@@ -117,18 +118,19 @@ struct FolderMaking {
 // A new work folder of this process in folder, made after the stale ones of
 // its prefix are removed (the folder's RemoveLeftovers where prefix is one
 // of a writer's beside a user's files), and handed out only with its lock
-// held: one that a sweep elsewhere took before its lock was made is left to
-// that sweep and another made; one whose lock cannot be made is removed and
-// refused with the system's reason.
+// held; its stand-in, locked from before the folder is made until then,
+// keeps it from every sweep meanwhile. One that went before its lock was
+// made, or whose name or lock another took first, is left and another made;
+// one whose lock cannot be made is removed and refused with the system's
+// reason.
 WorkFolder NewWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making = {});
 
 // A new work folder of this process in folder as NewWorkFolder makes one,
 // but made and reached through descriptors, so that a file in it is written
 // whenever the system takes a path of folder's length: Path() is the short
-// path of its descriptor ("/proc/<process>/fd/<n>"). A folder that a sweep
-// elsewhere took before its lock was made (gone, or its lock another's) is
-// left to that sweep and another made. Removed with what it holds when the
-// object ends.
+// path of its descriptor ("/proc/<process>/fd/<n>"). A folder that went
+// before its lock was made (or whose lock another took) is left and another
+// made. Removed with what it holds when the object ends.
 class DescribedWorkFolder {
 public:
     DescribedWorkFolder(const QString& folder, std::string_view prefix, const FolderMaking& making = {});

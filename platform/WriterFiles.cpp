@@ -152,11 +152,21 @@ quint64 RecordMaking(const struct stat& parent, const QByteArray& name, bool ste
     return serial;
 }
 
-// Gives the entry its made name and identity, or drops it (made null).
+// Gives the entry its made name and identity, or drops it (made null). A
+// file's entry that has the new descriptor's number is of a descriptor
+// closed without CloseLocked: dropped.
 void RecordMade(quint64 serial, const struct stat* made, const QByteArray& name, int fd)
 {
     const std::lock_guard<std::mutex> held(MadeLock());
     std::vector<Made>& record = MadeRecord();
+    if (made && fd >= 0) {
+        const pid_t self = ::getpid();
+        record.erase(std::remove_if(record.begin(), record.end(),
+                                    [&](const Made& m) {
+                                        return m.serial != serial && !m.making && m.fd == fd && m.process == self;
+                                    }),
+                     record.end());
+    }
     const auto it = std::find_if(record.begin(), record.end(), [serial](const Made& m) { return m.serial == serial; });
     if (it == record.end()) return;
     if (!made) {
@@ -172,49 +182,14 @@ void RecordMade(quint64 serial, const struct stat* made, const QByteArray& name,
     it->fd = fd;
 }
 
-void DropMade(const std::vector<quint64>& serials)
+// Drops what another process made (a child forked since).
+void DropOthers()
 {
-    if (serials.empty()) return;
     const std::lock_guard<std::mutex> held(MadeLock());
+    const pid_t self = ::getpid();
     std::vector<Made>& record = MadeRecord();
-    record.erase(std::remove_if(record.begin(), record.end(),
-                                [&serials](const Made& m) {
-                                    return std::find(serials.begin(), serials.end(), m.serial) != serials.end();
-                                }),
+    record.erase(std::remove_if(record.begin(), record.end(), [self](const Made& m) { return m.process != self; }),
                  record.end());
-}
-
-// Whether the descriptor is still open on the file of the entry.
-bool Holds(const Made& made)
-{
-    struct stat now {};
-    return ::fstat(made.fd, &now) == 0 && now.st_dev == made.device && now.st_ino == made.inode &&
-           (now.st_mode & S_IFMT) == made.kind;
-}
-
-// Drops the files let go (a descriptor closed, or open now on another
-// file) and what another process made; the descriptors are asked outside
-// the record's lock, and an entry is dropped by its serial, so that one
-// recorded meanwhile on the same number stays.
-void DropLetGo()
-{
-    std::vector<Made> files;
-    std::vector<quint64> gone;
-    {
-        const std::lock_guard<std::mutex> held(MadeLock());
-        const pid_t self = ::getpid();
-        for (const Made& made : MadeRecord()) {
-            if (made.process != self) {
-                gone.push_back(made.serial);
-            } else if (!made.making && made.fd >= 0) {
-                files.push_back(made);
-            }
-        }
-    }
-    for (const Made& made : files) {
-        if (!Holds(made)) gone.push_back(made.serial);
-    }
-    DropMade(gone);
 }
 
 } // namespace
@@ -223,46 +198,26 @@ bool MadeHere(int parent, const QByteArray& name, const struct stat& info)
 {
     struct stat folder {};
     const bool inFolder = ::fstat(parent, &folder) == 0;
-    std::vector<Made> files;
-    {
-        const std::lock_guard<std::mutex> held(MadeLock());
-        const pid_t self = ::getpid();
-        for (const Made& made : MadeRecord()) {
-            if (made.process != self) continue;
-            const bool inParent = inFolder && made.parentDevice == folder.st_dev && made.parentInode == folder.st_ino;
-            const bool named = inParent && (made.stem ? name.startsWith(made.name) : name == made.name);
-            // Being made: anything by its name is kept until it is recorded.
-            if (made.making) {
-                if (named) return true;
-                continue;
-            }
-            if (made.device != info.st_dev || made.inode != info.st_ino || made.kind != (info.st_mode & S_IFMT)) {
-                continue;
-            }
-            // A folder only by the name it was made with: one removed behind
-            // its object leaves its identity to whatever is made next.
-            if (made.fd < 0) {
-                if (named) return true;
-                continue;
-            }
-            // A file in the folder it was made in, under any name there.
-            if (inParent) files.push_back(made);
+    const std::lock_guard<std::mutex> held(MadeLock());
+    const pid_t self = ::getpid();
+    for (const Made& made : MadeRecord()) {
+        if (made.process != self) continue;
+        const bool inParent = inFolder && made.parentDevice == folder.st_dev && made.parentInode == folder.st_ino;
+        const bool named = inParent && (made.stem ? name.startsWith(made.name) : name == made.name);
+        // Being made: anything by its name is kept until it is recorded.
+        if (made.making) {
+            if (named) return true;
+            continue;
         }
+        if (made.device != info.st_dev || made.inode != info.st_ino || made.kind != (info.st_mode & S_IFMT)) continue;
+        // A folder only by the name it was made with: one removed behind its
+        // object leaves its identity to whatever is made next. A file, until
+        // its descriptor is closed (CloseLocked), in the folder it was made
+        // in under any name there: its descriptor keeps its identity from
+        // any other file.
+        if (made.fd < 0 ? named : inParent) return true;
     }
-    // A file only while its descriptor holds it, which keeps its identity
-    // from any other file; one of a closed descriptor whose number a
-    // descriptor of another kind of thing has now is another.
-    std::vector<quint64> gone;
-    bool held = false;
-    for (const Made& made : files) {
-        if (Holds(made)) {
-            held = true;
-        } else {
-            gone.push_back(made.serial);
-        }
-    }
-    DropMade(gone);
-    return held;
+    return false;
 }
 
 bool RecordMadeFolder(const struct stat& parent, const QByteArray& name, bool stem,
@@ -289,9 +244,23 @@ void ForgetMadeFolder(const struct stat& info)
     if (it != record.end()) record.erase(it);
 }
 
+int CloseLocked(int fd)
+{
+    if (fd < 0) return EBADF;
+    {
+        const std::lock_guard<std::mutex> held(MadeLock());
+        const pid_t self = ::getpid();
+        std::vector<Made>& record = MadeRecord();
+        record.erase(std::remove_if(record.begin(), record.end(),
+                                    [&](const Made& m) { return !m.making && m.fd == fd && m.process == self; }),
+                     record.end());
+    }
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
 int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystemCalls& calls)
 {
-    DropLetGo();
+    DropOthers();
     struct stat parent {};
     if (::fstat(folder, &parent) != 0) return -1;
     // Entered before it is made: a sweep of this process that lists the
@@ -335,6 +304,14 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
     WriterState state = locked == 0             ? WriterState::Gone
                         : locked == EWOULDBLOCK ? WriterState::Kept
                                                 : WriterState::Untold;
+    // Judged from here on through the descriptor locked, and only while the
+    // name still leads to it: a writer renames its file to the user's name
+    // while it holds its lock, so that one that let go meanwhile has given
+    // it that name, and the file is the user's.
+    if (state != WriterState::Kept &&
+        (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode) || !StillNamed(folder, name, own.info))) {
+        state = WriterState::Kept;
+    }
     if (state != WriterState::Kept && left) {
         QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
         ssize_t n = -1;
@@ -344,8 +321,11 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
         bytes.resize(n < 0 ? 0 : qsizetype(n));
         own.bytes = bytes;
     }
-    // The mark a writer that locks after this sweep finds in its new file.
-    if (state == WriterState::Gone && own.info.st_size == 0 && ::ftruncate(fd, 1) != 0) state = WriterState::Kept;
+    // The mark a writer that locks after this sweep finds in its new file:
+    // only in a file of no other name, as it is under the lock.
+    if (state == WriterState::Gone && own.info.st_size == 0 && own.info.st_nlink == 1 && ::ftruncate(fd, 1) != 0) {
+        state = WriterState::Kept;
+    }
     ::close(fd);
     if (state != WriterState::Kept && left) *left = own;
     if (state == WriterState::Untold && lockError) *lockError = locked;

@@ -85,10 +85,16 @@ int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls 
 // take one either: they keep the file, and name it (JudgeWriter's untold).
 int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666, const FileSystemCalls& calls = {});
 
+// Closes a descriptor MakeLocked gave, which is closed only so (any other is
+// closed alone): the file is let go in the record first, so that from then
+// on this process's sweeps judge it by its lock, and no descriptor number is
+// ever asked what it leads to. 0, or close's error.
+int CloseLocked(int fd);
+
 // What this process made and still has, told by the file itself, never by
 // the process id in its name (a later process may have the same: in a PID
 // namespace of its own, every run has). A file MakeLocked made is this
-// process's while the descriptor it gave stays open on it; a work folder
+// process's until its descriptor is closed (CloseLocked); a work folder
 // from its making (RecordMadeFolder) until ForgetMadeFolder, and only under
 // the name it was made with in its parent, so that an identity a folder
 // removed behind its object leaves is never taken for another folder's. The
@@ -110,13 +116,16 @@ void ForgetMadeFolder(const struct stat& info);
 // file, a regular one, opened for writing without following a link and
 // never made (a sweep puts no file where it judges), is gone where it takes
 // the writer's lock; kept where its lock is another's, or where there is no
-// regular file to lock or open for writing; untold where the lock call fails
+// regular file to lock or open for writing, or where, once the lock is
+// asked, the name no longer leads to the file opened (its writer gave it
+// another name before it let go); untold where the lock call fails
 // otherwise (ENOLCK, where the file system takes no lock), so that the file
-// can neither be removed nor known to be a live writer's. Where asked, the
+// can neither be removed nor known to be a live writer's. What is told of a
+// gone or untold file is read through the descriptor locked. Where asked, the
 // file's status and its first bytes (up to MostClaimBytes) of a gone or
 // untold one are given, and the lock call's error of an untold one. A file
-// found empty and gone is marked (see above) before the lock is let go; one
-// that cannot be marked is kept. The file is closed before the answer, so
+// found empty and gone, of no other name, is marked (see above) before the
+// lock is let go; one that cannot be marked is kept. The file is closed before the answer, so
 // that the caller removes no open file.
 struct LeftFile {
     struct stat info {};

@@ -4,9 +4,15 @@
 #include "batch/Writers.h"
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
+#include "platform/WorkFolders.h"
+#include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <memory>
+#include <vector>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -19,7 +25,7 @@ class BatchWorkFoldersTest : public BatchFolderTest {};
 
 // The batch's PDF folders in the private folder carry the process id: those
 // that killed runs left are removed when the next batch makes its own, those
-// of a live process stay.
+// whose lock a live run holds stay.
 TEST_F(BatchWorkFoldersTest, TheFoldersOfEndedRunsAreSweptAndALiveRunsStay)
 {
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
@@ -31,6 +37,13 @@ TEST_F(BatchWorkFoldersTest, TheFoldersOfEndedRunsAreSweptAndALiveRunsStay)
     const QStringList kept = {"batch-pdf-" + QString::number(live.Id()) + "-Ab12Cd",
                               "batch-" + QString::number(live.Id()) + "-Ab12Cd"};
     for (const QString& name : stale + kept) ASSERT_TRUE(privateFolder.mkpath(name + "/inner"));
+    std::vector<std::unique_ptr<TestSupport::LockHolder>> runs;
+    for (const QString& name : kept) {
+        const QString lock = privateFolder.filePath(name + "/" + BarcodeOutput::WorkFolderLock);
+        ASSERT_TRUE(QFile(lock).open(QIODevice::WriteOnly));
+        runs.push_back(std::make_unique<TestSupport::LockHolder>(QFile::encodeName(lock)));
+        ASSERT_TRUE(runs.back()->Held());
+    }
 
     const auto layer = EAN13Layer("4006381333931");
     ASSERT_FALSE(WriteInto(layer, dir.path(), "single", "PDF").isEmpty());

@@ -1,6 +1,7 @@
 // tessaly-render given hostile settings: each case either exits 2 with one
 // line that names what was wrong, or exits 0 with a complete document.
 
+#include "support/LockHolder.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -414,13 +415,14 @@ TEST(RenderTool, ARefusalAmongFortyThousandEntriesIsFoundAtOnce)
 }
 
 // The output replaces an old file in one rename in its own folder, and work
-// folders that killed runs left there are removed.
+// folders that killed runs left there are removed; a live run's, which holds
+// its lock, stays.
 TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
 {
     QTemporaryDir dir;
     const QString settings = dir.filePath("in.txt");
     WriteTo(settings, kEAN13);
-    // An id no process here has: its folder is stale. This test's own process lives: its folder stays.
+    // An id no process here has, its lock free: its folder is stale. A live run holds the other's lock.
     const qint64 goneId = TestSupport::UnusedProcessId();
     ASSERT_GT(goneId, 0);
     const QString stale = dir.filePath(QStringLiteral(".tessaly-render-%1-Ab12Cd").arg(goneId));
@@ -428,14 +430,18 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
         dir.filePath(QStringLiteral(".tessaly-render-%1-Ef34Gh").arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(QDir().mkpath(stale));
     ASSERT_TRUE(QDir().mkpath(live));
+    WriteTo(stale + "/.lock", "");
+    WriteTo(live + "/.lock", "");
+    const TestSupport::LockHolder run(QFile::encodeName(live + "/.lock"));
+    ASSERT_TRUE(run.Held());
     WriteTo(stale + "/out.tiff", "II*");
     const QString out = dir.filePath("out.tiff");
     WriteTo(out, "the old file");
     // A second name for the old file keeps its content: a replacement by rename leaves it alone,
     // where writing into the old file would change both.
     ASSERT_EQ(::link(QFile::encodeName(out).constData(), QFile::encodeName(dir.filePath("old.tiff")).constData()), 0);
-    const ToolResult run = Render({"--settings", settings, "--out", out});
-    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+    const ToolResult rendered = Render({"--settings", settings, "--out", out});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.error.toStdString();
     EXPECT_EQ(TestSupport::DecodeOne(QImage(out)).text, "5901234123457");
     EXPECT_EQ(Read(dir.filePath("old.tiff")), "the old file");
     EXPECT_FALSE(QFileInfo::exists(stale));

@@ -151,11 +151,11 @@ TEST(WorkFolders, AStaleFoldersClaimedFileGoesWithItOnlyWhileItIsTheRunsOwn)
     }
 }
 
-// A folder is removed only when its name has the form and its process has
-// ended: a live child's stays, as do links, files, other prefixes and near
-// misses. One that names this process, which this process never made, is a
-// run's gone before with the same id, and goes.
-TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
+// A folder without its lock is removed only when its name has the form and
+// no stand-in beside it is held, whatever process its name gives (a live
+// child's, this process's that this process never made, one no process
+// has): links, files, other prefixes and near misses stay.
+TEST(WorkFolders, OnlyTheFoldersOfTheFormThatNoStandInHoldsAreRemoved)
 {
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);
@@ -172,7 +172,9 @@ TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
     } cases[] = {
         {"pdf-" + ended + "-Ab12Cd", true, true},
         {"pdf-0" + ended + "-zZ09aA", true, true},
-        {"pdf-" + alive + "-Ab12Cd", true, false},
+        {"pdf-" + alive + "-Ab12Cd", true, true},
+        {"pdf-" + alive + "-Held12", true, false},
+        {"pdf-" + ended + "-Held34", true, false},
         {"pdf-" + own + "-Ab12Cd", true, true},
         {"pdf-" + ended + "-Ab12C", true, false},
         {"pdf-" + ended + "-Ab_2Cd", true, false},
@@ -193,6 +195,14 @@ TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
     // A link named as a stale folder: neither it nor what it leads to is removed.
     ASSERT_TRUE(QFile::link(target.path(), dir.filePath("pdf-" + ended + "-Link12")));
     ASSERT_TRUE(QDir().mkpath(target.filePath("kept")));
+    // Two folders whose makers hold their stand-ins: they have yet to get their locks.
+    std::vector<std::unique_ptr<TestSupport::LockHolder>> makers;
+    for (const QString& held : {"pdf-" + alive + "-Held12", "pdf-" + ended + "-Held34"}) {
+        const QByteArray standIn = BarcodeOutput::StandInOf(QFile::encodeName(dir.filePath(held)));
+        ASSERT_TRUE(QFile(QFile::decodeName(standIn)).open(QIODevice::WriteOnly));
+        makers.push_back(std::make_unique<TestSupport::LockHolder>(standIn));
+        ASSERT_TRUE(makers.back()->Held());
+    }
 
     BarcodeOutput::RemoveStaleWorkFolders(dir.path(), "pdf-");
     for (const auto& c : cases) {
@@ -209,24 +219,27 @@ TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
 // namespace or on another machine) or one that runs here, and its folder and
 // the file its claim names stay; a run whose lock is free is gone, whatever
 // process its name gives, and both go. A folder that has yet to get its lock
-// stays while its process runs here, and is otherwise locked and judged.
+// stays while the stand-in beside it is held, whatever process its name
+// gives, and goes with its stand-in otherwise.
 TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
 {
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);
     const qint64 ended = TestSupport::UnusedProcessId();
     ASSERT_GT(ended, 0);
-    enum class Run { Live, Gone, Unlocked };
+    enum class Run { Live, Gone, Unlocked, Making, MakerGone };
     const char* const prefixes[] = {".tessaly-render-", ".tessaly-save-", "pdf-", "batch-", "batch-pdf-"};
     for (const char* prefix : prefixes)
-        for (const Run run : {Run::Live, Run::Gone, Run::Unlocked})
+        for (const Run run : {Run::Live, Run::Gone, Run::Unlocked, Run::Making, Run::MakerGone})
             for (const qint64 named : {ended, live.Id()}) {
                 const bool runsHere = named == live.Id();
                 SCOPED_TRACE(
                     std::string(prefix) +
-                    (run == Run::Live   ? ", its lock held"
-                     : run == Run::Gone ? ", its lock free"
-                                        : ", no lock yet") +
+                    (run == Run::Live       ? ", its lock held"
+                     : run == Run::Gone     ? ", its lock free"
+                     : run == Run::Unlocked ? ", no lock and no stand-in"
+                     : run == Run::Making   ? ", no lock yet, its stand-in held"
+                                            : ", no lock yet, its stand-in free") +
                     (runsHere ? ", named by a process that runs here" : ", named by an id no process here has"));
                 QTemporaryDir dir;
                 const QString folder = dir.filePath(prefix + QString::number(named) + "-Ab12Cd");
@@ -240,23 +253,29 @@ TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
                 const int reserved = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
                 ASSERT_GE(reserved, 0);
                 ::close(reserved);
+                const bool locked = run == Run::Live || run == Run::Gone;
                 const QByteArray lock = QFile::encodeName(folder + "/" + BarcodeOutput::WorkFolderLock);
-                if (run != Run::Unlocked) {
+                const QByteArray standIn = BarcodeOutput::StandInOf(QFile::encodeName(folder));
+                if (locked) {
                     ASSERT_TRUE(QFile(QFile::decodeName(lock)).open(QIODevice::WriteOnly));
+                }
+                if (run == Run::Making || run == Run::MakerGone) {
+                    ASSERT_TRUE(QFile(QFile::decodeName(standIn)).open(QIODevice::WriteOnly));
                 }
                 {
                     std::optional<TestSupport::LockHolder> holder;
-                    if (run == Run::Live) {
-                        holder.emplace(lock);
+                    if (run == Run::Live || run == Run::Making) {
+                        holder.emplace(run == Run::Live ? lock : standIn);
                         ASSERT_TRUE(holder->Held());
                     }
                     BarcodeOutput::RemoveStaleWorkFolders(dir.path(), prefix);
                 }
-                const bool kept = run == Run::Live || (run == Run::Unlocked && runsHere);
+                const bool kept = run == Run::Live || run == Run::Making;
                 EXPECT_EQ(QFileInfo::exists(folder), kept);
                 EXPECT_EQ(QFileInfo::exists(QFile::decodeName(out)), kept);
+                EXPECT_EQ(QFileInfo::exists(QFile::decodeName(standIn)), run == Run::Making);
                 if (kept) {
-                    EXPECT_EQ(QFileInfo(QFile::decodeName(lock)).exists(), run != Run::Unlocked);
+                    EXPECT_EQ(QFileInfo(QFile::decodeName(lock)).exists(), locked);
                 }
             }
 }
@@ -378,17 +397,19 @@ TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
 namespace {
 
 // Starts this program again as the run of the test named, in a PID namespace
-// of its own through unshare, with the variables given. The run takes a
-// process number past the namespace's first ones, which live here too.
+// of its own through unshare, with the variables given. The run takes the
+// process number after last there: by default one past the namespace's
+// first ones, which live here too.
 void StartInPIDNamespace(QProcess& run, std::initializer_list<std::pair<const char*, QString>> variables,
-                         const char* test)
+                         const char* test, qint64 last = 29990)
 {
     QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
     for (const auto& [name, value] : variables) environment.insert(QString::fromLatin1(name), value);
     run.setProcessEnvironment(environment);
     run.start(QStringLiteral("unshare"),
               {"--pid", "--fork", "--mount-proc", "sh", "-c",
-               QStringLiteral("echo 29990 > /proc/sys/kernel/ns_last_pid && \"$0\" --gtest_filter=%1")
+               QStringLiteral("echo %1 > /proc/sys/kernel/ns_last_pid && \"$0\" --gtest_filter=%2")
+                   .arg(last)
                    .arg(QString::fromLatin1(test)),
                QCoreApplication::applicationFilePath()});
 }
@@ -462,11 +483,12 @@ TEST(WorkFolders, ARunInItsNamespace)
 }
 
 // A run in a PID namespace of its own, whose process number has no process
-// here, paused between the making of its work folder and its lock: the sweep
-// here takes that folder, and the run, going on, makes another and holds it
-// until it ends, for either kind of folder. The run is this program started
-// again for the test below, as root, through unshare.
-TEST(WorkFolders, ARunWhoseFolderASweepTookBeforeItsLockMakesAnother)
+// here (or, as every run's there, this process's), paused between the making
+// of its work folder and its lock: the sweep here keeps that folder, by the
+// stand-in its run holds beside it, and the run, going on, locks it and
+// holds it until it ends, for either kind of folder. The run is this program
+// started again for the test below, as root, through unshare.
+TEST(WorkFolders, ARunPausedBeforeItsLockInAnotherPIDNamespaceKeepsItsFolder)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make a PID namespace to test with";
     for (const char* kind : {"described", "plain"}) {
@@ -476,7 +498,7 @@ TEST(WorkFolders, ARunWhoseFolderASweepTookBeforeItsLockMakesAnother)
         StartInPIDNamespace(run,
                             {{"TESSALY_NAMESPACE_PAUSED_RUN", dir.path()},
                              {"TESSALY_NAMESPACE_PAUSED_KIND", QString::fromLatin1(kind)}},
-                            "WorkFolders.ARunPausedBeforeItsLock");
+                            "WorkFolders.ARunPausedBeforeItsLock", QCoreApplication::applicationPid() - 1);
         QByteArray output;
         if (!ReadUntil(run, output, "made\n")) {
             run.waitForFinished(60000);
@@ -484,24 +506,19 @@ TEST(WorkFolders, ARunWhoseFolderASweepTookBeforeItsLockMakesAnother)
                          << run.readAllStandardError().toStdString();
         }
         const QStringList made = Entries(dir.path());
-        ASSERT_EQ(made.size(), 1);
-        const qint64 pid = BarcodeOutput::WorkFolderProcess(made.first().toStdString(),
-                                                            std::string(kind) == "plain" ? "pdf-" : ".tessaly-render-");
-        ASSERT_GT(pid, 0);
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) {
-            run.closeWriteChannel();
-            run.waitForFinished(60000);
-            GTEST_SKIP() << "process " << pid << " of the namespace runs here too";
-        }
-        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), std::string(kind) == "plain" ? "pdf-" : ".tessaly-render-");
-        EXPECT_EQ(Entries(dir.path()), QStringList()) << "the sweep took the folder without its lock";
+        ASSERT_EQ(made.size(), 2);
+        const QString name = made.first();
+        EXPECT_EQ(made.last(), QFile::decodeName(BarcodeOutput::StandInOf(QFile::encodeName(name))));
+        const std::string prefix = std::string(kind) == "plain" ? "pdf-" : ".tessaly-render-";
+        // The run has this process's id there.
+        EXPECT_EQ(BarcodeOutput::WorkFolderProcess(name.toStdString(), prefix), QCoreApplication::applicationPid());
+        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), prefix);
+        EXPECT_EQ(Entries(dir.path()), made) << "the sweep took the folder its run was making";
         run.write("\n");
         ASSERT_TRUE(ReadUntil(run, output, "\n.\n")) << output.toStdString();
         EXPECT_TRUE(output.contains("valid\n")) << output.toStdString();
-        const QStringList remade = Entries(dir.path());
-        ASSERT_EQ(remade.size(), 1);
-        EXPECT_NE(remade, made);
-        EXPECT_TRUE(QFileInfo::exists(dir.filePath(remade.first() + "/" + BarcodeOutput::WorkFolderLock)));
+        EXPECT_EQ(Entries(dir.path()), QStringList{name});
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name + "/" + BarcodeOutput::WorkFolderLock)));
         EndRun(run, output, dir.path());
     }
 }
@@ -513,7 +530,7 @@ TEST(WorkFolders, ARunPausedBeforeItsLock)
 {
     const QString folder = qEnvironmentVariable("TESSALY_NAMESPACE_PAUSED_RUN");
     if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as the child of ARunWhoseFolderASweepTookBeforeItsLockMakesAnother";
+        GTEST_SKIP() << "runs only as the child of ARunPausedBeforeItsLockInAnotherPIDNamespaceKeepsItsFolder";
     bool paused = false;
     BarcodeOutput::FolderMaking making;
     making.beforeLock = [&paused] {
@@ -585,9 +602,10 @@ TEST(WorkFolders, WhatThisProcessMadeIsToldByItselfNotByTheIdInItsName)
             const BarcodeOutput::DescribedWorkFolder described(dir.path(), ".tessaly-save-", making);
             ASSERT_TRUE(described.isValid());
             const QByteArray part = BarcodeOutput::NewPartName();
-            const BarcodeOutput::Descriptor partFd(BarcodeOutput::MakeLocked(folder.Get(), part, 0644, calls));
-            ASSERT_GE(partFd.Get(), 0);
-            ASSERT_EQ(::write(partFd.Get(), "mine", 4), 4);
+            const int partFd = BarcodeOutput::MakeLocked(folder.Get(), part, 0644, calls);
+            ASSERT_GE(partFd, 0);
+            const auto closePart = qScopeGuard([partFd] { BarcodeOutput::CloseLocked(partFd); });
+            ASSERT_EQ(::write(partFd, "mine", 4), 4);
             QStringList owned = Entries(dir.path());
             ASSERT_EQ(owned.size(), 4);
             // Left by a run gone before with this process's id: a folder with its
@@ -612,11 +630,13 @@ TEST(WorkFolders, WhatThisProcessMadeIsToldByItselfNotByTheIdInItsName)
             const BarcodeOutput::WorkFolder paused =
                 BarcodeOutput::NewWorkFolder(dir.path(), ".tessaly-render-", making);
             ASSERT_TRUE(paused.isValid());
-            owned << QFileInfo(paused.path()).fileName();
+            // Paused before its lock: its stand-in beside it.
+            const QString pausedName = QFileInfo(paused.path()).fileName();
+            owned << pausedName << QFile::decodeName(BarcodeOutput::StandInOf(QFile::encodeName(pausedName)));
             owned.sort();
             EXPECT_EQ(seen, owned);
             char bytes[8] = {};
-            EXPECT_EQ(::pread(partFd.Get(), bytes, sizeof bytes, 0), 4);
+            EXPECT_EQ(::pread(partFd, bytes, sizeof bytes, 0), 4);
             EXPECT_STREQ(bytes, "mine");
             EXPECT_TRUE(QFileInfo::exists(plain.filePath(BarcodeOutput::WorkFolderLock)));
             EXPECT_TRUE(QFileInfo::exists(described.filePath(BarcodeOutput::WorkFolderLock)));
@@ -800,16 +820,16 @@ TEST(WorkFolders, ANewFolderCarriesThisProcessAndSweepsItsPrefix)
                 .hasMatch())
             << name.toStdString();
         EXPECT_EQ(BarcodeOutput::WorkFolderProcess(name.toStdString(), "batch-"), QCoreApplication::applicationPid());
-        QStringList expected{"batch-" + QString::number(live.Id()) + "-Ab12Cd", name, "pdf-" + ended + "-Ab12Cd"};
+        QStringList expected{name, "pdf-" + ended + "-Ab12Cd"};
         expected.sort();
         EXPECT_EQ(Entries(dir.path()), expected);
     }
-    EXPECT_EQ(Entries(dir.path()),
-              (QStringList{"batch-" + QString::number(live.Id()) + "-Ab12Cd", "pdf-" + ended + "-Ab12Cd"}));
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"pdf-" + ended + "-Ab12Cd"}));
 }
 
 // A PDF's conversion folder in the private folder carries the process id,
-// and the folders that killed runs left there are removed.
+// and the folders that killed runs left there are removed; a live run's,
+// which holds its lock, stays.
 TEST_F(OutputTest, APDFConversionSweepsTheFoldersOfEndedRunsFromThePrivateFolder)
 {
     const TestSupport::LiveProcess live;
@@ -821,6 +841,10 @@ TEST_F(OutputTest, APDFConversionSweepsTheFoldersOfEndedRunsFromThePrivateFolder
     ASSERT_TRUE(QDir().mkpath(stale));
     ASSERT_TRUE(QDir().mkpath(running));
     Write(stale + "/barcode.ps", "%!PS partial");
+    const QByteArray lock = QFile::encodeName(running + "/" + BarcodeOutput::WorkFolderLock);
+    Write(QFile::decodeName(lock), "");
+    const TestSupport::LockHolder holder(lock);
+    ASSERT_TRUE(holder.Held());
     const QString pdf = BarcodeOutput::SaveTempPDF(Layer(QStringLiteral("SWEPT")), mDir.path());
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(RenderAndDecode(pdf).text, QStringLiteral("SWEPT"));
@@ -1308,7 +1332,7 @@ TEST(WorkFolders, ALiveRunsRemovalOfItsFolderEndsItWhereverASweepComesBetween)
                 // The run's removal, from the step given on.
                 const auto removeFrom = [&](Step from) {
                     if (from <= Step::LockHeld && lock >= 0) {
-                        ::close(lock);
+                        BarcodeOutput::CloseLocked(lock);
                         lock = -1;
                     }
                     if (from <= Step::LockLetGo) ::unlinkat(opened.Get(), BarcodeOutput::WorkFolderLock, 0);
@@ -1323,7 +1347,7 @@ TEST(WorkFolders, ALiveRunsRemovalOfItsFolderEndsItWhereverASweepComesBetween)
                 for (const Step done : before) {
                     if (done == s.step) break;
                     if (done == Step::LockHeld) {
-                        ::close(lock);
+                        BarcodeOutput::CloseLocked(lock);
                         lock = -1;
                     } else if (done == Step::LockLetGo) {
                         ASSERT_EQ(::unlinkat(opened.Get(), BarcodeOutput::WorkFolderLock, 0), 0);
@@ -1346,6 +1370,6 @@ TEST(WorkFolders, ALiveRunsRemovalOfItsFolderEndsItWhereverASweepComesBetween)
                 EXPECT_EQ(Entries(dir.path()), QStringList{"out.png"});
                 EXPECT_EQ(ReadFile(dir.filePath("out.png")), "whole");
                 EXPECT_EQ(SweepLines(dir.path(), locksFail), QStringList());
-                if (lock >= 0) ::close(lock);
+                if (lock >= 0) BarcodeOutput::CloseLocked(lock);
             }
 }
