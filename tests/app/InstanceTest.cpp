@@ -1335,80 +1335,130 @@ TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFu
     EXPECT_TRUE(sent.get());
 }
 
-// The files and folders the process watches (their inodes), as the system lists them.
-std::set<quint64> WatchedNodes(qint64 pid)
+// The listening sockets of the system under a folder, as the system lists
+// them: one a process listening on a socket bound there; or, asked for the
+// others, the connections made to those, taken or waiting to be.
+int ListeningSocketsUnder(const QString& folder, bool listening = true)
 {
-    std::set<quint64> nodes;
-    const QString folder = QStringLiteral("/proc/%1/fdinfo").arg(pid);
-    for (const QString& descriptor : QDir(folder).entryList(QDir::Files)) {
-        QFile info(folder + u'/' + descriptor);
-        if (!info.open(QIODevice::ReadOnly)) continue;
-        // inotify wd:1 ino:1a2b sdev:... mask:...
-        for (const QByteArray& line : info.readAll().split('\n')) {
-            if (!line.startsWith("inotify ")) continue;
-            for (const QByteArray& field : line.split(' ')) {
-                if (field.startsWith("ino:")) nodes.insert(field.mid(4).toULongLong(nullptr, 16));
-            }
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) return -1;
+    int found = 0;
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
+        constexpr quint32 acceptsConnections = 0x10000;
+        if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
+            fields[7].startsWith(prefix)) {
+            ++found;
         }
     }
-    return nodes;
+    return found;
 }
 
-// The holder keeps its socket whatever happens to its folder: removed, or
-// the folder removed and made again once the holder has seen it go (it
-// watches the folder above for it), its socket is made again at once; where
+// Removes the folder as rm -rf does: every entry below it unlinked (a
+// folder's own first, then the folder), then the folder itself; the first
+// failure's errno, 0 where all went. The socket's name is given first.
+int RemoveAsRmDoes(const QString& folder, const QString& first = {})
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.removeAll(first) > 0) entries.prepend(first);
+    for (const QString& entry : entries) {
+        const QString path = folder + u'/' + entry;
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return errno;
+        if (S_ISDIR(status.st_mode)) {
+            if (const int error = RemoveAsRmDoes(path); error != 0) return error;
+        } else if (::unlink(QFile::encodeName(path).constData()) != 0) {
+            return errno;
+        }
+    }
+    return ::rmdir(QFile::encodeName(folder).constData()) == 0 ? 0 : errno;
+}
+
+// The holder keeps its socket whatever happens to its folder: the socket
+// removed, the folder moved away, or the folder or the one above it removed
+// as rm -rf removes them (which the socket made again in it would keep from
+// going), the holder lets its old socket go once the folder has gone and
+// makes it again once the folder is made again (at once, or after); where
 // the system gives no file watches (none to be had, or none of the folder),
-// it is made again on the holder's timer. A later launch hands it its
-// documents then.
+// it does so on its timer. A later launch hands it its documents then.
 TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
 {
+    enum class Taken { Socket, FolderMoved, Folder, FolderMadeAtOnce, FolderAbove };
     const struct {
         const char* what;
-        bool folderRemoved;
+        Taken taken;
         int openError; // refusing file watches (none: the system answers)
         int addError;
     } cases[] = {
-        {"socket removed", false, 0, 0},
-        {"folder removed and made again", true, 0, 0},
-        {"socket removed, no file watches to be had", false, EMFILE, 0},
-        {"socket removed, no watch of its folder", false, 0, ENOSPC},
-        {"folder removed and made again, no file watches to be had", true, EMFILE, 0},
+        {"socket removed", Taken::Socket, 0, 0},
+        {"folder moved away, then made again", Taken::FolderMoved, 0, 0},
+        {"folder removed as rm -rf does, then made again", Taken::Folder, 0, 0},
+        {"folder removed as rm -rf does and made again at once", Taken::FolderMadeAtOnce, 0, 0},
+        {"the folder above removed as rm -rf does, then both made again", Taken::FolderAbove, 0, 0},
+        {"socket removed, no file watches to be had", Taken::Socket, EMFILE, 0},
+        {"socket removed, no watch of its folder", Taken::Socket, 0, ENOSPC},
+        {"folder removed as rm -rf does, then made again, no file watches to be had", Taken::Folder, EMFILE, 0},
+        {"the folder above removed as rm -rf does, no watch of the folders", Taken::FolderAbove, 0, ENOSPC},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const bool watched = c.openError == 0 && c.addError == 0;
         Platform::RefuseFileWatches(c.openError, c.addError);
         const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
-        // The folder above the runtime folder is no other's, and the lock
-        // file lies elsewhere: only the runtime folder's removal has it watched.
+        // The lock file lies elsewhere; the runtime folder holds files of others too.
         const QString outer = UniqueName();
-        ASSERT_TRUE(QDir().mkdir(outer));
-        const QString runtime = outer + QStringLiteral("/runtime");
-        ASSERT_TRUE(QDir().mkdir(runtime));
+        const QString above = outer + QStringLiteral("/above");
+        const QString runtime = above + QStringLiteral("/runtime");
+        ASSERT_TRUE(QDir().mkpath(runtime + QStringLiteral("/others")));
+        for (const QString& file : {QStringLiteral("/a"), QStringLiteral("/others/b")}) {
+            QFile other(runtime + file);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        }
         const QString name = runtime + QStringLiteral("/s");
         SingleInstance::Options options;
         // Watched: only the watch makes it again within the wait.
         options.keepCheckMs = watched ? 600000 : 50;
         SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-        if (c.folderRemoved) {
-            struct stat above {};
-            ASSERT_EQ(::stat(QFile::encodeName(outer).constData(), &above), 0);
-            ASSERT_EQ(WatchedNodes(::getpid()).count(above.st_ino), 0u) << "the folder above watched before";
+        ASSERT_EQ(ListeningSocketsUnder(outer), 1);
+        const auto make = [&] {
+            for (const QString& folder : {above, runtime}) {
+                if (!QFileInfo(folder).isDir()) {
+                    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+                }
+            }
+        };
+        switch (c.taken) {
+        case Taken::Socket: ASSERT_TRUE(QFile::remove(name)); break;
+        case Taken::FolderMoved: {
             const QString gone = outer + QStringLiteral("/gone");
             ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
             ASSERT_TRUE(QDir(gone).removeRecursively());
-            if (watched) {
-                // The watches change as the system lists them, which signals nothing.
-                QTimer tick;
-                tick.start(5);
-                ASSERT_TRUE(AppTest::RunUntil([&] { return WatchedNodes(::getpid()).count(above.st_ino) == 1; }))
-                    << "the folder above not watched";
-            }
-            ASSERT_TRUE(QDir().mkdir(runtime));
-        } else {
-            ASSERT_TRUE(QFile::remove(name));
+            break;
         }
+        case Taken::Folder:
+        case Taken::FolderMadeAtOnce: {
+            const int error = RemoveAsRmDoes(runtime, QStringLiteral("s"));
+            ASSERT_EQ(error, 0) << std::strerror(error);
+            break;
+        }
+        case Taken::FolderAbove: {
+            const int error = RemoveAsRmDoes(above, QStringLiteral("runtime"));
+            ASSERT_EQ(error, 0) << std::strerror(error);
+            break;
+        }
+        }
+        if (c.taken != Taken::Socket && c.taken != Taken::FolderMadeAtOnce) {
+            // The old socket let go once its folder has gone, as the system
+            // lists it; that signals nothing.
+            QTimer tick;
+            tick.start(5);
+            ASSERT_TRUE(AppTest::RunUntil([&] { return ListeningSocketsUnder(outer) == 0; }))
+                << "the socket in the folder gone not let go";
+        }
+        make();
         QFileSystemWatcher watcher({runtime});
         QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
         const QDeadlineTimer deadline(20000);
@@ -1416,11 +1466,15 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
             changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         }
         ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made again";
+        EXPECT_EQ(ListeningSocketsUnder(outer), 1);
         QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
         EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
         QCoreApplication::processEvents();
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+        // The folder made again can be removed as rm -rf does.
+        const int error = RemoveAsRmDoes(runtime, QStringLiteral("s"));
+        EXPECT_EQ(error, 0) << std::strerror(error);
     }
 }
 
@@ -3372,27 +3426,6 @@ TEST(SingleInstance, AHolderTriesItsNewLockFileAgainOnlyWhileItIsHeldAndEverMore
     }
 }
 
-// The listening sockets of the system under a folder, as the system lists
-// them: one a process listening on a socket bound there; or, asked for the
-// others, the connections made to those, taken or waiting to be.
-int ListeningSocketsUnder(const QString& folder, bool listening = true)
-{
-    QFile table(QStringLiteral("/proc/net/unix"));
-    if (!table.open(QIODevice::ReadOnly)) return -1;
-    int found = 0;
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
-        constexpr quint32 acceptsConnections = 0x10000;
-        if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
-            fields[7].startsWith(prefix)) {
-            ++found;
-        }
-    }
-    return found;
-}
-
 // Launches of the application on one profile started together, all at once
 // or staggered by 0-10 ms, 2-20 of them: while the first of them starts
 // (nothing running), beside the stale socket of an instance killed with
@@ -3696,7 +3729,7 @@ const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its loc
                                         "settings folder removed, then its new lock file, while running",
                                         "lock file replaced by one a launch locked first, while running",
                                         "lock file removed and made again by a launch while the instance is stopped",
-                                        "runtime folder removed and made again while running",
+                                        "runtime folder removed as rm -rf does and made again while running",
                                         "no file watches to be had, socket removed while running",
                                         "another user's listener at the name, read-only settings folder",
                                         "settings folder read-only, later launches through a link to it"};
@@ -4023,19 +4056,17 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
                           edge == Edge::NoFileWatches ? 5 * SingleInstance::KeepCheckMs : 5000))
             << "the socket not made again";
     }
-    // Gone in one step, as a login manager removes it, and made again (as
-    // at the next login) once the instance has seen it go: it watches the
-    // folder above for the new one.
+    // Removed as rm -rf removes it (which a socket made again in it would
+    // keep from going), and made again with mode 0700, as at the next login,
+    // once the instance has let its socket there go.
     if (started && edge == Edge::RuntimeFolderRemoved) {
-        const QString gone = folders[0] + QStringLiteral(".gone");
-        ASSERT_EQ(::rename(QFile::encodeName(folders[0]).constData(), QFile::encodeName(gone).constData()), 0);
-        ASSERT_TRUE(QDir(gone).removeRecursively());
-        struct stat above {};
-        ASSERT_EQ(::stat(QFile::encodeName(profile.Path()).constData(), &above), 0);
-        EXPECT_TRUE(until([&] { return WatchedNodes(pidOf[first]).count(above.st_ino) == 1; }, 5000))
-            << "the folder above the runtime folder not watched";
-        ASSERT_TRUE(QDir().mkdir(folders[0]));
-        QFile::setPermissions(folders[0], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
+        ASSERT_EQ(sockets.size(), 1);
+        const int error = RemoveAsRmDoes(folders[0], sockets.first());
+        ASSERT_EQ(error, 0) << "rm -rf: " << std::strerror(error);
+        EXPECT_TRUE(until([&] { return ListeningSocketsUnder(folders[0]) == 0; }, 5000))
+            << "the socket in the runtime folder removed not let go";
+        ASSERT_EQ(::mkdir(QFile::encodeName(folders[0]).constData(), 0700), 0);
         EXPECT_TRUE(
             until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; }, 5000))
             << "the socket not made again in the runtime folder made again";
