@@ -1701,16 +1701,69 @@ TEST(Process, ASocketThatCannotBeMadeIsToldAndEndsWithOne)
     EXPECT_FALSE(error.contains(QStringLiteral("\u202E"))) << error.toStdString();
 }
 
+// Files of another user's at the names beside the instance's that a
+// process's number gives (the socket name, "-", the number in base 36), for
+// the process ids from this one's on: files and links to nothing, in turn.
+std::vector<QString> OthersFilesBeside(const QString& name, int count)
+{
+    std::vector<QString> made;
+    for (qint64 pid = ::getpid(); pid < ::getpid() + count; ++pid) {
+        const QString path = name + u'-' + QString::number(pid, 36);
+        const QByteArray bytes = QFile::encodeName(path);
+        if (pid % 2 == 0) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            EXPECT_EQ(::symlink("/nowhere", bytes.constData()), 0);
+        }
+        EXPECT_EQ(::lchown(bytes.constData(), 65534, 65534), 0);
+        made.push_back(path);
+    }
+    return made;
+}
+
+// The socket the lock file names lies in a folder of this user's alone
+// beside the name, whose name none of the others' files took, under the
+// name's file name.
+void ExpectInAFolderOfItsOwn(const QString& socket, const QString& name)
+{
+    const QString folder = QFileInfo(socket).path();
+    EXPECT_EQ(QFileInfo(socket).fileName(), QFileInfo(name).fileName());
+    EXPECT_EQ(QFileInfo(folder).path(), QFileInfo(name).path());
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(QFileInfo(name).fileName() + u'-')) << folder.toStdString();
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0) << folder.toStdString();
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    ASSERT_EQ(::lstat(QFile::encodeName(socket).constData(), &status), 0) << socket.toStdString();
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+}
+
+// The socket the lock file beside the name names.
+QString NamedInTheLock(const QString& name)
+{
+    QFile lock(name + QStringLiteral(".lock"));
+    return lock.open(QIODevice::ReadOnly) ? QFile::decodeName(lock.readAll()).trimmed() : QString();
+}
+
 // Another user's socket at the instance's name (the name lies in a folder
-// others write in when there is no runtime folder) keeps no launch from the
-// instance: it listens at a name of its own, which its lock file names, and
-// leaves the other user's socket as it stands.
+// others write in when there is no runtime folder), and that user's files
+// and links at the names beside it a process's number gives, keep no launch
+// from the instance: it listens in a folder of its own beside the name,
+// which its lock file names, and leaves the other user's files as they
+// stand; its socket and folder go as it ends.
 TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBesideIt)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
     const QString name = UniqueName();
     const ListeningSocket others(name);
     ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    const std::vector<QString> beside = OthersFilesBeside(name, 3000);
+    const auto removeBeside = qScopeGuard([&beside] {
+        for (const QString& path : beside) ::unlink(QFile::encodeName(path).constData());
+    });
     QString socket;
     {
         InstanceAt first(name);
@@ -1720,15 +1773,17 @@ TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBeside
         QCoreApplication::processEvents();
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/tmp/a.eps"});
-        QFile lock(name + QStringLiteral(".lock"));
-        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-        socket = QFile::decodeName(lock.readAll()).trimmed();
-        EXPECT_NE(socket, name);
-        EXPECT_TRUE(QFileInfo(socket).exists());
+        socket = NamedInTheLock(name);
+        ExpectInAFolderOfItsOwn(socket, name);
     }
-    // Its own socket gone as it ends; the other user's untouched and never called.
+    // Its own socket and folder gone as it ends; the other user's untouched and never called.
     EXPECT_FALSE(QFileInfo::exists(socket));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(socket).path()));
     struct stat status {};
+    for (const QString& path : beside) {
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        EXPECT_EQ(status.st_uid, 65534u);
+    }
     ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
     EXPECT_EQ(status.st_uid, 65534u);
     pollfd waiting{others.Descriptor(), POLLIN, 0};
@@ -1736,10 +1791,12 @@ TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBeside
 }
 
 // Another user's socket put in the place of the holder's (a folder others
-// write in) is taken as the holder's socket gone: the holder listens at a
-// name of its own beside it, which its lock file names, as soon as its watch
-// sees the change, or on its timer where there is no watch; a later launch
-// hands it its documents, and the other user's listener is never called.
+// write in), that user's files standing beside it at the names a process's
+// number gives, is taken as the holder's socket gone: the holder listens in
+// a folder of its own beside it, which its lock file names, as soon as its
+// watch sees the change, or on its timer where there is no watch; a later
+// launch hands it its documents, and the other user's listener is never
+// called.
 TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsOwn)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
@@ -1752,6 +1809,10 @@ TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsO
         options.keepCheckMs = watched ? 600000 : 50;
         InstanceAt holder(name, options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        const std::vector<QString> beside = OthersFilesBeside(name, 16);
+        const auto removeBeside = qScopeGuard([&beside] {
+            for (const QString& path : beside) ::unlink(QFile::encodeName(path).constData());
+        });
         // Made aside and moved in at once, so that the holder never finds the name free.
         const QString aside = name + QStringLiteral(".aside");
         const ListeningSocket others(aside);
@@ -1759,10 +1820,57 @@ TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsO
         ASSERT_EQ(::lchown(QFile::encodeName(aside).constData(), 65534, 65534), 0);
         ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(name).constData()), 0);
         ExpectHandedOverPastOthers(holder, name, others);
+        ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
         struct stat status {};
         ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
         EXPECT_EQ(status.st_uid, 65534u);
     }
+}
+
+// Where no socket can be made at all (its folder one the user cannot
+// write), the holder goes on without one, holding its lock, and says why;
+// it makes the socket once it can, and a later launch hands it its
+// documents then.
+TEST(SingleInstance, WhereNoSocketCanBeMadeTheHolderGoesOnAndMakesItOnceItCan)
+{
+    // Root writes whatever the mode.
+    if (TestSupport::RunAsUnprivilegedChild()) return;
+    const QString folder = UniqueName();
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0500), 0);
+    const auto writable = qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder).constData(), 0700); });
+    const QString name = folder + QStringLiteral("/s");
+    const QString lock = UniqueName() + QStringLiteral(".lock");
+    SingleInstance::Options options;
+    options.keepCheckMs = 50;
+    SingleInstance holder(name, lock, options);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    EXPECT_EQ(holder.ListenFailure(), QString());
+    EXPECT_EQ(holder.SocketFailure(),
+              QStringLiteral("Tessaly cannot make its instance socket %1: %2. It makes it in the runtime folder %3 "
+                             "(XDG_RUNTIME_DIR). Tessaly runs without it until it can make it.")
+                  .arg(Platform::NameInMessage(name), QString::fromLocal8Bit(std::strerror(EACCES)),
+                       Platform::NameInMessage(folder)));
+    EXPECT_FALSE(QFileInfo::exists(name));
+    SingleInstance second(name, lock, SingleInstance::Options());
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    QFileSystemWatcher watcher({folder});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    const QDeadlineTimer deadline(20000);
+    while (!QFileInfo(name).exists() && !deadline.hasExpired()) {
+        changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made once it could be";
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    std::future<bool> handed = std::async(std::launch::async, [&second] {
+        return !second.Listen() && second.ListenFailure().isEmpty() && second.Send({QStringLiteral("/tmp/a.eps")});
+    });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(handed.get()) << second.SendFailure().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
 }
 
 // The same failure without a runtime folder names both folders it looked in.
