@@ -132,6 +132,43 @@ extern "C" int flock(int descriptor, int operation) noexcept
 
 namespace {
 
+// While set, a link to a socket leads to a file of its own, as on a FUSE
+// file system: a socket file no connection reaches is made under the new
+// name. Counts the links so made.
+std::atomic<bool> sLinksApart{false};
+std::atomic<int> sLinksMadeApart{0};
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can make
+// links that do not reach the socket they were made from.
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    struct stat status {};
+    if (sLinksApart.load() && ::lstat(from, &status) == 0 && S_ISSOCK(status.st_mode)) {
+        if (::lstat(to, &status) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, to, sizeof address.sun_path - 1);
+        const int apart = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int bound = ::bind(apart, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        const int error = errno;
+        ::close(apart);
+        if (bound != 0) {
+            errno = error;
+            return -1;
+        }
+        ++sLinksMadeApart;
+        return 0;
+    }
+    return static_cast<int>(::syscall(SYS_link, from, to));
+}
+
+namespace {
+
 // A socket name in a folder of the tests' own, which takes the lock file
 // beside it too. Its file name is this run's alone: an instance finds
 // another of its name in whatever folder it listens.
@@ -1475,6 +1512,49 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         // The folder made again can be removed as rm -rf does.
         const int error = RemoveAsRmDoes(runtime, QStringLiteral("s"));
         EXPECT_EQ(error, 0) << std::strerror(error);
+    }
+}
+
+// Whether a connection to the socket at the path is taken.
+bool Connects(const QString& path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool connected = probe.waitForConnected(1000);
+    probe.abort();
+    return connected;
+}
+
+// Where a link to a socket leads to a file of its own (a FUSE folder), the
+// socket is taken to stand at its name only once a connection there reaches
+// it: the holder binds it at the name itself, as it listens and as it makes
+// it again once removed, and a later launch hands it its documents.
+TEST(SingleInstance, ASocketStandsAtItsNameOnlyOnceAConnectionThereReachesIt)
+{
+    sLinksMadeApart = 0;
+    sLinksApart = true;
+    const auto together = qScopeGuard([] { sLinksApart = false; });
+    const QString name = UniqueName();
+    InstanceAt holder(name);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "made again" : "as it listens");
+        if (again) {
+            const int before = sLinksMadeApart;
+            ASSERT_TRUE(QFile::remove(name));
+            QFileSystemWatcher watcher({QFileInfo(name).path()});
+            QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+            const QDeadlineTimer deadline(20000);
+            while (!(sLinksMadeApart > before && Connects(name)) && !deadline.hasExpired()) {
+                changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
+            }
+        }
+        EXPECT_GE(sLinksMadeApart, again ? 2 : 1) << "no link was made";
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
     }
 }
 
