@@ -3553,6 +3553,19 @@ std::set<qint64> LockHolders(const QString& file)
     return onDevice.empty() ? holders : onDevice;
 }
 
+// The processes holding a lock on the file, read again until the process
+// given is among them or the time given has passed: one read of the table
+// may miss a lock held throughout while other processes take and drop theirs.
+std::set<qint64> LockHoldersWith(const QString& file, qint64 pid, int limitMs = 5000)
+{
+    const QDeadlineTimer deadline(limitMs);
+    for (;;) {
+        std::set<qint64> holders = LockHolders(file);
+        if (holders.count(pid) == 1 || deadline.hasExpired()) return holders;
+        std::this_thread::yield();
+    }
+}
+
 // A holder whose new lock file another has taken first tries it again only
 // while the system says it is held, ever more seldom, and takes it once let
 // go; where locking it fails for good (a file system without locks), it tries
@@ -3780,20 +3793,64 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
                   base + static_cast<qint64>(i) * staggerMs * 1000000, folderOf(i + 1), 0,
                   withTheApplication && applications() % 2 == 0);
         }
-        EXPECT_TRUE(AppTest::RunUntil(settled, 120000));
+        // The system's table polled as its locks change, which signal nothing.
+        const auto untilSettled = [&settled] {
+            QTimer tick;
+            tick.start(5);
+            return AppTest::RunUntil(settled, 120000);
+        };
+        EXPECT_TRUE(untilSettled());
         if (moment == Moment::WhileTheFirstQuits) {
             EXPECT_TRUE(AppTest::RunUntil([&] { return firstInstance->state() == QProcess::NotRunning; }, 60000));
         }
         // A last launch, once the others have settled, finds the one instance left.
         start({QStringLiteral("/last%1").arg(c)}, 0, folderOf(n + 1));
-        EXPECT_TRUE(AppTest::RunUntil(settled, 120000));
+        EXPECT_TRUE(untilSettled());
+        // An instance writes that it opened a document a turn of its event
+        // loop after it answered the launch: each document is waited for, as
+        // the log changes, until it is opened or its launch told (or taken by
+        // the application left as the instance).
+        const auto accountedFor = [&] {
+            std::set<QByteArray> toldNow;
+            std::set<QByteArray> handedNow;
+            std::set<QByteArray> openedNow;
+            for (const auto& [pid, document] : logged("told")) toldNow.insert(document);
+            for (const auto& [pid, document] : logged("handed")) handedNow.insert(document);
+            for (const auto& [pid, document] : logged("opened")) {
+                if (pid != killed) openedNow.insert(document);
+            }
+            qint64 applicationRunning = 0;
+            for (const std::unique_ptr<QProcess>& launch : launches) {
+                if (!theApplication.count(launch.get())) continue;
+                if (launch->state() != QProcess::NotRunning) {
+                    applicationRunning = pidOf[launch.get()];
+                    continue;
+                }
+                for (const QString& document : documentsOf[pidOf[launch.get()]]) {
+                    (launch->exitCode() == 1 ? toldNow : handedNow).insert(document.toUtf8());
+                }
+            }
+            for (const auto& [pid, documents] : documentsOf) {
+                if (pid == killed) continue;
+                for (const QString& document : documents) {
+                    const QByteArray name = document.toUtf8();
+                    if (!openedNow.count(name) && !toldNow.count(name) &&
+                        !(applicationRunning && (pid == applicationRunning || handedNow.count(name)))) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(AppTest::RunUntil(accountedFor, 20000)) << "a document neither opened nor told in the log";
 
         std::vector<qint64> running;
         for (const std::unique_ptr<QProcess>& launch : launches) {
             if (launch->state() != QProcess::NotRunning) running.push_back(launch->processId());
         }
         const int listening = ListeningSocketsUnder(profile.Path());
-        const std::set<qint64> holders = LockHolders(lock);
+        const std::set<qint64> holders =
+            running.size() == 1 ? LockHoldersWith(lock, running.front()) : LockHolders(lock);
         EXPECT_EQ(running.size(), 1u);
         EXPECT_EQ(listening, 1);
         EXPECT_EQ(holders.size(), 1u);
@@ -3974,10 +4031,8 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     };
     const int n = 2 + static_cast<int>(generator() % 5);
     SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
-    if (edge == Edge::Mode0400 && root) {
-        // Root writes whatever the mode; the read-only mounts stand for it.
-        GTEST_SKIP() << names[e] << ": root, whom no mode keeps from writing";
-    }
+    // Root writes whatever the mode: the edge is run as another user.
+    if (edge == Edge::Mode0400 && TestSupport::RunAsUnprivilegedChild()) return;
     if (edge == Edge::Full && !root) GTEST_SKIP() << names[e] << ": a full file system is mounted by root alone";
     if (edge == Edge::OthersListenerAtTheName && !root) {
         GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
@@ -4289,8 +4344,13 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         20000);
 
     int running = 0;
-    for (const std::unique_ptr<QProcess>& launch : launches) running += launch->state() != QProcess::NotRunning;
-    const std::set<qint64> holders = LockHolders(lock);
+    qint64 runningPid = 0;
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        if (launch->state() == QProcess::NotRunning) continue;
+        ++running;
+        runningPid = pidOf[launch.get()];
+    }
+    const std::set<qint64> holders = running == 1 ? LockHoldersWith(lock, runningPid) : LockHolders(lock);
     const int sockets = listening();
     // Told: said by the launch (the log, or the application's words and exit code 1).
     std::set<QByteArray> told;
