@@ -2032,6 +2032,87 @@ TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
     EXPECT_EQ(first->exitCode(), 0);
 }
 
+// In a shared temporary folder (no runtime folder), another user listening
+// at the instance's name and holding files and links at the names beside it
+// that the next 3,000 process ids give keeps no start from being the
+// instance: it listens in a folder of its own, a later launch hands it its
+// document, and it quits with 0, its socket and folder gone.
+TEST(Process, AnotherUsersFilesAtTheInstancesNamesKeepNoStartFromBeingTheInstance)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user's are made by root";
+    AppTest::TemporaryProfile profile;
+    AppTest::StoreAgreedProfile();
+    const QString temporary = profile.Path() + QStringLiteral("/tmp");
+    ASSERT_EQ(::mkdir(QFile::encodeName(temporary).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 01777), 0);
+    const QString name = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
+    const ListeningSocket others(name);
+    ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    QFile last(QStringLiteral("/proc/sys/kernel/ns_last_pid"));
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    const qint64 lastPid = last.readAll().trimmed().toLongLong();
+    QStringList othersFiles{QFileInfo(name).fileName()};
+    for (qint64 pid = lastPid + 1; pid <= lastPid + 3000; ++pid) {
+        const QString path = name + u'-' + QString::number(pid, 36);
+        const QByteArray bytes = QFile::encodeName(path);
+        if (pid % 2 == 0) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_EQ(::symlink("/nowhere", bytes.constData()), 0);
+        }
+        ASSERT_EQ(::lchown(bytes.constData(), 65534, 65534), 0);
+        othersFiles << QFileInfo(path).fileName();
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto start = [&environment](const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->start(QString::fromUtf8(TESSALY_EXECUTABLE), arguments);
+        EXPECT_TRUE(process->waitForStarted(5000));
+        return process;
+    };
+    auto first = start({});
+    {
+        // Its socket beside the other user's, as the system lists them; that signals nothing.
+        QTimer tick;
+        tick.start(5);
+        ASSERT_TRUE(AppTest::RunUntil(
+            [&] { return ListeningSocketsUnder(temporary) == 2 || first->state() == QProcess::NotRunning; }));
+    }
+    ASSERT_EQ(first->state(), QProcess::Running)
+        << "exit " << first->exitCode() << ": " << first->readAllStandardError().toStdString();
+
+    QTemporaryDir documents;
+    const QString eps = documents.filePath(QStringLiteral("other.eps"));
+    QFile file(eps);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n");
+    file.close();
+    auto second = start({eps});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    pollfd waiting{others.Descriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    // Of the instance's names (Qt's own runtime folder aside).
+    QStringList left = QDir(temporary).entryList({QFileInfo(name).fileName() + u'*', QStringLiteral(".t*")},
+                                                 QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& theirs : othersFiles) left.removeOne(theirs);
+    EXPECT_EQ(left, QStringList());
+}
+
 // The test as the first instance, listening in the profile's runtime folder,
 // where a launch with that profile looks for it.
 struct Listener {
