@@ -36,7 +36,8 @@ public:
         int stoppedSendingMs = StoppedSendingMs;
         int giveWayMs = GiveWayMs;
         // How often the holder looks at its lock file and socket where the
-        // system gives no watch of their folders.
+        // system gives no watch of their folders, or while no socket of its
+        // own stands.
         int keepCheckMs = KeepCheckMs;
     };
 
