@@ -3647,6 +3647,50 @@ std::set<qint64> LockHoldersWith(const QString& file, qint64 pid, int limitMs = 
     }
 }
 
+// Where no socket can be made at all (no runtime folder, and a temporary
+// folder the user cannot write), the start goes on as the instance, holding
+// its lock, says on its standard error that it runs without the socket, and
+// quits with 0.
+TEST(Process, WhereNoSocketCanBeMadeTheStartGoesOnAndSaysSo)
+{
+    // Root writes whatever the mode.
+    if (TestSupport::RunAsUnprivilegedChild({QString::fromUtf8(TESSALY_EXECUTABLE)})) return;
+    AppTest::TemporaryProfile profile;
+    AppTest::StoreAgreedProfile();
+    const QString temporary = profile.Path() + QStringLiteral("/tmp");
+    ASSERT_EQ(::mkdir(QFile::encodeName(temporary).constData(), 0500), 0);
+    const auto writable = qScopeGuard([&temporary] { ::chmod(QFile::encodeName(temporary).constData(), 0700); });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(TestSupport::UnprivilegedCopy(QString::fromUtf8(TESSALY_EXECUTABLE)), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    const QString socket = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
+    const QString said =
+        QStringLiteral("tessaly: Tessaly cannot make its instance socket %1: %2. It makes it in the runtime folder "
+                       "(XDG_RUNTIME_DIR), which is not set, else in the temporary folder (TMPDIR), %3, which it "
+                       "cannot write. Tessaly runs without it until it can make it.\n")
+            .arg(Platform::NameInMessage(socket), QString::fromLocal8Bit(std::strerror(EACCES)),
+                 Platform::NameInMessage(temporary));
+    QString errors;
+    EXPECT_TRUE(AppTest::RunUntil([&] {
+        errors += QString::fromUtf8(first.readAllStandardError());
+        return errors.contains(said) || first.state() == QProcess::NotRunning;
+    })) << errors.toStdString();
+    ASSERT_EQ(first.state(), QProcess::Running) << "exit " << first.exitCode() << ": " << errors.toStdString();
+    EXPECT_TRUE(errors.contains(said)) << errors.toStdString();
+    EXPECT_EQ(LockHoldersWith(SingleInstance::DefaultLockFile(), first.processId()).count(first.processId()), 1u);
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
 // A holder whose new lock file another has taken first tries it again only
 // while the system says it is held, ever more seldom, and takes it once let
 // go; where locking it fails for good (a file system without locks), it tries
