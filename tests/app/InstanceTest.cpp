@@ -4127,12 +4127,13 @@ class TheLocksEdge : public testing::TestWithParam<int> {};
 // seeded number of launches after it (in the profile's runtime folder,
 // another one, or none): the settings folder read-only (with its lock file,
 // and without one, and with later launches naming it through a link), its
-// file system full, a lock file of this user's at mode 0400, the lock file
-// removed or replaced while the instance runs, replaced by one a launch took
-// first (the instance stopped as the next launch takes it once let go), or
-// removed while the instance is stopped and made by the next launch, its
-// socket removed (and so where the system gives no file watches), its runtime
-// folder removed and made again, another user's listener at the instance's
+// file system full, a lock file of this user's at mode 0400 (run as another
+// user under root), the lock file removed or replaced while the instance
+// runs, replaced by one a launch took first (the instance stopped as the next
+// launch takes it once let go), or removed while the instance is stopped and
+// made by the next launch, its socket removed (and so where the system gives
+// no file watches), its runtime folder removed as rm -rf does and made again
+// once the instance let its socket go, another user's listener at the instance's
 // name in the temporary folder, a relative XDG_CONFIG_HOME (launches from two
 // folders each holding its "cfg"), and a descriptor limit of 16 and 20 (the
 // built application as every launch). As the system lists them, one instance
