@@ -1503,12 +1503,13 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
             changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         }
         ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made again";
-        EXPECT_EQ(ListeningSocketsUnder(outer), 1);
         QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
         EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
         QCoreApplication::processEvents();
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+        // Answered on the new socket alone, the old one let go.
+        EXPECT_EQ(ListeningSocketsUnder(outer), 1);
         // The folder made again can be removed as rm -rf does.
         const int error = RemoveAsRmDoes(runtime, QStringLiteral("s"));
         EXPECT_EQ(error, 0) << std::strerror(error);
