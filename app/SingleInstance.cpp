@@ -832,7 +832,12 @@ private:
     bool Check()
     {
         SingleInstance& owner = *mOwner;
-        if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) TakeLockAgain();
+        // One another holds is tried on its own timer, ever more seldom.
+        if (const QByteArray lock = QFile::encodeName(owner.mLockFile);
+            owner.mLock >= 0 && !StillAt(owner.mLock, lock) &&
+            (!mRetake->isActive() || mPending < 0 || !StillAt(mPending, lock))) {
+            TakeLockAgain();
+        }
         const auto keepLooking = qScopeGuard([this] {
             if (!mStanding && !mKeepCheck->isActive()) mKeepCheck->start();
         });
@@ -925,6 +930,11 @@ private:
             mPendingNamed = false;
         }
         if (StillAt(owner.mLock, path)) return;
+        struct stat at {};
+        if (mPending < 0 && mRefusedNode != 0 && ::stat(path.constData(), &at) == 0 &&
+            static_cast<quint64>(at.st_dev) == mRefusedDevice && static_cast<quint64>(at.st_ino) == mRefusedNode) {
+            return;
+        }
         if (mPending < 0) {
             bool link = false;
             QString reason;
@@ -945,8 +955,13 @@ private:
             return;
         }
         // No lock to be had on it (a file system without locks): tried
-        // again only once the watch sees another file take its place.
+        // again only once another file takes its place.
         if (errno != EWOULDBLOCK) {
+            struct stat refused {};
+            if (::fstat(mPending, &refused) == 0) {
+                mRefusedDevice = refused.st_dev;
+                mRefusedNode = refused.st_ino;
+            }
             ::close(std::exchange(mPending, -1));
             mPendingNamed = false;
             return;
@@ -1447,6 +1462,9 @@ private:
     bool mPendingNamed = false;
     QTimer* mRetake = new QTimer(this);
     int mRetakeMs = RevisitMs;
+    // The lock file at its path that gave no lock to be had (none: 0).
+    quint64 mRefusedDevice = 0;
+    quint64 mRefusedNode = 0;
     QElapsedTimer mClock;
     bool mHeld = false;
     bool mClosed = false;
