@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
@@ -339,27 +340,119 @@ int BindAt(const QByteArray& path, int queue)
     return descriptor;
 }
 
+// Whether a connection to the socket file at the path reaches the socket
+// listening under the bound name: the peer it connects to is bound there.
+bool Reaches(const QByteArray& path, const QByteArray& bound)
+{
+    int error = 0;
+    const int descriptor = ConnectTo(path, error);
+    if (descriptor < 0) return false;
+    sockaddr_un peer{};
+    socklen_t size = sizeof peer;
+    const bool reaches =
+        error == 0 && ::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+        size > offsetof(sockaddr_un, sun_path) &&
+        QByteArray(peer.sun_path,
+                   static_cast<qsizetype>(::strnlen(peer.sun_path, size - offsetof(sockaddr_un, sun_path)))) == bound;
+    ::close(descriptor);
+    return reaches;
+}
+
+// Whether both paths name one file.
+bool SameFile(const QByteArray& one, const QByteArray& other)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::lstat(one.constData(), &first) == 0 && ::lstat(other.constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A listening socket bound at the path itself, once a connection there is
+// known to reach it; -1 with errno otherwise.
+int BindReachedAt(const QByteArray& path, int queue)
+{
+    const int descriptor = BindAt(path, queue);
+    if (descriptor < 0 || Reaches(path, path)) return descriptor;
+    ::unlink(path.constData());
+    ::close(descriptor);
+    errno = ECONNREFUSED;
+    return -1;
+}
+
 // A listening socket at the path, there only once it listens: bound under a
 // name of this process's own in the same folder and linked to the path, which
 // never replaces a file there (EADDRINUSE then); bound at the path itself
-// where the other name is too long or the folder takes no links. -1 with
-// errno otherwise.
+// where the other name is too long or the folder takes no links, or where
+// the link made does not lead to the socket (a file system that makes a
+// file of its own for a link). The path is taken only once a connection to
+// it is known to reach the socket. -1 with errno otherwise.
 int Bind(const QByteArray& path, int queue)
 {
     const QByteArray own = path.left(path.lastIndexOf('/') + 1) + ".t" + QByteArray::number(::getpid(), 36);
-    if (own.size() > MaxSocketPathBytes) return BindAt(path, queue);
+    if (own.size() > MaxSocketPathBytes) return BindReachedAt(path, queue);
     // One left by an ended process of the same number.
     if (OwnSocket(own)) ::unlink(own.constData());
     const int descriptor = BindAt(own, queue);
-    if (descriptor < 0) return BindAt(path, queue);
+    if (descriptor < 0) return BindReachedAt(path, queue);
     const int linked = ::link(own.constData(), path.constData());
     const int error = errno;
+    const bool reached = linked == 0 && SameFile(own, path) && Reaches(path, own);
+    // What a link that leads elsewhere made at the path goes again.
+    if (linked == 0 && !reached && OwnSocket(path)) ::unlink(path.constData());
     ::unlink(own.constData());
-    if (linked == 0) return descriptor;
+    if (reached) return descriptor;
     ::close(descriptor);
-    if (error != EEXIST) return BindAt(path, queue);
+    if (linked == 0 || error != EEXIST) return BindReachedAt(path, queue);
     errno = EADDRINUSE;
     return -1;
+}
+
+// The folder a path lies in.
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The socket in a folder of this user's alone made beside the path (its
+// mode 0700), named after it with a part nobody can foresee, under the
+// path's file name: -1 with errno where none can be made. The socket's path
+// and the folder are given back.
+int BindInPrivateFolder(const QByteArray& path, int queue, QByteArray* socket, QByteArray* folder)
+{
+    const QByteArray name = path.mid(path.lastIndexOf('/'));
+    QByteArray made = path + "-XXXXXX";
+    if (made.size() + name.size() > MaxSocketPathBytes) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    if (!::mkdtemp(made.data())) return -1;
+    const QByteArray at = made + name;
+    const int listening = Bind(at, queue);
+    if (listening < 0) {
+        const int error = errno;
+        ::rmdir(made.constData());
+        errno = error;
+        return -1;
+    }
+    *socket = at;
+    *folder = made;
+    return listening;
+}
+
+// The private folder of the path's form (the socket name beside a part
+// nobody can foresee) that holds the socket, removed if it is this user's
+// and empty.
+void RemovePrivateFolder(const QByteArray& socket, const QByteArray& given)
+{
+    const QByteArray folder = FolderOf(socket);
+    if (FolderOf(folder) != FolderOf(given) || folder.size() != given.size() + 7 || !folder.startsWith(given + '-')) {
+        return;
+    }
+    struct stat status {};
+    if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()) {
+        ::rmdir(folder.constData());
+    }
 }
 
 // Names the socket in the lock file, a line holding its path: false with
@@ -496,6 +589,10 @@ public:
         connect(mRevisit, &QTimer::timeout, this, &Receiver::Revisit);
         mRetake->setSingleShot(true);
         connect(mRetake, &QTimer::timeout, this, &Receiver::TakeLockAgain);
+        mSettle->setSingleShot(true);
+        connect(mSettle, &QTimer::timeout, this, [this] {
+            if (Check()) Keep();
+        });
     }
     ~Receiver() override
     {
@@ -505,26 +602,29 @@ public:
         if (mPending >= 0) ::close(mPending);
     }
 
-    // On the receiver's thread: takes the listening socket and answers the
-    // launches that connect to it.
+    // On the receiver's thread: takes the listening socket (none: -1) and
+    // answers the launches that connect to it.
     void Listen(int listening)
     {
         Stop();
         mListening = listening;
+        mStanding = listening >= 0;
         // Connections take at most a quarter of the descriptors the process may open.
         rlimit descriptors{};
         mMaxOpen = MaxOpenConnections;
         if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
             mMaxOpen = std::clamp<std::size_t>(descriptors.rlim_cur / 4, MaxHeldMessages, MaxOpenConnections);
         }
+        if (mListening < 0) return;
         mWaiting = new QSocketNotifier(mListening, QSocketNotifier::Read, this);
         connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
     }
 
-    // On the receiver's thread: listens on another socket, made again at
-    // the same path, keeping the connections open.
+    // On the receiver's thread: listens on another socket, made again,
+    // keeping the connections open.
     void ListenAgain(int listening)
     {
+        // Closed or held, the first connection disables it again.
         const bool enabled = !mWaiting || mWaiting->isEnabled();
         delete mWaiting;
         if (mListening >= 0) ::close(mListening);
@@ -536,11 +636,13 @@ public:
 
     // On the receiver's thread: the holder keeps what it holds while it
     // listens. Its lock file removed or replaced is made and locked again,
-    // naming its socket, and its socket removed is made again, each as soon
-    // as the folder it is in says so; a folder removed is watched for from
-    // the nearest folder above it that stands. Where the system gives no
-    // watch of them (its watches used up), they are looked at on a timer,
-    // which tries for the watch again.
+    // naming its socket, and its socket is made again once it is no longer
+    // its own at its path or its folder no longer the one it was made in,
+    // each looked at as soon as anything changes in the folders or above
+    // them; a folder removed is watched for from the nearest folder above it
+    // that stands. Where the system gives no watch of them (its watches used
+    // up), or while no socket of its own stands, they are looked at on a
+    // timer too, which tries for the watch again.
     void Keep()
     {
         if (mWatch < 0) {
@@ -561,7 +663,7 @@ public:
             if (mWatched == before) break;
             Check();
         }
-        if (watched) {
+        if (watched && mStanding) {
             mKeepCheck->stop();
         } else if (!mKeepCheck->isActive()) {
             mKeepCheck->start();
@@ -621,7 +723,9 @@ private:
     // made, removed and moved, and for their own removal; a folder that does
     // not stand, through the nearest folder above it that does, for the
     // making of the next one down (a folder watched both ways is watched for
-    // both). False where the system gave no watch.
+    // both); and the folders above the socket's, for their own removal or
+    // moving, where the system gives a watch of them. False where the system
+    // gave no watch of the folders themselves.
     bool WatchFolders()
     {
         constexpr std::uint32_t events =
@@ -630,6 +734,7 @@ private:
         std::vector<QByteArray> folders{QFile::encodeName(QFileInfo(QFile::decodeName(mOwner->mSocketPath)).path())};
         if (mOwner->mLock >= 0) folders.push_back(QFile::encodeName(QFileInfo(mOwner->mLockFile).path()));
         const std::vector<Watched> before = std::exchange(mWatched, {});
+        mSocketFolderWatch = -1;
         const auto letGo = qScopeGuard([&] {
             for (const Watched& old : before) {
                 if (std::none_of(mWatched.begin(), mWatched.end(),
@@ -638,13 +743,15 @@ private:
                 }
             }
         });
-        for (QByteArray folder : folders) {
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            QByteArray folder = folders[i];
             QByteArray below;
             for (;;) {
                 const int watch = Platform::AddFileWatch(mWatch, folder.constData(),
                                                          (below.isEmpty() ? events : above) | IN_MASK_ADD);
                 if (watch >= 0) {
                     mWatched.push_back({watch, below});
+                    if (i == 0 && below.isEmpty()) mSocketFolderWatch = watch;
                     break;
                 }
                 const qsizetype slash = folder.lastIndexOf('/');
@@ -652,20 +759,26 @@ private:
                 below = folder.mid(slash + 1);
                 folder = slash == 0 ? QByteArray("/") : folder.left(slash);
             }
+            if (i != 0) continue;
+            // A folder above removed or moved takes the socket's with it.
+            constexpr std::uint32_t itself = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+            for (QByteArray up = FolderOf(folder); up != "/" && folder != "/"; up = FolderOf(up)) {
+                const int watch = Platform::AddFileWatch(mWatch, up.constData(), itself);
+                if (watch >= 0) mWatched.push_back({watch, {}});
+            }
         }
         return true;
     }
 
     void Changed()
     {
-        // Only the lock file's and the socket's own changes are looked at (the
-        // socket's folder may be the shared temporary one), and every change
-        // where the system dropped some; a folder removed or moved, or one
-        // watched for made, is watched again.
-        bool ours = false;
+        // Any change in the folders watched has the holder look at its lock
+        // file and its socket; a folder removed or moved, or one watched for
+        // made, is watched again, and every folder where the system dropped
+        // some changes. A removal from the socket's folder puts off making
+        // the socket again there.
+        bool seen = false;
         bool rewatch = false;
-        const QByteArray lockName = QFile::encodeName(QFileInfo(mOwner->mLockFile).fileName());
-        const QByteArray socketName = QFile::encodeName(QFileInfo(QFile::decodeName(mOwner->mSocketPath)).fileName());
         alignas(inotify_event) char events[4096];
         for (;;) {
             const ssize_t read = ::read(mWatch, events, sizeof events);
@@ -684,60 +797,122 @@ private:
                 for (const Watched& watched : mWatched) {
                     if (watched.watch != event->wd) continue;
                     known = true;
-                    if (watched.below.isEmpty()) {
-                        if (name == lockName || name == socketName) ours = true;
-                    } else if (name == watched.below) {
-                        rewatch = true;
-                    }
+                    if (!watched.below.isEmpty() && name == watched.below) rewatch = true;
                 }
-                if (known && (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))) rewatch = true;
+                if (!known) continue;
+                seen = true;
+                if (event->wd == mSocketFolderWatch && (event->mask & (IN_DELETE | IN_MOVED_FROM))) {
+                    mLastRemoval = mClock.elapsed();
+                }
+                if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) rewatch = true;
             }
         }
-        if (rewatch) {
-            Keep();
-        } else if (ours) {
-            Check();
-        }
+        if (rewatch || (seen && Check())) Keep();
+    }
+
+    // Lets the listening socket go, its connections kept: its folder has gone.
+    void StopListening()
+    {
+        delete mWaiting;
+        mWaiting = nullptr;
+        if (mListening >= 0) ::close(std::exchange(mListening, -1));
+        mStanding = false;
     }
 
     // Takes the lock file again where it is no longer the one locked, and
-    // makes the socket again where it is gone or another file stands in its
-    // place: at its path where that is free, else (another's file there, in a
-    // folder others write in) at a name of this process's own beside the
-    // name given, which the lock file names from then on.
-    void Check()
+    // makes the socket again where it is not its own at its path, or its
+    // folder is not the one it was made in: at the socket name where that is
+    // free, else (another's file there, in a folder others write in) in a
+    // folder of this user's alone beside it, which the lock file names. A
+    // socket whose folder went is let go; one removed from a folder that
+    // stands is made again once nothing has been removed from the folder for
+    // SettleMs (or MaxSettleMs after it went), as a folder being removed
+    // whole would not go with a socket made again in it. True where the
+    // socket's folder changed, which is then watched again.
+    bool Check()
     {
         SingleInstance& owner = *mOwner;
-        if (owner.mLock >= 0 && !StillAt(owner.mLock, QFile::encodeName(owner.mLockFile))) TakeLockAgain();
+        // One another holds is tried on its own timer, ever more seldom.
+        if (const QByteArray lock = QFile::encodeName(owner.mLockFile);
+            owner.mLock >= 0 && !StillAt(owner.mLock, lock) &&
+            (!mRetake->isActive() || mPending < 0 || !StillAt(mPending, lock))) {
+            TakeLockAgain();
+        }
+        const auto keepLooking = qScopeGuard([this] {
+            if (!mStanding && !mKeepCheck->isActive()) mKeepCheck->start();
+        });
+        const QByteArray given = *SocketAddressPath(SocketPath(owner.mName));
+        bool moved = false;
+        struct stat folder {};
+        bool folderStands = ::stat(FolderOf(owner.mSocketPath).constData(), &folder) == 0 && S_ISDIR(folder.st_mode);
+        const bool sameFolder = folderStands && owner.mFolderNode != 0 &&
+                                static_cast<quint64>(folder.st_dev) == owner.mFolderDevice &&
+                                static_cast<quint64>(folder.st_ino) == owner.mFolderNode;
+        if (!sameFolder && owner.mFolderNode != 0) {
+            // Gone with its folder: let go, so that nothing of it keeps the
+            // folder, and made again once a folder stands at the path.
+            StopListening();
+            owner.mSocketDevice = owner.mSocketNode = 0;
+            owner.mFolderDevice = owner.mFolderNode = 0;
+            mMissingSince = -1;
+            moved = true;
+            if (!owner.mPrivateFolder.isEmpty()) {
+                owner.mPrivateFolder.clear();
+                owner.mSocketPath = given;
+                folderStands = ::stat(FolderOf(given).constData(), &folder) == 0 && S_ISDIR(folder.st_mode);
+            }
+        }
+        if (!folderStands) return moved;
         QByteArray socket = owner.mSocketPath;
         struct stat status {};
-        const bool standing = ::lstat(socket.constData(), &status) == 0;
-        if (!standing && errno != ENOENT) return;
-        if (standing && static_cast<quint64>(status.st_dev) == owner.mSocketDevice &&
+        bool standing = ::lstat(socket.constData(), &status) == 0;
+        if (!standing && errno != ENOENT) return moved;
+        if (standing && sameFolder && static_cast<quint64>(status.st_dev) == owner.mSocketDevice &&
             static_cast<quint64>(status.st_ino) == owner.mSocketNode) {
-            return;
+            mStanding = true;
+            mMissingSince = -1;
+            return moved;
         }
+        mStanding = false;
+        // Left by an instance that ended without removing it: the lock's holder removes it.
+        if (standing && OwnSocket(socket) && !Answers(socket) && ::unlink(socket.constData()) == 0) standing = false;
+        if (!standing && sameFolder) {
+            const qint64 now = mClock.elapsed();
+            if (mMissingSince < 0) mMissingSince = now;
+            const qint64 due = std::min(std::max(mMissingSince, mLastRemoval) + SettleMs, mMissingSince + MaxSettleMs);
+            if (now < due) {
+                mSettle->start(static_cast<int>(due - now));
+                return moved;
+            }
+        }
+        QByteArray privateFolder = owner.mPrivateFolder;
         int listening = standing ? -1 : Bind(socket, QueuedConnections);
         if (listening < 0 && (standing || errno == EADDRINUSE)) {
-            const std::optional<QByteArray> given = SocketAddressPath(SocketPath(owner.mName));
-            if (!given) return;
-            socket = *given + '-' + QByteArray::number(::getpid(), 36);
-            if (socket.size() > MaxSocketPathBytes) return;
-            if (OwnSocket(socket) && !Answers(socket)) ::unlink(socket.constData());
-            listening = Bind(socket, QueuedConnections);
+            listening = BindInPrivateFolder(given, QueuedConnections, &socket, &privateFolder);
         }
-        if (listening < 0) return;
-        if (::lstat(socket.constData(), &status) != 0) {
+        if (listening < 0) return moved;
+        struct stat made {};
+        struct stat madeFolder {};
+        if (::lstat(socket.constData(), &made) != 0 || ::stat(FolderOf(socket).constData(), &madeFolder) != 0) {
             ::close(listening);
-            return;
+            if (privateFolder != owner.mPrivateFolder) RemovePrivateFolder(socket, given);
+            return moved;
         }
-        if (socket != owner.mSocketPath) {
-            if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, socket);
-            owner.mSocketPath = socket;
+        if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, socket);
+        if (!owner.mPrivateFolder.isEmpty() && privateFolder != owner.mPrivateFolder) {
+            RemovePrivateFolder(owner.mSocketPath, given);
         }
-        owner.mSocketDevice = status.st_dev;
-        owner.mSocketNode = status.st_ino;
+        owner.mSocketPath = socket;
+        owner.mPrivateFolder = privateFolder;
+        owner.mSocketDevice = made.st_dev;
+        owner.mSocketNode = made.st_ino;
+        owner.mFolderDevice = madeFolder.st_dev;
+        owner.mFolderNode = madeFolder.st_ino;
+        mMissingSince = -1;
+        mSettle->stop();
         ListenAgain(listening);
+        mStanding = true;
+        return true;
     }
 
     // The lock file at its path, taken again. Where a launch has taken it
@@ -755,6 +930,11 @@ private:
             mPendingNamed = false;
         }
         if (StillAt(owner.mLock, path)) return;
+        struct stat at {};
+        if (mPending < 0 && mRefusedNode != 0 && ::stat(path.constData(), &at) == 0 &&
+            static_cast<quint64>(at.st_dev) == mRefusedDevice && static_cast<quint64>(at.st_ino) == mRefusedNode) {
+            return;
+        }
         if (mPending < 0) {
             bool link = false;
             QString reason;
@@ -775,8 +955,13 @@ private:
             return;
         }
         // No lock to be had on it (a file system without locks): tried
-        // again only once the watch sees another file take its place.
+        // again only once another file takes its place.
         if (errno != EWOULDBLOCK) {
+            struct stat refused {};
+            if (::fstat(mPending, &refused) == 0) {
+                mRefusedDevice = refused.st_dev;
+                mRefusedNode = refused.st_ino;
+            }
             ::close(std::exchange(mPending, -1));
             mPendingNamed = false;
             return;
@@ -1250,8 +1435,18 @@ private:
         bool operator==(const Watched&) const = default;
     };
     std::vector<Watched> mWatched;
-    // Runs while the folders are not watched whole.
+    // The watch of the socket's folder itself; -1 while it is not watched.
+    int mSocketFolderWatch = -1;
+    // Runs while the folders are not watched whole, or no socket of the holder's stands.
     QTimer* mKeepCheck = new QTimer(this);
+    // A socket of the holder's stands at its path, in the folder it was made in.
+    bool mStanding = false;
+    // On the receiver's clock: when the socket was first found gone from a
+    // folder that stands (-1: it stands), and when anything was last removed
+    // from its folder; the socket is made again on mSettle.
+    qint64 mMissingSince = -1;
+    qint64 mLastRemoval = std::numeric_limits<qint64>::min() / 2;
+    QTimer* mSettle = new QTimer(this);
     // Signals a connection waiting in the system's queue; off while there is no room.
     QSocketNotifier* mWaiting = nullptr;
     // Children, so that they move to the receiver's thread with it. Goes off
@@ -1267,6 +1462,9 @@ private:
     bool mPendingNamed = false;
     QTimer* mRetake = new QTimer(this);
     int mRetakeMs = RevisitMs;
+    // The lock file at its path that gave no lock to be had (none: 0).
+    quint64 mRefusedDevice = 0;
+    quint64 mRefusedNode = 0;
     QElapsedTimer mClock;
     bool mHeld = false;
     bool mClosed = false;
@@ -1299,10 +1497,12 @@ SingleInstance::~SingleInstance()
     if (mListening) {
         // Its own socket only, and the lock no longer naming it, before the lock is let go.
         struct stat status {};
-        if (::lstat(mSocketPath.constData(), &status) == 0 && static_cast<quint64>(status.st_dev) == mSocketDevice &&
+        if (mSocketNode != 0 && ::lstat(mSocketPath.constData(), &status) == 0 &&
+            static_cast<quint64>(status.st_dev) == mSocketDevice &&
             static_cast<quint64>(status.st_ino) == mSocketNode) {
             ::unlink(mSocketPath.constData());
         }
+        if (!mPrivateFolder.isEmpty()) RemovePrivateFolder(mSocketPath, *SocketAddressPath(SocketPath(mName)));
         if (mLock >= 0 && mLockWritable) {
             [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
         }
@@ -1387,7 +1587,10 @@ bool SingleInstance::Listen()
             mPeer = before;
             return false;
         }
-        if (before != SocketPath(mName)) ::unlink(named.constData());
+        if (before != SocketPath(mName)) {
+            ::unlink(named.constData());
+            RemovePrivateFolder(named, *path);
+        }
     }
     // An instance the lock does not lead to (its lock file removed, and this
     // launch's taken before it could name itself there; or no lock to be had)
@@ -1397,49 +1600,61 @@ bool SingleInstance::Listen()
         return false;
     }
     QByteArray socket = *path;
+    QByteArray privateFolder;
     int listening = Bind(socket, Receiver::QueuedConnections);
     if (listening < 0 && errno == EADDRINUSE) {
         struct stat standing {};
         const bool others = ::lstat(socket.constData(), &standing) == 0 && standing.st_uid != ::geteuid();
-        if (others) {
-            // Another user's file holds the name (in a folder others write
-            // in): the socket takes a name of this process's own beside it,
-            // which the lock file names to the launches.
-            socket = *path + '-' + QByteArray::number(::getpid(), 36);
-            if (socket.size() > MaxSocketPathBytes) {
-                mFailure = CannotListen(mName, QStringLiteral("another user's file stands at its path"));
-                return false;
-            }
-            if (OwnSocket(socket) && !Answers(socket)) ::unlink(socket.constData());
-        } else if (Answers(socket)) {
+        if (!others && Answers(socket)) {
             // An instance that keeps to no lock listens there: it is handed the documents.
             mPeer = SocketPath(mName);
             return false;
-        } else if (OwnSocket(socket)) {
+        }
+        if (!others && OwnSocket(socket)) {
             // Left by an instance that ended without removing it: the lock's
             // holder alone removes it, or one where no lock can be had.
             ::unlink(socket.constData());
+            listening = Bind(socket, Receiver::QueuedConnections);
         }
-        listening = Bind(socket, Receiver::QueuedConnections);
-    }
-    if (listening < 0) {
-        mFailure = CannotListen(mName, SystemReason(errno));
-        return false;
+        // Another's file holds the name (in a folder others write in): the
+        // socket goes into a folder of this user's alone beside it, which
+        // the lock file names to the launches.
+        if (listening < 0 && errno == EADDRINUSE) {
+            listening = BindInPrivateFolder(*path, Receiver::QueuedConnections, &socket, &privateFolder);
+        }
     }
     struct stat status {};
-    if (::lstat(socket.constData(), &status) != 0) {
-        mFailure = CannotListen(mName, SystemReason(errno));
-        ::close(listening);
-        return false;
+    struct stat folder {};
+    if (listening >= 0 &&
+        (::lstat(socket.constData(), &status) != 0 || ::stat(FolderOf(socket).constData(), &folder) != 0)) {
+        const int error = errno;
+        ::close(std::exchange(listening, -1));
+        if (!privateFolder.isEmpty()) RemovePrivateFolder(socket, *path);
+        errno = error;
     }
-    // A lock file that cannot be written names no socket: the launches find
-    // the one at the name given, or as the system lists it.
-    if (mLock >= 0 && mLockWritable && !NameSocket(mLock, socket)) {
+    if (listening < 0) {
+        // No socket to be had: the holder goes on without one, and makes it
+        // once it can; later launches wait for it and are told.
+        mSocketFailure =
+            CannotListen(mName, SystemReason(errno)) + QStringLiteral(" Tessaly runs without it until it can make it.");
+        socket = *path;
+        privateFolder.clear();
+        status = {};
+        folder = {};
+        if (mLock >= 0 && mLockWritable) {
+            [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
+        }
+    } else if (mLock >= 0 && mLockWritable && !NameSocket(mLock, socket)) {
+        // A lock file that cannot be written names no socket: the launches
+        // find the one at the name given, or as the system lists it.
         [[maybe_unused]] const int emptied = ::ftruncate(mLock, 0);
     }
     mSocketPath = socket;
+    mPrivateFolder = privateFolder;
     mSocketDevice = status.st_dev;
     mSocketNode = status.st_ino;
+    mFolderDevice = folder.st_dev;
+    mFolderNode = folder.st_ino;
     mListening = true;
     if (!mThread) {
         mThread = new QThread(this);

@@ -36,7 +36,8 @@ public:
         int stoppedSendingMs = StoppedSendingMs;
         int giveWayMs = GiveWayMs;
         // How often the holder looks at its lock file and socket where the
-        // system gives no watch of their folders.
+        // system gives no watch of their folders, or while no socket of its
+        // own stands.
         int keepCheckMs = KeepCheckMs;
     };
 
@@ -54,21 +55,36 @@ public:
     // lists listening. False too when an instance listens that the lock does
     // not lead to (the lock file names its socket, or the system lists it),
     // which Send then hands them to; or when the socket cannot be made or the
-    // lock file is a symbolic link (ListenFailure then says why). Only the
-    // lock's holder makes, replaces or removes its socket. A lock file that
-    // cannot be made or written is locked through reading; where no lock can
-    // be had at all, the instance listens at its socket name alone, as
-    // LockFailure says. While it listens, the holder takes its lock file
-    // again once it is removed or replaced (where another has taken the new
-    // one first, naming its socket there and trying it ever more seldom, at
-    // most a second apart, until it is let go; where the system has no lock
-    // to give on it, trying again only once another file takes its place),
-    // and makes its socket again once it is removed, or once its folder,
-    // removed, is made again. Where the system gives no watch of those
-    // folders, it looks at them every KeepCheckMs instead.
+    // lock file is a symbolic link, or the socket name is no socket's path
+    // (ListenFailure then says why). Only the lock's holder makes, replaces
+    // or removes its socket. Where another's file holds the socket name (a
+    // folder others write in), the socket is made in a folder of this user's
+    // alone beside it, whose name nobody can foresee, and the lock file names
+    // it; where no socket can be made at all, the holder goes on without one,
+    // as SocketFailure says, and keeps trying. A lock file that cannot be
+    // made or written is locked through reading; where no lock can be had at
+    // all, the instance listens at its socket name alone, as LockFailure
+    // says. While it listens, the holder takes its lock file again once it is
+    // removed or replaced (where another has taken the new one first, naming
+    // its socket there and trying it ever more seldom, at most a second
+    // apart, until it is let go; where the system has no lock to give on it,
+    // trying again only once another file takes its place). It knows its
+    // socket and the socket's folder by path and identity: once the socket
+    // at the path is no longer its own, it makes it again, and once the
+    // folder at the path is no longer the one it was made in (removed, or
+    // another made there), it lets the old socket go and makes it again as
+    // soon as a folder stands at the path. A socket removed from a folder
+    // that still stands is made again once nothing has been removed from the
+    // folder for SettleMs (at most MaxSettleMs after), so that a folder being
+    // removed whole is not kept from going. Where the system gives no watch
+    // of those folders, or no socket stands, it looks at them every
+    // KeepCheckMs as well.
     bool Listen();
     // Why the instance listens without a lock; empty where it holds one.
     QString LockFailure() const { return mLockFailure; }
+    // Why the holder went on without a socket for later launches, as Listen
+    // found it; empty where it listens on one.
+    QString SocketFailure() const { return mSocketFailure; }
     // Why the last Listen could not take the lock or make the socket: the
     // file, the system's reason and the folders it was looked for in, quoted;
     // empty when it listens or another instance holds the lock.
@@ -101,6 +117,8 @@ public:
     static constexpr int GiveWayMs = 1000;
     static constexpr int DefaultMessageDeadlineMs = 10000;
     static constexpr int KeepCheckMs = 2000;
+    static constexpr int SettleMs = 250;
+    static constexpr int MaxSettleMs = 2000;
 
     // How long a launch waits for each step of handing a message over.
     static constexpr int DefaultWaitMs = 3000;
@@ -176,10 +194,18 @@ private:
     bool mLockWritable = false;
     QString mLockFailure;
     bool mListening = false;
-    // The socket file this instance made, removed as it ends if it is still that one.
+    // The socket file this instance made (none: the identity 0), removed as
+    // it ends if it is still that one; its path is the one it is made at.
     QByteArray mSocketPath;
     quint64 mSocketDevice = 0;
     quint64 mSocketNode = 0;
+    // The folder it was made in, as it was then (none: 0).
+    quint64 mFolderDevice = 0;
+    quint64 mFolderNode = 0;
+    // The folder of this user's alone that holds it, where another's file
+    // holds the socket name; removed as it ends.
+    QByteArray mPrivateFolder;
+    QString mSocketFailure;
     // The holder's socket, found by the last Listen.
     QString mPeer;
     int mHolds = 0;

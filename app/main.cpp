@@ -103,6 +103,9 @@ int main(int argc, char** argv)
     if (const QString failure = instance.LockFailure(); !failure.isEmpty()) {
         std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(failure));
     }
+    if (const QString failure = instance.SocketFailure(); !failure.isEmpty()) {
+        std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(failure));
+    }
 
     FileTypes::Initialize();
     // The store's last write is made once the application's objects are gone

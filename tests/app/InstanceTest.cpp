@@ -133,6 +133,43 @@ extern "C" int flock(int descriptor, int operation) noexcept
 
 namespace {
 
+// While set, a link to a socket leads to a file of its own, as on a FUSE
+// file system: a socket file no connection reaches is made under the new
+// name. Counts the links so made.
+std::atomic<bool> sLinksApart{false};
+std::atomic<int> sLinksMadeApart{0};
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can make
+// links that do not reach the socket they were made from.
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    struct stat status {};
+    if (sLinksApart.load() && ::lstat(from, &status) == 0 && S_ISSOCK(status.st_mode)) {
+        if (::lstat(to, &status) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, to, sizeof address.sun_path - 1);
+        const int apart = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int bound = ::bind(apart, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        const int error = errno;
+        ::close(apart);
+        if (bound != 0) {
+            errno = error;
+            return -1;
+        }
+        ++sLinksMadeApart;
+        return 0;
+    }
+    return static_cast<int>(::syscall(SYS_link, from, to));
+}
+
+namespace {
+
 // A socket name in a folder of the tests' own, which takes the lock file
 // beside it too. Its file name is this run's alone: an instance finds
 // another of its name in whatever folder it listens.
@@ -1336,80 +1373,130 @@ TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFu
     EXPECT_TRUE(sent.get());
 }
 
-// The files and folders the process watches (their inodes), as the system lists them.
-std::set<quint64> WatchedNodes(qint64 pid)
+// The listening sockets of the system under a folder, as the system lists
+// them: one a process listening on a socket bound there; or, asked for the
+// others, the connections made to those, taken or waiting to be.
+int ListeningSocketsUnder(const QString& folder, bool listening = true)
 {
-    std::set<quint64> nodes;
-    const QString folder = QStringLiteral("/proc/%1/fdinfo").arg(pid);
-    for (const QString& descriptor : QDir(folder).entryList(QDir::Files)) {
-        QFile info(folder + u'/' + descriptor);
-        if (!info.open(QIODevice::ReadOnly)) continue;
-        // inotify wd:1 ino:1a2b sdev:... mask:...
-        for (const QByteArray& line : info.readAll().split('\n')) {
-            if (!line.startsWith("inotify ")) continue;
-            for (const QByteArray& field : line.split(' ')) {
-                if (field.startsWith("ino:")) nodes.insert(field.mid(4).toULongLong(nullptr, 16));
-            }
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) return -1;
+    int found = 0;
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
+        constexpr quint32 acceptsConnections = 0x10000;
+        if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
+            fields[7].startsWith(prefix)) {
+            ++found;
         }
     }
-    return nodes;
+    return found;
 }
 
-// The holder keeps its socket whatever happens to its folder: removed, or
-// the folder removed and made again once the holder has seen it go (it
-// watches the folder above for it), its socket is made again at once; where
+// Removes the folder as rm -rf does: every entry below it unlinked (a
+// folder's own first, then the folder), then the folder itself; the first
+// failure's errno, 0 where all went. The socket's name is given first.
+int RemoveAsRmDoes(const QString& folder, const QString& first = {})
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.removeAll(first) > 0) entries.prepend(first);
+    for (const QString& entry : entries) {
+        const QString path = folder + u'/' + entry;
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return errno;
+        if (S_ISDIR(status.st_mode)) {
+            if (const int error = RemoveAsRmDoes(path); error != 0) return error;
+        } else if (::unlink(QFile::encodeName(path).constData()) != 0) {
+            return errno;
+        }
+    }
+    return ::rmdir(QFile::encodeName(folder).constData()) == 0 ? 0 : errno;
+}
+
+// The holder keeps its socket whatever happens to its folder: the socket
+// removed, the folder moved away, or the folder or the one above it removed
+// as rm -rf removes them (which the socket made again in it would keep from
+// going), the holder lets its old socket go once the folder has gone and
+// makes it again once the folder is made again (at once, or after); where
 // the system gives no file watches (none to be had, or none of the folder),
-// it is made again on the holder's timer. A later launch hands it its
-// documents then.
+// it does so on its timer. A later launch hands it its documents then.
 TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
 {
+    enum class Taken { Socket, FolderMoved, Folder, FolderMadeAtOnce, FolderAbove };
     const struct {
         const char* what;
-        bool folderRemoved;
+        Taken taken;
         int openError; // refusing file watches (none: the system answers)
         int addError;
     } cases[] = {
-        {"socket removed", false, 0, 0},
-        {"folder removed and made again", true, 0, 0},
-        {"socket removed, no file watches to be had", false, EMFILE, 0},
-        {"socket removed, no watch of its folder", false, 0, ENOSPC},
-        {"folder removed and made again, no file watches to be had", true, EMFILE, 0},
+        {"socket removed", Taken::Socket, 0, 0},
+        {"folder moved away, then made again", Taken::FolderMoved, 0, 0},
+        {"folder removed as rm -rf does, then made again", Taken::Folder, 0, 0},
+        {"folder removed as rm -rf does and made again at once", Taken::FolderMadeAtOnce, 0, 0},
+        {"the folder above removed as rm -rf does, then both made again", Taken::FolderAbove, 0, 0},
+        {"socket removed, no file watches to be had", Taken::Socket, EMFILE, 0},
+        {"socket removed, no watch of its folder", Taken::Socket, 0, ENOSPC},
+        {"folder removed as rm -rf does, then made again, no file watches to be had", Taken::Folder, EMFILE, 0},
+        {"the folder above removed as rm -rf does, no watch of the folders", Taken::FolderAbove, 0, ENOSPC},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const bool watched = c.openError == 0 && c.addError == 0;
         Platform::RefuseFileWatches(c.openError, c.addError);
         const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
-        // The folder above the runtime folder is no other's, and the lock
-        // file lies elsewhere: only the runtime folder's removal has it watched.
+        // The lock file lies elsewhere; the runtime folder holds files of others too.
         const QString outer = UniqueName();
-        ASSERT_TRUE(QDir().mkdir(outer));
-        const QString runtime = outer + QStringLiteral("/runtime");
-        ASSERT_TRUE(QDir().mkdir(runtime));
+        const QString above = outer + QStringLiteral("/above");
+        const QString runtime = above + QStringLiteral("/runtime");
+        ASSERT_TRUE(QDir().mkpath(runtime + QStringLiteral("/others")));
+        for (const QString& file : {QStringLiteral("/a"), QStringLiteral("/others/b")}) {
+            QFile other(runtime + file);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        }
         const QString name = runtime + QStringLiteral("/s");
         SingleInstance::Options options;
         // Watched: only the watch makes it again within the wait.
         options.keepCheckMs = watched ? 600000 : 50;
         SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-        if (c.folderRemoved) {
-            struct stat above {};
-            ASSERT_EQ(::stat(QFile::encodeName(outer).constData(), &above), 0);
-            ASSERT_EQ(WatchedNodes(::getpid()).count(above.st_ino), 0u) << "the folder above watched before";
+        ASSERT_EQ(ListeningSocketsUnder(outer), 1);
+        const auto make = [&] {
+            for (const QString& folder : {above, runtime}) {
+                if (!QFileInfo(folder).isDir()) {
+                    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+                }
+            }
+        };
+        switch (c.taken) {
+        case Taken::Socket: ASSERT_TRUE(QFile::remove(name)); break;
+        case Taken::FolderMoved: {
             const QString gone = outer + QStringLiteral("/gone");
             ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
             ASSERT_TRUE(QDir(gone).removeRecursively());
-            if (watched) {
-                // The watches change as the system lists them, which signals nothing.
-                QTimer tick;
-                tick.start(5);
-                ASSERT_TRUE(AppTest::RunUntil([&] { return WatchedNodes(::getpid()).count(above.st_ino) == 1; }))
-                    << "the folder above not watched";
-            }
-            ASSERT_TRUE(QDir().mkdir(runtime));
-        } else {
-            ASSERT_TRUE(QFile::remove(name));
+            break;
         }
+        case Taken::Folder:
+        case Taken::FolderMadeAtOnce: {
+            const int error = RemoveAsRmDoes(runtime, QStringLiteral("s"));
+            ASSERT_EQ(error, 0) << std::strerror(error);
+            break;
+        }
+        case Taken::FolderAbove: {
+            const int error = RemoveAsRmDoes(above, QStringLiteral("runtime"));
+            ASSERT_EQ(error, 0) << std::strerror(error);
+            break;
+        }
+        }
+        if (c.taken != Taken::Socket && c.taken != Taken::FolderMadeAtOnce) {
+            // The old socket let go once its folder has gone, as the system
+            // lists it; that signals nothing.
+            QTimer tick;
+            tick.start(5);
+            ASSERT_TRUE(AppTest::RunUntil([&] { return ListeningSocketsUnder(outer) == 0; }))
+                << "the socket in the folder gone not let go";
+        }
+        make();
         QFileSystemWatcher watcher({runtime});
         QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
         const QDeadlineTimer deadline(20000);
@@ -1417,6 +1504,54 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
             changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         }
         ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made again";
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
+        // Answered on the new socket alone, the old one let go.
+        EXPECT_EQ(ListeningSocketsUnder(outer), 1);
+        // The folder made again can be removed as rm -rf does.
+        const int error = RemoveAsRmDoes(runtime, QStringLiteral("s"));
+        EXPECT_EQ(error, 0) << std::strerror(error);
+    }
+}
+
+// Whether a connection to the socket at the path is taken.
+bool Connects(const QString& path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool connected = probe.waitForConnected(1000);
+    probe.abort();
+    return connected;
+}
+
+// Where a link to a socket leads to a file of its own (a FUSE folder), the
+// socket is taken to stand at its name only once a connection there reaches
+// it: the holder binds it at the name itself, as it listens and as it makes
+// it again once removed, and a later launch hands it its documents.
+TEST(SingleInstance, ASocketStandsAtItsNameOnlyOnceAConnectionThereReachesIt)
+{
+    sLinksMadeApart = 0;
+    sLinksApart = true;
+    const auto together = qScopeGuard([] { sLinksApart = false; });
+    const QString name = UniqueName();
+    InstanceAt holder(name);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "made again" : "as it listens");
+        if (again) {
+            const int before = sLinksMadeApart;
+            ASSERT_TRUE(QFile::remove(name));
+            QFileSystemWatcher watcher({QFileInfo(name).path()});
+            QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+            const QDeadlineTimer deadline(20000);
+            while (!(sLinksMadeApart > before && Connects(name)) && !deadline.hasExpired()) {
+                changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
+            }
+        }
+        EXPECT_GE(sLinksMadeApart, again ? 2 : 1) << "no link was made";
         QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
         EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
         QCoreApplication::processEvents();
@@ -1648,16 +1783,69 @@ TEST(Process, ASocketThatCannotBeMadeIsToldAndEndsWithOne)
     EXPECT_FALSE(error.contains(QStringLiteral("\u202E"))) << error.toStdString();
 }
 
+// Files of another user's at the names beside the instance's that a
+// process's number gives (the socket name, "-", the number in base 36), for
+// the process ids from this one's on: files and links to nothing, in turn.
+std::vector<QString> OthersFilesBeside(const QString& name, int count)
+{
+    std::vector<QString> made;
+    for (qint64 pid = ::getpid(); pid < ::getpid() + count; ++pid) {
+        const QString path = name + u'-' + QString::number(pid, 36);
+        const QByteArray bytes = QFile::encodeName(path);
+        if (pid % 2 == 0) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            EXPECT_EQ(::symlink("/nowhere", bytes.constData()), 0);
+        }
+        EXPECT_EQ(::lchown(bytes.constData(), 65534, 65534), 0);
+        made.push_back(path);
+    }
+    return made;
+}
+
+// The socket the lock file names lies in a folder of this user's alone
+// beside the name, whose name none of the others' files took, under the
+// name's file name.
+void ExpectInAFolderOfItsOwn(const QString& socket, const QString& name)
+{
+    const QString folder = QFileInfo(socket).path();
+    EXPECT_EQ(QFileInfo(socket).fileName(), QFileInfo(name).fileName());
+    EXPECT_EQ(QFileInfo(folder).path(), QFileInfo(name).path());
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(QFileInfo(name).fileName() + u'-')) << folder.toStdString();
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0) << folder.toStdString();
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    ASSERT_EQ(::lstat(QFile::encodeName(socket).constData(), &status), 0) << socket.toStdString();
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+}
+
+// The socket the lock file beside the name names.
+QString NamedInTheLock(const QString& name)
+{
+    QFile lock(name + QStringLiteral(".lock"));
+    return lock.open(QIODevice::ReadOnly) ? QFile::decodeName(lock.readAll()).trimmed() : QString();
+}
+
 // Another user's socket at the instance's name (the name lies in a folder
-// others write in when there is no runtime folder) keeps no launch from the
-// instance: it listens at a name of its own, which its lock file names, and
-// leaves the other user's socket as it stands.
+// others write in when there is no runtime folder), and that user's files
+// and links at the names beside it a process's number gives, keep no launch
+// from the instance: it listens in a folder of its own beside the name,
+// which its lock file names, and leaves the other user's files as they
+// stand; its socket and folder go as it ends.
 TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBesideIt)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
     const QString name = UniqueName();
     const ListeningSocket others(name);
     ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    const std::vector<QString> beside = OthersFilesBeside(name, 3000);
+    const auto removeBeside = qScopeGuard([&beside] {
+        for (const QString& path : beside) ::unlink(QFile::encodeName(path).constData());
+    });
     QString socket;
     {
         InstanceAt first(name);
@@ -1667,15 +1855,17 @@ TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBeside
         QCoreApplication::processEvents();
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/tmp/a.eps"});
-        QFile lock(name + QStringLiteral(".lock"));
-        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-        socket = QFile::decodeName(lock.readAll()).trimmed();
-        EXPECT_NE(socket, name);
-        EXPECT_TRUE(QFileInfo(socket).exists());
+        socket = NamedInTheLock(name);
+        ExpectInAFolderOfItsOwn(socket, name);
     }
-    // Its own socket gone as it ends; the other user's untouched and never called.
+    // Its own socket and folder gone as it ends; the other user's untouched and never called.
     EXPECT_FALSE(QFileInfo::exists(socket));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(socket).path()));
     struct stat status {};
+    for (const QString& path : beside) {
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        EXPECT_EQ(status.st_uid, 65534u);
+    }
     ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
     EXPECT_EQ(status.st_uid, 65534u);
     pollfd waiting{others.Descriptor(), POLLIN, 0};
@@ -1683,10 +1873,12 @@ TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBeside
 }
 
 // Another user's socket put in the place of the holder's (a folder others
-// write in) is taken as the holder's socket gone: the holder listens at a
-// name of its own beside it, which its lock file names, as soon as its watch
-// sees the change, or on its timer where there is no watch; a later launch
-// hands it its documents, and the other user's listener is never called.
+// write in), that user's files standing beside it at the names a process's
+// number gives, is taken as the holder's socket gone: the holder listens in
+// a folder of its own beside it, which its lock file names, as soon as its
+// watch sees the change, or on its timer where there is no watch; a later
+// launch hands it its documents, and the other user's listener is never
+// called.
 TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsOwn)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
@@ -1699,6 +1891,10 @@ TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsO
         options.keepCheckMs = watched ? 600000 : 50;
         InstanceAt holder(name, options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        const std::vector<QString> beside = OthersFilesBeside(name, 16);
+        const auto removeBeside = qScopeGuard([&beside] {
+            for (const QString& path : beside) ::unlink(QFile::encodeName(path).constData());
+        });
         // Made aside and moved in at once, so that the holder never finds the name free.
         const QString aside = name + QStringLiteral(".aside");
         const ListeningSocket others(aside);
@@ -1706,10 +1902,57 @@ TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsO
         ASSERT_EQ(::lchown(QFile::encodeName(aside).constData(), 65534, 65534), 0);
         ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(name).constData()), 0);
         ExpectHandedOverPastOthers(holder, name, others);
+        ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
         struct stat status {};
         ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
         EXPECT_EQ(status.st_uid, 65534u);
     }
+}
+
+// Where no socket can be made at all (its folder one the user cannot
+// write), the holder goes on without one, holding its lock, and says why;
+// it makes the socket once it can, and a later launch hands it its
+// documents then.
+TEST(SingleInstance, WhereNoSocketCanBeMadeTheHolderGoesOnAndMakesItOnceItCan)
+{
+    // Root writes whatever the mode.
+    if (TestSupport::RunAsUnprivilegedChild()) return;
+    const QString folder = UniqueName();
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0500), 0);
+    const auto writable = qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder).constData(), 0700); });
+    const QString name = folder + QStringLiteral("/s");
+    const QString lock = UniqueName() + QStringLiteral(".lock");
+    SingleInstance::Options options;
+    options.keepCheckMs = 50;
+    SingleInstance holder(name, lock, options);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    EXPECT_EQ(holder.ListenFailure(), QString());
+    EXPECT_EQ(holder.SocketFailure(),
+              QStringLiteral("Tessaly cannot make its instance socket %1: %2. It makes it in the runtime folder %3 "
+                             "(XDG_RUNTIME_DIR). Tessaly runs without it until it can make it.")
+                  .arg(Platform::NameInMessage(name), QString::fromLocal8Bit(std::strerror(EACCES)),
+                       Platform::NameInMessage(folder)));
+    EXPECT_FALSE(QFileInfo::exists(name));
+    SingleInstance second(name, lock, SingleInstance::Options());
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    QFileSystemWatcher watcher({folder});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    const QDeadlineTimer deadline(20000);
+    while (!QFileInfo(name).exists() && !deadline.hasExpired()) {
+        changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made once it could be";
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    std::future<bool> handed = std::async(std::launch::async, [&second] {
+        return !second.Listen() && second.ListenFailure().isEmpty() && second.Send({QStringLiteral("/tmp/a.eps")});
+    });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(handed.get()) << second.SendFailure().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
 }
 
 // The same failure without a runtime folder names both folders it looked in.
@@ -1789,6 +2032,87 @@ TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
+}
+
+// In a shared temporary folder (no runtime folder), another user listening
+// at the instance's name and holding files and links at the names beside it
+// that the next 3,000 process ids give keeps no start from being the
+// instance: it listens in a folder of its own, a later launch hands it its
+// document, and it quits with 0, its socket and folder gone.
+TEST(Process, AnotherUsersFilesAtTheInstancesNamesKeepNoStartFromBeingTheInstance)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user's are made by root";
+    AppTest::TemporaryProfile profile;
+    AppTest::StoreAgreedProfile();
+    const QString temporary = profile.Path() + QStringLiteral("/tmp");
+    ASSERT_EQ(::mkdir(QFile::encodeName(temporary).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 01777), 0);
+    const QString name = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
+    const ListeningSocket others(name);
+    ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    QFile last(QStringLiteral("/proc/sys/kernel/ns_last_pid"));
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    const qint64 lastPid = last.readAll().trimmed().toLongLong();
+    QStringList othersFiles{QFileInfo(name).fileName()};
+    for (qint64 pid = lastPid + 1; pid <= lastPid + 3000; ++pid) {
+        const QString path = name + u'-' + QString::number(pid, 36);
+        const QByteArray bytes = QFile::encodeName(path);
+        if (pid % 2 == 0) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_EQ(::symlink("/nowhere", bytes.constData()), 0);
+        }
+        ASSERT_EQ(::lchown(bytes.constData(), 65534, 65534), 0);
+        othersFiles << QFileInfo(path).fileName();
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto start = [&environment](const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->start(QString::fromUtf8(TESSALY_EXECUTABLE), arguments);
+        EXPECT_TRUE(process->waitForStarted(5000));
+        return process;
+    };
+    auto first = start({});
+    {
+        // Its socket beside the other user's, as the system lists them; that signals nothing.
+        QTimer tick;
+        tick.start(5);
+        ASSERT_TRUE(AppTest::RunUntil(
+            [&] { return ListeningSocketsUnder(temporary) == 2 || first->state() == QProcess::NotRunning; }));
+    }
+    ASSERT_EQ(first->state(), QProcess::Running)
+        << "exit " << first->exitCode() << ": " << first->readAllStandardError().toStdString();
+
+    QTemporaryDir documents;
+    const QString eps = documents.filePath(QStringLiteral("other.eps"));
+    QFile file(eps);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n");
+    file.close();
+    auto second = start({eps});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    pollfd waiting{others.Descriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    // Of the instance's names (Qt's own runtime folder aside).
+    QStringList left = QDir(temporary).entryList({QFileInfo(name).fileName() + u'*', QStringLiteral(".t*")},
+                                                 QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& theirs : othersFiles) left.removeOne(theirs);
+    EXPECT_EQ(left, QStringList());
 }
 
 // The test as the first instance, listening in the profile's runtime folder,
@@ -3312,6 +3636,63 @@ std::set<qint64> LockHolders(const QString& file)
     return onDevice.empty() ? holders : onDevice;
 }
 
+// The processes holding a lock on the file, read again until the process
+// given is among them or the time given has passed: one read of the table
+// may miss a lock held throughout while other processes take and drop theirs.
+std::set<qint64> LockHoldersWith(const QString& file, qint64 pid, int limitMs = 5000)
+{
+    const QDeadlineTimer deadline(limitMs);
+    for (;;) {
+        std::set<qint64> holders = LockHolders(file);
+        if (holders.count(pid) == 1 || deadline.hasExpired()) return holders;
+        std::this_thread::yield();
+    }
+}
+
+// Where no socket can be made at all (no runtime folder, and a temporary
+// folder the user cannot write), the start goes on as the instance, holding
+// its lock, says on its standard error that it runs without the socket, and
+// quits with 0.
+TEST(Process, WhereNoSocketCanBeMadeTheStartGoesOnAndSaysSo)
+{
+    // Root writes whatever the mode.
+    if (TestSupport::RunAsUnprivilegedChild({QString::fromUtf8(TESSALY_EXECUTABLE)})) return;
+    AppTest::TemporaryProfile profile;
+    AppTest::StoreAgreedProfile();
+    const QString temporary = profile.Path() + QStringLiteral("/tmp");
+    ASSERT_EQ(::mkdir(QFile::encodeName(temporary).constData(), 0500), 0);
+    const auto writable = qScopeGuard([&temporary] { ::chmod(QFile::encodeName(temporary).constData(), 0700); });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(TestSupport::UnprivilegedCopy(QString::fromUtf8(TESSALY_EXECUTABLE)), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    const QString socket = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
+    const QString said =
+        QStringLiteral("tessaly: Tessaly cannot make its instance socket %1: %2. It makes it in the runtime folder "
+                       "(XDG_RUNTIME_DIR), which is not set, else in the temporary folder (TMPDIR), %3, which it "
+                       "cannot write. Tessaly runs without it until it can make it.\n")
+            .arg(Platform::NameInMessage(socket), QString::fromLocal8Bit(std::strerror(EACCES)),
+                 Platform::NameInMessage(temporary));
+    QString errors;
+    EXPECT_TRUE(AppTest::RunUntil([&] {
+        errors += QString::fromUtf8(first.readAllStandardError());
+        return errors.contains(said) || first.state() == QProcess::NotRunning;
+    })) << errors.toStdString();
+    ASSERT_EQ(first.state(), QProcess::Running) << "exit " << first.exitCode() << ": " << errors.toStdString();
+    EXPECT_TRUE(errors.contains(said)) << errors.toStdString();
+    EXPECT_EQ(LockHoldersWith(SingleInstance::DefaultLockFile(), first.processId()).count(first.processId()), 1u);
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
 // A holder whose new lock file another has taken first tries it again only
 // while the system says it is held, ever more seldom, and takes it once let
 // go; where locking it fails for good (a file system without locks), it tries
@@ -3371,27 +3752,6 @@ TEST(SingleInstance, AHolderTriesItsNewLockFileAgainOnlyWhileItIsHeldAndEverMore
         EXPECT_TRUE(AppTest::RunUntil([&] { return LockHolders(lock).count(::getpid()) == 1; }))
             << "not taken once let go";
     }
-}
-
-// The listening sockets of the system under a folder, as the system lists
-// them: one a process listening on a socket bound there; or, asked for the
-// others, the connections made to those, taken or waiting to be.
-int ListeningSocketsUnder(const QString& folder, bool listening = true)
-{
-    QFile table(QStringLiteral("/proc/net/unix"));
-    if (!table.open(QIODevice::ReadOnly)) return -1;
-    int found = 0;
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
-        constexpr quint32 acceptsConnections = 0x10000;
-        if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
-            fields[7].startsWith(prefix)) {
-            ++found;
-        }
-    }
-    return found;
 }
 
 // Launches of the application on one profile started together, all at once
@@ -3560,20 +3920,64 @@ TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
                   base + static_cast<qint64>(i) * staggerMs * 1000000, folderOf(i + 1), 0,
                   withTheApplication && applications() % 2 == 0);
         }
-        EXPECT_TRUE(AppTest::RunUntil(settled, 120000));
+        // The system's table polled as its locks change, which signal nothing.
+        const auto untilSettled = [&settled] {
+            QTimer tick;
+            tick.start(5);
+            return AppTest::RunUntil(settled, 120000);
+        };
+        EXPECT_TRUE(untilSettled());
         if (moment == Moment::WhileTheFirstQuits) {
             EXPECT_TRUE(AppTest::RunUntil([&] { return firstInstance->state() == QProcess::NotRunning; }, 60000));
         }
         // A last launch, once the others have settled, finds the one instance left.
         start({QStringLiteral("/last%1").arg(c)}, 0, folderOf(n + 1));
-        EXPECT_TRUE(AppTest::RunUntil(settled, 120000));
+        EXPECT_TRUE(untilSettled());
+        // An instance writes that it opened a document a turn of its event
+        // loop after it answered the launch: each document is waited for, as
+        // the log changes, until it is opened or its launch told (or taken by
+        // the application left as the instance).
+        const auto accountedFor = [&] {
+            std::set<QByteArray> toldNow;
+            std::set<QByteArray> handedNow;
+            std::set<QByteArray> openedNow;
+            for (const auto& [pid, document] : logged("told")) toldNow.insert(document);
+            for (const auto& [pid, document] : logged("handed")) handedNow.insert(document);
+            for (const auto& [pid, document] : logged("opened")) {
+                if (pid != killed) openedNow.insert(document);
+            }
+            qint64 applicationRunning = 0;
+            for (const std::unique_ptr<QProcess>& launch : launches) {
+                if (!theApplication.count(launch.get())) continue;
+                if (launch->state() != QProcess::NotRunning) {
+                    applicationRunning = pidOf[launch.get()];
+                    continue;
+                }
+                for (const QString& document : documentsOf[pidOf[launch.get()]]) {
+                    (launch->exitCode() == 1 ? toldNow : handedNow).insert(document.toUtf8());
+                }
+            }
+            for (const auto& [pid, documents] : documentsOf) {
+                if (pid == killed) continue;
+                for (const QString& document : documents) {
+                    const QByteArray name = document.toUtf8();
+                    if (!openedNow.count(name) && !toldNow.count(name) &&
+                        !(applicationRunning && (pid == applicationRunning || handedNow.count(name)))) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(AppTest::RunUntil(accountedFor, 20000)) << "a document neither opened nor told in the log";
 
         std::vector<qint64> running;
         for (const std::unique_ptr<QProcess>& launch : launches) {
             if (launch->state() != QProcess::NotRunning) running.push_back(launch->processId());
         }
         const int listening = ListeningSocketsUnder(profile.Path());
-        const std::set<qint64> holders = LockHolders(lock);
+        const std::set<qint64> holders =
+            running.size() == 1 ? LockHoldersWith(lock, running.front()) : LockHolders(lock);
         EXPECT_EQ(running.size(), 1u);
         EXPECT_EQ(listening, 1);
         EXPECT_EQ(holders.size(), 1u);
@@ -3697,7 +4101,7 @@ const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its loc
                                         "settings folder removed, then its new lock file, while running",
                                         "lock file replaced by one a launch locked first, while running",
                                         "lock file removed and made again by a launch while the instance is stopped",
-                                        "runtime folder removed and made again while running",
+                                        "runtime folder removed as rm -rf does and made again while running",
                                         "no file watches to be had, socket removed while running",
                                         "another user's listener at the name, read-only settings folder",
                                         "settings folder read-only, later launches through a link to it"};
@@ -3725,12 +4129,13 @@ class TheLocksEdge : public testing::TestWithParam<int> {};
 // seeded number of launches after it (in the profile's runtime folder,
 // another one, or none): the settings folder read-only (with its lock file,
 // and without one, and with later launches naming it through a link), its
-// file system full, a lock file of this user's at mode 0400, the lock file
-// removed or replaced while the instance runs, replaced by one a launch took
-// first (the instance stopped as the next launch takes it once let go), or
-// removed while the instance is stopped and made by the next launch, its
-// socket removed (and so where the system gives no file watches), its runtime
-// folder removed and made again, another user's listener at the instance's
+// file system full, a lock file of this user's at mode 0400 (run as another
+// user under root), the lock file removed or replaced while the instance
+// runs, replaced by one a launch took first (the instance stopped as the next
+// launch takes it once let go), or removed while the instance is stopped and
+// made by the next launch, its socket removed (and so where the system gives
+// no file watches), its runtime folder removed as rm -rf does and made again
+// once the instance let its socket go, another user's listener at the instance's
 // name in the temporary folder, a relative XDG_CONFIG_HOME (launches from two
 // folders each holding its "cfg"), and a descriptor limit of 16 and 20 (the
 // built application as every launch). As the system lists them, one instance
@@ -3754,10 +4159,8 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     };
     const int n = 2 + static_cast<int>(generator() % 5);
     SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
-    if (edge == Edge::Mode0400 && root) {
-        // Root writes whatever the mode; the read-only mounts stand for it.
-        GTEST_SKIP() << names[e] << ": root, whom no mode keeps from writing";
-    }
+    // Root writes whatever the mode: the edge is run as another user.
+    if (edge == Edge::Mode0400 && TestSupport::RunAsUnprivilegedChild()) return;
     if (edge == Edge::Full && !root) GTEST_SKIP() << names[e] << ": a full file system is mounted by root alone";
     if (edge == Edge::OthersListenerAtTheName && !root) {
         GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
@@ -4025,19 +4428,17 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
                           edge == Edge::NoFileWatches ? 5 * SingleInstance::KeepCheckMs : 5000))
             << "the socket not made again";
     }
-    // Gone in one step, as a login manager removes it, and made again (as
-    // at the next login) once the instance has seen it go: it watches the
-    // folder above for the new one.
+    // Removed as rm -rf removes it (which a socket made again in it would
+    // keep from going), and made again with mode 0700, as at the next login,
+    // once the instance has let its socket there go.
     if (started && edge == Edge::RuntimeFolderRemoved) {
-        const QString gone = folders[0] + QStringLiteral(".gone");
-        ASSERT_EQ(::rename(QFile::encodeName(folders[0]).constData(), QFile::encodeName(gone).constData()), 0);
-        ASSERT_TRUE(QDir(gone).removeRecursively());
-        struct stat above {};
-        ASSERT_EQ(::stat(QFile::encodeName(profile.Path()).constData(), &above), 0);
-        EXPECT_TRUE(until([&] { return WatchedNodes(pidOf[first]).count(above.st_ino) == 1; }, 5000))
-            << "the folder above the runtime folder not watched";
-        ASSERT_TRUE(QDir().mkdir(folders[0]));
-        QFile::setPermissions(folders[0], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
+        ASSERT_EQ(sockets.size(), 1);
+        const int error = RemoveAsRmDoes(folders[0], sockets.first());
+        ASSERT_EQ(error, 0) << "rm -rf: " << std::strerror(error);
+        EXPECT_TRUE(until([&] { return ListeningSocketsUnder(folders[0]) == 0; }, 5000))
+            << "the socket in the runtime folder removed not let go";
+        ASSERT_EQ(::mkdir(QFile::encodeName(folders[0]).constData(), 0700), 0);
         EXPECT_TRUE(
             until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; }, 5000))
             << "the socket not made again in the runtime folder made again";
@@ -4072,8 +4473,13 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         20000);
 
     int running = 0;
-    for (const std::unique_ptr<QProcess>& launch : launches) running += launch->state() != QProcess::NotRunning;
-    const std::set<qint64> holders = LockHolders(lock);
+    qint64 runningPid = 0;
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        if (launch->state() == QProcess::NotRunning) continue;
+        ++running;
+        runningPid = pidOf[launch.get()];
+    }
+    const std::set<qint64> holders = running == 1 ? LockHoldersWith(lock, runningPid) : LockHolders(lock);
     const int sockets = listening();
     // Told: said by the launch (the log, or the application's words and exit code 1).
     std::set<QByteArray> told;
