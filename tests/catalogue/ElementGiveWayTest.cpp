@@ -9,14 +9,17 @@
 // by libzint.
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/ElementGiveWay.h"
+#include "catalogue/Generators.h"
 #include "engine/BarcodeSettings.h"
 #include "support/MixedElementLists.h"
 #include "support/Oracles.h"
+#include "symbologies/code128/ZephralGS1128.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
 
 #include <QByteArray>
+#include <QScopeGuard>
 #include <QString>
 
 #include <algorithm>
@@ -852,6 +855,48 @@ TEST(ElementGiveWayTest, AlikeElementsAfterACompressedBeginningKeepAsManyAsFit)
                     EXPECT_TRUE(TooLong(symbology, kept(e))) << "one more: " << Named(kept(e));
                 }
             }
+        }
+    }
+}
+
+// A GS1-128 list of (10) elements past the symbol's capacity, every tenth
+// one (23) (an identifier GS1 does not define, refused alone), beside
+// entries of no element the tool refuses (the font after the list; the
+// bars' height before it too): the verdict makes as many encoders as
+// without those entries but for a few, however long the list, as each
+// element refused alone goes in one step. The encoders are counted as
+// they are made, at least one for each judgement of the settings: before,
+// each element refused alone went in a whole-list judgement of its own.
+TEST(ElementGiveWayTest, BesideRefusedEntriesOfNoElementTheListIsJudgedAsOftenAsWithoutThemButForAFew)
+{
+    std::int64_t made = 0;
+    Zephral::RegisterBuiltInGenerators();
+    Zephral::RegisterGenerator(Zephral::Generators::GS1128, [&made]() -> std::shared_ptr<ZephralBarcodeGenerator> {
+        ++made;
+        return std::make_shared<ZephralGS1128>();
+    });
+    const auto restored = qScopeGuard([] { Zephral::RegisterBuiltInGenerators(); });
+    const auto judgedOf = [&made](int count, const QByteArray& before, const QByteArray& after) {
+        QByteArray text = "% Symbology: GS1-128\n% SSCC-18: No\n" + before;
+        for (int i = 0; i < count; ++i) {
+            text += i % 10 == 9 ? "% Element Application Identifier: 23\n% Element Data Field: 1\n"
+                                : "% Element Application Identifier: 10\n% Element Data Field: ABC123\n";
+        }
+        made = 0;
+        const std::vector<DocumentVerdict::Judgement> refusals =
+            DocumentVerdict::Refusals(BarcodeSettings::FromString(text + after));
+        EXPECT_FALSE(refusals.empty());
+        return made;
+    };
+    for (const auto& [before, after] :
+         {std::pair{QByteArray(), QByteArray("% Text Font: ))\n")},
+          std::pair{QByteArray("% Bar Height: abc\n"), QByteArray("% Text Font: ))\n% Human Readable: Maybe\n")}}) {
+        SCOPED_TRACE(before.toStdString() + after.toStdString());
+        for (const int count : {50, 100, 200, 400}) {
+            const std::int64_t without = judgedOf(count, {}, {});
+            const std::int64_t beside = judgedOf(count, before, after);
+            EXPECT_LE(beside - without, 24)
+                << count << " elements: " << without << " encoders without, " << beside << " beside";
         }
     }
 }
