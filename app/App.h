@@ -218,6 +218,8 @@ private:
     bool mQuittingDuringStartup = false;
     bool mOpened = false;
     bool mClosed = false;
+    // The quit under way came from a signal.
+    bool mQuitBySignal = false;
     bool mGuideShown = false;
     // Documents given and not yet opened, in order; none asks for the guide.
     std::deque<std::optional<QString>> mWaitingDocuments;

@@ -36,8 +36,10 @@ void App::Event_Closing()
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    // A save that still fails is told before the changes go with the application.
-    if (const auto notice = Preferences::SaveAtQuit()) {
+    // A save that still fails is told before the changes go with the
+    // application; on a quit signal nobody may be there to answer, and the
+    // log has said it.
+    if (const auto notice = Preferences::SaveAtQuit(); notice && !mQuitBySignal) {
         AppPrivate::ShowText(notice->message, notice->explanation);
     }
     Sparkle::Cleanup();
@@ -146,5 +148,7 @@ void App::Event_QuitSignal()
     }
     // Every window is asked to close, the modal ones ending their loops; one that
     // refuses (work to keep) keeps the application running.
+    mQuitBySignal = true;
     QuitApplication(0);
+    mQuitBySignal = mEnded;
 }

@@ -251,8 +251,14 @@ void App::InitializePreferences()
     Preferences::DeclareKeys({Sparkle::AutomaticChecksKey, Sparkle::LastCheckKey},
                              Platform::UserDefaultsWorth::Preference);
     // A save that fails is told once, until one writes again.
-    Preferences::SetSaveFailureTeller(
-        [](const Preferences::LoadNotice& notice) { AppPrivate::ShowText(notice.message, notice.explanation); });
+    // While the windows close for a quit, the quit's own notice tells.
+    Preferences::SetSaveFailureTeller([this](const Preferences::LoadNotice& notice) {
+        if (mQuitBySignal || DesktopWindow::ApplicationQuitting()) {
+            return false;
+        }
+        AppPrivate::ShowText(notice.message, notice.explanation);
+        return true;
+    });
     // Until the licence is accepted nothing is stored: a first run that ends
     // at the welcome window leaves no preferences behind.
     Preferences::SetSavingHeld(true);

@@ -384,9 +384,9 @@ void Save()
     if (failure.isEmpty() || SaveFailureTold() || !Teller()) {
         return;
     }
-    SaveFailureTold() = true;
-    Teller()(LoadNotice{kNotSaved, failure + QStringLiteral(" Tessaly keeps your changes and tries again at your "
-                                                            "next change and when it quits.")});
+    SaveFailureTold() = Teller()(LoadNotice{kNotSaved, failure + QStringLiteral(" Tessaly keeps your changes and tries "
+                                                                                "again at your next change and when it "
+                                                                                "quits.")});
 }
 
 std::optional<LoadNotice> SaveAtQuit()

@@ -60,7 +60,9 @@ inline constexpr qsizetype kSetAsideNamed = 20;
 std::optional<LoadNotice> TakeLoadNotice();
 // What the user is told of a save that failed (the message, and the
 // explanation naming the file and the system's reason); none by default.
-using SaveFailureTeller = std::function<void(const LoadNotice& notice)>;
+// It answers whether it told: one that did not (the application is
+// quitting, and the quit tells) leaves the failure to be told again.
+using SaveFailureTeller = std::function<bool(const LoadNotice& notice)>;
 void SetSaveFailureTeller(SaveFailureTeller teller);
 // At the quit: writes the store now as Save does, telling no one; when that
 // fails, what the user is told before the application ends, whether or not

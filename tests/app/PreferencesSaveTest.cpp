@@ -205,3 +205,84 @@ TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQ
         }
     }
 }
+
+// A save that fails first while the windows close for a quit is told once, by
+// the quit's own notice, where the quit is the user's; a quit signal, which
+// nobody may be there to answer, ends without a notice, the log telling.
+TEST(PreferencesSave, AQuitWhoseClosingSavesFailTellsOnceOrNotAtAllOnASignal)
+{
+    const QString resources = Platform::ResourceLocator::ResourcesFolder();
+    if (TestSupport::RunAsUnprivilegedChild({resources})) return;
+    Platform::ResourceLocator::SetResourcesFolder(TestSupport::UnprivilegedCopy(resources));
+    const auto located = qScopeGuard([] { Platform::ResourceLocator::SetResourcesFolder(QString()); });
+
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "a quit signal" : "Ctrl+Q");
+        AppTest::TemporaryProfile profile;
+        AppTest::StoreAgreedProfile();
+        const QString store = Platform::UserDefaultsFile::DefaultPath();
+        const QString folder = QFileInfo(store).absolutePath();
+        const auto setFolder = [&folder](bool writable) {
+            ASSERT_TRUE(
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions())));
+        };
+        const auto reopen = qScopeGuard([&] { setFolder(true); });
+        const QString document = profile.Path() + QStringLiteral("/open.eps");
+        {
+            QFile file(document);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Tessaly 26.2\n%%EndComments\n\n"
+                       "%SETTINGS\n% Symbology: Code 39\n% Value: AB\n0 0 moveto\n");
+        }
+
+        Platform::ManualTimerClock clock;
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        const RefusedWrites log;
+        App app;
+        app.RegisterMenuHandlers();
+        app.WindowProviders().WelcomePrompt = [] {
+            ADD_FAILURE() << "the licence was asked again";
+            return false;
+        };
+        app.WindowProviders().Subscribe = []() -> DesktopWindow* { return nullptr; };
+        app.Event_Opening();
+        const auto closeAll = qScopeGuard([] {
+            for (DesktopWindow* window : DesktopWindow::Windows()) window->Close();
+        });
+        app.OpenDocuments({document});
+        ASSERT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("EditSettings")) || SettingsWindow::Instance());
+        SettingsWindow* settings = SettingsWindow::Instance();
+        ASSERT_TRUE(settings && settings->isVisible());
+        ASSERT_GE(DesktopWindow::Windows().size(), 2u) << "the document's editor and the settings";
+        ASSERT_EQ(Shown(*dialogs), QStringList());
+
+        // A change whose delayed save has not come, then the folder closed.
+        Platform::DesktopPopupMenu* styles = settings->CheckerboardStyleMenu();
+        styles->SetSelectedRowIndex((styles->SelectedRowIndex() + 1) % styles->RowCount());
+        setFolder(false);
+        const OnDisk before = Look(store);
+        if (bySignal) {
+            app.Event_QuitSignal();
+        } else {
+            settings->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+            Platform::DesktopMenuBar::ApplicationMenuBar()->Refresh();
+            QTest::keyClick(settings, Qt::Key_Q, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(DesktopWindow::Windows().empty()) << "the quit closed every window";
+        app.Event_Closing();
+        const QStringList shown = Shown(*dialogs);
+        if (bySignal) {
+            EXPECT_EQ(shown, QStringList());
+        } else {
+            ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+            EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Your preferences could not be saved.|")) &&
+                        shown[0].contains(QStringLiteral("lost as Tessaly quits")))
+                << shown[0].toStdString();
+        }
+        EXPECT_GE(log.Seen(), 1) << "the quit tried to save, and the log says it failed";
+        EXPECT_EQ(Look(store), before) << "nothing written, moved or replaced";
+    }
+}
