@@ -52,8 +52,10 @@ constexpr long long SpareDescriptors(long long limit)
 constexpr long long kApplicationDescriptors =
     kHeldDescriptors + kLaunchDescriptors + kDialogDescriptors + kWriteDescriptors + 1;
 static_assert(SpareDescriptors(kApplicationDescriptors) >= 0, "the minimum leaves the application its reserve");
-// The render tool's: its toolkit and a file being written.
-constexpr long long kRenderToolDescriptors = 10;
+// The render tool's: its toolkit, its work folder and the file being written
+// (10 for PNG, EPS and BMP), the TIFF writer's (13), and a PDF's conversion
+// folder with the converter's pipes (14), measured on the release build.
+constexpr long long kRenderToolDescriptors = 14;
 
 // Raises the soft limit on open descriptors to the hard one. Called once at
 // start, before any thread starts.

@@ -4,17 +4,22 @@
 #include "AppTestSupport.h"
 
 #include "platform/DescriptorLimit.h"
+#include "support/Oracles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,5 +167,70 @@ TEST(DescriptorLimitStart, ALowSoftLimitIsRaisedToTheHardOneAndTheMinimumRuns)
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    }
+}
+
+// At the render tool's minimum, both limits there, every format it writes is
+// written whole, with what a run sweeps beside the file and in the private
+// folder (a killed run's work folders, a stand-in beside one), and read back
+// as the symbol asked for; nothing but the file is left beside it.
+TEST(DescriptorLimitStart, AtItsMinimumTheRenderToolWritesEveryFormat)
+{
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty()) GTEST_SKIP() << "no prlimit to run a program under a limit";
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) {
+        GTEST_SKIP() << "no Ghostscript to convert the PDF and read the EPS and PDF back";
+    }
+    const QString render = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tessaly-render");
+    if (!QFile::exists(render)) GTEST_SKIP() << "no render tool built beside the tests";
+    const int minimum = int(Platform::kRenderToolDescriptors) + TestSupport::SanitizerDescriptors();
+    QTemporaryDir input;
+    ASSERT_TRUE(input.isValid());
+    QFile settings(input.filePath(QStringLiteral("in.txt")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n");
+    settings.close();
+    for (const char* format : {"png", "eps", "pdf", "tiff", "bmp"}) {
+        SCOPED_TRACE(format);
+        TestSupport::ShortTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString out = QDir(folder.path()).filePath(QStringLiteral("out")) + u'/';
+        ASSERT_TRUE(QDir().mkpath(out));
+        // A killed run's leftovers, for the sweeps to remove: beside the file,
+        // and in the private folder where the PDF is converted.
+        const bool converted = qstrcmp(format, "pdf") == 0;
+        const QString privateFolder = folder.filePath(QStringLiteral("tessaly-%1").arg(::getuid()));
+        ASSERT_EQ(::mkdir(QFile::encodeName(privateFolder).constData(), 0700), 0);
+        const QString ended = QString::number(TestSupport::UnusedProcessId());
+        const QString stale = out + ".tessaly-render-" + ended + "-Ab12Cd";
+        const QString staleConversion = privateFolder + "/pdf-" + ended + "-Ab12Cd";
+        for (const QString& kept : {stale, staleConversion}) {
+            if (kept == staleConversion && !converted) continue;
+            ASSERT_TRUE(QDir().mkpath(kept + "/a/b/c"));
+            QFile lock(kept + "/.lock");
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            QFile standIn(kept.left(kept.size() - 6) + "Zz34Yy.lock");
+            ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+        }
+        const QString written = out + QStringLiteral("barcode.") + QString::fromLatin1(format);
+        QProcess process;
+        process.setProcessEnvironment(Confined(folder.path()));
+        process.setWorkingDirectory(folder.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(prlimit, {QStringLiteral("--nofile=%1:%1").arg(minimum), QStringLiteral("--"), render,
+                                QStringLiteral("--settings"), settings.fileName(), QStringLiteral("--out"), written});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(written).fileName()});
+        EXPECT_EQ(Entries(privateFolder), QStringList());
+        const bool document = qstrcmp(format, "eps") == 0 || qstrcmp(format, "pdf") == 0;
+        const QImage picture = document ? TestSupport::GhostscriptPicture(written, 300) : QImage(written);
+        if (picture.isNull()) {
+            ADD_FAILURE() << "no picture read back";
+            continue;
+        }
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, QStringLiteral("5901234123457"));
     }
 }
