@@ -177,8 +177,13 @@ void InFreshProcess(const std::function<QString()>& scenario, int index)
         std::fflush(stderr);
         std::_Exit(failures.isEmpty() ? 0 : 1);
     }
+    // The child ends without its objects' ends: what it makes in its
+    // temporary folder goes with this one.
+    ShortTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid()) << temporary.errorString().toStdString();
     QProcess child;
     QProcessEnvironment environment = ChildTestEnvironment();
+    GiveTemporaryFolder(environment, temporary.path());
     environment.insert(QString::fromLatin1(kScenario), wanted);
     child.setProcessEnvironment(environment);
     child.setStandardOutputFile(QProcess::nullDevice());

@@ -86,7 +86,9 @@ int SanitizerDescriptors();
 // program has run but its start: the program run again for the current test
 // alone, in which this call with the same index runs the scenario and ends
 // with its failures (text, empty when all holds). A test that runs several
-// numbers each. Unlike a death test it takes no file under /tmp.
+// numbers each. Its temporary folder (TMPDIR) is one of this call's,
+// removed with what the scenario left there once it has ended. Unlike a
+// death test it takes no file under /tmp.
 void InFreshProcess(const std::function<QString()>& scenario, int index = 0);
 
 // A shell line that records its script's process id in pidFile, written whole.
