@@ -1,15 +1,18 @@
-// `cmake --install` into a fresh prefix: the executable, its resources, the
+// The build's install into a fresh prefix: the executable, its resources, the
 // desktop entry, the icons and the document type land in the standard places,
-// and the installed tree's resources are found from its executable.
+// and the installed tree's resources are found from its executable. Nothing
+// is written in the build folder, which may not be this user's.
 
 #include "platform/ResourceLocator.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,10 +22,12 @@
 namespace {
 
 // Runs a program with an argument vector; its exit code, or -1.
-int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr)
+int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr,
+               const QString& workingFolder = {})
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
     process.start(program, arguments);
     if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit) {
         return -1;
@@ -33,16 +38,62 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
     return process.exitCode();
 }
 
+// A text as a quoted argument of a CMake script.
+QString CMakeQuoted(QString text)
+{
+    for (const char* special : {"\\", "\"", "$"})
+        text.replace(QLatin1String(special), QLatin1Char('\\') + QLatin1String(special));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 TEST(Install, PutsEverythingInTheStandardPlacesUnderThePrefix)
 {
     const QString cmake = QStandardPaths::findExecutable("cmake");
     ASSERT_FALSE(cmake.isEmpty());
-    const QString build = QFileInfo(QStringLiteral(TESSALY_EXECUTABLE)).dir().absoluteFilePath("..");
-    QTemporaryDir prefix;
+    const QString build = QFileInfo(QFileInfo(QStringLiteral(TESSALY_EXECUTABLE)).absolutePath()).absolutePath();
+    QTemporaryDir prefix, own;
     ASSERT_TRUE(prefix.isValid());
+    ASSERT_TRUE(own.isValid());
+    // The build's install script writes the list of what it installed into
+    // the build folder (as `cmake --install` does): its copy here writes it
+    // into this test's folder, and includes the build's scripts as it did.
+    QFile script(QDir(build).filePath(QStringLiteral("cmake_install.cmake")));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << script.errorString().toStdString();
+    QString text = QString::fromUtf8(script.readAll());
+    const QRegularExpression manifestLine(QStringLiteral(R"(file\(WRITE "[^"\n]*/\$\{CMAKE_INSTALL_MANIFEST\}")"));
+    const QRegularExpressionMatch written = manifestLine.match(text);
+    ASSERT_TRUE(written.hasMatch() && !manifestLine.match(text, written.capturedEnd()).hasMatch())
+        << "the install script writes its list otherwise: " << script.fileName().toStdString();
+    text.replace(written.capturedStart(), written.capturedLength(),
+                 QStringLiteral("file(WRITE ") + CMakeQuoted(own.path()).chopped(1) +
+                     QStringLiteral("/${CMAKE_INSTALL_MANIFEST}\""));
+    QFile copy(own.filePath(QStringLiteral("cmake_install.cmake")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    ASSERT_EQ(copy.write(text.toUtf8()), text.toUtf8().size());
+    copy.close();
+    const QFileInfo buildManifest(QDir(build).filePath(QStringLiteral("install_manifest.txt")));
+    const bool manifestBefore = buildManifest.exists();
+    const QDateTime manifestChanged = buildManifest.lastModified();
     QString log;
-    ASSERT_EQ(RunProgram(cmake, {"--install", build, "--prefix", prefix.path()}, &log), 0) << log.toStdString();
+    ASSERT_EQ(RunProgram(cmake, {"-DCMAKE_INSTALL_PREFIX=" + prefix.path(), "-P", copy.fileName()}, &log, own.path()),
+              0)
+        << log.toStdString();
+    const QFileInfo manifestAfter(buildManifest.filePath());
+    EXPECT_EQ(manifestAfter.exists(), manifestBefore);
+    EXPECT_EQ(manifestAfter.lastModified(), manifestChanged);
     const QDir tree(prefix.path());
+
+    // The list names every file installed, and only those.
+    QFile manifest(own.filePath(QStringLiteral("install_manifest.txt")));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    QStringList listed = QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList installed;
+    for (QDirIterator it(prefix.path(), QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        installed << it.next();
+    listed.sort();
+    installed.sort();
+    EXPECT_EQ(listed, installed);
 
     for (const char* program : {"bin/tessaly", "bin/tessaly-render"}) {
         const QFileInfo executable(tree.filePath(program));

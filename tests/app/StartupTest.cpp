@@ -252,7 +252,15 @@ TEST(Startup, AStoreWithALineRepeatedBetweenItsEntriesKeepsThemAllAndSaysSo)
 // nothing, the one old copy kept.
 TEST(Startup, AStorePastItsLimitKeepsTheLicenceAndTheSettingsAndTheNextStartTellsNothing)
 {
+    // The store past its limit, its copy and the store saved again, where
+    // there is room for them; it outlives the profile, which lets go of it.
+    const qint64 room = 3 * Platform::UserDefaultsFile::MaxBytes;
+    const QString roomy = TestSupport::FolderWithRoom(room);
+    if (roomy.isEmpty()) GTEST_SKIP() << TestSupport::NoFolderWithRoom(room);
+    QTemporaryDir config(roomy + QStringLiteral("/config-XXXXXX"));
+    ASSERT_TRUE(config.isValid());
     AppTest::TemporaryProfile profile;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const QString store = Platform::UserDefaultsFile::DefaultPath();
     // One start; whether the updater's checks are on after it.
     bool checks = false;

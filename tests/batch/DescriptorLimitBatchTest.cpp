@@ -186,7 +186,7 @@ void EveryRowUnderEachLimit(const char* format, int count)
         environment.insert(QString::fromLatin1(kRows), rows.join(u','));
         environment.insert(QString::fromLatin1(kFormat), QString::fromLatin1(format));
         // What the run makes for itself lies in this folder too, should it end midway.
-        environment.insert(QStringLiteral("TMPDIR"), run.path());
+        TestSupport::GiveTemporaryFolder(environment, run.path());
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);

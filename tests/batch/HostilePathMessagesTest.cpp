@@ -145,6 +145,8 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
     // A folder of one length under any short base: the longest path named
     // below is short enough for a message to show it whole, the hostile part
     // with it, wherever the tests run.
+    if (QFile::encodeName(TestSupport::ShortTemporaryBase()).size() > TestSupport::kShortBaseBytes)
+        GTEST_SKIP() << "no folder of a short path to write in: not TMPDIR, /tmp, /var/tmp nor /dev/shm";
     const FixedLengthFolder base(TestSupport::kShortBaseBytes + 7);
     ASSERT_TRUE(base.IsValid()) << "no folder of its own under " << TestSupport::ShortTemporaryBase().toStdString();
     ASSERT_EQ(QFile::encodeName(base.Path()).size(), TestSupport::kShortBaseBytes + 7);

@@ -18,10 +18,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #ifdef TESSALY_NO_RENAME_SHIM
 
@@ -240,52 +244,52 @@ QString ToolSettings(const QTemporaryDir& folder)
     return file.write(text) == text.size() ? path : QString();
 }
 
-// The kill table of the writers started as start gives: for each writer,
-// mount and point, the writer killed there, then another writer run into
-// the folder. What is left is only the files of the two writers' names, each
-// whole with a new file's mode, the other writer's always. Every cell that
-// does not hold is named in what it gives.
-std::string InPlaceKillTable(const QString& settings, Start start)
+// The kill table of the writers started as start gives, the rows of the
+// writer killed: for each mount and point, the writer killed there, then
+// another writer run into the folder. What is left is only the files of the
+// two writers' names, each whole with a new file's mode, the other writer's
+// always. Every cell that does not hold is named in what it gives.
+std::string InPlaceKillTable(const QString& settings, Start start, Writer killed)
 {
     std::string problems;
     for (const char* mount : kMounts)
-        for (const Writer killed : kWriters)
-            for (const char* point : kPoints) {
-                const Writer next = killed == Writer::Batch  ? Writer::Tool
-                                    : killed == Writer::Tool ? Writer::Save
-                                                             : Writer::Batch;
-                const std::string cell = std::string(WhatOf(killed)) + " on " + mount + " killed at " + point +
-                                         ", then the " + WhatOf(next) + ": ";
-                TestSupport::ShortTemporaryDir out;
-                // Where nothing is renamed the file is written in place, and
-                // there every point is reached; elsewhere some are.
-                const bool stopped =
-                    RunWriter(killed, out.path(), mount, settings, point, nullptr, start) == QProcess::CrashExit;
-                if (!stopped && !TestSupport::Renames(mount)) problems += cell + "never killed\n";
-                if (RunWriter(next, out.path(), mount, settings, nullptr, nullptr, start) != QProcess::NormalExit)
-                    problems += cell + "crashed\n";
-                const QFile::Permissions fresh = FreshMode(out.path());
-                for (const QString& name : Entries(out.path())) {
-                    const QString path = QDir(out.path()).filePath(name);
-                    const bool ours = name == NameOf(killed) || name == NameOf(next);
-                    if (!ours) {
-                        problems += cell + "left " + name.toStdString() + "\n";
-                        continue;
-                    }
-                    if (!Whole(name == NameOf(next) ? next : killed, path))
-                        problems += cell + name.toStdString() + " is not whole\n";
-                    if (QFileInfo(path).permissions() != fresh)
-                        problems += cell + name.toStdString() + " has mode " +
-                                    QString::number(int(QFileInfo(path).permissions()), 16).toStdString() + "\n";
+        for (const char* point : kPoints) {
+            const Writer next = killed == Writer::Batch  ? Writer::Tool
+                                : killed == Writer::Tool ? Writer::Save
+                                                         : Writer::Batch;
+            const std::string cell = std::string(WhatOf(killed)) + " on " + mount + " killed at " + point +
+                                     ", then the " + WhatOf(next) + ": ";
+            TestSupport::ShortTemporaryDir out;
+            // Where nothing is renamed the file is written in place, and
+            // there every point is reached; elsewhere some are.
+            const bool stopped =
+                RunWriter(killed, out.path(), mount, settings, point, nullptr, start) == QProcess::CrashExit;
+            if (!stopped && !TestSupport::Renames(mount)) problems += cell + "never killed\n";
+            if (RunWriter(next, out.path(), mount, settings, nullptr, nullptr, start) != QProcess::NormalExit)
+                problems += cell + "crashed\n";
+            const QFile::Permissions fresh = FreshMode(out.path());
+            for (const QString& name : Entries(out.path())) {
+                const QString path = QDir(out.path()).filePath(name);
+                const bool ours = name == NameOf(killed) || name == NameOf(next);
+                if (!ours) {
+                    problems += cell + "left " + name.toStdString() + "\n";
+                    continue;
                 }
-                if (!QFileInfo::exists(QDir(out.path()).filePath(NameOf(next))))
-                    problems += cell + "the next writer's file is missing\n";
+                if (!Whole(name == NameOf(next) ? next : killed, path))
+                    problems += cell + name.toStdString() + " is not whole\n";
+                if (QFileInfo(path).permissions() != fresh)
+                    problems += cell + name.toStdString() + " has mode " +
+                                QString::number(int(QFileInfo(path).permissions()), 16).toStdString() + "\n";
             }
+            if (!QFileInfo::exists(QDir(out.path()).filePath(NameOf(next))))
+                problems += cell + "the next writer's file is missing\n";
+        }
     return problems;
 }
 
 // The kill table of the temporary files, of the writers started as start
-// gives: each path that saves a file the user named, on a mount that renames
+// gives, the rows of the saver killed (kSavers[saver]): each path that
+// saves a file the user named, on a mount that renames
 // and one that renames nothing (neither taking unnamed files, so that the
 // batch too has a named one), killed before a byte goes into its temporary
 // file, midway through it and as it is renamed, with locks working or
@@ -294,7 +298,7 @@ std::string InPlaceKillTable(const QString& settings, Start start)
 // user did not choose. With locks failing, that run's file is whole too, and
 // every other entry is a hidden one, kept, that the run names in one line.
 // Every cell that does not hold is named in what it gives.
-std::string TemporaryFileKillTable(const QString& settings, Start start)
+std::string TemporaryFileKillTable(const QString& settings, Start start, std::size_t saver)
 {
     const struct {
         const char* point;
@@ -303,39 +307,63 @@ std::string TemporaryFileKillTable(const QString& settings, Start start)
     std::string problems;
     for (const char* mount : {"tmpfile", "rename,tmpfile"})
         for (const bool locksFail : {false, true})
-            for (std::size_t i = 0; i < std::size(kSavers); ++i)
-                for (const auto& point : points) {
-                    const Writer killed = kSavers[i];
-                    const Writer next = kSavers[(i + 1) % std::size(kSavers)];
-                    const std::string on = std::string(mount) + (locksFail ? ",locks" : "");
-                    const std::string cell = std::string(WhatOf(killed)) + " on " + on + " killed " + point.what +
-                                             ", then the " + WhatOf(next) + ": ";
-                    TestSupport::ShortTemporaryDir out;
-                    if (RunWriter(killed, out.path(), on.c_str(), settings, point.point, nullptr, start) !=
-                        QProcess::CrashExit)
-                        problems += cell + "never killed\n";
-                    const QStringList left = Entries(out.path());
-                    QString said;
-                    if (RunWriter(next, out.path(), on.c_str(), settings, nullptr, &said, start) !=
-                        QProcess::NormalExit)
-                        problems += cell + "crashed\n";
-                    const QString nextPath = QDir(out.path()).filePath(NameOf(next));
-                    if (!Whole(next, nextPath)) problems += cell + "the next writer's file is not whole\n";
-                    const QStringList lines = LinesOf(said);
-                    for (const QString& name : Entries(out.path())) {
-                        if (name == NameOf(next)) continue;
-                        if (!locksFail || !name.startsWith(".tessaly-")) {
-                            problems += cell + "left " + name.toStdString() + "\n";
-                            continue;
-                        }
-                        if (!left.contains(name)) problems += cell + "kept " + name.toStdString() + " of its own\n";
-                        if (!lines.contains(KeptLine(QDir(out.path()).filePath(name))))
-                            problems += cell + "kept " + name.toStdString() + " unsaid\n";
+            for (const auto& point : points) {
+                const Writer killed = kSavers[saver];
+                const Writer next = kSavers[(saver + 1) % std::size(kSavers)];
+                const std::string on = std::string(mount) + (locksFail ? ",locks" : "");
+                const std::string cell = std::string(WhatOf(killed)) + " on " + on + " killed " + point.what +
+                                         ", then the " + WhatOf(next) + ": ";
+                TestSupport::ShortTemporaryDir out;
+                if (RunWriter(killed, out.path(), on.c_str(), settings, point.point, nullptr, start) !=
+                    QProcess::CrashExit)
+                    problems += cell + "never killed\n";
+                const QStringList left = Entries(out.path());
+                QString said;
+                if (RunWriter(next, out.path(), on.c_str(), settings, nullptr, &said, start) != QProcess::NormalExit)
+                    problems += cell + "crashed\n";
+                const QString nextPath = QDir(out.path()).filePath(NameOf(next));
+                if (!Whole(next, nextPath)) problems += cell + "the next writer's file is not whole\n";
+                const QStringList lines = LinesOf(said);
+                for (const QString& name : Entries(out.path())) {
+                    if (name == NameOf(next)) continue;
+                    if (!locksFail || !name.startsWith(".tessaly-")) {
+                        problems += cell + "left " + name.toStdString() + "\n";
+                        continue;
                     }
-                    if (locksFail && said.count(QStringLiteral("Kept ")) != Entries(out.path()).size() - 1)
-                        problems += cell + "said otherwise: " + said.toStdString() + "\n";
+                    if (!left.contains(name)) problems += cell + "kept " + name.toStdString() + " of its own\n";
+                    if (!lines.contains(KeptLine(QDir(out.path()).filePath(name))))
+                        problems += cell + "kept " + name.toStdString() + " unsaid\n";
                 }
+                if (locksFail && said.count(QStringLiteral("Kept ")) != Entries(out.path()).size() - 1)
+                    problems += cell + "said otherwise: " + said.toStdString() + "\n";
+            }
     return problems;
+}
+
+// The rows of one killed writer in one of the tables.
+struct TableRows {
+    bool inPlace; // of InPlaceKillTable, else of TemporaryFileKillTable
+    Writer killed;
+};
+
+void PrintTo(const TableRows& rows, std::ostream* out)
+{
+    *out << (rows.inPlace ? "in place, the " : "temporary files, the ") << WhatOf(rows.killed) << " killed";
+}
+
+std::vector<TableRows> EveryTablesRows()
+{
+    std::vector<TableRows> rows;
+    for (const Writer killed : kWriters) rows.push_back({true, killed});
+    for (const Writer killed : kSavers) rows.push_back({false, killed});
+    return rows;
+}
+
+std::string RowsName(const testing::TestParamInfo<TableRows>& info)
+{
+    std::string writer = FormatOf(info.param.killed) ? FormatOf(info.param.killed) : WhatOf(info.param.killed);
+    writer[0] = char(std::toupper(static_cast<unsigned char>(writer[0])));
+    return (info.param.inPlace ? "InPlace" : "TemporaryFile") + writer;
 }
 
 } // namespace
@@ -345,7 +373,7 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
     QTemporaryDir input;
     const QString settings = ToolSettings(input);
     ASSERT_FALSE(settings.isEmpty());
-    EXPECT_EQ(InPlaceKillTable(settings, Start::Here), "");
+    for (const Writer killed : kWriters) EXPECT_EQ(InPlaceKillTable(settings, Start::Here, killed), "");
 }
 
 TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWhereLocksFail)
@@ -353,20 +381,31 @@ TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWher
     QTemporaryDir input;
     const QString settings = ToolSettings(input);
     ASSERT_FALSE(settings.isEmpty());
-    EXPECT_EQ(TemporaryFileKillTable(settings, Start::Here), "");
+    for (std::size_t saver = 0; saver < std::size(kSavers); ++saver)
+        EXPECT_EQ(TemporaryFileKillTable(settings, Start::Here, saver), "");
 }
 
 // Both tables where every run is process 2 of a PID namespace of its own:
 // the next run has the killed one's id, and still removes what it left.
-TEST(KilledWriters, WhereEveryRunHasTheSameProcessIdTheNextRunRemovesWhatTheKilledOneLeft)
+// Each writer's rows are a test of their own, each run in its time.
+class KilledWritersInANamespace : public testing::TestWithParam<TableRows> {};
+
+TEST_P(KilledWritersInANamespace, WhereEveryRunHasTheSameProcessIdTheNextRunRemovesWhatTheKilledOneLeft)
 {
     if (!RunsAsProcessTwo()) GTEST_SKIP() << "no run as process 2 of a PID namespace of its own (root, unshare)";
     QTemporaryDir input;
     const QString settings = ToolSettings(input);
     ASSERT_FALSE(settings.isEmpty());
-    EXPECT_EQ(InPlaceKillTable(settings, Start::InANamespace), "");
-    EXPECT_EQ(TemporaryFileKillTable(settings, Start::InANamespace), "");
+    const TableRows rows = GetParam();
+    if (rows.inPlace) {
+        EXPECT_EQ(InPlaceKillTable(settings, Start::InANamespace, rows.killed), "");
+    } else {
+        const std::size_t saver = std::size_t(std::find(std::begin(kSavers), std::end(kSavers), rows.killed) - kSavers);
+        EXPECT_EQ(TemporaryFileKillTable(settings, Start::InANamespace, saver), "");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, KilledWritersInANamespace, testing::ValuesIn(EveryTablesRows()), RowsName);
 
 // Where locks fail and nothing is renamed, a writer killed as it writes a
 // file in place under the user's name leaves it beside its claim: the next

@@ -158,11 +158,18 @@ TEST_F(OutputTest, GrayDrawnFilesAreTheFilesOfTheColourPicture)
             const RenderSurface::GrayPictures gray(0); // at any size
             EXPECT_EQ(layer->GeneratePicture()->Holds(), c.held);
         }
-        ASSERT_TRUE(BarcodeOutput::SavePNG(layer, name, mDir.path()));
-        const QByteArray png = Read(Path(name + QStringLiteral(".png")));
+        // The two files, each at most the picture's bytes and a little,
+        // where there is room for them.
+        const qint64 room = 3 * qint64(colour->Image().sizeInBytes());
+        const QString roomy = TestSupport::FolderWithRoom(room);
+        if (roomy.isEmpty()) GTEST_SKIP() << TestSupport::NoFolderWithRoom(room);
+        QTemporaryDir folder(roomy + QStringLiteral("/gray-XXXXXX"));
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(BarcodeOutput::SavePNG(layer, name, folder.path()));
+        const QByteArray png = Read(folder.filePath(name + QStringLiteral(".png")));
         EXPECT_TRUE(png == BarcodeOutput::PNG::Encoded(WithResolution(colour->Image(), dpi)));
-        ASSERT_TRUE(BarcodeOutput::SaveTIFF(layer, name, mDir.path()));
-        const QByteArray tiff = Read(Path(name + QStringLiteral(".tif")));
+        ASSERT_TRUE(BarcodeOutput::SaveTIFF(layer, name, folder.path()));
+        const QByteArray tiff = Read(folder.filePath(name + QStringLiteral(".tif")));
         EXPECT_TRUE(tiff == BarcodeOutput::TIFFEncoder::Encoded(colour->Image(), double(dpi)));
     }
     BarcodeOutput::SetDocumentIconsWritten(true);

@@ -451,7 +451,8 @@ TEST(PDFWriterDescriptors, ASavedPDFShortOfDescriptorsIsMadeOrFailsWithTheirReas
     // What the program started again makes lies in a folder of this test's, should it end midway.
     TestSupport::ShortTemporaryDir temporary;
     environment.insert(QString::fromLatin1(kShortOfDescriptors), QStringLiteral("1"));
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    ASSERT_TRUE(temporary.isValid()) << temporary.errorString().toStdString();
+    TestSupport::GiveTemporaryFolder(environment, temporary.path());
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

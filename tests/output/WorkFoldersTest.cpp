@@ -853,10 +853,12 @@ TEST_F(OutputTest, APDFConversionSweepsTheFoldersOfEndedRunsFromThePrivateFolder
 
 // The writers' save goes through a link to its target and keeps the mode of
 // the file it replaces; a folder, FIFO, socket or device is refused untouched.
+// The target lies in a folder beside the link's, on the same file system.
 TEST_F(OutputTest, ASaveWritesThroughLinksKeepsTheModeAndRefusesSpecialFiles)
 {
-    QTemporaryDir elsewhere;
-    const QString target = QDir(elsewhere.path()).filePath("target.eps");
+    const QString elsewhere = Path("elsewhere");
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    const QString target = QDir(elsewhere).filePath("target.eps");
     Write(target, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
     const QString link = Path("label.eps");

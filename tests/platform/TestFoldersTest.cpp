@@ -3,28 +3,39 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
 // A test's short folder is made in the temporary folder TMPDIR names while
 // that path is short enough for messages to show a file in it whole (16
-// bytes), and in /tmp only where it is longer.
+// bytes), and elsewhere in a short folder this user can write in.
 TEST(ShortTemporaryDir, IsMadeUnderTheTemporaryFolderUnlessItsPathIsTooLong)
 {
     const struct {
         QString folder;
-        QString base;
+        bool isShort;
     } cases[] = {
-        {"/var/tmp/tt", "/var/tmp/tt"},
-        {"/tmp", "/tmp"},
-        {"/var/tmp/abcdefg", "/var/tmp/abcdefg"},
-        {"/var/tmp/abcdefgh", "/tmp"},
-        {QString::fromUtf8("/var/tmp/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"), "/tmp"},
-        {"/home/user/.cache/tmp", "/tmp"},
+        {"/var/tmp/tt", true},
+        {"/tmp", true},
+        {"/var/tmp/abcdefg", true},
+        {"/var/tmp/abcdefgh", false},
+        {QString::fromUtf8("/var/tmp/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"), false},
+        {"/home/user/.cache/tmp", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TestSupport::ShortTemporaryBase(c.folder), c.base) << c.folder.toStdString();
+        const QString base = TestSupport::ShortTemporaryBase(c.folder);
+        if (c.isShort) {
+            EXPECT_EQ(base, c.folder);
+        } else if (base != c.folder) {
+            EXPECT_LE(QFile::encodeName(base).size(), TestSupport::kShortBaseBytes) << base.toStdString();
+            EXPECT_EQ(::access(QFile::encodeName(base).constData(), W_OK | X_OK), 0) << base.toStdString();
+        }
     }
     QString made;
     {
@@ -35,6 +46,67 @@ TEST(ShortTemporaryDir, IsMadeUnderTheTemporaryFolderUnlessItsPathIsTooLong)
         EXPECT_TRUE(QFileInfo(made).fileName().startsWith("t-"));
     }
     EXPECT_FALSE(QFileInfo::exists(made));
+}
+
+constexpr char kReadOnlyTmp[] = "TESSALY_TEST_READ_ONLY_TMP";
+
+// Run below with /tmp read-only and a long TMPDIR: a short folder is made,
+// short, and a test program given it as its temporary folder takes it for
+// the base of its own.
+TEST(ShortTemporaryDir, WithTmpReadOnlyIsMadeWhereThisUserCanWrite)
+{
+    if (!qEnvironmentVariableIsSet(kReadOnlyTmp)) GTEST_SKIP() << "runs in the program started again";
+    ASSERT_GT(QFile::encodeName(QDir::tempPath()).size(), TestSupport::kShortBaseBytes);
+    ASSERT_NE(::access("/tmp", W_OK), 0);
+    TestSupport::ShortTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
+    const QString base = QFileInfo(dir.path()).absolutePath();
+    if (base != QDir::tempPath()) {
+        EXPECT_LE(QFile::encodeName(base).size(), TestSupport::kShortBaseBytes);
+    }
+    QFile file(dir.filePath(QStringLiteral("f")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    QProcessEnvironment given;
+    TestSupport::GiveTemporaryFolder(given, dir.path());
+    EXPECT_EQ(given.value(QStringLiteral("TMPDIR")), dir.path());
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    qputenv("TESSALY_TEST_SHORT_BASE", QFile::encodeName(given.value(QStringLiteral("TESSALY_TEST_SHORT_BASE"))));
+    TestSupport::ShortTemporaryDir inner;
+    EXPECT_TRUE(inner.isValid()) << inner.errorString().toStdString();
+    EXPECT_EQ(QFileInfo(inner.path()).absolutePath(), dir.path());
+}
+
+// A sandbox's machine, where TMPDIR is long and /tmp cannot be written (a
+// mount namespace of its own, as root): the test above in this program
+// started again there.
+TEST(ShortTemporaryDir, IsMadeWhereTheTemporaryFolderIsLongAndTmpReadOnly)
+{
+    if (qEnvironmentVariableIsSet(kReadOnlyTmp)) GTEST_SKIP() << "the program started again";
+    if (::geteuid() != 0) GTEST_SKIP() << "a mount namespace of its own needs root";
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString temporary = own.filePath(QStringLiteral("a-temporary-folder-past-any-short-base"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.remove(QStringLiteral("TESSALY_TEST_SHORT_BASE"));
+    environment.insert(QString::fromLatin1(kReadOnlyTmp), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // 99: no mount namespace or no read-only /tmp here.
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("{ mount --bind /tmp /tmp && mount -o remount,ro,bind /tmp; } 2>/dev/null || exit 99; "
+                                "exec \"$0\" \"$@\""),
+                 QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                 QStringLiteral("--gtest_filter=ShortTemporaryDir.WithTmpReadOnlyIsMadeWhereThisUserCanWrite")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const std::string said = child.readAll().toStdString();
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 99)
+        GTEST_SKIP() << "no mount namespace with a read-only /tmp here: " << said;
+    EXPECT_EQ(child.exitCode(), 0) << said;
+    EXPECT_NE(said.find("[  PASSED  ] 1 test."), std::string::npos) << said;
 }
 
 } // namespace

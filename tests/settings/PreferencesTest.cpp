@@ -1023,7 +1023,8 @@ TEST_F(PreferencesTest, AStorePastItsLimitKeepsWhatFitsAndNamesTheValueItSetsAsi
     const qint64 frame = content(0).size();
     for (const qint64 target : {limit - 1, limit, limit + 1, 2 * limit + limit / 2}) {
         SCOPED_TRACE(target);
-        TemporaryConfig own;
+        TemporaryConfig own(target + limit);
+        if (!own.HasRoom()) GTEST_SKIP() << own.NoRoom();
         const auto release = qScopeGuard([] { P::Release(); });
         P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
@@ -1166,7 +1167,8 @@ TEST_F(PreferencesTest, AStorePastItsLimitByOneLargeValueSetsItAsideAloneUnderEv
         QMap<QString, V> rest = values;
         rest.remove(name);
 
-        TemporaryConfig local;
+        TemporaryConfig local(4 * limit);
+        if (!local.HasRoom()) GTEST_SKIP() << local.NoRoom();
         const auto release = qScopeGuard([] { P::Release(); });
         const auto start = [this, &local] {
             P::Release();
@@ -1279,7 +1281,8 @@ TEST_F(PreferencesTest, EveryWayIntoAStorePastItsLimitKeepsTheLicenceAndSavesWha
         ASSERT_EQ(saved > limit, setAside > 0);
         const QByteArray written = tree.Json(c.form);
 
-        TemporaryConfig own;
+        TemporaryConfig own(3 * limit);
+        if (!own.HasRoom()) GTEST_SKIP() << own.NoRoom();
         const auto release = qScopeGuard([] { P::Release(); });
         P::Release();
         backing = std::make_shared<CountingBacking>(own.StoreFile());
@@ -1421,7 +1424,8 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
         const qsizetype setAside = qsizetype((saved - (limit - room) + share - 1) / share);
         for (const auto form : {QJsonDocument::Compact, QJsonDocument::Indented}) {
             SCOPED_TRACE(std::string(way.what) + (form == QJsonDocument::Compact ? ", compact" : ", indented"));
-            TemporaryConfig own;
+            TemporaryConfig own(3 * limit);
+            if (!own.HasRoom()) GTEST_SKIP() << own.NoRoom();
             const auto release = qScopeGuard([] { P::Release(); });
             const auto start = [this, &own] {
                 P::Release();
@@ -1488,7 +1492,8 @@ TEST_F(PreferencesTest, AStorePastItsLimitByValuesTheApplicationDoesNotWriteKeep
 // nothing to tell.
 TEST_F(PreferencesTest, StartsThatCannotSaveAStorePastItsLimitKeepOneCopyOfIt)
 {
-    TemporaryConfig own;
+    TemporaryConfig own(3 * Platform::UserDefaultsFile::MaxBytes);
+    if (!own.HasRoom()) GTEST_SKIP() << own.NoRoom();
     const auto release = qScopeGuard([] { P::Release(); });
     const QJsonObject truth{{QStringLiteral("kind"), QStringLiteral("boolean")}, {QStringLiteral("value"), true}};
     const QByteArray written = StoreDocument(StoreOfOthers(200000, truth), QJsonDocument::Compact);

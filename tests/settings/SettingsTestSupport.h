@@ -5,7 +5,10 @@
 #include "settings/NSUserDefaults.h"
 
 #include "platform/UserDefaultsStore.h"
+#include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <ctime>
 #include <memory>
 #include <ostream>
+#include <string>
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -63,12 +67,16 @@ inline bool SameValues(const QMap<QString, Platform::UserDefaultsValue>& a,
 }
 
 // Points the user's configuration folder at a fresh temporary folder for the
-// life of the object.
+// life of the object; given the bytes a test writes there, in a folder with
+// room for them (TestSupport::FolderWithRoom), where there is one.
 class TemporaryConfig {
 public:
-    TemporaryConfig() : mOld(qgetenv("XDG_CONFIG_HOME")), mHadOld(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    explicit TemporaryConfig(qint64 room = 0)
+        : mBase(room > 0 ? TestSupport::FolderWithRoom(room) : QDir::tempPath()),
+          mDir((mBase.isEmpty() ? QDir::tempPath() : mBase) + QStringLiteral("/config-XXXXXX")),
+          mOld(qgetenv("XDG_CONFIG_HOME")), mHadOld(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), mRoom(room)
     {
-        qputenv("XDG_CONFIG_HOME", mDir.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(mDir.path()));
     }
     ~TemporaryConfig()
     {
@@ -80,11 +88,16 @@ public:
     }
     QString Path() const { return mDir.path(); }
     QString StoreFile() const { return Platform::UserDefaultsFile::DefaultPath(); }
+    // Whether the folder has the room asked for; else why not.
+    bool HasRoom() const { return !mBase.isEmpty(); }
+    std::string NoRoom() const { return TestSupport::NoFolderWithRoom(mRoom); }
 
 private:
+    QString mBase;
     QTemporaryDir mDir;
     QByteArray mOld;
     bool mHadOld;
+    qint64 mRoom;
 };
 
 // A backing file that counts its writes and can be told to refuse them.

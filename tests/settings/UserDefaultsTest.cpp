@@ -35,7 +35,7 @@ namespace {
 
 class UserDefaults : public ::testing::Test {
 protected:
-    TemporaryConfig config;
+    TemporaryConfig config{3 * Platform::UserDefaultsFile::MaxBytes};
     std::shared_ptr<CountingBacking> backing = std::make_shared<CountingBacking>(config.StoreFile());
     std::shared_ptr<Platform::UserDefaultsStore> kit = std::make_shared<Platform::UserDefaultsStore>(backing);
     std::unique_ptr<NSUserDefaults> store = std::make_unique<NSUserDefaults>(kit);
@@ -671,7 +671,8 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TemporaryConfig config;
+        TemporaryConfig config(Platform::UserDefaultsFile::MaxSalvagedBytes + Platform::UserDefaultsFile::MaxBytes);
+        if (!config.HasRoom()) GTEST_SKIP() << config.NoRoom();
         const QString path = config.StoreFile();
         QDir().mkpath(QFileInfo(path).absolutePath());
         c.spoil(path);
@@ -1537,7 +1538,8 @@ TEST(UserDefaultsFile, AStorePastItsLimitSetsAsideTheLeastWorthFirstAndLeavesRoo
         }
         const QByteArray written = Platform::UserDefaultsStore::Serialize(values);
         ASSERT_GT(written.size(), limit);
-        TemporaryConfig config;
+        TemporaryConfig config(3 * limit);
+        if (!config.HasRoom()) GTEST_SKIP() << config.NoRoom();
         QDir().mkpath(QFileInfo(config.StoreFile()).absolutePath());
         {
             QFile f(config.StoreFile());

@@ -11,7 +11,9 @@
 // prints where every thread of the program is and ends the program, so that
 // a hang on another machine can be read from its log before the runner's
 // own timeout leaves only the output; gdb is given --hang-report-gdb-limit=
-// SECONDS (25 by default) to read the stacks.
+// SECONDS (25 by default) to read the stacks. What a user's session may set
+// that changes Qt's scale, fonts, theme or the locale is set as the tests'
+// measures assume, whatever shell runs them.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using TestApplication = QApplication;
@@ -21,6 +23,7 @@ using TestApplication = QGuiApplication;
 #endif
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -240,6 +243,40 @@ long TakeSeconds(int& argc, char** argv, const char* flag, long fallback)
     return seconds;
 }
 
+// Sets, before the application is made, the environment the tests' measures
+// assume: no scale or font resolution of the user's, no desktop's theme, the
+// C locale in UTF-8, and the system's lists of data and configuration
+// folders. The platform given (QT_QPA_PLATFORM) is kept.
+void SetTheTestsEnvironment()
+{
+    for (const char* variable : {"QT_FONT_DPI",
+                                 "QT_SCALE_FACTOR",
+                                 "QT_SCREEN_SCALE_FACTORS",
+                                 "QT_AUTO_SCREEN_SCALE_FACTOR",
+                                 "QT_ENABLE_HIGHDPI_SCALING",
+                                 "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                 "QT_USE_PHYSICAL_DPI",
+                                 "QT_DEVICE_PIXEL_RATIO",
+                                 "QT_QPA_PLATFORMTHEME",
+                                 "QT_STYLE_OVERRIDE",
+                                 "QT_QPA_FONTDIR",
+                                 "QT_FONT_HINTING",
+                                 "XDG_CURRENT_DESKTOP",
+                                 "XDG_SESSION_DESKTOP",
+                                 "DESKTOP_SESSION",
+                                 "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID",
+                                 "XDG_DATA_DIRS",
+                                 "XDG_CONFIG_DIRS",
+                                 "LANGUAGE"}) {
+        qunsetenv(variable);
+    }
+    for (const QString& variable : QProcessEnvironment::systemEnvironment().keys()) {
+        if (variable.startsWith(QLatin1String("LC_"))) qunsetenv(variable.toLatin1().constData());
+    }
+    qputenv("LANG", "C.UTF-8");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -247,6 +284,7 @@ int main(int argc, char** argv)
     // Before anything is read or made: the user of a test's unprivileged child.
     if (!TestSupport::BecomeUnprivilegedWhereAsked()) return 2;
     if (!TestSupport::TakeChildPart()) return 2;
+    SetTheTestsEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -24,6 +24,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,13 +48,56 @@ constexpr char kShortBaseVariable[] = "TESSALY_TEST_SHORT_BASE";
 
 QString ShortTemporaryBase(const QString& temporaryFolder)
 {
-    return QFile::encodeName(temporaryFolder).size() <= kShortBaseBytes ? temporaryFolder : QStringLiteral("/tmp");
+    if (QFile::encodeName(temporaryFolder).size() <= kShortBaseBytes) return temporaryFolder;
+    // A read-only /tmp (a sandbox's, where TMPDIR is the one folder to write)
+    // takes no folder: the first short one this user can write in.
+    for (const char* folder : {"/tmp", "/var/tmp", "/dev/shm"}) {
+        if (::access(folder, W_OK | X_OK) == 0) return QString::fromLatin1(folder);
+    }
+    return temporaryFolder;
 }
 
 QString ShortTemporaryBase()
 {
     const QString given = qEnvironmentVariable(kShortBaseVariable);
     return given.isEmpty() ? ShortTemporaryBase(QDir::tempPath()) : given;
+}
+
+namespace {
+
+const char* const kRoomyFolders[] = {"/var/tmp", "/tmp"};
+
+// The bytes this user may still write on the file system of the folder; -1
+// where it cannot be told or written.
+qint64 FreeBytes(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct statvfs info {};
+    if (::access(path.constData(), W_OK | X_OK) != 0 || ::statvfs(path.constData(), &info) != 0) return -1;
+    return qint64(info.f_bavail) * qint64(info.f_frsize);
+}
+
+} // namespace
+
+QString FolderWithRoom(qint64 bytes)
+{
+    QStringList folders{QDir::tempPath()};
+    for (const char* folder : kRoomyFolders) folders << QString::fromLatin1(folder);
+    for (const QString& folder : folders) {
+        if (FreeBytes(folder) >= 2 * bytes) return folder;
+    }
+    return {};
+}
+
+std::string NoFolderWithRoom(qint64 bytes)
+{
+    std::string reason = "no temporary folder has twice the " + std::to_string(bytes) + " bytes the case writes free:";
+    QStringList folders{QDir::tempPath()};
+    for (const char* folder : kRoomyFolders) folders << QString::fromLatin1(folder);
+    for (const QString& folder : folders)
+        reason += " " + folder.toStdString() + " " + std::to_string(FreeBytes(folder)) + ",";
+    reason.back() = '.';
+    return reason;
 }
 
 std::int64_t Differing(const QImage& a, const QImage& b)
@@ -103,6 +147,12 @@ int SanitizerDescriptors()
 #endif
 }
 
+void GiveTemporaryFolder(QProcessEnvironment& environment, const QString& folder)
+{
+    environment.insert(QStringLiteral("TMPDIR"), folder);
+    environment.insert(QString::fromLatin1(kShortBaseVariable), folder);
+}
+
 QProcessEnvironment ChildTestEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -127,8 +177,13 @@ void InFreshProcess(const std::function<QString()>& scenario, int index)
         std::fflush(stderr);
         std::_Exit(failures.isEmpty() ? 0 : 1);
     }
+    // The child ends without its objects' ends: what it makes in its
+    // temporary folder goes with this one.
+    ShortTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid()) << temporary.errorString().toStdString();
     QProcess child;
     QProcessEnvironment environment = ChildTestEnvironment();
+    GiveTemporaryFolder(environment, temporary.path());
     environment.insert(QString::fromLatin1(kScenario), wanted);
     child.setProcessEnvironment(environment);
     child.setStandardOutputFile(QProcess::nullDevice());
@@ -356,8 +411,7 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
             return true;
         }
     }
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
-    environment.insert(QString::fromLatin1(kShortBaseVariable), temporary.path());
+    GiveTemporaryFolder(environment, temporary.path());
     environment.insert(QLatin1String(kUnprivilegedVariable), QStringLiteral("1"));
     environment.insert(QLatin1String(kCopiesVariable), copies.path());
     // This program's folders are the superuser's alone: the child makes its own.
@@ -461,8 +515,7 @@ TestChild::TestChild(int part, const QString& folder, const std::vector<int>& de
     environment.insert(QLatin1String(kFolderVariable), folder);
     environment.insert(QLatin1String(kDescriptorsVariable), numbers.join(u','));
     environment.insert(QLatin1String(kParentVariable), QString::number(::getpid()));
-    environment.insert(QStringLiteral("TMPDIR"), mTemporary.path());
-    environment.insert(QLatin1String(kShortBaseVariable), mTemporary.path());
+    GiveTemporaryFolder(environment, mTemporary.path());
     // All the child is given is made here: between the fork and the exec
     // posix_spawn makes only the calls it must.
     const QByteArray program = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));

@@ -27,7 +27,8 @@ QString SourceDir();
 inline constexpr qsizetype kShortBaseBytes = 16;
 // The base of ShortTemporaryDir for the temporary folder (QDir::tempPath,
 // from TMPDIR): that folder where its path is at most kShortBaseBytes long,
-// else /tmp.
+// else the first of /tmp, /var/tmp and /dev/shm this user can write in, else
+// that folder all the same.
 QString ShortTemporaryBase(const QString& temporaryFolder);
 // The base ShortTemporaryDir takes: the one a parent test gave this program
 // (see RunAsUnprivilegedChild), else ShortTemporaryBase of the temporary
@@ -43,6 +44,14 @@ class ShortTemporaryDir : public QTemporaryDir {
 public:
     ShortTemporaryDir() : QTemporaryDir(ShortTemporaryBase() + QStringLiteral("/t-XXXXXX")) {}
 };
+
+// The first of the temporary folder, /var/tmp and /tmp where this user can
+// write and twice `bytes` are free: room for a test's large files and as
+// much again for the tests run beside it, so that a small temporary folder
+// (a tmpfs of 64 MB) takes none of them. Empty where none has that room.
+QString FolderWithRoom(qint64 bytes);
+// Why no folder has that room, with each one's free bytes: a skip's reason.
+std::string NoFolderWithRoom(qint64 bytes);
 
 // The picture flattened onto white with a light margin of that many pixels around it.
 QImage OnWhite(const QImage& picture, int margin);
@@ -64,6 +73,9 @@ double CpuBound(double milliseconds);
 // over), and in plain text, whatever colours this run shows, so that its
 // result reads as "[  PASSED  ] 1 test".
 QProcessEnvironment ChildTestEnvironment();
+// Gives a test program run as a child the folder as its temporary folder
+// (TMPDIR) and as the base of its short folders, whatever its length.
+void GiveTemporaryFolder(QProcessEnvironment& environment, const QString& folder);
 // The descriptors a sanitized build's checks take for themselves, to be left
 // to them beside those a test leaves its program (0 in a plain build): the
 // check of an object's dynamic type makes a pipe to read it, and without one
@@ -74,7 +86,9 @@ int SanitizerDescriptors();
 // program has run but its start: the program run again for the current test
 // alone, in which this call with the same index runs the scenario and ends
 // with its failures (text, empty when all holds). A test that runs several
-// numbers each. Unlike a death test it takes no file under /tmp.
+// numbers each. Its temporary folder (TMPDIR) is one of this call's,
+// removed with what the scenario left there once it has ended. Unlike a
+// death test it takes no file under /tmp.
 void InFreshProcess(const std::function<QString()>& scenario, int index = 0);
 
 // A shell line that records its script's process id in pidFile, written whole.

@@ -54,7 +54,8 @@ private:
 
 TEST(NotOpened, APageOrDocumentNoProgramOpensIsToldInAMessage)
 {
-    QTemporaryDir shipped;
+    // Short enough for the message to name it whole.
+    TestSupport::ShortTemporaryDir shipped;
     const QString license = shipped.filePath(QStringLiteral("LICENSE.txt"));
     {
         QFile file(license);
