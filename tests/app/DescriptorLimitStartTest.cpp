@@ -114,7 +114,7 @@ TEST(DescriptorLimitStart, TooFewFilesToRunAreSaidInOneLineBeforeAnyFileIsTouche
         QProcess process;
         process.setProcessEnvironment(Confined(folder.path()));
         process.setWorkingDirectory(folder.path());
-        process.start(prlimit, arguments);
+        TestSupport::StartWithOnlyTheStandardStreams(process, prlimit, arguments);
         ASSERT_TRUE(process.waitForFinished(60000));
         ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 1);
@@ -148,8 +148,9 @@ TEST(DescriptorLimitStart, ALowSoftLimitIsRaisedToTheHardOneAndTheMinimumRuns)
         process.setProcessEnvironment(Confined(folder.path()));
         process.setWorkingDirectory(folder.path());
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(prlimit, {QStringLiteral("--nofile=%1:%2").arg(c.soft).arg(c.hard), QStringLiteral("--"),
-                                QString::fromUtf8(TESSALY_EXECUTABLE)});
+        TestSupport::StartWithOnlyTheStandardStreams(process, prlimit,
+                                                     {QStringLiteral("--nofile=%1:%2").arg(c.soft).arg(c.hard),
+                                                      QStringLiteral("--"), QString::fromUtf8(TESSALY_EXECUTABLE)});
         ASSERT_TRUE(process.waitForStarted(20000));
         // prlimit becomes the application: one process id. Its limit is read
         // as the system shows it, until raised or the process is gone.
@@ -217,8 +218,10 @@ TEST(DescriptorLimitStart, AtItsMinimumTheRenderToolWritesEveryFormat)
         process.setProcessEnvironment(Confined(folder.path()));
         process.setWorkingDirectory(folder.path());
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(prlimit, {QStringLiteral("--nofile=%1:%1").arg(minimum), QStringLiteral("--"), render,
-                                QStringLiteral("--settings"), settings.fileName(), QStringLiteral("--out"), written});
+        TestSupport::StartWithOnlyTheStandardStreams(process, prlimit,
+                                                     {QStringLiteral("--nofile=%1:%1").arg(minimum),
+                                                      QStringLiteral("--"), render, QStringLiteral("--settings"),
+                                                      settings.fileName(), QStringLiteral("--out"), written});
         ASSERT_TRUE(process.waitForFinished(120000));
         ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();

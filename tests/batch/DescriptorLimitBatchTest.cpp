@@ -190,9 +190,11 @@ void EveryRowUnderEachLimit(const char* format, int count)
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(prlimit, {QStringLiteral("--nofile=%1:%1").arg(limit + TestSupport::SanitizerDescriptors()),
-                              QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                              QStringLiteral("--gtest_filter=DescriptorLimitBatchRun.AsTheTableStartsIt")});
+        TestSupport::StartWithOnlyTheStandardStreams(
+            child, prlimit,
+            {QStringLiteral("--nofile=%1:%1").arg(limit + TestSupport::SanitizerDescriptors()), QStringLiteral("--"),
+             QCoreApplication::applicationFilePath(),
+             QStringLiteral("--gtest_filter=DescriptorLimitBatchRun.AsTheTableStartsIt")});
         ASSERT_TRUE(child.waitForStarted(20000));
         ASSERT_TRUE(child.waitForFinished(300000));
         const QString all = QString::fromLocal8Bit(child.readAll());

@@ -138,6 +138,12 @@ double CpuBound(double milliseconds)
 #endif
 }
 
+void StartWithOnlyTheStandardStreams(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    process.setChildProcessModifier([] { ::close_range(STDERR_FILENO + 1, ~0U, 0); });
+    process.start(program, arguments);
+}
+
 int SanitizerDescriptors()
 {
 #if defined(__SANITIZE_ADDRESS__)

@@ -81,6 +81,10 @@ void GiveTemporaryFolder(QProcessEnvironment& environment, const QString& folder
 // check of an object's dynamic type makes a pipe to read it, and without one
 // reports it as of no type ("invalid vptr", "memory cannot be printed").
 int SanitizerDescriptors();
+// Starts the program holding only the standard streams of the process:
+// descriptors the test program was handed without close-on-exec would take
+// numbers from a program run under a limit of open files.
+void StartWithOnlyTheStandardStreams(QProcess& process, const QString& program, const QStringList& arguments);
 
 // Runs the scenario in a process of its own, where nothing of the test
 // program has run but its start: the program run again for the current test
