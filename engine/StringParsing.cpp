@@ -111,7 +111,8 @@ std::int64_t CountCharset(const QString& text, const QString& charset)
 
 std::int64_t CountDigits(const QString& text)
 {
-    return CountCharset(text, kDigits);
+    // A digit is one UTF-16 unit, never half of a surrogate pair.
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString FilterCharset(const QString& text, std::int64_t low, std::int64_t high)

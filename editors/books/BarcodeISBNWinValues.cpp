@@ -36,6 +36,7 @@ bool IsBookPrefix(const QString& text)
 QString NineDigits(const QString& text)
 {
     QString result;
+    result.reserve(text.size() + 9);
     int digits = 0;
     for (const QChar c : text) {
         if (IsDigit(c)) {
@@ -162,17 +163,25 @@ QString BarcodeISBNWin::ParseISBN13(const QString& value)
 QString BarcodeISBNWin::ParseISBNLines(const QString& prefix, const QString& body, const QString& pattern)
 {
     if (!IsBookPrefix(prefix)) return {};
-    const QString isbn13 = ParseISBN13(prefix, body);
-    const QString isbn10 = ParseISBN10(body);
-    QString lines = pattern.contains(kISBN10) || pattern.contains(kISBN13) ? pattern : QString();
-    lines.replace(QLatin1String("&&"), QLatin1String("&"));
-    QStringList pieces = lines.split(u'&');
-    for (QString& piece : pieces) {
-        piece = piece.trimmed();
-        piece.replace(kISBN10, isbn10);
-        piece.replace(kISBN13, isbn13);
+    // The pattern's lines, each trimmed, made once for the pattern asked last
+    // (a batch asks one pattern of every row).
+    struct Laid {
+        bool made = false;
+        QString pattern;
+        QString lines;
+    };
+    thread_local Laid laid;
+    if (!laid.made || laid.pattern != pattern) {
+        QString lines = pattern.contains(kISBN10) || pattern.contains(kISBN13) ? pattern : QString();
+        lines.replace(QLatin1String("&&"), QLatin1String("&"));
+        QStringList pieces = lines.split(u'&');
+        for (QString& piece : pieces) piece = piece.trimmed();
+        laid = {true, pattern, pieces.join(u'\n')};
     }
-    return pieces.join(u'\n').trimmed();
+    QString lines = laid.lines;
+    if (lines.contains(kISBN10)) lines.replace(kISBN10, ParseISBN10(body));
+    if (lines.contains(kISBN13)) lines.replace(kISBN13, ParseISBN13(prefix, body));
+    return lines.trimmed();
 }
 
 QString BarcodeISBNWin::ParseISBNLines(const QString& value, const QString& pattern)
@@ -199,11 +208,16 @@ QStringList BarcodeISBNWin::TextTemplates(bool with978Rows)
         {"ISBN: [ISBN10]", true},
         {"ISBN [ISBN10]", true},
     };
-    QStringList templates;
-    for (const Row& row : rows) {
-        if (with978Rows || !row.only978) templates << QString::fromLatin1(row.text);
-    }
-    return templates;
+    // Made once: each batch row asks for them.
+    const auto made = [](bool with978) {
+        QStringList templates;
+        for (const Row& row : rows) {
+            if (with978 || !row.only978) templates << QString::fromLatin1(row.text);
+        }
+        return templates;
+    };
+    static const QStringList with978 = made(true), without978 = made(false);
+    return with978Rows ? with978 : without978;
 }
 
 QString BarcodeISBNWin::ParsePrice(std::int64_t type, const QString& text)

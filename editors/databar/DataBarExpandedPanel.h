@@ -19,13 +19,17 @@ extern const QString ValueCharacters;
 EditorPanel::Description Column(const QString& name, const QString& windowClass, const QString& heightCaption,
                                 int lastHeight);
 
-// "Input is too short." while the joined display texts have fewer than 4
-// characters, "Input is too long." while no symbol can be built, else empty.
+// Without element strings the encoder's own refusal; "Input is too short."
+// while the joined display texts have fewer than 4 characters, "Input is too
+// long." while no symbol can be built, else empty.
 template <class Encoder>
 QString InputError(const EditorPanel::ElementList& elements)
 {
     Encoder probe;
     probe.ElementStrings = elements;
+    if (elements.empty()) {
+        if (const auto fault = probe.ValueSizeFault()) return fault->reason;
+    }
     if (probe.InputTooShort()) return QStringLiteral("Input is too short.");
     // An element GS1 validation refuses, as the render tool refuses it.
     if (const auto fault = GS1ElementStringMessages::ElementStringsFault(elements)) return *fault;

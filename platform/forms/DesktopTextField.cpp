@@ -44,6 +44,23 @@ bool IsMaskPlace(QChar c)
     return c == QLatin1Char('#') || c == QLatin1Char('9') || c == QLatin1Char('0') || c == QLatin1Char('C');
 }
 
+// A count of what fills the mask's places, in its unit: digits where every
+// place takes a digit, else characters, the form's own characters aside.
+QString PlacesFilled(const QString& mask, qsizetype count)
+{
+    QString literals;
+    bool digits = true;
+    for (const QChar c : mask) {
+        if (c == QLatin1Char('C')) digits = false;
+        if (!IsMaskPlace(c) && !literals.contains(c)) literals += c;
+    }
+    QString words = digits ? (count == 1 ? QStringLiteral("1 digit") : QStringLiteral("%1 digits").arg(count))
+                           : (count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count));
+    if (!digits && !literals.isEmpty())
+        words += QStringLiteral(" besides %1").arg(DesktopTextField::CharactersInWords(literals));
+    return words;
+}
+
 // A mask's validator that lays each edit out in the mask before matching it.
 class LaidOutMaskValidator : public QRegularExpressionValidator {
 public:
@@ -397,9 +414,9 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
             const qsizetype filled = std::count_if(verdict.text.begin(), verdict.text.end(),
                                                    [this](QChar c) { return !mMask.contains(c) || IsMaskPlace(c); });
             return refuse(headline() + (filled > places
-                                            ? QStringLiteral("\n\nWith it the field would hold %1 characters, and it "
-                                                             "holds at most %2. The field is unchanged.")
-                                                  .arg(filled)
+                                            ? QStringLiteral("\n\nWith it the field would hold %1, and it holds at "
+                                                             "most %2. The field is unchanged.")
+                                                  .arg(PlacesFilled(mMask, filled))
                                                   .arg(places)
                                             : QStringLiteral("\n\nWith it the field would read %1, which is not of its "
                                                              "form %2 (a 9 for each digit). The field is unchanged.")

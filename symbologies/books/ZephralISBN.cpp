@@ -129,16 +129,21 @@ std::optional<QString> ZephralISBN::DocumentFault(QStringView value)
 std::optional<BarcodeBase::ValueRefusal> ZephralISBN::ValueEntriesFault() const
 {
     if (pValue.isEmpty() || srISBN13.isEmpty()) return std::nullopt;
-    const bool book = srISBN13.startsWith(QLatin1String("978")) || srISBN13.startsWith(QLatin1String("979"));
-    const auto gives = book ? DigitValues::CompletedGS1(srISBN13, 13, u"- ") : std::nullopt;
-    if (auto fault = DigitValues::TypedTextFault(pValue, QStringLiteral("ISBN 13"), srISBN13, gives))
+    if (auto fault = DigitValues::TypedTextFault(pValue, QStringLiteral("ISBN 13"), srISBN13, TypedTextGives()))
         return ValueRefusal{QStringLiteral("Value"), fault->reason, fault->names};
     return std::nullopt;
 }
 
+std::optional<QString> ZephralISBN::TypedTextGives() const
+{
+    const bool book = srISBN13.startsWith(QLatin1String("978")) || srISBN13.startsWith(QLatin1String("979"));
+    return book ? DigitValues::CompletedGS1(srISBN13, 13, u"- ") : std::nullopt;
+}
+
 void ZephralISBN::CarryDrawnValue()
 {
-    if (!ValueEntriesFault()) return;
+    // ValueEntriesFault's question, without its words (asked of every batch row).
+    if (pValue.isEmpty() || srISBN13.isEmpty() || TypedTextGives() == pValue) return;
     // The typed text keeps its hyphens and spaces where it holds a digit for
     // each of the drawn value's; any other takes the drawn value whole.
     const qsizetype digits = std::count_if(srISBN13.begin(), srISBN13.end(), DigitValues::IsDigit);

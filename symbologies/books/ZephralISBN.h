@@ -123,6 +123,8 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder>;
     static const KeyTable& Keys();
+    // The value the "ISBN 13" gives as the editor's field completes it; nullopt for none.
+    std::optional<QString> TypedTextGives() const;
     static std::vector<KeyTable::Row> TitleSize();
     // Whether "ISBN Text Auto Width" fits the title lines to the symbol.
     bool TitleFitted() const;

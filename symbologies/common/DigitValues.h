@@ -104,6 +104,17 @@ std::optional<QString> CheckedFault(QStringView value, qsizetype digits, Check c
     return CheckFault(value, should, shown);
 }
 
+// Whether CheckedFault finds no fault, asked without its words.
+template <class Check>
+bool CheckedHolds(QStringView value, qsizetype digits, Check check)
+{
+    const QStringView body = value.first(std::min(value.size(), digits - 1));
+    if (!std::all_of(body.begin(), body.end(), IsDigit) || (value.size() != digits - 1 && value.size() != digits)) {
+        return false;
+    }
+    return value.size() == digits - 1 || value.back() == check(body);
+}
+
 inline bool IsX(QChar c)
 {
     return c == u'X' || c == u'x';
@@ -200,7 +211,7 @@ inline std::optional<QString> CompletedGS1(QStringView text, qsizetype digits, Q
     for (const QChar c : text) {
         if (IsDigit(c)) body += c;
     }
-    if (body.size() == digits && GS1Fault(body, digits)) return std::nullopt;
+    if (body.size() == digits && !CheckedHolds(body, digits, GS1Check)) return std::nullopt;
     body.truncate(digits - 1);
     return Completed(body, digits);
 }

@@ -53,13 +53,19 @@ Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, 
         // Ink only lowers a line's lowest ink: none (a space) leaves the
         // least, and the indicators' own wherever they are drawn.
         band.height = Height(indicators ? LeftIndicator + RightIndicator : QStringLiteral(" "), font, size);
-    } else if (Bounding && !measured.isEmpty()) {
-        Bounding->mTaken = true;
-        band.height = PictureFunctions::TextHeightAsMeasurement(font, size, MetricDPI);
     } else {
-        band.height = Height(measured, font, size);
+        band.height = RowHeight(measured, font, size);
     }
     return band;
+}
+
+double RowHeight(const QString& text, const ZephralFont::Ptr& font, double size)
+{
+    if (Bounding && !text.isEmpty()) {
+        Bounding->mTaken = true;
+        return PictureFunctions::TextHeightAsMeasurement(font, size, MetricDPI);
+    }
+    return Height(text, font, size);
 }
 
 double Height(const QString& text, const ZephralFont::Ptr& font, double size)

@@ -35,7 +35,7 @@ public:
 private:
     InkBound* mOuter;
     bool mTaken = false;
-    friend Band Measure(bool, bool, const ZephralFont::Ptr&, double, const QString&);
+    friend double RowHeight(const QString&, const ZephralFont::Ptr&, double);
 };
 
 // While one lives on its thread, a band is as short as any text's can be:
@@ -58,6 +58,10 @@ Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, 
 
 // Line height less the blank rows under the ink of the text.
 double Height(const QString& text, const ZephralFont::Ptr& font, double size);
+
+// The height of a band of the text: Height's, or the line's while an
+// InkBound lives on this thread.
+double RowHeight(const QString& text, const ZephralFont::Ptr& font, double size);
 
 // Advance width of the text at 600 DPI.
 double Width(const QString& text, const ZephralFont::Ptr& font, double size);

@@ -201,7 +201,7 @@ void MeasureCharacterRow(Symbol& symbol, const QString& text)
 {
     symbol.ascent = PictureFunctions::TextAscentMeasurement(CharacterProbe, symbol.font, symbol.points, 600);
     const QString sample = symbol.indicators ? QStringLiteral("<>") + text : text;
-    symbol.rowHeight = LinearText::Height(sample, symbol.font, symbol.points);
+    symbol.rowHeight = LinearText::RowHeight(sample, symbol.font, symbol.points);
 }
 
 std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t type, const Symbol& symbol)

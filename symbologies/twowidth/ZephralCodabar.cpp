@@ -108,7 +108,7 @@ double ZephralCodabar::MillimeterHeight()
     }
     if (!HasTextRow()) return barHeight;
     const QString sample = IndicatorsDrawn() ? QStringLiteral("<>") + Text() : Text();
-    return barHeight + pXDimension + LinearText::Height(sample, TextFont(), TextPoints());
+    return barHeight + pXDimension + LinearText::RowHeight(sample, TextFont(), TextPoints());
 }
 
 std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)

@@ -294,7 +294,7 @@ double ZephralCode39::MillimeterHeight()
     if (!HasTextRow()) return barHeight;
     QString sample = mShowStartStopCharacters ? QStringLiteral("*") + pValue + QStringLiteral("*") : pValue;
     if (IndicatorsDrawn()) sample.prepend(QStringLiteral("<>"));
-    return barHeight + x + LinearText::Height(sample, TextFont(), TextPoints());
+    return barHeight + x + LinearText::RowHeight(sample, TextFont(), TextPoints());
 }
 
 std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)

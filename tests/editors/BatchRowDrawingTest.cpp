@@ -115,73 +115,80 @@ TEST_F(BatchRowDrawingTest, ADrawingWithoutItsBodyDrawsAndRefusesAsTheWholeOne)
     EXPECT_GT(refused, 0);
 }
 
-// A Code 128 row's picture at the writers' limit of 32767 pixels a side: the
-// row check refuses it exactly where the picture drawn with its text's ink
-// measured is too large, at the resolutions about that limit, also where the
-// text's whole line would put it past.
+// A row's picture at the writers' limit of 32767 pixels a side, of each
+// linear symbol whose height holds its text's line (Code 128, and the
+// two-width Code 39 and Codabar): the row check refuses it exactly where the
+// picture drawn with its text's ink measured is too large, at the
+// resolutions about that limit, also where the text's whole line would put
+// it past.
 TEST_F(BatchRowDrawingTest, ARowsPictureAtTheLimitIsRefusedWhereItsMeasuredTextPutsItPast)
 {
     TestSupport::ReloadApplicationFonts();
-    const EditorPanel::EditorRecord* code128 = nullptr;
-    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
-        if (record.description.catalogueName == QLatin1String("Code 128")) code128 = &record;
-    }
-    ASSERT_NE(code128, nullptr);
-    const QString value = QStringLiteral("123456789012");
-    StandardEditorWindow* editor = Open(*code128);
-    ASSERT_NE(editor, nullptr);
-    const auto encoder = editor->Barcode();
-    ASSERT_NE(encoder, nullptr);
-    // Tall and narrow, so that its height reaches a side's limit before its
-    // pixels reach the limit in all.
-    encoder->SetXDimension(0.25);
-    encoder->SetBarHeight(150);
-    // The picture's fault at the resolution, as a writer draws the row.
-    const auto fault = [&](std::int64_t dpi) {
-        encoder->SetDPI(dpi);
-        auto settings = std::make_shared<BarcodeSettings>(*encoder->SymbSettings());
-        settings->SetValue(QStringLiteral("Value"), value);
-        ArtisticLayer layer(Zephral::BarcodeGenerator(DocumentVerdict::KindOf(*settings)));
-        layer.SetSettings(settings);
-        return BarcodeOutput::PictureFault(layer);
-    };
-    // The first resolution whose picture is too large, found by halving.
-    const auto first = [&](bool wholeLine) {
-        std::int64_t within = 300, past = 30000;
-        while (past - within > 1) {
-            const std::int64_t middle = (within + past) / 2;
-            std::optional<LinearText::InkBound> bound;
-            if (wholeLine) bound.emplace();
-            (fault(middle) ? past : within) = middle;
+    for (const auto& [name, row] :
+         {std::pair{"Code 128", "123456789012"}, std::pair{"Code 39", "12"}, std::pair{"Codabar", "40156"}}) {
+        SCOPED_TRACE(name);
+        const EditorPanel::EditorRecord* record = nullptr;
+        for (const EditorPanel::EditorRecord& candidate : Editors::EditorRecords()) {
+            if (candidate.description.catalogueName == QLatin1String(name)) record = &candidate;
         }
-        return past;
-    };
-    const std::int64_t measured = first(false);
-    const std::int64_t wholeLine = first(true);
-    ASSERT_LT(wholeLine, measured) << "the text's ink leaves blank rows under it";
-    auto* writer = Writer(editor);
-    ASSERT_NE(writer, nullptr);
-    for (const std::int64_t dpi : {wholeLine - 1, wholeLine, measured - 1, measured}) {
-        SCOPED_TRACE(dpi);
-        const std::optional<QString> expected = fault(dpi);
-        ASSERT_EQ(expected.has_value(), dpi >= measured);
-        editor->VantrelStart();
-        ASSERT_TRUE(writer->check);
-        EditorBatch::Entry row;
-        row.Barcode = value;
-        row.Line = 1;
-        row.Format = QStringLiteral("PNG");
-        std::optional<QString> refused;
-        try {
-            writer->check(row);
-        } catch (const Platform::InvalidArgumentException& error) {
-            refused = error.Message();
+        ASSERT_NE(record, nullptr);
+        const QString value = QString::fromLatin1(row);
+        StandardEditorWindow* editor = Open(*record);
+        ASSERT_NE(editor, nullptr);
+        const auto encoder = editor->Barcode();
+        ASSERT_NE(encoder, nullptr);
+        // Tall and narrow, so that its height reaches a side's limit before its
+        // pixels reach the limit in all.
+        encoder->SetXDimension(0.25);
+        encoder->SetBarHeight(150);
+        // The picture's fault at the resolution, as a writer draws the row.
+        const auto fault = [&](std::int64_t dpi) {
+            encoder->SetDPI(dpi);
+            auto settings = std::make_shared<BarcodeSettings>(*encoder->SymbSettings());
+            settings->SetValue(QStringLiteral("Value"), value);
+            ArtisticLayer layer(Zephral::BarcodeGenerator(DocumentVerdict::KindOf(*settings)));
+            layer.SetSettings(settings);
+            return BarcodeOutput::PictureFault(layer);
+        };
+        // The first resolution whose picture is too large, found by halving.
+        const auto first = [&](bool wholeLine) {
+            std::int64_t within = 300, past = 30000;
+            while (past - within > 1) {
+                const std::int64_t middle = (within + past) / 2;
+                std::optional<LinearText::InkBound> bound;
+                if (wholeLine) bound.emplace();
+                (fault(middle) ? past : within) = middle;
+            }
+            return past;
+        };
+        const std::int64_t measured = first(false);
+        const std::int64_t wholeLine = first(true);
+        ASSERT_LT(wholeLine, measured) << "the text's ink leaves blank rows under it";
+        auto* writer = Writer(editor);
+        ASSERT_NE(writer, nullptr);
+        for (const std::int64_t dpi : {wholeLine - 1, wholeLine, measured - 1, measured}) {
+            SCOPED_TRACE(dpi);
+            const std::optional<QString> expected = fault(dpi);
+            ASSERT_EQ(expected.has_value(), dpi >= measured);
+            editor->VantrelStart();
+            ASSERT_TRUE(writer->check);
+            EditorBatch::Entry entry;
+            entry.Barcode = value;
+            entry.Line = 1;
+            entry.Format = QStringLiteral("PNG");
+            std::optional<QString> refused;
+            try {
+                writer->check(entry);
+            } catch (const Platform::InvalidArgumentException& error) {
+                refused = error.Message();
+            }
+            EXPECT_EQ(refused.has_value(), expected.has_value()) << refused.value_or(QString()).toStdString();
+            if (refused) {
+                EXPECT_TRUE(refused->contains(QStringLiteral(" pixels at %1 dpi is too large").arg(dpi)))
+                    << refused->toStdString();
+            }
         }
-        EXPECT_EQ(refused.has_value(), expected.has_value()) << refused.value_or(QString()).toStdString();
-        if (refused) {
-            EXPECT_TRUE(refused->contains(QStringLiteral(" pixels at %1 dpi is too large").arg(dpi)))
-                << refused->toStdString();
-        }
+        editor->close();
     }
 }
 

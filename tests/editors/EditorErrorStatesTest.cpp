@@ -9,6 +9,7 @@
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 
+#include "editor/panel/EditorDocument.h"
 #include "editor/preview/ZephralPreview.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ArtisticLayer.h"
@@ -388,6 +389,49 @@ TEST_F(EditorErrorStatesTest, AnEmptyValueShowsASizeOnlyWhenItDrawsASymbol)
         inTable.insert(c.windowClass);
     }
     EXPECT_EQ(drawingNothing, inTable);
+}
+
+// Every editor whose empty value is refused says so in its encoder's words:
+// the render tool's verdict of what the editor writes, less the tool's frame
+// ("the ... encoder refuses "Key": ") where it has one.
+TEST_F(EditorErrorStatesTest, AnEmptyValueIsRefusedInTheEncodersWords)
+{
+    const QRegularExpression frame(QStringLiteral("^the .+ encoder refuses \"[^\"]+\": "));
+    std::set<std::string> refusing;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        StandardEditorWindow* editor = Open(record);
+        ASSERT_NE(editor, nullptr);
+        ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
+        ASSERT_NE(preview, nullptr);
+        const Panel panel{*editor, record.description};
+        for (int i = 0; Platform::DesktopTextField* field = editor->ValueField(i); ++i) {
+            field->SetText(QString());
+        }
+        panel.Content(QString());
+        panel.Elements({});
+        clock.Advance(200);
+        const QString shown = preview->ErrorMessage();
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), shown.toStdString()) << "the preview shows the editor's";
+        if (shown.isEmpty()) {
+            editor->Close();
+            continue;
+        }
+        refusing.insert(record.description.windowClass.toStdString());
+        const ToolVerdict tool = Tool(editor->GetFinishing()->SavedSettings()->ToString());
+        EXPECT_EQ(tool.exitCode, 2) << tool.message.toStdString();
+        QString words = tool.message;
+        words.remove(frame);
+        if (words.endsWith(u'.') && !shown.endsWith(u'.')) words.chop(1);
+        EXPECT_EQ(shown.toStdString(), EditorPanel::EditorDocument::AsShown(words).toStdString())
+            << "the tool: " << tool.message.toStdString();
+        editor->Close();
+    }
+    // The editors without a symbol for an empty value, among them.
+    for (const char* windowClass : {"BarcodeDataBarExpandedWin", "BarcodeDataBarExpandedStackedWin", "BarcodeQRCodeWin",
+                                    "BarcodeDataMatrixWin", "BarcodePDF417Win"}) {
+        EXPECT_TRUE(refusing.count(windowClass)) << windowClass;
+    }
 }
 
 } // namespace

@@ -50,6 +50,9 @@ const Kind kStacked{"DataBar Expanded Stacked",
                     "68X"};
 const Kind* const kKinds[] = {&kExpanded, &kStacked};
 
+// An empty list, in the encoder's words.
+const char* const kNoElements = "Input is too short: the symbol has no element strings.";
+
 class DataBarExpandedEditorsTest : public EditorHarness::Harness {
 protected:
     StandardEditorWindow* OpenKind(const Kind& kind, std::shared_ptr<BarcodeSettings> settings = nullptr)
@@ -103,7 +106,7 @@ TEST_F(DataBarExpandedEditorsTest, EachOpensEmptyWithTheShortMessageAndNoFocus)
         EXPECT_EQ(editor->ResolutionField()->Text(), "200");
         EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "100%");
         EXPECT_EQ(editor->BarHeightMenu()->SelectedRowText(), "Auto");
-        EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
+        EXPECT_EQ(editor->ErrorMessage(), kNoElements);
         EXPECT_EQ(editor->GetSuggestedFileName(), "");
         // The opening gives no control the focus; a custom resolution loaded
         // (the fresh encoder's 200 dpi) enables its field, which takes it as
@@ -133,7 +136,7 @@ TEST_F(DataBarExpandedEditorsTest, TheShortMessageComesFirstAndBothRefuseOutput)
             EXPECT_TRUE(editor->RunMenuHandler(QString::fromLatin1(command)));
             EXPECT_EQ(dialogs->FileDialogs().size(), files) << "no file is asked for";
             ASSERT_EQ(dialogs->Messages().size(), messages + 1);
-            EXPECT_EQ(dialogs->Messages().back().Message, "Input is too short.");
+            EXPECT_EQ(dialogs->Messages().back().Message, kNoElements);
         }
         List(editor)->AddAllElements({std::make_shared<GS1ElementString>(QStringLiteral("10"), long20),
                                       std::make_shared<GS1ElementString>(QStringLiteral("21"), long20),
@@ -144,7 +147,7 @@ TEST_F(DataBarExpandedEditorsTest, TheShortMessageComesFirstAndBothRefuseOutput)
         EXPECT_EQ(dialogs->FileDialogs().size(), files);
         EXPECT_EQ(dialogs->Messages().back().Message, "Input is too long.");
         List(editor)->RemoveAllElements();
-        EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
+        EXPECT_EQ(editor->ErrorMessage(), kNoElements);
         List(editor)->AddAllElements({std::make_shared<GS1ElementString>(QStringLiteral("10"), QStringLiteral("A"))});
         EXPECT_EQ(editor->ErrorMessage(), "") << "(10)A has five characters";
         EXPECT_FALSE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("short.eps")).isEmpty());
@@ -265,7 +268,7 @@ TEST_F(DataBarExpandedEditorsTest, ResetRemovesEveryElementAndAFileReopensAsSave
         EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "100%");
         EXPECT_EQ(editor->BarHeightMenu()->SelectedRowText(), "Auto");
         EXPECT_EQ(editor->BarHeightField()->Text(), "");
-        EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
+        EXPECT_EQ(editor->ErrorMessage(), kNoElements);
         ExpectOneRenderLater(editor);
         EXPECT_EQ(Renders(editor), renders + 1);
         editor->close();

@@ -495,7 +495,7 @@ TEST(DesktopTextField, APasteIsTakenWholeOrRefusedWhole)
             EXPECT_EQ(dialogs->Messages()[0].Message, "The pasted text was not taken.");
             EXPECT_FALSE(dialogs->Messages()[0].Modeless);
             const QString expected = std::string(c.refused) == "long"
-                                         ? QStringLiteral("With it the field would hold 8 characters, and it holds at "
+                                         ? QStringLiteral("With it the field would hold 8 digits, and it holds at "
                                                           "most 5. The field is unchanged.")
                                          : QString::fromLatin1(notDigit).arg(QString::fromUtf8(c.refused));
             if (std::string(c.mask) == "99.999") {

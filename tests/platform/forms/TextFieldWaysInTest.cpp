@@ -39,18 +39,19 @@ struct FieldCase {
     const char* what;
     std::function<void(Target&)> make;
     const char* before;
-    const char* valid;     // taken whole
-    const char* dropped;   // the valid text with one character the field does not take
-    const char* refusedBy; // that character as the words name it
-    const char* tooMany;   // one character more than the field holds
-    int holds;             // what the field holds at most, and would hold with tooMany
+    const char* valid;                  // taken whole
+    const char* dropped;                // the valid text with one character the field does not take
+    const char* refusedBy;              // that character as the words name it
+    const char* tooMany;                // one character more than the field holds
+    int holds;                          // what the field holds at most, and would hold with tooMany
+    const char* counted = "characters"; // what the limit counts
 };
 
 const std::vector<FieldCase>& FieldCases()
 {
     static const std::vector<FieldCase> cases = {
         {"a mask of four digits", [](Target& f) { f.SetValidationMask(QStringLiteral("####")); }, "", "1200", "12x0",
-         "\"x\"", "12005", 4},
+         "\"x\"", "12005", 4, "digits"},
         {"a limit of eight", [](Target& f) { f.SetMaximumCharactersAllowed(8); }, "", "96385074", nullptr, nullptr,
          "963850741", 8},
         {"a kept-characters rule",
@@ -124,9 +125,10 @@ TEST(TextFieldWaysIn, EveryWayInTakesATextWholeOrRefusesItWholeInTheFieldsWords)
                 EXPECT_EQ(told.Message.toStdString(), headline.toStdString());
                 const QString explanation =
                     std::string(t.refusal) == "long"
-                        ? QStringLiteral("With it the field would hold %1 characters, and it holds at most %2. The "
+                        ? QStringLiteral("With it the field would hold %1 %2, and it holds at most %3. The "
                                          "field is unchanged.")
                               .arg(c.holds + 1)
+                              .arg(QLatin1String(c.counted))
                               .arg(c.holds)
                         : QStringLiteral("The field does not take %1: it takes digits. The field is unchanged.")
                               .arg(QString::fromLatin1(c.refusedBy));
@@ -153,7 +155,7 @@ TEST(TextFieldWaysIn, ARuleHoldsOnceTheProgramSetsATextBeyondIt)
     ASSERT_EQ(dialogs->Messages().size(), 2u);
     EXPECT_EQ(dialogs->Messages()[0].Explanation, "The field does not take \"x\": it takes digits. The field is "
                                                   "unchanged.");
-    EXPECT_EQ(dialogs->Messages()[1].Explanation, "With it the field would hold 6 characters, and it holds at most "
+    EXPECT_EQ(dialogs->Messages()[1].Explanation, "With it the field would hold 6 digits, and it holds at most "
                                                   "4. The field is unchanged.");
     QTest::keyClick(&field, Qt::Key_Backspace);
     EXPECT_EQ(field.Text(), "9999") << "a deletion inserts nothing";
