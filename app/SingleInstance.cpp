@@ -899,19 +899,37 @@ private:
                 return moved;
             }
         }
+        // A try that failed is made again ever more seldom, not at the
+        // changes it made itself in the folder (a folder of its own made and
+        // removed).
+        if (const qint64 now = mClock.elapsed(); now < mNextTry) {
+            mSettle->start(static_cast<int>(mNextTry - now));
+            return moved;
+        }
+        const auto failed = [this] {
+            mSettle->start(mTryAgainMs);
+            mNextTry = mClock.elapsed() + mTryAgainMs;
+            mTryAgainMs = std::min(2 * mTryAgainMs, MaxSettleMs);
+        };
         QByteArray privateFolder = owner.mPrivateFolder;
         int listening = standing ? -1 : Bind(socket, QueuedConnections);
         if (listening < 0 && (standing || errno == EADDRINUSE)) {
             listening = BindInPrivateFolder(given, QueuedConnections, &socket, &privateFolder);
         }
-        if (listening < 0) return moved;
+        if (listening < 0) {
+            failed();
+            return moved;
+        }
         struct stat made {};
         struct stat madeFolder {};
         if (::lstat(socket.constData(), &made) != 0 || ::stat(FolderOf(socket).constData(), &madeFolder) != 0) {
             ::close(listening);
             if (privateFolder != owner.mPrivateFolder) RemovePrivateFolder(socket, given);
+            failed();
             return moved;
         }
+        mNextTry = 0;
+        mTryAgainMs = SettleMs;
         if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, socket);
         if (!owner.mPrivateFolder.isEmpty() && privateFolder != owner.mPrivateFolder) {
             RemovePrivateFolder(owner.mSocketPath, given);
@@ -1464,6 +1482,10 @@ private:
     qint64 mMissingSince = -1;
     qint64 mLastRemoval = std::numeric_limits<qint64>::min() / 2;
     QTimer* mSettle = new QTimer(this);
+    // After a failed try to make it, when it is tried next at the soonest,
+    // and how long after that one the next waits if it fails too.
+    qint64 mNextTry = 0;
+    int mTryAgainMs = SettleMs;
     // Signals a connection waiting in the system's queue; off while there is no room.
     QSocketNotifier* mWaiting = nullptr;
     // Children, so that they move to the receiver's thread with it. Goes off

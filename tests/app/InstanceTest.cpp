@@ -141,6 +141,27 @@ std::atomic<int> sLinksMadeApart{0};
 
 } // namespace
 
+namespace {
+
+// While set, no socket of the system's local kind can be had, as where the
+// process has used up its descriptors. Counts the ones so refused.
+std::atomic<bool> sSocketsRefused{false};
+std::atomic<int> sSocketsRefusedCount{0};
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can have
+// every local socket refused.
+extern "C" int socket(int domain, int type, int protocol) noexcept
+{
+    if (domain == AF_UNIX && sSocketsRefused.load()) {
+        ++sSocketsRefusedCount;
+        errno = EMFILE;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_socket, domain, type, protocol));
+}
+
 // Stands in for the system's call in this program, so that a test can make
 // links that do not reach the socket they were made from.
 extern "C" int link(const char* from, const char* to) noexcept
@@ -1674,6 +1695,62 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainOnAFolderMountedInItsPlace)
             },
             i);
     }
+}
+
+// A holder that cannot make its socket again tries again ever more seldom,
+// not at every change its own tries make in the folder: beside a file of
+// its user's at the socket name, its folder of its own removed while no
+// socket can be had, each try makes and removes another such folder there.
+// Once sockets can be had again, it makes its socket, and a later launch
+// hands it its documents.
+TEST(SingleInstance, AHolderThatCannotMakeItsSocketTriesAgainEverMoreSeldom)
+{
+    const QString folder = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    const QString name = folder + QStringLiteral("/s");
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    InstanceAt holder(name);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    const auto ownFolders = [&folder] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    ASSERT_EQ(ownFolders().size(), 1);
+    sSocketsRefusedCount = 0;
+    sSocketsRefused = true;
+    const auto given = qScopeGuard([] { sSocketsRefused = false; });
+    ASSERT_TRUE(QDir(folder + u'/' + ownFolders().at(0)).removeRecursively());
+    {
+        // Its first try, as the system refuses it; that signals nothing.
+        QTimer tick;
+        tick.start(5);
+        ASSERT_TRUE(AppTest::RunUntil([] { return sSocketsRefusedCount > 0; })) << "no try made";
+    }
+    // Over a second from then, a try (two sockets asked for) each SettleMs
+    // at the most, fewer on a loaded machine; the changes each try makes in
+    // the folder would bring thousands.
+    const int first = sSocketsRefusedCount;
+    QElapsedTimer window;
+    window.start();
+    while (window.elapsed() < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int tries = sSocketsRefusedCount - first;
+    EXPECT_LE(tries, 2 * (1000 / SingleInstance::SettleMs + 1)) << tries << " tries in a second";
+    EXPECT_EQ(ownFolders(), QStringList()) << "a folder of its own left by a try";
+    sSocketsRefused = false;
+    QFileSystemWatcher watcher({folder});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    const QDeadlineTimer deadline(20000);
+    while (!(ownFolders().size() == 1 && Connects(folder + u'/' + ownFolders().at(0) + QStringLiteral("/s"))) &&
+           !deadline.hasExpired()) {
+        changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
+    }
+    ASSERT_EQ(ownFolders().size(), 1) << "the socket not made again once sockets could be had";
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
 }
 
 // A launch at the name hands its document to the holder, and the other
