@@ -599,6 +599,8 @@ public:
         Stop();
         delete mWatchNotifier;
         if (mWatch >= 0) ::close(mWatch);
+        delete mMountsNotifier;
+        if (mMounts >= 0) ::close(mMounts);
         if (mPending >= 0) ::close(mPending);
     }
 
@@ -640,11 +642,21 @@ public:
     // its own at its path or its folder no longer the one it was made in,
     // each looked at as soon as anything changes in the folders or above
     // them; a folder removed is watched for from the nearest folder above it
-    // that stands. Where the system gives no watch of them (its watches used
-    // up), or while no socket of its own stands, they are looked at on a
-    // timer too, which tries for the watch again.
+    // that stands. A mount or unmount anywhere has them looked at too, as no
+    // file watch tells of a folder mounted in the place of one (a login's
+    // runtime folder). Where the system gives no watch of them (its watches
+    // used up), or while no socket of its own stands, they are looked at on
+    // a timer too, which tries for the watch again.
     void Keep()
     {
+        if (!mMountsNotifier) {
+            // The table of mounts signals each change of it as an exception.
+            mMounts = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+            if (mMounts >= 0) {
+                mMountsNotifier = new QSocketNotifier(mMounts, QSocketNotifier::Exception, this);
+                connect(mMountsNotifier, &QSocketNotifier::activated, this, &Receiver::Keep);
+            }
+        }
         if (mWatch < 0) {
             mWatch = Platform::OpenFileWatches(IN_CLOEXEC | IN_NONBLOCK);
             if (mWatch >= 0) {
@@ -824,11 +836,13 @@ private:
     // folder is not the one it was made in: at the socket name where that is
     // free, else (another's file there, in a folder others write in) in a
     // folder of this user's alone beside it, which the lock file names. A
-    // socket whose folder went is let go; one removed from a folder that
-    // stands is made again once nothing has been removed from the folder for
-    // SettleMs (or MaxSettleMs after it went), as a folder being removed
-    // whole would not go with a socket made again in it. True where the
-    // socket's folder changed, which is then watched again.
+    // socket whose folder went is let go; one missing from a folder that
+    // stands (the one it was made in, or one that took its place, which may
+    // be one an unmount laid bare and about to be removed) is made again once
+    // nothing has been removed from the folder for SettleMs (or MaxSettleMs
+    // after it was found missing), as a folder being removed whole would not
+    // go with a socket made again in it. True where the socket's folder
+    // changed, which is then watched again.
     bool Check()
     {
         SingleInstance& owner = *mOwner;
@@ -876,7 +890,7 @@ private:
         mStanding = false;
         // Left by an instance that ended without removing it: the lock's holder removes it.
         if (standing && OwnSocket(socket) && !Answers(socket) && ::unlink(socket.constData()) == 0) standing = false;
-        if (!standing && sameFolder) {
+        if (!standing) {
             const qint64 now = mClock.elapsed();
             if (mMissingSince < 0) mMissingSince = now;
             const qint64 due = std::min(std::max(mMissingSince, mLastRemoval) + SettleMs, mMissingSince + MaxSettleMs);
@@ -885,19 +899,37 @@ private:
                 return moved;
             }
         }
+        // A try that failed is made again ever more seldom, not at the
+        // changes it made itself in the folder (a folder of its own made and
+        // removed).
+        if (const qint64 now = mClock.elapsed(); now < mNextTry) {
+            mSettle->start(static_cast<int>(mNextTry - now));
+            return moved;
+        }
+        const auto failed = [this] {
+            mSettle->start(mTryAgainMs);
+            mNextTry = mClock.elapsed() + mTryAgainMs;
+            mTryAgainMs = std::min(2 * mTryAgainMs, MaxSettleMs);
+        };
         QByteArray privateFolder = owner.mPrivateFolder;
         int listening = standing ? -1 : Bind(socket, QueuedConnections);
         if (listening < 0 && (standing || errno == EADDRINUSE)) {
             listening = BindInPrivateFolder(given, QueuedConnections, &socket, &privateFolder);
         }
-        if (listening < 0) return moved;
+        if (listening < 0) {
+            failed();
+            return moved;
+        }
         struct stat made {};
         struct stat madeFolder {};
         if (::lstat(socket.constData(), &made) != 0 || ::stat(FolderOf(socket).constData(), &madeFolder) != 0) {
             ::close(listening);
             if (privateFolder != owner.mPrivateFolder) RemovePrivateFolder(socket, given);
+            failed();
             return moved;
         }
+        mNextTry = 0;
+        mTryAgainMs = SettleMs;
         if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, socket);
         if (!owner.mPrivateFolder.isEmpty() && privateFolder != owner.mPrivateFolder) {
             RemovePrivateFolder(owner.mSocketPath, given);
@@ -1429,6 +1461,9 @@ private:
     // itself or (below naming the next folder down) through a folder above it.
     int mWatch = -1;
     QSocketNotifier* mWatchNotifier = nullptr;
+    // The system's table of this process's mounts, read for its changes alone.
+    int mMounts = -1;
+    QSocketNotifier* mMountsNotifier = nullptr;
     struct Watched {
         int watch;
         QByteArray below;
@@ -1447,6 +1482,10 @@ private:
     qint64 mMissingSince = -1;
     qint64 mLastRemoval = std::numeric_limits<qint64>::min() / 2;
     QTimer* mSettle = new QTimer(this);
+    // After a failed try to make it, when it is tried next at the soonest,
+    // and how long after that one the next waits if it fails too.
+    qint64 mNextTry = 0;
+    int mTryAgainMs = SettleMs;
     // Signals a connection waiting in the system's queue; off while there is no room.
     QSocketNotifier* mWaiting = nullptr;
     // Children, so that they move to the receiver's thread with it. Goes off

@@ -141,6 +141,27 @@ std::atomic<int> sLinksMadeApart{0};
 
 } // namespace
 
+namespace {
+
+// While set, no socket of the system's local kind can be had, as where the
+// process has used up its descriptors. Counts the ones so refused.
+std::atomic<bool> sSocketsRefused{false};
+std::atomic<int> sSocketsRefusedCount{0};
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can have
+// every local socket refused.
+extern "C" int socket(int domain, int type, int protocol) noexcept
+{
+    if (domain == AF_UNIX && sSocketsRefused.load()) {
+        ++sSocketsRefusedCount;
+        errno = EMFILE;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_socket, domain, type, protocol));
+}
+
 // Stands in for the system's call in this program, so that a test can make
 // links that do not reach the socket they were made from.
 extern "C" int link(const char* from, const char* to) noexcept
@@ -1558,6 +1579,178 @@ TEST(SingleInstance, ASocketStandsAtItsNameOnlyOnceAConnectionThereReachesIt)
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
     }
+}
+
+// The runtime folder as a login manager makes it, a file system of its own
+// mounted at the folder's path at each login: at logout it is unmounted
+// (lazily, as the holder's socket keeps it busy), or emptied, unmounted and
+// removed, and a new one is mounted at the next login; or one is mounted
+// over it. No file watch tells of a mount. The holder lets its old socket
+// go and makes it on the folder mounted, and a later launch hands it its
+// documents. Run in a mount namespace of its own, in a process of its own.
+TEST(SingleInstance, TheHolderMakesItsSocketAgainOnAFolderMountedInItsPlace)
+{
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")});
+        if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+            GTEST_SKIP() << "no mount namespace of the test's own (root, unshare): "
+                         << probe.readAllStandardError().toStdString();
+        }
+    }
+    enum class Way { LoggedOutAndIn, EmptiedUnmountedAndMadeAgain, MountedOver };
+    const struct {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"unmounted lazily, a new one mounted", Way::LoggedOutAndIn},
+        {"emptied, unmounted and made again, the socket made there, a new one mounted",
+         Way::EmptiedUnmountedAndMadeAgain},
+        {"another mounted over it", Way::MountedOver},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Way way = cases[i].way;
+        TestSupport::InFreshProcess(
+            [way]() -> QString {
+                if (::unshare(CLONE_NEWNS) != 0) return QStringLiteral("unshare: ") + std::strerror(errno);
+                if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+                    return QStringLiteral("private mounts: ") + std::strerror(errno);
+                }
+                const TestSupport::ShortTemporaryDir folder;
+                if (!folder.isValid()) return QStringLiteral("no temporary folder");
+                const QString runtime = folder.filePath(QStringLiteral("run"));
+                const QByteArray at = QFile::encodeName(runtime);
+                const auto mountNew = [&at] { return ::mount("tmpfs", at.constData(), "tmpfs", 0, "mode=0700") == 0; };
+                if (::mkdir(at.constData(), 0700) != 0 || !mountNew()) {
+                    return QStringLiteral("mount: ") + std::strerror(errno);
+                }
+                const auto unmount = qScopeGuard([&at] {
+                    while (::umount2(at.constData(), MNT_DETACH) == 0) {
+                    }
+                });
+                const QString name = runtime + QStringLiteral("/s");
+                SingleInstance::Options options;
+                // Only what tells the holder of the mount makes it again within the wait.
+                options.keepCheckMs = 600000;
+                SingleInstance holder(name, folder.filePath(QStringLiteral("lock")), options);
+                if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
+                // Waits, as the folder changes, until the holder's one socket answers there.
+                const auto answered = [&] {
+                    QFileSystemWatcher watcher({runtime});
+                    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+                    const QDeadlineTimer deadline(20000);
+                    while (!(Connects(name) && ListeningSocketsUnder(runtime) == 1) && !deadline.hasExpired()) {
+                        changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
+                    }
+                    return !deadline.hasExpired();
+                };
+                switch (way) {
+                case Way::LoggedOutAndIn:
+                    if (::umount2(at.constData(), MNT_DETACH) != 0 || !mountNew()) {
+                        return QStringLiteral("mount again: ") + std::strerror(errno);
+                    }
+                    break;
+                case Way::EmptiedUnmountedAndMadeAgain: {
+                    // The folder laid bare is removed at once; the holder makes
+                    // its socket in it only once nothing has been removed from
+                    // it for SettleMs, which a loaded machine may take to get
+                    // here: it is then removed as rm -rf does, until it goes.
+                    QElapsedTimer removing;
+                    removing.start();
+                    if (::unlink(QFile::encodeName(name).constData()) != 0 ||
+                        ::umount2(at.constData(), MNT_DETACH) != 0) {
+                        return QStringLiteral("empty and unmount: ") + std::strerror(errno);
+                    }
+                    for (int error = ::rmdir(at.constData()) == 0 ? 0 : errno; error != 0;
+                         error = RemoveAsRmDoes(runtime)) {
+                        if (error != ENOTEMPTY || removing.elapsed() < SingleInstance::SettleMs) {
+                            return QStringLiteral("the folder laid bare not removed after %1 ms: %2")
+                                .arg(removing.elapsed())
+                                .arg(QString::fromLocal8Bit(std::strerror(error)));
+                        }
+                        removing.restart();
+                    }
+                    if (::mkdir(at.constData(), 0700) != 0) return QStringLiteral("mkdir: ") + std::strerror(errno);
+                    if (!answered()) return QStringLiteral("not made again in the folder made again");
+                    if (!mountNew()) return QStringLiteral("mount again: ") + std::strerror(errno);
+                    break;
+                }
+                case Way::MountedOver:
+                    if (!mountNew()) return QStringLiteral("mount over: ") + std::strerror(errno);
+                    break;
+                }
+                if (!answered()) {
+                    return QStringLiteral("no socket of the holder's alone answers on the folder mounted (%1 listen)")
+                        .arg(ListeningSocketsUnder(runtime));
+                }
+                QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+                if (!SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")})) return QStringLiteral("not sent");
+                QCoreApplication::processEvents();
+                if (received.size() != 1 ||
+                    received.at(0).at(0).toStringList() != QStringList{QStringLiteral("/tmp/a.eps")}) {
+                    return QStringLiteral("not received");
+                }
+                return {};
+            },
+            i);
+    }
+}
+
+// A holder that cannot make its socket again tries again ever more seldom,
+// not at every change its own tries make in the folder: beside a file of
+// its user's at the socket name, its folder of its own removed while no
+// socket can be had, each try makes and removes another such folder there.
+// Once sockets can be had again, it makes its socket, and a later launch
+// hands it its documents.
+TEST(SingleInstance, AHolderThatCannotMakeItsSocketTriesAgainEverMoreSeldom)
+{
+    const QString folder = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    const QString name = folder + QStringLiteral("/s");
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    InstanceAt holder(name);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    const auto ownFolders = [&folder] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    ASSERT_EQ(ownFolders().size(), 1);
+    sSocketsRefusedCount = 0;
+    sSocketsRefused = true;
+    const auto given = qScopeGuard([] { sSocketsRefused = false; });
+    ASSERT_TRUE(QDir(folder + u'/' + ownFolders().at(0)).removeRecursively());
+    {
+        // Its first try, as the system refuses it; that signals nothing.
+        QTimer tick;
+        tick.start(5);
+        ASSERT_TRUE(AppTest::RunUntil([] { return sSocketsRefusedCount > 0; })) << "no try made";
+    }
+    // Over a second from then, a try (two sockets asked for) each SettleMs
+    // at the most, fewer on a loaded machine; the changes each try makes in
+    // the folder would bring thousands.
+    const int first = sSocketsRefusedCount;
+    QElapsedTimer window;
+    window.start();
+    while (window.elapsed() < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int tries = sSocketsRefusedCount - first;
+    EXPECT_LE(tries, 2 * (1000 / SingleInstance::SettleMs + 1)) << tries << " tries in a second";
+    EXPECT_EQ(ownFolders(), QStringList()) << "a folder of its own left by a try";
+    sSocketsRefused = false;
+    QFileSystemWatcher watcher({folder});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    const QDeadlineTimer deadline(20000);
+    while (!(ownFolders().size() == 1 && Connects(folder + u'/' + ownFolders().at(0) + QStringLiteral("/s"))) &&
+           !deadline.hasExpired()) {
+        changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
+    }
+    ASSERT_EQ(ownFolders().size(), 1) << "the socket not made again once sockets could be had";
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
 }
 
 // A launch at the name hands its document to the holder, and the other
