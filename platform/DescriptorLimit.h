@@ -23,10 +23,10 @@ enum class DescriptorPool {
 // first drawing; at 16 the welcome and at 18 the dialog never drew (the
 // toolkit's wait for a reply that brings a descriptor).
 // Besides the pools' threads: the standard streams, the instance's lock,
-// socket and watch, the toolkit's (the display's connection and its reader,
+// socket, watch and the table of mounts it watches, the toolkit's (the display's connection and its reader,
 // the bus's connection and thread, an icon cache, the signal pipe) and the
 // event loops of the main and the instance's threads.
-constexpr long long kHeldDescriptors = 16;
+constexpr long long kHeldDescriptors = 17;
 // The later launches' connections the instance holds at once at the least
 // (its receiver's places for their messages); it takes up to a quarter of the
 // limit.
