@@ -89,6 +89,37 @@ private:
     QtMessageHandler mPrevious = nullptr;
 };
 
+// The settings folder of the store, its mode changed to refuse writes or take
+// them, and writable again at its end.
+class SettingsFolder {
+public:
+    explicit SettingsFolder(const QString& store) : mFolder(QFileInfo(store).absolutePath()) {}
+    ~SettingsFolder() { Set(true); }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+    void Set(bool writable) const
+    {
+        ASSERT_TRUE(
+            QFile::setPermissions(mFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                               (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions())));
+    }
+
+private:
+    QString mFolder;
+};
+
+// The application opened on a profile whose licence is agreed, no prompt shown.
+void Open(App& app)
+{
+    app.RegisterMenuHandlers();
+    app.WindowProviders().WelcomePrompt = [] {
+        ADD_FAILURE() << "the licence was asked again";
+        return false;
+    };
+    app.WindowProviders().Subscribe = []() -> DesktopWindow* { return nullptr; };
+    app.Event_Opening();
+}
+
 } // namespace
 
 // Told once with the system's reason, the changes kept and tried again at
@@ -108,13 +139,8 @@ TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQ
         AppTest::TemporaryProfile profile;
         AppTest::StoreAgreedProfile();
         const QString store = Platform::UserDefaultsFile::DefaultPath();
-        const QString folder = QFileInfo(store).absolutePath();
-        const auto setFolder = [&folder](bool writable) {
-            ASSERT_TRUE(
-                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                  (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions())));
-        };
-        const auto reopen = qScopeGuard([&] { setFolder(true); });
+        const SettingsFolder folder(store);
+        const auto setFolder = [&folder](bool writable) { folder.Set(writable); };
         const QString refused = QStringLiteral("\"%1\": %2").arg(store, QString::fromLocal8Bit(std::strerror(EACCES)));
 
         Platform::ManualTimerClock clock;
@@ -122,13 +148,7 @@ TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQ
         Platform::DialogsOverride use(dialogs);
         const RefusedWrites log;
         App app;
-        app.RegisterMenuHandlers();
-        app.WindowProviders().WelcomePrompt = [] {
-            ADD_FAILURE() << "the licence was asked again";
-            return false;
-        };
-        app.WindowProviders().Subscribe = []() -> DesktopWindow* { return nullptr; };
-        app.Event_Opening();
+        Open(app);
         const auto closeAll = qScopeGuard([] {
             for (DesktopWindow* window : DesktopWindow::Windows()) window->Close();
         });
@@ -221,13 +241,8 @@ TEST(PreferencesSave, AQuitWhoseClosingSavesFailTellsOnceOrNotAtAllOnASignal)
         AppTest::TemporaryProfile profile;
         AppTest::StoreAgreedProfile();
         const QString store = Platform::UserDefaultsFile::DefaultPath();
-        const QString folder = QFileInfo(store).absolutePath();
-        const auto setFolder = [&folder](bool writable) {
-            ASSERT_TRUE(
-                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                  (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions())));
-        };
-        const auto reopen = qScopeGuard([&] { setFolder(true); });
+        const SettingsFolder folder(store);
+        const auto setFolder = [&folder](bool writable) { folder.Set(writable); };
         const QString document = profile.Path() + QStringLiteral("/open.eps");
         {
             QFile file(document);
@@ -241,13 +256,7 @@ TEST(PreferencesSave, AQuitWhoseClosingSavesFailTellsOnceOrNotAtAllOnASignal)
         Platform::DialogsOverride use(dialogs);
         const RefusedWrites log;
         App app;
-        app.RegisterMenuHandlers();
-        app.WindowProviders().WelcomePrompt = [] {
-            ADD_FAILURE() << "the licence was asked again";
-            return false;
-        };
-        app.WindowProviders().Subscribe = []() -> DesktopWindow* { return nullptr; };
-        app.Event_Opening();
+        Open(app);
         const auto closeAll = qScopeGuard([] {
             for (DesktopWindow* window : DesktopWindow::Windows()) window->Close();
         });
