@@ -1,8 +1,10 @@
 #include "platform/DesktopApplications.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -181,22 +183,28 @@ TEST(DesktopApplications, DefaultOpenerCanBeReplaced)
 }
 
 // Without a replacement the file goes to the desktop's xdg-open, on any
-// platform: here the recorder, found first on the path.
+// platform: here a recorder found first on the path. The wait ends once its
+// process is gone and the watch on it has gone with it.
 TEST(DesktopApplications, WithoutAReplacementXdgOpenGetsTheFile)
 {
     FakeDesktop desktop;
     ASSERT_TRUE(QDir().mkpath(desktop.Path(QStringLiteral("bin"))));
-    const QString xdgOpen = desktop.Path(QStringLiteral("bin/xdg-open"));
-    ASSERT_TRUE(QFile::copy(desktop.Recorder(), xdgOpen));
-    QFile(xdgOpen).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString pidFile = desktop.Path(QStringLiteral("pid"));
+    desktop.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
+                                                      QFile::encodeName(desktop.Path(QStringLiteral("args"))) + "\"\n" +
+                                                      TestSupport::RecordProcessIdLine(pidFile) + "exit 0\n");
+    QFile(desktop.Path(QStringLiteral("bin/xdg-open")))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(desktop.Path(QStringLiteral("bin"))) + ':' + path);
     const QString file = desktop.Path(QStringLiteral("a \"quoted\" $(name).pdf"));
     desktop.Write(QStringLiteral("a \"quoted\" $(name).pdf"), "%PDF-1.4\n");
     const bool handed = DesktopApplications::OpenWithDefault(file);
-    const QStringList arguments = desktop.RecordedArguments();
     qputenv("PATH", path);
     EXPECT_TRUE(handed);
+    ASSERT_TRUE(TestSupport::WaitForRecordedProcessEnd(pidFile));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList arguments = desktop.RecordedArguments();
     ASSERT_EQ(arguments.size(), 1) << arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(QUrl(arguments[0]).toLocalFile(), file) << arguments[0].toStdString();
 }
