@@ -66,6 +66,15 @@ struct Panel {
             }
         }
     }
+    // Every value field, the content area and the element list emptied.
+    void Empty() const
+    {
+        for (int i = 0; Platform::DesktopTextField* field = editor.ValueField(i); ++i) {
+            field->SetText(QString());
+        }
+        Content(QString());
+        Elements({});
+    }
     void CodeSet(int row) const
     {
         editor.Control<Platform::DesktopPopupMenu>(QStringLiteral("CodeSetMenu"))->SetSelectedRowIndex(row);
@@ -366,11 +375,7 @@ TEST_F(EditorErrorStatesTest, AnEmptyValueShowsASizeOnlyWhenItDrawsASymbol)
         ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
         ASSERT_NE(preview, nullptr);
         const Panel panel{*editor, record.description};
-        for (int i = 0; Platform::DesktopTextField* field = editor->ValueField(i); ++i) {
-            field->SetText(QString());
-        }
-        panel.Content(QString());
-        panel.Elements({});
+        panel.Empty();
         clock.Advance(200);
         const QString line = preview->DimensionsDisplayValue();
         if (SymbolDrawn(*preview) && preview->ErrorMessage().isEmpty()) {
@@ -405,11 +410,7 @@ TEST_F(EditorErrorStatesTest, AnEmptyValueIsRefusedInTheEncodersWords)
         ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
         ASSERT_NE(preview, nullptr);
         const Panel panel{*editor, record.description};
-        for (int i = 0; Platform::DesktopTextField* field = editor->ValueField(i); ++i) {
-            field->SetText(QString());
-        }
-        panel.Content(QString());
-        panel.Elements({});
+        panel.Empty();
         clock.Advance(200);
         const QString shown = preview->ErrorMessage();
         EXPECT_EQ(editor->ErrorMessage().toStdString(), shown.toStdString()) << "the preview shows the editor's";
