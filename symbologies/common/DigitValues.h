@@ -85,6 +85,14 @@ inline QString CheckFault(QStringView value, QChar should, QStringView shown = {
         .arg(Platform::QuotedInMessage(shown.isNull() ? value : shown), ends, QString(should));
 }
 
+// Whether the value is of digits - 1 or digits characters, digits but for
+// the last: the form CheckedFault and CheckedHolds judge the check of.
+inline bool CheckedShape(QStringView value, qsizetype digits)
+{
+    const QStringView body = value.first(std::min(value.size(), digits - 1));
+    return std::all_of(body.begin(), body.end(), IsDigit) && (value.size() == digits - 1 || value.size() == digits);
+}
+
 // Why a value is not one of `digits` characters, digits but for the last,
 // which is the check character check(the others) gives: nullopt for
 // digits - 1 digits (the check character is computed) and for digits - 1
@@ -94,12 +102,9 @@ inline QString CheckFault(QStringView value, QChar should, QStringView shown = {
 template <class Check>
 std::optional<QString> CheckedFault(QStringView value, qsizetype digits, Check check, QStringView shown = {})
 {
-    const QStringView body = value.first(std::min(value.size(), digits - 1));
-    if (!std::all_of(body.begin(), body.end(), IsDigit) || (value.size() != digits - 1 && value.size() != digits)) {
-        return CountFault(value, shown);
-    }
+    if (!CheckedShape(value, digits)) return CountFault(value, shown);
     if (value.size() == digits - 1) return std::nullopt;
-    const QChar should = check(body);
+    const QChar should = check(value.first(digits - 1));
     if (value.back() == should) return std::nullopt;
     return CheckFault(value, should, shown);
 }
@@ -108,11 +113,8 @@ std::optional<QString> CheckedFault(QStringView value, qsizetype digits, Check c
 template <class Check>
 bool CheckedHolds(QStringView value, qsizetype digits, Check check)
 {
-    const QStringView body = value.first(std::min(value.size(), digits - 1));
-    if (!std::all_of(body.begin(), body.end(), IsDigit) || (value.size() != digits - 1 && value.size() != digits)) {
-        return false;
-    }
-    return value.size() == digits - 1 || value.back() == check(body);
+    return CheckedShape(value, digits) &&
+           (value.size() == digits - 1 || value.back() == check(value.first(digits - 1)));
 }
 
 inline bool IsX(QChar c)
