@@ -369,6 +369,48 @@ std::shared_ptr<ArtisticLayer> LayerFor(const std::shared_ptr<BarcodeSettings>& 
     return layer;
 }
 
+// The places of the entries of no element that the layer takes apart from
+// the elements, in order: of a beginning of them that fails, the entry that
+// ends the shortest is left out (found by halving), and so on until the
+// rest applies, so that an element is judged beside what of them applies
+// whatever the layer refuses of them. A few layers of those entries alone.
+std::vector<std::int64_t> BesideTaken(const BarcodeSettings& settings)
+{
+    const QString selector = SelectorKey(settings);
+    const QString selected = settings.Value(selector);
+    std::vector<std::int64_t> beside;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (!ElementKeyName(settings.Key(i))) beside.push_back(i);
+    }
+    const auto applies = [&](std::size_t count) {
+        auto part = std::make_shared<BarcodeSettings>();
+        part->Add(selector, selected);
+        for (std::size_t k = 0; k < count; ++k) part->Add(settings.Key(beside[k]), settings.Value(beside[k]));
+        try {
+            LayerFor(part);
+            return true;
+        } catch (const Platform::IOException&) {
+            // The encoder cannot be made here: no entry is at fault.
+            throw;
+        } catch (const Platform::RuntimeException&) {
+            return false;
+        } catch (const Refused&) {
+            return false;
+        }
+    };
+    std::size_t good = 0; // a beginning known to apply
+    while (!beside.empty() && !applies(beside.size())) {
+        std::size_t bad = beside.size();
+        while (bad - good > 1) {
+            const std::size_t middle = good + (bad - good) / 2;
+            (applies(middle) ? good : bad) = middle;
+        }
+        beside.erase(beside.begin() + std::ptrdiff_t(bad - 1));
+        good = bad - 1;
+    }
+    return beside;
+}
+
 // Applies the settings; an entry that cannot be read is named by its key and
 // the encoder. The entries are applied in order and the first that fails
 // stops them, so a failing beginning stays failing as it grows: the entry is
@@ -417,23 +459,37 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
         if (fails >= 1 && fails <= settings->Count()) {
             const QString key = settings->Key(fails - 1);
             // An element's entry ends it where its element alone is refused
-            // so (every other element left out); else the elements together are.
+            // so (every other element left out, and every entry of no element
+            // the layer refuses apart from the elements); else the elements
+            // together are.
             std::int64_t index = -1;
             if (ElementKeyName(key)) {
                 // The elements are read together: the words are of the whole list
                 // (its length counted over every element), not of its beginning.
                 if (const auto whole = failure(fails, true)) message = *whole;
                 const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(*settings, fails - 1);
-                auto alone = std::make_shared<BarcodeSettings>();
-                for (std::int64_t i = 0; i < settings->Count(); ++i) {
-                    if (!ElementKeyName(settings->Key(i)) ||
-                        std::find(element.begin(), element.end(), i) != element.end())
-                        alone->Add(settings->Key(i), settings->Value(i));
-                }
-                try {
-                    LayerFor(alone);
-                } catch (const Platform::RuntimeException&) {
-                    index = fails - 1;
+                // Whether the layer refuses the element beside the entries of
+                // no element, all of them, else those at the places given.
+                const auto refusedBeside = [&](const std::vector<std::int64_t>* beside) {
+                    auto alone = std::make_shared<BarcodeSettings>();
+                    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+                        const bool taken = ElementKeyName(settings->Key(i))
+                                               ? std::find(element.begin(), element.end(), i) != element.end()
+                                               : !beside || std::binary_search(beside->begin(), beside->end(), i);
+                        if (taken) alone->Add(settings->Key(i), settings->Value(i));
+                    }
+                    try {
+                        LayerFor(alone);
+                        return false;
+                    } catch (const Platform::RuntimeException&) {
+                        return true;
+                    }
+                };
+                if (refusedBeside(nullptr)) {
+                    const std::vector<std::int64_t> beside = BesideTaken(*settings);
+                    std::int64_t besides = 0;
+                    for (std::int64_t i = 0; i < settings->Count(); ++i) besides += !ElementKeyName(settings->Key(i));
+                    if (std::int64_t(beside.size()) == besides || refusedBeside(&beside)) index = fails - 1;
                 }
             }
             Fail(2,
@@ -1442,7 +1498,11 @@ private:
             if (!ElementKeyName(entry.first)) rest.push_back(entry);
         }
         try {
-            const auto layer = LayerFor(SettingsOf(rest));
+            // Measured beside the entries the layer takes apart from the elements.
+            const auto beside = SettingsOf(rest);
+            Entries taken;
+            for (const std::int64_t i : BesideTaken(*beside)) taken.push_back(rest[std::size_t(i)]);
+            const auto layer = LayerFor(SettingsOf(taken));
             measuring = layer->Barcode();
             encoder = dynamic_cast<DataBar::ExpandedEncoder*>(measuring.get());
         } catch (const Platform::RuntimeException&) {

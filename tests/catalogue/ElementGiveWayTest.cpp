@@ -862,7 +862,8 @@ TEST(ElementGiveWayTest, AlikeElementsAfterACompressedBeginningKeepAsManyAsFit)
 // A GS1-128 list of (10) elements past the symbol's capacity, every tenth
 // one (23) (an identifier GS1 does not define, refused alone), beside
 // entries of no element the tool refuses (the font after the list; the
-// bars' height before it too): the verdict makes as many encoders as
+// bars' height before it too; a colour the layer refuses as it reads it):
+// the verdict makes as many encoders as
 // without those entries but for a few, however long the list, as each
 // element refused alone goes in one step. The encoders are counted as
 // they are made, at least one for each judgement of the settings: before,
@@ -890,7 +891,8 @@ TEST(ElementGiveWayTest, BesideRefusedEntriesOfNoElementTheListIsJudgedAsOftenAs
     };
     for (const auto& [before, after] :
          {std::pair{QByteArray(), QByteArray("% Text Font: ))\n")},
-          std::pair{QByteArray("% Bar Height: abc\n"), QByteArray("% Text Font: ))\n% Human Readable: Maybe\n")}}) {
+          std::pair{QByteArray("% Bar Height: abc\n"), QByteArray("% Text Font: ))\n% Human Readable: Maybe\n")},
+          std::pair{QByteArray(), QByteArray("% Foreground: notacolour\n")}}) {
         SCOPED_TRACE(before.toStdString() + after.toStdString());
         for (const int count : {50, 100, 200, 400}) {
             const std::int64_t without = judgedOf(count, {}, {});
