@@ -1201,8 +1201,12 @@ QStringList SampleValues(const BarcodeSettings& settings)
 // first element the symbol takes elsewhere is judged with the document's
 // own first valid element of that identifier put first (the order step
 // follows), a new encoder's only where it holds none; an entry beside the
-// list refused in a trial (a font) is left out of every trial after, so
-// that what it is refused for does not change which elements go. The
+// list refused in a trial, whatever refuses it (a font, a colour, a value),
+// is left out of every trial after, so that what it is refused for does
+// not change which elements go; where the trials are refused for it again
+// (a value the symbol cannot be without), its entries are given in turn
+// the stand-in's text of its key, a new encoder's and, of a value, the
+// catalogue's samples. The
 // elements are ordered the first identifier's last, then the longest
 // first, of two alike the later.
 class ListGivingWay {
@@ -1212,7 +1216,6 @@ public:
     ListGivingWay(const Entries& entries, const BarcodeSettings* standIn, const BarcodeSettings* fresh)
         : entries(entries), standIn(standIn), fresh(fresh), made(SettingsOf(entries))
     {
-        for (const auto& entry : entries) lowerKeys.push_back(entry.first.toLower());
         elements = SettingsText::ElementEntries(*made);
         std::erase_if(elements, [&](const std::vector<std::int64_t>& element) {
             return SettingsText::IdentifierEntry(*made, element) < 0;
@@ -1354,28 +1357,74 @@ private:
         return holds;
     }
 
-    // Whether a trial's refusal names an entry beside the list not yet left out.
-    bool IsBeside(const Judgement& judged) const
+    // Sets aside the entry beside the list a trial's refusal names (from
+    // holding the places of the trial's entries): left out the first time,
+    // then given each text that may stand in for it in turn; false where
+    // the refusal names none, or none is left to try.
+    bool SetAside(const Judgement& judged, const std::vector<std::int64_t>& from)
     {
-        return !judged.key.isEmpty() && !ElementKeyName(judged.key) &&
-               judged.key.compare(QStringLiteral("Value"), Qt::CaseInsensitive) != 0 &&
-               !beside.contains(judged.key.toLower());
+        if (judged.key.isEmpty() || ElementKeyName(judged.key)) return false;
+        std::int64_t at = judged.index >= 0 && std::size_t(judged.index) < from.size() ? from[std::size_t(judged.index)]
+                                                                                       : std::int64_t(-1);
+        if (at >= 0 && !beside.contains(at)) {
+            beside.insert(at);
+            ++settled;
+            return true;
+        }
+        // Refused again without it (none of its key left) or with what
+        // stands in for it: the last of its key set aside takes the next text.
+        if (at < 0) {
+            for (const std::int64_t e : beside) {
+                if (SettingsText::SameKey(entries[std::size_t(e)].first, judged.key)) at = e;
+            }
+            if (at < 0) return false;
+        }
+        auto texts = insteadOf.find(at);
+        if (texts == insteadOf.end()) {
+            const QString& key = entries[std::size_t(at)].first;
+            QStringList candidates;
+            for (const BarcodeSettings* source : {standIn, fresh}) {
+                if (source && source->HasKey(key)) candidates << LastValue(*source, key);
+            }
+            if (SettingsText::SameKey(key, QStringLiteral("Value"))) candidates << SampleValues(*made);
+            QStringList untried;
+            for (const QString& text : candidates) {
+                if (text != entries[std::size_t(at)].second && !untried.contains(text)) untried << text;
+            }
+            texts = insteadOf.emplace(at, std::move(untried)).first;
+        } else if (!texts->second.isEmpty()) {
+            texts->second.removeFirst();
+        }
+        if (texts->second.isEmpty()) return false;
+        ++settled;
+        return true;
     }
 
     // The entries of the elements kept (each element's entries) with those
-    // of no element but the ones beside the list left out, in their order,
-    // each one's place in the entries in from: the cost is that of the
-    // entries kept.
+    // of no element but the ones beside the list set aside (left out, else
+    // given the text standing in for them), in their order, each one's place
+    // in the entries in from: the cost is that of the entries kept.
     std::shared_ptr<BarcodeSettings> Of(const std::vector<std::int64_t>& kept, std::vector<std::int64_t>& from) const
     {
         from = kept;
         for (const std::int64_t e : loose) {
-            if (beside.isEmpty() || !beside.contains(lowerKeys[std::size_t(e)])) from.push_back(e);
+            if (beside.empty() || !beside.contains(e) || StandingIn(e)) from.push_back(e);
         }
         std::sort(from.begin(), from.end());
         auto settings = std::make_shared<BarcodeSettings>();
-        for (const std::int64_t e : from) settings->Add(entries[std::size_t(e)].first, entries[std::size_t(e)].second);
+        for (const std::int64_t e : from) {
+            const QString* instead = StandingIn(e);
+            settings->Add(entries[std::size_t(e)].first, instead ? *instead : entries[std::size_t(e)].second);
+        }
         return settings;
+    }
+    // The text standing in for the entry at e set aside; none where it is
+    // left out or kept.
+    const QString* StandingIn(std::int64_t e) const
+    {
+        if (insteadOf.empty()) return nullptr;
+        const auto texts = insteadOf.find(e);
+        return texts == insteadOf.end() || texts->second.isEmpty() ? nullptr : &texts->second.front();
     }
 
     // The entries of the elements but those at the places (in the order).
@@ -1398,10 +1447,7 @@ private:
             if (e > 0 && IdentifierOf(elements[e]) == IdentifierOf(elements.front())) continue;
             std::vector<std::int64_t> from;
             std::optional<Judgement> alone = Judged(Of(elements[e], from));
-            while (alone && IsBeside(*alone)) {
-                beside.insert(alone->key.toLower());
-                alone = Judged(Of(elements[e], from));
-            }
+            while (alone && SetAside(*alone, from)) alone = Judged(Of(elements[e], from));
             if (alone && !alone->ofList && !alone->firstIdentifier.isEmpty()) return alone->firstIdentifier;
             if (e > 0) break;
         }
@@ -1420,7 +1466,7 @@ private:
     ElementGiveWay::Judged Alone(std::size_t o)
     {
         const std::vector<std::int64_t>& element = elements[order[o]];
-        QStringList key{QString::number(beside.size()),
+        QStringList key{QString::number(settled),
                         QString::number(std::lower_bound(loose.begin(), loose.end(), element.front()) - loose.begin())};
         for (const std::int64_t e : element) key << entries[std::size_t(e)].first << entries[std::size_t(e)].second;
         if (const auto known = aloneJudged.constFind(key); known != aloneJudged.constEnd()) {
@@ -1429,7 +1475,7 @@ private:
             return answer;
         }
         const ElementGiveWay::Judged answer = TrialOf(element);
-        key[0] = QString::number(beside.size());
+        key[0] = QString::number(settled);
         aloneJudged.insert(key, answer);
         return answer;
     }
@@ -1449,8 +1495,7 @@ private:
                 answer.outcome = Outcome::Ended;
                 return answer;
             }
-            if (IsBeside(*again)) {
-                beside.insert(again->key.toLower());
+            if (SetAside(*again, from)) {
                 trial = Of(keptEntries, from);
                 continue;
             }
@@ -1621,14 +1666,15 @@ private:
     const BarcodeSettings* standIn;
     const BarcodeSettings* fresh;
     std::shared_ptr<BarcodeSettings> made;
-    QStringList lowerKeys; // each entry's key in small letters
     std::vector<std::vector<std::int64_t>> elements;
     std::vector<std::size_t> order;
     std::vector<std::int64_t> placeOf; // each entry's element, by its place in the order; -1 for none
     QHash<QString, bool> holdsValid;
     QString first;
-    QSet<QString> beside;            // keys of the entries beside the list left out of the trials
-    std::vector<std::int64_t> loose; // the entries of no element, in order
+    std::set<std::int64_t> beside;                 // the entries beside the list set aside in the trials
+    std::map<std::int64_t, QStringList> insteadOf; // of those, the texts still to stand in for them, the first in force
+    std::size_t settled = 0;                       // the times the entries set aside changed
+    std::vector<std::int64_t> loose;               // the entries of no element, in order
     QHash<QStringList, ElementGiveWay::Judged> aloneJudged;
     std::shared_ptr<ZephralBarcodeGenerator> measuring;
     DataBar::ExpandedEncoder* encoder = nullptr;
