@@ -15,10 +15,10 @@
 // does not take ((10), each of other data), and DataBar's (01) then (91) to
 // (99) of 2 to 4 digits; and in each symbology elements of six
 // characters, every tenth of an identifier GS1 does not define, beside a
-// refused font, or beside it and three other refused entries. Two
-// documents whose identifiers
-// begin one apart (the coupons' values differ) take turns, so that each is
-// judged anew.
+// refused font, beside it and three other refused entries, or beside a
+// colour the layer refuses. Two documents whose identifiers begin one
+// apart (the coupons' values differ) take turns, so that each is judged
+// anew.
 #include "bench/BenchmarkMain.h"
 #include "catalogue/DocumentVerdict.h"
 #include "engine/BarcodeSettings.h"
@@ -46,7 +46,8 @@ enum class Shape {
     FixedBetweenVariable,
     IdentifierRefused,
     FontBeside,
-    EntriesBeside
+    EntriesBeside,
+    ColorBeside
 };
 
 QByteArray Data(Shape shape, int i)
@@ -99,11 +100,11 @@ std::shared_ptr<BarcodeSettings> ElementList(Symbol symbol, Shape shape, int cou
         for (int i = 1; i < count; ++i) element("10", "AB" + QByteArray::number(2 * i + turn));
         return BarcodeSettings::FromString(text);
     }
-    if (shape == Shape::FontBeside || shape == Shape::EntriesBeside) {
+    if (shape == Shape::FontBeside || shape == Shape::EntriesBeside || shape == Shape::ColorBeside) {
         // Elements of six characters, every tenth one of an identifier GS1
         // does not define, then entries beside the list the tool refuses:
         // the font, and its size, the bars' height (before the list) and
-        // the text's switch.
+        // the text's switch; or a colour, which the layer refuses.
         if (shape == Shape::EntriesBeside) text.insert(text.indexOf("% Element"), "% Bar Height: abc\n");
         const QByteArray data = "ABC12" + QByteArray::number(3 + turn);
         for (int i = 1; i < count; ++i) {
@@ -113,7 +114,7 @@ std::shared_ptr<BarcodeSettings> ElementList(Symbol symbol, Shape shape, int cou
                 element(symbol == Symbol::Coupon ? "21" : "10", data);
             }
         }
-        text += "% Text Font: ))\n";
+        text += shape == Shape::ColorBeside ? "% Foreground: notacolour\n" : "% Text Font: ))\n";
         if (shape == Shape::EntriesBeside) text += "% Text Size: -3\n% Human Readable: Maybe\n";
         return BarcodeSettings::FromString(text);
     }
@@ -197,7 +198,8 @@ void LongCounts(benchmark::internal::Benchmark* benchmark)
     BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_FontBeside, Symbol::symbol, Shape::FontBeside) \
         ->Apply(LongCounts); \
     BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_EntriesBeside, Symbol::symbol, Shape::EntriesBeside) \
-        ->Apply(LongCounts)
+        ->Apply(LongCounts); \
+    BENCHMARK_CAPTURE(GiveWayOfElementList, symbol##_ColorBeside, Symbol::symbol, Shape::ColorBeside)->Apply(LongCounts)
 
 TESSALY_GIVE_WAY(SSCC18);
 TESSALY_GIVE_WAY(GS1128);
