@@ -240,7 +240,8 @@ std::optional<UserDefaultsValue> FromJson(const Json& json)
     const bool isText = value && value->type == T::Text;
     bool ok = false;
     if (kind == QLatin1String("null")) {
-        return V();
+        // Written without a value: one beside it would not be written again.
+        return value ? std::nullopt : std::optional<V>(V());
     }
     if (kind == QLatin1String("boolean")) {
         return value && value->type == T::Boolean ? std::optional<V>(V::Boolean(value->boolean)) : std::nullopt;
@@ -574,6 +575,7 @@ private:
         UserDefaultsValue value;
         QString why;         // of a fault, in words
         bool placed = false; // its key line indented as the entries' are
+        bool member = false; // a member of the head of a document JSON whole, no fragment
         // The bytes it was read from (up to where its reading stopped); none
         // for one named without its bytes read.
         qsizetype from = -1;
@@ -1487,14 +1489,12 @@ void StoreReader::Settle(Entry& entry, const Json& json)
 
 // A document that is JSON whole, in any layout, its head the store's
 // ("format" its name, "values" an object, "version", any other member of
-// any value told as lost but for an entry out of its place, which is read)
-// and each member of its values an entry that reads, whatever its name, or
-// a member without an entry's "kind" (no object, or one without that text)
-// that no entry or pair holds ("value", "kind" or "key" but of an object),
-// told as lost, what it holds none of the values: read
+// any value told as lost but for an entry out of its place, which is read):
+// each member of its values is an entry, whatever its name and value, kept
+// when it reads and otherwise named, what it holds none of the values; read
 // from the document itself, one entry at a time. False, nothing kept and the
-// reading left at from, for any other content (damage can leave JSON too,
-// its members no entries), in which the entries are then looked for.
+// reading left at from, for any other content, in which the entries are
+// then looked for.
 bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std::optional<Json>& version)
 {
     if (!mBad.empty()) {
@@ -1570,18 +1570,12 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 entry.keyRead = true;
                 entry.placed = true;
                 Settle(entry, json);
-                // A member without an entry's kind, and not named as an
-                // entry's or a pair's member, is one the store does not
-                // write, named, what it holds none of the values; an entry's
-                // object that does not read, or such a member, is damage.
+                // One that is no entry's object is named as a member the
+                // store does not write. (A deletion that leaves the JSON whole
+                // keeps the depth of what follows it: no member of an entry
+                // or a pair comes to stand among the values by it.)
                 const Json* kind = json.Member(QLatin1StringView("kind"));
-                const bool object = json.type == Json::Type::Object;
-                if (entry.outcome != Outcome::Kept &&
-                    ((kind && kind->type == Json::Type::Text) || entry.name == QLatin1String("value") ||
-                     (!object && (entry.name == QLatin1String("kind") || entry.name == QLatin1String("key"))))) {
-                    return fail();
-                }
-                if (entry.outcome != Outcome::Kept) {
+                if (entry.outcome != Outcome::Kept && !(kind && kind->type == Json::Type::Text)) {
                     entry.outcome = Outcome::Fault;
                     entry.why = QStringLiteral("the member %1 among the values at byte %2, no value")
                                     .arg(QuotedInMessage(entry.name))
@@ -1612,6 +1606,7 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
             Entry& entry = strays.emplace_back();
             entry.name = name;
             entry.keyRead = true;
+            entry.member = true;
             if (value.type == Json::Type::Object) {
                 Settle(entry, value);
             } else {
@@ -2605,7 +2600,8 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     // are) and the others are copies of its key line put before another
     // entry's members. An entry that does not read beside one that does is
     // a fragment of it (its key line repeated or copied), which costs it
-    // nothing and is no value lost.
+    // nothing and is no value lost; a member of the head of a document JSON
+    // whole is one of its own, named.
     QHash<QString, int> times;
     for (const Entry& entry : mEntries) {
         if (entry.keyRead && entry.outcome == Outcome::Kept) {
@@ -2640,7 +2636,7 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     QStringList fragments;
     for (Entry& entry : mEntries) {
         const bool repeated = entry.keyRead && times.value(entry.name) > 1;
-        if (entry.outcome != Outcome::Kept && entry.keyRead && times.value(entry.name) == 1) {
+        if (entry.outcome != Outcome::Kept && entry.keyRead && times.value(entry.name) == 1 && !entry.member) {
             fragments << (entry.outcome == Outcome::NotUtf8
                               ? QStringLiteral("bytes not UTF-8 in a fragment of %1").arg(QuotedInMessage(entry.name))
                               : QStringLiteral("a fragment of %1: %2").arg(QuotedInMessage(entry.name), entry.why));
