@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <tuple>
 
 using SettingsTest::TemporaryConfig;
 using V = Platform::UserDefaultsValue;
@@ -1960,4 +1961,226 @@ TEST(StoreDamage, EveryMemberOfAValidStoreAtAnyDepthIsAnEntryKeptOrNamedAndNoneI
         }
     }
     std::printf("%zu valid stores, %d members named\n", read, named);
+}
+
+namespace {
+
+// Where each entry of a store's values stands in its bytes (JSON whole):
+// its key's text, and the names of its object's own members.
+struct EntryPlaces {
+    QString key;
+    std::pair<qsizetype, qsizetype> keyText;
+    std::vector<std::pair<qsizetype, qsizetype>> memberNames;
+};
+
+std::vector<EntryPlaces> PlacesOfEntries(const QByteArray& bytes)
+{
+    std::vector<EntryPlaces> places;
+    qsizetype at = 0;
+    const auto blanks = [&] {
+        while (at < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes[at])) {
+            ++at;
+        }
+    };
+    const auto text = [&] {
+        const qsizetype open = at++;
+        while (bytes[at] != '"') {
+            at += bytes[at] == '\\' ? 2 : 1;
+        }
+        ++at;
+        return std::pair{open, at};
+    };
+    // depth: of the value at `at`, the document 0; members of the values
+    // are at 2, those of an entry's object at 3.
+    std::function<void(int, bool)> value = [&](int depth, bool inValues) {
+        blanks();
+        const char c = bytes[at];
+        if (c == '"') {
+            text();
+            return;
+        }
+        if (c != '{' && c != '[') {
+            while (at < bytes.size() && !QByteArrayView(",}] \t\r\n").contains(bytes[at])) {
+                ++at;
+            }
+            return;
+        }
+        ++at;
+        for (blanks(); bytes[at] != '}' && bytes[at] != ']'; blanks()) {
+            if (c == '{') {
+                const auto name = text();
+                const QByteArray key = bytes.mid(name.first, name.second - name.first);
+                if (depth == 1 && inValues) {
+                    places.push_back({QJsonDocument::fromJson('[' + key + ']').array().at(0).toString(), name, {}});
+                } else if (depth == 2 && inValues && !places.empty()) {
+                    places.back().memberNames.push_back(name);
+                }
+                blanks();
+                ++at; // the colon
+                value(depth + 1, depth == 0 ? key == "\"values\"" : inValues);
+            } else {
+                value(depth + 1, false);
+            }
+            blanks();
+            at += bytes[at] == ',' ? 1 : 0;
+        }
+        ++at;
+    };
+    value(0, false);
+    return places;
+}
+
+} // namespace
+
+// One edit over the application's own store, saved and on one line, at
+// every place of its kind: each line (on one line, each piece) deleted, two
+// and three of them deleted at once, bytes deleted within each, each
+// repeated, bytes inserted, the content cut at every byte of its head and
+// at every bracket, quote, comma and colon after it. Python's json reads the
+// store whole as the oracle of its entries; every entry lost whose key or a
+// member's name the edit leaves whole is named or counted (a key read that
+// the store does not hold is an entry renamed by the edit, one lost less),
+// none of the names the writer writes is read as an entry, and an edit that
+// leaves JSON whole is read as that file stands.
+TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
+{
+    const QByteArray saved = ApplicationStore();
+    const QByteArray oneLine = QJsonDocument::fromJson(saved).toJson(QJsonDocument::Compact);
+    const QSet<QString> writers = {QStringLiteral("format"), QStringLiteral("values"), QStringLiteral("version"),
+                                   QStringLiteral("kind"),   QStringLiteral("value"),  QStringLiteral("key")};
+    std::mt19937 random(20270203);
+    const auto below = [&random](qsizetype n) {
+        return qsizetype(std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n, 1) - 1)(random));
+    };
+    struct Case {
+        const char* what;
+        bool lines;
+        Damage edit;
+        QByteArray content;
+    };
+    std::vector<Case> cases;
+    for (const bool lines : {true, false}) {
+        const QByteArray& original = lines ? saved : oneLine;
+        const auto pieces = Pieces(original, lines);
+        const auto edited = [&](const char* what, qsizetype from, qsizetype to, const QByteArray& inserted) {
+            cases.push_back({what, lines, {from, to, inserted}, original.left(from) + inserted + original.mid(to)});
+        };
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const auto [from, to] = pieces[i];
+            edited("a line deleted", from, to, {});
+            for (std::size_t n = 1; n < 3 && i + n < pieces.size(); ++n) {
+                edited("lines deleted", from, pieces[i + n].second, {});
+            }
+            for (int k = 0; k < 3; ++k) {
+                const qsizetype start = from + below(to - from);
+                edited("bytes deleted within a line", start, start + 1 + below(to - start), {});
+            }
+            edited("a line repeated", to, to, original.mid(from, to - from));
+        }
+        const QByteArray significant = "{}[],:\"\\ \n";
+        for (int k = 0; k < 300; ++k) {
+            const qsizetype at = below(original.size() + 1);
+            QByteArray bytes;
+            for (qsizetype n = 1 + below(3); n > 0; --n) {
+                bytes += significant[below(significant.size())];
+            }
+            edited("bytes inserted", at, at, bytes);
+        }
+        for (qsizetype at = 0; at < original.size(); ++at) {
+            if (at < 300 || QByteArrayView("{}[],:\"").contains(original[at])) {
+                edited("a cut", at, original.size(), {});
+            }
+        }
+    }
+    std::vector<QByteArray> documents{saved, oneLine};
+    PYTHON_JSON_STORES(stores, documents);
+    QSet<QString> keys;
+    for (const auto& member : (*stores)[0]->values) {
+        keys.insert(member.first);
+    }
+    ASSERT_GE(keys.size(), 50);
+    const std::vector<EntryPlaces> places[] = {PlacesOfEntries(saved), PlacesOfEntries(oneLine)};
+    for (std::size_t form = 0; form < 2; ++form) {
+        QSet<QString> found;
+        for (const EntryPlaces& entry : places[form]) {
+            found.insert(entry.key);
+            ASSERT_FALSE(entry.memberNames.empty()) << entry.key.toStdString();
+        }
+        ASSERT_EQ(found, keys);
+    }
+    // The cases whose notice fails, unless they leave JSON whole, asked of Python.
+    std::vector<std::tuple<std::size_t, Platform::UserDefaultsReading, QStringList>> doubtful;
+    int refused = 0;
+    int madeUp = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
+        if (!reading) {
+            ++refused;
+            continue;
+        }
+        // Bytes the edit leaves whole: none deleted, nothing put inside.
+        const auto left = [&](const std::pair<qsizetype, qsizetype>& bytes) {
+            return c.edit.to > c.edit.from ? bytes.second <= c.edit.from || bytes.first >= c.edit.to
+                                           : c.edit.from <= bytes.first || c.edit.from >= bytes.second;
+        };
+        QStringList lost;
+        for (const EntryPlaces& entry : places[c.lines ? 0 : 1]) {
+            if (reading->values.contains(entry.key) || reading->dropped.contains(entry.key)) {
+                continue;
+            }
+            if (left(entry.keyText) || std::any_of(entry.memberNames.cbegin(), entry.memberNames.cend(), left)) {
+                lost << entry.key;
+            }
+        }
+        qsizetype renamed = 0;
+        for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+            renamed += keys.contains(it.key()) ? 0 : 1;
+            if (writers.contains(it.key()) && ++madeUp <= 5) {
+                ADD_FAILURE() << c.what << ": " << it.key().toStdString() << " read as an entry in\n"
+                              << c.content.toStdString();
+            }
+        }
+        for (const QString& key : reading->dropped) {
+            renamed += keys.contains(key) ? 0 : 1;
+        }
+        if (lost.size() > reading->lostWithoutKey + renamed) {
+            doubtful.emplace_back(i, *reading, lost);
+        }
+    }
+    documents.clear();
+    for (const auto& one : doubtful) {
+        documents.push_back(cases[std::get<0>(one)].content);
+    }
+    const auto whole = TestSupport::PythonJsonStores(documents, &pythonWhy);
+    ASSERT_TRUE(whole.has_value()) << pythonWhy.toStdString();
+    int untold = 0;
+    int untrueNotices = 0; // of those, saying every value is kept
+    int asItStands = 0;
+    for (std::size_t d = 0; d < doubtful.size(); ++d) {
+        const auto& [i, reading, lost] = doubtful[d];
+        const Case& c = cases[i];
+        if (const auto& file = (*whole)[d]) {
+            // Whole: its entries are those of its values, each kept or named.
+            if (std::all_of(file->values.cbegin(), file->values.cend(), [&](const auto& m) {
+                    return reading.values.contains(m.first) || reading.dropped.contains(m.first);
+                })) {
+                ++asItStands;
+                continue;
+            }
+        }
+        const bool untrue = reading.dropped.isEmpty() && reading.lostWithoutKey == 0;
+        untrueNotices += untrue ? 1 : 0;
+        if (++untold <= 10 || untrue) {
+            ADD_FAILURE() << c.what << (c.lines ? " in lines" : " on one line") << " at byte " << c.edit.from << "-"
+                          << c.edit.to << ": " << lost.join(u'|').toStdString() << " lost, " << reading.lostWithoutKey
+                          << " counted; faults: " << reading.faults.join(u'|').toStdString()
+                          << "\nthere: " << c.content.mid(std::max<qsizetype>(0, c.edit.from - 80), 200).toStdString();
+        }
+    }
+    std::printf("%zu edits: %d refused whole, %d leaving a store whole that loses an entry, %d losing one untold, "
+                "%d of them saying every value is kept\n",
+                cases.size(), refused, asItStands, untold, untrueNotices);
+    EXPECT_EQ(untold, 0);
+    EXPECT_EQ(madeUp, 0);
 }
