@@ -1428,19 +1428,15 @@ TEST(StoreDamage, AValidStoreWithAMemberItDoesNotWriteKeepsEveryValueAndNamesThe
             for (const QString& dropped : reading->dropped) {
                 EXPECT_EQ(dropped, name) << faults.toStdString();
             }
-            // Among the values, a member an entry's object holds, with a
-            // value it may hold there, may be left of an entry whose key
-            // line is lost.
-            const bool fragment =
-                !inHead && (name == QStringLiteral("value") ||
-                            ((name == QStringLiteral("kind") || name == QStringLiteral("key")) && stray.isString()));
-            if (!fragment && (!kept || (!inHead && !entry))) {
+            // The document is JSON whole: a member among the values named as
+            // an entry's or a pair's is no fragment of an entry, but named.
+            if (!kept || (!inHead && !entry)) {
                 EXPECT_TRUE(reading->dropped.contains(name) || (inHead && found.contains(name)))
                     << name.toStdString() << " not named: " << faults.toStdString();
             }
             // An entry among the values is one of them.
             EXPECT_EQ(reading->Complete(), !inHead && entry) << faults.toStdString();
-            if (!entry && !fragment && !(inHead && found.contains(name))) {
+            if (!entry && !(inHead && found.contains(name))) {
                 EXPECT_FALSE(reading->EveryValueRead()) << faults.toStdString();
             }
             if (::testing::Test::HasFailure()) {
