@@ -1,7 +1,7 @@
 // Reading a store's content with the store's reader, from a few entries to
 // the file's limit: as a save writes it, on one line, with a fault between
 // its first entries, as one long text full of escaped quotes, and with a
-// stray member after its last entry (JSON whole, yet read as damaged); and
+// stray member after its last entry (JSON whole, read as it stands); and
 // damaged stores made to make the reader look at bytes again: many stray
 // lists before objects that are no entries, and a long line of bytes and
 // commas where entries belong.

@@ -240,7 +240,8 @@ std::optional<UserDefaultsValue> FromJson(const Json& json)
     const bool isText = value && value->type == T::Text;
     bool ok = false;
     if (kind == QLatin1String("null")) {
-        return V();
+        // Written without a value: one beside it would not be written again.
+        return value ? std::nullopt : std::optional<V>(V());
     }
     if (kind == QLatin1String("boolean")) {
         return value && value->type == T::Boolean ? std::optional<V>(V::Boolean(value->boolean)) : std::nullopt;
@@ -574,6 +575,7 @@ private:
         UserDefaultsValue value;
         QString why;         // of a fault, in words
         bool placed = false; // its key line indented as the entries' are
+        bool member = false; // a member of the head of a document JSON whole, no fragment
         // The bytes it was read from (up to where its reading stopped); none
         // for one named without its bytes read.
         qsizetype from = -1;
@@ -633,6 +635,7 @@ private:
 
     bool Value(Json& out, int depth);
     bool Container(Json& out, int depth);
+    void EntryAfter(const Json& object, int depth, qsizetype at, bool again);
     bool Text(QString& out);
     bool Hex4(char16_t& unit, qsizetype escape);
     bool Word(const char* word, Json::Type type, bool boolean, Json& out);
@@ -695,8 +698,13 @@ private:
         bool inText = false;
     };
     mutable LineScan mLineScan;
-    // The "kind" members met among the values, of no entry read.
+    // The "kind" members met among the values, of no entry read, or the
+    // "value" of one without its "kind"; and those of entries whose key line
+    // is lost found in an entry that does not read (a "kind" or "value"
+    // after its own members read whole).
     std::vector<qsizetype> mStrayKinds;
+    QString mStrayGroupName;       // the last of those met among the values
+    qsizetype mStrayGroupEnd = -1; // past its value
     // The stray lists whose entries NameEntriesWithin named.
     std::vector<std::pair<qsizetype, qsizetype>> mNamedWithin;
     // The quotes NameEntriesWithin looked at up to mNamedTo.
@@ -774,6 +782,7 @@ bool StoreReader::Container(Json& out, int depth)
                                                     [&key](const auto& member) { return member.first == key; })
                                       : keys.contains(key);
             if (repeated) {
+                EntryAfter(out, depth, keyAt, true);
                 return Fail(QStringLiteral("the key %1 a second time").arg(QuotedInMessage(key)), keyAt);
             }
             if (out.members.size() >= fewMembers) {
@@ -804,6 +813,7 @@ bool StoreReader::Container(Json& out, int depth)
             return true;
         }
         if (mIn[mPos] != ',') {
+            EntryAfter(out, depth, mPos, false);
             return Fail(QStringLiteral("a character where a comma belongs"), mPos);
         }
         const qsizetype comma = mPos++;
@@ -812,6 +822,35 @@ bool StoreReader::Container(Json& out, int depth)
             return Fail(QStringLiteral("a comma before the end"), comma);
         }
     }
+}
+
+// Where an entry's object, read up to at, goes on with a "kind" it has
+// already (again), or with a "kind" or "value" without a comma after members
+// that are an entry, or a list in it with such a member after an element:
+// the members of another entry, whose key line is lost, counted. (Such a
+// line written twice reads the same: counted too, since no byte tells it
+// from one left of an entry whose lines before it are lost.)
+void StoreReader::EntryAfter(const Json& container, int depth, qsizetype at, bool again)
+{
+    const QByteArrayView rest = QByteArrayView(mIn, mEnd).sliced(at);
+    const bool kind = rest.startsWith("\"kind\"");
+    const bool value = rest.startsWith("\"value\"");
+    if (container.type == Json::Type::Array) {
+        qsizetype colon = at + (kind ? 6 : 7);
+        while (colon < mEnd && RawBlank(mIn[colon])) {
+            ++colon;
+        }
+        if (depth >= 4 && (kind || value) && colon < mEnd && mIn[colon] == ':') {
+            mStrayKinds.push_back(at);
+        }
+        return;
+    }
+    // A "value" after a comma and its own is no member the writer leaves
+    // there: put in, not another entry's.
+    if (depth != 3 || (!kind && (!value || again)) || (!again && !FromJson(container))) {
+        return;
+    }
+    mStrayKinds.push_back(at);
 }
 
 // A text: only the escapes JSON has, a surrogate only in its pair, no control
@@ -1414,8 +1453,24 @@ bool StoreReader::StrayMember(qsizetype bound, bool keyPlace)
         LostUnder(key, why);
     } else {
         mBetween << why;
-        if (key == QLatin1String("kind")) {
-            mStrayKinds.push_back(start);
+        if (key == QLatin1String("kind") || key == QLatin1String("value")) {
+            // An entry's "kind" and "value" whose key line is lost: one value,
+            // counted once for the two.
+            qsizetype between = mStrayGroupEnd;
+            while (between >= 0 && between < start && RawBlank(mIn[between])) {
+                ++between;
+            }
+            if (between >= 0 && between < start && mIn[between] == ',') {
+                for (++between; between < start && RawBlank(mIn[between]);) {
+                    ++between;
+                }
+            }
+            const bool sameEntry = between == start && mStrayGroupName != key;
+            if (!sameEntry) {
+                mStrayKinds.push_back(start);
+            }
+            mStrayGroupName = sameEntry ? QString() : key;
+            mStrayGroupEnd = sameEntry ? -1 : mPos;
         }
     }
     if (values && mEntryIndent < 0) {
@@ -1487,14 +1542,12 @@ void StoreReader::Settle(Entry& entry, const Json& json)
 
 // A document that is JSON whole, in any layout, its head the store's
 // ("format" its name, "values" an object, "version", any other member of
-// any value told as lost but for an entry out of its place, which is read)
-// and each member of its values an entry that reads, whatever its name, or
-// a member without an entry's "kind" (no object, or one without that text)
-// that no entry or pair holds ("value", "kind" or "key" but of an object),
-// told as lost, what it holds none of the values: read
+// any value told as lost but for an entry out of its place, which is read):
+// each member of its values is an entry, whatever its name and value, kept
+// when it reads and otherwise named, what it holds none of the values; read
 // from the document itself, one entry at a time. False, nothing kept and the
-// reading left at from, for any other content (damage can leave JSON too,
-// its members no entries), in which the entries are then looked for.
+// reading left at from, for any other content, in which the entries are
+// then looked for.
 bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std::optional<Json>& version)
 {
     if (!mBad.empty()) {
@@ -1570,18 +1623,12 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 entry.keyRead = true;
                 entry.placed = true;
                 Settle(entry, json);
-                // A member without an entry's kind, and not named as an
-                // entry's or a pair's member, is one the store does not
-                // write, named, what it holds none of the values; an entry's
-                // object that does not read, or such a member, is damage.
+                // One that is no entry's object is named as a member the
+                // store does not write. (A deletion that leaves the JSON whole
+                // keeps the depth of what follows it: no member of an entry
+                // or a pair comes to stand among the values by it.)
                 const Json* kind = json.Member(QLatin1StringView("kind"));
-                const bool object = json.type == Json::Type::Object;
-                if (entry.outcome != Outcome::Kept &&
-                    ((kind && kind->type == Json::Type::Text) || entry.name == QLatin1String("value") ||
-                     (!object && (entry.name == QLatin1String("kind") || entry.name == QLatin1String("key"))))) {
-                    return fail();
-                }
-                if (entry.outcome != Outcome::Kept) {
+                if (entry.outcome != Outcome::Kept && !(kind && kind->type == Json::Type::Text)) {
                     entry.outcome = Outcome::Fault;
                     entry.why = QStringLiteral("the member %1 among the values at byte %2, no value")
                                     .arg(QuotedInMessage(entry.name))
@@ -1612,6 +1659,7 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
             Entry& entry = strays.emplace_back();
             entry.name = name;
             entry.keyRead = true;
+            entry.member = true;
             if (value.type == Json::Type::Object) {
                 Settle(entry, value);
             } else {
@@ -2093,9 +2141,10 @@ bool StoreReader::PairFollows() const
 
 // What the bytes that no entry was read from still hold of values: each key
 // line (a key, a colon and a brace, but "value" and "values") whose key was
-// neither read nor named, named in lost; and each entry's "kind" member
-// standing in no object of a list or of a member, which is of a value whose
-// key line is lost: counted in unnamed, less the keys named here whose line
+// neither read nor named, named in lost; and each entry's "kind" member, or
+// "value" without one beside it (no object), standing in no object of a list
+// or of a member, which is of a value whose key line is lost: counted in
+// unnamed (with those the reading met), less the keys named here whose line
 // holds no such member (a key line moved away from its members). One pass
 // over those bytes.
 void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringList& lost, QStringList& why,
@@ -2121,6 +2170,13 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
     // a list, of "value", of "values" or the document, or of another key.
     enum class Open : std::uint8_t { List, Element, Value, Values, Key, NamedKey };
     std::vector<Open> open;
+    // The last member found at a key's place, its depth and the brackets
+    // met before it, for the "kind" and "value" of one entry.
+    qsizetype groupAt = -1;
+    QByteArrayView groupName;
+    std::size_t groupDepth = 0;
+    qsizetype events = 0;
+    qsizetype groupEvents = -1;
     QString member; // the last member's name before its colon
     bool colon = false;
     std::size_t next = 0;
@@ -2132,11 +2188,15 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
             // Past an entry read: what stands open before it is not known.
             at = covered[next].second;
             open.clear();
+            ++events;
             colon = false;
             continue;
         }
         const qsizetype gapEnd = next < covered.size() ? covered[next].first : mSize;
         const char c = mIn[at];
+        if (c == '{' || c == '[' || c == '}' || c == ']') {
+            ++events;
+        }
         if (c == '{' || c == '[') {
             if (c == '[') {
                 open.push_back(Open::List);
@@ -2203,14 +2263,28 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
             ++value;
         }
         const QByteArrayView name(mIn + at + 1, end - at - 1);
+        // A "value" right after a "kind" (or before it) at the same place
+        // is of the same entry.
+        const bool entryMember = name == "kind" || name == "value";
+        const bool paired =
+            entryMember && groupAt >= 0 && groupDepth == open.size() && groupEvents == events && groupName != name;
         if (name == "kind" && value < gapEnd && mIn[value] == '"') {
             if (open.empty() || open.back() == Open::Values) {
-                kinds.insert(at);
+                if (!paired) {
+                    kinds.insert(at);
+                }
             } else if (open.back() == Open::NamedKey) {
                 open.back() = Open::Key;
                 --keysAlone;
             }
+        } else if (name == "value" && value < gapEnd && mIn[value] != '{' && !paired &&
+                   (open.empty() || open.back() == Open::Values)) {
+            kinds.insert(at);
         }
+        groupAt = entryMember && !paired ? at : -1;
+        groupName = name;
+        groupDepth = open.size();
+        groupEvents = events;
         member.clear();
         if (value < gapEnd && mIn[value] == '{' && name != "value" && name != "values" && name != "kind" &&
             name != "key") {
@@ -2605,7 +2679,8 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     // are) and the others are copies of its key line put before another
     // entry's members. An entry that does not read beside one that does is
     // a fragment of it (its key line repeated or copied), which costs it
-    // nothing and is no value lost.
+    // nothing and is no value lost; a member of the head of a document JSON
+    // whole is one of its own, named.
     QHash<QString, int> times;
     for (const Entry& entry : mEntries) {
         if (entry.keyRead && entry.outcome == Outcome::Kept) {
@@ -2640,7 +2715,7 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     QStringList fragments;
     for (Entry& entry : mEntries) {
         const bool repeated = entry.keyRead && times.value(entry.name) > 1;
-        if (entry.outcome != Outcome::Kept && entry.keyRead && times.value(entry.name) == 1) {
+        if (entry.outcome != Outcome::Kept && entry.keyRead && times.value(entry.name) == 1 && !entry.member) {
             fragments << (entry.outcome == Outcome::NotUtf8
                               ? QStringLiteral("bytes not UTF-8 in a fragment of %1").arg(QuotedInMessage(entry.name))
                               : QStringLiteral("a fragment of %1: %2").arg(QuotedInMessage(entry.name), entry.why));

@@ -89,8 +89,9 @@ struct UserDefaultsReading {
     QStringList dropped;
     qsizetype droppedNotUtf8 = 0; // how many of dropped come first for such bytes
     // The values lost whose key the content no longer holds: an entry's
-    // members (its "kind") standing in no entry, its key line deleted or
-    // moved; counted, since they cannot be named.
+    // members (its "kind", or its "value" alone) standing in no entry, or
+    // after another entry's own in its object or list, its key line deleted
+    // or moved; counted, since they cannot be named.
     qsizetype lostWithoutKey = 0;
     bool bytesLeftOut = false; // such bytes outside every value were left out
     bool otherVersion = false;
@@ -106,6 +107,9 @@ struct UserDefaultsReading {
     // an entry's place, and every entry's members, are of a value read.
     bool EveryValueRead() const { return dropped.isEmpty() && lostWithoutKey == 0; }
 };
+// A document that is JSON whole is read as it stands: each member of its
+// values an entry, kept or named, whatever its name and what it holds, and
+// none of the objects nested in it read as one.
 // Nullopt only for content that is not a store document at all (neither the
 // format read with the values after it, nor an entry found). The error names
 // the first fault or the other version; those bytes the reading itself tells.

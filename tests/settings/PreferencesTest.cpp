@@ -892,14 +892,11 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
         {"the licence's member given twice", "\"value\": true", "\"value\": true, \"value\": false",
          QStringLiteral("License Agreement 2023")},
         {"a comma missing between the two values", "},\n        \"License", "}\n        \"License", {}},
-        {"a stray pair's key and text on the licence's line",
-         "},\n        \"License",
-         "},\n        \"key\": \"x\", \"License",
-         {}},
-        {"a stray pair's key and text after the licence",
-         "true\n        }\n    }",
-         "true\n        }, \"key\": \"x\"\n    }",
-         {}},
+        // JSON whole: a member of the values the next save does not write.
+        {"a stray pair's key and text on the licence's line", "},\n        \"License",
+         "},\n        \"key\": \"x\", \"License", QStringLiteral("key")},
+        {"a stray pair's key and text after the licence", "true\n        }\n    }",
+         "true\n        }, \"key\": \"x\"\n    }", QStringLiteral("key")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include "platform/UserDefaultsJson.h"
 #include "settings/DateTime.h"
 #include "settings/FolderItem.h"
+#include "support/Oracles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <tuple>
 
 using SettingsTest::TemporaryConfig;
 using V = Platform::UserDefaultsValue;
@@ -692,6 +694,7 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
         int misnamed = 0;    // names in the notice that are no entry's, or an entry's kept
         int untrue = 0;      // cases whose notice says every value is kept, losing an entry
         int keyLeft = 0;     // of those, cases whose lost key still stands in the bytes
+        int whole = 0;       // cases that leave JSON whole, read as the file stands
     };
     std::vector<Cell> table(std::size_t(4 * kinds * kLayouts));
     int told = 0;
@@ -874,6 +877,14 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                                 continue;
                             }
                             ++cell.cases;
+                            // Two edits that leave JSON whole (a key line moved
+                            // past entries) leave a store read as it stands,
+                            // each member of its values an entry.
+                            if ((Kind(kind) == Kind::LineMoved || Kind(kind) == Kind::TwoFaults) &&
+                                QJsonDocument::fromJson(content).isObject()) {
+                                ++cell.whole;
+                                continue;
+                            }
                             const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
                             const auto describe = [&](const QString& key, const char* how) {
                                 if (++told <= 12) {
@@ -936,6 +947,7 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                                 }
                                 return false;
                             };
+                            QStringList headMembers = QJsonDocument::fromJson(content).object().keys();
                             bool licence = false;
                             bool losing = false;
                             bool keyLeft = false;
@@ -956,7 +968,9 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                                     keyLeft = keyLeft || keyStands;
                                 }
                                 const bool named = reading && reading->dropped.contains(span.key);
-                                if (kept && named) {
+                                // But for a member of that name in the head of a
+                                // document JSON whole, which is not written again.
+                                if (kept && named && !headMembers.contains(span.key)) {
                                     ++cell.misnamed;
                                     describe(span.key, "named though kept");
                                 }
@@ -1004,8 +1018,9 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     const char* const shapeNames[] = {"the application's store", "  its members reversed", "members' names",
                                       "  their members reversed"};
     const auto print = [](const char* what, const char* layout, const Cell& cell) {
-        std::printf("%-26s %-10s %6d %6d %8d %8d %9d %9d %7d %8d\n", what, layout, cell.cases, cell.lost, cell.unnamed,
-                    cell.licenceLost, cell.phantoms, cell.misnamed, cell.untrue, cell.keyLeft);
+        std::printf("%-26s %-10s %6d %6d %8d %8d %9d %9d %7d %8d %6d\n", what, layout, cell.cases, cell.lost,
+                    cell.unnamed, cell.licenceLost, cell.phantoms, cell.misnamed, cell.untrue, cell.keyLeft,
+                    cell.whole);
     };
     const auto add = [](Cell& to, const Cell& cell) {
         to.cases += cell.cases;
@@ -1016,9 +1031,10 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
         to.misnamed += cell.misnamed;
         to.untrue += cell.untrue;
         to.keyLeft += cell.keyLeft;
+        to.whole += cell.whole;
     };
-    std::printf("%-26s %-10s %6s %6s %8s %8s %9s %9s %7s %8s\n", "damage", "layout", "cases", "lost", "unnamed",
-                "licence", "phantoms", "misnamed", "untrue", "key left");
+    std::printf("%-26s %-10s %6s %6s %8s %8s %9s %9s %7s %8s %6s\n", "damage", "layout", "cases", "lost", "unnamed",
+                "licence", "phantoms", "misnamed", "untrue", "key left", "whole");
     Cell total;
     for (int kind = 0; kind < kinds; ++kind) {
         for (int layout = 0; layout < kLayouts; ++layout) {
@@ -1412,19 +1428,15 @@ TEST(StoreDamage, AValidStoreWithAMemberItDoesNotWriteKeepsEveryValueAndNamesThe
             for (const QString& dropped : reading->dropped) {
                 EXPECT_EQ(dropped, name) << faults.toStdString();
             }
-            // Among the values, a member an entry's object holds, with a
-            // value it may hold there, may be left of an entry whose key
-            // line is lost.
-            const bool fragment =
-                !inHead && (name == QStringLiteral("value") ||
-                            ((name == QStringLiteral("kind") || name == QStringLiteral("key")) && stray.isString()));
-            if (!fragment && (!kept || (!inHead && !entry))) {
+            // The document is JSON whole: a member among the values named as
+            // an entry's or a pair's is no fragment of an entry, but named.
+            if (!kept || (!inHead && !entry)) {
                 EXPECT_TRUE(reading->dropped.contains(name) || (inHead && found.contains(name)))
                     << name.toStdString() << " not named: " << faults.toStdString();
             }
             // An entry among the values is one of them.
             EXPECT_EQ(reading->Complete(), !inHead && entry) << faults.toStdString();
-            if (!entry && !fragment && !(inHead && found.contains(name))) {
+            if (!entry && !(inHead && found.contains(name))) {
                 EXPECT_FALSE(reading->EveryValueRead()) << faults.toStdString();
             }
             if (::testing::Test::HasFailure()) {
@@ -1638,4 +1650,533 @@ TEST(StoreDamage, StrayListsBeforeLostEntriesNameEachOnce)
         EXPECT_EQ(qsizetype(distinct.size()), reading->faults.size()) << reading->faults.join(u'|').toStdString();
         EXPECT_FALSE(reading->Complete());
     }
+}
+
+namespace {
+
+// A JSON value with its object's members in their order, to put members
+// anywhere in a store and write it in either layout.
+struct Node {
+    enum class Type : std::uint8_t { Null, True, False, Number, Text, List, Object };
+    Type type = Type::Null;
+    QByteArray number;
+    QString text;
+    std::vector<Node> elements;
+    std::vector<std::pair<QString, Node>> members;
+
+    static Node From(const QJsonValue& value)
+    {
+        Node node;
+        if (value.isObject()) {
+            node.type = Type::Object;
+            const QJsonObject object = value.toObject();
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+                node.members.emplace_back(it.key(), From(it.value()));
+            }
+        } else if (value.isArray()) {
+            node.type = Type::List;
+            for (const QJsonValue& element : value.toArray()) {
+                node.elements.push_back(From(element));
+            }
+        } else if (value.isString()) {
+            node.type = Type::Text;
+            node.text = value.toString();
+        } else if (value.isBool()) {
+            node.type = value.toBool() ? Type::True : Type::False;
+        } else if (value.isDouble()) {
+            node.type = Type::Number;
+            node.number = QByteArray::number(value.toDouble(), 'g', 17);
+        }
+        return node;
+    }
+    // In lines as the store's writer lays them out, or on one line.
+    QByteArray Written(bool lines, int level = 0) const
+    {
+        const auto indent = [&](int to) { return lines ? '\n' + QByteArray(4 * to, ' ') : QByteArray(); };
+        switch (type) {
+        case Type::Null: return "null";
+        case Type::True: return "true";
+        case Type::False: return "false";
+        case Type::Number: return number;
+        case Type::Text: return QtText(text);
+        case Type::List:
+        case Type::Object: {
+            const bool object = type == Type::Object;
+            const qsizetype count = object ? qsizetype(members.size()) : qsizetype(elements.size());
+            QByteArray out(1, object ? '{' : '[');
+            for (qsizetype i = 0; i < count; ++i) {
+                out += indent(level + 1);
+                if (object) {
+                    out += QtText(members[std::size_t(i)].first) + (lines ? ": " : ":");
+                }
+                out += (object ? members[std::size_t(i)].second : elements[std::size_t(i)]).Written(lines, level + 1);
+                out += i + 1 < count ? "," : "";
+            }
+            out += count > 0 ? indent(level) : QByteArray();
+            return out + (object ? '}' : ']');
+        }
+        }
+        return {};
+    }
+    // Every object at or below this one.
+    void Objects(std::vector<Node*>& out)
+    {
+        if (type == Type::Object) {
+            out.push_back(this);
+        }
+        for (Node& element : elements) {
+            element.Objects(out);
+        }
+        for (auto& member : members) {
+            member.second.Objects(out);
+        }
+    }
+    bool Has(const QString& key) const
+    {
+        return std::any_of(members.cbegin(), members.cend(), [&](const auto& m) { return m.first == key; });
+    }
+};
+
+// The names and texts the store's writer writes beside its values' own:
+// every member name (but the entries' keys, the members of "values") and
+// every text of a "kind" in the documents it wrote.
+void WritersVocabulary(const Node& node, QSet<QString>& names, QSet<QString>& kinds, bool entries = false)
+{
+    for (const auto& [name, value] : node.members) {
+        if (!entries) {
+            names.insert(name);
+        }
+        if (name == QStringLiteral("values") && !entries) {
+            WritersVocabulary(value, names, kinds, true);
+            continue;
+        }
+        if (name == QStringLiteral("kind") && value.type == Node::Type::Text) {
+            kinds.insert(value.text);
+        }
+        WritersVocabulary(value, names, kinds);
+    }
+    for (const Node& element : node.elements) {
+        WritersVocabulary(element, names, kinds);
+    }
+}
+
+// The entries Python's json module finds in each document, or a skip.
+#define PYTHON_JSON_STORES(stores, documents) \
+    QString pythonWhy; \
+    const auto stores = TestSupport::PythonJsonStores(documents, &pythonWhy); \
+    if (!stores) { \
+        GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString(); \
+    }
+
+} // namespace
+
+// Seeded valid stores, each with a member put into an object at any depth
+// and place (the document, its values, an entry's object, a list's element,
+// a pair, a pair's value) or with a member's value replaced, the names drawn
+// from those the store's writer writes (and others, and a key of the store),
+// the values of every shape JSON has, in lines and on one line: with
+// Python's json reading the whole file as the oracle, each entry of its
+// values is kept exactly (written again as it stands) or named, nothing is
+// kept that is none of its entries (but an entry standing in the head, read
+// as one out of its place), and every member of the head not written again
+// is named.
+TEST(StoreDamage, EveryMemberOfAValidStoreAtAnyDepthIsAnEntryKeptOrNamedAndNoneIsMadeUp)
+{
+    std::mt19937 random(20270201);
+    const auto below = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const QStringList keys = {QStringLiteral("A"), QStringLiteral("ZZ Marker"), QStringLiteral("Zoom"),
+                              QStringLiteral("Inner A")};
+    std::vector<Node> bases;
+    QSet<QString> writersNames;
+    QSet<QString> kinds;
+    for (int i = 0; i < 200; ++i) {
+        QMap<QString, V> values;
+        for (int n = 1 + below(4); n > 0; --n) {
+            values.insert(keys[below(int(keys.size()))], RandomValue(random, kAwkwardNames, 2));
+        }
+        bases.push_back(Node::From(QJsonDocument::fromJson(Platform::UserDefaultsToJson(values)).object()));
+        WritersVocabulary(bases.back(), writersNames, kinds);
+    }
+    ASSERT_EQ(writersNames,
+              (QSet<QString>{QStringLiteral("format"), QStringLiteral("values"), QStringLiteral("version"),
+                             QStringLiteral("kind"), QStringLiteral("value"), QStringLiteral("key")}));
+    ASSERT_EQ(kinds.size(), 12);
+    QStringList names(writersNames.cbegin(), writersNames.cend());
+    std::sort(names.begin(), names.end());
+    names << QStringLiteral("n") << keys;
+    QStringList texts(kinds.cbegin(), kinds.cend());
+    std::sort(texts.begin(), texts.end());
+    texts << QStringLiteral("Tessaly user defaults") << QStringLiteral("q") << QString() << QStringLiteral("1");
+    const QStringList kindTexts = texts.mid(0, 12);
+    // A value of any shape, an entry's object among them.
+    std::function<Node(int)> randomNode = [&](int depth) {
+        Node node;
+        switch (below(depth > 0 ? 9 : 6)) {
+        case 0: break;
+        case 1: node.type = Node::Type::True; break;
+        case 2: node.type = Node::Type::False; break;
+        case 3:
+            node.type = Node::Type::Number;
+            node.number = QByteArray("0 5 -2.5 1e3").split(' ')[below(4)];
+            break;
+        case 4:
+        case 5:
+            node.type = Node::Type::Text;
+            node.text = texts[below(int(texts.size()))];
+            break;
+        case 6:
+            node.type = Node::Type::List;
+            for (int i = below(3); i > 0; --i) {
+                node.elements.push_back(randomNode(depth - 1));
+            }
+            break;
+        case 7:
+            node.type = Node::Type::Object;
+            for (int i = below(3); i > 0; --i) {
+                const QString name = names[below(int(names.size()))];
+                if (!node.Has(name)) {
+                    node.members.emplace_back(name, randomNode(depth - 1));
+                }
+            }
+            break;
+        default: {
+            node.type = Node::Type::Object;
+            Node kind;
+            kind.type = Node::Type::Text;
+            kind.text = kindTexts[below(int(kindTexts.size()))];
+            node.members.emplace_back(QStringLiteral("kind"), kind);
+            if (below(4) > 0) {
+                node.members.emplace_back(QStringLiteral("value"), randomNode(depth - 1));
+            }
+        }
+        }
+        return node;
+    };
+    std::vector<QByteArray> documents;
+    for (int round = 0; round < 1000; ++round) {
+        Node document = bases[std::size_t(below(int(bases.size())))];
+        for (int edits = 1 + below(2); edits > 0; --edits) {
+            std::vector<Node*> objects;
+            document.Objects(objects);
+            // The document, its values, or any object in them, alike.
+            const int place = below(3);
+            Node* object = place == 0   ? objects[0]
+                           : place == 1 ? objects[1]
+                                        : objects[std::size_t(below(int(objects.size())))];
+            if (below(3) > 0 || object->members.empty()) {
+                // In the head, no key of an entry: one member of a name.
+                const QString name = names[below(int(names.size()))];
+                if (!object->Has(name) && !(object == objects[0] && keys.contains(name))) {
+                    object->members.insert(object->members.begin() + below(int(object->members.size()) + 1),
+                                           {name, randomNode(2)});
+                }
+            } else if (object != objects[0]) {
+                object->members[std::size_t(below(int(object->members.size())))].second = randomNode(2);
+            }
+        }
+        documents.push_back(document.Written(true));
+        documents.push_back(document.Written(false));
+    }
+    // The issue's own: an object of entries under "value", beside an entry of
+    // one of its keys; an entry with a member it does not write.
+    documents.push_back(R"({"format": "Tessaly user defaults", "values": {"value": {"Inner A": {"kind": "string", )"
+                        R"("value": "q"}, "ZZ Marker": {"kind": "string", "value": "other"}}, "ZZ Marker": )"
+                        R"({"kind": "string", "value": "keep-me"}}, "version": 1})");
+    documents.push_back(R"({"format": "Tessaly user defaults", "values": {"A": {"kind": "unsigned", "n": )"
+                        R"({"kind": "string", "value": "q"}}}, "version": 1})");
+    std::vector<std::optional<Platform::UserDefaultsReading>> readings;
+    const std::size_t read = documents.size();
+    for (std::size_t i = 0; i < read; ++i) {
+        readings.push_back(Platform::UserDefaultsFromJsonKeeping(documents[i]));
+        // What is kept, written again.
+        documents.push_back(readings.back() ? Platform::UserDefaultsToJson(readings.back()->values) : QByteArray());
+    }
+    PYTHON_JSON_STORES(stores, documents);
+    int named = 0;
+    int told = 0;
+    for (std::size_t i = 0; i < read && told < 10; ++i) {
+        const auto& file = (*stores)[i];
+        const auto& reading = readings[i];
+        ASSERT_TRUE(file.has_value()) << documents[i].toStdString();
+        std::vector<std::string> faults;
+        const auto fail = [&](const QString& what) { faults.push_back(what.toStdString()); };
+        if (!reading) {
+            fail(QStringLiteral("not read"));
+        } else {
+            const auto& again = (*stores)[read + i];
+            const auto writtenAgain = [&](const QString& key) {
+                for (const auto& [k, json] : again->values) {
+                    if (k == key) {
+                        return json;
+                    }
+                }
+                return QByteArray();
+            };
+            QSet<QString> members;
+            QSet<QString> inHead;
+            for (const auto& member : file->head) {
+                inHead.insert(member.first);
+            }
+            // An entry is kept as it stands or named; a member of the head
+            // is named, or kept as an entry out of its place. A name of
+            // both may be kept and named.
+            for (const auto* list : {&file->values, &file->head}) {
+                for (const auto& [key, json] : *list) {
+                    members.insert(key);
+                    const bool kept = reading->values.contains(key);
+                    const bool isNamed = reading->dropped.contains(key);
+                    const bool both = list == &file->values && inHead.contains(key);
+                    if (kept && writtenAgain(key) != json && !both && !(list == &file->head && isNamed)) {
+                        fail(QStringLiteral("%1 kept as %2").arg(key, QString::fromUtf8(writtenAgain(key))));
+                    }
+                    if (!kept && !isNamed) {
+                        fail(QStringLiteral("%1 neither kept nor named").arg(key));
+                    }
+                    if (kept && isNamed && !both && list == &file->values && !inHead.contains(key)) {
+                        fail(QStringLiteral("%1 kept and named").arg(key));
+                    }
+                    named += isNamed ? 1 : 0;
+                }
+            }
+            for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+                if (!members.contains(it.key())) {
+                    fail(QStringLiteral("%1 made up").arg(it.key()));
+                }
+            }
+            for (const QString& key : reading->dropped) {
+                if (!members.contains(key)) {
+                    fail(QStringLiteral("%1 named, no member").arg(key));
+                }
+            }
+        }
+        if (!faults.empty()) {
+            ++told;
+            ADD_FAILURE() << ::testing::PrintToString(faults) << " in\n"
+                          << documents[i].toStdString()
+                          << "\nfaults: " << (reading ? reading->faults.join(u'|').toStdString() : std::string());
+        }
+    }
+    std::printf("%zu valid stores, %d members named\n", read, named);
+}
+
+namespace {
+
+// Where each entry of a store's values stands in its bytes (JSON whole):
+// its key's text, and the names of its object's own members.
+struct EntryPlaces {
+    QString key;
+    std::pair<qsizetype, qsizetype> keyText;
+    std::vector<std::pair<qsizetype, qsizetype>> memberNames;
+};
+
+std::vector<EntryPlaces> PlacesOfEntries(const QByteArray& bytes)
+{
+    std::vector<EntryPlaces> places;
+    qsizetype at = 0;
+    const auto blanks = [&] {
+        while (at < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes[at])) {
+            ++at;
+        }
+    };
+    const auto text = [&] {
+        const qsizetype open = at++;
+        while (bytes[at] != '"') {
+            at += bytes[at] == '\\' ? 2 : 1;
+        }
+        ++at;
+        return std::pair{open, at};
+    };
+    // depth: of the value at `at`, the document 0; members of the values
+    // are at 2, those of an entry's object at 3.
+    std::function<void(int, bool)> value = [&](int depth, bool inValues) {
+        blanks();
+        const char c = bytes[at];
+        if (c == '"') {
+            text();
+            return;
+        }
+        if (c != '{' && c != '[') {
+            while (at < bytes.size() && !QByteArrayView(",}] \t\r\n").contains(bytes[at])) {
+                ++at;
+            }
+            return;
+        }
+        ++at;
+        for (blanks(); bytes[at] != '}' && bytes[at] != ']'; blanks()) {
+            if (c == '{') {
+                const auto name = text();
+                const QByteArray key = bytes.mid(name.first, name.second - name.first);
+                if (depth == 1 && inValues) {
+                    places.push_back({QJsonDocument::fromJson('[' + key + ']').array().at(0).toString(), name, {}});
+                } else if (depth == 2 && inValues && !places.empty()) {
+                    places.back().memberNames.push_back(name);
+                }
+                blanks();
+                ++at; // the colon
+                value(depth + 1, depth == 0 ? key == "\"values\"" : inValues);
+            } else {
+                value(depth + 1, false);
+            }
+            blanks();
+            at += bytes[at] == ',' ? 1 : 0;
+        }
+        ++at;
+    };
+    value(0, false);
+    return places;
+}
+
+} // namespace
+
+// One edit over the application's own store, saved and on one line, at
+// every place of its kind: each line (on one line, each piece) deleted, two
+// and three of them deleted at once, bytes deleted within each, each
+// repeated, bytes inserted, the content cut at every byte of its head and
+// at every bracket, quote, comma and colon after it. Python's json reads the
+// store whole as the oracle of its entries; every entry lost whose key or a
+// member's name the edit leaves whole is named or counted (a key read that
+// the store does not hold is an entry renamed by the edit, one lost less),
+// none of the names the writer writes is read as an entry, and an edit that
+// leaves JSON whole is read as that file stands.
+TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
+{
+    const QByteArray saved = ApplicationStore();
+    const QByteArray oneLine = QJsonDocument::fromJson(saved).toJson(QJsonDocument::Compact);
+    const QSet<QString> writers = {QStringLiteral("format"), QStringLiteral("values"), QStringLiteral("version"),
+                                   QStringLiteral("kind"),   QStringLiteral("value"),  QStringLiteral("key")};
+    std::mt19937 random(20270203);
+    const auto below = [&random](qsizetype n) {
+        return qsizetype(std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n, 1) - 1)(random));
+    };
+    struct Case {
+        const char* what;
+        bool lines;
+        Damage edit;
+        QByteArray content;
+    };
+    std::vector<Case> cases;
+    for (const bool lines : {true, false}) {
+        const QByteArray& original = lines ? saved : oneLine;
+        const auto pieces = Pieces(original, lines);
+        const auto edited = [&](const char* what, qsizetype from, qsizetype to, const QByteArray& inserted) {
+            cases.push_back({what, lines, {from, to, inserted}, original.left(from) + inserted + original.mid(to)});
+        };
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const auto [from, to] = pieces[i];
+            edited("a line deleted", from, to, {});
+            for (std::size_t n = 1; n < 3 && i + n < pieces.size(); ++n) {
+                edited("lines deleted", from, pieces[i + n].second, {});
+            }
+            for (int k = 0; k < 3; ++k) {
+                const qsizetype start = from + below(to - from);
+                edited("bytes deleted within a line", start, start + 1 + below(to - start), {});
+            }
+            edited("a line repeated", to, to, original.mid(from, to - from));
+        }
+        const QByteArray significant = "{}[],:\"\\ \n";
+        for (int k = 0; k < 300; ++k) {
+            const qsizetype at = below(original.size() + 1);
+            QByteArray bytes;
+            for (qsizetype n = 1 + below(3); n > 0; --n) {
+                bytes += significant[below(significant.size())];
+            }
+            edited("bytes inserted", at, at, bytes);
+        }
+        for (qsizetype at = 0; at < original.size(); ++at) {
+            if (at < 300 || QByteArrayView("{}[],:\"").contains(original[at])) {
+                edited("a cut", at, original.size(), {});
+            }
+        }
+    }
+    std::vector<QByteArray> documents{saved, oneLine};
+    PYTHON_JSON_STORES(stores, documents);
+    QSet<QString> keys;
+    for (const auto& member : (*stores)[0]->values) {
+        keys.insert(member.first);
+    }
+    ASSERT_GE(keys.size(), 50);
+    const std::vector<EntryPlaces> places[] = {PlacesOfEntries(saved), PlacesOfEntries(oneLine)};
+    for (std::size_t form = 0; form < 2; ++form) {
+        QSet<QString> found;
+        for (const EntryPlaces& entry : places[form]) {
+            found.insert(entry.key);
+            ASSERT_FALSE(entry.memberNames.empty()) << entry.key.toStdString();
+        }
+        ASSERT_EQ(found, keys);
+    }
+    // The cases whose notice fails, unless they leave JSON whole, asked of Python.
+    std::vector<std::tuple<std::size_t, Platform::UserDefaultsReading, QStringList>> doubtful;
+    int refused = 0;
+    int madeUp = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
+        if (!reading) {
+            ++refused;
+            continue;
+        }
+        // Bytes the edit leaves whole: none deleted, nothing put inside.
+        const auto left = [&](const std::pair<qsizetype, qsizetype>& bytes) {
+            return c.edit.to > c.edit.from ? bytes.second <= c.edit.from || bytes.first >= c.edit.to
+                                           : c.edit.from <= bytes.first || c.edit.from >= bytes.second;
+        };
+        QStringList lost;
+        for (const EntryPlaces& entry : places[c.lines ? 0 : 1]) {
+            if (reading->values.contains(entry.key) || reading->dropped.contains(entry.key)) {
+                continue;
+            }
+            if (left(entry.keyText) || std::any_of(entry.memberNames.cbegin(), entry.memberNames.cend(), left)) {
+                lost << entry.key;
+            }
+        }
+        qsizetype renamed = 0;
+        for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+            renamed += keys.contains(it.key()) ? 0 : 1;
+            if (writers.contains(it.key()) && ++madeUp <= 5) {
+                ADD_FAILURE() << c.what << ": " << it.key().toStdString() << " read as an entry in\n"
+                              << c.content.toStdString();
+            }
+        }
+        for (const QString& key : reading->dropped) {
+            renamed += keys.contains(key) ? 0 : 1;
+        }
+        if (lost.size() > reading->lostWithoutKey + renamed) {
+            doubtful.emplace_back(i, *reading, lost);
+        }
+    }
+    documents.clear();
+    for (const auto& one : doubtful) {
+        documents.push_back(cases[std::get<0>(one)].content);
+    }
+    const auto whole = TestSupport::PythonJsonStores(documents, &pythonWhy);
+    ASSERT_TRUE(whole.has_value()) << pythonWhy.toStdString();
+    int untold = 0;
+    int untrueNotices = 0; // of those, saying every value is kept
+    int asItStands = 0;
+    for (std::size_t d = 0; d < doubtful.size(); ++d) {
+        const auto& [i, reading, lost] = doubtful[d];
+        const Case& c = cases[i];
+        if (const auto& file = (*whole)[d]) {
+            // Whole: its entries are those of its values, each kept or named.
+            if (std::all_of(file->values.cbegin(), file->values.cend(), [&](const auto& m) {
+                    return reading.values.contains(m.first) || reading.dropped.contains(m.first);
+                })) {
+                ++asItStands;
+                continue;
+            }
+        }
+        const bool untrue = reading.dropped.isEmpty() && reading.lostWithoutKey == 0;
+        untrueNotices += untrue ? 1 : 0;
+        if (++untold <= 10 || untrue) {
+            ADD_FAILURE() << c.what << (c.lines ? " in lines" : " on one line") << " at byte " << c.edit.from << "-"
+                          << c.edit.to << ": " << lost.join(u'|').toStdString() << " lost, " << reading.lostWithoutKey
+                          << " counted; faults: " << reading.faults.join(u'|').toStdString()
+                          << "\nthere: " << c.content.mid(std::max<qsizetype>(0, c.edit.from - 80), 200).toStdString();
+        }
+    }
+    std::printf("%zu edits: %d refused whole, %d leaving a store whole that loses an entry, %d losing one untold, "
+                "%d of them saying every value is kept\n",
+                cases.size(), refused, asItStands, untold, untrueNotices);
+    EXPECT_EQ(untold, 0);
+    EXPECT_EQ(madeUp, 0);
 }

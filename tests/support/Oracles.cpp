@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -343,6 +346,80 @@ std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message)
         at = end;
     }
     return read;
+}
+
+std::optional<std::vector<std::optional<PythonJsonStore>>> PythonJsonStores(const std::vector<QByteArray>& documents,
+                                                                            QString* why)
+{
+    // Each document on stdin as its size on a line and its bytes; a list on
+    // stdout, of null or the two lists of members.
+    static const char* const script = R"(import json, sys
+def pairs(p):
+    if len({k for k, _ in p}) != len(p):
+        raise ValueError("a key twice")
+    return dict(p)
+def constant(c):
+    raise ValueError(c)
+def written(v):
+    return json.dumps(v, ensure_ascii=True, separators=(",", ":"))
+out = []
+stream = sys.stdin.buffer
+while True:
+    line = stream.readline()
+    if not line:
+        break
+    doc = stream.read(int(line))
+    try:
+        top = json.loads(doc.decode("utf-8"), object_pairs_hook=pairs, parse_constant=constant)
+    except (ValueError, RecursionError):
+        out.append(None)
+        continue
+    if not isinstance(top, dict) or not isinstance(top.get("values"), dict):
+        out.append(None)
+        continue
+    out.append({"values": [[k, written(v)] for k, v in top["values"].items()],
+                "head": [[k, written(v)] for k, v in top.items() if k not in ("format", "values", "version")]})
+sys.stdout.write(json.dumps(out))
+)";
+    QByteArray input;
+    for (const QByteArray& document : documents) {
+        input += QByteArray::number(document.size()) + '\n' + document;
+    }
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script)});
+    if (!python.waitForStarted(20000)) {
+        *why = QStringLiteral("python3 does not start: ") + python.errorString();
+        return std::nullopt;
+    }
+    python.write(input);
+    python.closeWriteChannel();
+    const bool finished = python.waitForFinished(120000);
+    const QByteArray output = python.readAllStandardOutput();
+    if (!finished || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        *why = QStringLiteral("python3 failed: ") + QString::fromLocal8Bit(python.readAllStandardError());
+        return std::nullopt;
+    }
+    const QJsonArray read = QJsonDocument::fromJson(output).array();
+    if (read.size() != qsizetype(documents.size())) {
+        *why = QStringLiteral("python3 answered %1 documents of %2").arg(read.size()).arg(documents.size());
+        return std::nullopt;
+    }
+    std::vector<std::optional<PythonJsonStore>> stores;
+    for (const QJsonValue& one : read) {
+        if (!one.isObject()) {
+            stores.emplace_back();
+            continue;
+        }
+        PythonJsonStore store;
+        for (const auto& [name, list] :
+             {std::pair{QStringLiteral("values"), &store.values}, std::pair{QStringLiteral("head"), &store.head}}) {
+            for (const QJsonValue& member : one.toObject().value(name).toArray()) {
+                list->emplace_back(member.toArray().at(0).toString(), member.toArray().at(1).toString().toUtf8());
+            }
+        }
+        stores.push_back(std::move(store));
+    }
+    return stores;
 }
 
 } // namespace TestSupport

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace TestSupport {
@@ -127,5 +129,20 @@ std::vector<PrintfReading> PrintfReadings(const QString& argument);
 // loss. Each is read by every printf of PrintfReadings, a failure where they
 // differ.
 std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message);
+
+// A JSON document as Python's json module reads it (UTF-8, no key twice in
+// one object, no NaN or Infinity): the members of its object "values", and
+// the other members of the document beside "format", "values" and
+// "version", each as its key and its value written again by Python
+// compactly, in the document's order.
+struct PythonJsonStore {
+    std::vector<std::pair<QString, QByteArray>> values;
+    std::vector<std::pair<QString, QByteArray>> head;
+};
+// Each document so read, in one run of python3: nullopt for one that does not
+// read or has no object "values". Nullopt for the whole, with why, when
+// python3 cannot be run or fails.
+std::optional<std::vector<std::optional<PythonJsonStore>>> PythonJsonStores(const std::vector<QByteArray>& documents,
+                                                                            QString* why);
 
 } // namespace TestSupport
