@@ -13,6 +13,7 @@
 #include "platform/NameBytes.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopWindow.h"
+#include "support/UnprivilegedBuild.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -4371,8 +4372,11 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     };
     const int n = 2 + static_cast<int>(generator() % 5);
     SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
-    // Root writes whatever the mode: the edge is run as another user.
-    if (edge == Edge::Mode0400 && TestSupport::RunAsUnprivilegedChild()) return;
+    // Root writes whatever the mode: the edge is run as another user, its
+    // launches this program's copy.
+    if (edge == Edge::Mode0400 &&
+        TestSupport::RunAsUnprivilegedChildWithTheBuild({QCoreApplication::applicationFilePath()}))
+        return;
     if (edge == Edge::Full && !root) GTEST_SKIP() << names[e] << ": a full file system is mounted by root alone";
     if (edge == Edge::OthersListenerAtTheName && !root) {
         GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
@@ -4492,7 +4496,7 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
             });
             process->start(QString::fromUtf8(TESSALY_EXECUTABLE), documents);
         } else {
-            process->start(QCoreApplication::applicationFilePath(),
+            process->start(TestSupport::UnprivilegedCopy(QCoreApplication::applicationFilePath()),
                            {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
         }
         EXPECT_TRUE(process->waitForStarted(20000));
