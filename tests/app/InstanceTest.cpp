@@ -13,6 +13,7 @@
 #include "platform/NameBytes.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopWindow.h"
+#include "support/UnprivilegedBuild.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -1060,7 +1061,26 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
         {"sending all but a byte of the largest message", {allButAByte}},
         {"each of these in turn", {nothing, partOfASize, allButAByte}},
     };
-    constexpr int hundreds = 300;
+    // The soft limit of open files raised to the hard one, as the application
+    // does: the connections' ends here and the instance's then fit beside
+    // this program's own, more of them than the instance keeps open at once
+    // (a quarter of the limit, at most MaxOpenConnections).
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    rlimit raised = was;
+    raised.rlim_cur = was.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0) << std::strerror(errno);
+    const auto restore = qScopeGuard([was] { ::setrlimit(RLIMIT_NOFILE, &was); });
+    const qint64 limit = raised.rlim_cur == RLIM_INFINITY ? std::numeric_limits<int>::max() : qint64(raised.rlim_cur);
+    const qint64 kept =
+        std::clamp<qint64>(limit / 4, SingleInstance::MaxHeldMessages, SingleInstance::MaxOpenConnections);
+    const qint64 open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+    const qint64 spare = 32 + TestSupport::SanitizerDescriptors();
+    const int hundreds = int(std::min<qint64>(300, limit - open - spare - kept));
+    if (hundreds <= kept) {
+        GTEST_SKIP() << "a limit of " << limit << " open files leaves room for no more connections than the " << kept
+                     << " the instance keeps open at once";
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
@@ -4352,8 +4372,11 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     };
     const int n = 2 + static_cast<int>(generator() % 5);
     SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
-    // Root writes whatever the mode: the edge is run as another user.
-    if (edge == Edge::Mode0400 && TestSupport::RunAsUnprivilegedChild()) return;
+    // Root writes whatever the mode: the edge is run as another user, its
+    // launches this program's copy.
+    if (edge == Edge::Mode0400 &&
+        TestSupport::RunAsUnprivilegedChildWithTheBuild({QCoreApplication::applicationFilePath()}))
+        return;
     if (edge == Edge::Full && !root) GTEST_SKIP() << names[e] << ": a full file system is mounted by root alone";
     if (edge == Edge::OthersListenerAtTheName && !root) {
         GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
@@ -4473,7 +4496,7 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
             });
             process->start(QString::fromUtf8(TESSALY_EXECUTABLE), documents);
         } else {
-            process->start(QCoreApplication::applicationFilePath(),
+            process->start(TestSupport::UnprivilegedCopy(QCoreApplication::applicationFilePath()),
                            {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
         }
         EXPECT_TRUE(process->waitForStarted(20000));

@@ -10,6 +10,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
+#include "support/UnprivilegedBuild.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -129,9 +130,8 @@ void Open(App& app)
 TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQuit)
 {
     // The superuser writes in every folder: as root, the check runs as a user.
-    const QString resources = Platform::ResourceLocator::ResourcesFolder();
-    if (TestSupport::RunAsUnprivilegedChild({resources})) return;
-    Platform::ResourceLocator::SetResourcesFolder(TestSupport::UnprivilegedCopy(resources));
+    if (TestSupport::RunAsUnprivilegedChildWithTheBuild()) return;
+    Platform::ResourceLocator::SetResourcesFolder(TestSupport::UnprivilegedCopy(TestSupport::BuildResourcesFolder()));
     const auto located = qScopeGuard([] { Platform::ResourceLocator::SetResourcesFolder(QString()); });
 
     for (const bool openAtTheQuit : {false, true}) {
@@ -231,9 +231,8 @@ TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQ
 // nobody may be there to answer, ends without a notice, the log telling.
 TEST(PreferencesSave, AQuitWhoseClosingSavesFailTellsOnceOrNotAtAllOnASignal)
 {
-    const QString resources = Platform::ResourceLocator::ResourcesFolder();
-    if (TestSupport::RunAsUnprivilegedChild({resources})) return;
-    Platform::ResourceLocator::SetResourcesFolder(TestSupport::UnprivilegedCopy(resources));
+    if (TestSupport::RunAsUnprivilegedChildWithTheBuild()) return;
+    Platform::ResourceLocator::SetResourcesFolder(TestSupport::UnprivilegedCopy(TestSupport::BuildResourcesFolder()));
     const auto located = qScopeGuard([] { Platform::ResourceLocator::SetResourcesFolder(QString()); });
 
     for (const bool bySignal : {false, true}) {

@@ -23,6 +23,7 @@
 #include "symbologies/common/LightMarginsOff.h"
 #include "symbologies/common/PixelRuns.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
+#include "symbologies/twod/ZephralZint.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <zint.h>
 
 #include <algorithm>
 #include <array>
@@ -106,12 +108,35 @@ bool TwoDimensional(Generators kind)
 }
 
 // The generator kind's sample: its first catalogue record's settings, read
-// from the catalogue's own table whatever table another test loaded.
+// from the catalogue's own table whatever table another test loaded, else
+// the test's own, with the text a reader takes from its own picture.
 struct Sample {
     Generators kind;
     QString name;
     QString settings;
+    QString read = {};
 };
+
+// The kinds no record of the catalogue draws: a coupon of an EAN-13 and its
+// GS1-128 part, and the generic generator's Aztec symbol (no quiet zone).
+std::optional<Sample> OwnSampleOf(Generators kind)
+{
+    if (kind == Generators::EAN13PlusGS1128) {
+        return Sample{kind, QStringLiteral("EAN-13 Plus GS1-128 coupon"),
+                      QStringLiteral("%SETTINGS\n% Symbology: EAN-13 Plus GS1-128\n% Value: 991234567890\n"
+                                     "% Element Application Identifier: 8100\n% Element Data Field: 123456\n"
+                                     "% Element Display Text: (8100)123456\n% X-Dimension: 0.33000000 mm\n"),
+                      QStringLiteral("9912345678909")};
+    }
+    if (kind == Generators::Zint) {
+        ZephralZint aztec;
+        aztec.SetSymbology(BARCODE_AZTEC);
+        aztec.SetValue(QStringLiteral("TESSALY BORDER 42"));
+        return Sample{kind, QStringLiteral("Aztec Code through the Barcode Generator"),
+                      QString::fromLatin1(aztec.SymbSettings()->ToString()), QStringLiteral("TESSALY BORDER 42")};
+    }
+    return std::nullopt;
+}
 
 std::optional<Sample> SampleOf(Generators kind)
 {
@@ -126,7 +151,7 @@ std::optional<Sample> SampleOf(Generators kind)
             return Sample{kind, record->Name(), record->PreviewSettings()};
         }
     }
-    return std::nullopt;
+    return OwnSampleOf(kind);
 }
 
 std::shared_ptr<ZephralBarcodeGenerator> Made(const Sample& sample, std::int64_t dpi, bool lightMargins,
@@ -274,7 +299,8 @@ Frame FrameOf(const QImage& drawn, bool twoD)
 // Where zxing-cpp 1.4 passes over Ghostscript's smoothed rendering of the EPS
 // in its border though it reads the symbol's own: it did before the light was
 // whole too. Most read with margins of 10 mm inside the border; ISMN at 200
-// and UPC-E at 100 DPI, whose EPS is as it was, not even then.
+// and UPC-E at 100 DPI, whose EPS is as it was, not even then; the Aztec
+// symbol, which asks no light, against the border at 100 DPI.
 bool ReaderPassesOver(Generators kind, std::int64_t dpi)
 {
     static const std::map<Generators, std::vector<std::int64_t>> cells = {
@@ -284,6 +310,7 @@ bool ReaderPassesOver(Generators kind, std::int64_t dpi)
         {Generators::ISSN, {200}},
         {Generators::UPCE, {100}},
         {Generators::DataMatrix, {72}},
+        {Generators::Zint, {100}},
     };
     const auto found = cells.find(kind);
     return found != cells.end() && std::find(found->second.begin(), found->second.end(), dpi) != found->second.end();
@@ -293,13 +320,18 @@ const char* const SideNames[] = {"left", "right", "top", "bottom"};
 
 class BorderLightTable : public ::testing::TestWithParam<std::int64_t> {};
 
-// Every kind of the generator factory that the catalogue has a sample of.
+// Every kind of the generator factory, through the catalogue's sample of it or the test's own.
 TEST_P(BorderLightTable, EveryQuietZoneWholeInsideTheBorderAndRead)
 {
     const std::optional<Sample> found = SampleOf(Generators(GetParam()));
     if (!found) GTEST_SKIP() << "the catalogue has no sample of " << StringValue(Generators(GetParam())).toStdString();
     const Sample& sample = *found;
     const std::string name = sample.name.toStdString();
+    if (!sample.read.isEmpty()) {
+        const auto own = Made(sample, 300, true)->GeneratePicture();
+        ASSERT_TRUE(own) << name;
+        ASSERT_EQ(Read(sample, own->Image()), sample.read) << name << ": the test's own sample";
+    }
     std::array<double, 4> zone = QuietZone(sample.kind);
     // An add-on asks 5 modules after it.
     const auto plain = Made(sample, 300, true);

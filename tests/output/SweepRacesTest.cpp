@@ -237,17 +237,19 @@ TEST(SweepRaces, EveryFileSeveralWritersSaidTheyWroteIsWhole)
             return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
         };
         if (Heard(part.descriptors[1]) != 'g') ::_exit(3);
-        std::string said;
+        // Each save told as it ends: the test waits on a writer that stopped,
+        // not on a slow machine.
         for (int k = 0; k < kWrites; ++k) {
+            char said = 'w';
             try {
                 BarcodeOutput::Support::WriteReplacing(part.folder + '/' + WrittenName(seed, writer, k),
                                                        WrittenBytes(seed, writer, k), calls);
-                said += 'w';
             } catch (...) {
-                said += 'f';
+                said = 'f';
             }
+            if (!Tell(toTest, said)) ::_exit(4);
         }
-        ::_exit(::write(toTest, said.data(), said.size()) == ssize_t(said.size()) ? 0 : 4);
+        ::_exit(0);
     }
     const quint32 seed = quint32(TestSupport::TableTurn() % 100000);
     SCOPED_TRACE("seed " + std::to_string(seed) + " (" + TestSupport::TableTurnTrace() + ")");

@@ -5,6 +5,7 @@
 
 #include "support/BrokenFaces.h"
 #include "support/TestSupport.h"
+#include "support/UnprivilegedBuild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,8 +54,7 @@ namespace {
 // unprivileged child, its copy of the faces).
 QDir BuildResources()
 {
-    return QDir(
-        TestSupport::UnprivilegedCopy(QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
+    return QDir(TestSupport::UnprivilegedCopy(TestSupport::BuildResourcesFolder()));
 }
 
 // Makes each file under the folder: an OCR face a copy of the build's, any

@@ -94,10 +94,12 @@ TEST(ShortTemporaryDir, IsMadeWhereTheTemporaryFolderIsLongAndTmpReadOnly)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    // 99: no mount namespace or no read-only /tmp here.
+    // 99: no mount namespace or no read-only /tmp here. The bind takes the
+    // file systems mounted below /tmp with it (a TMPDIR may be one of them),
+    // and only /tmp itself is made read-only.
     child.start(QStringLiteral("unshare"),
                 {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                 QStringLiteral("{ mount --bind /tmp /tmp && mount -o remount,ro,bind /tmp; } 2>/dev/null || exit 99; "
+                 QStringLiteral("{ mount --rbind /tmp /tmp && mount -o remount,ro,bind /tmp; } 2>/dev/null || exit 99; "
                                 "exec \"$0\" \"$@\""),
                  QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
                  QStringLiteral("--gtest_filter=ShortTemporaryDir.WithTmpReadOnlyIsMadeWhereThisUserCanWrite")});
