@@ -334,6 +334,7 @@ TEST(RenderToolKeys, AnXDimensionTheFactorRedrawsIsRefusedNamingTheFactor)
 // picture it is refused for the resolution, as the first file is.
 TEST(RenderToolKeys, AResolutionOfZeroDrawsDocumentsOnlyWhicheverFileItComesFrom)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir dir;
     for (const char* format : {"eps", "pdf"}) {
         SCOPED_TRACE(format);
