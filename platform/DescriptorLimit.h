@@ -37,21 +37,31 @@ constexpr long long kLaunchDescriptors = 8;
 // save is one write.
 constexpr long long kDialogDescriptors = 4;
 constexpr long long kWriteDescriptors = 8;
+// The xdg-open programs watched at once for their end (DesktopApplications.cpp),
+// each holding one descriptor while it runs; an address opened beyond them
+// goes to one not watched.
+constexpr long long kOpenerDescriptors = 4;
+
+// The later launches' connections the instance holds at once under limit.
+constexpr long long LaunchDescriptors(long long limit)
+{
+    return limit / 4 > kLaunchDescriptors ? limit / 4 : kLaunchDescriptors;
+}
 
 // The descriptors the pools may share under limit (-1 for none): what is left
 // once everything above is counted, the launches at their share of it.
 constexpr long long SpareDescriptors(long long limit)
 {
-    const long long launches = limit / 4 > kLaunchDescriptors ? limit / 4 : kLaunchDescriptors;
-    return limit - kHeldDescriptors - launches - kDialogDescriptors - kWriteDescriptors;
+    return limit - kHeldDescriptors - LaunchDescriptors(limit) - kDialogDescriptors - kWriteDescriptors -
+           kOpenerDescriptors;
 }
 
-// The fewest descriptors the application runs with: all it holds at once and
-// one more for a batch row's write on the calling thread (no pool threads),
-// so that at it every action works.
-constexpr long long kApplicationDescriptors =
-    kHeldDescriptors + kLaunchDescriptors + kDialogDescriptors + kWriteDescriptors + 1;
-static_assert(SpareDescriptors(kApplicationDescriptors) >= 0, "the minimum leaves the application its reserve");
+// The fewest descriptors the application runs with: all it holds at once,
+// the launches at their share of it, and one more for a batch row's write on
+// the calling thread (no pool threads), so that at it every action works.
+constexpr long long kApplicationDescriptors = 45;
+static_assert(SpareDescriptors(kApplicationDescriptors) >= 1 && SpareDescriptors(kApplicationDescriptors - 1) < 1,
+              "the minimum is the fewest that holds everything and one more for a row's write");
 // The render tool's: its toolkit, its work folder and the file being written
 // (10 for PNG, EPS and BMP), the TIFF writer's (13), and a PDF's conversion
 // folder with the converter's pipes (14), measured on the release build.

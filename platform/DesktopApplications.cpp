@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -32,6 +33,10 @@ std::function<bool(const QString&)>& DefaultOpener()
     static std::function<bool(const QString&)> opener;
     return opener;
 }
+
+// The xdg-open programs watched for their end now, at most
+// kOpenerDescriptors: each holds one descriptor until it ends.
+std::atomic<long long> gWatchedOpeners{0};
 
 // In the child, before exec: the signals and the limit of open files as a
 // shell would hand them on.
@@ -348,23 +353,31 @@ bool DesktopApplications::OpenUrlWithDefault(const QUrl& address, std::function<
     // it: without it nothing takes the address.
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty()) return false;
+    const QString argument = QString::fromUtf8(address.toEncoded());
+    // Beyond the ones the limit of open files counts, not watched.
+    if (gWatchedOpeners.fetch_add(1) >= kOpenerDescriptors) {
+        --gWatchedOpeners;
+        return StartDetached(xdgOpen, {argument});
+    }
     // Watched: xdg-open ends with a failure status when no application took
     // it. Not parented, so that quitting does not end it (and the viewer it
     // may be waiting on).
     auto* process = new QProcess;
     process->setProgram(xdgOpen);
-    process->setArguments({QString::fromUtf8(address.toEncoded())});
+    process->setArguments({argument});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setChildProcessModifier(PrepareChild);
     process->start();
     if (!process->waitForStarted()) {
         delete process;
+        --gWatchedOpeners;
         return false;
     }
     process->closeWriteChannel();
     QObject::connect(process, &QProcess::finished, process,
                      [process, notOpened = std::move(notOpened)](int code, QProcess::ExitStatus status) {
                          process->deleteLater();
+                         --gWatchedOpeners;
                          if (notOpened && (status != QProcess::NormalExit || code != 0)) notOpened();
                      });
     return true;

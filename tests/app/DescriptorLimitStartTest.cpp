@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,19 +131,28 @@ TEST(DescriptorLimitStart, TooFewFilesToRunAreSaidInOneLineBeforeAnyFileIsTouche
     }
 }
 
-// A soft limit too low to run under a high hard one, and both at the
-// application's minimum: the application raises the soft limit to the hard
-// one, runs, and ends at a quit signal as it does unlimited.
+// A soft limit too low to run under a high hard one (1024, or this
+// process's own hard limit where lower: only a privileged process may raise
+// it), and both at the application's minimum: the application raises the
+// soft limit to the hard one, runs, and ends at a quit signal as it does
+// unlimited.
 TEST(DescriptorLimitStart, ALowSoftLimitIsRaisedToTheHardOneAndTheMinimumRuns)
 {
     const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
     if (prlimit.isEmpty()) GTEST_SKIP() << "no prlimit to run a program under a limit";
     const int minimum = int(Platform::kApplicationDescriptors) + TestSupport::SanitizerDescriptors();
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    const int high = int(std::min<rlim_t>(own.rlim_max, 1024));
+    if (high <= minimum) {
+        GTEST_SKIP() << "a hard limit of open files of " << own.rlim_max << ", not above the application's minimum "
+                     << minimum;
+    }
     const struct {
-        const char* what;
+        std::string what;
         int soft;
         int hard;
-    } cases[] = {{"12 of 1024", 12, 1024}, {"the minimum", minimum, minimum}};
+    } cases[] = {{"12 of " + std::to_string(high), 12, high}, {"the minimum", minimum, minimum}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::ShortTemporaryDir folder;
@@ -179,9 +191,7 @@ TEST(DescriptorLimitStart, AtItsMinimumTheRenderToolWritesEveryFormat)
 {
     const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
     if (prlimit.isEmpty()) GTEST_SKIP() << "no prlimit to run a program under a limit";
-    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) {
-        GTEST_SKIP() << "no Ghostscript to convert the PDF and read the EPS and PDF back";
-    }
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString render = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tessaly-render");
     if (!QFile::exists(render)) GTEST_SKIP() << "no render tool built beside the tests";
     const int minimum = int(Platform::kRenderToolDescriptors) + TestSupport::SanitizerDescriptors();

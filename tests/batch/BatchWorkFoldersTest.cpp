@@ -6,6 +6,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/WorkFolders.h"
 #include "support/LockHolder.h"
+#include "support/Oracles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@ class BatchWorkFoldersTest : public BatchFolderTest {};
 // whose lock a live run holds stay.
 TEST_F(BatchWorkFoldersTest, TheFoldersOfEndedRunsAreSweptAndALiveRunsStay)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);

@@ -1,6 +1,6 @@
 // The EAN-13 editor's batch, checked and written by the value list's own
 // threads, in this test program run again under a low limit on open
-// descriptors (prlimit, soft and hard alike), holding what the application
+// descriptors (prlimit, soft and hard alike), holding the most the application
 // holds besides: at the application's minimum and above, the run writes every
 // row, and a preferences save after it is written.
 #include "BatchTestSupport.h"
@@ -11,12 +11,12 @@
 #include "editor/menus/MainMenuBar.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "output/BarcodeOutput.h"
-#include "output/PostScriptToPDF.h"
 #include "platform/DescriptorLimit.h"
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "settings/Preferences.h"
+#include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
 
@@ -24,9 +24,13 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 
+#include <csignal>
 #include <fcntl.h>
 #include <set>
 #include <unistd.h>
@@ -45,11 +49,17 @@ constexpr char kFormat[] = "TESSALY_DESCRIPTOR_BATCH_FORMAT";
 // The report's last line after a preferences save that was written.
 constexpr char kPreferencesSaved[] = "preferences saved";
 
-// What the application holds at rest once the file dialog has been open
-// (measured under xcb: 19 after a Save As), that this program under the
-// offscreen platform does not: the instance's, the display's, the bus's, one
-// shared thread's and the dialog's watch and folder reader.
-constexpr long long kApplicationAtRest = Platform::kHeldDescriptors + 3;
+// The folder the run's stand-in xdg-open programs record their ids in.
+constexpr char kOpeners[] = "TESSALY_DESCRIPTOR_BATCH_OPENERS";
+
+// What the application holds at its most under limit besides the run's
+// writes and the xdg-open programs it watches, that this program under the
+// offscreen platform may not: what it holds at rest, the later launches'
+// connections at their share and the file dialog's.
+long long ApplicationAtItsMost(long long limit)
+{
+    return Platform::kHeldDescriptors + Platform::LaunchDescriptors(limit) + Platform::kDialogDescriptors;
+}
 
 // Messages as the run's dialogs show them; a refusal in the value list
 // cancels the list, as the user would, and the run's last word ends the wait.
@@ -121,14 +131,39 @@ TEST_F(DescriptorLimitBatchRun, AsTheTableStartsIt)
     editor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
     editor->Show();
     // The descriptors the application would hold beside this program's, up
-    // to what it holds at rest.
+    // to what it holds at its most, and pages open in as many xdg-open
+    // programs as are watched and one more, running through the run.
+    const long long limit = Platform::DescriptorLimit() - TestSupport::SanitizerDescriptors();
     std::vector<int> standIns;
     QDir fds(QStringLiteral("/proc/self/fd"));
-    for (long long open = fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() - 1; open < kApplicationAtRest;
-         ++open) {
+    for (long long open = fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() - 1;
+         open < ApplicationAtItsMost(limit); ++open) {
         const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0) << "only " << open << " descriptors";
         standIns.push_back(fd);
+    }
+    const QString openers = qEnvironmentVariable(kOpeners);
+    QStringList openerIds;
+    // Ended whatever becomes of the run; the watched ones' ends handled.
+    const auto endOpeners = [&openerIds] {
+        for (int i = 0; i < openerIds.size(); ++i) {
+            QFile id(openerIds[i]);
+            if (!id.open(QIODevice::ReadOnly)) continue;
+            ::kill(pid_t(id.readAll().trimmed().toLongLong()), SIGTERM);
+            if (i < int(Platform::kOpenerDescriptors)) {
+                EXPECT_TRUE(TestSupport::WaitForRecordedProcessEnd(openerIds[i])) << openerIds[i].toStdString();
+            }
+        }
+        openerIds.clear();
+    };
+    const auto openersEnded = qScopeGuard(endOpeners);
+    for (int i = 0; i <= int(Platform::kOpenerDescriptors); ++i) {
+        const QString name = QStringLiteral("opener-%1").arg(i);
+        ASSERT_TRUE(
+            Platform::DesktopApplications::OpenUrlWithDefault(QUrl(QStringLiteral("https://tessaly.example/") + name)))
+            << name.toStdString();
+        openerIds << QDir(openers).filePath(name + QStringLiteral(".pid"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(openerIds.back()); }, 10000)) << name.toStdString();
     }
     QTimer::singleShot(0, editor, [&] {
         BarcodeVantrelWindow* window = ShownVantrelWindow();
@@ -152,6 +187,7 @@ TEST_F(DescriptorLimitBatchRun, AsTheTableStartsIt)
     QFile saved(prefsDir.filePath("prefs.json"));
     if (saved.open(QIODevice::ReadOnly) && saved.readAll().contains(mark.toUtf8())) messages << kPreferencesSaved;
     saved.close();
+    endOpeners();
     for (const int fd : standIns) ::close(fd);
     QFile report(reportFile);
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
@@ -160,11 +196,11 @@ TEST_F(DescriptorLimitBatchRun, AsTheTableStartsIt)
 
 namespace {
 
-// At the fewest descriptors the application runs with and above, in a
-// format written by the run itself and one converted: the run under each
-// limit ends as a process ends by itself, writes every row, each file holding
-// its row's symbol, tells that all were generated, and its preferences save
-// after it is written.
+// At the fewest descriptors the application runs with and above, holding
+// its most, in a format written by the run itself and one converted: the run
+// under each limit ends as a process ends by itself, writes every row, each
+// file holding its row's symbol, tells that all were generated, and its
+// preferences save after it is written.
 void EveryRowUnderEachLimit(const char* format, int count)
 {
     const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
@@ -187,6 +223,17 @@ void EveryRowUnderEachLimit(const char* format, int count)
         environment.insert(QString::fromLatin1(kFormat), QString::fromLatin1(format));
         // What the run makes for itself lies in this folder too, should it end midway.
         TestSupport::GiveTemporaryFolder(environment, run.path());
+        // The xdg-open first on its path records its id and runs until ended.
+        const QString bin = run.filePath(QStringLiteral("bin"));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\n" + TestSupport::RecordProcessIdLine(run.filePath(QStringLiteral("${1##*/}.pid"))) +
+                     "exec sleep 600\n");
+        opener.close();
+        ASSERT_TRUE(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        environment.insert(QString::fromLatin1(kOpeners), run.path());
+        environment.insert(QStringLiteral("PATH"), bin + u':' + environment.value(QStringLiteral("PATH")));
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
@@ -236,6 +283,6 @@ TEST(DescriptorLimitBatch, FromTheMinimumUpEveryPNGRowIsWrittenAndThePreferences
 
 TEST(DescriptorLimitBatch, FromTheMinimumUpEveryPDFRowIsWrittenAndThePreferencesSave)
 {
-    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no PDF converter (Ghostscript) on this machine";
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     EveryRowUnderEachLimit("PDF", 6);
 }

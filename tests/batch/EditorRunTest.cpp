@@ -19,6 +19,7 @@
 #include "platform/NameBytes.h"
 #include "platform/Picture.h"
 #include "support/ApplicationFonts.h"
+#include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 #include "symbologies/twod/ZephralPDF417.h"
 
@@ -141,6 +142,7 @@ TEST_F(EditorRunTest, ThreeValuesGiveThreeFilesThatDecodeToThem)
 
 TEST_F(EditorRunTest, EachFormatOfTheEditorDecodes)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     for (const char* fileFormat : {"EPS", "TIFF", "BMP", "PDF"}) {
         SCOPED_TRACE(fileFormat);
         format = fileFormat;

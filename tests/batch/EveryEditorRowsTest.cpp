@@ -17,6 +17,7 @@
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ApplicationFonts.h"
+#include "support/Oracles.h"
 
 #include <QPointer>
 #include <QTest>
@@ -199,6 +200,7 @@ protected:
 
 TEST_F(EveryEditorRowsTest, EachRowsFileDrawsWhatItsSettingsDrawAndReopensUnrefused)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     std::vector<QString> table;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         if (!(record.description.toolbarFlags & SymbologyEditorWindow::SupportsBatch)) continue;

@@ -11,6 +11,7 @@
 #include "output/OutputSupport.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "support/Oracles.h"
 #include "support/PreloadedMounts.h"
 #include "support/ReferenceValues.h"
 
@@ -378,6 +379,7 @@ TEST(KilledWriters, AfterTheNextRunOfAnotherWriterOnlyWholeFilesWithANewFilesMod
 
 TEST(KilledWriters, ATemporaryFileOfAKilledWriterGoesWithTheNextRunOrIsNamedWhereLocksFail)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir input;
     const QString settings = ToolSettings(input);
     ASSERT_FALSE(settings.isEmpty());
@@ -392,6 +394,7 @@ class KilledWritersInANamespace : public testing::TestWithParam<TableRows> {};
 
 TEST_P(KilledWritersInANamespace, WhereEveryRunHasTheSameProcessIdTheNextRunRemovesWhatTheKilledOneLeft)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (!RunsAsProcessTwo()) GTEST_SKIP() << "no run as process 2 of a PID namespace of its own (root, unshare)";
     QTemporaryDir input;
     const QString settings = ToolSettings(input);

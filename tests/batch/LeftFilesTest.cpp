@@ -7,6 +7,7 @@
 #include "batch/Naming.h"
 #include "batch/Writers.h"
 #include "support/LockHolder.h"
+#include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 
 #include <QScopeGuard>
@@ -183,6 +184,7 @@ void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t n
 // name first is kept.
 TEST_F(LeftFilesTest, AKillBetweenTheReservingCreateAndTheNameLeavesTheNameFree)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);

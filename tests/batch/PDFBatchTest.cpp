@@ -6,6 +6,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
 
@@ -130,6 +131,7 @@ void WriteCarelessConverters(const QString& folder)
 // limit does.
 TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheReason)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     constexpr long long kBelow = 1024;
     QTemporaryDir careless;
@@ -177,6 +179,7 @@ TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheRe
 // whole.
 TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsReason)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     enum class Broken { None, GroupFolder, PrivateFolder };
     TestSupport::ShortTemporaryDir owned;
@@ -258,6 +261,7 @@ TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsR
 // single writer alike; with its permission it takes them all.
 TEST_F(PDFBatchTest, APrivateFolderThatTakesNoFolderCountsEachFileWithTheSystemsReason)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     if (TestSupport::RunAsUnprivilegedChild()) return;
     const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
@@ -378,6 +382,7 @@ TEST_F(PDFBatchTest, OnAFullFileSystemEveryPDFIsWholeOrCountedMissingWithTheReas
 // Starts the test above in a child of its own, in a new mount namespace.
 TEST_F(PDFBatchTest, AFullFileSystemGivesEachPDFWholeOrMissing)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a small file system to test with";
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     QProcess child;

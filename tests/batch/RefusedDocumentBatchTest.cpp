@@ -26,6 +26,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ApplicationFonts.h"
+#include "support/Oracles.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -432,6 +433,7 @@ BarcodeSettings SSCC18Document(const BarcodeSettings& fresh, const std::vector<s
 // document's words are told, never the row blamed.
 TEST_F(RefusedDocumentBatchTest, AnSSCC18DocumentIsBatchedWhereItsRowsEndItsRefusalAndRefusedInItsWordsElse)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     BarcodeSettings freshDocument;
     const EditorPanel::EditorRecord* record = FreshDocument(QStringLiteral("SSCC-18"), freshDocument);
     ASSERT_TRUE(record);

@@ -9,6 +9,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopWindow.h"
+#include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 
 #include <QDir>
@@ -535,6 +536,7 @@ TEST_F(VantrelTest, PDFWriteFailuresGiveTheirReasonAndAFullDiskStopsTheWrites)
 // in place writes every file.
 TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheReason)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     constexpr int kEntries = 8;
     constexpr int kGoneAfter = 3; // the folder goes once this many files are requested
     enum class Gone { No, Moved, FolderAboveRenamed, Removed, ReplacedByAFile };
@@ -815,6 +817,7 @@ TEST_F(VantrelTest, AFolderReplacedMidRunGetsNoFileOfTheRun)
 // that draws each entry in its request, byte for byte.
 TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const auto layer = EAN13Layer("4006381333931");
     auto text = std::make_shared<ArtisticTextObject>();
     text->SetText("Lot [[Lot]]");

@@ -15,6 +15,7 @@
 #include "output/TIFFEncoder.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 
 #include <QFileInfo>
@@ -43,6 +44,7 @@ class BatchWritersTest : public BatchFolderTest {};
 
 TEST_F(BatchWritersTest, EachFormatWritesItsExtensionAndDecodes)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     struct Case {
         const char* format;
         const char* file;
@@ -148,6 +150,7 @@ TEST_F(BatchWritersTest, LargeGrayArtworkWritesTheBytesOfItsFullColourPicture)
 
 TEST_F(BatchWritersTest, EPSIsTheDocumentsBytesWithLineFeedsAndOpensAgainInTheEditor)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString value = TestSupport::WithCheck("590123412345");
     const auto layer = EAN13Layer(value);
     const QString written = WriteInto(layer, dir.path(), "doc", "EPS");
@@ -174,6 +177,7 @@ TEST_F(BatchWritersTest, EPSIsTheDocumentsBytesWithLineFeedsAndOpensAgainInTheEd
 
 TEST_F(BatchWritersTest, APDFCarriesNoSettingsAndGhostscriptReadsIt)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     const auto layer = EAN13Layer("4006381333931");
     EXPECT_FALSE(PDFSource(layer).contains("%SETTINGS"));
@@ -186,6 +190,7 @@ TEST_F(BatchWritersTest, APDFCarriesNoSettingsAndGhostscriptReadsIt)
 
 TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     const QStringList values = {TestSupport::WithCheck("400638133393"), TestSupport::WithCheck("590123412345"),
                                 TestSupport::WithCheck("978020137962")};
@@ -232,7 +237,7 @@ TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
 // event loop goes on (here a zero timer, which lets the converter go on).
 TEST_F(BatchWritersTest, TheEventLoopRunsWhileAGroupIsConverted)
 {
-    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    const QString gs = TestSupport::OracleProgram(QStringLiteral("gs"));
     if (gs.isEmpty()) GTEST_SKIP() << "no Ghostscript";
     QTemporaryDir tools;
     const QString gate = tools.filePath("gate");
@@ -310,6 +315,7 @@ TEST_F(BatchWritersTest, AnExistingFileIsNeverTouched)
 
 TEST_F(BatchWritersTest, AFileThatAppearsAfterTheFreeNameTestIsKeptAndTheNextNameTaken)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const auto layer = EAN13Layer("4006381333931");
     const QDir folder(dir.path());
     for (const char* format : {"PNG", "TIFF", "EPS"}) {
@@ -368,6 +374,7 @@ void Lack(const MissingCalls& missing)
 // child of its own; beside each kill the same file written to the end.
 TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsName)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
@@ -473,6 +480,7 @@ TEST_F(BatchWritersTest, OpeningAFolderRemovesOnlyTheHiddenFilesOfWritersThatAre
 // leaves nothing.
 TEST_F(BatchWritersTest, EveryFileSystemGivesTheWholeFileAFreeNameAndReplacesNone)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     const struct {
@@ -576,6 +584,7 @@ TEST_F(BatchWritersTest, AFolderThatCannotBeWrittenGivesNoFileAndLeavesNothing)
 // Beside them the folder as it is writes the file, which decodes.
 TEST_F(BatchWritersTest, AFolderGoneOrNoFolderOrWithEveryNameTakenGivesTheReason)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     const QString out = dir.filePath("out");
@@ -635,6 +644,7 @@ TEST_F(BatchWritersTest, AFolderGoneOrNoFolderOrWithEveryNameTakenGivesTheReason
 // which ignores the close it makes itself.
 TEST_F(BatchWritersTest, AFileWhoseCloseFailsIsAFailedWriteAndLeavesNothing)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     for (const bool unnamedFiles : {true, false})

@@ -650,6 +650,7 @@ TEST(RenderTool, AnOutputPathOfAnyLengthTheSystemTakesIsWritten)
 // the file without the mark stays as it was.
 TEST(RenderTool, ANameBeginningWithAByteOrderMarkNamesThatFile)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QByteArray mark = "\xEF\xBB\xBF";
     const QByteArray kQR = "%SETTINGS\n% Library: QR Code\n% Value: QUJD\n";
     QTemporaryDir dir;

@@ -64,7 +64,7 @@ QStringList ModuleCentres(const QImage& picture, int n, double modulePixels)
 bool FamilyInstalled(const QString& family)
 {
     QProcess list;
-    list.start(QStringLiteral("fc-list"), {QStringLiteral(":family=") + family});
+    list.start(TestSupport::OracleProgram(QStringLiteral("fc-list")), {QStringLiteral(":family=") + family});
     if (!list.waitForFinished(30000)) return false;
     return !list.readAllStandardOutput().trimmed().isEmpty();
 }
@@ -228,6 +228,7 @@ TEST(RenderToolKeys, FacesAndLengthsAreTakenOnlyAsTheEditorGivesThem)
         EXPECT_EQ(ModuleCentres(drawn, int(modules.size()), 0.762 * 300 / 25.4), modules) << size;
     }
     // A family fontconfig does not have is no face of the font menu.
+    TESSALY_SKIP_WITHOUT_PROGRAM("fc-list");
     if (!FamilyInstalled(QStringLiteral("Helvetica"))) {
         Expect({kEAN13 + "% Text Font: Helvetica\n", "Text Font", kFace, nullptr});
     }
@@ -334,6 +335,7 @@ TEST(RenderToolKeys, AnXDimensionTheFactorRedrawsIsRefusedNamingTheFactor)
 // picture it is refused for the resolution, as the first file is.
 TEST(RenderToolKeys, AResolutionOfZeroDrawsDocumentsOnlyWhicheverFileItComesFrom)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir dir;
     for (const char* format : {"eps", "pdf"}) {
         SCOPED_TRACE(format);

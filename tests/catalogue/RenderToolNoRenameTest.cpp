@@ -80,6 +80,7 @@ void WriteTo(const QString& path, const QByteArray& bytes)
 // was. Where modes are not kept, a file there is replaced as elsewhere.
 TEST(RenderToolWithoutRename, ANewFileIsWrittenInPlaceAndAnOldOneIsRefused)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     for (const char* mount : kMounts)
         for (const char* format : {"png", "eps", "bmp", "tif"}) {
             SCOPED_TRACE(std::string(mount) + ", " + format);

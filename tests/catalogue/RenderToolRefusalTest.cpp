@@ -108,6 +108,7 @@ std::shared_ptr<BarcodeBase> Made(const QString& value)
 // signed 32-bit number: 2^31 - 1 dots per metre are 54,546,084.6 dpi.
 TEST(RenderToolRefusal, AResolutionAboveWhatTheWritersRecordIsRefused)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n";
     const struct {
         const char* dpi;
@@ -141,6 +142,7 @@ TEST(RenderToolRefusal, AResolutionAboveWhatTheWritersRecordIsRefused)
 // validator's reason; those it takes are drawn.
 TEST(RenderToolRefusal, ElementStringsAreValidatedAsTheZintCommandValidatesThem)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const struct {
         const char* symbology;
         int zint; // the zint command's symbology number
@@ -222,6 +224,7 @@ TEST(RenderToolRefusal, AnAddOnOfAnotherLengthIsRefused)
 // and data, each data field within its AI's length (8110: 70).
 TEST(RenderToolRefusal, ACouponBeyondWhatGS1128CarriesIsRefused)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // A North American coupon code of 44 digits, with the 4 of its AI the 48
     // characters: GS1's example with a serial number (field 5, 6 digits) added.
     static constexpr char kLongestCouponCode[] = "10614141654321350011000031012315012345696000";
@@ -545,6 +548,7 @@ TEST(RenderToolRefusal, ASymbolWithoutDataIsRefused)
 // and so must one given before the value, which keeps only what it carries.
 TEST(RenderToolRefusal, ACode128ValueItsCodeSetCannotCarryIsRefused)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const struct {
         QByteArray settings;
         const char* takes; // what the refusal says the set takes; null when drawn
@@ -596,6 +600,7 @@ TEST(RenderToolRefusal, ACode128ValueItsCodeSetCannotCarryIsRefused)
 // GS1-128 part takes the AIs of a coupon only, each with data.
 TEST(RenderToolRefusal, ElementRefusalsNameTheAIAndTheFault)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const struct {
         const char* symbology;
         QByteArray lines;
@@ -905,6 +910,7 @@ TEST(RenderToolRefusal, ACouponCodeOfOtherDataThanItsDigitsIsRefused)
 // PDF 1.x) and refused past it.
 TEST(RenderToolRefusal, ARowHeightPastTheLargestPageIsRefused)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // One row (of up to 20 segments) at the X-dimension of 0.254 mm: 19,000 X
     // are 4,826 mm, 21,000 X 5,334 mm, where 200 inches are 5,080 mm.
     static_assert(19000 * 0.254 < 200 * 25.4 && 21000 * 0.254 > 200 * 25.4, "the fixture's heights about the page");
@@ -945,6 +951,7 @@ TEST(RenderToolRefusal, ARowHeightPastTheLargestPageIsRefused)
 // picture; a positive one draws.
 TEST(RenderToolRefusal, ANegativeResolutionIsRefused)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n";
     const struct {
         const char* dpi;

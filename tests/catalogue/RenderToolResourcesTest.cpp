@@ -183,6 +183,7 @@ TEST(RenderToolResources, AnInstalledTreeDrawsAsTheBuildDoes)
 // in every format, and nothing is written; completed, it draws.
 TEST(RenderToolResources, AnIncompleteFolderIsNamedWithWhatItLacksAndNothingIsDrawn)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString faceA = QStringLiteral("Fonts/TessalyOCRA.ttf");
     const QString faceB = QStringLiteral("Fonts/TessalyOCRB.ttf");
     struct Folder {
@@ -241,6 +242,7 @@ TEST(RenderToolResources, AnIncompleteFolderIsNamedWithWhatItLacksAndNothingIsDr
 // resources in the folder above.
 TEST(RenderToolResources, ACompleteFolderAfterAnIncompleteOneDraws)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());
@@ -258,6 +260,7 @@ TEST(RenderToolResources, ACompleteFolderAfterAnIncompleteOneDraws)
 // colour bars as the build does.
 TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDrawn)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QDir built(BuildResources());
     const TestSupport::FacePair faceA{"Fonts/TessalyOCRA.ttf", "Tessaly OCR-A", "Fonts/TessalyOCRB.ttf",
                                       "Tessaly OCR-B"};
@@ -300,6 +303,7 @@ TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDra
 // A face the user cannot read is refused with the system's words.
 TEST(RenderToolResources, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // The superuser reads every file: as root, the check runs as a user, with
     // the build's tool and resources brought.
     if (TestSupport::RunAsUnprivilegedChild({BuildTool(), BuildResources()})) return;
@@ -334,6 +338,7 @@ TEST(RenderToolResources, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
 // folder draws.
 TEST(RenderToolResources, AFaceEmptiedWhileTheToolRunsIsNamedAsTheFacesFault)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());

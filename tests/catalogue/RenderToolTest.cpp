@@ -73,6 +73,7 @@ QImage PictureOf(const QString& path)
 
 TEST(RenderTool, WritesEveryFormatThatReadsBack)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ASSERT_TRUE(QFileInfo(Tool()).isExecutable()) << Tool().toStdString();
     QTemporaryDir dir;
     const QString settings = Write(dir, "ean13.txt", kEAN13);
@@ -186,6 +187,7 @@ TEST(RenderTool, BadInputWritesNothing)
 // the system's configuration and draws with that face.
 TEST(RenderTool, SystemFontConfigurationOnlyForDocumentsThatNameASystemFace)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir dir;
     QTemporaryDir home; // no font configuration of the user's
     QProcessEnvironment logged = QProcessEnvironment::systemEnvironment();
@@ -247,6 +249,7 @@ TEST(RenderTool, SystemFontConfigurationOnlyForDocumentsThatNameASystemFace)
 // a symbol that needs none does not pay for its loading.
 TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir dir;
     QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
     loader.insert("LD_DEBUG", "files"); // the dynamic loader names every library it loads
@@ -267,6 +270,7 @@ TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
 // encoder needs, the run names the loader's reason and fails, leaving no file.
 TEST(RenderTool, ALibraryThatOnlySomeRunsNeedIsLoadedByThemAlone)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir dir;
     QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
     loader.insert("LD_DEBUG", "files"); // the dynamic loader names every library it loads
@@ -347,6 +351,7 @@ QByteArray WithoutDate(const QString& path)
 // the same document made with it; a symbol with its text keeps it.
 TEST(RenderTool, AnEPSThatDrawsNoTextIsMadeWithoutTheGUIApplication)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir dir;
     QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
     loader.insert("LD_DEBUG", "files");
@@ -387,6 +392,7 @@ TEST(RenderTool, AnEPSThatDrawsNoTextIsMadeWithoutTheGUIApplication)
 // no conversion takes another's intermediate files.
 TEST(RenderTool, PDFsMadeSideBySideDoNotShareTheirIntermediates)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ASSERT_TRUE(QFileInfo(Tool()).isExecutable()) << Tool().toStdString();
     QTemporaryDir dir;
     const QString settings = Write(dir, "ean13.txt", kEAN13);

@@ -66,7 +66,7 @@ void ExpectOldFileAndNothingLeft(const QString& folder, const QString& runtime, 
 TEST(RenderTool, AWriteTheSystemRefusesGivesItsReasonAndKeepsTheOldFile)
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
-    const bool converter = !QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty();
+    const bool converter = !TestSupport::OracleProgram(QStringLiteral("gs")).isEmpty();
     const struct {
         const char* extension;
         QString ending; // of the message line
@@ -116,7 +116,7 @@ TEST(RenderTool, AWriteTheSystemRefusesGivesItsReasonAndKeepsTheOldFile)
 TEST(RenderTool, AFileSizeLimitStopsTheWriteWithItsReason)
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
-    const bool converter = !QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty();
+    const bool converter = !TestSupport::OracleProgram(QStringLiteral("gs")).isEmpty();
     // Every format of it is larger than the limit, its EPS and the PDF's PostScript too.
     const QByteArray settings = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 1200\n"
                                 "% Margin Left: 5 mm\n% Margin Right: 5 mm\n% Margin Top: 5 mm\n"

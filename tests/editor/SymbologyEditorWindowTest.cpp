@@ -195,6 +195,7 @@ TEST_F(EditorWindowTest, HiddenCachedPreviewIsLookedUpAgain)
 
 TEST_F(EditorWindowTest, SaveAsWritesEachFormat)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ManualTimerClock clock;
     Code39Editor* editor = Open();
     struct Case {
@@ -317,6 +318,7 @@ TEST_F(EditorWindowTest, SaveFailureShowsTheWritersMessageAndCancelWritesNothing
 
 TEST_F(EditorWindowTest, CopyPrintAndReportProduceTheirOutput)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ManualTimerClock clock;
     Code39Editor* editor = Open();
     QGuiApplication::clipboard()->clear();

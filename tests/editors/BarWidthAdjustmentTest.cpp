@@ -15,6 +15,7 @@
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
 
@@ -73,6 +74,7 @@ std::int64_t Expected(std::int64_t dots, std::int64_t fromDPI, double x, std::in
 
 TEST_F(BarWidthAdjustmentTest, AChangedResolutionOrSizeKeepsAnAdjustmentTheMenuOffersAndTheSavedFileDraws)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString value = TestSupport::WithCheck("590123412345");
     struct Case {
         const char* name;

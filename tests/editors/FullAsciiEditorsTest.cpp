@@ -17,6 +17,7 @@
 #include "platform/Picture.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
+#include "support/Oracles.h"
 #include "support/TestSupport.h"
 #include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/twowidth/ZephralCode39.h"
@@ -153,6 +154,7 @@ TEST_F(FullAsciiEditorsTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEdit
 
 TEST_F(FullAsciiEditorsTest, EscapedCharactersAndATabRenderInGhostscriptAndReopenUnchanged)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString value = QStringLiteral("(a) \\b %c\td");
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.windowClass);

@@ -765,6 +765,7 @@ QRect InkJoinedTo(const QImage& image, int x, int y)
 // joins it.
 TEST_F(LayerTest, TrimMarksAndColourBarsStayApart)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const double band = 6 * 25.4 / 72 + 9.5;
     const double barsWidth = ArtisticLayer::ColorBarsMinimumWidth;
     const double barsHeight = ArtisticLayer::ColorBarsMinimumHeight;

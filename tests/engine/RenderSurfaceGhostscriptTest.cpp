@@ -78,6 +78,7 @@ void LoadFromSourceTree()
 
 TEST(RenderSurfaceBothBackEnds, AgreeWithinOnePixelAt600Dpi)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     struct Case {
         const char* name;
         std::function<void(RenderSurface&)> draw;
@@ -141,6 +142,7 @@ TEST(RenderSurfaceBothBackEnds, AgreeWithinOnePixelAt600Dpi)
 
 TEST(RenderSurfaceBothBackEnds, EveryOCRGlyphProcedureRuns)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // All procedures of both faces in one document, each called on a grid.
     Surface s = std::make_shared<RenderSurface>(2, OutputColorModels::CMYK, Side, Side, Dpi);
     QByteArray calls;
@@ -170,6 +172,7 @@ TEST(RenderSurfaceBothBackEnds, EveryOCRGlyphProcedureRuns)
 
 TEST(RenderSurfaceBothBackEnds, OCRTextIsAsWideInPostScriptAsInTheShippedFace)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     LoadFromSourceTree();
     ASSERT_TRUE(OCRFonts::Activated(OCRFonts::Face::A));
     ASSERT_TRUE(OCRFonts::Activated(OCRFonts::Face::B));

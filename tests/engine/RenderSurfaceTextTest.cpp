@@ -163,6 +163,7 @@ QRect InkBounds(const QImage& image)
 
 TEST_F(SurfaceText, OCRTextAgreesOnBothBackEnds)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     for (const auto& face : {ZephralFont::OCRA(), ZephralFont::OCRB()}) {
         const QString text = QStringLiteral("0123456789");
         RenderSurface raster(1, OutputColorModels::RGB, 60, 12, 600);
@@ -190,6 +191,7 @@ TEST_F(SurfaceText, OCRTextAgreesOnBothBackEnds)
 // size, so a long line ends where the PostScript line ends at any resolution.
 TEST_F(SurfaceText, LongRasterTextEndsWhereItsPostScriptEndsAtEveryResolution)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const struct {
         double points;
         std::int64_t dpi; // pixels of the size: points * dpi / 72
@@ -218,6 +220,7 @@ TEST_F(SurfaceText, LongRasterTextEndsWhereItsPostScriptEndsAtEveryResolution)
 
 TEST_F(SurfaceText, DocumentWithBothKindsOfTextRendersInGhostscript)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     auto s = PS();
     s->SetDrawingColor(ZephralColor::BlackColor());
     s->SetFont(ZephralFont::OCRB(), 12, true);

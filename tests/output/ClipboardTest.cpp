@@ -1,6 +1,7 @@
 #include "OutputFixture.h"
 
 #include "platform/PollingTimeoutShell.h"
+#include "support/Oracles.h"
 
 #include <QClipboard>
 #include <QDirIterator>
@@ -43,6 +44,7 @@ private:
 
 TEST_F(OutputTest, CopyPDFPutsOnlyThePDFWithoutSettingsAndLeavesNoFile)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ScriptedDialogsInUse scripted;
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     for (int copy = 0; copy < 2; ++copy) {

@@ -3,6 +3,7 @@
 #include "OutputFixture.h"
 
 #include "engine/ZephralColor.h"
+#include "support/Oracles.h"
 
 #include <QImage>
 
@@ -58,6 +59,7 @@ std::array<int, 4> BarInk(const TestSupport::CmykPicture& picture)
 
 TEST_F(OutputTest, TheForegroundColourReachesTheEPSAndThePNG)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // C 0.8, M 0.4, Y 0, K 0.2 as RGB: (1 - c (1 - k) - k) x 255 for each of
     // C, M and Y gives 0.16, 0.48 and 0.8 of 255, that is 41, 122 and 204.
     const QColor asRgb(41, 122, 204);

@@ -7,6 +7,7 @@
 
 #include "engine/ValueCalculations.h"
 #include "gs1/GS1ElementString.h"
+#include "support/Oracles.h"
 #include "symbologies/databar/ZephralDataBarExpanded.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
@@ -157,6 +158,7 @@ class EPSReading : public OutputTest, public ::testing::WithParamInterface<Symbo
 
 TEST_P(EPSReading, EveryValueReadsInEveryRendering)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const Symbology& symbology = GetParam();
     Rng rng(symbology.seed);
     constexpr int kValues = 30;
@@ -197,6 +199,7 @@ TEST_P(EPSReading, EveryValueReadsInEveryRendering)
 // corrections of the elements before it.
 TEST_F(OutputTest, UPCEReadsFromARasterProcessorWithoutSmoothing)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const struct {
         const char* value;
         const char* read;
@@ -223,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(DefaultX, EPSReading, ::testing::ValuesIn(kSymbologies)
 // the bounding box stay where they were.
 TEST_F(OutputTest, ALayersSymbolMovesToWholeModulesWithinItsMargins)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const struct {
         double left, right, border;
         double symbolLeft; // mm; X is 0.254 mm

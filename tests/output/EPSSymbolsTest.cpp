@@ -5,6 +5,7 @@
 #include "support/ReferenceValues.h"
 
 #include "gs1/GS1ElementString.h"
+#include "support/Oracles.h"
 #include "symbologies/code128/ZephralEAN13PlusGS1128.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"
 #include "symbologies/databar/ZephralDataBarLimited.h"
@@ -63,6 +64,7 @@ QImage Columns(const QImage& image, double pixelsPerModule, double from, double 
 
 TEST_F(OutputTest, TwoWidthAndCouponEPSFilesRenderInGhostscriptAndDecode)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     struct Case {
         const char* name;
         std::function<std::shared_ptr<BarcodeBase>()> make;
@@ -151,6 +153,7 @@ TEST_F(OutputTest, TwoWidthAndCouponEPSFilesRenderInGhostscriptAndDecode)
 // light margins inside the frame must still read as 10 X of the grown bars.
 TEST_F(OutputTest, SmallITF14EPSReadsWhenEveryFillGrowsByAPixel)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     struct Case {
         std::int64_t bearerBar; // 0 frame, 1 top and bottom
         double xDimension;      // mm
@@ -197,6 +200,7 @@ TEST_F(OutputTest, SmallITF14EPSReadsWhenEveryFillGrowsByAPixel)
 
 TEST_F(OutputTest, DataBarLimitedEPSRendersLibzintsModules)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // At 300 DPI the default 0.254 mm module is 3 pixels wide; without the
     // digits, which are wider than the symbol, the EPS starts at its left edge.
     const int pixels = 3;

@@ -6,6 +6,7 @@
 #include "engine/ZephralColor.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
+#include "support/Oracles.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
 #include "symbologies/twod/ZephralPDF417.h"
@@ -117,6 +118,7 @@ TEST_F(OutputTest, EPSHeaderLinesAndTheSettingsBlock)
 
 TEST_F(OutputTest, SettingsValuesAreKeptExactly)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QString controls;
     for (char16_t c = 1; c < 0x20; ++c) controls += QChar(c);
     const struct {
@@ -164,6 +166,7 @@ TEST_F(OutputTest, SettingsValuesAreKeptExactly)
 
 TEST_F(OutputTest, ACode128ValueWithControlsReopensAsTheSameSymbol)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString value = QStringLiteral("\x14'DC\x1e") + u'9';
     auto layer = Layer(value);
     const QByteArray eps = BarcodeOutput::GetEPSData(layer);
@@ -185,6 +188,7 @@ TEST_F(OutputTest, ACode128ValueWithControlsReopensAsTheSameSymbol)
 // zxing-cpp reads them.
 TEST_F(OutputTest, ATwoDimensionalValueReopensByteForByte)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString bom = QString(QChar(0xFEFF));
     const struct {
         const char* name;
@@ -279,6 +283,7 @@ TEST_F(OutputTest, AnEPSReopensAsTheSymbolItWasSaved)
 // encode (the value read keeps what the set carries), and it encodes the same.
 TEST_F(OutputTest, ACode128ValueItsCodeSetCannotCarryReopensAsWhatItsBarsEncode)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const struct {
         const char* name;
         QByteArray settings;
@@ -313,6 +318,7 @@ TEST_F(OutputTest, ACode128ValueItsCodeSetCannotCarryReopensAsWhatItsBarsEncode)
 
 TEST_F(OutputTest, EveryEPSRendersInGhostscriptAndDecodes)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     struct Case {
         const char* name;
         std::function<void(ArtisticLayer&)> finish;
@@ -358,6 +364,7 @@ TEST_F(OutputTest, EveryEPSRendersInGhostscriptAndDecodes)
 
 TEST_F(OutputTest, SaveEPSReplacesAtomicallyAndReportsWriteErrors)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ScriptedDialogsInUse scripted;
     auto layer = Layer(QStringLiteral("REPLACE"));
     const QString target = Path(QStringLiteral("label.eps"));
@@ -392,6 +399,7 @@ TEST_F(OutputTest, SaveEPSReplacesAtomicallyAndReportsWriteErrors)
 
 TEST_F(OutputTest, SavingIntoAFolderProbesFreeNames)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ScriptedDialogsInUse scripted;
     auto layer = Layer(QStringLiteral("FREE"));
     for (const char* expected : {"barcode.eps", "barcode 2.eps", "barcode 3.eps"}) {
@@ -403,6 +411,7 @@ TEST_F(OutputTest, SavingIntoAFolderProbesFreeNames)
 
 TEST_F(OutputTest, EAN13WithEveryFinishingReadsBackFromEPSAndPicture)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     auto symbol = std::make_shared<ZephralEAN13>();
     symbol->SetValue(QStringLiteral("590123412345"));
     symbol->SetDPI(300);

@@ -4,9 +4,11 @@
 
 #include "engine/ArtisticTextObject.h"
 #include "output/PostScriptToPDF.h"
+#include "support/Oracles.h"
 
 TEST_F(OutputTest, EveryLatin1LetterReadsBackFromTheEPSAndThePDF)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QString letters;
     for (char16_t code = 0xC0; code <= 0xFF; ++code) {
         if (code != 0xD7 && code != 0xF7) letters += QChar(code);

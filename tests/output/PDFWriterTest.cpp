@@ -3,6 +3,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/Oracles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,6 +73,7 @@ const QString kMakesPdf = QStringLiteral("printf '%%PDF-1.4 fake\\n%%%%EOF\\n' >
 
 TEST_F(OutputTest, SavedPDFIsMadeByPs2pdfWithoutTheSettingsBlock)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ScriptedDialogsInUse scripted;
     auto layer = Layer(QStringLiteral("PDF-50"));
     layer->SetMargins(true);
@@ -153,6 +155,7 @@ TEST_F(OutputTest, ConverterOrderArgumentsAndFailures)
 // scratch files, never reaches the user's temporary folder.
 TEST_F(OutputTest, TheConvertersTemporaryFilesStayInTheWorkFolder)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir userTemporary;
     ASSERT_TRUE(userTemporary.isValid());
     // The user's temporary folder, for the test's length.

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/Oracles.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -178,6 +179,7 @@ TEST_F(SendToTest, TargetsAreFoundByEntryIdOrBundleNameWithTheirIcon)
 
 TEST_F(SendToTest, EachTargetGetsItsFileKindInItsFolder)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QDir(Path(QStringLiteral("home"))).mkpath(QStringLiteral("Desktop"));
     Install(QStringLiteral("com.adobe.illustrator.desktop"), QStringLiteral("Adobe Illustrator"));
     Install(QStringLiteral("affinity.desktop"), QStringLiteral("Affinity Designer 2"));

@@ -1,11 +1,13 @@
 #include "OutputFixture.h"
 
 #include "engine/BarcodeBase.h"
+#include "support/Oracles.h"
 
 #include <QFileInfo>
 
 TEST_F(OutputTest, TemporaryEPSFilesTakeFreeNames)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     Write(Path(QStringLiteral("barcode.eps")), "x");
     Write(Path(QStringLiteral("barcode 2.eps")), "x");
     auto layer = Layer(QStringLiteral("TEMP-EPS"));

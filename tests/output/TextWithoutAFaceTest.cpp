@@ -14,6 +14,7 @@
 #include "platform/NameBytes.h"
 #include "platform/Picture.h"
 #include "support/BrokenFaces.h"
+#include "support/Oracles.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <QFileInfo>
@@ -88,6 +89,7 @@ QImage EAN13Picture(const QString& value)
 
 TEST_F(TextWithoutAFace, WritingFailsNamingTheTextAndWhyItsFaceCannotBeUsed)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const std::vector<Artwork> artworks = {
         {"the digits of an EAN-13", [] { return std::make_shared<ZephralEAN13>(); },
          "% Value: 5901234123457\n% Output DPI: 300\n", "5901234123457", "5901234123457>"},

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/WorkFolders.h"
 #include "support/LockHolder.h"
+#include "support/Oracles.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -832,6 +833,7 @@ TEST(WorkFolders, ANewFolderCarriesThisProcessAndSweepsItsPrefix)
 // which holds its lock, stays.
 TEST_F(OutputTest, APDFConversionSweepsTheFoldersOfEndedRunsFromThePrivateFolder)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const TestSupport::LiveProcess live;
     ASSERT_GT(live.Id(), 0);
     const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
@@ -958,6 +960,7 @@ TEST_F(OutputTest, ASaveThroughALinkWritesItsTargetByItsBytes)
 // written through as before.
 TEST_F(OutputTest, ASaveFollowsALinkInASharedFolderOnlyWhereTheSystemWould)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user to test with";
     const uid_t other = 65534;
     QTemporaryDir elsewhere;

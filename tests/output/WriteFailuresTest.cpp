@@ -4,6 +4,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/Oracles.h"
 
 #include <QDirIterator>
 
@@ -120,6 +121,7 @@ TEST_F(OutputTest, ANewFileTheSystemRefusesIsRemovedWithItsReason)
 // same conversion without the limit reads back.
 TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
     const QString postScript = Path(QStringLiteral("in.ps"));
     Write(postScript, BarcodeOutput::GeneratePostScript(Layer(QStringLiteral("LIMIT")), false));

@@ -7,13 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,8 +47,10 @@ QByteArray Recorded(const QString& out)
 
 // In a process of its own whose soft limit starts below the hard one and is
 // raised: the shell's program, a desktop entry's and xdg-open by every way an
-// address is opened each report the soft limit from before, or as many as
-// select() takes (1024) where that was fewer and the hard limit allows them.
+// address is opened, more at once than are watched included, each report the
+// soft limit from before, or as many as select() takes (1024) where that was
+// fewer and the hard limit allows them; while they run, only the watched ones
+// hold a descriptor.
 TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRaise)
 {
     rlimit own{};
@@ -92,14 +98,26 @@ TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRa
 
             // Every way an address goes to xdg-open: the batch's folder
             // opener (nothing told), Send To's file and a window's link (told
-            // when not opened), a page with nothing told. The recorder first
-            // on the path writes its limit to the file named by the letters
-            // its argument ends in.
+            // when not opened), a page with nothing told; then more pages at
+            // once than are watched, held running until released. The
+            // recorder first on the path records its id and writes its limit
+            // to the file named by the letters its argument ends in.
             if (!QDir(dir.path()).mkdir(QStringLiteral("bin"))) return QStringLiteral("no folder");
             const QString records = dir.filePath(QStringLiteral("xdg-open-"));
+            const QString release = dir.filePath(QStringLiteral("release"));
+            if (::mkfifo(QFile::encodeName(release).constData(), 0600) != 0) return QStringLiteral("no release");
+            // Read and written by this process, so that a line written is
+            // there for a recorder whether it opens it before or after.
+            const int releaseEnd = ::open(QFile::encodeName(release).constData(), O_RDWR | O_CLOEXEC);
+            if (releaseEnd < 0) return QStringLiteral("release not opened");
+            const auto closeRelease = qScopeGuard([releaseEnd] { ::close(releaseEnd); });
+            const QByteArray out = "\"" + QFile::encodeName(records) + "${1##*[!a-z]}\"";
             if (!WriteProgram(dir.filePath(QStringLiteral("bin/xdg-open")),
-                              "#!/bin/sh\nout=\"" + QFile::encodeName(records) +
-                                  "${1##*[!a-z]}\"\nulimit -Sn > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\nexit 0\n")) {
+                              "#!/bin/sh\nout=" + out + "\n" +
+                                  TestSupport::RecordProcessIdLine(QStringLiteral("$out.pid")) +
+                                  "ulimit -Sn > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n"
+                                  "case \"$1\" in *held*) read line < \"" +
+                                  QFile::encodeName(release) + "\";; esac\nexit 0\n")) {
                 return QStringLiteral("no xdg-open");
             }
             qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))) + ':' + qgetenv("PATH"));
@@ -133,6 +151,48 @@ TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRa
             for (int i = 0; i < 4; ++i) {
                 if (!openers[i].open()) failures += QStringLiteral("%1: not opened\n").arg(openers[i].way);
                 check(openers[i].way, Recorded(records + QString::fromLatin1(names[i])));
+            }
+            // Told or not once each has ended and its end been handled.
+            for (const char* name : names) {
+                if (!TestSupport::WaitForRecordedProcessEnd(records + QString::fromLatin1(name) +
+                                                            QStringLiteral(".pid"))) {
+                    failures += QStringLiteral("%1: no end seen\n").arg(QString::fromLatin1(name));
+                }
+            }
+            if (told) failures += QStringLiteral("an opened address told as not opened\n");
+
+            // Those beyond the watched ones run too, with the same limit, and
+            // the descriptors held while all run are the watched ones'.
+            const auto held = [] {
+                return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+            };
+            const qsizetype before = held();
+            QStringList heldNames;
+            for (int i = 0; i < int(Platform::kOpenerDescriptors) + 2; ++i) {
+                heldNames << QStringLiteral("held") + QChar(u'a' + i);
+                if (!Platform::DesktopApplications::OpenUrlWithDefault(
+                        QUrl(QStringLiteral("https://tessaly.example/") + heldNames.back()),
+                        [&told] { told = true; })) {
+                    failures += QStringLiteral("%1: not opened\n").arg(heldNames.back());
+                }
+            }
+            for (const QString& name : heldNames) check("pages open at once", Recorded(records + name));
+            const qsizetype running = held() - before;
+            if (running > Platform::kOpenerDescriptors) {
+                failures += QStringLiteral("%1 descriptors held with %2 running, %3 watched\n")
+                                .arg(running)
+                                .arg(heldNames.size())
+                                .arg(Platform::kOpenerDescriptors);
+            }
+            const QByteArray lines(heldNames.size(), '\n');
+            if (::write(releaseEnd, lines.constData(), std::size_t(lines.size())) != lines.size()) {
+                failures += QStringLiteral("not released\n");
+            }
+            // The watched ones' ends handled; the others end by themselves.
+            for (const QString& name : heldNames.first(Platform::kOpenerDescriptors)) {
+                if (!TestSupport::WaitForRecordedProcessEnd(records + name + QStringLiteral(".pid"))) {
+                    failures += QStringLiteral("%1: no end seen\n").arg(name);
+                }
             }
             if (told) failures += QStringLiteral("an opened address told as not opened\n");
             return failures;

@@ -59,6 +59,7 @@ TEST(Oracles, EpsFrameIsTheDrawingRoundedUpToWholePoints)
 
 TEST(Oracles, ZintPatternRenderedByGhostscriptDecodesWithZxing)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // One point a module, twelve modules of quiet zone on each side.
     const QStringList rows = ZintModules(BARCODE_EANX, "400638133393");
     ASSERT_EQ(rows.size(), 1);

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,18 @@ QByteArray EpsDocument(const QByteArray& body, double widthMm, double heightMm, 
     return eps + body;
 }
 
+QString OracleProgram(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+std::string WithoutOracleProgram(const QString& name)
+{
+    if (!OracleProgram(name).isEmpty()) return {};
+    const QString what = name == QStringLiteral("gs") ? QStringLiteral(" (Ghostscript)") : QString();
+    return "no " + name.toStdString() + what.toStdString() + " on PATH, which this test runs";
+}
+
 namespace {
 
 // Runs Ghostscript on the file with the output device at dpi (an EPS cropped to
@@ -177,10 +190,15 @@ namespace {
 // it fails or reports an error.
 QByteArray GhostscriptOutput(const QString& path, const QString& device, int dpi, const QStringList& extra = {})
 {
+    const QString program = OracleProgram(QStringLiteral("gs"));
+    if (program.isEmpty()) {
+        ADD_FAILURE() << WithoutOracleProgram(QStringLiteral("gs"));
+        return {};
+    }
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("rendering"));
     QProcess gs;
-    gs.start(QStringLiteral("gs"),
+    gs.start(program,
              QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
                          QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=") + device,
                          QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + out} +
@@ -259,16 +277,20 @@ CmykPicture GhostscriptCMYK(const QString& path, int dpi)
 std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi, Smoothing smoothing)
 {
     if (paths.isEmpty()) return {};
+    const QString program = OracleProgram(QStringLiteral("gs"));
+    if (program.isEmpty()) {
+        ADD_FAILURE() << WithoutOracleProgram(QStringLiteral("gs"));
+        return {};
+    }
     QTemporaryDir dir;
     const QString pattern = dir.filePath(QStringLiteral("page%d.png"));
     QProcess gs;
-    gs.start(QStringLiteral("gs"),
-             QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                         QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
-                         smoothing == Smoothing::On ? QStringLiteral("-sDEVICE=pngalpha")
-                                                    : QStringLiteral("-sDEVICE=png16m"),
-                         QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern} +
-                 paths);
+    gs.start(program, QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                  QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
+                                  smoothing == Smoothing::On ? QStringLiteral("-sDEVICE=pngalpha")
+                                                             : QStringLiteral("-sDEVICE=png16m"),
+                                  QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern} +
+                          paths);
     const bool finished = gs.waitForFinished(180000);
     const QString log = QString::fromLocal8Bit(gs.readAllStandardError() + gs.readAllStandardOutput());
     if (!finished || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,21 @@ struct EpsFrame {
 
 // The body as an EPS document of a widthMm x heightMm drawing.
 QByteArray EpsDocument(const QByteArray& body, double widthMm, double heightMm, const EpsFrame& frame = {});
+
+// A program an oracle starts (Ghostscript's gs), found on PATH as the
+// oracles start it; empty where PATH has none.
+QString OracleProgram(const QString& name);
+// Empty where PATH has the program; else the reason a test that needs it
+// skips, naming it.
+std::string WithoutOracleProgram(const QString& name);
+
+// Skips the current test, saying why, where PATH lacks the program: every
+// test that runs Ghostscript (gs), through an oracle or the PDF converter,
+// asks this first.
+#define TESSALY_SKIP_WITHOUT_PROGRAM(name) \
+    if (const std::string tessalyWithout = ::TestSupport::WithoutOracleProgram(QStringLiteral(name)); \
+        !tessalyWithout.empty()) \
+    GTEST_SKIP() << tessalyWithout
 
 // Ghostscript's rendering of an EPS, PostScript or PDF file at dpi (the EPS
 // cropped to its bounding box). A null picture, and a test failure with

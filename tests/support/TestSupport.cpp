@@ -140,7 +140,18 @@ double CpuBound(double milliseconds)
 
 void StartWithOnlyTheStandardStreams(QProcess& process, const QString& program, const QStringList& arguments)
 {
-    process.setChildProcessModifier([] { ::close_range(STDERR_FILENO + 1, ~0U, 0); });
+    // Every other descriptor is made close-on-exec rather than closed: the
+    // one QProcess reads an exec failure from stays until the exec.
+    process.setChildProcessModifier([] {
+        if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+        rlimit limit{};
+        const int most =
+            ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 65536 ? int(limit.rlim_cur) : 65536;
+        for (int fd = STDERR_FILENO + 1; fd < most; ++fd) {
+            const int flags = ::fcntl(fd, F_GETFD);
+            if (flags >= 0 && !(flags & FD_CLOEXEC)) ::close(fd);
+        }
+    });
     process.start(program, arguments);
 }
 

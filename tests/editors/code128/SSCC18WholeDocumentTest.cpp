@@ -316,6 +316,7 @@ protected:
 
 TEST_F(SSCC18WholeDocumentTest, EachDocumentIsDrawnAsTheToolDrawsItAndClosingKeepsItsValidElements)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // Whole with TESSALY_SSCC_TABLE (which prints the table), else one case
     // in kPeriod, turning with the commit.
     const bool whole = std::getenv("TESSALY_SSCC_TABLE") != nullptr;
@@ -540,6 +541,7 @@ Element RowElement(const QString& digits)
 // writes a row only where the tool draws the row's document.
 TEST_F(SSCC18WholeDocumentTest, PastTheCapacityTheWholeDocumentIsHeldAndGivesWayByTheFewestElements)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     // Whole with TESSALY_SSCC_TABLE (which prints the table), else one case
     // in kCapacityPeriod, turning with the commit.
     const bool whole = std::getenv("TESSALY_SSCC_TABLE") != nullptr;

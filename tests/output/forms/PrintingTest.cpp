@@ -2,6 +2,7 @@
 
 #include "gs1/GS1ElementString.h"
 #include "output/forms/Printing.h"
+#include "support/Oracles.h"
 #include "symbologies/code128/ZephralEAN13PlusGS1128.h"
 #include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"
@@ -37,7 +38,7 @@ PageSetup Letter(double margin, std::int64_t resolution)
 QString PrintedText(const QString& pdf)
 {
     QProcess gs;
-    gs.start(QStringLiteral("gs"),
+    gs.start(TestSupport::OracleProgram(QStringLiteral("gs")),
              {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
               QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"), pdf});
     gs.waitForFinished(60000);
@@ -104,6 +105,7 @@ TEST(PageSetupUnits, PaperEdgesAreReadAtTheUsedResolution)
 
 TEST_F(OutputTest, PrintedPageHoldsTheCentredSymbolThatDecodes)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const struct {
         std::int64_t resolution;
         int dialogResolution;
@@ -163,6 +165,7 @@ TEST_F(OutputTest, PageSetupDialogChangesTheLayout)
 
 TEST_F(OutputTest, BarcodeReportPrintsTitleValueSettingsAndFooter)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     auto upc = std::make_shared<ZephralUPCA>();
     upc->SetValue(QStringLiteral("036000291452"));
     auto upcCoupon = std::make_shared<ZephralUPCAPlusGS1128>();

@@ -5,6 +5,7 @@
 
 #include "output/forms/WindowDialogs.h"
 #include "platform/forms/Dialogs.h"
+#include "support/Oracles.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -45,6 +46,7 @@ struct ActiveWindow {
 
 TEST_F(OutputTest, WritersAskThePlatformsDialogsOverTheActiveWindow)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ActiveWindow front;
     ASSERT_EQ(QApplication::activeWindow(), &front.window);
     BarcodeOutput::OutputDialogsOverride windows{std::make_shared<BarcodeOutput::WindowDialogs>()};

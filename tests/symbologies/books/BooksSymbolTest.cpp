@@ -3,6 +3,7 @@
 #include "symbologies/eanupc/EANUPCTestSupport.h"
 
 #include "support/EncoderOracles.h"
+#include "support/Oracles.h"
 #include "symbologies/books/ZephralISBN.h"
 #include "symbologies/books/ZephralISMN.h"
 #include "symbologies/books/ZephralISSN.h"
@@ -112,6 +113,7 @@ TEST_F(BookSymbols, PicturesReadBackWithTheirAddOns)
 // 300 DPI, reads as the picture does.
 TEST_F(BookSymbols, PostScriptRenderedByGhostscriptReads)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     for (const Case& c : Cases) {
         const auto encoder = c.make();
         EXPECT_EQ(TestSupport::DecodeThroughGhostscript(*encoder, 300).text.toStdString(), c.read) << c.name;

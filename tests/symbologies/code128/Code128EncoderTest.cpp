@@ -3,6 +3,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "platform/Errors.h"
+#include "support/Oracles.h"
 #include "symbologies/code128/ZephralCode128.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,7 @@ TEST(Code128Encoder, ModulesOffThePixelGridStillRead)
 
 TEST(Code128Encoder, PostScriptReadsBackThroughGhostscript)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ZephralCode128 code;
     code.SetValue(QStringLiteral("EPS 128"));
     code.SetLightMarginIndicators(true);

@@ -3,6 +3,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "platform/Errors.h"
+#include "support/Oracles.h"
 #include "symbologies/code128/ZephralCode93.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST(Code93Encoder, BarsStartAfterTheLightMarginAndTakeTheAdjustment)
 
 TEST(Code93Encoder, SymbolsReadBackAtEveryResolution)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QStringList values = {QStringLiteral("TEST93"), QStringLiteral("abc"), QStringLiteral("Code 93: 50% off!"),
                                 QStringLiteral("tab\there")};
     for (const QString& value : values) {

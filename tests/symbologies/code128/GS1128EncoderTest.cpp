@@ -5,6 +5,7 @@
 #include "engine/BarcodeSettings.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
+#include "support/Oracles.h"
 #include "symbologies/code128/ZephralGS1128.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,7 @@ TEST(GS1128Encoder, SSCC18HasSmallerTextAndTallerBars)
 
 TEST(GS1128Encoder, SymbolsReadBackAsGS1AtEveryResolution)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QString gs(QChar(29));
     const struct {
         QList<QStringList> elements;

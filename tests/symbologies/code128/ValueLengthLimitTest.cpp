@@ -2,6 +2,7 @@
 // draws a symbol that reads whole, and a longer one leaves the value as it was.
 #include "platform/Errors.h"
 #include "support/EncoderOracles.h"
+#include "support/Oracles.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/twowidth/ZephralCodabar.h"
@@ -48,6 +49,7 @@ std::vector<Case> Cases()
 
 TEST(ValueLengthLimit, AValueOfTheLimitReadsWholeAndALongerOneChangesNothing)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         const QString value = c.unit.repeated(64); // 256 characters

@@ -12,6 +12,7 @@
 #include "platform/Picture.h"
 #include "support/ApplicationFonts.h"
 #include "support/EncoderOracles.h"
+#include "support/Oracles.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,7 @@ protected:
 
 TEST_P(ControlCharacterText, ThePictureShowsTheLineTheEPSShows)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const std::unique_ptr<BarcodeBase> encoder = GetParam().make();
     encoder->SetDPI(300);
     const QImage picture = encoder->GeneratePicture()->Image().convertToFormat(QImage::Format_ARGB32);
@@ -114,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Symbologies, ControlCharacterText,
 // every kind of control: C0, DEL and C1.
 TEST(ControlCharacterSurfaceText, RasterAndPostScriptAgreeInEveryFace)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     TestSupport::LoadApplicationFonts();
     const QString text = QStringLiteral("AB\tCD\001E\177F\u0085G");
     for (const ZephralFont::Ptr& face :

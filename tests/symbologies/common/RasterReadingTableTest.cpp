@@ -436,6 +436,7 @@ INSTANTIATE_TEST_SUITE_P(Symbols, ArtworkTable, ::testing::Range<std::size_t>(0,
 // for QR Code, 10 for the linear symbols.
 TEST(ArtworkBorder, KeepsTheSymbolsQuietZoneInside)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     TestSupport::LoadApplicationFonts();
     struct Case {
         const char* symbol;

@@ -7,6 +7,7 @@
 #include "engine/ZephralColor.h"
 #include "platform/Picture.h"
 #include "support/EncoderOracles.h"
+#include "support/Oracles.h"
 #include "symbologies/databar/OmniEncoding.h"
 #include "symbologies/databar/ZephralDataBarLimited.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
@@ -71,6 +72,7 @@ QString SampleRow(const QImage& image, int row, int left, int modules, int pixel
 // from the picture and from Ghostscript's rendering of the PostScript.
 TEST_F(DataBarRender, DecodesFromPicturesAndPostScript)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QStringList bodies = RandomBodies(6, 31337);
     int n = 0;
     for (Kind kind : {Kind::Omni, Kind::Truncated, Kind::Stacked, Kind::StackedOmni}) {

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "support/EncoderOracles.h"
+#include "support/Oracles.h"
 #include "support/TestSupport.h"
 #include "symbologies/databar/ZephralDataBarExpanded.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
@@ -545,6 +546,7 @@ TEST_F(DataBarExpandedEncoder, HumanReadableText)
 // symbol that holds (01) alone; the worked examples cover that form.
 TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const char* contents[] = {
         "(01)90012345678908(3103)001750",
         "(01)90614141000015(3202)000150",

@@ -3,6 +3,7 @@
 #include "EANUPCTestSupport.h"
 
 #include "support/EncoderOracles.h"
+#include "support/Oracles.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/eanupc/ZephralEAN8.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
@@ -97,6 +98,7 @@ namespace {
 // Ghostscript and read back.
 TEST_F(Decoding, PostScriptRenderedByGhostscriptReads)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     auto cases = Symbols();
     auto strippable = std::make_shared<ZephralUPCA>();
     strippable->SetValue(QStringLiteral("03600029145"));

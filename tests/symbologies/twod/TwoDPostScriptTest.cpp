@@ -1,6 +1,7 @@
 // The two-dimensional encoders' PostScript, framed as EPS and rendered by Ghostscript,
 // reads back with its content, format and error-correction level.
 #include "TwoDChecks.h"
+#include "support/Oracles.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
 #include "symbologies/twod/ZephralPDF417.h"
 #include "symbologies/twod/ZephralQRCode.h"
@@ -77,6 +78,7 @@ class TwoDPostScript : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TwoDPostScript, EPSRendersInGhostscriptAndDecodes)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const Case& c = GetParam();
     const auto encoder = c.make();
     const TwoDChecks::Reading read = TwoDChecks::ReadPostScript(*encoder, 300, c.closeDots);

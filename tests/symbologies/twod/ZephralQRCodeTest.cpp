@@ -5,6 +5,7 @@
 #include "engine/RenderSurface.h"
 #include "platform/Picture.h"
 #include "support/EncoderOracles.h"
+#include "support/Oracles.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -92,6 +93,7 @@ TEST(ZephralQRCode, SizeAndModulePlacesOfVersion1)
 
 TEST(ZephralQRCode, PostScriptRunsDrawTheLibrarysModules)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const QByteArray text = "Rows of runs, rendered by Ghostscript";
     ZephralQRCode qr;
     qr.SetValue(QString::fromLatin1(text));

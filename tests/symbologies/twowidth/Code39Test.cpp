@@ -245,6 +245,7 @@ TEST_F(Code39Drawing, EverySymbolDecodesAtTheOfferedResolutions)
 
 TEST_F(Code39Drawing, PostScriptBarsAndTextRenderInGhostscript)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ZephralCode39 encoder;
     encoder.SetValue("TESSALY-39");
     encoder.SetLightMarginIndicators(true);
