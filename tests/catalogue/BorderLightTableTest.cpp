@@ -323,6 +323,7 @@ class BorderLightTable : public ::testing::TestWithParam<std::int64_t> {};
 // Every kind of the generator factory, through the catalogue's sample of it or the test's own.
 TEST_P(BorderLightTable, EveryQuietZoneWholeInsideTheBorderAndRead)
 {
+    TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     const std::optional<Sample> found = SampleOf(Generators(GetParam()));
     if (!found) GTEST_SKIP() << "the catalogue has no sample of " << StringValue(Generators(GetParam())).toStdString();
     const Sample& sample = *found;
