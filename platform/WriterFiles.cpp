@@ -30,9 +30,20 @@ QByteArray ClaimOf(const QByteArray& name)
     return name + '\0';
 }
 
+namespace {
+
+QByteArray TimeOf(const struct timespec& time)
+{
+    return QByteArray::number(qint64(time.tv_sec)) + '.' +
+           QByteArray::number(qint64(time.tv_nsec)).rightJustified(9, '0');
+}
+
+} // namespace
+
 QByteArray ClaimIdentity(const struct stat& made)
 {
-    return QByteArray::number(quint64(made.st_dev)) + ':' + QByteArray::number(quint64(made.st_ino));
+    return QByteArray::number(quint64(made.st_dev)) + ':' + QByteArray::number(quint64(made.st_ino)) + ':' +
+           QByteArray::number(qint64(made.st_size)) + ':' + TimeOf(made.st_ctim) + ':' + TimeOf(made.st_mtim);
 }
 
 std::optional<Claimed> ReadClaim(const QByteArray& bytes)
@@ -48,12 +59,32 @@ std::optional<Claimed> ReadClaim(const QByteArray& bytes)
 
 bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, const struct stat& claimInfo)
 {
-    if (!S_ISREG(info.st_mode) || info.st_uid != owner) return false;
+    // A link made since changes the file's change time too; one of several
+    // names is kept whatever its times.
+    if (!S_ISREG(info.st_mode) || info.st_uid != owner || info.st_nlink != 1) return false;
     if (!claim.identity.isEmpty()) return claim.identity == ClaimIdentity(info);
     // Killed between the create and the identity: the file is as it was made.
     const auto made = std::make_pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
     const auto claimed = std::make_pair(claimInfo.st_mtim.tv_sec, claimInfo.st_mtim.tv_nsec);
     return info.st_size == 0 && made >= claimed;
+}
+
+int RecordClaimed(int claim, const QByteArray& name, int file)
+{
+    struct stat now {};
+    if (::fstat(file, &now) != 0) return errno;
+    // Over the record before, in one write where the system takes it so: a
+    // record cut by a kill matches no file.
+    const QByteArray record = ClaimIdentity(now) + '\0';
+    for (qsizetype done = 0; done < record.size();) {
+        const ssize_t n = ::pwrite(claim, record.constData() + done, std::size_t(record.size() - done),
+                                   off_t(name.size() + 1 + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += n;
+    }
+    return 0;
 }
 
 int ClaimWhole(int fd)
@@ -344,7 +375,7 @@ QByteArray NewPartName()
     return PartName(++counter, QRandomGenerator::global()->generate());
 }
 
-int CopyBytes(int from, int to)
+int CopyBytes(int from, int to, const std::function<int()>& written)
 {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (off_t offset = 0;;) {
@@ -353,6 +384,9 @@ int CopyBytes(int from, int to)
         if (n < 0) return errno;
         if (n == 0) return 0;
         if (const int error = Support::WriteAll(to, QByteArray::fromRawData(buffer.constData(), n))) return error;
+        if (written) {
+            if (const int error = written()) return error;
+        }
         offset += n;
     }
 }
@@ -374,12 +408,15 @@ int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& ow
 }
 
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode, const std::function<int()>& whole)
+                 mode_t mode, int claim)
 {
-    int error = fill(made);
+    const auto record = [&] { return RecordClaimed(claim, name, made); };
+    int error = fill(made, record);
+    // What the last write left, however fill wrote it.
+    if (error == 0) error = record();
     // A file system that cannot sync says so; anything else is a failed write.
     if (error == 0 && ::fsync(made) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-    if (error == 0) error = whole();
+    if (error == 0) error = ClaimWhole(claim);
     if (error == 0) error = ChangeMode(made, mode);
     // The name still leads to the file written: else another took it meanwhile.
     const bool kept = StillNamed(folder, name, own);

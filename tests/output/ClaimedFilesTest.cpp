@@ -1,0 +1,290 @@
+// What the one sweep does with the file a killed writer's claim names: the
+// application's save, killed as it writes a file in place on a file system
+// that renames nothing (the preloaded library), leaves the file and its
+// claim; the file is then taken to each state it can reach, and the next
+// sweep removes it only while it is what the save left.
+
+#include "platform/Errors.h"
+#include "platform/ReplacingFiles.h"
+#include "platform/WorkFolders.h"
+#include "platform/WriterFiles.h"
+#include "support/PreloadedMounts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <sched.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef TESSALY_NO_RENAME_SHIM
+
+namespace {
+
+using TestSupport::Entries;
+using TestSupport::Read;
+
+// The bytes the save writes.
+QByteArray SavedBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (3 << 19); ++i) bytes += "saved line " + QByteArray::number(i) + '\n';
+    return bytes;
+}
+
+// A file of the user's, of the size given: bytes the save never writes.
+QByteArray UserBytes(qsizetype size)
+{
+    QByteArray bytes(size, 'u');
+    for (qsizetype i = 0; i < size; i += 7) bytes[i] = 'U';
+    return bytes;
+}
+
+// A save of SavedBytes() to path in a child on a mount that renames nothing,
+// killed at the point of its write in place (see tests/shims/NoRename.cpp):
+// whether it was killed.
+bool SaveKilledAt(const QString& path, const char* point)
+{
+    QProcessEnvironment environment = TestSupport::MountEnvironment("rename");
+    environment.insert(QStringLiteral("TESSALY_CLAIMED_SAVE"), path);
+    environment.insert(QStringLiteral("TESSALY_TEST_KILL_AT"), QString::fromLatin1(point));
+    environment.insert(QStringLiteral("TESSALY_TEST_KILL_NAME"), QFileInfo(path).fileName());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ClaimedFiles.OneSave")});
+    return child.waitForFinished(120000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+// The claim the killed save left in its work folder in folder; empty for none.
+QString ClaimIn(const QString& folder)
+{
+    for (const QString& name : Entries(folder)) {
+        if (name.startsWith(QLatin1String(BarcodeOutput::SaveFolderPrefix)))
+            return folder + '/' + name + '/' + BarcodeOutput::WorkFolderClaim;
+    }
+    return {};
+}
+
+// Gives the claim at path the identity fields given in place of its own
+// first two (device and inode), keeping what follows them unless told.
+bool Reclaim(const QString& path, const QByteArray& device, const QByteArray& inode, bool rest)
+{
+    const QByteArray bytes = Read(path);
+    const qsizetype nameEnd = bytes.indexOf('\0');
+    const qsizetype end = bytes.indexOf('\0', nameEnd + 1);
+    if (nameEnd <= 0 || end <= nameEnd) return false;
+    QList<QByteArray> fields = bytes.mid(nameEnd + 1, end - nameEnd - 1).split(':');
+    if (fields.size() < 2) return false;
+    fields[0] = device;
+    fields[1] = inode;
+    if (!rest) fields = fields.mid(0, 2);
+    QFile claim(path);
+    const QByteArray changed = bytes.left(nameEnd + 1) + fields.join(':') + '\0';
+    return claim.open(QIODevice::WriteOnly | QIODevice::Truncate) && claim.write(changed) == changed.size();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile file(path);
+    return file.open(mode) && file.write(bytes) == bytes.size();
+}
+
+// Waits until the clock the file system stamps files with has passed the
+// file's change time: a change from then on gives it another.
+void PassChangeTime(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > info.st_ctim.tv_sec ||
+            (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec) ||
+            std::chrono::steady_clock::now() > deadline) {
+            return;
+        }
+        ::sched_yield();
+    }
+}
+
+// What becomes of the file the killed save left, before the next sweep.
+enum class Change {
+    None,
+    Appended,
+    Cut,
+    CopiedOnto,
+    CopiedOntoAlike,
+    MadeAgain,
+    OldClaim,
+    Renamed,
+    RenamedAndMadeAgain,
+    Linked,
+    Removed,
+    FolderRenamed,
+    RemovalRefused,
+};
+
+struct Case {
+    const char* what;
+    const char* point; // where the save was killed
+    Change change;
+};
+
+const Case kCases[] = {
+    {"left as it was killed before its create returned", "created", Change::None},
+    {"left as it was killed before its first byte", "filling", Change::None},
+    {"left as it was killed as it synced, every byte in", "synced", Change::None},
+    {"made again by the user once killed before its create returned", "created", Change::CopiedOnto},
+    {"copied onto once killed before its first byte", "filling", Change::CopiedOnto},
+    {"written further", "synced", Change::Appended},
+    {"cut", "synced", Change::Cut},
+    {"copied onto (cp: the same file, other bytes of its size)", "synced", Change::CopiedOnto},
+    {"copied onto with the same bytes", "synced", Change::CopiedOntoAlike},
+    {"removed and another file given its number", "synced", Change::MadeAgain},
+    {"claimed by an older build, by number alone", "synced", Change::OldClaim},
+    {"renamed", "synced", Change::Renamed},
+    {"renamed, a file of the user's made under its name", "synced", Change::RenamedAndMadeAgain},
+    {"given a second name", "synced", Change::Linked},
+    {"removed", "synced", Change::Removed},
+    {"its folder renamed", "synced", Change::FolderRenamed},
+    {"its removal refused (a read-only folder), then let be", "synced", Change::RemovalRefused},
+};
+
+} // namespace
+
+// Every state the file a killed save claimed can reach: the next sweep
+// removes it, with the save's work folder, only while it is what the save
+// left (its identity, size and times as the claim recorded them); every
+// other file is kept byte for byte, and the work folder goes all the same.
+// Where the file cannot be removed, its claim stays for the next sweep.
+TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
+{
+    const QByteArray saved = SavedBytes();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QString folder = dir.filePath("in");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/x.eps";
+        ASSERT_TRUE(SaveKilledAt(path, c.point));
+        const QString claim = ClaimIn(folder);
+        ASSERT_FALSE(claim.isEmpty()) << Entries(folder).join(' ').toStdString();
+        const QByteArray left = Read(path);
+        ASSERT_TRUE(left == (std::strcmp(c.point, "synced") == 0 ? saved : QByteArray()));
+        PassChangeTime(path);
+
+        // The files the sweep is to keep, with their bytes.
+        std::map<QString, QByteArray> kept;
+        const QByteArray user = UserBytes(left.isEmpty() ? 4096 : left.size());
+        BarcodeOutput::FileSystemCalls calls;
+        switch (c.change) {
+        case Change::None:
+        case Change::FolderRenamed: break;
+        case Change::Appended:
+            ASSERT_TRUE(WriteFile(path, "more", QIODevice::Append));
+            kept["x.eps"] = left + "more";
+            break;
+        case Change::Cut:
+            ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), left.size() / 2), 0);
+            kept["x.eps"] = left.left(left.size() / 2);
+            break;
+        case Change::CopiedOnto:
+        case Change::CopiedOntoAlike: {
+            const QByteArray bytes = c.change == Change::CopiedOnto ? user : left;
+            ASSERT_TRUE(WriteFile(path, bytes, QIODevice::WriteOnly | QIODevice::Truncate));
+            kept["x.eps"] = bytes;
+            break;
+        }
+        case Change::MadeAgain: {
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(WriteFile(path, user));
+            struct stat made {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &made), 0);
+            // The number the file system hands back, as ext4 does within a few tries.
+            ASSERT_TRUE(Reclaim(claim, QByteArray::number(quint64(made.st_dev)),
+                                QByteArray::number(quint64(made.st_ino)), true));
+            kept["x.eps"] = user;
+            break;
+        }
+        case Change::OldClaim: {
+            struct stat made {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &made), 0);
+            ASSERT_TRUE(Reclaim(claim, QByteArray::number(quint64(made.st_dev)),
+                                QByteArray::number(quint64(made.st_ino)), false));
+            kept["x.eps"] = left;
+            break;
+        }
+        case Change::Renamed:
+        case Change::RenamedAndMadeAgain:
+            ASSERT_TRUE(QFile::rename(path, folder + "/moved.eps"));
+            kept["moved.eps"] = left;
+            if (c.change == Change::RenamedAndMadeAgain) {
+                ASSERT_TRUE(WriteFile(path, user));
+                kept["x.eps"] = user;
+            }
+            break;
+        case Change::Linked:
+            ASSERT_EQ(
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "/linked.eps").constData()), 0);
+            kept["x.eps"] = left;
+            kept["linked.eps"] = left;
+            break;
+        case Change::Removed: ASSERT_TRUE(QFile::remove(path)); break;
+        case Change::RemovalRefused: calls.removeLeft = [](int, const QByteArray&) { return EROFS; }; break;
+        }
+        if (c.change == Change::FolderRenamed) {
+            const QString moved = dir.filePath("moved");
+            ASSERT_TRUE(QDir().rename(folder, moved));
+            // The folder of the old name, gone: nothing to sweep there.
+            BarcodeOutput::RemoveLeftovers(folder);
+            EXPECT_FALSE(QFileInfo::exists(folder));
+            folder = moved;
+        }
+
+        BarcodeOutput::RemoveLeftovers(folder, calls);
+        if (c.change == Change::RemovalRefused) {
+            // Kept, and still claimed: the next sweep that can removes it.
+            EXPECT_TRUE(Read(path) == left);
+            EXPECT_TRUE(QFileInfo::exists(claim));
+            BarcodeOutput::RemoveLeftovers(folder);
+        }
+        QStringList names;
+        for (const auto& [name, bytes] : kept) {
+            names << name;
+            EXPECT_TRUE(Read(folder + '/' + name) == bytes) << name.toStdString() << " not kept whole";
+        }
+        names.sort();
+        EXPECT_EQ(Entries(folder), names);
+    }
+}
+
+// The save of TheNextSweepRemovesAClaimedFile..., in its child; skipped when
+// not started by it.
+TEST(ClaimedFiles, OneSave)
+{
+    const QString path = qEnvironmentVariable("TESSALY_CLAIMED_SAVE");
+    if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of TheNextSweepRemovesAClaimedFile...";
+    try {
+        BarcodeOutput::Support::WriteReplacing(path, SavedBytes());
+    } catch (const Platform::IOException& e) {
+        std::printf("error: %s\n", e.Message().toUtf8().constData());
+    }
+}
+
+#endif
