@@ -74,7 +74,7 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // takes their lock, a claim with the file it names while that is as its
 // writer left it (IsClaimedFile of the claim's owner; a file it cannot
 // remove keeps its claim). Each file is closed before it is removed. A leftover whose
-// writer cannot be told (JudgeWriter's untold: locks fail there) is kept
+// writer cannot be told (JudgeWriter's untold: locks fail there, or exclude no one) is kept
 // and named in one line of the log ("tessaly.output.leftovers"), with the
 // file its claim names where that is the writer's; path names the folder
 // there.

@@ -319,6 +319,38 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystem
     return -1;
 }
 
+namespace {
+
+// The file name in the open folder (of status own) opened again, for
+// writing, without following a link: the descriptor, or -1 with errno set
+// (ENOENT where the name no longer leads to that file).
+int SecondOpen(int folder, const QByteArray& name, const struct stat& own)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat again {};
+    const int error = ::fstat(fd, &again) != 0 ? errno : SameFile(own, again) ? 0 : ENOENT;
+    if (error == 0) return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+// Whether the lock this process took of the file, through another
+// descriptor, bars the one open at fd: 0 where it does, ENOLCK where the
+// file's locks exclude no one, else the error of the lock call.
+int Excludes(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? 0 : errno;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) return errno == EAGAIN || errno == EACCES ? 0 : errno;
+    return ENOLCK;
+}
+
+} // namespace
+
 WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int* lockError,
                         const FileSystemCalls& calls)
 {
@@ -343,6 +375,21 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
         (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode) || !StillNamed(folder, name, own.info))) {
         state = WriterState::Kept;
     }
+    // A lock taken tells only where it excludes: a second lock of the file,
+    // through a descriptor of its own, is refused (a lock emulated by a
+    // byte-range lock refuses a lock of the open file's own, OFD, though it
+    // is no bar to its own process). Where both are taken, as where the
+    // system's locks are local no-ops, no lock tells. The second descriptor
+    // is let go with the first: a byte-range lock goes with either.
+    int excluding = locked;
+    const int second = state == WriterState::Gone ? SecondOpen(folder, name, own.info) : -1;
+    if (state == WriterState::Gone) {
+        excluding = second < 0 ? errno : Excludes(second);
+        if (excluding == ENOENT || excluding == ELOOP)
+            state = WriterState::Kept;
+        else if (excluding != 0)
+            state = WriterState::Untold;
+    }
     if (state != WriterState::Kept && left) {
         QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
         ssize_t n = -1;
@@ -358,8 +405,9 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
         state = WriterState::Kept;
     }
     ::close(fd);
+    if (second >= 0) ::close(second);
     if (state != WriterState::Kept && left) *left = own;
-    if (state == WriterState::Untold && lockError) *lockError = locked;
+    if (state == WriterState::Untold && lockError) *lockError = excluding;
     return state;
 }
 

@@ -129,8 +129,11 @@ void ForgetMadeFolder(const struct stat& info);
 // regular file to lock or open for writing, or where, once the lock is
 // asked, the name no longer leads to the file opened (its writer gave it
 // another name before it let go); untold where the lock call fails
-// otherwise (ENOLCK, where the file system takes no lock), so that the file
-// can neither be removed nor known to be a live writer's. What is told of a
+// otherwise (ENOLCK, where the file system takes no lock), or where the lock
+// taken excludes no one: a second lock of the file, through a descriptor of
+// its own, is taken too (ENOLCK; a failure to open that one is told as
+// itself), so that the file can neither be removed nor known to be a live
+// writer's. What is told of a
 // gone or untold file is read through the descriptor locked. Where asked, the
 // file's status and its first bytes (up to MostClaimBytes) of a gone or
 // untold one are given, and the lock call's error of an untold one. A file

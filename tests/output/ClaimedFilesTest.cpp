@@ -2,12 +2,14 @@
 // application's save, killed as it writes a file in place on a file system
 // that renames nothing (the preloaded library), leaves the file and its
 // claim; the file is then taken to each state it can reach, and the next
-// sweep removes it only while it is what the save left.
+// sweep removes it only while it is what the save left. And what the sweep
+// does where locks are taken whoever holds them.
 
 #include "platform/Errors.h"
 #include "platform/ReplacingFiles.h"
 #include "platform/WorkFolders.h"
 #include "platform/WriterFiles.h"
+#include "support/LockHolder.h"
 #include "support/PreloadedMounts.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <sched.h>
 #include <string>
 #include <sys/stat.h>
@@ -272,6 +275,130 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
         names.sort();
         EXPECT_EQ(Entries(folder), names);
     }
+}
+
+namespace {
+
+// The one sweep of folder in a child on the mount: what it said.
+QString SweptInChild(const QString& folder, const char* mount)
+{
+    QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
+    environment.insert(QStringLiteral("TESSALY_CLAIMED_SWEEP"), folder);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ClaimedFiles.OneSweep")});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) return QStringLiteral("no sweep");
+    return QString::fromLocal8Bit(child.readAll());
+}
+
+// A leftover of a writer's beside a user's files, its lock held by a live
+// writer elsewhere where asked: the files it is made of, and the one whose
+// lock tells.
+struct Leftover {
+    const char* what;
+    QString name;   // in the folder swept: what the sweep names
+    QString locked; // the file whose lock its writer holds
+    bool live;
+};
+
+} // namespace
+
+// Where a lock is taken whoever holds it (a file system whose locks are local
+// no-ops), no lock tells a gone writer from a live one: the sweep keeps
+// every leftover, a live writer's and a gone one's alike, byte for byte, and
+// names each, as where locks fail. Where locks exclude, the same sweep keeps
+// the live writers' work, unnamed, and removes the rest.
+TEST(ClaimedFiles, WhereLocksExcludeNoOneTheSweepRemovesNothingAndNamesEachLeftover)
+{
+    const QString pid = QString::number(TestSupport::UnusedProcessId());
+    ASSERT_NE(pid, "0");
+    for (const char* mount : {"lock-no-op", "rename"}) {
+        SCOPED_TRACE(mount);
+        const bool noOp = std::strcmp(mount, "lock-no-op") == 0;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.path();
+        std::map<QString, QByteArray> files;
+        const auto make = [&](const QString& name, const QByteArray& bytes) {
+            ASSERT_TRUE(WriteFile(folder + '/' + name, bytes));
+            files[name] = bytes;
+        };
+        make("user.eps", "the user's");
+        // A claim naming the file of its name, as that file is.
+        const auto claimOf = [&](const QString& claimed) {
+            struct stat info {};
+            EXPECT_EQ(::stat(QFile::encodeName(folder + '/' + claimed).constData(), &info), 0);
+            return BarcodeOutput::ClaimOf(QFile::encodeName(claimed)) + BarcodeOutput::ClaimIdentity(info) + '\0';
+        };
+        std::vector<Leftover> leftovers;
+        for (const bool live : {true, false}) {
+            const QString tag = live ? "1" : "2";
+            const QString part = ".tessaly-" + pid + "-" + tag + "-k3f9.part";
+            make(part, "half a part");
+            leftovers.push_back({"a part", part, part, live});
+            make("b" + tag + ".png", "a batch's file");
+            const QString claim = ".tessaly-" + pid + "-" + tag + "-q7.claim";
+            make(claim, claimOf("b" + tag + ".png"));
+            leftovers.push_back({"a claim", claim, claim, live});
+            for (const char* prefix : {BarcodeOutput::RenderFolderPrefix, BarcodeOutput::SaveFolderPrefix}) {
+                const QString work = QString::fromLatin1(prefix) + pid + "-Ab12C" + tag;
+                ASSERT_TRUE(QDir(folder).mkdir(work));
+                make(work + '/' + BarcodeOutput::WorkFolderLock, "");
+                const QString claimed = QString::fromLatin1(prefix).mid(9, 4) + tag + ".png";
+                make(claimed, "a tool's or save's file");
+                make(work + '/' + BarcodeOutput::WorkFolderClaim, claimOf(claimed));
+                leftovers.push_back({"a work folder", work, work + '/' + BarcodeOutput::WorkFolderLock, live});
+            }
+            // A work folder yet to get its lock, held by its stand-in.
+            const QString bare = QString::fromLatin1(BarcodeOutput::RenderFolderPrefix) + pid + "-Ef56G" + tag;
+            ASSERT_TRUE(QDir(folder).mkdir(bare));
+            const QString standIn = bare + ".lock";
+            make(standIn, "");
+            leftovers.push_back({"a stand-in", standIn, standIn, live});
+            leftovers.push_back({"its folder", bare, standIn, live});
+        }
+        std::vector<std::unique_ptr<TestSupport::LockHolder>> holders;
+        for (const Leftover& left : leftovers) {
+            if (!left.live || left.what == std::string("its folder")) continue;
+            holders.push_back(std::make_unique<TestSupport::LockHolder>(QFile::encodeName(folder + '/' + left.locked)));
+            ASSERT_TRUE(holders.back()->Held()) << left.what;
+        }
+        const QStringList before = Entries(folder);
+
+        const QString said = SweptInChild(folder, mount);
+        for (const Leftover& left : leftovers) {
+            SCOPED_TRACE(std::string(left.what) + (left.live ? ", live" : ", gone"));
+            const bool kept = noOp || left.live;
+            EXPECT_EQ(QFileInfo::exists(folder + '/' + left.name), kept);
+            EXPECT_EQ(said.contains("Kept \"" + folder + '/' + left.name + '"') ||
+                          said.contains("and \"" + folder + '/' + left.name + '"'),
+                      noOp)
+                << said.toStdString();
+        }
+        for (const auto& [name, bytes] : files) {
+            const bool ofGone = !noOp && !name.startsWith("user") &&
+                                (name.contains("-2-") || name.contains("2.png") || name.contains("-Ab12C2") ||
+                                 name.contains("-Ef56G2"));
+            if (ofGone) continue;
+            EXPECT_TRUE(Read(folder + '/' + name) == bytes) << name.toStdString() << " not kept whole";
+        }
+        // The files the gone writers' claims name go with them.
+        for (const char* claimed : {"b2.png", "rend2.png", "save2.png"}) {
+            EXPECT_EQ(QFileInfo::exists(folder + '/' + claimed), noOp) << claimed;
+        }
+        if (noOp) {
+            EXPECT_EQ(Entries(folder), before);
+        }
+    }
+}
+
+// The sweep of the test above, in its child; skipped when not started by it.
+TEST(ClaimedFiles, OneSweep)
+{
+    const QString folder = qEnvironmentVariable("TESSALY_CLAIMED_SWEEP");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of WhereLocksExcludeNoOne...";
+    BarcodeOutput::RemoveLeftovers(folder);
 }
 
 // The save of TheNextSweepRemovesAClaimedFile..., in its child; skipped when

@@ -7,7 +7,9 @@
 // answers, and every new file given a new file's mode, whatever its create
 // asks), "mode-change" (every change of a mode refused, the mode a create
 // asks for kept), "locks" (every flock failing with ENOLCK, as a mount
-// without a lock service answers), "tmpfile" (no unnamed files: O_TMPFILE
+// without a lock service answers), "lock-no-op" (every flock taken and none
+// held, as a file system whose locks are local no-ops answers), "tmpfile"
+// (no unnamed files: O_TMPFILE
 // refused with EOPNOTSUPP), or a list of them ("rename,chmod"). With
 // TESSALY_TEST_KILL_AT set to a point of a write in place of the file
 // TESSALY_TEST_KILL_NAME names (outside the tool's work folders), the
@@ -296,6 +298,7 @@ ssize_t write(int fd, const void* bytes, size_t size)
 int flock(int fd, int operation)
 {
     static const auto system = Next<int (*)(int, int)>("flock");
+    if (Lacks("lock-no-op")) return 0;
     if (!Lacks("locks")) return system(fd, operation);
     errno = ENOLCK;
     return -1;
