@@ -58,11 +58,13 @@ QByteArray UserBytes(qsizetype size)
 
 // A save of SavedBytes() to path in a child on a mount that renames nothing,
 // killed at the point of its write in place (see tests/shims/NoRename.cpp):
-// whether it was killed.
+// whether it was killed. Killed between two buffers, the save is a move of
+// a finished file, copied a buffer at a time.
 bool SaveKilledAt(const QString& path, const char* point)
 {
     QProcessEnvironment environment = TestSupport::MountEnvironment("rename");
     environment.insert(QStringLiteral("TESSALY_CLAIMED_SAVE"), path);
+    if (std::strcmp(point, "buffered") == 0) environment.insert(QStringLiteral("TESSALY_CLAIMED_MOVE"), "1");
     environment.insert(QStringLiteral("TESSALY_TEST_KILL_AT"), QString::fromLatin1(point));
     environment.insert(QStringLiteral("TESSALY_TEST_KILL_NAME"), QFileInfo(path).fileName());
     QProcess child;
@@ -151,6 +153,7 @@ struct Case {
 const Case kCases[] = {
     {"left as it was killed before its create returned", "created", Change::None},
     {"left as it was killed before its first byte", "filling", Change::None},
+    {"left as it was killed between two buffers", "buffered", Change::None},
     {"left as it was killed as it synced, every byte in", "synced", Change::None},
     {"made again by the user once killed before its create returned", "created", Change::CopiedOnto},
     {"copied onto once killed before its first byte", "filling", Change::CopiedOnto},
@@ -189,7 +192,9 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
         const QString claim = ClaimIn(folder);
         ASSERT_FALSE(claim.isEmpty()) << Entries(folder).join(' ').toStdString();
         const QByteArray left = Read(path);
-        ASSERT_TRUE(left == (std::strcmp(c.point, "synced") == 0 ? saved : QByteArray()));
+        ASSERT_TRUE(left == (std::strcmp(c.point, "synced") == 0     ? saved
+                             : std::strcmp(c.point, "buffered") == 0 ? saved.left(1 << 20)
+                                                                     : QByteArray()));
         PassChangeTime(path);
 
         // The files the sweep is to keep, with their bytes.
@@ -408,7 +413,16 @@ TEST(ClaimedFiles, OneSave)
     const QString path = qEnvironmentVariable("TESSALY_CLAIMED_SAVE");
     if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of TheNextSweepRemovesAClaimedFile...";
     try {
-        BarcodeOutput::Support::WriteReplacing(path, SavedBytes());
+        if (qEnvironmentVariableIsSet("TESSALY_CLAIMED_MOVE")) {
+            // Finished beside the folder, on its file system.
+            const QString finished = QFileInfo(path).absolutePath() + "/../finished.eps";
+            QFile file(finished);
+            if (!file.open(QIODevice::WriteOnly) || file.write(SavedBytes()) != SavedBytes().size()) return;
+            file.close();
+            BarcodeOutput::Support::MoveReplacing(finished, path);
+        } else {
+            BarcodeOutput::Support::WriteReplacing(path, SavedBytes());
+        }
     } catch (const Platform::IOException& e) {
         std::printf("error: %s\n", e.Message().toUtf8().constData());
     }
