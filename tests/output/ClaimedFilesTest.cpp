@@ -6,6 +6,7 @@
 // does where locks are taken whoever holds them.
 
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/ReplacingFiles.h"
 #include "platform/WorkFolders.h"
 #include "platform/WriterFiles.h"
@@ -30,8 +31,11 @@
 #include <memory>
 #include <sched.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #ifdef TESSALY_NO_RENAME_SHIM
 
@@ -398,7 +402,60 @@ TEST(ClaimedFiles, WhereLocksExcludeNoOneTheSweepRemovesNothingAndNamesEachLefto
     }
 }
 
-// The sweep of the test above, in its child; skipped when not started by it.
+namespace {
+
+QStringList gLeftoverLines;
+
+void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("tessaly.output.leftovers")) gLeftoverLines << message;
+}
+
+} // namespace
+
+// A gone writer's leftover whose second lock cannot be asked, every
+// descriptor taken as the sweep locks it, is kept and named with that
+// reason, not taken for gone; the next sweep, with descriptors to spare,
+// removes it.
+TEST(ClaimedFiles, ALeftoverWhoseSecondLockFindsNoDescriptorIsKeptAndNamedWithThatReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString part = ".tessaly-" + QString::number(TestSupport::UnusedProcessId()) + "-1-k3f9.part";
+    ASSERT_TRUE(WriteFile(dir.filePath(part), "half a part"));
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<int> taken;
+    BarcodeOutput::FileSystemCalls calls;
+    calls.lock = [&](int fd) {
+        const int locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        // No descriptor left above this one, and every one below it taken.
+        rlimit lower = limit;
+        lower.rlim_cur = rlim_t(fd) + 1;
+        if (::setrlimit(RLIMIT_NOFILE, &lower) == 0) {
+            for (int copy; (copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) >= 0;) taken.push_back(copy);
+        }
+        return locked;
+    };
+    gLeftoverLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
+    BarcodeOutput::RemoveLeftovers(dir.path(), calls);
+    qInstallMessageHandler(previous);
+    for (const int fd : taken) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    EXPECT_TRUE(Read(dir.filePath(part)) == "half a part");
+    const QString path = dir.filePath(part);
+    EXPECT_EQ(gLeftoverLines, QStringList{"Kept " + Platform::PathInMessage(QFile::encodeName(path)) +
+                                          ": a killed writer may have left it unfinished, but locks fail there (" +
+                                          QString::fromLocal8Bit(std::strerror(EMFILE)) +
+                                          "), so whether its writer is gone cannot be told."});
+    BarcodeOutput::RemoveLeftovers(dir.path());
+    EXPECT_EQ(Entries(dir.path()), QStringList{});
+}
+
+// The sweep of WhereLocksExcludeNoOne..., in its child; skipped when not
+// started by it.
 TEST(ClaimedFiles, OneSweep)
 {
     const QString folder = qEnvironmentVariable("TESSALY_CLAIMED_SWEEP");
