@@ -42,8 +42,10 @@ QByteArray ClaimOf(const QByteArray& name);
 // change and modification times to the nanosecond ("<device>:<inode>:
 // <size>:<ctime>:<mtime>", each time "<seconds>.<nanoseconds>"), so that a
 // file written, cut, copied onto or linked since, or another given its
-// number, is no longer the one claimed. A claim an older build left holds
-// the identity alone ("<device>:<inode>"): it matches no file.
+// number, is no longer the one claimed (a writer killed within a write
+// leaves one its claim does not record either: kept). A claim an older
+// build left holds the identity alone ("<device>:<inode>"): it matches no
+// file.
 QByteArray ClaimIdentity(const struct stat& made);
 struct Claimed {
     QByteArray name; // one part of a path, never "." or ".."
@@ -133,8 +135,8 @@ void ForgetMadeFolder(const struct stat& info);
 // taken excludes no one: a second lock of the file, through a descriptor of
 // its own, is taken too (ENOLCK; a failure to open that one is told as
 // itself), so that the file can neither be removed nor known to be a live
-// writer's. What is told of a
-// gone or untold file is read through the descriptor locked. Where asked, the
+// writer's. What is told of a gone or untold file is read through the
+// descriptor locked. Where asked, the
 // file's status and its first bytes (up to MostClaimBytes) of a gone or
 // untold one are given, and the lock call's error of an untold one. A file
 // found empty and gone, of no other name, is marked (see above) before the
