@@ -415,14 +415,29 @@ void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QStr
 
 // A gone writer's leftover whose second lock cannot be asked, every
 // descriptor taken as the sweep locks it, is kept and named with that
-// reason, not taken for gone; the next sweep, with descriptors to spare,
-// removes it.
+// reason, as where locks fail, not taken for gone; the next sweep, with
+// descriptors to spare, removes it.
 TEST(ClaimedFiles, ALeftoverWhoseSecondLockFindsNoDescriptorIsKeptAndNamedWithThatReason)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString part = ".tessaly-" + QString::number(TestSupport::UnusedProcessId()) + "-1-k3f9.part";
-    ASSERT_TRUE(WriteFile(dir.filePath(part), "half a part"));
+    const QString path = dir.filePath(part);
+    ASSERT_TRUE(WriteFile(path, "half a part"));
+    const auto line = [&path](int error) {
+        return "Kept " + Platform::PathInMessage(QFile::encodeName(path)) +
+               ": a killed writer may have left it unfinished, but locks fail there (" +
+               QString::fromLocal8Bit(std::strerror(error)) + "), so whether its writer is gone cannot be told.";
+    };
+    gLeftoverLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
+    // Where locks fail, the same line: the line is written before any
+    // descriptor runs short, as a sanitized build's checks need some.
+    BarcodeOutput::FileSystemCalls failing;
+    failing.lock = [](int) { return ENOLCK; };
+    BarcodeOutput::RemoveLeftovers(dir.path(), failing);
+    EXPECT_EQ(gLeftoverLines, QStringList{line(ENOLCK)});
+
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     std::vector<int> taken;
@@ -438,18 +453,13 @@ TEST(ClaimedFiles, ALeftoverWhoseSecondLockFindsNoDescriptorIsKeptAndNamedWithTh
         return locked;
     };
     gLeftoverLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
     BarcodeOutput::RemoveLeftovers(dir.path(), calls);
     qInstallMessageHandler(previous);
     for (const int fd : taken) ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
 
-    EXPECT_TRUE(Read(dir.filePath(part)) == "half a part");
-    const QString path = dir.filePath(part);
-    EXPECT_EQ(gLeftoverLines, QStringList{"Kept " + Platform::PathInMessage(QFile::encodeName(path)) +
-                                          ": a killed writer may have left it unfinished, but locks fail there (" +
-                                          QString::fromLocal8Bit(std::strerror(EMFILE)) +
-                                          "), so whether its writer is gone cannot be told."});
+    EXPECT_TRUE(Read(path) == "half a part");
+    EXPECT_EQ(gLeftoverLines, QStringList{line(EMFILE)});
     BarcodeOutput::RemoveLeftovers(dir.path());
     EXPECT_EQ(Entries(dir.path()), QStringList{});
 }
