@@ -240,13 +240,8 @@ struct Claim {
         }
         return 0;
     }
-    // Adds the identity of the file made under the name: 0, or the error.
-    int Identify(const struct stat& made)
-    {
-        return BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimIdentity(made) + '\0');
-    }
-    // Empties the claim once the file is whole: 0, or the error.
-    int Whole() const { return BarcodeOutput::ClaimWhole(fd); }
+    // Records what the file made under target, open at made, is: 0, or the error.
+    int Identify(const QByteArray& target, int made) const { return BarcodeOutput::RecordClaimed(fd, target, made); }
     void Drop()
     {
         if (fd >= 0) BarcodeOutput::CloseLocked(fd);
@@ -282,7 +277,7 @@ int NameByCreate(NewFile& file, const QByteArray& target)
     const auto stillOwn = [&] {
         return ::fstatat(file.folder, target.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
     };
-    if (const int error = claim.Identify(own)) {
+    if (const int error = claim.Identify(target, made)) {
         ::close(made);
         if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
         return error;
@@ -308,16 +303,16 @@ int NameByCreate(NewFile& file, const QByteArray& target)
     }
     const int error = BarcodeOutput::FillReserved(
         file.folder, target, made, own,
-        [&](int out) {
+        [&](int out, const std::function<int()>& written) {
             return SystemCall(NamingCall::WriteNamed,
                               [&] {
-                                  const int copied = CopyBytes(file.fd, out);
+                                  const int copied = CopyBytes(file.fd, out, written);
                                   return copied == 0 ? 0 : (errno = copied, -1);
                               }) == 0
                        ? 0
                        : errno;
         },
-        part.st_mode & 07777, [&] { return claim.Whole(); });
+        part.st_mode & 07777, claim.fd);
     if (error != 0) return error;
     Discard(file);
     return 0;

@@ -175,7 +175,7 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     struct stat own {};
     const int made = ReserveName(folder.Get(), name, mode, own);
     if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
-    if (const int error = WriteAll(claimFd, ClaimIdentity(own) + '\0')) {
+    if (const int error = RecordClaimed(claimFd, name, made)) {
         ::close(made);
         struct stat named {};
         if (::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == own.st_dev &&
@@ -184,7 +184,7 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
         }
         throw SystemFailure("Cannot write %1: %2", path, error);
     }
-    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, [&] { return ClaimWhole(claimFd); }))
+    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, claimFd))
         throw SystemFailure("Cannot write %1: %2", path, error);
 }
 
@@ -315,8 +315,8 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
         // written in place, so that a save killed meanwhile leaves none.
         drop();
         WriteInPlace(
-            target, path, [&bytes](int out) { return WriteAll(out, bytes); }, created.st_mode & 07777, {}, error, true,
-            calls);
+            target, path, [&bytes](int out, const std::function<int()>&) { return WriteAll(out, bytes); },
+            created.st_mode & 07777, {}, error, true, calls);
         return;
     }
     CloseLocked(fd);
@@ -349,8 +349,9 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
         const int openError = errno;
         if (in.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, openError);
         WriteInPlace(
-            target, path, [&in](int out) { return CopyBytes(in.Get(), out); }, FinishedMode(own, path),
-            ClaimBeside(own, target), error, false, calls);
+            target, path,
+            [&in](int out, const std::function<int()>& written) { return CopyBytes(in.Get(), out, written); },
+            FinishedMode(own, path), ClaimBeside(own, target), error, false, calls);
     }
 }
 

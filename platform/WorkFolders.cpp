@@ -145,37 +145,63 @@ QByteArray FirstBytes(int fd)
     return bytes;
 }
 
+// The file in parent that a claim names, as the sweep judged it.
+struct ClaimedFile {
+    QByteArray name;
+    struct stat info {};
+};
+
 // The file in parent that the claim (its bytes, of status claimInfo) names,
-// where it is what the writer made (IsClaimedFile of owner); empty for none.
-QByteArray ClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
+// where it is what the writer left (IsClaimedFile of owner): judged through
+// a descriptor of the file itself, reached without following a link; none
+// for no such file.
+std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
 {
     const std::optional<Claimed> claimed = ReadClaim(bytes);
-    struct stat named {};
-    if (claimed && ::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        IsClaimedFile(named, owner, *claimed, claimInfo)) {
-        return claimed->name;
+    if (!claimed) return std::nullopt;
+    const Descriptor file(::openat(parent, claimed->name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    ClaimedFile judged{claimed->name, {}};
+    if (file.Get() < 0 || ::fstat(file.Get(), &judged.info) != 0 ||
+        !IsClaimedFile(judged.info, owner, *claimed, claimInfo)) {
+        return std::nullopt;
     }
-    return {};
+    return judged;
 }
 
-// Removes the file in parent that the claim names while it is what the
-// writer made (ClaimedBy).
-void RemoveClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner,
-                     const FileSystemCalls& calls)
+// Removes the claimed file, closed, only while its name still leads to it as
+// it was judged: its identity, size, times and links. Whether the claim is
+// done with: false where the removal failed, so that the claim stays for a
+// later sweep.
+bool RemoveClaimed(int parent, const std::optional<ClaimedFile>& claimed, const FileSystemCalls& calls)
 {
-    if (const QByteArray name = ClaimedBy(parent, bytes, claimInfo, owner); !name.isEmpty()) {
-        RemoveLeft(parent, name, calls);
+    if (!claimed) return true;
+    struct stat named {};
+    const struct stat& judged = claimed->info;
+    if (::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == judged.st_dev && named.st_ino == judged.st_ino && named.st_nlink == judged.st_nlink &&
+        named.st_size == judged.st_size && named.st_ctim.tv_sec == judged.st_ctim.tv_sec &&
+        named.st_ctim.tv_nsec == judged.st_ctim.tv_nsec && named.st_mtim.tv_sec == judged.st_mtim.tv_sec &&
+        named.st_mtim.tv_nsec == judged.st_mtim.tv_nsec) {
+        const int error = RemoveLeft(parent, claimed->name, calls);
+        return error == 0 || error == ENOENT;
     }
+    return true;
+}
+
+// The name of a claimed file (ClaimedBy), empty for none.
+QByteArray NameOf(const std::optional<ClaimedFile>& claimed)
+{
+    return claimed ? claimed->name : QByteArray();
 }
 
 // The file in parent that the claim in the work folder names, while it is
-// what the run made (ClaimedBy, of the folder's owner); empty for none.
-QByteArray ClaimedByFolder(int parent, int stale, uid_t owner)
+// what the run left (ClaimedBy, of the folder's owner).
+std::optional<ClaimedFile> ClaimedByFolder(int parent, int stale, uid_t owner)
 {
     const Descriptor claim(::openat(stale, WorkFolderClaim, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner) {
-        return {};
+        return std::nullopt;
     }
     return ClaimedBy(parent, FirstBytes(claim.Get()), info, owner);
 }
@@ -280,13 +306,13 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
         int error = 0;
         const WriterState run = RunState(stale.Get(), &error, calls);
         if (run == WriterState::Untold) {
-            return Untold{QByteArray::fromStdString(name), ClaimedByFolder(parent, stale.Get(), info.st_uid), error};
+            return Untold{QByteArray::fromStdString(name), NameOf(ClaimedByFolder(parent, stale.Get(), info.st_uid)),
+                          error};
         }
         if (run != WriterState::Gone) return {};
     }
-    if (const QByteArray claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid); !claimed.isEmpty()) {
-        RemoveLeft(parent, claimed, calls);
-    }
+    // A claimed file that cannot be removed keeps its claim, and the folder.
+    if (!RemoveClaimed(parent, ClaimedByFolder(parent, stale.Get(), info.st_uid), calls)) return {};
     RemoveContents(stale.Get(), *mount, 1, locked ? nullptr : WorkFolderLock);
     RemoveNamedFolder(parent, name, info);
     return {};
@@ -306,10 +332,11 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
     const WriterState writer = JudgeWriter(parent, name, &file, &error, calls);
     const bool claim = name.endsWith(".claim");
     if (writer == WriterState::Untold) {
-        return Untold{name, claim ? ClaimedBy(parent, file.bytes, file.info, file.info.st_uid) : QByteArray(), error};
+        return Untold{name, claim ? NameOf(ClaimedBy(parent, file.bytes, file.info, file.info.st_uid)) : QByteArray(),
+                      error};
     }
     if (writer != WriterState::Gone) return {};
-    if (claim) RemoveClaimedBy(parent, file.bytes, file.info, file.info.st_uid, calls);
+    if (claim && !RemoveClaimed(parent, ClaimedBy(parent, file.bytes, file.info, file.info.st_uid), calls)) return {};
     // Only the file judged, while the name still leads to it.
     struct stat named {};
     if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == file.info.st_dev &&

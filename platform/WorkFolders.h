@@ -27,8 +27,11 @@ inline constexpr char WorkFolderLock[] = ".lock";
 QByteArray StandInOf(const QByteArray& name);
 // The claim in a work folder (ClaimOf): the name of the file in the folder
 // above it that the run is writing in place, and its identity once it is
-// made. The sweep of a stale work folder removes that file while it is the
-// one the claim names (IsClaimedFile).
+// made, and what it is after each buffer written. The sweep of a stale work
+// folder removes that file only while it is as the run left it
+// (IsClaimedFile), judged through a descriptor of its own and checked again
+// right before its removal; a file it cannot remove keeps the folder, claim
+// and all, for a later sweep.
 inline constexpr char WorkFolderClaim[] = ".claim";
 // The prefixes of the work folders the writers make beside a user's files:
 // the render tool's, and the application's saves written in place.
@@ -68,9 +71,10 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // SaveFolderPrefix go as RemoveStaleWorkFolders removes them, with the files
 // their claims name; the hidden files of LeftPartOwner's form go
 // where they are regular files not this process's own (MadeHere) and JudgeWriter
-// takes their lock, a claim with the file it names (IsClaimedFile of the
-// claim's owner). Each file is closed before it is removed. A leftover whose
-// writer cannot be told (JudgeWriter's untold: locks fail there) is kept
+// takes their lock, a claim with the file it names while that is as its
+// writer left it (IsClaimedFile of the claim's owner; a file it cannot
+// remove keeps its claim). Each file is closed before it is removed. A leftover whose
+// writer cannot be told (JudgeWriter's untold: locks fail there, or exclude no one) is kept
 // and named in one line of the log ("tessaly.output.leftovers"), with the
 // file its claim names where that is the writer's; path names the folder
 // there.

@@ -30,9 +30,20 @@ QByteArray ClaimOf(const QByteArray& name)
     return name + '\0';
 }
 
+namespace {
+
+QByteArray TimeOf(const struct timespec& time)
+{
+    return QByteArray::number(qint64(time.tv_sec)) + '.' +
+           QByteArray::number(qint64(time.tv_nsec)).rightJustified(9, '0');
+}
+
+} // namespace
+
 QByteArray ClaimIdentity(const struct stat& made)
 {
-    return QByteArray::number(quint64(made.st_dev)) + ':' + QByteArray::number(quint64(made.st_ino));
+    return QByteArray::number(quint64(made.st_dev)) + ':' + QByteArray::number(quint64(made.st_ino)) + ':' +
+           QByteArray::number(qint64(made.st_size)) + ':' + TimeOf(made.st_ctim) + ':' + TimeOf(made.st_mtim);
 }
 
 std::optional<Claimed> ReadClaim(const QByteArray& bytes)
@@ -48,12 +59,32 @@ std::optional<Claimed> ReadClaim(const QByteArray& bytes)
 
 bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, const struct stat& claimInfo)
 {
-    if (!S_ISREG(info.st_mode) || info.st_uid != owner) return false;
+    // A link made since changes the file's change time too; one of several
+    // names is kept whatever its times.
+    if (!S_ISREG(info.st_mode) || info.st_uid != owner || info.st_nlink != 1) return false;
     if (!claim.identity.isEmpty()) return claim.identity == ClaimIdentity(info);
     // Killed between the create and the identity: the file is as it was made.
     const auto made = std::make_pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
     const auto claimed = std::make_pair(claimInfo.st_mtim.tv_sec, claimInfo.st_mtim.tv_nsec);
     return info.st_size == 0 && made >= claimed;
+}
+
+int RecordClaimed(int claim, const QByteArray& name, int file)
+{
+    struct stat now {};
+    if (::fstat(file, &now) != 0) return errno;
+    // Over the record before, in one write where the system takes it so: a
+    // record cut by a kill matches no file.
+    const QByteArray record = ClaimIdentity(now) + '\0';
+    for (qsizetype done = 0; done < record.size();) {
+        const ssize_t n = ::pwrite(claim, record.constData() + done, std::size_t(record.size() - done),
+                                   off_t(name.size() + 1 + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += n;
+    }
+    return 0;
 }
 
 int ClaimWhole(int fd)
@@ -288,6 +319,38 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystem
     return -1;
 }
 
+namespace {
+
+// The file name in the open folder (of status own) opened again, for
+// writing, without following a link: the descriptor, or -1 with errno set
+// (ENOENT where the name no longer leads to that file).
+int SecondOpen(int folder, const QByteArray& name, const struct stat& own)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat again {};
+    const int error = ::fstat(fd, &again) != 0 ? errno : SameFile(own, again) ? 0 : ENOENT;
+    if (error == 0) return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+// Whether the lock this process took of the file, through another
+// descriptor, bars the one open at fd: 0 where it does, ENOLCK where the
+// file's locks exclude no one, else the error of the lock call.
+int Excludes(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? 0 : errno;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) return errno == EAGAIN || errno == EACCES ? 0 : errno;
+    return ENOLCK;
+}
+
+} // namespace
+
 WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int* lockError,
                         const FileSystemCalls& calls)
 {
@@ -312,6 +375,21 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
         (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode) || !StillNamed(folder, name, own.info))) {
         state = WriterState::Kept;
     }
+    // A lock taken tells only where it excludes: a second lock of the file,
+    // through a descriptor of its own, is refused (a lock emulated by a
+    // byte-range lock refuses a lock of the open file's own, OFD, though it
+    // is no bar to its own process). Where both are taken, as where the
+    // system's locks are local no-ops, no lock tells. The second descriptor
+    // is let go with the first: a byte-range lock goes with either.
+    int excluding = locked;
+    const int second = state == WriterState::Gone ? SecondOpen(folder, name, own.info) : -1;
+    if (state == WriterState::Gone) {
+        excluding = second < 0 ? errno : Excludes(second);
+        if (excluding == ENOENT || excluding == ELOOP)
+            state = WriterState::Kept;
+        else if (excluding != 0)
+            state = WriterState::Untold;
+    }
     if (state != WriterState::Kept && left) {
         QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
         ssize_t n = -1;
@@ -327,8 +405,9 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
         state = WriterState::Kept;
     }
     ::close(fd);
+    if (second >= 0) ::close(second);
     if (state != WriterState::Kept && left) *left = own;
-    if (state == WriterState::Untold && lockError) *lockError = locked;
+    if (state == WriterState::Untold && lockError) *lockError = excluding;
     return state;
 }
 
@@ -344,7 +423,7 @@ QByteArray NewPartName()
     return PartName(++counter, QRandomGenerator::global()->generate());
 }
 
-int CopyBytes(int from, int to)
+int CopyBytes(int from, int to, const std::function<int()>& written)
 {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (off_t offset = 0;;) {
@@ -353,6 +432,9 @@ int CopyBytes(int from, int to)
         if (n < 0) return errno;
         if (n == 0) return 0;
         if (const int error = Support::WriteAll(to, QByteArray::fromRawData(buffer.constData(), n))) return error;
+        if (written) {
+            if (const int error = written()) return error;
+        }
         offset += n;
     }
 }
@@ -374,12 +456,15 @@ int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& ow
 }
 
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode, const std::function<int()>& whole)
+                 mode_t mode, int claim)
 {
-    int error = fill(made);
+    const auto record = [&] { return RecordClaimed(claim, name, made); };
+    int error = fill(made, record);
+    // What the last write left, however fill wrote it.
+    if (error == 0) error = record();
     // A file system that cannot sync says so; anything else is a failed write.
     if (error == 0 && ::fsync(made) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-    if (error == 0) error = whole();
+    if (error == 0) error = ClaimWhole(claim);
     if (error == 0) error = ChangeMode(made, mode);
     // The name still leads to the file written: else another took it meanwhile.
     const bool kept = StillNamed(folder, name, own);

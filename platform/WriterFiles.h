@@ -32,12 +32,20 @@ inline constexpr qsizetype MostNameBytes = 255;
 QByteArray FittedName(const QByteArray& name, qsizetype more = 0);
 
 // A claim names the file a writer writes in place while it writes it: the
-// name and a NUL, written before the file is made, then, once it is made,
-// its identity (device and inode, "<device>:<inode>") and a NUL; once the
-// file is whole, the claim is emptied (ClaimWhole). The file is made with
-// the mode it is to have, so that it is never known as unfinished by its
-// mode: only its claim tells.
+// name and a NUL, written before the file is made, then, once it is made and
+// after each buffer written into it, what the writer left it as and a NUL
+// (RecordClaimed); once the file is whole, the claim is emptied (ClaimWhole).
+// The file is made with the mode it is to have, so that it is never known as
+// unfinished by its mode: only its claim tells.
 QByteArray ClaimOf(const QByteArray& name);
+// What the claim records of the file of that status: its identity, size and
+// change and modification times to the nanosecond ("<device>:<inode>:
+// <size>:<ctime>:<mtime>", each time "<seconds>.<nanoseconds>"), so that a
+// file written, cut, copied onto or linked since, or another given its
+// number, is no longer the one claimed (a writer killed within a write
+// leaves one its claim does not record either: kept). A claim an older
+// build left holds the identity alone ("<device>:<inode>"): it matches no
+// file.
 QByteArray ClaimIdentity(const struct stat& made);
 struct Claimed {
     QByteArray name; // one part of a path, never "." or ".."
@@ -47,11 +55,15 @@ struct Claimed {
 std::optional<Claimed> ReadClaim(const QByteArray& bytes);
 inline constexpr qsizetype MostClaimBytes = 512;
 // Whether the file (of its lstat status) is the one the claim of a gone
-// writer of owner's names (the claim file of its status claimInfo): a
-// regular file of owner with the claim's identity or, where the writer was
-// killed before it wrote one, an empty file made no earlier than the claim
-// was written (a file there before the claim refused the writer's create).
+// writer of owner's names (the claim file of its status claimInfo), as that
+// writer left it: a regular file of owner and of one name, with the claim's
+// identity (ClaimIdentity) or, where the writer was killed before it wrote
+// one, an empty file made no earlier than the claim was written (a file
+// there before the claim refused the writer's create).
 bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, const struct stat& claimInfo);
+// Records in the claim open at claim, after its name (ClaimOf(name)), what
+// the file open at file is now (ClaimIdentity): 0, or the error.
+int RecordClaimed(int claim, const QByteArray& name, int file);
 // Empties the claim open at fd once its file is whole: from then on a sweep
 // after a kill keeps the file. 0, or the error.
 int ClaimWhole(int fd);
@@ -119,9 +131,12 @@ void ForgetMadeFolder(const struct stat& info);
 // regular file to lock or open for writing, or where, once the lock is
 // asked, the name no longer leads to the file opened (its writer gave it
 // another name before it let go); untold where the lock call fails
-// otherwise (ENOLCK, where the file system takes no lock), so that the file
-// can neither be removed nor known to be a live writer's. What is told of a
-// gone or untold file is read through the descriptor locked. Where asked, the
+// otherwise (ENOLCK, where the file system takes no lock), or where the lock
+// taken excludes no one: a second lock of the file, through a descriptor of
+// its own, is taken too (ENOLCK; a failure to open that one is told as
+// itself), so that the file can neither be removed nor known to be a live
+// writer's. What is told of a gone or untold file is read through the
+// descriptor locked. Where asked, the
 // file's status and its first bytes (up to MostClaimBytes) of a gone or
 // untold one are given, and the lock call's error of an untold one. A file
 // found empty and gone, of no other name, is marked (see above) before the
@@ -144,9 +159,9 @@ QByteArray PartName(unsigned number, quint32 random);
 // A new one: numbered by a count of this process's names.
 QByteArray NewPartName();
 
-// Copies every byte of the file from onto the end of to, a buffer at a time:
-// 0, or the error.
-int CopyBytes(int from, int to);
+// Copies every byte of the file from onto the end of to, a buffer at a time,
+// calling written (where given: 0, or the error) after each: 0, or the error.
+int CopyBytes(int from, int to, const std::function<int()>& written = {});
 
 // Gives the open file the mode, only where its own differs; a change the
 // file system refuses (EPERM: one that keeps no modes, or keeps them and
@@ -161,21 +176,23 @@ int ChangeMode(int fd, mode_t mode);
 // has fill write its bytes into it (CopyBytes from the finished file, so
 // that no file is read whole), syncs it and gives it its mode where the
 // umask took from it. The writer's claim (ClaimOf) holds the name before the
-// create and the file's identity as soon as it is made. On a failure the
-// file is closed before it is removed, and removed only while the name still
-// leads to it.
+// create, and what the file is (RecordClaimed) as soon as it is made and
+// after each buffer written. On a failure the file is closed before it is
+// removed, and removed only while the name still leads to it.
 //
-// fill writes every byte into the descriptor it is given: 0, or the error.
-using InPlaceFill = std::function<int(int fd)>;
+// fill writes every byte into the descriptor it is given, calling written
+// after each buffer (0, or the error: the fill stops there): 0, or the error.
+using InPlaceFill = std::function<int(int fd, const std::function<int()>& written)>;
 // The file's descriptor, its status in own, or -1 with errno set (EEXIST
 // where the name is taken, or another file took it at once).
 int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own);
 // Fills the file made (ReserveName's, own its status) and closes it: 0, or
-// the error (EEXIST where another file took the name meanwhile). Once the
-// file is whole and synced, before it takes its mode, whole is called
-// (0, or the error): the writer's claim lets go of the file there
-// (ClaimWhole), so that a sweep after a kill from then on keeps it.
+// the error (EEXIST where another file took the name meanwhile). The claim
+// open at claim (ClaimOf(name)) records the file after each buffer and once
+// it is filled (RecordClaimed); once the file is whole and synced, before it
+// takes its mode, the claim lets go of it (ClaimWhole), so that a sweep
+// after a kill from then on keeps it.
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode, const std::function<int()>& whole);
+                 mode_t mode, int claim);
 
 } // namespace BarcodeOutput

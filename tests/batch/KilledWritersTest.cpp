@@ -21,10 +21,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <ostream>
+#include <sched.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -459,6 +463,82 @@ TEST(KilledWriters, WhereLocksFailAFileKilledInPlaceIsKeptAndNamedByTheNextRun)
             if (tornLeft && !tornNamed) problems += cell + "left " + NameOf(killed) + " torn, unsaid\n";
             if (said.count(QStringLiteral("Kept ")) != kept)
                 problems += cell + "said otherwise: " + said.toStdString() + "\n";
+        }
+    EXPECT_EQ(problems, "");
+}
+
+namespace {
+
+// Waits until the clock the file system stamps files with has passed the
+// file's change time: a change from then on gives it another.
+void PassChangeTime(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > info.st_ctim.tv_sec ||
+            (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec) ||
+            std::chrono::steady_clock::now() > deadline) {
+            return;
+        }
+        ::sched_yield();
+    }
+}
+
+} // namespace
+
+// Where nothing is renamed, each writer killed once every byte of its file is
+// in (as it syncs) leaves it under the user's name, claimed. Left so, the
+// next run of another writer removes it; copied onto by the user (the same
+// file, other bytes of its size) or written further, it is kept byte for
+// byte.
+TEST(KilledWriters, AClaimedFileChangedSinceItsWriterWasKilledIsKeptByTheNextRun)
+{
+    QTemporaryDir input;
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
+    enum class Change { None, CopiedOnto, WrittenFurther };
+    std::string problems;
+    for (const Writer killed : kWriters)
+        for (const Change change : {Change::None, Change::CopiedOnto, Change::WrittenFurther}) {
+            const Writer next = killed == Writer::Batch  ? Writer::Tool
+                                : killed == Writer::Tool ? Writer::Save
+                                                         : Writer::Batch;
+            const std::string cell = std::string(WhatOf(killed)) + " killed as it synced, its file " +
+                                     (change == Change::None         ? "left"
+                                      : change == Change::CopiedOnto ? "copied onto"
+                                                                     : "written further") +
+                                     ", then the " + WhatOf(next) + ": ";
+            TestSupport::ShortTemporaryDir out;
+            if (RunWriter(killed, out.path(), "rename", settings, "synced") != QProcess::CrashExit) {
+                problems += cell + "never killed\n";
+                continue;
+            }
+            const QString path = QDir(out.path()).filePath(NameOf(killed));
+            QByteArray bytes = ReadBytes(path);
+            PassChangeTime(path);
+            QFile file(path);
+            if (change == Change::CopiedOnto) {
+                bytes = QByteArray(bytes.size(), 'u');
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+                    problems += cell + "not copied onto\n";
+            } else if (change == Change::WrittenFurther) {
+                bytes += "more";
+                if (!file.open(QIODevice::Append) || file.write("more") != 4) problems += cell + "not written\n";
+            }
+            file.close();
+            if (RunWriter(next, out.path(), "rename", settings) != QProcess::NormalExit) problems += cell + "crashed\n";
+            QStringList left{QString::fromLatin1(NameOf(next))};
+            if (change != Change::None) left << QString::fromLatin1(NameOf(killed));
+            left.sort();
+            if (Entries(out.path()) != left)
+                problems += cell + "left " + Entries(out.path()).join(' ').toStdString() + "\n";
+            if (change != Change::None && ReadBytes(path) != bytes) problems += cell + "the user's file changed\n";
+            if (!Whole(next, QDir(out.path()).filePath(NameOf(next))))
+                problems += cell + "the next writer's file is not whole\n";
         }
     EXPECT_EQ(problems, "");
 }

@@ -7,13 +7,16 @@
 // answers, and every new file given a new file's mode, whatever its create
 // asks), "mode-change" (every change of a mode refused, the mode a create
 // asks for kept), "locks" (every flock failing with ENOLCK, as a mount
-// without a lock service answers), "tmpfile" (no unnamed files: O_TMPFILE
+// without a lock service answers), "lock-no-op" (every flock taken and none
+// held, as a file system whose locks are local no-ops answers), "tmpfile"
+// (no unnamed files: O_TMPFILE
 // refused with EOPNOTSUPP), or a list of them ("rename,chmod"). With
 // TESSALY_TEST_KILL_AT set to a point of a write in place of the file
 // TESSALY_TEST_KILL_NAME names (outside the tool's work folders), the
 // program is killed there: "claim" as a claim is made, still empty;
 // "created" as the file is made; "filling" before the first byte goes into
-// it; "synced" as it is synced; "whole" as a claim is emptied once its file
+// it; "buffered" before a write into it once bytes are in (between two
+// buffers of a copy); "synced" as it is synced; "whole" as a claim is emptied once its file
 // is whole; "moded" as the file is closed, whole and with its mode. With TESSALY_TEST_KILL_IN_PLACE set, the program is
 // killed when it syncs a file of the name it gives outside the tool's work
 // folders: a run ended while it writes a file in place under its name; with
@@ -285,6 +288,8 @@ ssize_t write(int fd, const void* bytes, size_t size)
     struct stat info {};
     if (KillsAt("filling") && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && NamedFile(fd))
         ::raise(SIGKILL);
+    if (KillsAt("buffered") && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && NamedFile(fd))
+        ::raise(SIGKILL);
     if (Lacks("claim-write") && ClaimFile(fd)) return 0;
     if ((KillsAt("begun") || KillsAt("midway")) && size > 1 && EmptyFileUnder(fd)) {
         if (KillsAt("midway")) system(fd, bytes, size / 2);
@@ -296,6 +301,7 @@ ssize_t write(int fd, const void* bytes, size_t size)
 int flock(int fd, int operation)
 {
     static const auto system = Next<int (*)(int, int)>("flock");
+    if (Lacks("lock-no-op")) return 0;
     if (!Lacks("locks")) return system(fd, operation);
     errno = ENOLCK;
     return -1;

@@ -1,0 +1,498 @@
+// What the one sweep does with the file a killed writer's claim names: the
+// application's save, killed as it writes a file in place on a file system
+// that renames nothing (the preloaded library), leaves the file and its
+// claim; the file is then taken to each state it can reach, and the next
+// sweep removes it only while it is what the save left. And what the sweep
+// does where locks are taken whoever holds them.
+
+#include "platform/Errors.h"
+#include "platform/MessageText.h"
+#include "platform/ReplacingFiles.h"
+#include "platform/WorkFolders.h"
+#include "platform/WriterFiles.h"
+#include "support/LockHolder.h"
+#include "support/PreloadedMounts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <sched.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#ifdef TESSALY_NO_RENAME_SHIM
+
+namespace {
+
+using TestSupport::Entries;
+using TestSupport::Read;
+
+// The bytes the save writes.
+QByteArray SavedBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (3 << 19); ++i) bytes += "saved line " + QByteArray::number(i) + '\n';
+    return bytes;
+}
+
+// A file of the user's, of the size given: bytes the save never writes.
+QByteArray UserBytes(qsizetype size)
+{
+    QByteArray bytes(size, 'u');
+    for (qsizetype i = 0; i < size; i += 7) bytes[i] = 'U';
+    return bytes;
+}
+
+// A save of SavedBytes() to path in a child on a mount that renames nothing,
+// killed at the point of its write in place (see tests/shims/NoRename.cpp):
+// whether it was killed. Killed between two buffers, the save is a move of
+// a finished file, copied a buffer at a time.
+bool SaveKilledAt(const QString& path, const char* point)
+{
+    QProcessEnvironment environment = TestSupport::MountEnvironment("rename");
+    environment.insert(QStringLiteral("TESSALY_CLAIMED_SAVE"), path);
+    if (std::strcmp(point, "buffered") == 0) environment.insert(QStringLiteral("TESSALY_CLAIMED_MOVE"), "1");
+    environment.insert(QStringLiteral("TESSALY_TEST_KILL_AT"), QString::fromLatin1(point));
+    environment.insert(QStringLiteral("TESSALY_TEST_KILL_NAME"), QFileInfo(path).fileName());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ClaimedFiles.OneSave")});
+    return child.waitForFinished(120000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+// The claim the killed save left in its work folder in folder; empty for none.
+QString ClaimIn(const QString& folder)
+{
+    for (const QString& name : Entries(folder)) {
+        if (name.startsWith(QLatin1String(BarcodeOutput::SaveFolderPrefix)))
+            return folder + '/' + name + '/' + BarcodeOutput::WorkFolderClaim;
+    }
+    return {};
+}
+
+// Gives the claim at path the identity fields given in place of its own
+// first two (device and inode), keeping what follows them unless told.
+bool Reclaim(const QString& path, const QByteArray& device, const QByteArray& inode, bool rest)
+{
+    const QByteArray bytes = Read(path);
+    const qsizetype nameEnd = bytes.indexOf('\0');
+    const qsizetype end = bytes.indexOf('\0', nameEnd + 1);
+    if (nameEnd <= 0 || end <= nameEnd) return false;
+    QList<QByteArray> fields = bytes.mid(nameEnd + 1, end - nameEnd - 1).split(':');
+    if (fields.size() < 2) return false;
+    fields[0] = device;
+    fields[1] = inode;
+    if (!rest) fields = fields.mid(0, 2);
+    QFile claim(path);
+    const QByteArray changed = bytes.left(nameEnd + 1) + fields.join(':') + '\0';
+    return claim.open(QIODevice::WriteOnly | QIODevice::Truncate) && claim.write(changed) == changed.size();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile file(path);
+    return file.open(mode) && file.write(bytes) == bytes.size();
+}
+
+// Waits until the clock the file system stamps files with has passed the
+// file's change time: a change from then on gives it another.
+void PassChangeTime(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > info.st_ctim.tv_sec ||
+            (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec) ||
+            std::chrono::steady_clock::now() > deadline) {
+            return;
+        }
+        ::sched_yield();
+    }
+}
+
+// What becomes of the file the killed save left, before the next sweep.
+enum class Change {
+    None,
+    Appended,
+    Cut,
+    CopiedOnto,
+    CopiedOntoAlike,
+    MadeAgain,
+    OldClaim,
+    Renamed,
+    RenamedAndMadeAgain,
+    Linked,
+    Removed,
+    FolderRenamed,
+    RemovalRefused,
+};
+
+struct Case {
+    const char* what;
+    const char* point; // where the save was killed
+    Change change;
+};
+
+const Case kCases[] = {
+    {"left as it was killed before its create returned", "created", Change::None},
+    {"left as it was killed before its first byte", "filling", Change::None},
+    {"left as it was killed between two buffers", "buffered", Change::None},
+    {"left as it was killed as it synced, every byte in", "synced", Change::None},
+    {"made again by the user once killed before its create returned", "created", Change::CopiedOnto},
+    {"copied onto once killed before its first byte", "filling", Change::CopiedOnto},
+    {"written further", "synced", Change::Appended},
+    {"cut", "synced", Change::Cut},
+    {"copied onto (cp: the same file, other bytes of its size)", "synced", Change::CopiedOnto},
+    {"copied onto with the same bytes", "synced", Change::CopiedOntoAlike},
+    {"removed and another file given its number", "synced", Change::MadeAgain},
+    {"claimed by an older build, by number alone", "synced", Change::OldClaim},
+    {"renamed", "synced", Change::Renamed},
+    {"renamed, a file of the user's made under its name", "synced", Change::RenamedAndMadeAgain},
+    {"given a second name", "synced", Change::Linked},
+    {"removed", "synced", Change::Removed},
+    {"its folder renamed", "synced", Change::FolderRenamed},
+    {"its removal refused (a read-only folder), then let be", "synced", Change::RemovalRefused},
+};
+
+} // namespace
+
+// Every state the file a killed save claimed can reach: the next sweep
+// removes it, with the save's work folder, only while it is what the save
+// left (its identity, size and times as the claim recorded them); every
+// other file is kept byte for byte, and the work folder goes all the same.
+// Where the file cannot be removed, its claim stays for the next sweep.
+TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
+{
+    const QByteArray saved = SavedBytes();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QString folder = dir.filePath("in");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/x.eps";
+        ASSERT_TRUE(SaveKilledAt(path, c.point));
+        const QString claim = ClaimIn(folder);
+        ASSERT_FALSE(claim.isEmpty()) << Entries(folder).join(' ').toStdString();
+        const QByteArray left = Read(path);
+        ASSERT_TRUE(left == (std::strcmp(c.point, "synced") == 0     ? saved
+                             : std::strcmp(c.point, "buffered") == 0 ? saved.left(1 << 20)
+                                                                     : QByteArray()));
+        PassChangeTime(path);
+
+        // The files the sweep is to keep, with their bytes.
+        std::map<QString, QByteArray> kept;
+        const QByteArray user = UserBytes(left.isEmpty() ? 4096 : left.size());
+        BarcodeOutput::FileSystemCalls calls;
+        switch (c.change) {
+        case Change::None:
+        case Change::FolderRenamed: break;
+        case Change::Appended:
+            ASSERT_TRUE(WriteFile(path, "more", QIODevice::Append));
+            kept["x.eps"] = left + "more";
+            break;
+        case Change::Cut:
+            ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), left.size() / 2), 0);
+            kept["x.eps"] = left.left(left.size() / 2);
+            break;
+        case Change::CopiedOnto:
+        case Change::CopiedOntoAlike: {
+            const QByteArray bytes = c.change == Change::CopiedOnto ? user : left;
+            ASSERT_TRUE(WriteFile(path, bytes, QIODevice::WriteOnly | QIODevice::Truncate));
+            kept["x.eps"] = bytes;
+            break;
+        }
+        case Change::MadeAgain: {
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(WriteFile(path, user));
+            struct stat made {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &made), 0);
+            // The number the file system hands back, as ext4 does within a few tries.
+            ASSERT_TRUE(Reclaim(claim, QByteArray::number(quint64(made.st_dev)),
+                                QByteArray::number(quint64(made.st_ino)), true));
+            kept["x.eps"] = user;
+            break;
+        }
+        case Change::OldClaim: {
+            struct stat made {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &made), 0);
+            ASSERT_TRUE(Reclaim(claim, QByteArray::number(quint64(made.st_dev)),
+                                QByteArray::number(quint64(made.st_ino)), false));
+            kept["x.eps"] = left;
+            break;
+        }
+        case Change::Renamed:
+        case Change::RenamedAndMadeAgain:
+            ASSERT_TRUE(QFile::rename(path, folder + "/moved.eps"));
+            kept["moved.eps"] = left;
+            if (c.change == Change::RenamedAndMadeAgain) {
+                ASSERT_TRUE(WriteFile(path, user));
+                kept["x.eps"] = user;
+            }
+            break;
+        case Change::Linked:
+            ASSERT_EQ(
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "/linked.eps").constData()), 0);
+            kept["x.eps"] = left;
+            kept["linked.eps"] = left;
+            break;
+        case Change::Removed: ASSERT_TRUE(QFile::remove(path)); break;
+        case Change::RemovalRefused: calls.removeLeft = [](int, const QByteArray&) { return EROFS; }; break;
+        }
+        if (c.change == Change::FolderRenamed) {
+            const QString moved = dir.filePath("moved");
+            ASSERT_TRUE(QDir().rename(folder, moved));
+            // The folder of the old name, gone: nothing to sweep there.
+            BarcodeOutput::RemoveLeftovers(folder);
+            EXPECT_FALSE(QFileInfo::exists(folder));
+            folder = moved;
+        }
+
+        BarcodeOutput::RemoveLeftovers(folder, calls);
+        if (c.change == Change::RemovalRefused) {
+            // Kept, and still claimed: the next sweep that can removes it.
+            EXPECT_TRUE(Read(path) == left);
+            EXPECT_TRUE(QFileInfo::exists(claim));
+            BarcodeOutput::RemoveLeftovers(folder);
+        }
+        QStringList names;
+        for (const auto& [name, bytes] : kept) {
+            names << name;
+            EXPECT_TRUE(Read(folder + '/' + name) == bytes) << name.toStdString() << " not kept whole";
+        }
+        names.sort();
+        EXPECT_EQ(Entries(folder), names);
+    }
+}
+
+namespace {
+
+// The one sweep of folder in a child on the mount: what it said.
+QString SweptInChild(const QString& folder, const char* mount)
+{
+    QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
+    environment.insert(QStringLiteral("TESSALY_CLAIMED_SWEEP"), folder);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ClaimedFiles.OneSweep")});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) return QStringLiteral("no sweep");
+    return QString::fromLocal8Bit(child.readAll());
+}
+
+// A leftover of a writer's beside a user's files, its lock held by a live
+// writer elsewhere where asked: the files it is made of, and the one whose
+// lock tells.
+struct Leftover {
+    const char* what;
+    QString name;   // in the folder swept: what the sweep names
+    QString locked; // the file whose lock its writer holds
+    bool live;
+};
+
+} // namespace
+
+// Where a lock is taken whoever holds it (a file system whose locks are local
+// no-ops), no lock tells a gone writer from a live one: the sweep keeps
+// every leftover, a live writer's and a gone one's alike, byte for byte, and
+// names each, as where locks fail. Where locks exclude, the same sweep keeps
+// the live writers' work, unnamed, and removes the rest.
+TEST(ClaimedFiles, WhereLocksExcludeNoOneTheSweepRemovesNothingAndNamesEachLeftover)
+{
+    const QString pid = QString::number(TestSupport::UnusedProcessId());
+    ASSERT_NE(pid, "0");
+    for (const char* mount : {"lock-no-op", "rename"}) {
+        SCOPED_TRACE(mount);
+        const bool noOp = std::strcmp(mount, "lock-no-op") == 0;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.path();
+        std::map<QString, QByteArray> files;
+        const auto make = [&](const QString& name, const QByteArray& bytes) {
+            ASSERT_TRUE(WriteFile(folder + '/' + name, bytes));
+            files[name] = bytes;
+        };
+        make("user.eps", "the user's");
+        // A claim naming the file of its name, as that file is.
+        const auto claimOf = [&](const QString& claimed) {
+            struct stat info {};
+            EXPECT_EQ(::stat(QFile::encodeName(folder + '/' + claimed).constData(), &info), 0);
+            return BarcodeOutput::ClaimOf(QFile::encodeName(claimed)) + BarcodeOutput::ClaimIdentity(info) + '\0';
+        };
+        std::vector<Leftover> leftovers;
+        for (const bool live : {true, false}) {
+            const QString tag = live ? "1" : "2";
+            const QString part = ".tessaly-" + pid + "-" + tag + "-k3f9.part";
+            make(part, "half a part");
+            leftovers.push_back({"a part", part, part, live});
+            make("b" + tag + ".png", "a batch's file");
+            const QString claim = ".tessaly-" + pid + "-" + tag + "-q7.claim";
+            make(claim, claimOf("b" + tag + ".png"));
+            leftovers.push_back({"a claim", claim, claim, live});
+            for (const char* prefix : {BarcodeOutput::RenderFolderPrefix, BarcodeOutput::SaveFolderPrefix}) {
+                const QString work = QString::fromLatin1(prefix) + pid + "-Ab12C" + tag;
+                ASSERT_TRUE(QDir(folder).mkdir(work));
+                make(work + '/' + BarcodeOutput::WorkFolderLock, "");
+                const QString claimed = QString::fromLatin1(prefix).mid(9, 4) + tag + ".png";
+                make(claimed, "a tool's or save's file");
+                make(work + '/' + BarcodeOutput::WorkFolderClaim, claimOf(claimed));
+                leftovers.push_back({"a work folder", work, work + '/' + BarcodeOutput::WorkFolderLock, live});
+            }
+            // A work folder yet to get its lock, held by its stand-in.
+            const QString bare = QString::fromLatin1(BarcodeOutput::RenderFolderPrefix) + pid + "-Ef56G" + tag;
+            ASSERT_TRUE(QDir(folder).mkdir(bare));
+            const QString standIn = bare + ".lock";
+            make(standIn, "");
+            leftovers.push_back({"a stand-in", standIn, standIn, live});
+            leftovers.push_back({"its folder", bare, standIn, live});
+        }
+        std::vector<std::unique_ptr<TestSupport::LockHolder>> holders;
+        for (const Leftover& left : leftovers) {
+            if (!left.live || left.what == std::string("its folder")) continue;
+            holders.push_back(std::make_unique<TestSupport::LockHolder>(QFile::encodeName(folder + '/' + left.locked)));
+            ASSERT_TRUE(holders.back()->Held()) << left.what;
+        }
+        const QStringList before = Entries(folder);
+
+        const QString said = SweptInChild(folder, mount);
+        for (const Leftover& left : leftovers) {
+            SCOPED_TRACE(std::string(left.what) + (left.live ? ", live" : ", gone"));
+            const bool kept = noOp || left.live;
+            EXPECT_EQ(QFileInfo::exists(folder + '/' + left.name), kept);
+            EXPECT_EQ(said.contains("Kept \"" + folder + '/' + left.name + '"') ||
+                          said.contains("and \"" + folder + '/' + left.name + '"'),
+                      noOp)
+                << said.toStdString();
+        }
+        for (const auto& [name, bytes] : files) {
+            const bool ofGone = !noOp && !name.startsWith("user") &&
+                                (name.contains("-2-") || name.contains("2.png") || name.contains("-Ab12C2") ||
+                                 name.contains("-Ef56G2"));
+            if (ofGone) continue;
+            EXPECT_TRUE(Read(folder + '/' + name) == bytes) << name.toStdString() << " not kept whole";
+        }
+        // The files the gone writers' claims name go with them.
+        for (const char* claimed : {"b2.png", "rend2.png", "save2.png"}) {
+            EXPECT_EQ(QFileInfo::exists(folder + '/' + claimed), noOp) << claimed;
+        }
+        if (noOp) {
+            EXPECT_EQ(Entries(folder), before);
+        }
+    }
+}
+
+namespace {
+
+QStringList gLeftoverLines;
+
+void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("tessaly.output.leftovers")) gLeftoverLines << message;
+}
+
+} // namespace
+
+// A gone writer's leftover whose second lock cannot be asked, every
+// descriptor taken as the sweep locks it, is kept and named with that
+// reason, as where locks fail, not taken for gone; the next sweep, with
+// descriptors to spare, removes it.
+TEST(ClaimedFiles, ALeftoverWhoseSecondLockFindsNoDescriptorIsKeptAndNamedWithThatReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString part = ".tessaly-" + QString::number(TestSupport::UnusedProcessId()) + "-1-k3f9.part";
+    const QString path = dir.filePath(part);
+    ASSERT_TRUE(WriteFile(path, "half a part"));
+    const auto line = [&path](int error) {
+        return "Kept " + Platform::PathInMessage(QFile::encodeName(path)) +
+               ": a killed writer may have left it unfinished, but locks fail there (" +
+               QString::fromLocal8Bit(std::strerror(error)) + "), so whether its writer is gone cannot be told.";
+    };
+    gLeftoverLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
+    // Where locks fail, the same line: the line is written before any
+    // descriptor runs short, as a sanitized build's checks need some.
+    BarcodeOutput::FileSystemCalls failing;
+    failing.lock = [](int) { return ENOLCK; };
+    BarcodeOutput::RemoveLeftovers(dir.path(), failing);
+    EXPECT_EQ(gLeftoverLines, QStringList{line(ENOLCK)});
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<int> taken;
+    BarcodeOutput::FileSystemCalls calls;
+    calls.lock = [&](int fd) {
+        const int locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        // No descriptor left above this one, and every one below it taken.
+        rlimit lower = limit;
+        lower.rlim_cur = rlim_t(fd) + 1;
+        if (::setrlimit(RLIMIT_NOFILE, &lower) == 0) {
+            for (int copy; (copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) >= 0;) taken.push_back(copy);
+        }
+        return locked;
+    };
+    gLeftoverLines.clear();
+    BarcodeOutput::RemoveLeftovers(dir.path(), calls);
+    qInstallMessageHandler(previous);
+    for (const int fd : taken) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    EXPECT_TRUE(Read(path) == "half a part");
+    EXPECT_EQ(gLeftoverLines, QStringList{line(EMFILE)});
+    BarcodeOutput::RemoveLeftovers(dir.path());
+    EXPECT_EQ(Entries(dir.path()), QStringList{});
+}
+
+// The sweep of WhereLocksExcludeNoOne..., in its child; skipped when not
+// started by it.
+TEST(ClaimedFiles, OneSweep)
+{
+    const QString folder = qEnvironmentVariable("TESSALY_CLAIMED_SWEEP");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of WhereLocksExcludeNoOne...";
+    BarcodeOutput::RemoveLeftovers(folder);
+}
+
+// The save of TheNextSweepRemovesAClaimedFile..., in its child; skipped when
+// not started by it.
+TEST(ClaimedFiles, OneSave)
+{
+    const QString path = qEnvironmentVariable("TESSALY_CLAIMED_SAVE");
+    if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of TheNextSweepRemovesAClaimedFile...";
+    try {
+        if (qEnvironmentVariableIsSet("TESSALY_CLAIMED_MOVE")) {
+            // Finished beside the folder, on its file system.
+            const QString finished = QFileInfo(path).absolutePath() + "/../finished.eps";
+            QFile file(finished);
+            if (!file.open(QIODevice::WriteOnly) || file.write(SavedBytes()) != SavedBytes().size()) return;
+            file.close();
+            BarcodeOutput::Support::MoveReplacing(finished, path);
+        } else {
+            BarcodeOutput::Support::WriteReplacing(path, SavedBytes());
+        }
+    } catch (const Platform::IOException& e) {
+        std::printf("error: %s\n", e.Message().toUtf8().constData());
+    }
+}
+
+#endif
