@@ -288,12 +288,16 @@ bool OwnListenerAt(const QByteArray& path)
 }
 
 // Whether the process of this user's listening at the path holds the lock
-// file open (as its holder, or trying to take it again): its descriptors
-// are looked at while connected to it, so that it is the one listening.
-bool ListenerHoldsLock(const QByteArray& path, int lock)
+// file open (as its holder, or trying to take it again), or one removed
+// from the lock file's path (a holder that lost it, and may not have seen
+// that yet): its descriptors are looked at while connected to it, so that
+// it is the one listening.
+bool ListenerHoldsLock(const QByteArray& path, int lock, const QString& lockFile)
 {
     struct stat held {};
     if (::fstat(lock, &held) != 0) return false;
+    // As the system names a file removed that a descriptor holds.
+    const QByteArray removed = QFile::encodeName(QFileInfo(lockFile).canonicalFilePath()) + " (deleted)";
     int error = 0;
     const int descriptor = ConnectTo(path, error);
     if (descriptor < 0) return false;
@@ -309,9 +313,14 @@ bool ListenerHoldsLock(const QByteArray& path, int lock)
     const QString given = peer.pid == ::getpid() ? QString::number(lock) : QString();
     return std::any_of(descriptors.begin(), descriptors.end(), [&](const QString& one) {
         if (one == given) return false;
+        const QByteArray link = QFile::encodeName(folder + u'/' + one);
         struct stat status {};
-        return ::stat(QFile::encodeName(folder + u'/' + one).constData(), &status) == 0 &&
-               status.st_dev == held.st_dev && status.st_ino == held.st_ino;
+        if (::stat(link.constData(), &status) == 0 && status.st_dev == held.st_dev && status.st_ino == held.st_ino) {
+            return true;
+        }
+        QByteArray target(removed.size() + 1, Qt::Uninitialized);
+        const ssize_t read = ::readlink(link.constData(), target.data(), target.size());
+        return read == removed.size() && target.left(read) == removed;
     });
 }
 
@@ -321,10 +330,11 @@ bool ListenerHoldsLock(const QByteArray& path, int lock)
 // name an instance binds first and links, the instance's name (or that name
 // beside the number the first name holds), a socket of this user's that a
 // process of this user's listens on, which the lock file names or whose
-// process holds the lock file open (one of another lock's is another
-// profile's, or another test's); where there is no lock, any such socket.
-// Empty where none is found, or the table cannot be read.
-QString RunningInstance(const QString& name, int lock)
+// process holds the lock file open, or one removed from its path (one of
+// another lock's is another profile's, or another test's); where there is
+// no lock, any such socket. Empty where none is found, or the table cannot
+// be read.
+QString RunningInstance(const QString& name, int lock, const QString& lockFile)
 {
     QFile table(QStringLiteral("/proc/net/unix"));
     if (!table.open(QIODevice::ReadOnly)) return {};
@@ -353,7 +363,7 @@ QString RunningInstance(const QString& name, int lock)
     for (const QString& candidate : candidates) {
         const std::optional<QByteArray> address = SocketAddressPath(candidate);
         if (!address || !OwnSocket(*address) || !OwnListenerAt(*address)) continue;
-        if (lock < 0 || NamedPath(lock) == candidate || ListenerHoldsLock(*address, lock)) return candidate;
+        if (lock < 0 || NamedPath(lock) == candidate || ListenerHoldsLock(*address, lock, lockFile)) return candidate;
     }
     return {};
 }
@@ -1760,7 +1770,7 @@ bool SingleInstance::Listen()
             // Another user's listener at the name (in a folder others write
             // in) is passed over for this user's instance, wherever it listens.
             if (mPeer.isEmpty() && OwnSocket(*path) && OwnListenerAt(*path)) mPeer = SocketPath(mName);
-            if (mPeer.isEmpty()) mPeer = RunningInstance(mName, mLock);
+            if (mPeer.isEmpty()) mPeer = RunningInstance(mName, mLock, mLockFile);
             if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
             // Told, as it sends, that nothing was handed over.
             if (deadline.hasExpired()) return false;
@@ -1796,7 +1806,7 @@ bool SingleInstance::Listen()
     // An instance the lock does not lead to (its lock file removed, and this
     // launch's taken before it could name itself there; or no lock to be had)
     // is handed the documents wherever it listens.
-    if (const QString running = RunningInstance(mName, mLock); !running.isEmpty()) {
+    if (const QString running = RunningInstance(mName, mLock, mLockFile); !running.isEmpty()) {
         mPeer = running;
         return false;
     }

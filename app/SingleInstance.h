@@ -64,7 +64,8 @@ public:
     // lists listening, whose process holds the lock file open. False too
     // when an instance listens that the lock does not lead to (the lock
     // file names its socket, or the system lists it and its process holds
-    // the lock file), which Send then hands them to; or when the socket cannot be made or the
+    // the lock file or one removed from its path), which Send then hands
+    // them to; or when the socket cannot be made or the
     // lock file is a symbolic link, or the socket name is no socket's path
     // (ListenFailure then says why). Only the lock's holder makes, replaces
     // or removes its socket. Where another's file holds the socket name (a

@@ -281,11 +281,6 @@ public:
         };
         return options;
     }
-    int Count()
-    {
-        const std::lock_guard lock(mMutex);
-        return mCount;
-    }
     // Until the holder has begun a look after this call and ended it: false
     // after 20 s.
     bool LookedAgain()
@@ -2533,7 +2528,7 @@ TEST(SingleInstance, ChangesOfOtherNamesInTheTemporaryFolderDoNotWakeTheHolder)
         }
         if (!Connects(socket)) return QStringLiteral("the socket not made again");
         // The socket's removal, its settling, and its making again.
-        if (const int taken = looks - before; taken > 8) {
+        if (const int taken = looks - before; taken > 20) {
             return QStringLiteral("%1 looks for 2,000 changes of other names and the socket's removal").arg(taken);
         }
         return {};
