@@ -914,7 +914,9 @@ private:
             for (ssize_t at = 0; at < read;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                // Changes dropped may have been removals.
                 if (event->mask & IN_Q_OVERFLOW) {
+                    mLastRemoval = Now();
                     rewatch = true;
                     continue;
                 }
