@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -209,10 +211,10 @@ bool OwnSocket(const QByteArray& path)
     return ::lstat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-// The socket the lock file names, a line holding its absolute path, if it is
-// a socket of this user's; empty otherwise (none named yet, or a line not
+// The path the lock file names, a line holding an absolute, plain path that
+// a socket's address holds; empty otherwise (none named yet, or a line not
 // yet written whole).
-QString NamedSocket(int lock)
+QString NamedPath(int lock)
 {
     char bytes[4 * MaxSocketPathBytes];
     ssize_t read = -1;
@@ -222,8 +224,15 @@ QString NamedSocket(int lock)
     if (read < 2 || bytes[read - 1] != '\n') return {};
     const QString path = QFile::decodeName(QByteArray(bytes, read - 1));
     const std::optional<QByteArray> address = SocketAddressPath(path);
-    if (!address || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path || !OwnSocket(*address)) return {};
+    if (!address || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path) return {};
     return path;
+}
+
+// The socket the lock file names, if it is a socket of this user's; empty otherwise.
+QString NamedSocket(int lock)
+{
+    const QString path = NamedPath(lock);
+    return !path.isEmpty() && OwnSocket(QFile::encodeName(path)) ? path : QString();
 }
 
 // A descriptor connecting without blocking to the socket at the path, or -1
@@ -245,9 +254,12 @@ int ConnectTo(const QByteArray& path, int& error)
     return descriptor;
 }
 
-// Connects to the socket: true when something listens there, its queue full or not.
+// Connects to the socket: true when something listens there, its queue full
+// or not. errno is kept as it was.
 bool Answers(const QByteArray& path)
 {
+    const int kept = errno;
+    const auto keep = qScopeGuard([kept] { errno = kept; });
     int error = 0;
     const int descriptor = ConnectTo(path, error);
     if (descriptor < 0) return false;
@@ -259,6 +271,8 @@ bool Answers(const QByteArray& path)
 // full is taken to be, as the caller has found the socket file this user's).
 bool OwnListenerAt(const QByteArray& path)
 {
+    const int kept = errno;
+    const auto keep = qScopeGuard([kept] { errno = kept; });
     int error = 0;
     const int descriptor = ConnectTo(path, error);
     if (descriptor < 0) return false;
@@ -273,14 +287,54 @@ bool OwnListenerAt(const QByteArray& path)
     return own;
 }
 
+// Whether the process of this user's listening at the path holds the lock
+// file open (as its holder, or trying to take it again), or one removed
+// from the lock file's path (a holder that lost it, and may not have seen
+// that yet): its descriptors are looked at while connected to it, so that
+// it is the one listening.
+bool ListenerHoldsLock(const QByteArray& path, int lock, const QString& lockFile)
+{
+    struct stat held {};
+    if (::fstat(lock, &held) != 0) return false;
+    // As the system names a file removed that a descriptor holds.
+    const QByteArray removed = QFile::encodeName(QFileInfo(lockFile).canonicalFilePath()) + " (deleted)";
+    int error = 0;
+    const int descriptor = ConnectTo(path, error);
+    if (descriptor < 0) return false;
+    const auto closed = qScopeGuard([descriptor] { ::close(descriptor); });
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (error != 0 || ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) {
+        return false;
+    }
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(peer.pid);
+    const QStringList descriptors = QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    // In this process, another descriptor than the one given.
+    const QString given = peer.pid == ::getpid() ? QString::number(lock) : QString();
+    return std::any_of(descriptors.begin(), descriptors.end(), [&](const QString& one) {
+        if (one == given) return false;
+        const QByteArray link = QFile::encodeName(folder + u'/' + one);
+        struct stat status {};
+        if (::stat(link.constData(), &status) == 0 && status.st_dev == held.st_dev && status.st_ino == held.st_ino) {
+            return true;
+        }
+        QByteArray target(removed.size() + 1, Qt::Uninitialized);
+        const ssize_t read = ::readlink(link.constData(), target.data(), target.size());
+        return read == removed.size() && target.left(read) == removed;
+    });
+}
+
 // The socket of a listening instance of the profile, in whatever runtime
 // folder, as the system lists its sockets: in the folder of a socket
 // listening there, bound under the instance's own form of name or under the
 // name an instance binds first and links, the instance's name (or that name
 // beside the number the first name holds), a socket of this user's that a
-// process of this user's listens on. Empty where none is found, or the
-// table cannot be read.
-QString RunningInstance(const QString& name)
+// process of this user's listens on, which the lock file names or whose
+// process holds the lock file open, or one removed from its path (one of
+// another lock's is another profile's, or another test's); where there is
+// no lock, any such socket. Empty where none is found, or the table cannot
+// be read.
+QString RunningInstance(const QString& name, int lock, const QString& lockFile)
 {
     QFile table(QStringLiteral("/proc/net/unix"));
     if (!table.open(QIODevice::ReadOnly)) return {};
@@ -308,7 +362,8 @@ QString RunningInstance(const QString& name)
     candidates.removeDuplicates();
     for (const QString& candidate : candidates) {
         const std::optional<QByteArray> address = SocketAddressPath(candidate);
-        if (address && OwnSocket(*address) && OwnListenerAt(*address)) return candidate;
+        if (!address || !OwnSocket(*address) || !OwnListenerAt(*address)) continue;
+        if (lock < 0 || NamedPath(lock) == candidate || ListenerHoldsLock(*address, lock, lockFile)) return candidate;
     }
     return {};
 }
@@ -417,32 +472,50 @@ QByteArray FolderOf(const QByteArray& path)
 // The socket in a folder of this user's alone made beside the path (its
 // mode 0700), named after it with a part nobody can foresee, under the
 // path's file name: -1 with errno where none can be made. The socket's path
-// and the folder are given back.
-int BindInPrivateFolder(const QByteArray& path, int queue, QByteArray* socket, QByteArray* folder)
+// is given to name before its folder is made, so that a start after this
+// process is killed finds the folder; the socket's path and the folder are
+// given back.
+int BindInPrivateFolder(const QByteArray& path, int queue, const std::function<void(const QByteArray&)>& name,
+                        QByteArray* socket, QByteArray* folder)
 {
-    const QByteArray name = path.mid(path.lastIndexOf('/'));
-    QByteArray made = path + "-XXXXXX";
-    if (made.size() + name.size() > MaxSocketPathBytes) {
+    const QByteArray file = path.mid(path.lastIndexOf('/'));
+    constexpr qsizetype part = 6;
+    if (path.size() + 1 + part + file.size() > MaxSocketPathBytes) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    if (!::mkdtemp(made.data())) return -1;
-    const QByteArray at = made + name;
-    const int listening = Bind(at, queue);
-    if (listening < 0) {
-        const int error = errno;
-        ::rmdir(made.constData());
-        errno = error;
-        return -1;
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // Another name where one stands there already.
+    for (int tries = 0; tries < 100; ++tries) {
+        QByteArray made = path + '-';
+        for (qsizetype i = 0; i < part; ++i) {
+            made += letters[QRandomGenerator::system()->bounded(static_cast<quint32>(sizeof letters - 1))];
+        }
+        const QByteArray at = made + file;
+        name(at);
+        if (::mkdir(made.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        const int listening = Bind(at, queue);
+        if (listening < 0) {
+            const int error = errno;
+            ::rmdir(made.constData());
+            errno = error;
+            return -1;
+        }
+        *socket = at;
+        *folder = made;
+        return listening;
     }
-    *socket = at;
-    *folder = made;
-    return listening;
+    errno = EEXIST;
+    return -1;
 }
 
 // The private folder of the path's form (the socket name beside a part
 // nobody can foresee) that holds the socket, removed if it is this user's
-// and empty.
+// and empty but for sockets of this user's bound first under a process's
+// number (a holder killed as it bound) that no longer answer.
 void RemovePrivateFolder(const QByteArray& socket, const QByteArray& given)
 {
     const QByteArray folder = FolderOf(socket);
@@ -450,9 +523,15 @@ void RemovePrivateFolder(const QByteArray& socket, const QByteArray& given)
         return;
     }
     struct stat status {};
-    if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()) {
-        ::rmdir(folder.constData());
+    if (::lstat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) return;
+    const QStringList bound =
+        QDir(QFile::decodeName(folder))
+            .entryList({QStringLiteral(".t*")}, QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : bound) {
+        const QByteArray path = folder + '/' + QFile::encodeName(name);
+        if (OwnSocket(path) && !Answers(path)) ::unlink(path.constData());
     }
+    ::rmdir(folder.constData());
 }
 
 // Names the socket in the lock file, a line holding its path: false with
@@ -578,9 +657,10 @@ class SingleInstance::Receiver : public QObject {
 public:
     Receiver(SingleInstance* owner, const Options& options)
         : mOwner(owner), mDeadlineMs(options.messageDeadlineMs), mStoppedSendingMs(options.stoppedSendingMs),
-          mGiveWayMs(options.giveWayMs)
+          mGiveWayMs(options.giveWayMs), mKeepCheckMs(std::max(options.keepCheckMs, 1)),
+          mWatchedCheckMs(std::max(options.watchedCheckMs, 1)), mKeepClock(options.clock), mLooked(options.looked)
     {
-        mKeepCheck->setInterval(std::max(options.keepCheckMs, 1));
+        mKeepCheck->setInterval(mKeepCheckMs);
         connect(mKeepCheck, &QTimer::timeout, this, &Receiver::Keep);
         mClock.start();
         mRetry->setSingleShot(true);
@@ -644,9 +724,11 @@ public:
     // them; a folder removed is watched for from the nearest folder above it
     // that stands. A mount or unmount anywhere has them looked at too, as no
     // file watch tells of a folder mounted in the place of one (a login's
-    // runtime folder). Where the system gives no watch of them (its watches
-    // used up), or while no socket of its own stands, they are looked at on
-    // a timer too, which tries for the watch again.
+    // runtime folder). They are looked at on a timer too, which tries for
+    // the watch again: every WatchedCheckMs while watched, as a change
+    // behind a mount sends no event, and every KeepCheckMs where the system
+    // gives no watch of them (its watches used up) or no socket of its own
+    // stands.
     void Keep()
     {
         if (!mMountsNotifier) {
@@ -665,6 +747,7 @@ public:
             }
         }
         bool watched = mWatch >= 0 && WatchFolders();
+        mWatchedWhole = watched;
         // Changes made before the folders were watched. A folder the check
         // made again is watched from then on, and what changed in it before
         // that is looked at again.
@@ -672,14 +755,11 @@ public:
         for (int again = 0; watched && again < 3; ++again) {
             const std::vector<Watched> before = mWatched;
             watched = WatchFolders();
+            mWatchedWhole = watched;
             if (mWatched == before) break;
             Check();
         }
-        if (watched && mStanding) {
-            mKeepCheck->stop();
-        } else if (!mKeepCheck->isActive()) {
-            mKeepCheck->start();
-        }
+        KeepLooking();
     }
 
     // A launch waits in the system's queue while the receiver has no room
@@ -731,6 +811,36 @@ public:
 private:
     bool Held() const { return mHeld || QuitSignalPending(); }
 
+    // On the clock the socket's settling and tries are judged by.
+    qint64 Now() const { return mKeepClock ? mKeepClock() : mClock.elapsed(); }
+
+    // The timer of the looks at the lock file and socket, at the period the
+    // watches and the socket ask.
+    void KeepLooking()
+    {
+        const int period = mWatchedWhole && mStanding ? mWatchedCheckMs : mKeepCheckMs;
+        if (!mKeepCheck->isActive() || mKeepCheck->interval() != period) mKeepCheck->start(period);
+    }
+
+    // Looks again once the time given has passed on the clock: on a clock of
+    // a test's, read at least every ManualClockLookMs.
+    void SettleFor(qint64 ms)
+    {
+        const qint64 wait = mKeepClock ? std::min<qint64>(ms, ManualClockLookMs) : ms;
+        mSettle->start(static_cast<int>(std::clamp<qint64>(wait, 1, std::numeric_limits<int>::max())));
+    }
+
+    // Whether an event's name in the socket's folder is one of the holder's
+    // own: its socket's, the name it binds first, or its folder's of its own.
+    bool OwnName(const QByteArray& name) const
+    {
+        const QByteArray given = *SocketAddressPath(SocketPath(mOwner->mName));
+        const QByteArray file = given.mid(given.lastIndexOf('/') + 1);
+        const QByteArray socket = mOwner->mSocketPath.mid(mOwner->mSocketPath.lastIndexOf('/') + 1);
+        return name == file || name == socket || name == ".t" + QByteArray::number(::getpid(), 36) ||
+               (name.size() == file.size() + 7 && name.startsWith(file + '-'));
+    }
+
     // The folders of the lock file and of the socket, watched for their files
     // made, removed and moved, and for their own removal; a folder that does
     // not stand, through the nearest folder above it that does, for the
@@ -747,6 +857,7 @@ private:
         if (mOwner->mLock >= 0) folders.push_back(QFile::encodeName(QFileInfo(mOwner->mLockFile).path()));
         const std::vector<Watched> before = std::exchange(mWatched, {});
         mSocketFolderWatch = -1;
+        mLockFolderWatch = -1;
         const auto letGo = qScopeGuard([&] {
             for (const Watched& old : before) {
                 if (std::none_of(mWatched.begin(), mWatched.end(),
@@ -764,6 +875,7 @@ private:
                 if (watch >= 0) {
                     mWatched.push_back({watch, below});
                     if (i == 0 && below.isEmpty()) mSocketFolderWatch = watch;
+                    if (i == 1 && below.isEmpty()) mLockFolderWatch = watch;
                     break;
                 }
                 const qsizetype slash = folder.lastIndexOf('/');
@@ -784,38 +896,48 @@ private:
 
     void Changed()
     {
-        // Any change in the folders watched has the holder look at its lock
-        // file and its socket; a folder removed or moved, or one watched for
-        // made, is watched again, and every folder where the system dropped
-        // some changes. A removal from the socket's folder puts off making
-        // the socket again there.
+        // A change to the holder's own names in the folders watched (its
+        // lock file, its socket, the names it makes them under, the next
+        // folder down of one watched for) has it look at its lock file and
+        // its socket; other names (a shared temporary folder's) do not. A
+        // folder removed or moved, or one watched for made, is watched again,
+        // and every folder where the system dropped some changes. Any removal
+        // from the socket's folder puts off making the socket again there.
         bool seen = false;
         bool rewatch = false;
+        const QByteArray lockName = QFile::encodeName(QFileInfo(mOwner->mLockFile).fileName());
         alignas(inotify_event) char events[4096];
         for (;;) {
-            const ssize_t read = ::read(mWatch, events, sizeof events);
+            const ssize_t read = Platform::ReadFileWatches(mWatch, events, sizeof events);
             if (read < 0 && errno == EINTR) continue;
             if (read <= 0) break;
             for (ssize_t at = 0; at < read;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                // Changes dropped may have been removals.
                 if (event->mask & IN_Q_OVERFLOW) {
+                    mLastRemoval = Now();
                     rewatch = true;
                     continue;
                 }
                 const QByteArray name = event->len > 0 ? QByteArray(event->name) : QByteArray();
                 // None for a watch let go before.
                 bool known = false;
+                bool own = name.isEmpty();
                 for (const Watched& watched : mWatched) {
                     if (watched.watch != event->wd) continue;
                     known = true;
-                    if (!watched.below.isEmpty() && name == watched.below) rewatch = true;
+                    if (!watched.below.isEmpty() && name == watched.below) rewatch = own = true;
                 }
                 if (!known) continue;
-                seen = true;
                 if (event->wd == mSocketFolderWatch && (event->mask & (IN_DELETE | IN_MOVED_FROM))) {
-                    mLastRemoval = mClock.elapsed();
+                    mLastRemoval = Now();
                 }
+                if ((event->wd == mSocketFolderWatch && OwnName(name)) ||
+                    (event->wd == mLockFolderWatch && name == lockName)) {
+                    own = true;
+                }
+                if (own) seen = true;
                 if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) rewatch = true;
             }
         }
@@ -839,12 +961,16 @@ private:
     // socket whose folder went is let go; one missing from a folder that
     // stands (the one it was made in, or one that took its place, which may
     // be one an unmount laid bare and about to be removed) is made again once
-    // nothing has been removed from the folder for SettleMs (or MaxSettleMs
-    // after it was found missing), as a folder being removed whole would not
-    // go with a socket made again in it. True where the socket's folder
-    // changed, which is then watched again.
+    // nothing has been removed from the folder for SettleMs, however long
+    // its emptying goes on, as a folder being removed whole would not go
+    // with a socket made again in it: removals are told by the watch of the
+    // folder, or where it has none, by the folder's changing between looks.
+    // True where the socket's folder changed, which is then watched again.
     bool Check()
     {
+        const auto looked = qScopeGuard([this] {
+            if (mLooked) mLooked();
+        });
         SingleInstance& owner = *mOwner;
         // One another holds is tried on its own timer, ever more seldom.
         if (const QByteArray lock = QFile::encodeName(owner.mLockFile);
@@ -852,9 +978,7 @@ private:
             (!mRetake->isActive() || mPending < 0 || !StillAt(mPending, lock))) {
             TakeLockAgain();
         }
-        const auto keepLooking = qScopeGuard([this] {
-            if (!mStanding && !mKeepCheck->isActive()) mKeepCheck->start();
-        });
+        const auto keepLooking = qScopeGuard([this] { KeepLooking(); });
         const QByteArray given = *SocketAddressPath(SocketPath(owner.mName));
         bool moved = false;
         struct stat folder {};
@@ -891,30 +1015,52 @@ private:
         // Left by an instance that ended without removing it: the lock's holder removes it.
         if (standing && OwnSocket(socket) && !Answers(socket) && ::unlink(socket.constData()) == 0) standing = false;
         if (!standing) {
-            const qint64 now = mClock.elapsed();
-            if (mMissingSince < 0) mMissingSince = now;
-            const qint64 due = std::min(std::max(mMissingSince, mLastRemoval) + SettleMs, mMissingSince + MaxSettleMs);
+            const qint64 now = Now();
+            if (mMissingSince < 0) {
+                mMissingSince = now;
+                mFolderState.reset();
+            }
+            // Without a watch of it, the folder's changing since the last look.
+            if (mSocketFolderWatch < 0) {
+                const FolderState state{folder.st_dev,          folder.st_ino,         folder.st_mtim.tv_sec,
+                                        folder.st_mtim.tv_nsec, folder.st_ctim.tv_sec, folder.st_ctim.tv_nsec,
+                                        folder.st_size,         folder.st_nlink};
+                if (mFolderState && *mFolderState != state) mLastRemoval = now;
+                mFolderState = state;
+            }
+            const qint64 due = std::max(mMissingSince, mLastRemoval) + SettleMs;
             if (now < due) {
-                mSettle->start(static_cast<int>(due - now));
+                SettleFor(due - now);
                 return moved;
             }
         }
         // A try that failed is made again ever more seldom, not at the
         // changes it made itself in the folder (a folder of its own made and
         // removed).
-        if (const qint64 now = mClock.elapsed(); now < mNextTry) {
-            mSettle->start(static_cast<int>(mNextTry - now));
+        if (const qint64 now = Now(); now < mNextTry) {
+            SettleFor(mNextTry - now);
             return moved;
         }
         const auto failed = [this] {
-            mSettle->start(mTryAgainMs);
-            mNextTry = mClock.elapsed() + mTryAgainMs;
-            mTryAgainMs = std::min(2 * mTryAgainMs, MaxSettleMs);
+            SettleFor(mTryAgainMs);
+            mNextTry = Now() + mTryAgainMs;
+            mTryAgainMs = std::min(2 * mTryAgainMs, MaxTryAgainMs);
         };
         QByteArray privateFolder = owner.mPrivateFolder;
         int listening = standing ? -1 : Bind(socket, QueuedConnections);
         if (listening < 0 && (standing || errno == EADDRINUSE)) {
-            listening = BindInPrivateFolder(given, QueuedConnections, &socket, &privateFolder);
+            listening = BindInPrivateFolder(
+                given, QueuedConnections,
+                [&owner](const QByteArray& at) {
+                    if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, at);
+                },
+                &socket, &privateFolder);
+            // None made: the lock names the socket as it did.
+            if (listening < 0 && owner.mLock >= 0 && owner.mLockWritable) {
+                const int error = errno;
+                NameSocket(owner.mLock, owner.mSocketPath);
+                errno = error;
+            }
         }
         if (listening < 0) {
             failed();
@@ -924,7 +1070,10 @@ private:
         struct stat madeFolder {};
         if (::lstat(socket.constData(), &made) != 0 || ::stat(FolderOf(socket).constData(), &madeFolder) != 0) {
             ::close(listening);
-            if (privateFolder != owner.mPrivateFolder) RemovePrivateFolder(socket, given);
+            if (privateFolder != owner.mPrivateFolder) {
+                RemovePrivateFolder(socket, given);
+                if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, owner.mSocketPath);
+            }
             failed();
             return moved;
         }
@@ -1470,8 +1619,12 @@ private:
         bool operator==(const Watched&) const = default;
     };
     std::vector<Watched> mWatched;
-    // The watch of the socket's folder itself; -1 while it is not watched.
+    // The watch of the socket's folder itself, and of the lock file's; -1
+    // while it is not watched.
     int mSocketFolderWatch = -1;
+    int mLockFolderWatch = -1;
+    // Every folder was watched at the last Keep.
+    bool mWatchedWhole = false;
     // Runs while the folders are not watched whole, or no socket of the holder's stands.
     QTimer* mKeepCheck = new QTimer(this);
     // A socket of the holder's stands at its path, in the folder it was made in.
@@ -1482,6 +1635,20 @@ private:
     qint64 mMissingSince = -1;
     qint64 mLastRemoval = std::numeric_limits<qint64>::min() / 2;
     QTimer* mSettle = new QTimer(this);
+    // The socket's folder as the last look found it while the socket was
+    // missing, where the folder has no watch: a change tells of a removal.
+    struct FolderState {
+        dev_t device;
+        ino_t node;
+        time_t modified;
+        long modifiedNs;
+        time_t changed;
+        long changedNs;
+        off_t size;
+        nlink_t links;
+        bool operator==(const FolderState&) const = default;
+    };
+    std::optional<FolderState> mFolderState;
     // After a failed try to make it, when it is tried next at the soonest,
     // and how long after that one the next waits if it fails too.
     qint64 mNextTry = 0;
@@ -1510,6 +1677,10 @@ private:
     const int mDeadlineMs;
     const int mStoppedSendingMs;
     const int mGiveWayMs;
+    const int mKeepCheckMs;
+    const int mWatchedCheckMs;
+    const std::function<qint64()> mKeepClock;
+    const std::function<void()> mLooked;
     quint64 mTaken = 0;
     std::size_t mMaxOpen = MaxOpenConnections;
     // The connections open, in the order taken.
@@ -1601,7 +1772,7 @@ bool SingleInstance::Listen()
             // Another user's listener at the name (in a folder others write
             // in) is passed over for this user's instance, wherever it listens.
             if (mPeer.isEmpty() && OwnSocket(*path) && OwnListenerAt(*path)) mPeer = SocketPath(mName);
-            if (mPeer.isEmpty()) mPeer = RunningInstance(mName);
+            if (mPeer.isEmpty()) mPeer = RunningInstance(mName, mLock, mLockFile);
             if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
             // Told, as it sends, that nothing was handed over.
             if (deadline.hasExpired()) return false;
@@ -1618,30 +1789,36 @@ bool SingleInstance::Listen()
     // one that answers is an instance's that lost this file to this launch
     // (it was removed or replaced, and taken here first), which is handed the
     // documents; one that does not is the holder's before, which ended
-    // without removing it (killed), wherever its runtime folder was.
-    if (const QString before = mLock >= 0 ? NamedSocket(mLock) : QString();
+    // without removing it (killed), wherever its runtime folder was, as is
+    // a folder of its own it named before it was killed, with or without a
+    // socket in it.
+    if (const QString before = mLock >= 0 ? NamedPath(mLock) : QString();
         !before.isEmpty() && OwnFormOfName(before, mName)) {
         const QByteArray named = QFile::encodeName(before);
-        if (Answers(named)) {
+        const bool socketNamed = OwnSocket(named);
+        if (socketNamed && Answers(named)) {
             mPeer = before;
             return false;
         }
         if (before != SocketPath(mName)) {
-            ::unlink(named.constData());
+            if (socketNamed) ::unlink(named.constData());
             RemovePrivateFolder(named, *path);
         }
     }
     // An instance the lock does not lead to (its lock file removed, and this
     // launch's taken before it could name itself there; or no lock to be had)
     // is handed the documents wherever it listens.
-    if (const QString running = RunningInstance(mName); !running.isEmpty()) {
+    if (const QString running = RunningInstance(mName, mLock, mLockFile); !running.isEmpty()) {
         mPeer = running;
         return false;
     }
     QByteArray socket = *path;
     QByteArray privateFolder;
+    // The reason of the call that failed last, taken as it failed.
+    int error = 0;
     int listening = Bind(socket, Receiver::QueuedConnections);
-    if (listening < 0 && errno == EADDRINUSE) {
+    if (listening < 0) error = errno;
+    if (listening < 0 && error == EADDRINUSE) {
         struct stat standing {};
         const bool others = ::lstat(socket.constData(), &standing) == 0 && standing.st_uid != ::geteuid();
         if (!others && Answers(socket)) {
@@ -1654,28 +1831,35 @@ bool SingleInstance::Listen()
             // holder alone removes it, or one where no lock can be had.
             ::unlink(socket.constData());
             listening = Bind(socket, Receiver::QueuedConnections);
+            if (listening < 0) error = errno;
         }
-        // Another's file holds the name (in a folder others write in): the
-        // socket goes into a folder of this user's alone beside it, which
-        // the lock file names to the launches.
-        if (listening < 0 && errno == EADDRINUSE) {
-            listening = BindInPrivateFolder(*path, Receiver::QueuedConnections, &socket, &privateFolder);
+        // Another's file or this user's other than a socket holds the name
+        // (in a folder others write in): the socket goes into a folder of
+        // this user's alone beside it, which the lock file names to the
+        // launches, before it is made.
+        if (listening < 0 && error == EADDRINUSE) {
+            listening = BindInPrivateFolder(
+                *path, Receiver::QueuedConnections,
+                [this](const QByteArray& at) {
+                    if (mLock >= 0 && mLockWritable) NameSocket(mLock, at);
+                },
+                &socket, &privateFolder);
+            if (listening < 0) error = errno;
         }
     }
     struct stat status {};
     struct stat folder {};
     if (listening >= 0 &&
         (::lstat(socket.constData(), &status) != 0 || ::stat(FolderOf(socket).constData(), &folder) != 0)) {
-        const int error = errno;
+        error = errno;
         ::close(std::exchange(listening, -1));
         if (!privateFolder.isEmpty()) RemovePrivateFolder(socket, *path);
-        errno = error;
     }
     if (listening < 0) {
         // No socket to be had: the holder goes on without one, and makes it
         // once it can; later launches wait for it and are told.
         mSocketFailure =
-            CannotListen(mName, SystemReason(errno)) + QStringLiteral(" Tessaly runs without it until it can make it.");
+            CannotListen(mName, SystemReason(error)) + QStringLiteral(" Tessaly runs without it until it can make it.");
         socket = *path;
         privateFolder.clear();
         status = {};

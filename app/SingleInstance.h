@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,8 +38,16 @@ public:
         int giveWayMs = GiveWayMs;
         // How often the holder looks at its lock file and socket where the
         // system gives no watch of their folders, or while no socket of its
-        // own stands.
+        // own stands; and how often while they are watched, as a change
+        // behind a mount (a network or FUSE folder) sends no event.
         int keepCheckMs = KeepCheckMs;
+        int watchedCheckMs = WatchedCheckMs;
+        // For tests: the clock in milliseconds the holder judges its
+        // socket's settling and its tries by (none: a monotonic one), which
+        // it then reads at least every ManualClockLookMs; and a call on its
+        // thread after each look at its lock file and socket.
+        std::function<qint64()> clock;
+        std::function<void()> looked;
     };
 
     // An instance listening on the socket name (a path, or a name in the
@@ -52,9 +61,11 @@ public:
     // most WaitForHolderMs), Send hands paths to the socket it named, or,
     // where the lock file names none (its holder cannot write it), to the
     // socket name or to an instance socket of the profile that the system
-    // lists listening. False too when an instance listens that the lock does
-    // not lead to (the lock file names its socket, or the system lists it),
-    // which Send then hands them to; or when the socket cannot be made or the
+    // lists listening, whose process holds the lock file open. False too
+    // when an instance listens that the lock does not lead to (the lock
+    // file names its socket, or the system lists it and its process holds
+    // the lock file or one removed from its path), which Send then hands
+    // them to; or when the socket cannot be made or the
     // lock file is a symbolic link, or the socket name is no socket's path
     // (ListenFailure then says why). Only the lock's holder makes, replaces
     // or removes its socket. Where another's file holds the socket name (a
@@ -75,10 +86,14 @@ public:
     // another made there), it lets the old socket go and makes it again as
     // soon as a folder stands at the path. A socket removed from a folder
     // that still stands is made again once nothing has been removed from the
-    // folder for SettleMs (at most MaxSettleMs after), so that a folder being
-    // removed whole is not kept from going. Where the system gives no watch
-    // of those folders, or no socket stands, it looks at them every
-    // KeepCheckMs as well.
+    // folder for SettleMs, however long its emptying goes on, so that a
+    // folder being removed whole is not kept from going; a try that fails
+    // is made again ever more seldom, at most MaxTryAgainMs apart. The
+    // folder of its own is named in the lock file before it is made, so
+    // that a start after a holder killed finds it and removes it. Only
+    // changes to its own names wake it. It looks at them every
+    // WatchedCheckMs while watched, and every KeepCheckMs where the system
+    // gives no watch of those folders or no socket stands.
     bool Listen();
     // Why the instance listens without a lock; empty where it holds one.
     QString LockFailure() const { return mLockFailure; }
@@ -117,8 +132,10 @@ public:
     static constexpr int GiveWayMs = 1000;
     static constexpr int DefaultMessageDeadlineMs = 10000;
     static constexpr int KeepCheckMs = 2000;
+    static constexpr int WatchedCheckMs = 5000;
     static constexpr int SettleMs = 250;
-    static constexpr int MaxSettleMs = 2000;
+    static constexpr int MaxTryAgainMs = 2000;
+    static constexpr int ManualClockLookMs = 5;
 
     // How long a launch waits for each step of handing a message over.
     static constexpr int DefaultWaitMs = 3000;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <sys/inotify.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -10,6 +11,7 @@ namespace {
 
 std::atomic<int> sOpenRefused{0};
 std::atomic<int> sAddRefused{0};
+std::atomic<bool> sMuted{false};
 
 } // namespace
 
@@ -29,6 +31,21 @@ int AddFileWatch(int watches, const char* path, std::uint32_t events)
         return -1;
     }
     return ::inotify_add_watch(watches, path, events);
+}
+
+long ReadFileWatches(int watches, void* buffer, unsigned long size)
+{
+    const ssize_t read = ::read(watches, buffer, size);
+    if (read > 0 && sMuted.load()) {
+        errno = EAGAIN;
+        return -1;
+    }
+    return read;
+}
+
+void MuteFileWatches(bool muted)
+{
+    sMuted.store(muted);
 }
 
 void RefuseFileWatches(int openError, int addError)

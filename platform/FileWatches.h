@@ -1,6 +1,6 @@
 #pragma once
 // The system's watches of files and folders (inotify), which a test may have
-// refused as a system refuses them once the user's are used up.
+// refused as a system refuses them once the user's are used up, or muted.
 
 #include <cstdint>
 
@@ -11,8 +11,14 @@ int OpenFileWatches(int flags);
 // A watch of the path in the set (inotify_add_watch), or -1 with errno.
 int AddFileWatch(int watches, const char* path, std::uint32_t events);
 
+// The events of the set read into the buffer (read), or -1 with errno.
+long ReadFileWatches(int watches, void* buffer, unsigned long size);
+
 // From then on, OpenFileWatches fails with the first error and AddFileWatch
 // with the second (0: the system answers). For tests.
 void RefuseFileWatches(int openError, int addError);
+// While muted, ReadFileWatches lets the events go unread, as a change behind
+// a mount (a network or FUSE folder) sends none. For tests.
+void MuteFileWatches(bool muted);
 
 } // namespace Platform

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,7 @@
 #include <latch>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <poll.h>
 #include <random>
@@ -145,18 +147,42 @@ std::atomic<int> sLinksMadeApart{0};
 namespace {
 
 // While set, no socket of the system's local kind can be had, as where the
-// process has used up its descriptors. Counts the ones so refused.
+// process has used up its descriptors. Counts the ones so refused, and
+// where a clock is given, records its time at each.
 std::atomic<bool> sSocketsRefused{false};
 std::atomic<int> sSocketsRefusedCount{0};
+std::atomic<const std::atomic<qint64>*> sRefusalClock{nullptr};
+std::mutex sRefusalsMutex;
+std::vector<qint64> sRefusedAt;
+
+// Set in a child: the process kills itself as it asks for a local socket
+// once a folder of the holder's own stands beside this socket name (made,
+// and its socket not yet bound).
+QByteArray sKilledBesideName;
+
+bool OwnFolderBeside(const QByteArray& name)
+{
+    const QFileInfo socket(QFile::decodeName(name));
+    return !QDir(socket.path())
+                .entryList({socket.fileName() + QStringLiteral("-??????")}, QDir::Dirs | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
 
 } // namespace
 
 // Stands in for the system's call in this program, so that a test can have
-// every local socket refused.
+// every local socket refused, or the process killed as it asks for one.
 extern "C" int socket(int domain, int type, int protocol) noexcept
 {
+    if (domain == AF_UNIX && !sKilledBesideName.isEmpty() && OwnFolderBeside(sKilledBesideName)) {
+        ::raise(SIGKILL);
+    }
     if (domain == AF_UNIX && sSocketsRefused.load()) {
         ++sSocketsRefusedCount;
+        if (const std::atomic<qint64>* clock = sRefusalClock.load()) {
+            const std::lock_guard lock(sRefusalsMutex);
+            sRefusedAt.push_back(clock->load());
+        }
         errno = EMFILE;
         return -1;
     }
@@ -239,6 +265,46 @@ bool HandsOver(InstanceAt& launch)
     }
     return handed.get();
 }
+
+// The looks a holder has taken at its lock file and socket, counted as its
+// Options::looked tells them, on a clock of the test's that the holder
+// judges its socket's settling and tries by.
+class Looks {
+public:
+    // The holder's periods, its looks counted here and its clock this one's.
+    SingleInstance::Options Counted(SingleInstance::Options options = SingleInstance::Options())
+    {
+        options.clock = [this] { return mNow.load(); };
+        options.looked = [this] {
+            const std::lock_guard lock(mMutex);
+            ++mCount;
+            mLooked.notify_all();
+        };
+        return options;
+    }
+    // Until the holder has begun a look after this call and ended it: false
+    // after 20 s.
+    bool LookedAgain()
+    {
+        std::unique_lock lock(mMutex);
+        const int from = mCount;
+        return mLooked.wait_for(lock, std::chrono::seconds(20), [&] { return mCount >= from + 2; });
+    }
+    // Moves the clock on, and waits for the holder to have looked at that time.
+    bool Advance(qint64 ms)
+    {
+        mNow += ms;
+        return LookedAgain();
+    }
+    qint64 Now() const { return mNow.load(); }
+    const std::atomic<qint64>* Clock() const { return &mNow; }
+
+private:
+    std::atomic<qint64> mNow{0};
+    std::mutex mMutex;
+    std::condition_variable mLooked;
+    int mCount = 0;
+};
 
 bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 {
@@ -1351,10 +1417,11 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
               QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// A launch about to start as the instance, its lock file naming no socket,
-// hands its documents to an instance of its profile listening in another
-// runtime folder even while the system refuses that one another connection
-// for now (its queue full: busy, or held).
+// A launch about to start as the instance, its lock file naming an instance
+// of its profile listening in another runtime folder (one that lost its lock
+// file to this launch and named itself in the new one), hands its documents
+// to it even while the system refuses that one another connection for now
+// (its queue full: busy, or held).
 TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFull)
 {
     const QString name = UniqueName();
@@ -1380,6 +1447,11 @@ TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFu
             break;
         }
         ASSERT_LT(queued.size(), 1000u) << "the queue never filled";
+    }
+    {
+        QFile lock(launchName + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        ASSERT_EQ(lock.write(QFile::encodeName(busy) + '\n'), busy.size() + 1);
     }
     InstanceAt launch(launchName);
     ASSERT_FALSE(launch.Listen()) << "started beside the instance";
@@ -1461,7 +1533,9 @@ int RemoveAsRmDoes(const QString& folder, const QString& first = {})
 // going), the holder lets its old socket go once the folder has gone and
 // makes it again once the folder is made again (at once, or after); where
 // the system gives no file watches (none to be had, or none of the folder),
-// it does so on its timer. A later launch hands it its documents then.
+// it does so on its timer, and where the watches give no event (a change
+// behind a network or FUSE mount), on its slower timer of a watched folder.
+// A later launch hands it its documents then.
 TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
 {
     enum class Taken { Socket, FolderMoved, Folder, FolderMadeAtOnce, FolderAbove };
@@ -1470,6 +1544,7 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         Taken taken;
         int openError; // refusing file watches (none: the system answers)
         int addError;
+        bool muted = false; // the watches give no event
     } cases[] = {
         {"socket removed", Taken::Socket, 0, 0},
         {"folder moved away, then made again", Taken::FolderMoved, 0, 0},
@@ -1480,12 +1555,20 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         {"socket removed, no watch of its folder", Taken::Socket, 0, ENOSPC},
         {"folder removed as rm -rf does, then made again, no file watches to be had", Taken::Folder, EMFILE, 0},
         {"the folder above removed as rm -rf does, no watch of the folders", Taken::FolderAbove, 0, ENOSPC},
+        {"socket removed, no event", Taken::Socket, 0, 0, true},
+        {"folder moved away, then made again, no event", Taken::FolderMoved, 0, 0, true},
+        {"folder removed as rm -rf does and made again at once, no event", Taken::FolderMadeAtOnce, 0, 0, true},
+        {"the folder above removed as rm -rf does, then both made again, no event", Taken::FolderAbove, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool watched = c.openError == 0 && c.addError == 0;
+        const bool watched = c.openError == 0 && c.addError == 0 && !c.muted;
         Platform::RefuseFileWatches(c.openError, c.addError);
-        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+        Platform::MuteFileWatches(c.muted);
+        const auto answer = qScopeGuard([] {
+            Platform::RefuseFileWatches(0, 0);
+            Platform::MuteFileWatches(false);
+        });
         // The lock file lies elsewhere; the runtime folder holds files of others too.
         const QString outer = UniqueName();
         const QString above = outer + QStringLiteral("/above");
@@ -1495,10 +1578,11 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
             QFile other(runtime + file);
             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         }
-        const QString name = runtime + QStringLiteral("/s");
+        const QString name = runtime + u'/' + QFileInfo(outer).fileName();
         SingleInstance::Options options;
         // Watched: only the watch makes it again within the wait.
         options.keepCheckMs = watched ? 600000 : 50;
+        options.watchedCheckMs = c.muted ? 50 : 600000;
         SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
         ASSERT_EQ(ListeningSocketsUnder(outer), 1);
@@ -1519,7 +1603,7 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         }
         case Taken::Folder:
         case Taken::FolderMadeAtOnce: {
-            const int error = RemoveAsRmDoes(runtime, QStringLiteral("s"));
+            const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
             ASSERT_EQ(error, 0) << std::strerror(error);
             break;
         }
@@ -1553,9 +1637,16 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         // Answered on the new socket alone, the old one let go.
         EXPECT_EQ(ListeningSocketsUnder(outer), 1);
         // The folder made again can be removed as rm -rf does.
-        const int error = RemoveAsRmDoes(runtime, QStringLiteral("s"));
+        const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
         EXPECT_EQ(error, 0) << std::strerror(error);
     }
+}
+
+// The socket the lock file beside the name names.
+QString NamedInTheLock(const QString& name)
+{
+    QFile lock(name + QStringLiteral(".lock"));
+    return lock.open(QIODevice::ReadOnly) ? QFile::decodeName(lock.readAll()).trimmed() : QString();
 }
 
 // Whether a connection to the socket at the path is taken.
@@ -1649,10 +1740,11 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainOnAFolderMountedInItsPlace)
                     while (::umount2(at.constData(), MNT_DETACH) == 0) {
                     }
                 });
-                const QString name = runtime + QStringLiteral("/s");
+                const QString name = runtime + u'/' + QFileInfo(UniqueName()).fileName();
                 SingleInstance::Options options;
                 // Only what tells the holder of the mount makes it again within the wait.
                 options.keepCheckMs = 600000;
+                options.watchedCheckMs = 600000;
                 SingleInstance holder(name, folder.filePath(QStringLiteral("lock")), options);
                 if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
                 // Waits, as the folder changes, until the holder's one socket answers there.
@@ -1720,52 +1812,70 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainOnAFolderMountedInItsPlace)
 // A holder that cannot make its socket again tries again ever more seldom,
 // not at every change its own tries make in the folder: beside a file of
 // its user's at the socket name, its folder of its own removed while no
-// socket can be had, each try makes and removes another such folder there.
-// Once sockets can be had again, it makes its socket, and a later launch
-// hands it its documents.
+// socket can be had, each try makes and removes another such folder there,
+// and the tries come SettleMs apart, then twice as far each time up to
+// MaxTryAgainMs, on the holder's clock. Once sockets can be had again, it
+// makes its socket and names it in the lock file, and a later launch hands
+// it its documents.
 TEST(SingleInstance, AHolderThatCannotMakeItsSocketTriesAgainEverMoreSeldom)
 {
     const QString folder = UniqueName();
     ASSERT_TRUE(QDir().mkdir(folder));
     const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-    const QString name = folder + QStringLiteral("/s");
+    const QString name = folder + u'/' + QFileInfo(folder).fileName();
     {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    InstanceAt holder(name);
+    Looks looks;
+    SingleInstance::Options options = looks.Counted();
+    options.watchedCheckMs = 600000;
+    InstanceAt holder(name, options);
     ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
     const auto ownFolders = [&folder] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
     ASSERT_EQ(ownFolders().size(), 1);
-    sSocketsRefusedCount = 0;
-    sSocketsRefused = true;
-    const auto given = qScopeGuard([] { sSocketsRefused = false; });
-    ASSERT_TRUE(QDir(folder + u'/' + ownFolders().at(0)).removeRecursively());
     {
-        // Its first try, as the system refuses it; that signals nothing.
-        QTimer tick;
-        tick.start(5);
-        ASSERT_TRUE(AppTest::RunUntil([] { return sSocketsRefusedCount > 0; })) << "no try made";
+        const std::lock_guard lock(sRefusalsMutex);
+        sRefusedAt.clear();
     }
-    // Over a second from then, a try (two sockets asked for) each SettleMs
-    // at the most, fewer on a loaded machine; the changes each try makes in
-    // the folder would bring thousands.
-    const int first = sSocketsRefusedCount;
-    QElapsedTimer window;
-    window.start();
-    while (window.elapsed() < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const int tries = sSocketsRefusedCount - first;
-    EXPECT_LE(tries, 2 * (1000 / SingleInstance::SettleMs + 1)) << tries << " tries in a second";
+    sRefusalClock = looks.Clock();
+    sSocketsRefused = true;
+    const auto given = qScopeGuard([] {
+        sSocketsRefused = false;
+        sRefusalClock = nullptr;
+    });
+    ASSERT_TRUE(QDir(folder + u'/' + ownFolders().at(0)).removeRecursively());
+    // The times of the tries (each asks for sockets at one time), the clock
+    // moved on a step at a time, the holder looking at each.
+    const auto tries = [] {
+        const std::lock_guard lock(sRefusalsMutex);
+        std::vector<qint64> times = sRefusedAt;
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        return times;
+    };
+    ASSERT_TRUE(AppTest::RunUntil([&] { return !tries().empty(); })) << "no try made";
+    ASSERT_TRUE(looks.LookedAgain());
+    const std::vector<qint64> wanted{SingleInstance::SettleMs, 2 * SingleInstance::SettleMs,
+                                     4 * SingleInstance::SettleMs, SingleInstance::MaxTryAgainMs,
+                                     SingleInstance::MaxTryAgainMs};
+    constexpr qint64 step = 50;
+    static_assert(SingleInstance::SettleMs % step == 0);
+    while (tries().size() <= wanted.size() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(step));
+    std::vector<qint64> apart;
+    const std::vector<qint64> times = tries();
+    for (std::size_t i = 1; i < times.size(); ++i) apart.push_back(times[i] - times[i - 1]);
+    EXPECT_EQ(apart, wanted) << testing::PrintToString(times);
     EXPECT_EQ(ownFolders(), QStringList()) << "a folder of its own left by a try";
     sSocketsRefused = false;
-    QFileSystemWatcher watcher({folder});
-    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-    const QDeadlineTimer deadline(20000);
-    while (!(ownFolders().size() == 1 && Connects(folder + u'/' + ownFolders().at(0) + QStringLiteral("/s"))) &&
-           !deadline.hasExpired()) {
-        changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
-    }
-    ASSERT_EQ(ownFolders().size(), 1) << "the socket not made again once sockets could be had";
+    // Made once it can be, and named in the lock file.
+    const auto named = [&] {
+        const QString socket = NamedInTheLock(name);
+        return !socket.isEmpty() && Connects(socket);
+    };
+    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(step));
+    ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
+    ASSERT_EQ(ownFolders().size(), 1);
+    EXPECT_EQ(NamedInTheLock(name), folder + u'/' + ownFolders().at(0) + u'/' + QFileInfo(name).fileName());
     QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
     EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
     QCoreApplication::processEvents();
@@ -2036,13 +2146,6 @@ void ExpectInAFolderOfItsOwn(const QString& socket, const QString& name)
     EXPECT_EQ(status.st_uid, ::geteuid());
 }
 
-// The socket the lock file beside the name names.
-QString NamedInTheLock(const QString& name)
-{
-    QFile lock(name + QStringLiteral(".lock"));
-    return lock.open(QIODevice::ReadOnly) ? QFile::decodeName(lock.readAll()).trimmed() : QString();
-}
-
 // Another user's socket at the instance's name (the name lies in a folder
 // others write in when there is no runtime folder), and that user's files
 // and links at the names beside it a process's number gives, keep no launch
@@ -2133,7 +2236,7 @@ TEST(SingleInstance, WhereNoSocketCanBeMadeTheHolderGoesOnAndMakesItOnceItCan)
     const QString folder = UniqueName();
     ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0500), 0);
     const auto writable = qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder).constData(), 0700); });
-    const QString name = folder + QStringLiteral("/s");
+    const QString name = folder + u'/' + QFileInfo(folder).fileName();
     const QString lock = UniqueName() + QStringLiteral(".lock");
     SingleInstance::Options options;
     options.keepCheckMs = 50;
@@ -2195,6 +2298,261 @@ TEST(SingleInstance, AFailureToListenNamesTheSocketAndBothFolders)
                                                 "(TMPDIR), \"%1/no tmp\", which is no folder.")
                                      .arg(profile.Path())))
         << failure.toStdString();
+}
+
+// A launch takes no listening socket of its name elsewhere that its lock
+// does not lead to (another profile's, or another test's at once): neither
+// named in the lock file nor of a process holding it, it starts as the
+// instance beside it, and that socket is never called. One whose process
+// holds the lock file, naming none (its holder cannot write it), it hands
+// its documents to.
+TEST(SingleInstance, ALaunchTakesNoListeningSocketOfItsNameThatItsLockDoesNotLeadTo)
+{
+    const QString name = UniqueName();
+    const QString file = QFileInfo(name).fileName();
+    const QString elsewhere = name + QStringLiteral(".a/") + file;
+    const QString launchName = name + QStringLiteral(".b/") + file;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(launchName).path()));
+    {
+        const ListeningSocket other(elsewhere);
+        InstanceAt launch(launchName);
+        EXPECT_TRUE(launch.Listen()) << "took another's socket";
+        EXPECT_TRUE(QFileInfo::exists(launchName));
+        // Looked at, and handed nothing.
+        for (pollfd waiting{other.Descriptor(), POLLIN, 0}; ::poll(&waiting, 1, 0) == 1;) {
+            const int accepted = ::accept4(other.Descriptor(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            ASSERT_GE(accepted, 0) << std::strerror(errno);
+            char byte = 0;
+            EXPECT_EQ(::recv(accepted, &byte, 1, 0), 0) << "the other socket handed something";
+            ::close(accepted);
+        }
+    }
+    // The instance elsewhere holds the lock file, which names nothing.
+    SingleInstance sharing(elsewhere, launchName + QStringLiteral(".lock"), SingleInstance::Options());
+    ASSERT_TRUE(sharing.Listen()) << sharing.ListenFailure().toStdString();
+    QFile lock(launchName + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.resize(0));
+    lock.close();
+    QSignalSpy received(&sharing, &SingleInstance::DocumentsReceived);
+    InstanceAt launch(launchName);
+    EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(launchName));
+}
+
+// This user's own file, folder or FIFO at the socket's name (a folder
+// others write in) has the socket made in a folder of its own beside it,
+// which the lock file names, and a later launch hands it its documents;
+// where no such folder can be made, the holder says why (its own reason,
+// not another call's).
+TEST(SingleInstance, ThisUsersOwnFileAtTheSocketsNameHasTheSocketMadeInAFolderOfItsOwn)
+{
+    enum class Kind { File, Folder, Fifo };
+    const struct {
+        const char* what;
+        Kind kind;
+        bool roomBeside; // a folder's name beside it fits a socket's address
+    } cases[] = {
+        {"a file", Kind::File, true},
+        {"a folder", Kind::Folder, true},
+        {"a FIFO", Kind::Fifo, true},
+        {"a file, no room for a folder's name beside it", Kind::File, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString name = UniqueName();
+        if (!c.roomBeside) name += QString(std::max<qsizetype>(0, 60 - QFileInfo(name).fileName().size()), u'x');
+        const QByteArray path = QFile::encodeName(name);
+        switch (c.kind) {
+        case Kind::File: {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            break;
+        }
+        case Kind::Folder: ASSERT_EQ(::mkdir(path.constData(), 0700), 0) << std::strerror(errno); break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(path.constData(), 0600), 0) << std::strerror(errno); break;
+        }
+        const auto removed = qScopeGuard([&] {
+            ::rmdir(path.constData());
+            ::unlink(path.constData());
+        });
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.constData(), &before), 0);
+        QString socket;
+        {
+            InstanceAt holder(name);
+            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+            EXPECT_EQ(holder.ListenFailure(), QString());
+            if (!c.roomBeside) {
+                EXPECT_EQ(holder.SocketFailure(),
+                          QStringLiteral("Tessaly cannot make its instance socket %1: %2. It makes it in the runtime "
+                                         "folder %3 (XDG_RUNTIME_DIR). Tessaly runs without it until it can make it.")
+                              .arg(Platform::NameInMessage(name), QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)),
+                                   Platform::NameInMessage(QFileInfo(name).path())));
+                continue;
+            }
+            EXPECT_EQ(holder.SocketFailure(), QString());
+            socket = NamedInTheLock(name);
+            ExpectInAFolderOfItsOwn(socket, name);
+            QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+            EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(received.size(), 1);
+        }
+        // Its folder gone as it ends; this user's file as it stood.
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(socket).path()));
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+// A holder killed as it makes its socket in a folder of its own (this
+// user's file at the socket name), the folder made and the socket not yet
+// bound in it, leaves no folder for good: the next start finds it through
+// the lock file and removes it, and leaves none of its own as it ends.
+TEST(SingleInstance, AFolderOfItsOwnLeftByAHolderKilledAsItMadeItIsRemovedByTheNextStart)
+{
+    const TestSupport::ChildPart& child = TestSupport::ThisChildPart();
+    const auto socketIn = [](const QString& folder) { return folder + u'/' + QFileInfo(folder).fileName(); };
+    if (child.part == 0) {
+        sKilledBesideName = QFile::encodeName(socketIn(child.folder));
+        InstanceAt holder(socketIn(child.folder));
+        holder.Listen();
+        // Not killed: no folder of its own was made.
+        std::_Exit(3);
+    }
+    if (child.part >= 0) return;
+    const QString folder = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    const QString name = socketIn(folder);
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const auto ownFolders = [&folder] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    {
+        TestSupport::TestChild killed(0, folder);
+        ASSERT_GT(killed.Id(), 0);
+        const int status = killed.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    }
+    ASSERT_EQ(ownFolders().size(), 1) << "no folder of its own made by the holder killed";
+    const QString left = ownFolders().at(0);
+    {
+        InstanceAt next(name);
+        ASSERT_TRUE(next.Listen()) << next.ListenFailure().toStdString();
+        EXPECT_FALSE(ownFolders().contains(left)) << "the folder of the holder killed left";
+        EXPECT_EQ(ownFolders().size(), 1);
+        ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
+    }
+    EXPECT_EQ(ownFolders(), QStringList());
+}
+
+// A runtime folder removed as rm -rf removes it, for longer than any bound
+// (its files going one by one over seconds of the holder's clock, its
+// socket first): the holder makes no socket in it while it is emptied,
+// with a watch of the folder or without, so the folder goes; it makes the
+// socket once the folder is made again, and a later launch hands it its
+// documents.
+TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatTakes)
+{
+    const struct {
+        const char* what;
+        int addError; // refusing watches of the folders (none: the system answers)
+    } cases[] = {
+        {"watched", 0},
+        {"no watch of its folder", ENOSPC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform::RefuseFileWatches(0, c.addError);
+        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+        const QString outer = UniqueName();
+        const QString runtime = outer + QStringLiteral("/runtime");
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        const auto removed = qScopeGuard([&outer] { QDir(outer).removeRecursively(); });
+        // Removed a step of the clock apart, for twice the bound the holder once kept.
+        constexpr int step = 50;
+        constexpr int files = 2 * 2000 / step;
+        for (int i = 0; i < files; ++i) {
+            QFile file(runtime + QStringLiteral("/f%1").arg(i));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QString name = runtime + u'/' + QFileInfo(outer).fileName();
+        Looks looks;
+        SingleInstance::Options options = looks.Counted();
+        options.keepCheckMs = c.addError == 0 ? 600000 : 50;
+        options.watchedCheckMs = 600000;
+        SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
+        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        ASSERT_TRUE(QFile::remove(name));
+        ASSERT_TRUE(looks.LookedAgain()) << "the socket removed not seen";
+        for (int i = 0; i < files; ++i) {
+            ASSERT_FALSE(QFileInfo::exists(name)) << "made again " << looks.Now() << " ms into the removal";
+            ASSERT_TRUE(QFile::remove(runtime + QStringLiteral("/f%1").arg(i)));
+            ASSERT_TRUE(looks.Advance(step));
+        }
+        ASSERT_EQ(::rmdir(QFile::encodeName(runtime).constData()), 0) << std::strerror(errno);
+        ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+        while (!Connects(name) && looks.Now() < 60000) ASSERT_TRUE(looks.Advance(step));
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(ListeningSocketsUnder(outer), 1);
+    }
+}
+
+// Without a runtime folder the socket lies in the shared temporary folder,
+// where any process makes and removes files: only changes to the holder's
+// own names have it look at its socket. A thousand files of other names
+// made and removed there bring no look; its socket removed there brings it
+// back.
+TEST(SingleInstance, ChangesOfOtherNamesInTheTemporaryFolderDoNotWakeTheHolder)
+{
+    TestSupport::InFreshProcess([]() -> QString {
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString temporary = QDir::tempPath();
+        const QString name = QStringLiteral("tessaly-%1").arg(::getpid());
+        const QString settings = temporary + QStringLiteral("/settings");
+        if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
+        std::atomic<int> looks{0};
+        SingleInstance::Options options;
+        options.watchedCheckMs = 600000;
+        options.looked = [&looks] { ++looks; };
+        SingleInstance holder(name, settings + QStringLiteral("/Instance.lock"), options);
+        if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
+        const QString socket = temporary + u'/' + name;
+        if (!QFileInfo::exists(socket)) return QStringLiteral("no socket in the temporary folder");
+        const int before = looks;
+        for (int i = 0; i < 1000; ++i) {
+            const QByteArray other = QFile::encodeName(temporary + QStringLiteral("/other-%1").arg(i));
+            const int made = ::open(other.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (made < 0 || ::close(made) != 0 || ::unlink(other.constData()) != 0) {
+                return QStringLiteral("other file: ") + std::strerror(errno);
+            }
+        }
+        // Seen after every change before it.
+        if (!QFile::remove(socket)) return QStringLiteral("socket not removed");
+        QFileSystemWatcher watcher({temporary});
+        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        const QDeadlineTimer deadline(20000);
+        while (!Connects(socket) && !deadline.hasExpired()) {
+            changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
+        }
+        if (!Connects(socket)) return QStringLiteral("the socket not made again");
+        // The socket's removal, its settling, and its making again.
+        if (const int taken = looks - before; taken > 20) {
+            return QStringLiteral("%1 looks for 2,000 changes of other names and the socket's removal").arg(taken);
+        }
+        return {};
+    });
 }
 
 TEST(Process, RefusingTheLicenceOnAFreshProfileEndsWithExitCodeZero)
