@@ -145,26 +145,36 @@ QByteArray FirstBytes(int fd)
     return bytes;
 }
 
-// The file in parent that a claim names, as the sweep judged it.
+// The file in parent that a claim names, as the sweep judged it: changed
+// where it is the file the writer made (the identity the claim records) but
+// not as the writer last recorded it, as one killed within a write leaves
+// it: kept, and named.
 struct ClaimedFile {
     QByteArray name;
     struct stat info {};
+    bool changed = false;
 };
 
 // The file in parent that the claim (its bytes, of status claimInfo) names,
-// where it is what the writer left (IsClaimedFile of owner): judged through
-// a descriptor of the file itself, reached without following a link; none
-// for no such file.
+// where it is what the writer left (IsClaimedFile of owner), or the file it
+// made, changed since: judged through a descriptor of the file itself,
+// reached without following a link; none for no such file.
 std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
 {
     const std::optional<Claimed> claimed = ReadClaim(bytes);
     if (!claimed) return std::nullopt;
     const Descriptor file(::openat(parent, claimed->name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     ClaimedFile judged{claimed->name, {}};
-    if (file.Get() < 0 || ::fstat(file.Get(), &judged.info) != 0 ||
-        !IsClaimedFile(judged.info, owner, *claimed, claimInfo)) {
+    if (file.Get() < 0 || ::fstat(file.Get(), &judged.info) != 0) return std::nullopt;
+    if (IsClaimedFile(judged.info, owner, *claimed, claimInfo)) return judged;
+    // "<device>:<inode>", the first two fields of what the claim records.
+    const QByteArray identity = ClaimIdentity(judged.info);
+    const QByteArray number = identity.left(identity.indexOf(':', identity.indexOf(':') + 1));
+    if (!S_ISREG(judged.info.st_mode) || judged.info.st_uid != owner ||
+        (claimed->identity != number && !claimed->identity.startsWith(number + ':'))) {
         return std::nullopt;
     }
+    judged.changed = true;
     return judged;
 }
 
@@ -174,7 +184,7 @@ std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const 
 // later sweep.
 bool RemoveClaimed(int parent, const std::optional<ClaimedFile>& claimed, const FileSystemCalls& calls)
 {
-    if (!claimed) return true;
+    if (!claimed || claimed->changed) return true;
     struct stat named {};
     const struct stat& judged = claimed->info;
     if (::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -219,12 +229,21 @@ namespace {
 
 // A leftover the sweep could not judge, its writer untold (see
 // JudgeWriter): its name in the folder swept, the file its claim names where
-// that is the writer's, and the lock call's error.
+// that is the writer's, and the lock call's error. Or, changed set, the file
+// a gone writer's claim named, kept as not what it recorded (claimed).
 struct Untold {
     QByteArray name;
     QByteArray claimed;
     int error = 0;
+    bool changed = false;
 };
+
+// The claimed file kept as changed since its writer recorded it, to be named.
+std::optional<Untold> ChangedSince(const std::optional<ClaimedFile>& claimed)
+{
+    if (!claimed || !claimed->changed) return std::nullopt;
+    return Untold{{}, claimed->name, 0, true};
+}
 
 // Removes the folder name in parent, empty, only while the name still names
 // the folder of that status: a folder another file was put in meanwhile stays.
@@ -312,10 +331,11 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
         if (run != WriterState::Gone) return {};
     }
     // A claimed file that cannot be removed keeps its claim, and the folder.
-    if (!RemoveClaimed(parent, ClaimedByFolder(parent, stale.Get(), info.st_uid), calls)) return {};
+    const std::optional<ClaimedFile> claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid);
+    if (!RemoveClaimed(parent, claimed, calls)) return {};
     RemoveContents(stale.Get(), *mount, 1, locked ? nullptr : WorkFolderLock);
     RemoveNamedFolder(parent, name, info);
-    return {};
+    return ChangedSince(claimed);
 }
 
 // Removes the hidden file name from parent where its writer is gone (see
@@ -336,18 +356,21 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
                       error};
     }
     if (writer != WriterState::Gone) return {};
-    if (claim && !RemoveClaimed(parent, ClaimedBy(parent, file.bytes, file.info, file.info.st_uid), calls)) return {};
+    const std::optional<ClaimedFile> claimed =
+        claim ? ClaimedBy(parent, file.bytes, file.info, file.info.st_uid) : std::nullopt;
+    if (!RemoveClaimed(parent, claimed, calls)) return {};
     // Only the file judged, while the name still leads to it.
     struct stat named {};
     if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == file.info.st_dev &&
         named.st_ino == file.info.st_ino) {
         RemoveLeft(parent, name, calls);
     }
-    return {};
+    return ChangedSince(claimed);
 }
 
 // Names the leftover of the folder at path that the sweep kept untold, in
-// one line: the file its claim names first, where there is one.
+// one line: the file its claim names first, where there is one; or the
+// claimed file kept as changed since its writer recorded it.
 void NameUntold(const QString& path, const Untold& left)
 {
     // Whole and escaped without loss: the user finds the file from the line.
@@ -357,7 +380,10 @@ void NameUntold(const QString& path, const Untold& left)
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(left.error));
     const QString line =
-        left.claimed.isEmpty()
+        left.changed ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but it is not as its "
+                                      "writer last recorded it, so whose it is cannot be told.")
+                           .arg(quoted(left.claimed))
+        : left.claimed.isEmpty()
             ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but locks fail there (%2), so "
                              "whether its writer is gone cannot be told.")
                   .arg(quoted(left.name), reason)

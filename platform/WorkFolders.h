@@ -77,7 +77,9 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // writer cannot be told (JudgeWriter's untold: locks fail there, or exclude no one) is kept
 // and named in one line of the log ("tessaly.output.leftovers"), with the
 // file its claim names where that is the writer's; path names the folder
-// there.
+// there. So is, once, the file a gone writer made under its claim's name
+// and left otherwise than its claim records (one killed within a write, or
+// changed since): kept, its claim removed.
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls = {});
 void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls = {});
 // A work folder of this process's, holding its lock while it lives; removed

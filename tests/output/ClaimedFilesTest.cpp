@@ -131,6 +131,13 @@ void PassChangeTime(const QString& path)
     }
 }
 
+QStringList gLeftoverLines;
+
+void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("tessaly.output.leftovers")) gLeftoverLines << message;
+}
+
 // What becomes of the file the killed save left, before the next sweep.
 enum class Change {
     None,
@@ -152,27 +159,29 @@ struct Case {
     const char* what;
     const char* point; // where the save was killed
     Change change;
+    bool named; // the file kept, named as one a killed writer may have left
 };
 
 const Case kCases[] = {
-    {"left as it was killed before its create returned", "created", Change::None},
-    {"left as it was killed before its first byte", "filling", Change::None},
-    {"left as it was killed between two buffers", "buffered", Change::None},
-    {"left as it was killed as it synced, every byte in", "synced", Change::None},
-    {"made again by the user once killed before its create returned", "created", Change::CopiedOnto},
-    {"copied onto once killed before its first byte", "filling", Change::CopiedOnto},
-    {"written further", "synced", Change::Appended},
-    {"cut", "synced", Change::Cut},
-    {"copied onto (cp: the same file, other bytes of its size)", "synced", Change::CopiedOnto},
-    {"copied onto with the same bytes", "synced", Change::CopiedOntoAlike},
-    {"removed and another file given its number", "synced", Change::MadeAgain},
-    {"claimed by an older build, by number alone", "synced", Change::OldClaim},
-    {"renamed", "synced", Change::Renamed},
-    {"renamed, a file of the user's made under its name", "synced", Change::RenamedAndMadeAgain},
-    {"given a second name", "synced", Change::Linked},
-    {"removed", "synced", Change::Removed},
-    {"its folder renamed", "synced", Change::FolderRenamed},
-    {"its removal refused (a read-only folder), then let be", "synced", Change::RemovalRefused},
+    {"left as it was killed before its create returned", "created", Change::None, false},
+    {"left as it was killed before its first byte", "filling", Change::None, false},
+    {"left as it was killed between two buffers", "buffered", Change::None, false},
+    {"left as it was killed as it synced, every byte in", "synced", Change::None, false},
+    {"left as it was killed within its one write", "torn", Change::None, true},
+    {"made again by the user once killed before its create returned", "created", Change::CopiedOnto, false},
+    {"copied onto once killed before its first byte", "filling", Change::CopiedOnto, true},
+    {"written further", "synced", Change::Appended, true},
+    {"cut", "synced", Change::Cut, true},
+    {"copied onto (cp: the same file, other bytes of its size)", "synced", Change::CopiedOnto, true},
+    {"copied onto with the same bytes", "synced", Change::CopiedOntoAlike, true},
+    {"removed and another file given its number", "synced", Change::MadeAgain, true},
+    {"claimed by an older build, by number alone", "synced", Change::OldClaim, true},
+    {"renamed", "synced", Change::Renamed, false},
+    {"renamed, a file of the user's made under its name", "synced", Change::RenamedAndMadeAgain, false},
+    {"given a second name", "synced", Change::Linked, true},
+    {"removed", "synced", Change::Removed, false},
+    {"its folder renamed", "synced", Change::FolderRenamed, false},
+    {"its removal refused (a read-only folder), then let be", "synced", Change::RemovalRefused, false},
 };
 
 } // namespace
@@ -181,6 +190,7 @@ const Case kCases[] = {
 // removes it, with the save's work folder, only while it is what the save
 // left (its identity, size and times as the claim recorded them); every
 // other file is kept byte for byte, and the work folder goes all the same.
+// The file the save made, kept so, is named once in the log.
 // Where the file cannot be removed, its claim stays for the next sweep.
 TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
 {
@@ -198,6 +208,7 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
         const QByteArray left = Read(path);
         ASSERT_TRUE(left == (std::strcmp(c.point, "synced") == 0     ? saved
                              : std::strcmp(c.point, "buffered") == 0 ? saved.left(1 << 20)
+                             : std::strcmp(c.point, "torn") == 0     ? saved.left(saved.size() / 2)
                                                                      : QByteArray()));
         PassChangeTime(path);
 
@@ -205,6 +216,8 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
         std::map<QString, QByteArray> kept;
         const QByteArray user = UserBytes(left.isEmpty() ? 4096 : left.size());
         BarcodeOutput::FileSystemCalls calls;
+        // Cut by its kill within a write: not what its claim records.
+        if (c.change == Change::None && c.named) kept["x.eps"] = left;
         switch (c.change) {
         case Change::None:
         case Change::FolderRenamed: break;
@@ -260,6 +273,8 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
         case Change::Removed: ASSERT_TRUE(QFile::remove(path)); break;
         case Change::RemovalRefused: calls.removeLeft = [](int, const QByteArray&) { return EROFS; }; break;
         }
+        gLeftoverLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
         if (c.change == Change::FolderRenamed) {
             const QString moved = dir.filePath("moved");
             ASSERT_TRUE(QDir().rename(folder, moved));
@@ -275,6 +290,13 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
             EXPECT_TRUE(Read(path) == left);
             EXPECT_TRUE(QFileInfo::exists(claim));
             BarcodeOutput::RemoveLeftovers(folder);
+        }
+        qInstallMessageHandler(previous);
+        // Told once, by the file's own name.
+        const QString named = "Kept " + Platform::PathInMessage(QFile::encodeName(path)) + ": ";
+        EXPECT_EQ(gLeftoverLines.size(), c.named ? 1 : 0) << gLeftoverLines.join('\n').toStdString();
+        if (c.named && !gLeftoverLines.isEmpty()) {
+            EXPECT_TRUE(gLeftoverLines[0].startsWith(named)) << gLeftoverLines[0].toStdString();
         }
         QStringList names;
         for (const auto& [name, bytes] : kept) {
@@ -401,17 +423,6 @@ TEST(ClaimedFiles, WhereLocksExcludeNoOneTheSweepRemovesNothingAndNamesEachLefto
         }
     }
 }
-
-namespace {
-
-QStringList gLeftoverLines;
-
-void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (QLatin1String(context.category) == QLatin1String("tessaly.output.leftovers")) gLeftoverLines << message;
-}
-
-} // namespace
 
 // A gone writer's leftover whose second lock cannot be asked, every
 // descriptor taken as the sweep locks it, is kept and named with that

@@ -16,7 +16,8 @@
 // program is killed there: "claim" as a claim is made, still empty;
 // "created" as the file is made; "filling" before the first byte goes into
 // it; "buffered" before a write into it once bytes are in (between two
-// buffers of a copy); "synced" as it is synced; "whole" as a claim is emptied once its file
+// buffers of a copy); "torn" once half the bytes of its first write went in;
+// "synced" as it is synced; "whole" as a claim is emptied once its file
 // is whole; "moded" as the file is closed, whole and with its mode. With TESSALY_TEST_KILL_IN_PLACE set, the program is
 // killed when it syncs a file of the name it gives outside the tool's work
 // folders: a run ended while it writes a file in place under its name; with
@@ -290,6 +291,11 @@ ssize_t write(int fd, const void* bytes, size_t size)
         ::raise(SIGKILL);
     if (KillsAt("buffered") && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && NamedFile(fd))
         ::raise(SIGKILL);
+    if (KillsAt("torn") && size > 1 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 &&
+        NamedFile(fd)) {
+        system(fd, bytes, size / 2);
+        ::raise(SIGKILL);
+    }
     if (Lacks("claim-write") && ClaimFile(fd)) return 0;
     if ((KillsAt("begun") || KillsAt("midway")) && size > 1 && EmptyFileUnder(fd)) {
         if (KillsAt("midway")) system(fd, bytes, size / 2);
