@@ -153,6 +153,9 @@ struct ClaimedFile {
     QByteArray name;
     struct stat info {};
     bool changed = false;
+    // Not judged: the system's failure to reach the claim or its file (no
+    // descriptor); the claim is kept, and named with it.
+    int error = 0;
 };
 
 // The file in parent that the claim (its bytes, of status claimInfo) names,
@@ -165,7 +168,11 @@ std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const 
     if (!claimed) return std::nullopt;
     const Descriptor file(::openat(parent, claimed->name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     ClaimedFile judged{claimed->name, {}};
-    if (file.Get() < 0 || ::fstat(file.Get(), &judged.info) != 0) return std::nullopt;
+    if (file.Get() < 0 && errno == ENOENT) return std::nullopt;
+    if (file.Get() < 0 || ::fstat(file.Get(), &judged.info) != 0) {
+        judged.error = errno;
+        return judged;
+    }
     if (IsClaimedFile(judged.info, owner, *claimed, claimInfo)) return judged;
     // "<device>:<inode>", the first two fields of what the claim records.
     const QByteArray identity = ClaimIdentity(judged.info);
@@ -184,6 +191,7 @@ std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const 
 // later sweep.
 bool RemoveClaimed(int parent, const std::optional<ClaimedFile>& claimed, const FileSystemCalls& calls)
 {
+    if (claimed && claimed->error != 0) return false;
     if (!claimed || claimed->changed) return true;
     struct stat named {};
     const struct stat& judged = claimed->info;
@@ -201,7 +209,7 @@ bool RemoveClaimed(int parent, const std::optional<ClaimedFile>& claimed, const 
 // The name of a claimed file (ClaimedBy), empty for none.
 QByteArray NameOf(const std::optional<ClaimedFile>& claimed)
 {
-    return claimed ? claimed->name : QByteArray();
+    return claimed && claimed->error == 0 ? claimed->name : QByteArray();
 }
 
 // The file in parent that the claim in the work folder names, while it is
@@ -210,9 +218,10 @@ std::optional<ClaimedFile> ClaimedByFolder(int parent, int stale, uid_t owner)
 {
     const Descriptor claim(::openat(stale, WorkFolderClaim, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner) {
-        return std::nullopt;
-    }
+    // None made yet, or a link in its place.
+    if (claim.Get() < 0 && (errno == ENOENT || errno == ELOOP)) return std::nullopt;
+    if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0) return ClaimedFile{{}, {}, false, errno};
+    if (!S_ISREG(info.st_mode) || info.st_uid != owner) return std::nullopt;
     return ClaimedBy(parent, FirstBytes(claim.Get()), info, owner);
 }
 
@@ -332,6 +341,7 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
     }
     // A claimed file that cannot be removed keeps its claim, and the folder.
     const std::optional<ClaimedFile> claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid);
+    if (claimed && claimed->error != 0) return Untold{QByteArray::fromStdString(name), {}, claimed->error};
     if (!RemoveClaimed(parent, claimed, calls)) return {};
     RemoveContents(stale.Get(), *mount, 1, locked ? nullptr : WorkFolderLock);
     RemoveNamedFolder(parent, name, info);
@@ -358,6 +368,7 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
     if (writer != WriterState::Gone) return {};
     const std::optional<ClaimedFile> claimed =
         claim ? ClaimedBy(parent, file.bytes, file.info, file.info.st_uid) : std::nullopt;
+    if (claimed && claimed->error != 0) return Untold{name, {}, claimed->error};
     if (!RemoveClaimed(parent, claimed, calls)) return {};
     // Only the file judged, while the name still leads to it.
     struct stat named {};

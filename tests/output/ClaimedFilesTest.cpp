@@ -475,6 +475,60 @@ TEST(ClaimedFiles, ALeftoverWhoseSecondLockFindsNoDescriptorIsKeptAndNamedWithTh
     EXPECT_EQ(Entries(dir.path()), QStringList{});
 }
 
+// A gone run's work folder whose claimed file finds no descriptor to be
+// judged through, every one taken but the claim's as the sweep reads it, is
+// kept, claim and file, and named with that reason, not taken for one that
+// claims nothing; the next sweep, with descriptors to spare, removes both.
+TEST(ClaimedFiles, AClaimedFileThatFindsNoDescriptorIsKeptWithItsClaimAndNamedWithThatReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString work = QString::fromLatin1(BarcodeOutput::RenderFolderPrefix) +
+                         QString::number(TestSupport::UnusedProcessId()) + "-Ab12Cd";
+    ASSERT_TRUE(QDir(dir.path()).mkdir(work));
+    ASSERT_TRUE(WriteFile(dir.filePath(work + '/' + BarcodeOutput::WorkFolderLock), ""));
+    ASSERT_TRUE(WriteFile(dir.filePath("x.png"), "half a file"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("x.png")).constData(), &info), 0);
+    ASSERT_TRUE(WriteFile(dir.filePath(work + '/' + BarcodeOutput::WorkFolderClaim),
+                          BarcodeOutput::ClaimOf("x.png") + BarcodeOutput::ClaimIdentity(info) + '\0'));
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    // Held below every descriptor the sweep opens, and let go as it locks.
+    int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(spare, 0);
+    BarcodeOutput::FileSystemCalls calls;
+    calls.lock = [&](int fd) {
+        const int locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        // No descriptor from the lock's up, and one below it, spare's: the
+        // second lock's, then, the lock closed, the claim's.
+        rlimit lower = limit;
+        lower.rlim_cur = rlim_t(fd);
+        if (spare >= 0 && ::setrlimit(RLIMIT_NOFILE, &lower) == 0) {
+            ::close(spare);
+            spare = -1;
+        }
+        return locked;
+    };
+    gLeftoverLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
+    BarcodeOutput::RemoveLeftovers(dir.path(), calls);
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    ASSERT_EQ(spare, -1);
+
+    EXPECT_TRUE(Read(dir.filePath("x.png")) == "half a file");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(work + '/' + BarcodeOutput::WorkFolderClaim)));
+    ASSERT_EQ(gLeftoverLines.size(), 1) << gLeftoverLines.join('\n').toStdString();
+    EXPECT_TRUE(gLeftoverLines[0].startsWith("Kept " + Platform::PathInMessage(QFile::encodeName(dir.filePath(work)))))
+        << gLeftoverLines[0].toStdString();
+    EXPECT_TRUE(gLeftoverLines[0].contains(QString::fromLocal8Bit(std::strerror(EMFILE))))
+        << gLeftoverLines[0].toStdString();
+    BarcodeOutput::RemoveLeftovers(dir.path());
+    EXPECT_EQ(Entries(dir.path()), QStringList{});
+}
+
 // The sweep of WhereLocksExcludeNoOne..., in its child; skipped when not
 // started by it.
 TEST(ClaimedFiles, OneSweep)
