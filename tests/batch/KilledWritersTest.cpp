@@ -543,6 +543,48 @@ TEST(KilledWriters, AClaimedFileChangedSinceItsWriterWasKilledIsKeptByTheNextRun
     EXPECT_EQ(problems, "");
 }
 
+// Where nothing is renamed, each writer killed within its one write into
+// the file under the user's name leaves it cut there, otherwise than its
+// claim records: the next run of another writer keeps it byte for byte and
+// names it once.
+TEST(KilledWriters, AFileCutByAKillWithinItsWriteIsKeptAndNamedByTheNextRun)
+{
+    QTemporaryDir input;
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
+    std::string problems;
+    for (const Writer killed : kWriters) {
+        const Writer next = killed == Writer::Batch  ? Writer::Tool
+                            : killed == Writer::Tool ? Writer::Save
+                                                     : Writer::Batch;
+        const std::string cell =
+            std::string(WhatOf(killed)) + " killed within its write, then the " + WhatOf(next) + ": ";
+        TestSupport::ShortTemporaryDir out;
+        if (RunWriter(killed, out.path(), "rename", settings, "torn") != QProcess::CrashExit) {
+            problems += cell + "never killed\n";
+            continue;
+        }
+        const QString path = QDir(out.path()).filePath(NameOf(killed));
+        const QByteArray bytes = ReadBytes(path);
+        if (bytes.isEmpty()) problems += cell + "nothing written before the kill\n";
+        QString said;
+        if (RunWriter(next, out.path(), "rename", settings, nullptr, &said) != QProcess::NormalExit)
+            problems += cell + "crashed\n";
+        const QString named = "Kept " + Platform::PathInMessage(QFile::encodeName(path)) + ": ";
+        const QStringList lines = LinesOf(said);
+        if (std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(named); }) != 1)
+            problems += cell + "not named once: " + said.toStdString() + "\n";
+        if (ReadBytes(path) != bytes) problems += cell + "not kept as it was left\n";
+        QStringList left{QString::fromLatin1(NameOf(next)), QString::fromLatin1(NameOf(killed))};
+        left.sort();
+        if (Entries(out.path()) != left)
+            problems += cell + "left " + Entries(out.path()).join(' ').toStdString() + "\n";
+        if (!Whole(next, QDir(out.path()).filePath(NameOf(next))))
+            problems += cell + "the next writer's file is not whole\n";
+    }
+    EXPECT_EQ(problems, "");
+}
+
 // The save of the tests above, in its child: bytes written to the path
 // given, or the format's save of the application's into the folder given.
 // Skipped when not started by them.
