@@ -133,14 +133,16 @@ void RemoveContents(int folder, const Mount& mount, int depth, const char* spare
     }
 }
 
-// The first bytes of the open file (up to MostClaimBytes); none where it cannot be read.
-QByteArray FirstBytes(int fd)
+// The first bytes of the open file (up to MostClaimBytes); none where it
+// cannot be read, error then set to the reason.
+QByteArray FirstBytes(int fd, int& error)
 {
     QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
     ssize_t n = -1;
     do {
         n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
     } while (n < 0 && errno == EINTR);
+    error = n < 0 ? errno : 0;
     bytes.resize(n < 0 ? 0 : qsizetype(n));
     return bytes;
 }
@@ -154,7 +156,7 @@ struct ClaimedFile {
     struct stat info {};
     bool changed = false;
     // Not judged: the system's failure to reach the claim or its file (no
-    // descriptor); the claim is kept, and named with it.
+    // descriptor, a read that fails); the claim is kept, and named with it.
     int error = 0;
 };
 
@@ -222,7 +224,10 @@ std::optional<ClaimedFile> ClaimedByFolder(int parent, int stale, uid_t owner)
     if (claim.Get() < 0 && (errno == ENOENT || errno == ELOOP)) return std::nullopt;
     if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0) return ClaimedFile{{}, {}, false, errno};
     if (!S_ISREG(info.st_mode) || info.st_uid != owner) return std::nullopt;
-    return ClaimedBy(parent, FirstBytes(claim.Get()), info, owner);
+    int error = 0;
+    const QByteArray bytes = FirstBytes(claim.Get(), error);
+    if (error != 0) return ClaimedFile{{}, {}, false, error};
+    return ClaimedBy(parent, bytes, info, owner);
 }
 
 // What the sweep tells of the run of the open work folder that holds its

@@ -396,6 +396,11 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
         do {
             n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
         } while (n < 0 && errno == EINTR);
+        // A read that fails tells nothing of what the file holds: untold.
+        if (n < 0) {
+            excluding = errno;
+            state = WriterState::Untold;
+        }
         bytes.resize(n < 0 ? 0 : qsizetype(n));
         own.bytes = bytes;
     }

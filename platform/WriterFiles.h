@@ -138,7 +138,8 @@ void ForgetMadeFolder(const struct stat& info);
 // writer's. What is told of a gone or untold file is read through the
 // descriptor locked. Where asked, the
 // file's status and its first bytes (up to MostClaimBytes) of a gone or
-// untold one are given, and the lock call's error of an untold one. A file
+// untold one are given, and the lock call's error of an untold one; where
+// those bytes cannot be read, the file is untold, with the read's error. A file
 // found empty and gone, of no other name, is marked (see above) before the
 // lock is let go; one that cannot be marked is kept. The file is closed before the answer, so
 // that the caller removes no open file.

@@ -529,6 +529,43 @@ TEST(ClaimedFiles, AClaimedFileThatFindsNoDescriptorIsKeptWithItsClaimAndNamedWi
     EXPECT_EQ(Entries(dir.path()), QStringList{});
 }
 
+// A gone writer's claim that cannot be read, its disk failing, is kept with
+// the file it names and named with that reason, not taken for one that
+// names nothing: a claim beside the user's files and one in a work folder.
+// The next sweep that reads them removes them with their files.
+TEST(ClaimedFiles, AClaimThatCannotBeReadIsKeptWithItsFileAndNamedWithThatReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    const QString pid = QString::number(TestSupport::UnusedProcessId());
+    const auto claimOf = [&](const QString& claimed) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(folder + '/' + claimed).constData(), &info), 0);
+        return BarcodeOutput::ClaimOf(QFile::encodeName(claimed)) + BarcodeOutput::ClaimIdentity(info) + '\0';
+    };
+    ASSERT_TRUE(WriteFile(folder + "/user.eps", "the user's"));
+    ASSERT_TRUE(WriteFile(folder + "/b.png", "a batch's file"));
+    const QString claim = ".tessaly-" + pid + "-1-q7.claim";
+    ASSERT_TRUE(WriteFile(folder + '/' + claim, claimOf("b.png")));
+    const QString work = QString::fromLatin1(BarcodeOutput::SaveFolderPrefix) + pid + "-Ab12Cd";
+    ASSERT_TRUE(QDir(folder).mkdir(work));
+    ASSERT_TRUE(WriteFile(folder + '/' + work + '/' + BarcodeOutput::WorkFolderLock, ""));
+    ASSERT_TRUE(WriteFile(folder + "/s.eps", "a save's file"));
+    ASSERT_TRUE(WriteFile(folder + '/' + work + '/' + BarcodeOutput::WorkFolderClaim, claimOf("s.eps")));
+    const QStringList before = Entries(folder);
+
+    const QString said = SweptInChild(folder, "claim-read");
+    EXPECT_EQ(Entries(folder), before);
+    for (const QString& name : {claim, work}) {
+        EXPECT_TRUE(said.contains("Kept " + Platform::PathInMessage(QFile::encodeName(folder + '/' + name))))
+            << said.toStdString();
+    }
+    EXPECT_EQ(said.count(QString::fromLocal8Bit(std::strerror(EIO))), 2) << said.toStdString();
+    BarcodeOutput::RemoveLeftovers(folder);
+    EXPECT_EQ(Entries(folder), QStringList{"user.eps"});
+}
+
 // The sweep of WhereLocksExcludeNoOne..., in its child; skipped when not
 // started by it.
 TEST(ClaimedFiles, OneSweep)

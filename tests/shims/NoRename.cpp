@@ -8,7 +8,8 @@
 // asks), "mode-change" (every change of a mode refused, the mode a create
 // asks for kept), "locks" (every flock failing with ENOLCK, as a mount
 // without a lock service answers), "lock-no-op" (every flock taken and none
-// held, as a file system whose locks are local no-ops answers), "tmpfile"
+// held, as a file system whose locks are local no-ops answers),
+// "claim-read" (every read of a claim failing with EIO), "tmpfile"
 // (no unnamed files: O_TMPFILE
 // refused with EOPNOTSUPP), or a list of them ("rename,chmod"). With
 // TESSALY_TEST_KILL_AT set to a point of a write in place of the file
@@ -303,6 +304,21 @@ ssize_t write(int fd, const void* bytes, size_t size)
     }
     return system(fd, bytes, size);
 }
+
+// A claim's read failing ("claim-read"), as a failing disk answers.
+#define TESSALY_SHIM_PREAD(name) \
+    ssize_t name(int fd, void* bytes, size_t size, off_t offset) \
+    { \
+        static const auto system = Next<ssize_t (*)(int, void*, size_t, off_t)>(#name); \
+        if (Lacks("claim-read") && ClaimFile(fd)) { \
+            errno = EIO; \
+            return -1; \
+        } \
+        return system(fd, bytes, size, offset); \
+    }
+
+TESSALY_SHIM_PREAD(pread)
+TESSALY_SHIM_PREAD(pread64)
 
 int flock(int fd, int operation)
 {
