@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocalSocket>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -290,9 +291,12 @@ bool OwnListenerAt(const QByteArray& path)
 // Whether the process of this user's listening at the path holds the lock
 // file open (as its holder, or trying to take it again), or one removed
 // from the lock file's path (a holder that lost it, and may not have seen
-// that yet): its descriptors are looked at while connected to it, so that
-// it is the one listening.
-bool ListenerHoldsLock(const QByteArray& path, int lock, const QString& lockFile)
+// that yet): its descriptors are looked at while connected to it, and it
+// must hold one of the sockets given (the system's names of the listening
+// sockets bound there, "socket:[inode]"), so that it is the one listening,
+// not a process that made it listen and handed it on, nor one that took the
+// number of one gone.
+bool ListenerHoldsLock(const QByteArray& path, const QList<QByteArray>& sockets, int lock, const QString& lockFile)
 {
     struct stat held {};
     if (::fstat(lock, &held) != 0) return false;
@@ -311,17 +315,24 @@ bool ListenerHoldsLock(const QByteArray& path, int lock, const QString& lockFile
     const QStringList descriptors = QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     // In this process, another descriptor than the one given.
     const QString given = peer.pid == ::getpid() ? QString::number(lock) : QString();
-    return std::any_of(descriptors.begin(), descriptors.end(), [&](const QString& one) {
-        if (one == given) return false;
+    bool socketHeld = false;
+    bool lockHeld = false;
+    for (const QString& one : descriptors) {
         const QByteArray link = QFile::encodeName(folder + u'/' + one);
-        struct stat status {};
-        if (::stat(link.constData(), &status) == 0 && status.st_dev == held.st_dev && status.st_ino == held.st_ino) {
-            return true;
+        // Room for the removed lock file's name or a socket's, and a byte more.
+        QByteArray named(removed.size() + 64, Qt::Uninitialized);
+        const ssize_t read = ::readlink(link.constData(), named.data(), named.size());
+        named.resize(read > 0 && read < named.size() ? read : 0);
+        if (sockets.contains(named)) {
+            socketHeld = true;
+            continue;
         }
-        QByteArray target(removed.size() + 1, Qt::Uninitialized);
-        const ssize_t read = ::readlink(link.constData(), target.data(), target.size());
-        return read == removed.size() && target.left(read) == removed;
-    });
+        if (one == given || lockHeld) continue;
+        struct stat status {};
+        lockHeld = named == removed || (::stat(link.constData(), &status) == 0 && status.st_dev == held.st_dev &&
+                                        status.st_ino == held.st_ino);
+    }
+    return socketHeld && lockHeld;
 }
 
 // The socket of a listening instance of the profile, in whatever runtime
@@ -340,6 +351,8 @@ QString RunningInstance(const QString& name, int lock, const QString& lockFile)
     if (!table.open(QIODevice::ReadOnly)) return {};
     const QString given = QFileInfo(SocketPath(name)).fileName();
     QStringList candidates;
+    // The system's names of the listening sockets each candidate was found by.
+    QHash<QString, QList<QByteArray>> sockets;
     const QByteArray givenBytes = QFile::encodeName(given);
     for (const QByteArray& line : table.readAll().split('\n')) {
         // Only a line that may name a candidate is taken apart.
@@ -352,18 +365,25 @@ QString RunningInstance(const QString& name, int lock, const QString& lockFile)
         }
         const QString bound = QFile::decodeName(line.mid(line.indexOf('/')));
         const QString file = QFileInfo(bound).fileName();
+        const qsizetype before = candidates.size();
         if (OwnFormOfName(bound, name)) {
             candidates << bound;
         } else if (file.startsWith(QStringLiteral(".t"))) {
             const QString folder = QFileInfo(bound).path() + u'/';
             candidates << folder + given << folder + given + u'-' + file.mid(2);
         }
+        for (qsizetype i = before; i < candidates.size(); ++i) {
+            sockets[candidates[i]] << "socket:[" + fields[6] + ']';
+        }
     }
     candidates.removeDuplicates();
     for (const QString& candidate : candidates) {
         const std::optional<QByteArray> address = SocketAddressPath(candidate);
         if (!address || !OwnSocket(*address) || !OwnListenerAt(*address)) continue;
-        if (lock < 0 || NamedPath(lock) == candidate || ListenerHoldsLock(*address, lock, lockFile)) return candidate;
+        if (lock < 0 || NamedPath(lock) == candidate ||
+            ListenerHoldsLock(*address, sockets.value(candidate), lock, lockFile)) {
+            return candidate;
+        }
     }
     return {};
 }

@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -2341,6 +2342,52 @@ TEST(SingleInstance, ALaunchTakesNoListeningSocketOfItsNameThatItsLockDoesNotLea
     QCoreApplication::processEvents();
     ASSERT_EQ(received.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(launchName));
+}
+
+// The process the system names for a listening socket (the one that had it
+// listen) is judged by the descriptors it holds now: one that holds the lock
+// file but no longer that socket, handed on to another process (as a number
+// taken again by another process would be), leads no launch to it; the
+// launch starts as the instance beside it, and that socket is handed nothing.
+TEST(SingleInstance, ALaunchTakesNoListeningSocketWhoseNamedProcessHoldsTheLockButNotTheSocket)
+{
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    if (sleep.isEmpty()) GTEST_SKIP() << "no sleep on PATH to hold the socket";
+    const QString name = UniqueName();
+    const QString file = QFileInfo(name).fileName();
+    const QString elsewhere = name + QStringLiteral(".a/") + file;
+    const QString launchName = name + QStringLiteral(".b/") + file;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(launchName).path()));
+    const QByteArray path = QFile::encodeName(elsewhere);
+    const auto unlinked = qScopeGuard([&path] { ::unlink(path.constData()); });
+    QProcess holder;
+    const auto ended = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished(20000);
+    });
+    {
+        // Listening from here, then held by the child alone, which is handed it.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), qsizetype(sizeof address.sun_path));
+        std::copy_n(path.constData(), path.size(), address.sun_path);
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listening, 0) << std::strerror(errno);
+        const auto closed = qScopeGuard([listening] { ::close(listening); });
+        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+            << std::strerror(errno);
+        ASSERT_EQ(::listen(listening, 4), 0) << std::strerror(errno);
+        ASSERT_EQ(::fcntl(listening, F_SETFD, 0), 0) << std::strerror(errno);
+        holder.start(sleep, {QStringLiteral("600")});
+        ASSERT_TRUE(holder.waitForStarted(20000)) << holder.errorString().toStdString();
+    }
+    // This process holds the launch's lock file open besides the launch.
+    QFile lock(launchName + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    InstanceAt launch(launchName);
+    EXPECT_TRUE(launch.Listen()) << "took a socket whose process holds the lock file but not the socket";
+    EXPECT_TRUE(QFileInfo::exists(launchName));
 }
 
 // This user's own file, folder or FIFO at the socket's name (a folder
