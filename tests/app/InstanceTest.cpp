@@ -4273,8 +4273,9 @@ std::set<qint64> LockHoldersWith(const QString& file, qint64 pid, int limitMs = 
 // quits with 0.
 TEST(Process, WhereNoSocketCanBeMadeTheStartGoesOnAndSaysSo)
 {
-    // Root writes whatever the mode.
-    if (TestSupport::RunAsUnprivilegedChild({QString::fromUtf8(TESSALY_EXECUTABLE)})) return;
+    // Root writes whatever the mode: run as another user, with the
+    // application's copy and its resources beside it.
+    if (TestSupport::RunAsUnprivilegedChildWithTheBuild({QString::fromUtf8(TESSALY_EXECUTABLE)})) return;
     AppTest::TemporaryProfile profile;
     AppTest::StoreAgreedProfile();
     const QString temporary = profile.Path() + QStringLiteral("/tmp");
