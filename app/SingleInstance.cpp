@@ -984,7 +984,8 @@ private:
     // nothing has been removed from the folder for SettleMs, however long
     // its emptying goes on, as a folder being removed whole would not go
     // with a socket made again in it: removals are told by the watch of the
-    // folder, or where it has none, by the folder's changing between looks.
+    // folder, and by the folder's changing between looks (a removal behind a
+    // mount sends no event).
     // True where the socket's folder changed, which is then watched again.
     bool Check()
     {
@@ -1040,14 +1041,11 @@ private:
                 mMissingSince = now;
                 mFolderState.reset();
             }
-            // Without a watch of it, the folder's changing since the last look.
-            if (mSocketFolderWatch < 0) {
-                const FolderState state{folder.st_dev,          folder.st_ino,         folder.st_mtim.tv_sec,
-                                        folder.st_mtim.tv_nsec, folder.st_ctim.tv_sec, folder.st_ctim.tv_nsec,
-                                        folder.st_size,         folder.st_nlink};
-                if (mFolderState && *mFolderState != state) mLastRemoval = now;
-                mFolderState = state;
-            }
+            // The folder's changing since the last look, with a watch of it
+            // or without: a removal behind a mount sends no event.
+            const FolderState state = StateOf(folder);
+            if (mFolderState && *mFolderState != state) mLastRemoval = now;
+            mFolderState = state;
             const qint64 due = std::max(mMissingSince, mLastRemoval) + SettleMs;
             if (now < due) {
                 SettleFor(due - now);
@@ -1061,7 +1059,12 @@ private:
             SettleFor(mNextTry - now);
             return moved;
         }
-        const auto failed = [this] {
+        const auto failed = [this, &owner] {
+            // Not the changes the try made itself in the folder.
+            struct stat after {};
+            if (mFolderState && ::stat(FolderOf(owner.mSocketPath).constData(), &after) == 0) {
+                mFolderState = StateOf(after);
+            }
             SettleFor(mTryAgainMs);
             mNextTry = Now() + mTryAgainMs;
             mTryAgainMs = std::min(2 * mTryAgainMs, MaxTryAgainMs);
@@ -1656,7 +1659,7 @@ private:
     qint64 mLastRemoval = std::numeric_limits<qint64>::min() / 2;
     QTimer* mSettle = new QTimer(this);
     // The socket's folder as the last look found it while the socket was
-    // missing, where the folder has no watch: a change tells of a removal.
+    // missing (or as its own try left it): a change tells of a removal.
     struct FolderState {
         dev_t device;
         ino_t node;
@@ -1669,6 +1672,11 @@ private:
         bool operator==(const FolderState&) const = default;
     };
     std::optional<FolderState> mFolderState;
+    static FolderState StateOf(const struct stat& folder)
+    {
+        return {folder.st_dev,         folder.st_ino,          folder.st_mtim.tv_sec, folder.st_mtim.tv_nsec,
+                folder.st_ctim.tv_sec, folder.st_ctim.tv_nsec, folder.st_size,        folder.st_nlink};
+    }
     // After a failed try to make it, when it is tried next at the soonest,
     // and how long after that one the next waits if it fails too.
     qint64 mNextTry = 0;

@@ -2504,22 +2504,29 @@ TEST(SingleInstance, AFolderOfItsOwnLeftByAHolderKilledAsItMadeItIsRemovedByTheN
 // A runtime folder removed as rm -rf removes it, for longer than any bound
 // (its files going one by one over seconds of the holder's clock, its
 // socket first): the holder makes no socket in it while it is emptied,
-// with a watch of the folder or without, so the folder goes; it makes the
-// socket once the folder is made again, and a later launch hands it its
+// with a watch of the folder or without, or with one that gives no event
+// (a removal behind a network or FUSE mount), so the folder goes; it makes
+// the socket once the folder is made again, and a later launch hands it its
 // documents.
 TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatTakes)
 {
     const struct {
         const char* what;
-        int addError; // refusing watches of the folders (none: the system answers)
+        int addError;       // refusing watches of the folders (none: the system answers)
+        bool muted = false; // the watches give no event
     } cases[] = {
         {"watched", 0},
         {"no watch of its folder", ENOSPC},
+        {"watched, no event", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Platform::RefuseFileWatches(0, c.addError);
-        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+        Platform::MuteFileWatches(c.muted);
+        const auto answer = qScopeGuard([] {
+            Platform::RefuseFileWatches(0, 0);
+            Platform::MuteFileWatches(false);
+        });
         const QString outer = UniqueName();
         const QString runtime = outer + QStringLiteral("/runtime");
         ASSERT_TRUE(QDir().mkpath(runtime));
@@ -2535,7 +2542,7 @@ TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatT
         Looks looks;
         SingleInstance::Options options = looks.Counted();
         options.keepCheckMs = c.addError == 0 ? 600000 : 50;
-        options.watchedCheckMs = 600000;
+        options.watchedCheckMs = c.muted ? 50 : 600000;
         SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
         ASSERT_TRUE(QFile::remove(name));
