@@ -256,14 +256,15 @@ int ConnectTo(const QByteArray& path, int& error)
 }
 
 // Connects to the socket: true when something listens there, its queue full
-// or not. errno is kept as it was.
+// or not, and where no descriptor can be had to ask (the process's used up),
+// so that no socket is taken for one left over. errno is kept as it was.
 bool Answers(const QByteArray& path)
 {
     const int kept = errno;
     const auto keep = qScopeGuard([kept] { errno = kept; });
     int error = 0;
     const int descriptor = ConnectTo(path, error);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return true;
     ::close(descriptor);
     return error == 0 || error == EAGAIN;
 }

@@ -2563,6 +2563,50 @@ TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatT
     }
 }
 
+// A holder that has no descriptor to ask a socket standing at its path
+// whether it listens (its descriptors used up) removes nothing: the live
+// socket of this user's put in place of its own stays. Once descriptors can
+// be had again, it makes its socket in a folder of its own beside it, and a
+// later launch hands it its documents.
+TEST(SingleInstance, AHolderWithoutDescriptorsRemovesNoSocketItCannotAsk)
+{
+    const QString folder = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    const QString name = folder + u'/' + QFileInfo(folder).fileName();
+    Looks looks;
+    SingleInstance::Options options = looks.Counted();
+    options.watchedCheckMs = 600000;
+    InstanceAt holder(name, options);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    // Made beside it, then moved onto its socket once no socket can be had.
+    const QString other = folder + QStringLiteral("/other");
+    const ListeningSocket live(other);
+    struct stat made {};
+    ASSERT_EQ(::lstat(QFile::encodeName(other).constData(), &made), 0);
+    sSocketsRefused = true;
+    const auto given = qScopeGuard([] { sSocketsRefused = false; });
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0)
+        << std::strerror(errno);
+    ASSERT_TRUE(looks.LookedAgain()) << "the socket replaced not seen";
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs));
+    struct stat standing {};
+    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &standing), 0) << "the live socket removed";
+    EXPECT_EQ(standing.st_ino, made.st_ino);
+    sSocketsRefused = false;
+    const auto named = [&] {
+        const QString socket = NamedInTheLock(name);
+        return !socket.isEmpty() && socket != name && Connects(socket);
+    };
+    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs));
+    ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
+    ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received.size(), 1);
+}
+
 // Without a runtime folder the socket lies in the shared temporary folder,
 // where any process makes and removes files: only changes to the holder's
 // own names have it look at its socket. A thousand files of other names
