@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocalSocket>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -255,14 +256,15 @@ int ConnectTo(const QByteArray& path, int& error)
 }
 
 // Connects to the socket: true when something listens there, its queue full
-// or not. errno is kept as it was.
+// or not, and where no descriptor can be had to ask (the process's used up),
+// so that no socket is taken for one left over. errno is kept as it was.
 bool Answers(const QByteArray& path)
 {
     const int kept = errno;
     const auto keep = qScopeGuard([kept] { errno = kept; });
     int error = 0;
     const int descriptor = ConnectTo(path, error);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return true;
     ::close(descriptor);
     return error == 0 || error == EAGAIN;
 }
@@ -290,9 +292,12 @@ bool OwnListenerAt(const QByteArray& path)
 // Whether the process of this user's listening at the path holds the lock
 // file open (as its holder, or trying to take it again), or one removed
 // from the lock file's path (a holder that lost it, and may not have seen
-// that yet): its descriptors are looked at while connected to it, so that
-// it is the one listening.
-bool ListenerHoldsLock(const QByteArray& path, int lock, const QString& lockFile)
+// that yet): its descriptors are looked at while connected to it, and it
+// must hold one of the sockets given (the system's names of the listening
+// sockets bound there, "socket:[inode]"), so that it is the one listening,
+// not a process that made it listen and handed it on, nor one that took the
+// number of one gone.
+bool ListenerHoldsLock(const QByteArray& path, const QList<QByteArray>& sockets, int lock, const QString& lockFile)
 {
     struct stat held {};
     if (::fstat(lock, &held) != 0) return false;
@@ -311,17 +316,24 @@ bool ListenerHoldsLock(const QByteArray& path, int lock, const QString& lockFile
     const QStringList descriptors = QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     // In this process, another descriptor than the one given.
     const QString given = peer.pid == ::getpid() ? QString::number(lock) : QString();
-    return std::any_of(descriptors.begin(), descriptors.end(), [&](const QString& one) {
-        if (one == given) return false;
+    bool socketHeld = false;
+    bool lockHeld = false;
+    for (const QString& one : descriptors) {
         const QByteArray link = QFile::encodeName(folder + u'/' + one);
-        struct stat status {};
-        if (::stat(link.constData(), &status) == 0 && status.st_dev == held.st_dev && status.st_ino == held.st_ino) {
-            return true;
+        // Room for the removed lock file's name or a socket's, and a byte more.
+        QByteArray named(removed.size() + 64, Qt::Uninitialized);
+        const ssize_t read = ::readlink(link.constData(), named.data(), named.size());
+        named.resize(read > 0 && read < named.size() ? read : 0);
+        if (sockets.contains(named)) {
+            socketHeld = true;
+            continue;
         }
-        QByteArray target(removed.size() + 1, Qt::Uninitialized);
-        const ssize_t read = ::readlink(link.constData(), target.data(), target.size());
-        return read == removed.size() && target.left(read) == removed;
-    });
+        if (one == given || lockHeld) continue;
+        struct stat status {};
+        lockHeld = named == removed || (::stat(link.constData(), &status) == 0 && status.st_dev == held.st_dev &&
+                                        status.st_ino == held.st_ino);
+    }
+    return socketHeld && lockHeld;
 }
 
 // The socket of a listening instance of the profile, in whatever runtime
@@ -340,6 +352,8 @@ QString RunningInstance(const QString& name, int lock, const QString& lockFile)
     if (!table.open(QIODevice::ReadOnly)) return {};
     const QString given = QFileInfo(SocketPath(name)).fileName();
     QStringList candidates;
+    // The system's names of the listening sockets each candidate was found by.
+    QHash<QString, QList<QByteArray>> sockets;
     const QByteArray givenBytes = QFile::encodeName(given);
     for (const QByteArray& line : table.readAll().split('\n')) {
         // Only a line that may name a candidate is taken apart.
@@ -352,18 +366,25 @@ QString RunningInstance(const QString& name, int lock, const QString& lockFile)
         }
         const QString bound = QFile::decodeName(line.mid(line.indexOf('/')));
         const QString file = QFileInfo(bound).fileName();
+        const qsizetype before = candidates.size();
         if (OwnFormOfName(bound, name)) {
             candidates << bound;
         } else if (file.startsWith(QStringLiteral(".t"))) {
             const QString folder = QFileInfo(bound).path() + u'/';
             candidates << folder + given << folder + given + u'-' + file.mid(2);
         }
+        for (qsizetype i = before; i < candidates.size(); ++i) {
+            sockets[candidates[i]] << "socket:[" + fields[6] + ']';
+        }
     }
     candidates.removeDuplicates();
     for (const QString& candidate : candidates) {
         const std::optional<QByteArray> address = SocketAddressPath(candidate);
         if (!address || !OwnSocket(*address) || !OwnListenerAt(*address)) continue;
-        if (lock < 0 || NamedPath(lock) == candidate || ListenerHoldsLock(*address, lock, lockFile)) return candidate;
+        if (lock < 0 || NamedPath(lock) == candidate ||
+            ListenerHoldsLock(*address, sockets.value(candidate), lock, lockFile)) {
+            return candidate;
+        }
     }
     return {};
 }
@@ -964,7 +985,8 @@ private:
     // nothing has been removed from the folder for SettleMs, however long
     // its emptying goes on, as a folder being removed whole would not go
     // with a socket made again in it: removals are told by the watch of the
-    // folder, or where it has none, by the folder's changing between looks.
+    // folder, and by the folder's changing between looks (a removal behind a
+    // mount sends no event).
     // True where the socket's folder changed, which is then watched again.
     bool Check()
     {
@@ -1020,14 +1042,11 @@ private:
                 mMissingSince = now;
                 mFolderState.reset();
             }
-            // Without a watch of it, the folder's changing since the last look.
-            if (mSocketFolderWatch < 0) {
-                const FolderState state{folder.st_dev,          folder.st_ino,         folder.st_mtim.tv_sec,
-                                        folder.st_mtim.tv_nsec, folder.st_ctim.tv_sec, folder.st_ctim.tv_nsec,
-                                        folder.st_size,         folder.st_nlink};
-                if (mFolderState && *mFolderState != state) mLastRemoval = now;
-                mFolderState = state;
-            }
+            // The folder's changing since the last look, with a watch of it
+            // or without: a removal behind a mount sends no event.
+            const FolderState state = StateOf(folder);
+            if (mFolderState && *mFolderState != state) mLastRemoval = now;
+            mFolderState = state;
             const qint64 due = std::max(mMissingSince, mLastRemoval) + SettleMs;
             if (now < due) {
                 SettleFor(due - now);
@@ -1041,7 +1060,12 @@ private:
             SettleFor(mNextTry - now);
             return moved;
         }
-        const auto failed = [this] {
+        const auto failed = [this, &owner] {
+            // Not the changes the try made itself in the folder.
+            struct stat after {};
+            if (mFolderState && ::stat(FolderOf(owner.mSocketPath).constData(), &after) == 0) {
+                mFolderState = StateOf(after);
+            }
             SettleFor(mTryAgainMs);
             mNextTry = Now() + mTryAgainMs;
             mTryAgainMs = std::min(2 * mTryAgainMs, MaxTryAgainMs);
@@ -1636,7 +1660,7 @@ private:
     qint64 mLastRemoval = std::numeric_limits<qint64>::min() / 2;
     QTimer* mSettle = new QTimer(this);
     // The socket's folder as the last look found it while the socket was
-    // missing, where the folder has no watch: a change tells of a removal.
+    // missing (or as its own try left it): a change tells of a removal.
     struct FolderState {
         dev_t device;
         ino_t node;
@@ -1649,6 +1673,11 @@ private:
         bool operator==(const FolderState&) const = default;
     };
     std::optional<FolderState> mFolderState;
+    static FolderState StateOf(const struct stat& folder)
+    {
+        return {folder.st_dev,         folder.st_ino,          folder.st_mtim.tv_sec, folder.st_mtim.tv_nsec,
+                folder.st_ctim.tv_sec, folder.st_ctim.tv_nsec, folder.st_size,        folder.st_nlink};
+    }
     // After a failed try to make it, when it is tried next at the soonest,
     // and how long after that one the next waits if it fails too.
     qint64 mNextTry = 0;

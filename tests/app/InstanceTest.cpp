@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -2343,6 +2344,52 @@ TEST(SingleInstance, ALaunchTakesNoListeningSocketOfItsNameThatItsLockDoesNotLea
     EXPECT_FALSE(QFileInfo::exists(launchName));
 }
 
+// The process the system names for a listening socket (the one that had it
+// listen) is judged by the descriptors it holds now: one that holds the lock
+// file but no longer that socket, handed on to another process (as a number
+// taken again by another process would be), leads no launch to it; the
+// launch starts as the instance beside it, and that socket is handed nothing.
+TEST(SingleInstance, ALaunchTakesNoListeningSocketWhoseNamedProcessHoldsTheLockButNotTheSocket)
+{
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    if (sleep.isEmpty()) GTEST_SKIP() << "no sleep on PATH to hold the socket";
+    const QString name = UniqueName();
+    const QString file = QFileInfo(name).fileName();
+    const QString elsewhere = name + QStringLiteral(".a/") + file;
+    const QString launchName = name + QStringLiteral(".b/") + file;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(launchName).path()));
+    const QByteArray path = QFile::encodeName(elsewhere);
+    const auto unlinked = qScopeGuard([&path] { ::unlink(path.constData()); });
+    QProcess holder;
+    const auto ended = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished(20000);
+    });
+    {
+        // Listening from here, then held by the child alone, which is handed it.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), qsizetype(sizeof address.sun_path));
+        std::copy_n(path.constData(), path.size(), address.sun_path);
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listening, 0) << std::strerror(errno);
+        const auto closed = qScopeGuard([listening] { ::close(listening); });
+        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+            << std::strerror(errno);
+        ASSERT_EQ(::listen(listening, 4), 0) << std::strerror(errno);
+        ASSERT_EQ(::fcntl(listening, F_SETFD, 0), 0) << std::strerror(errno);
+        holder.start(sleep, {QStringLiteral("600")});
+        ASSERT_TRUE(holder.waitForStarted(20000)) << holder.errorString().toStdString();
+    }
+    // This process holds the launch's lock file open besides the launch.
+    QFile lock(launchName + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    InstanceAt launch(launchName);
+    EXPECT_TRUE(launch.Listen()) << "took a socket whose process holds the lock file but not the socket";
+    EXPECT_TRUE(QFileInfo::exists(launchName));
+}
+
 // This user's own file, folder or FIFO at the socket's name (a folder
 // others write in) has the socket made in a folder of its own beside it,
 // which the lock file names, and a later launch hands it its documents;
@@ -2457,22 +2504,29 @@ TEST(SingleInstance, AFolderOfItsOwnLeftByAHolderKilledAsItMadeItIsRemovedByTheN
 // A runtime folder removed as rm -rf removes it, for longer than any bound
 // (its files going one by one over seconds of the holder's clock, its
 // socket first): the holder makes no socket in it while it is emptied,
-// with a watch of the folder or without, so the folder goes; it makes the
-// socket once the folder is made again, and a later launch hands it its
+// with a watch of the folder or without, or with one that gives no event
+// (a removal behind a network or FUSE mount), so the folder goes; it makes
+// the socket once the folder is made again, and a later launch hands it its
 // documents.
 TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatTakes)
 {
     const struct {
         const char* what;
-        int addError; // refusing watches of the folders (none: the system answers)
+        int addError;       // refusing watches of the folders (none: the system answers)
+        bool muted = false; // the watches give no event
     } cases[] = {
         {"watched", 0},
         {"no watch of its folder", ENOSPC},
+        {"watched, no event", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Platform::RefuseFileWatches(0, c.addError);
-        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+        Platform::MuteFileWatches(c.muted);
+        const auto answer = qScopeGuard([] {
+            Platform::RefuseFileWatches(0, 0);
+            Platform::MuteFileWatches(false);
+        });
         const QString outer = UniqueName();
         const QString runtime = outer + QStringLiteral("/runtime");
         ASSERT_TRUE(QDir().mkpath(runtime));
@@ -2488,7 +2542,7 @@ TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatT
         Looks looks;
         SingleInstance::Options options = looks.Counted();
         options.keepCheckMs = c.addError == 0 ? 600000 : 50;
-        options.watchedCheckMs = 600000;
+        options.watchedCheckMs = c.muted ? 50 : 600000;
         SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
         ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
         ASSERT_TRUE(QFile::remove(name));
@@ -2507,6 +2561,50 @@ TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatT
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(ListeningSocketsUnder(outer), 1);
     }
+}
+
+// A holder that has no descriptor to ask a socket standing at its path
+// whether it listens (its descriptors used up) removes nothing: the live
+// socket of this user's put in place of its own stays. Once descriptors can
+// be had again, it makes its socket in a folder of its own beside it, and a
+// later launch hands it its documents.
+TEST(SingleInstance, AHolderWithoutDescriptorsRemovesNoSocketItCannotAsk)
+{
+    const QString folder = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    const QString name = folder + u'/' + QFileInfo(folder).fileName();
+    Looks looks;
+    SingleInstance::Options options = looks.Counted();
+    options.watchedCheckMs = 600000;
+    InstanceAt holder(name, options);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    // Made beside it, then moved onto its socket once no socket can be had.
+    const QString other = folder + QStringLiteral("/other");
+    const ListeningSocket live(other);
+    struct stat made {};
+    ASSERT_EQ(::lstat(QFile::encodeName(other).constData(), &made), 0);
+    sSocketsRefused = true;
+    const auto given = qScopeGuard([] { sSocketsRefused = false; });
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0)
+        << std::strerror(errno);
+    ASSERT_TRUE(looks.LookedAgain()) << "the socket replaced not seen";
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs));
+    struct stat standing {};
+    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &standing), 0) << "the live socket removed";
+    EXPECT_EQ(standing.st_ino, made.st_ino);
+    sSocketsRefused = false;
+    const auto named = [&] {
+        const QString socket = NamedInTheLock(name);
+        return !socket.isEmpty() && socket != name && Connects(socket);
+    };
+    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs));
+    ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
+    ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received.size(), 1);
 }
 
 // Without a runtime folder the socket lies in the shared temporary folder,
@@ -4226,8 +4324,9 @@ std::set<qint64> LockHoldersWith(const QString& file, qint64 pid, int limitMs = 
 // quits with 0.
 TEST(Process, WhereNoSocketCanBeMadeTheStartGoesOnAndSaysSo)
 {
-    // Root writes whatever the mode.
-    if (TestSupport::RunAsUnprivilegedChild({QString::fromUtf8(TESSALY_EXECUTABLE)})) return;
+    // Root writes whatever the mode: run as another user, with the
+    // application's copy and its resources beside it.
+    if (TestSupport::RunAsUnprivilegedChildWithTheBuild({QString::fromUtf8(TESSALY_EXECUTABLE)})) return;
     AppTest::TemporaryProfile profile;
     AppTest::StoreAgreedProfile();
     const QString temporary = profile.Path() + QStringLiteral("/tmp");
