@@ -951,8 +951,9 @@ private:
                     if (!watched.below.isEmpty() && name == watched.below) rewatch = own = true;
                 }
                 if (!known) continue;
-                if (event->wd == mSocketFolderWatch && (event->mask & (IN_DELETE | IN_MOVED_FROM))) {
-                    mLastRemoval = Now();
+                if (event->wd == mSocketFolderWatch) {
+                    mFolderEvents = true;
+                    if (event->mask & (IN_DELETE | IN_MOVED_FROM)) mLastRemoval = Now();
                 }
                 if ((event->wd == mSocketFolderWatch && OwnName(name)) ||
                     (event->wd == mLockFolderWatch && name == lockName)) {
@@ -985,8 +986,8 @@ private:
     // nothing has been removed from the folder for SettleMs, however long
     // its emptying goes on, as a folder being removed whole would not go
     // with a socket made again in it: removals are told by the watch of the
-    // folder, and by the folder's changing between looks (a removal behind a
-    // mount sends no event).
+    // folder, and by the folder's changing between looks where the watch told
+    // of nothing (a removal behind a mount sends no event).
     // True where the socket's folder changed, which is then watched again.
     bool Check()
     {
@@ -1042,11 +1043,16 @@ private:
                 mMissingSince = now;
                 mFolderState.reset();
             }
-            // The folder's changing since the last look, with a watch of it
-            // or without: a removal behind a mount sends no event.
+            // The folder's changing since the last look that its watch told
+            // nothing of (a removal behind a mount sends no event), or any
+            // where it has none: where the watch told of changes, only the
+            // removals among them count, not files made beside the socket.
             const FolderState state = StateOf(folder);
-            if (mFolderState && *mFolderState != state) mLastRemoval = now;
+            const bool told =
+                mWatch >= 0 && mSocketFolderWatch >= 0 && (mFolderEvents || Platform::PendingFileWatches(mWatch) > 0);
+            if (mFolderState && *mFolderState != state && !told) mLastRemoval = now;
             mFolderState = state;
+            mFolderEvents = false;
             const qint64 due = std::max(mMissingSince, mLastRemoval) + SettleMs;
             if (now < due) {
                 SettleFor(due - now);
@@ -1065,6 +1071,7 @@ private:
             struct stat after {};
             if (mFolderState && ::stat(FolderOf(owner.mSocketPath).constData(), &after) == 0) {
                 mFolderState = StateOf(after);
+                mFolderEvents = false;
             }
             SettleFor(mTryAgainMs);
             mNextTry = Now() + mTryAgainMs;
@@ -1673,6 +1680,8 @@ private:
         bool operator==(const FolderState&) const = default;
     };
     std::optional<FolderState> mFolderState;
+    // Whether the socket folder's watch has told of any change since then.
+    bool mFolderEvents = false;
     static FolderState StateOf(const struct stat& folder)
     {
         return {folder.st_dev,         folder.st_ino,          folder.st_mtim.tv_sec, folder.st_mtim.tv_nsec,

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -41,6 +42,13 @@ long ReadFileWatches(int watches, void* buffer, unsigned long size)
         return -1;
     }
     return read;
+}
+
+long PendingFileWatches(int watches)
+{
+    int pending = 0;
+    if (::ioctl(watches, FIONREAD, &pending) != 0) return 0;
+    return sMuted.load() ? 0 : pending;
 }
 
 void MuteFileWatches(bool muted)

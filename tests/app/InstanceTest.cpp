@@ -2563,6 +2563,37 @@ TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatT
     }
 }
 
+// Files made beside a socket that was removed (a shared temporary folder's,
+// busy at every step of the clock) are no removals: where the watch tells of
+// them, the socket is back a settling after its removal, not after the
+// folder has gone quiet.
+TEST(SingleInstance, FilesMadeBesideItDoNotPutOffTheSocketMadeAgain)
+{
+    const QString folder = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    const QString name = folder + u'/' + QFileInfo(folder).fileName();
+    Looks looks;
+    SingleInstance::Options options = looks.Counted();
+    options.keepCheckMs = 600000;
+    options.watchedCheckMs = 600000;
+    SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_TRUE(looks.LookedAgain()) << "the socket removed not seen";
+    constexpr int step = 50;
+    constexpr int made = 4 * SingleInstance::SettleMs / step;
+    int i = 0;
+    for (; i < made && !Connects(name); ++i) {
+        QFile file(folder + QStringLiteral("/f%1").arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_TRUE(looks.Advance(step));
+    }
+    EXPECT_LT(i, made) << "no socket while files were made beside it, " << looks.Now() << " ms";
+    EXPECT_TRUE(Connects(name));
+}
+
 // A holder that has no descriptor to ask a socket standing at its path
 // whether it listens (its descriptors used up) removes nothing: the live
 // socket of this user's put in place of its own stays. Once descriptors can
