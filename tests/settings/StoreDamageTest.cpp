@@ -646,7 +646,9 @@ struct Damages {
 // damage leaves whole is lost or given another value, every entry lost
 // whose key is whole is named, none named is kept, and every key read or
 // named is one the store holds or the damaged key of an entry the damage
-// touched.
+// touched; where two edits leave a store JSON whole (Python's json the
+// judge), each member of its values is kept as it stands or named, and
+// nothing else is read.
 TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesItLeavesWhole)
 {
     enum class Kind {
