@@ -709,6 +709,7 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     std::vector<Cell> table(std::size_t(4 * kinds * kLayouts));
     int told = 0;
     int readOtherwise = 0; // stores left whole not read as they stand
+    QString withoutPython; // why Python's json cannot judge those
 
     // The layouts without indentation after the others, each case of those
     // as it was.
@@ -892,11 +893,12 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                         }
                     }
                     random = state;
-                    PYTHON_JSON_STORES(read, candidates);
-                    QHash<QByteArray, TestSupport::PythonJsonStore> whole;
+                    // (Without Python, those are left unjudged and the others judged.)
+                    const auto read = TestSupport::PythonJsonStores(candidates, &withoutPython);
+                    QHash<QByteArray, std::optional<TestSupport::PythonJsonStore>> whole;
                     for (std::size_t i = 0; i < candidates.size(); ++i) {
-                        if ((*read)[i]) {
-                            whole.insert(candidates[i], *(*read)[i]);
+                        if (!read || (*read)[i]) {
+                            whole.insert(candidates[i], read ? (*read)[i] : std::nullopt);
                         }
                     }
                     for (int kind = 0; kind < kinds; ++kind) {
@@ -918,8 +920,12 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                             // each member of its values, as Python reads it,
                             // kept as it stands or named, and nothing kept but
                             // those and the members of its head.
-                            if (const auto file = whole.constFind(content); file != whole.cend()) {
+                            if (const auto found = whole.constFind(content); found != whole.cend()) {
                                 ++cell.whole;
+                                if (!*found) {
+                                    continue;
+                                }
+                                const auto& file = *found;
                                 QStringList faults;
                                 QSet<QString> members;
                                 // (But for the format's line moved among the
@@ -1156,6 +1162,10 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     }
     EXPECT_EQ(untrueOfOneEdit, 0);
     EXPECT_EQ(readOtherwise, 0);
+    if (!withoutPython.isEmpty()) {
+        GTEST_SKIP() << "the stores left whole unjudged; Python's json module is the oracle for them: "
+                     << withoutPython.toStdString();
+    }
 }
 
 // A member that is no entry, of each name and with each value, at every
