@@ -1611,13 +1611,33 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
             Blanks();
             bool end = At(mPos) == '}' && mPos < mSize;
             mPos += end ? 1 : 0;
-            // A key given twice is told as the entries are (after the reading).
+            // A key given twice is no JSON whole: the entries are looked for.
+            // (Keys in order, as the store writes them, are told apart from
+            // the one before; out of order, from every one before.)
+            QSet<QString> keys;
+            bool ordered = true;
             while (!end) {
                 Entry& entry = entries.emplace_back();
                 Json json;
                 Blanks();
                 const qsizetype entryAt = mPos;
-                if (!key(entry.name) || !Value(json, 2)) {
+                if (!key(entry.name)) {
+                    return fail();
+                }
+                if (ordered && entries.size() > 1 && !(entries[entries.size() - 2].name < entry.name)) {
+                    ordered = false;
+                    for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+                        keys.insert(entries[i].name);
+                    }
+                }
+                if (!ordered) {
+                    const qsizetype before = keys.size();
+                    keys.insert(entry.name);
+                    if (keys.size() == before) {
+                        return fail();
+                    }
+                }
+                if (!Value(json, 2)) {
                     return fail();
                 }
                 entry.keyRead = true;

@@ -107,9 +107,9 @@ struct UserDefaultsReading {
     // an entry's place, and every entry's members, are of a value read.
     bool EveryValueRead() const { return dropped.isEmpty() && lostWithoutKey == 0; }
 };
-// A document that is JSON whole is read as it stands: each member of its
-// values an entry, kept or named, whatever its name and what it holds, and
-// none of the objects nested in it read as one.
+// A document that is JSON whole (no key twice in an object) is read as it
+// stands: each member of its values an entry, kept or named, whatever its
+// name and what it holds, and none of the objects nested in it read as one.
 // Nullopt only for content that is not a store document at all (neither the
 // format read with the values after it, nor an entry found). The error names
 // the first fault or the other version; those bytes the reading itself tells.

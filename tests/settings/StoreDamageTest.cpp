@@ -24,6 +24,14 @@
 #include <random>
 #include <tuple>
 
+// The entries Python's json module finds in each document, or a skip.
+#define PYTHON_JSON_STORES(stores, documents) \
+    QString pythonWhy; \
+    const auto stores = TestSupport::PythonJsonStores(documents, &pythonWhy); \
+    if (!stores) { \
+        GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString(); \
+    }
+
 using SettingsTest::TemporaryConfig;
 using V = Platform::UserDefaultsValue;
 
@@ -638,7 +646,9 @@ struct Damages {
 // damage leaves whole is lost or given another value, every entry lost
 // whose key is whole is named, none named is kept, and every key read or
 // named is one the store holds or the damaged key of an entry the damage
-// touched.
+// touched; where two edits leave a store JSON whole (Python's json the
+// judge), each member of its values is kept as it stands or named, and
+// nothing else is read.
 TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesItLeavesWhole)
 {
     enum class Kind {
@@ -698,6 +708,8 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     };
     std::vector<Cell> table(std::size_t(4 * kinds * kLayouts));
     int told = 0;
+    int readOtherwise = 0; // stores left whole not read as they stand
+    QString withoutPython; // why Python's json cannot judge those
 
     // The layouts without indentation after the others, each case of those
     // as it was.
@@ -864,6 +876,31 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                         }
                         return {};
                     };
+                    // The damages of two edits that leave JSON whole, as
+                    // Python reads them: made first from the same state.
+                    const std::mt19937 state = random;
+                    std::vector<QByteArray> candidates;
+                    for (int kind = 0; kind < kinds; ++kind) {
+                        for (int turn = 0; turn < casesPerRow; ++turn) {
+                            Damages damage{edits(Kind(kind))};
+                            std::sort(damage.edits.begin(), damage.edits.end(),
+                                      [](const Edit& a, const Edit& b) { return a.from < b.from; });
+                            const QByteArray content = damage.Applied(original);
+                            if ((Kind(kind) == Kind::LineMoved || Kind(kind) == Kind::TwoFaults) &&
+                                QJsonDocument::fromJson(content).isObject()) {
+                                candidates.push_back(content);
+                            }
+                        }
+                    }
+                    random = state;
+                    // (Without Python, those are left unjudged and the others judged.)
+                    const auto read = TestSupport::PythonJsonStores(candidates, &withoutPython);
+                    QHash<QByteArray, std::optional<TestSupport::PythonJsonStore>> whole;
+                    for (std::size_t i = 0; i < candidates.size(); ++i) {
+                        if (!read || (*read)[i]) {
+                            whole.insert(candidates[i], read ? (*read)[i] : std::nullopt);
+                        }
+                    }
                     for (int kind = 0; kind < kinds; ++kind) {
                         Cell& cell =
                             table[std::size_t(((membersNamed ? 2 : 0) + (reversed ? 1 : 0)) * kinds * kLayouts +
@@ -877,15 +914,71 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                                 continue;
                             }
                             ++cell.cases;
+                            const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
                             // Two edits that leave JSON whole (a key line moved
-                            // past entries) leave a store read as it stands,
-                            // each member of its values an entry.
-                            if ((Kind(kind) == Kind::LineMoved || Kind(kind) == Kind::TwoFaults) &&
-                                QJsonDocument::fromJson(content).isObject()) {
+                            // past entries) leave a store read as it stands:
+                            // each member of its values, as Python reads it,
+                            // kept as it stands or named, and nothing kept but
+                            // those and the members of its head.
+                            if (const auto found = whole.constFind(content); found != whole.cend()) {
                                 ++cell.whole;
+                                if (!*found) {
+                                    continue;
+                                }
+                                const auto& file = *found;
+                                QStringList faults;
+                                QSet<QString> members;
+                                // (But for the format's line moved among the
+                                // values, which is written again in its place.)
+                                const bool formatMoved =
+                                    !QJsonDocument::fromJson(content).object().contains(QStringLiteral("format"));
+                                for (const auto& [key, written] : file->values) {
+                                    members.insert(key);
+                                    if (formatMoved && key == QStringLiteral("format") &&
+                                        written == "\"Tessaly user defaults\"") {
+                                        continue;
+                                    }
+                                    const auto kept =
+                                        reading ? reading->values.constFind(key) : QMap<QString, V>::const_iterator();
+                                    if (!reading || kept == reading->values.cend()) {
+                                        if (!reading || !reading->dropped.contains(key)) {
+                                            faults << key + QStringLiteral(" neither kept nor named");
+                                        }
+                                        continue;
+                                    }
+                                    // As it stands, or as the member of its name
+                                    // in the head stands (an entry out of its place).
+                                    const QJsonValue read =
+                                        QJsonDocument::fromJson(Platform::UserDefaultsToJson({{key, *kept}}))
+                                            .object()
+                                            .value(QStringLiteral("values"))[key];
+                                    const auto stands = [&](const QByteArray& bytes) {
+                                        return read == QJsonDocument::fromJson("[" + bytes + "]").array().at(0);
+                                    };
+                                    if (!stands(written) &&
+                                        std::none_of(file->head.cbegin(), file->head.cend(), [&](const auto& member) {
+                                            return member.first == key && stands(member.second);
+                                        })) {
+                                        faults << key + QStringLiteral(" kept other than it stands");
+                                    }
+                                }
+                                for (const auto& member : file->head) {
+                                    members.insert(member.first);
+                                }
+                                for (const QString& key : reading ? reading->values.keys() : QStringList()) {
+                                    if (!members.contains(key)) {
+                                        faults << key + QStringLiteral(" kept, no member of the file");
+                                    }
+                                }
+                                if (!faults.isEmpty() && ++readOtherwise <= 5) {
+                                    ADD_FAILURE()
+                                        << kindNames[kind] << ": " << faults.join(u'|').toStdString()
+                                        << "; faults: " << (reading ? reading->faults.join(u'|').toStdString() : "")
+                                        << " in\n"
+                                        << content.toStdString();
+                                }
                                 continue;
                             }
-                            const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
                             const auto describe = [&](const QString& key, const char* how) {
                                 if (++told <= 12) {
                                     const qsizetype at = damage.edits.front().from;
@@ -1068,6 +1161,11 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
         }
     }
     EXPECT_EQ(untrueOfOneEdit, 0);
+    EXPECT_EQ(readOtherwise, 0);
+    if (!withoutPython.isEmpty()) {
+        GTEST_SKIP() << "the stores left whole unjudged; Python's json module is the oracle for them: "
+                     << withoutPython.toStdString();
+    }
 }
 
 // A member that is no entry, of each name and with each value, at every
@@ -1759,14 +1857,6 @@ void WritersVocabulary(const Node& node, QSet<QString>& names, QSet<QString>& ki
         WritersVocabulary(element, names, kinds);
     }
 }
-
-// The entries Python's json module finds in each document, or a skip.
-#define PYTHON_JSON_STORES(stores, documents) \
-    QString pythonWhy; \
-    const auto stores = TestSupport::PythonJsonStores(documents, &pythonWhy); \
-    if (!stores) { \
-        GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString(); \
-    }
 
 } // namespace
 

@@ -926,6 +926,11 @@ TEST(UserDefaultsFile, AValueThatCannotBeReadIsDroppedAloneAndTheOldFileKept)
          "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {\"n\": {\"kind\": \"null\"}, " + good +
              ", \"n\": {\"kind\": \"boolean\", \"value\": true}}}",
          {"n"}},
+        {"a key given twice in a row, the keys in order",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {\"count\": {\"kind\": \"integer\", "
+         "\"value\": \"42\"}, \"kept\": {\"kind\": \"string\", \"value\": \"yes\"}, \"n\": {\"kind\": \"null\"}, "
+         "\"n\": {\"kind\": \"boolean\", \"value\": true}}}",
+         {"n"}},
         {"a NUL and a comma too many between the values",
          "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {" + good + QByteArray(",\0 ", 3) +
              "\"n\": {\"kind\": \"null\"},}}",
