@@ -369,6 +369,22 @@ std::shared_ptr<ArtisticLayer> LayerFor(const std::shared_ptr<BarcodeSettings>& 
     return layer;
 }
 
+// Whether the layer takes the settings; an encoder that cannot be made here
+// (IOException) is no entry's fault and goes on as itself.
+bool LayerTakes(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    try {
+        LayerFor(settings);
+        return true;
+    } catch (const Platform::IOException&) {
+        throw;
+    } catch (const Platform::RuntimeException&) {
+        return false;
+    } catch (const Refused&) {
+        return false;
+    }
+}
+
 // The places of the entries of no element that the layer takes apart from
 // the elements, in order: of a beginning of them that fails, the entry that
 // ends the shortest is left out (found by halving), and so on until the
@@ -386,17 +402,7 @@ std::vector<std::int64_t> BesideTaken(const BarcodeSettings& settings)
         auto part = std::make_shared<BarcodeSettings>();
         part->Add(selector, selected);
         for (std::size_t k = 0; k < count; ++k) part->Add(settings.Key(beside[k]), settings.Value(beside[k]));
-        try {
-            LayerFor(part);
-            return true;
-        } catch (const Platform::IOException&) {
-            // The encoder cannot be made here: no entry is at fault.
-            throw;
-        } catch (const Platform::RuntimeException&) {
-            return false;
-        } catch (const Refused&) {
-            return false;
-        }
+        return LayerTakes(part);
     };
     std::size_t good = 0; // a beginning known to apply
     while (!beside.empty() && !applies(beside.size())) {
@@ -778,17 +784,7 @@ std::shared_ptr<BarcodeSettings> Applicable(const std::shared_ptr<BarcodeSetting
         auto beginning = std::make_shared<BarcodeSettings>();
         beginning->Add(selectorKey, selected);
         for (std::size_t i = 0; i < count; ++i) beginning->Add(settings->Key(entries[i]), settings->Value(entries[i]));
-        try {
-            LayerFor(beginning);
-            return true;
-        } catch (const Platform::IOException&) {
-            // The encoder cannot be made here: no entry is at fault.
-            throw;
-        } catch (const Platform::RuntimeException&) {
-            return false;
-        } catch (const Refused&) {
-            return false;
-        }
+        return LayerTakes(beginning);
     };
     const auto applies = [&](std::size_t count) { return appliesOf(kept, count); };
     // Each element's entries, and a number for each element the same as

@@ -469,25 +469,6 @@ TEST(KilledWriters, WhereLocksFailAFileKilledInPlaceIsKeptAndNamedByTheNextRun)
 
 namespace {
 
-// Waits until the clock the file system stamps files with has passed the
-// file's change time: a change from then on gives it another.
-void PassChangeTime(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        if (now.tv_sec > info.st_ctim.tv_sec ||
-            (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec) ||
-            std::chrono::steady_clock::now() > deadline) {
-            return;
-        }
-        ::sched_yield();
-    }
-}
-
 } // namespace
 
 // Where nothing is renamed, each writer killed once every byte of its file is
@@ -519,7 +500,7 @@ TEST(KilledWriters, AClaimedFileChangedSinceItsWriterWasKilledIsKeptByTheNextRun
             }
             const QString path = QDir(out.path()).filePath(NameOf(killed));
             QByteArray bytes = ReadBytes(path);
-            PassChangeTime(path);
+            TestSupport::PassChangeTime(path);
             QFile file(path);
             if (change == Change::CopiedOnto) {
                 bytes = QByteArray(bytes.size(), 'u');

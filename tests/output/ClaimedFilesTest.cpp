@@ -112,25 +112,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode
     return file.open(mode) && file.write(bytes) == bytes.size();
 }
 
-// Waits until the clock the file system stamps files with has passed the
-// file's change time: a change from then on gives it another.
-void PassChangeTime(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        if (now.tv_sec > info.st_ctim.tv_sec ||
-            (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec) ||
-            std::chrono::steady_clock::now() > deadline) {
-            return;
-        }
-        ::sched_yield();
-    }
-}
-
 QStringList gLeftoverLines;
 
 void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QString& message)
@@ -210,7 +191,7 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
                              : std::strcmp(c.point, "buffered") == 0 ? saved.left(1 << 20)
                              : std::strcmp(c.point, "torn") == 0     ? saved.left(saved.size() / 2)
                                                                      : QByteArray()));
-        PassChangeTime(path);
+        TestSupport::PassChangeTime(path);
 
         // The files the sweep is to keep, with their bytes.
         std::map<QString, QByteArray> kept;

@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -214,6 +216,23 @@ QByteArray RecordProcessIdLine(const QString& pidFile)
 {
     const QByteArray file = QFile::encodeName(pidFile);
     return "echo $$ > \"" + file + ".tmp\" && mv \"" + file + ".tmp\" \"" + file + "\"\n";
+}
+
+void PassChangeTime(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > info.st_ctim.tv_sec ||
+            (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec) ||
+            std::chrono::steady_clock::now() > deadline) {
+            return;
+        }
+        ::sched_yield();
+    }
 }
 
 bool WaitForRecordedProcessEnd(const QString& pidFile)

@@ -102,6 +102,10 @@ QByteArray RecordProcessIdLine(const QString& pidFile);
 // that takes over 10 s.
 bool WaitForRecordedProcessEnd(const QString& pidFile);
 
+// Waits until the clock the file system stamps files with has passed the
+// file's change time: a change from then on gives it another (10 s at most).
+void PassChangeTime(const QString& path);
+
 // A test's child that runs code of the test: the test program started again
 // for the current test alone, where ThisChildPart() names the part it runs.
 // A child forked from a test program, whose hang report and Qt run threads
