@@ -467,10 +467,6 @@ TEST(KilledWriters, WhereLocksFailAFileKilledInPlaceIsKeptAndNamedByTheNextRun)
     EXPECT_EQ(problems, "");
 }
 
-namespace {
-
-} // namespace
-
 // Where nothing is renamed, each writer killed once every byte of its file is
 // in (as it syncs) leaves it under the user's name, claimed. Left so, the
 // next run of another writer removes it; copied onto by the user (the same
