@@ -1967,7 +1967,7 @@ TEST(StoreDamage, EveryMemberOfAValidStoreAtAnyDepthIsAnEntryKeptOrNamedAndNoneI
         documents.push_back(document.Written(true));
         documents.push_back(document.Written(false));
     }
-    // The issue's own: an object of entries under "value", beside an entry of
+    // Two stores of the kind once misread: an object of entries under "value", beside an entry of
     // one of its keys; an entry with a member it does not write.
     documents.push_back(R"({"format": "Tessaly user defaults", "values": {"value": {"Inner A": {"kind": "string", )"
                         R"("value": "q"}, "ZZ Marker": {"kind": "string", "value": "other"}}, "ZZ Marker": )"
