@@ -59,9 +59,14 @@ constexpr long long SpareDescriptors(long long limit)
 // The fewest descriptors the application runs with: all it holds at once,
 // the launches at their share of it, and one more for a batch row's write on
 // the calling thread (no pool threads), so that at it every action works.
-constexpr long long kApplicationDescriptors = 45;
-static_assert(SpareDescriptors(kApplicationDescriptors) >= 1 && SpareDescriptors(kApplicationDescriptors - 1) < 1,
-              "the minimum is the fewest that holds everything and one more for a row's write");
+constexpr long long FewestApplicationDescriptors()
+{
+    long long limit = 1;
+    while (SpareDescriptors(limit) < 1) ++limit;
+    return limit;
+}
+constexpr long long kApplicationDescriptors = FewestApplicationDescriptors();
+static_assert(kApplicationDescriptors == 45, "the README gives the fewest open files the application needs");
 // The render tool's: its toolkit, its work folder and the file being written
 // (10 for PNG, EPS and BMP), the TIFF writer's (13), and a PDF's conversion
 // folder with the converter's pipes (14), measured on the release build.

@@ -176,9 +176,7 @@ std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const 
         return judged;
     }
     if (IsClaimedFile(judged.info, owner, *claimed, claimInfo)) return judged;
-    // "<device>:<inode>", the first two fields of what the claim records.
-    const QByteArray identity = ClaimIdentity(judged.info);
-    const QByteArray number = identity.left(identity.indexOf(':', identity.indexOf(':') + 1));
+    const QByteArray number = ClaimNumber(judged.info);
     if (!S_ISREG(judged.info.st_mode) || judged.info.st_uid != owner ||
         (claimed->identity != number && !claimed->identity.startsWith(number + ':'))) {
         return std::nullopt;

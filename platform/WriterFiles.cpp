@@ -40,10 +40,15 @@ QByteArray TimeOf(const struct timespec& time)
 
 } // namespace
 
+QByteArray ClaimNumber(const struct stat& made)
+{
+    return QByteArray::number(quint64(made.st_dev)) + ':' + QByteArray::number(quint64(made.st_ino));
+}
+
 QByteArray ClaimIdentity(const struct stat& made)
 {
-    return QByteArray::number(quint64(made.st_dev)) + ':' + QByteArray::number(quint64(made.st_ino)) + ':' +
-           QByteArray::number(qint64(made.st_size)) + ':' + TimeOf(made.st_ctim) + ':' + TimeOf(made.st_mtim);
+    return ClaimNumber(made) + ':' + QByteArray::number(qint64(made.st_size)) + ':' + TimeOf(made.st_ctim) + ':' +
+           TimeOf(made.st_mtim);
 }
 
 std::optional<Claimed> ReadClaim(const QByteArray& bytes)

@@ -47,6 +47,9 @@ QByteArray ClaimOf(const QByteArray& name);
 // build left holds the identity alone ("<device>:<inode>"): it matches no
 // file.
 QByteArray ClaimIdentity(const struct stat& made);
+// The part of a claim's record that names the file alone, whatever it holds
+// ("<device>:<inode>").
+QByteArray ClaimNumber(const struct stat& made);
 struct Claimed {
     QByteArray name; // one part of a path, never "." or ".."
     QByteArray identity;
