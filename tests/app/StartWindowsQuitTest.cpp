@@ -49,7 +49,10 @@ protected:
         if (event->type() == QEvent::Show && window && !mDone && window->inherits(mClass)) {
             mDone = true;
             QMetaObject::invokeMethod(
-                this, [this, shown = QPointer<DesktopWindow>(window)] { if (shown) mStep(*shown); },
+                this,
+                [this, shown = QPointer<DesktopWindow>(window)] {
+                    if (shown) mStep(*shown);
+                },
                 Qt::QueuedConnection);
         }
         return false;
@@ -60,6 +63,17 @@ private:
     std::function<void(DesktopWindow&)> mStep;
     bool mDone = false;
 };
+
+// Brings the window to the front, with the keyboard; false, the loop ended,
+// where it never comes.
+bool Activated(DesktopWindow& window)
+{
+    window.activateWindow();
+    if (QTest::qWaitForWindowActive(&window)) return true;
+    ADD_FAILURE() << "the window never became active";
+    QCoreApplication::exit(2);
+    return false;
+}
 
 } // namespace
 
@@ -72,9 +86,9 @@ TEST(StartWindowsQuit, EveryWindowAStartShowsQuitsOnTheQuitKey)
                                 .arg(AppVersion::NonReleaseVersion);
     const struct {
         const char* window;
-        bool agreed;      // the licence agreement accepted before
-        bool offered;     // the newsletter offered before
-        QString history;  // the versions that ran before
+        bool agreed;     // the licence agreement accepted before
+        bool offered;    // the newsletter offered before
+        QString history; // the versions that ran before
     } cases[] = {
         {"WelcomeWindow", false, true, {}},
         {"SubscribeWin", true, false, current},
@@ -106,16 +120,10 @@ TEST(StartWindowsQuit, EveryWindowAStartShowsQuitsOnTheQuitKey)
         std::vector<bool> closedQuitting;
         WhenShown atWindow(c.window, [&](DesktopWindow& window) {
             for (DesktopWindow* open : DesktopWindow::Windows()) {
-                QObject::connect(open, &DesktopWindow::Closing, open, [&closedQuitting] {
-                    closedQuitting.push_back(DesktopWindow::ApplicationQuitting());
-                });
+                QObject::connect(open, &DesktopWindow::Closing, open,
+                                 [&closedQuitting] { closedQuitting.push_back(DesktopWindow::ApplicationQuitting()); });
             }
-            window.activateWindow();
-            if (!QTest::qWaitForWindowActive(&window)) {
-                ADD_FAILURE() << "the window never became active";
-                QCoreApplication::exit(2);
-                return;
-            }
+            if (!Activated(window)) return;
             QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
             // The quit closes the windows at once, and ends the loop.
             quitByKey = !closedQuitting.empty();
@@ -164,12 +172,7 @@ TEST(StartWindowsQuit, AtTheWelcomeWindowTheCloseKeyAsksFirstAndEscapeLeavesItAs
     bool openAfter = false;
     bool quitByKey = false;
     WhenShown atWindow("WelcomeWindow", [&](DesktopWindow& window) {
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window)) {
-            ADD_FAILURE() << "the window never became active";
-            QCoreApplication::exit(2);
-            return;
-        }
+        if (!Activated(window)) return;
         QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
         askedOnClose = dialogs->Messages().size();
         QTest::keyClick(&window, Qt::Key_Escape);
