@@ -5,9 +5,14 @@
 #include "app/AppPrivate.h"
 #include "app/SingleInstance.h"
 #include "app/TessalyApplication.h"
+#include "catalogue/DocumentVerdict.h"
+#include "catalogue/Generators.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/SettingsBlock.h"
+#include "symbologies/twod/ZephralZint.h"
 
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/NameBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/forms/DesktopWindow.h"
@@ -36,6 +41,42 @@ public:
 private:
     bool mForeign;
 };
+
+// The symbology that settings of a kind no editor opens draw, as a message
+// names it: the generic generator's by the symbology they give it.
+QString SymbologyDrawn(Zephral::Generators kind, const BarcodeSettings& settings)
+{
+    const QString name = Platform::QuotedInMessage(Zephral::StringValue(kind));
+    if (kind != Zephral::Generators::Zint) return name;
+    try {
+        if (const auto generator = Zephral::BarcodeGenerator(kind)) {
+            generator->SetSymbSettings(std::make_shared<BarcodeSettings>(settings));
+            if (const auto* zint = dynamic_cast<const ZephralZint*>(generator.get())) {
+                return Platform::QuotedInMessage(ZephralZint::SymbologyDescription(zint->Symbology())) +
+                       QStringLiteral(" drawn by the ") + name;
+            }
+        }
+    } catch (const Platform::RuntimeException&) {
+        // Named by the generator alone.
+    }
+    return name;
+}
+
+// Settings Tessaly writes whose kind no editor opens (the EAN-13 coupon, the
+// generic generator's symbols) are refused saying so: the file is Tessaly's.
+void RefuseKindWithoutEditor(const BarcodeSettings& settings)
+{
+    const Zephral::Generators kind = DocumentVerdict::KindOf(settings);
+    if (kind == Zephral::Generators::None) return;
+    try {
+        App::EditorClassFor(settings);
+    } catch (const Platform::InvalidArgumentException&) {
+        throw UnreadableDocument(
+            QStringLiteral("Tessaly made this file, but no editor of Tessaly opens its symbology, %1.")
+                .arg(SymbologyDrawn(kind, settings)),
+            false);
+    }
+}
 
 } // namespace
 
@@ -195,7 +236,9 @@ DesktopWindow* App::OpenEditor(const QString& epsPath)
     if (text.isEmpty()) {
         throw Platform::InvalidArgumentException(QStringLiteral("Cannot find barcode settings within file."));
     }
-    return OpenEditor(BarcodeSettings::FromString(text));
+    const std::shared_ptr<BarcodeSettings> settings = BarcodeSettings::FromString(text);
+    if (settings) RefuseKindWithoutEditor(*settings);
+    return OpenEditor(settings);
 }
 
 DesktopWindow* App::OpenEditor(const std::shared_ptr<BarcodeSettings>& settings)

@@ -133,6 +133,8 @@ void App::Start(const QStringList& documents)
             const auto released = qScopeGuard([this] { ReleaseStartHold(); });
             Event_Opening();
         }
+        // Quit while a window of the start was shown: nothing more opens.
+        if (mEnded) return;
         if (documents.isEmpty()) {
             mWaitingDocuments.emplace_front(std::nullopt);
         }
@@ -186,6 +188,7 @@ void App::Event_Opening()
         ShowGuide();
         if (!Preferences::Subscribe()) {
             PromptEmailSubscription(mWindows.Guide());
+            if (mEnded) return;
         }
         Sparkle::Initialize();
         ShowWhatsNew(false);

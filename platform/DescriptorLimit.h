@@ -37,9 +37,10 @@ constexpr long long kLaunchDescriptors = 8;
 // save is one write.
 constexpr long long kDialogDescriptors = 4;
 constexpr long long kWriteDescriptors = 8;
-// The xdg-open programs watched at once for their end (DesktopApplications.cpp),
-// each holding one descriptor while it runs; an address opened beyond them
-// goes to one not watched.
+// The xdg-open programs that open addresses (DesktopApplications.cpp): none
+// while they run, each watched by its process id however many run; two, the
+// pipe that tells whether its program ran, while one starts; four are kept
+// for them.
 constexpr long long kOpenerDescriptors = 4;
 
 // The later launches' connections the instance holds at once under limit.

@@ -10,10 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -34,9 +34,11 @@ std::function<bool(const QString&)>& DefaultOpener()
     return opener;
 }
 
-// The xdg-open programs watched for their end now, at most
-// kOpenerDescriptors: each holds one descriptor until it ends.
-std::atomic<long long> gWatchedOpeners{0};
+// A watched child is looked at again after this many milliseconds at first,
+// then each time twice as long, up to the last: its failure is told within
+// moments of its end however long it ran.
+constexpr int kFirstLook = 10;
+constexpr int kLastLook = 1000;
 
 // In the child, before exec: the signals and the limit of open files as a
 // shell would hand them on.
@@ -46,10 +48,13 @@ void PrepareChild()
     RestoreDescriptorLimitInChild();
 }
 
-// Starts program with arguments in a session of its own, not this process's
-// child (its end is no concern of this one): as QProcess::startDetached,
-// which runs no child modifier. False when it could not be run.
-bool StartDetached(const QString& program, const QStringList& arguments)
+// Starts program with arguments in a child. Detached: in a session of its
+// own, not this process's child (its end is no concern of this one), as
+// QProcess::startDetached, which runs no child modifier. Else as this
+// process's child, reading nothing, to be watched by its process id. The
+// child's process id (0 when detached), or -1 when the program could not be
+// run.
+pid_t Start(const QString& program, const QStringList& arguments, bool detached)
 {
     // Everything the child needs is made before the fork, after which it
     // makes only calls that are safe there.
@@ -61,13 +66,19 @@ bool StartDetached(const QString& program, const QStringList& arguments)
     // The program's exec failure comes back as its errno; a pipe closed
     // unwritten means it runs.
     int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
-        ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+        if (detached) {
+            ::setsid();
+            const pid_t grandchild = ::fork();
+            if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+        } else if (const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC); nothing == STDIN_FILENO) {
+            ::fcntl(nothing, F_SETFD, 0);
+        } else if (nothing > 0) {
+            ::dup2(nothing, STDIN_FILENO);
+        }
         ::signal(SIGPIPE, SIG_DFL);
         PrepareChild();
         ::execve(argv[0], argv.data(), environ);
@@ -77,7 +88,7 @@ bool StartDetached(const QString& program, const QStringList& arguments)
     }
     ::close(ends[1]);
     bool started = child > 0;
-    if (started) {
+    if (started && detached) {
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
@@ -88,7 +99,41 @@ bool StartDetached(const QString& program, const QStringList& arguments)
     while (started && (got = ::read(ends[0], &error, sizeof error)) < 0 && errno == EINTR) {
     }
     ::close(ends[0]);
-    return started && got == 0;
+    if (started && got > 0 && !detached) {
+        // It ends at once: its status is taken here.
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (!started || got != 0) return -1;
+    return detached ? 0 : child;
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments)
+{
+    return Start(program, arguments, true) == 0;
+}
+
+// Looks at the child by its process id, which holds no descriptor, until it
+// has ended, on the event loop of this thread; then calls ended with whether
+// it ended with success. Where another took its status first, its end is not
+// known and ended is not called.
+void Watch(pid_t child, std::function<void(bool succeeded)> ended)
+{
+    auto* look = new QTimer;
+    look->setSingleShot(true);
+    QObject::connect(look, &QTimer::timeout, look, [look, child, ended = std::move(ended)] {
+        int status = 0;
+        pid_t got = 0;
+        while ((got = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        if (got == 0) {
+            look->start(std::min(look->interval() * 2, kLastLook));
+            return;
+        }
+        look->deleteLater();
+        if (got == child) ended(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    });
+    look->start(kFirstLook);
 }
 
 // The escapes of a string value: \s \n \t \r \\.
@@ -354,32 +399,14 @@ bool DesktopApplications::OpenUrlWithDefault(const QUrl& address, std::function<
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty()) return false;
     const QString argument = QString::fromUtf8(address.toEncoded());
-    // Beyond the ones the limit of open files counts, not watched.
-    if (gWatchedOpeners.fetch_add(1) >= kOpenerDescriptors) {
-        --gWatchedOpeners;
-        return StartDetached(xdgOpen, {argument});
-    }
-    // Watched: xdg-open ends with a failure status when no application took
-    // it. Not parented, so that quitting does not end it (and the viewer it
-    // may be waiting on).
-    auto* process = new QProcess;
-    process->setProgram(xdgOpen);
-    process->setArguments({argument});
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setChildProcessModifier(PrepareChild);
-    process->start();
-    if (!process->waitForStarted()) {
-        delete process;
-        --gWatchedOpeners;
-        return false;
-    }
-    process->closeWriteChannel();
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, notOpened = std::move(notOpened)](int code, QProcess::ExitStatus status) {
-                         process->deleteLater();
-                         --gWatchedOpeners;
-                         if (notOpened && (status != QProcess::NormalExit || code != 0)) notOpened();
-                     });
+    // Watched, however many run: xdg-open ends with a failure status when no
+    // application took it. Its own process, so that quitting does not end it
+    // (and the viewer it may be waiting on).
+    const pid_t child = Start(xdgOpen, {argument}, false);
+    if (child < 0) return false;
+    Watch(child, [notOpened = std::move(notOpened)](bool succeeded) {
+        if (notOpened && !succeeded) notOpened();
+    });
     return true;
 }
 

@@ -52,8 +52,8 @@ public:
     // limit of open files from before the raise); false where none is on the
     // path or it could not start. It answers only when it ends: true is given
     // once it runs, and notOpened (when given) is called on this thread later
-    // if it ends without having opened it. Beyond kOpenerDescriptors running
-    // at once, one is started unwatched: nothing is told of its end.
+    // if it ends without having opened it. Each is watched by its process
+    // id, which holds no descriptor, however many run at once.
     static bool OpenWithDefault(const QString& file, std::function<void()> notOpened = {});
     // The same for a page or file address; the replacement opener of tests
     // is asked only for files.

@@ -11,6 +11,7 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopProgressWheel.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
@@ -122,6 +123,10 @@ void SubscribeWin::CreateControls()
 void SubscribeWin::Event_Opening()
 {
     Sparkle::ModalOpened();
+    // Beside the sheet the application's Quit stays at work, with its key.
+    if (Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar()) {
+        if (Platform::MenuItem* quit = bar->Lookup(QStringLiteral("FileQuit"))) addAction(quit->Action());
+    }
     EmailFld()->SetFocus();
 }
 

@@ -7,15 +7,18 @@
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuWelcome.h"
 #include "platform/Errors.h"
+#include "platform/EventGuard.h"
 #include "platform/Sparkle.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopControl.h"
 #include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SystemColors.h"
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -186,6 +189,14 @@ void WelcomeWindow::CreateControls()
     line->MouseMoveHandler = [this](double x, double y) { Copyright_MouseMove(x, y); };
     line->MouseExitHandler = [this] { Copyright_MouseExit(); };
 
+    // The desktop's key for closing a window closes it as its close box does:
+    // before the agreement it asks first.
+    auto* close = new QAction(this);
+    close->setShortcut(Platform::MenuShortcutKeys(QStringLiteral("Cmd+W")));
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, [this] { Platform::RunGuarded([this] { Close(); }); });
+    addAction(close);
+
     connect(this, &DesktopWindow::Opening, this, &WelcomeWindow::Event_Opening);
     connect(this, &DesktopWindow::Closing, this, [] { Sparkle::ModalClosed(); });
 }
@@ -210,6 +221,11 @@ void WelcomeWindow::Event_Opening()
         const QSize content = ContentArea()->size();
         bar->hide();
         SetContentSize(content.width(), content.height());
+    }
+    // The hidden menu's Quit keeps its key in the window, where it quits as
+    // the command does everywhere.
+    if (Platform::MenuItem* quit = MainMenu::MenuWelcome::Instance()->Lookup(QStringLiteral("FileQuit"))) {
+        addAction(quit->Action());
     }
     static_cast<Platform::AppearanceChangedHandler*>(this)->AppearanceChanged();
 }

@@ -1,22 +1,35 @@
 #include "AppTestSupport.h"
 
+#include "catalogue/CatalogueTables.h"
+#include "catalogue/EditorTable.h"
+#include "catalogue/Generators.h"
+#include "catalogue/Symbology.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
 #include "symbologies/code128/ZephralCode128.h"
+#include "symbologies/twod/ZephralZint.h"
 
+#include "platform/DataTable.h"
 #include "platform/Errors.h"
 #include "platform/NameBytes.h"
 #include "platform/forms/DesktopWindow.h"
 #include <QPointer>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
 
 #include <QStringList>
+#include <set>
 #include <sys/stat.h>
 
 #include <unistd.h>
+#include <zint.h>
 
 namespace {
 
@@ -143,8 +156,9 @@ TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
     struct Case {
         const char* name;
         QByteArray content;
-        const char* editor;           // null: refused
-        const char* reason = nullptr; // why a file that could not be read was refused
+        const char* editor;             // null: refused
+        const char* reason = nullptr;   // why a file that could not be read was refused
+        const char* noEditor = nullptr; // the refusal of a file Tessaly made that no editor opens
     };
     const Case cases[] = {
         {"ean13.eps", Eps("%SETTINGS\n% Symbology: EAN-13\n% Value: 590123412345"), "BarcodeEAN13Win"},
@@ -167,8 +181,11 @@ TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
         {"not-at-start.eps", Eps(" %SETTINGS\n% Symbology: EAN-13"), nullptr},
         {"empty-block.eps", Eps("%SETTINGS\n\n% Symbology: EAN-13"), nullptr},
         {"first-opener.eps", "%SETTINGS\nshowpage\n%SETTINGS\n% Symbology: EAN-13\n", nullptr},
-        {"generic.eps", Eps("%SETTINGS\n% Library: Barcode Generator"), nullptr},
-        {"ean13-coupon.eps", Eps("%SETTINGS\n% Symbology: EAN-13 Plus GS1-128"), nullptr},
+        {"generic.eps", Eps("%SETTINGS\n% Library: Barcode Generator"), nullptr, nullptr,
+         "Tessaly made this file, but no editor of Tessaly opens its symbology, \"Code 128\" drawn by the "
+         "\"Barcode Generator\"."},
+        {"ean13-coupon.eps", Eps("%SETTINGS\n% Symbology: EAN-13 Plus GS1-128"), nullptr, nullptr,
+         "Tessaly made this file, but no editor of Tessaly opens its symbology, \"EAN-13 Plus GS1-128\"."},
         {"no-symbology.eps", Eps("%SETTINGS\n% Value: 123"), nullptr},
         // The lines before the opener are skipped whatever they hold.
         {"dos.eps", DosEps(Eps("%SETTINGS\n% Symbology: EAN-13\n% Value: 590123412345")), "BarcodeEAN13Win"},
@@ -190,7 +207,10 @@ TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
             ASSERT_TRUE(opened[0].settings);
         } else {
             EXPECT_TRUE(opened.empty());
-            EXPECT_EQ(shown, c.reason ? Unreadable(c.reason) : QStringList{kRefusal});
+            EXPECT_EQ(shown, c.noEditor ? QStringList{QStringLiteral("Unable to open EPS file.|") +
+                                                      QString::fromLatin1(c.noEditor)}
+                             : c.reason ? Unreadable(c.reason)
+                                        : QStringList{kRefusal});
         }
     }
 }
@@ -307,6 +327,118 @@ TEST_F(DocumentOpening, OnlyARegularFileIsReadAndAFIFONeverWaitedOn)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     EXPECT_EQ(Open(zero), Unreadable("The file is a device, not a regular file."));
     EXPECT_TRUE(opened.empty());
+}
+
+// The settings of a symbology: the catalogue record's name and what the
+// render tool is given.
+struct Drawn {
+    QString name;
+    QByteArray settings;
+};
+
+// Every symbology the render tool draws: each record of the catalogue's own
+// table with settings of its own, and, for each kind of the generator
+// factory no record draws, the factory's encoder of that kind given a value.
+std::vector<Drawn> EverySymbologyDrawn()
+{
+    std::vector<Drawn> drawn;
+    std::set<Zephral::Generators> kinds;
+    const QJsonArray table = Platform::DataTable::UnpackJson(
+                                 QStringLiteral("symbologies"), QByteArray(Zephral::CatalogueTables::SymbologyTable),
+                                 Platform::DataTable::OutputLimit::AtLeast(Zephral::CatalogueTables::kSymbologyMinimum))
+                                 .array();
+    for (const QJsonValue& element : table) {
+        const auto record = Zephral::Symbology::FromDictionary(element.toObject());
+        if (record->PreviewSettings().isEmpty()) continue;
+        kinds.insert(record->Generator());
+        drawn.push_back({record->Name(), record->PreviewSettings().toUtf8()});
+    }
+    // The generic generator's symbols have none: a few of its symbologies,
+    // linear and two-dimensional, some of which an encoder of its own draws
+    // too.
+    const std::pair<int, const char*> generic[] = {{BARCODE_AZTEC, "TESSALY 42"},
+                                                   {BARCODE_CODE11, "123-45"},
+                                                   {BARCODE_CODE128, "Tessaly"},
+                                                   {BARCODE_DATAMATRIX, "Tessaly 42"},
+                                                   {BARCODE_QRCODE, "https://tessaly.example/"}};
+    for (const auto& [symbology, value] : generic) {
+        ZephralZint zint;
+        zint.SetSymbology(symbology);
+        zint.SetValue(QString::fromLatin1(value));
+        drawn.push_back(
+            {ZephralZint::SymbologyDescription(symbology) + QStringLiteral(" through the generic generator"),
+             zint.SymbSettings()->ToString()});
+        kinds.insert(Zephral::Generators::Zint);
+    }
+    // The coupon of an EAN-13 and its GS1-128 part has no record.
+    const QByteArray coupon = "% Value: 4006381333931\n% Element Application Identifier: 8110\n"
+                              "% Element Data Field: 106141416543213500110000310123196000\n";
+    for (auto kind = std::int64_t(Zephral::Generators::None) + 1; kind <= std::int64_t(Zephral::Generators::PDF417);
+         ++kind) {
+        const auto generators = Zephral::Generators(kind);
+        if (kinds.count(generators) || !Zephral::Available(generators)) continue;
+        drawn.push_back({Zephral::StringValue(generators),
+                         "%SETTINGS\n% Symbology: " + Zephral::StringValue(generators).toUtf8() + "\n" +
+                             (generators == Zephral::Generators::EAN13PlusGS1128 ? coupon : QByteArray())});
+    }
+    return drawn;
+}
+
+// The value of the settings line of that key the file holds, as written.
+QString WrittenEntry(const QByteArray& file, const QByteArray& key)
+{
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.startsWith("% " + key + ": ")) return QString::fromUtf8(line.mid(key.size() + 4));
+    }
+    return {};
+}
+
+// Every symbology the render tool draws, written by it as EPS and opened by
+// the application, opens in the editor the catalogue gives its name, or,
+// where it gives none, is refused saying that Tessaly made the file and
+// naming the symbology the file says it holds, never as a file made
+// elsewhere.
+TEST_F(DocumentOpening, EverySymbologyTheRenderToolWritesOpensInItsEditorOrIsRefusedSayingNoneOpensIt)
+{
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tessaly-render");
+    if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "no tessaly-render in this build";
+    const std::vector<Drawn> drawn = EverySymbologyDrawn();
+    ASSERT_GT(drawn.size(), 27u);
+    int editors = 0;
+    int refused = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn& d = drawn[i];
+        SCOPED_TRACE(d.name.toStdString());
+        const QString in = Write(QStringLiteral("in-%1.txt").arg(i), d.settings);
+        const QString eps = dir.filePath(QStringLiteral("drawn-%1.eps").arg(i));
+        QProcess render;
+        render.start(tool, {QStringLiteral("--settings"), in, QStringLiteral("--out"), eps});
+        ASSERT_TRUE(render.waitForFinished(120000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        QFile written(eps);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray file = written.readAll();
+        opened.clear();
+        const QStringList shown = Open(eps);
+        if (const Zephral::EditorTableRow* row = Zephral::EditorTableRowFor(d.name)) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].className, QString::fromLatin1(row->windowClass));
+            ++editors;
+            continue;
+        }
+        QString symbology = QStringLiteral("\"%1\"").arg(WrittenEntry(file, "Symbology"));
+        if (const QString library = WrittenEntry(file, "Library"); !library.isEmpty()) {
+            symbology += QStringLiteral(" drawn by the \"%1\"").arg(library);
+        }
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Unable to open EPS file.|Tessaly made this file, but no editor of "
+                                                    "Tessaly opens its symbology, %1.")
+                                         .arg(symbology)});
+        ++refused;
+    }
+    EXPECT_GT(editors, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(DocumentSettingsForm, FailuresOfTheSettingsForm)

@@ -47,10 +47,10 @@ QByteArray Recorded(const QString& out)
 
 // In a process of its own whose soft limit starts below the hard one and is
 // raised: the shell's program, a desktop entry's and xdg-open by every way an
-// address is opened, more at once than are watched included, each report the
+// address is opened, more at once than the openers are counted included, each report the
 // soft limit from before, or as many as select() takes (1024) where that was
-// fewer and the hard limit allows them; while they run, only the watched ones
-// hold a descriptor.
+// fewer and the hard limit allows them; while they run, none holds more
+// descriptors than the openers are counted.
 TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRaise)
 {
     rlimit own{};
@@ -161,8 +161,8 @@ TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRa
             }
             if (told) failures += QStringLiteral("an opened address told as not opened\n");
 
-            // Those beyond the watched ones run too, with the same limit, and
-            // the descriptors held while all run are the watched ones'.
+            // More than the openers are counted run too, with the same limit,
+            // and the descriptors held while all run are within the count.
             const auto held = [] {
                 return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
             };
@@ -188,7 +188,7 @@ TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRa
             if (::write(releaseEnd, lines.constData(), std::size_t(lines.size())) != lines.size()) {
                 failures += QStringLiteral("not released\n");
             }
-            // The watched ones' ends handled; the others end by themselves.
+            // The ends of the first ones handled.
             for (const QString& name : heldNames.first(Platform::kOpenerDescriptors)) {
                 if (!TestSupport::WaitForRecordedProcessEnd(records + name + QStringLiteral(".pid"))) {
                     failures += QStringLiteral("%1: no end seen\n").arg(name);

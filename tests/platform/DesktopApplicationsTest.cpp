@@ -6,11 +6,19 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Platform::DesktopApplications;
 using Platform::DesktopEntry;
@@ -244,6 +252,84 @@ TEST(DesktopApplications, AnXdgOpenThatOpenedNothingIsToldOfWhenItEnds)
         ASSERT_EQ(arguments.size(), 1);
         EXPECT_EQ(QUrl(arguments[0]).toLocalFile(), file);
     }
+}
+
+// However many openers run at once, each whose xdg-open took no application
+// for its address is told, once, and none that opened its address: four
+// viewers held open first (as a help video or a folder the batch opened),
+// then twenty more, some of which open their address and the others fail.
+// The descriptors held while all run are as many as before any did.
+TEST(DesktopApplications, EveryOpenerThatOpenedNothingIsToldHoweverManyRun)
+{
+    if (!QFileInfo(QStringLiteral("/bin/sh")).isExecutable()) GTEST_SKIP() << "no /bin/sh to stand in for xdg-open";
+    FakeDesktop desktop;
+    ASSERT_TRUE(QDir().mkpath(desktop.Path(QStringLiteral("bin"))));
+    // The viewers wait on one pipe, the later openers on another; each reads
+    // one line of it. Read and written by this process, so that a line written
+    // is there for an opener whether it opens the pipe before or after.
+    int releases[2] = {-1, -1};
+    const char* const pipes[] = {"viewers", "later"};
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray name = QFile::encodeName(desktop.Path(QString::fromLatin1(pipes[i])));
+        if (::mkfifo(name.constData(), 0600) != 0) GTEST_SKIP() << "no FIFO in the temporary folder";
+        releases[i] = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(releases[i], 0);
+    }
+    const auto closeReleases = qScopeGuard([&releases] {
+        for (const int end : releases) ::close(end);
+    });
+    const QByteArray records = QFile::encodeName(desktop.Path(QStringLiteral("ran-")));
+    desktop.Write(
+        QStringLiteral("bin/xdg-open"),
+        "#!/bin/sh\nname=\"${1##*/}\"\n" + TestSupport::RecordProcessIdLine(desktop.Path(QStringLiteral("ran-$name"))) +
+            "case \"$name\" in viewer*) read line < \"" + QFile::encodeName(desktop.Path(QStringLiteral("viewers"))) +
+            "\"; exit 0;; esac\nread line < \"" + QFile::encodeName(desktop.Path(QStringLiteral("later"))) +
+            "\"\ncase \"$name\" in opens*) exit 0;; esac\nexit 4\n");
+    QFile(desktop.Path(QStringLiteral("bin/xdg-open")))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(desktop.Path(QStringLiteral("bin"))) + ':' + path);
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+
+    const auto held = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype before = held();
+    std::map<std::string, int> told;
+    QStringList viewers, later, failing;
+    for (int i = 0; i < 4; ++i) viewers << QStringLiteral("viewer%1").arg(i);
+    for (int i = 0; i < 20; ++i) {
+        later << (i % 5 == 2 ? QStringLiteral("opens%1") : QStringLiteral("fails%1")).arg(i);
+        if (later.back().startsWith(QLatin1String("fails"))) failing << later.back();
+    }
+    for (const QString& name : viewers + later) {
+        EXPECT_TRUE(DesktopApplications::OpenUrlWithDefault(QUrl(QStringLiteral("https://tessaly.example/") + name),
+                                                            [&told, name] { ++told[name.toStdString()]; }))
+            << name.toStdString();
+    }
+    // All run: each has recorded its id, and none can end before it is released.
+    for (const QString& name : viewers + later) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QFile::decodeName(records) + name); }, 10000))
+            << name.toStdString() << " never ran";
+    }
+    EXPECT_EQ(held() - before, 0) << "descriptors held while " << viewers.size() + later.size() << " openers run";
+
+    const QByteArray lines(later.size(), '\n');
+    ASSERT_EQ(::write(releases[1], lines.constData(), std::size_t(lines.size())), lines.size());
+    for (const QString& name : later) {
+        EXPECT_TRUE(TestSupport::WaitForRecordedProcessEnd(QFile::decodeName(records) + name)) << name.toStdString();
+    }
+    std::map<std::string, int> expected;
+    for (const QString& name : failing) expected[name.toStdString()] = 1;
+    EXPECT_EQ(told, expected) << "the viewers still open";
+
+    const QByteArray viewerLines(viewers.size(), '\n');
+    ASSERT_EQ(::write(releases[0], viewerLines.constData(), std::size_t(viewerLines.size())), viewerLines.size());
+    for (const QString& name : viewers) {
+        EXPECT_TRUE(TestSupport::WaitForRecordedProcessEnd(QFile::decodeName(records) + name)) << name.toStdString();
+    }
+    EXPECT_EQ(told, expected) << "the viewers closed";
+    EXPECT_EQ(held(), before);
 }
 
 TEST(DesktopApplications, IconIsReadFromAnAbsolutePath)
