@@ -270,7 +270,8 @@ std::string InPlaceKillTable(const QString& settings, Start start, Writer killed
             const bool stopped =
                 RunWriter(killed, out.path(), mount, settings, point, nullptr, start) == QProcess::CrashExit;
             if (!stopped && !TestSupport::Renames(mount)) problems += cell + "never killed\n";
-            if (RunWriter(next, out.path(), mount, settings, nullptr, nullptr, start) != QProcess::NormalExit)
+            QString said;
+            if (RunWriter(next, out.path(), mount, settings, nullptr, &said, start) != QProcess::NormalExit)
                 problems += cell + "crashed\n";
             const QFile::Permissions fresh = FreshMode(out.path());
             for (const QString& name : Entries(out.path())) {
@@ -278,6 +279,16 @@ std::string InPlaceKillTable(const QString& settings, Start start, Writer killed
                 const bool ours = name == NameOf(killed) || name == NameOf(next);
                 if (!ours) {
                     problems += cell + "left " + name.toStdString() + "\n";
+                    continue;
+                }
+                // Killed as it made its file, before its claim recorded it:
+                // the empty file may be one the writer never made (the
+                // user's own), so it is kept, and named by the next run.
+                if (name == NameOf(killed) && std::strcmp(point, "created") == 0 && stopped &&
+                    ReadBytes(path).isEmpty()) {
+                    if (!said.contains("Kept " + Platform::PathInMessage(QFile::encodeName(path)) +
+                                       ": a killed writer claimed its name but recorded no file there"))
+                        problems += cell + name.toStdString() + " kept unsaid\n";
                     continue;
                 }
                 if (!Whole(name == NameOf(next) ? next : killed, path))
