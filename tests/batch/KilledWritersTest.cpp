@@ -531,6 +531,50 @@ TEST(KilledWriters, AClaimedFileChangedSinceItsWriterWasKilledIsKeptByTheNextRun
     EXPECT_EQ(problems, "");
 }
 
+// Where nothing is renamed, each writer killed once its claim holds the
+// name of its file, before it makes that file, leaves a claim that records
+// none: the user's own empty file made at the name since is kept by the next
+// run of another writer, and named once, as one that writer may never have
+// made.
+TEST(KilledWriters, AFileTheUserMadeAtTheNameAKilledWriterClaimedIsKeptAndNamedByTheNextRun)
+{
+    QTemporaryDir input;
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
+    std::string problems;
+    for (const Writer killed : kWriters) {
+        const Writer next = killed == Writer::Batch  ? Writer::Tool
+                            : killed == Writer::Tool ? Writer::Save
+                                                     : Writer::Batch;
+        const std::string cell =
+            std::string(WhatOf(killed)) + " killed once its claim named its file, then the " + WhatOf(next) + ": ";
+        TestSupport::ShortTemporaryDir out;
+        if (RunWriter(killed, out.path(), "rename", settings, "named") != QProcess::CrashExit) {
+            problems += cell + "never killed\n";
+            continue;
+        }
+        const QString path = QDir(out.path()).filePath(NameOf(killed));
+        if (QFileInfo::exists(path)) problems += cell + "its file was made\n";
+        QFile user(path);
+        if (!user.open(QIODevice::WriteOnly)) problems += cell + "the user's file not made\n";
+        user.close();
+        QString said;
+        if (RunWriter(next, out.path(), "rename", settings, nullptr, &said) != QProcess::NormalExit)
+            problems += cell + "crashed\n";
+        QStringList left{QString::fromLatin1(NameOf(next)), QString::fromLatin1(NameOf(killed))};
+        left.sort();
+        if (Entries(out.path()) != left)
+            problems += cell + "left " + Entries(out.path()).join(' ').toStdString() + "\n";
+        if (!QFileInfo(path).isFile() || QFileInfo(path).size() != 0) problems += cell + "the user's file changed\n";
+        const QString named = "Kept " + Platform::PathInMessage(QFile::encodeName(path)) + ": ";
+        if (said.count(QStringLiteral("Kept ")) != 1 || !LinesOf(said).filter(named).size())
+            problems += cell + "said " + said.toStdString() + "\n";
+        if (!Whole(next, QDir(out.path()).filePath(NameOf(next))))
+            problems += cell + "the next writer's file is not whole\n";
+    }
+    EXPECT_EQ(problems, "");
+}
+
 // Where nothing is renamed, each writer killed within its one write into
 // the file under the user's name leaves it cut there, otherwise than its
 // claim records: the next run of another writer keeps it byte for byte and

@@ -19,7 +19,7 @@
 // TESSALY_TEST_KILL_AT set to a point of a write in place of the file
 // TESSALY_TEST_KILL_NAME names (outside the tool's work folders), the
 // program is killed there: "claim" as a claim is made, still empty;
-// "named" once a claim holds the name of its file, before that is made;
+// "named" once a claim holds the name of that file, before it is made;
 // "created" as the file is made; "filling" before the first byte goes into
 // it; "buffered" before a write into it once bytes are in (between two
 // buffers of a copy); "torn" once half the bytes of its first write went in;
@@ -121,6 +121,27 @@ bool ClaimFile(int fd)
     char path[PATH_MAX + 1];
     const ssize_t n = PathOf(fd, path);
     return n > 6 && std::strcmp(path + n - 6, ".claim") == 0;
+}
+
+// Whether the bytes written into fd are the name of a claim of the file the
+// kill names, outside the tool's work folders: the claim in a work folder
+// names a file in the folder above it, any other one beside it.
+bool NamingClaim(int fd, const void* bytes, size_t size)
+{
+    const char* name = std::getenv("TESSALY_TEST_KILL_NAME");
+    char path[PATH_MAX + 1];
+    const ssize_t n = PathOf(fd, path);
+    if (!name || size != std::strlen(name) + 1 || std::memcmp(bytes, name, size) != 0 || n <= 6 ||
+        std::strcmp(path + n - 6, ".claim") != 0) {
+        return false;
+    }
+    char* slash = std::strrchr(path, '/');
+    if (slash && std::strcmp(slash, "/.claim") == 0) {
+        *slash = '\0';
+        slash = std::strrchr(path, '/');
+    }
+    if (slash) *slash = '\0';
+    return std::strstr(path, "/.tessaly-render-") == nullptr;
 }
 
 // Whether the path lies in the folder TESSALY_TEST_KILL_UNDER names, or below it.
@@ -350,7 +371,7 @@ ssize_t write(int fd, const void* bytes, size_t size)
     }
     const ssize_t written = system(fd, bytes, size);
     // A claim's name is its first write, its records positioned ones.
-    if (KillsAt("named") && written > 0 && ClaimFile(fd)) ::raise(SIGKILL);
+    if (KillsAt("named") && written > 0 && NamingClaim(fd, bytes, size)) ::raise(SIGKILL);
     return written;
 }
 
