@@ -2,8 +2,10 @@
 // application's save, killed as it writes a file in place on a file system
 // that renames nothing (the preloaded library), leaves the file and its
 // claim; the file is then taken to each state it can reach, and the next
-// sweep removes it only while it is what the save left. And what the sweep
-// does where locks are taken whoever holds them.
+// sweep removes it only while it is what the save left. What the sweep does
+// with every name a claim can hold, whoever made what stands there, as the
+// machine fails at the judging or not. And what the sweep does where locks
+// are taken whoever holds them.
 
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
