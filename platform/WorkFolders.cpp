@@ -150,21 +150,28 @@ QByteArray FirstBytes(int fd, int& error)
 // The file in parent that a claim names, as the sweep judged it: changed
 // where it is the file the writer made (the identity the claim records) but
 // not as the writer last recorded it, as one killed within a write leaves
-// it: kept, and named.
+// it; unrecorded where the claim records no file at all, so that a regular
+// file of the owner at its name may be one the writer never made (killed
+// before its create, the user's made there since): kept, and named.
 struct ClaimedFile {
     QByteArray name;
     struct stat info {};
     bool changed = false;
-    // Not judged: the system's failure to reach the claim or its file (no
-    // descriptor, a read that fails); the claim is kept, and named with it.
+    bool unrecorded = false;
+    // Not judged: the system's failure to reach the claim (name empty) or
+    // its file (no descriptor, a read that fails); the claim is kept, and
+    // named with it.
     int error = 0;
 };
 
-// The file in parent that the claim (its bytes, of status claimInfo) names,
-// where it is what the writer left (IsClaimedFile of owner), or the file it
-// made, changed since: judged through a descriptor of the file itself,
-// reached without following a link; none for no such file.
-std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const struct stat& claimInfo, uid_t owner)
+// The file in parent that the claim (its bytes) names, where it is what
+// the writer left (IsClaimedFile of owner), or the file it made, changed
+// since, or a file of owner's the claim records nothing of: judged through
+// a descriptor of the file itself, reached without following a link; none
+// for no such file, or for one the claim's record shows is not the one its
+// writer made, or one no writer makes (a link, a folder, a FIFO, another
+// user's).
+std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, uid_t owner)
 {
     const std::optional<Claimed> claimed = ReadClaim(bytes);
     if (!claimed) return std::nullopt;
@@ -175,12 +182,14 @@ std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const 
         judged.error = errno;
         return judged;
     }
-    if (IsClaimedFile(judged.info, owner, *claimed, claimInfo)) return judged;
-    const QByteArray number = ClaimNumber(judged.info);
-    if (!S_ISREG(judged.info.st_mode) || judged.info.st_uid != owner ||
-        (claimed->identity != number && !claimed->identity.startsWith(number + ':'))) {
-        return std::nullopt;
+    if (IsClaimedFile(judged.info, owner, *claimed)) return judged;
+    if (!S_ISREG(judged.info.st_mode) || judged.info.st_uid != owner) return std::nullopt;
+    if (claimed->identity.isEmpty()) {
+        judged.unrecorded = true;
+        return judged;
     }
+    const QByteArray number = ClaimNumber(judged.info);
+    if (claimed->identity != number && !claimed->identity.startsWith(number + ':')) return std::nullopt;
     judged.changed = true;
     return judged;
 }
@@ -192,7 +201,7 @@ std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, const 
 bool RemoveClaimed(int parent, const std::optional<ClaimedFile>& claimed, const FileSystemCalls& calls)
 {
     if (claimed && claimed->error != 0) return false;
-    if (!claimed || claimed->changed) return true;
+    if (!claimed || claimed->changed || claimed->unrecorded) return true;
     struct stat named {};
     const struct stat& judged = claimed->info;
     if (::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -220,41 +229,71 @@ std::optional<ClaimedFile> ClaimedByFolder(int parent, int stale, uid_t owner)
     struct stat info {};
     // None made yet, or a link in its place.
     if (claim.Get() < 0 && (errno == ENOENT || errno == ELOOP)) return std::nullopt;
-    if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0) return ClaimedFile{{}, {}, false, errno};
+    if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0) return ClaimedFile{{}, {}, false, false, errno};
     if (!S_ISREG(info.st_mode) || info.st_uid != owner) return std::nullopt;
     int error = 0;
     const QByteArray bytes = FirstBytes(claim.Get(), error);
-    if (error != 0) return ClaimedFile{{}, {}, false, error};
-    return ClaimedBy(parent, bytes, info, owner);
+    if (error != 0) return ClaimedFile{{}, {}, false, false, error};
+    return ClaimedBy(parent, bytes, owner);
 }
 
 // What the sweep tells of the run of the open work folder that holds its
 // lock: judged by that lock alone, which is never made here.
-WriterState RunState(int folder, int* lockError, const FileSystemCalls& calls)
+WriterState RunState(int folder, UntoldReason* why, const FileSystemCalls& calls)
 {
-    return JudgeWriter(folder, WorkFolderLock, nullptr, lockError, calls);
+    return JudgeWriter(folder, WorkFolderLock, nullptr, why, calls);
 }
 
 } // namespace
 
 namespace {
 
-// A leftover the sweep could not judge, its writer untold (see
-// JudgeWriter): its name in the folder swept, the file its claim names where
-// that is the writer's, and the lock call's error. Or, changed set, the file
-// a gone writer's claim named, kept as not what it recorded (claimed).
+// Why the sweep kept a leftover it names.
+enum class KeptFor {
+    // Its writer untold (see JudgeWriter): the lock calls fail there, or the
+    // system failed to judge it (no descriptor, a read that fails).
+    LocksFail,
+    Unjudged,
+    // Its writer gone, but its claim, or the file that claim names, could
+    // not be judged: the system's failure, told as itself.
+    ClaimUnjudged,
+    ClaimedUnjudged,
+    // The file a gone writer's claim names: not as the writer last recorded
+    // it, or one the claim records nothing of.
+    Changed,
+    Unrecorded,
+};
+
+// A leftover the sweep kept, to be named: its name in the folder swept,
+// the file its claim names where that is told, the reason and the error.
 struct Untold {
     QByteArray name;
     QByteArray claimed;
     int error = 0;
-    bool changed = false;
+    KeptFor reason = KeptFor::LocksFail;
 };
 
-// The claimed file kept as changed since its writer recorded it, to be named.
+// The leftover name whose writer JudgeWriter left untold (why), with the
+// file its claim names (claimed, where told).
+Untold UntoldWriter(const QByteArray& name, const QByteArray& claimed, const UntoldReason& why)
+{
+    return Untold{name, claimed, why.error, why.locksFail ? KeptFor::LocksFail : KeptFor::Unjudged};
+}
+
+// The leftover name of a gone writer whose claim, or the file it names,
+// could not be judged (claimed->error).
+Untold UnjudgedClaim(const QByteArray& name, const ClaimedFile& claimed)
+{
+    return Untold{name, claimed.name, claimed.error,
+                  claimed.name.isEmpty() ? KeptFor::ClaimUnjudged : KeptFor::ClaimedUnjudged};
+}
+
+// The claimed file kept as changed since its writer recorded it, or as one
+// the claim records nothing of, to be named.
 std::optional<Untold> ChangedSince(const std::optional<ClaimedFile>& claimed)
 {
-    if (!claimed || !claimed->changed) return std::nullopt;
-    return Untold{{}, claimed->name, 0, true};
+    if (!claimed || (!claimed->changed && !claimed->unrecorded)) return std::nullopt;
+    return Untold{{}, claimed->name, 0, claimed->changed ? KeptFor::Changed : KeptFor::Unrecorded};
 }
 
 // Removes the folder name in parent, empty, only while the name still names
@@ -277,9 +316,9 @@ std::optional<Untold> RemoveStandIn(int parent, const QByteArray& name, const Fi
     struct stat info {};
     if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || MadeHere(parent, name, info)) return {};
     LeftFile file;
-    int error = 0;
-    const WriterState maker = JudgeWriter(parent, name, &file, &error, calls);
-    if (maker == WriterState::Untold) return Untold{name, {}, error};
+    UntoldReason why;
+    const WriterState maker = JudgeWriter(parent, name, &file, &why, calls);
+    if (maker == WriterState::Untold) return UntoldWriter(name, {}, why);
     struct stat named {};
     if (maker == WriterState::Gone && ::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == file.info.st_dev && named.st_ino == file.info.st_ino) {
@@ -326,7 +365,8 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
         struct stat beside {};
         if (::fstatat(parent, standIn.constData(), &beside, AT_SYMLINK_NOFOLLOW) == 0) {
             if (std::optional<Untold> untold = RemoveStandIn(parent, standIn, calls)) {
-                return Untold{QByteArray::fromStdString(name), {}, untold->error};
+                untold->name = QByteArray::fromStdString(name);
+                return untold;
             }
             if (::fstatat(parent, standIn.constData(), &beside, AT_SYMLINK_NOFOLLOW) == 0) return {};
         }
@@ -334,17 +374,17 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
         locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
     }
     if (locked) {
-        int error = 0;
-        const WriterState run = RunState(stale.Get(), &error, calls);
+        UntoldReason why;
+        const WriterState run = RunState(stale.Get(), &why, calls);
         if (run == WriterState::Untold) {
-            return Untold{QByteArray::fromStdString(name), NameOf(ClaimedByFolder(parent, stale.Get(), info.st_uid)),
-                          error};
+            return UntoldWriter(QByteArray::fromStdString(name),
+                                NameOf(ClaimedByFolder(parent, stale.Get(), info.st_uid)), why);
         }
         if (run != WriterState::Gone) return {};
     }
     // A claimed file that cannot be removed keeps its claim, and the folder.
     const std::optional<ClaimedFile> claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid);
-    if (claimed && claimed->error != 0) return Untold{QByteArray::fromStdString(name), {}, claimed->error};
+    if (claimed && claimed->error != 0) return UnjudgedClaim(QByteArray::fromStdString(name), *claimed);
     if (!RemoveClaimed(parent, claimed, calls)) return {};
     RemoveContents(stale.Get(), *mount, 1, locked ? nullptr : WorkFolderLock);
     RemoveNamedFolder(parent, name, info);
@@ -359,19 +399,19 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
     struct stat info {};
     if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && MadeHere(parent, name, info)) return {};
     LeftFile file;
-    int error = 0;
+    UntoldReason why;
     // Only a lock taken shows that the writer is gone: one elsewhere holds
     // it, or this system cannot tell.
-    const WriterState writer = JudgeWriter(parent, name, &file, &error, calls);
+    const WriterState writer = JudgeWriter(parent, name, &file, &why, calls);
     const bool claim = name.endsWith(".claim");
+    // A gone writer's claim that cannot be read keeps the file it names.
+    if (writer == WriterState::Untold && claim && why.gone) return Untold{name, {}, why.error, KeptFor::ClaimUnjudged};
     if (writer == WriterState::Untold) {
-        return Untold{name, claim ? NameOf(ClaimedBy(parent, file.bytes, file.info, file.info.st_uid)) : QByteArray(),
-                      error};
+        return UntoldWriter(name, claim ? NameOf(ClaimedBy(parent, file.bytes, file.info.st_uid)) : QByteArray(), why);
     }
     if (writer != WriterState::Gone) return {};
-    const std::optional<ClaimedFile> claimed =
-        claim ? ClaimedBy(parent, file.bytes, file.info, file.info.st_uid) : std::nullopt;
-    if (claimed && claimed->error != 0) return Untold{name, {}, claimed->error};
+    const std::optional<ClaimedFile> claimed = claim ? ClaimedBy(parent, file.bytes, file.info.st_uid) : std::nullopt;
+    if (claimed && claimed->error != 0) return UnjudgedClaim(name, *claimed);
     if (!RemoveClaimed(parent, claimed, calls)) return {};
     // Only the file judged, while the name still leads to it.
     struct stat named {};
@@ -382,9 +422,20 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
     return ChangedSince(claimed);
 }
 
-// Names the leftover of the folder at path that the sweep kept untold, in
-// one line: the file its claim names first, where there is one; or the
-// claimed file kept as changed since its writer recorded it.
+// The system's failure to judge what subject names, told as itself: no
+// descriptor left, a read that fails, or the error's own words.
+QString Failure(const char* subject, int error)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (error == EMFILE || error == ENFILE)
+        return QStringLiteral("no descriptor was left to judge %1 (%2)").arg(QLatin1String(subject), reason);
+    if (error == EIO) return QStringLiteral("%1 cannot be read (%2)").arg(QLatin1String(subject), reason);
+    return QStringLiteral("%1 cannot be judged (%2)").arg(QLatin1String(subject), reason);
+}
+
+// Names the leftover of the folder at path that the sweep kept, in one
+// line, by its own reason: each file it names by its own name, the
+// leftover's first where it has one.
 void NameUntold(const QString& path, const Untold& left)
 {
     // Whole and escaped without loss: the user finds the file from the line.
@@ -393,17 +444,46 @@ void NameUntold(const QString& path, const Untold& left)
         return Platform::PathInMessage(folder.endsWith('/') ? folder + name : folder + '/' + name);
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(left.error));
-    const QString line =
-        left.changed ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but it is not as its "
-                                      "writer last recorded it, so whose it is cannot be told.")
-                           .arg(quoted(left.claimed))
-        : left.claimed.isEmpty()
-            ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but locks fail there (%2), so "
-                             "whether its writer is gone cannot be told.")
-                  .arg(quoted(left.name), reason)
-            : QStringLiteral("Kept %1 and %2: a killed writer may have left them unfinished, but locks fail there "
-                             "(%3), so whether its writer is gone cannot be told.")
-                  .arg(quoted(left.claimed), quoted(left.name), reason);
+    QString line;
+    switch (left.reason) {
+    case KeptFor::Changed:
+        line = QStringLiteral("Kept %1: a killed writer may have left it unfinished, but it is not as its writer last "
+                              "recorded it, so whose it is cannot be told.")
+                   .arg(quoted(left.claimed));
+        break;
+    case KeptFor::Unrecorded:
+        line = QStringLiteral("Kept %1: a killed writer claimed its name but recorded no file there, so whether that "
+                              "writer made it cannot be told.")
+                   .arg(quoted(left.claimed));
+        break;
+    case KeptFor::LocksFail:
+        line = left.claimed.isEmpty()
+                   ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but locks fail there (%2), "
+                                    "so whether its writer is gone cannot be told.")
+                         .arg(quoted(left.name), reason)
+                   : QStringLiteral("Kept %1 and %2: a killed writer may have left them unfinished, but locks fail "
+                                    "there (%3), so whether its writer is gone cannot be told.")
+                         .arg(quoted(left.claimed), quoted(left.name), reason);
+        break;
+    case KeptFor::Unjudged:
+        line = left.claimed.isEmpty()
+                   ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but %2, so whether its "
+                                    "writer is gone cannot be told.")
+                         .arg(quoted(left.name), Failure("it", left.error))
+                   : QStringLiteral("Kept %1 and %2: a killed writer may have left them unfinished, but %3, so "
+                                    "whether their writer is gone cannot be told.")
+                         .arg(quoted(left.name), quoted(left.claimed), Failure("them", left.error));
+        break;
+    case KeptFor::ClaimUnjudged:
+        line = QStringLiteral("Kept %1: its writer is gone, but %2, so the file it claims is kept too.")
+                   .arg(quoted(left.name), Failure("its claim", left.error));
+        break;
+    case KeptFor::ClaimedUnjudged:
+        line = QStringLiteral("Kept %1 and %2: its writer is gone, but %3, so whether that file is as its writer "
+                              "left it cannot be told.")
+                   .arg(quoted(left.name), quoted(left.claimed), Failure("the file it claims", left.error));
+        break;
+    }
     qCWarning(lcLeftovers).noquote() << line;
 }
 

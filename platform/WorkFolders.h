@@ -74,12 +74,20 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // takes their lock, a claim with the file it names while that is as its
 // writer left it (IsClaimedFile of the claim's owner; a file it cannot
 // remove keeps its claim). Each file is closed before it is removed. A leftover whose
-// writer cannot be told (JudgeWriter's untold: locks fail there, or exclude no one) is kept
+// writer cannot be told (JudgeWriter's untold: locks fail there, or exclude no one, or
+// the system fails to judge it) is kept
 // and named in one line of the log ("tessaly.output.leftovers"), with the
 // file its claim names where that is the writer's; path names the folder
-// there. So is, once, the file a gone writer made under its claim's name
+// there. So is a gone writer's claim, or work folder, whose claim or claimed
+// file the system fails to judge (no descriptor, a read that fails: told as
+// itself, never as a lock that fails), kept with the file, for a later sweep.
+// So is, once, the file a gone writer made under its claim's name
 // and left otherwise than its claim records (one killed within a write, or
-// changed since): kept, its claim removed.
+// changed since), and a regular file of the claim's owner at the name of a
+// claim that records no file (its writer killed before it made one, or
+// before it recorded it: the file may be one it never made, the user's own):
+// kept, its claim removed. Each line names every file by its own name, with
+// its own reason.
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls = {});
 void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls = {});
 // A work folder of this process's, holding its lock while it lives; removed

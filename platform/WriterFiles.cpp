@@ -57,21 +57,20 @@ std::optional<Claimed> ReadClaim(const QByteArray& bytes)
     if (end <= 0 || end > MostNameBytes) return std::nullopt;
     Claimed claim{bytes.left(end), {}};
     if (claim.name == "." || claim.name == ".." || claim.name.contains('/')) return std::nullopt;
+    // A record not ended by its NUL was cut by a kill: none.
     const qsizetype identityEnd = bytes.indexOf('\0', end + 1);
     if (identityEnd > end + 1) claim.identity = bytes.mid(end + 1, identityEnd - end - 1);
     return claim;
 }
 
-bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, const struct stat& claimInfo)
+bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim)
 {
     // A link made since changes the file's change time too; one of several
-    // names is kept whatever its times.
+    // names is kept whatever its times. A claim that records nothing of a
+    // file (its writer killed before it made one, or before it recorded the
+    // one it made) is no file's: whatever stands at its name may be another's.
     if (!S_ISREG(info.st_mode) || info.st_uid != owner || info.st_nlink != 1) return false;
-    if (!claim.identity.isEmpty()) return claim.identity == ClaimIdentity(info);
-    // Killed between the create and the identity: the file is as it was made.
-    const auto made = std::make_pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
-    const auto claimed = std::make_pair(claimInfo.st_mtim.tv_sec, claimInfo.st_mtim.tv_nsec);
-    return info.st_size == 0 && made >= claimed;
+    return !claim.identity.isEmpty() && claim.identity == ClaimIdentity(info);
 }
 
 int RecordClaimed(int claim, const QByteArray& name, int file)
@@ -356,15 +355,36 @@ int Excludes(int fd)
 
 } // namespace
 
-WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int* lockError,
+namespace {
+
+// Whether an open that failed with error shows the system failing, not what
+// the name leads to: no descriptor left, or a failing disk.
+bool SystemFailed(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM || error == EIO;
+}
+
+} // namespace
+
+WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, UntoldReason* why,
                         const FileSystemCalls& calls)
 {
+    UntoldReason untold;
+    const auto told = [&](WriterState state) {
+        if (state == WriterState::Untold && why) *why = untold;
+        return state;
+    };
     const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return WriterState::Kept;
+    if (fd < 0) {
+        untold.error = errno;
+        return told(SystemFailed(untold.error) ? WriterState::Untold : WriterState::Kept);
+    }
     LeftFile own;
-    if (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode)) {
+    const bool statted = ::fstat(fd, &own.info) == 0;
+    if (!statted || !S_ISREG(own.info.st_mode)) {
+        untold.error = statted ? 0 : errno;
         ::close(fd);
-        return WriterState::Kept;
+        return told(statted ? WriterState::Kept : WriterState::Untold);
     }
     // Taken: the writer is gone; held by another: a live writer's. Any other
     // failure shows only that no lock is taken there.
@@ -372,6 +392,7 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
     WriterState state = locked == 0             ? WriterState::Gone
                         : locked == EWOULDBLOCK ? WriterState::Kept
                                                 : WriterState::Untold;
+    if (state == WriterState::Untold) untold = {locked, true};
     // Judged from here on through the descriptor locked, and only while the
     // name still leads to it: a writer renames its file to the user's name
     // while it holds its lock, so that one that let go meanwhile has given
@@ -384,16 +405,20 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
     // through a descriptor of its own, is refused (a lock emulated by a
     // byte-range lock refuses a lock of the open file's own, OFD, though it
     // is no bar to its own process). Where both are taken, as where the
-    // system's locks are local no-ops, no lock tells. The second descriptor
+    // system's locks are local no-ops, no lock tells; where the second
+    // cannot be had (no descriptor left), the lock taken tells nothing
+    // either, and that failure is told as itself. The second descriptor
     // is let go with the first: a byte-range lock goes with either.
-    int excluding = locked;
     const int second = state == WriterState::Gone ? SecondOpen(folder, name, own.info) : -1;
     if (state == WriterState::Gone) {
-        excluding = second < 0 ? errno : Excludes(second);
-        if (excluding == ENOENT || excluding == ELOOP)
+        const bool opened = second >= 0;
+        const int excluding = opened ? Excludes(second) : errno;
+        if (excluding == ENOENT || excluding == ELOOP) {
             state = WriterState::Kept;
-        else if (excluding != 0)
+        } else if (excluding != 0) {
             state = WriterState::Untold;
+            untold = {excluding, opened};
+        }
     }
     if (state != WriterState::Kept && left) {
         QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
@@ -401,9 +426,10 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
         do {
             n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
         } while (n < 0 && errno == EINTR);
-        // A read that fails tells nothing of what the file holds: untold.
+        // A read that fails tells nothing of what the file holds: untold,
+        // by the read's own error where the lock told the writer gone.
         if (n < 0) {
-            excluding = errno;
+            if (state == WriterState::Gone) untold = {errno, false, true};
             state = WriterState::Untold;
         }
         bytes.resize(n < 0 ? 0 : qsizetype(n));
@@ -417,8 +443,7 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, int*
     ::close(fd);
     if (second >= 0) ::close(second);
     if (state != WriterState::Kept && left) *left = own;
-    if (state == WriterState::Untold && lockError) *lockError = excluding;
-    return state;
+    return told(state);
 }
 
 QByteArray PartName(unsigned number, quint32 random)

@@ -58,12 +58,12 @@ struct Claimed {
 std::optional<Claimed> ReadClaim(const QByteArray& bytes);
 inline constexpr qsizetype MostClaimBytes = 512;
 // Whether the file (of its lstat status) is the one the claim of a gone
-// writer of owner's names (the claim file of its status claimInfo), as that
-// writer left it: a regular file of owner and of one name, with the claim's
-// identity (ClaimIdentity) or, where the writer was killed before it wrote
-// one, an empty file made no earlier than the claim was written (a file
-// there before the claim refused the writer's create).
-bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim, const struct stat& claimInfo);
+// writer of owner's names, as that writer left it: a regular file of owner
+// and of one name, with the claim's identity (ClaimIdentity). A claim that
+// records no identity (its writer killed before it made the file, or before
+// it recorded the one it made, or within that record) names no file so:
+// whatever stands at the name may be one its writer never made.
+bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim);
 // Records in the claim open at claim, after its name (ClaimOf(name)), what
 // the file open at file is now (ClaimIdentity): 0, or the error.
 int RecordClaimed(int claim, const QByteArray& name, int file);
@@ -136,22 +136,32 @@ void ForgetMadeFolder(const struct stat& info);
 // another name before it let go); untold where the lock call fails
 // otherwise (ENOLCK, where the file system takes no lock), or where the lock
 // taken excludes no one: a second lock of the file, through a descriptor of
-// its own, is taken too (ENOLCK; a failure to open that one is told as
-// itself), so that the file can neither be removed nor known to be a live
-// writer's. What is told of a gone or untold file is read through the
-// descriptor locked. Where asked, the
-// file's status and its first bytes (up to MostClaimBytes) of a gone or
-// untold one are given, and the lock call's error of an untold one; where
-// those bytes cannot be read, the file is untold, with the read's error. A file
-// found empty and gone, of no other name, is marked (see above) before the
-// lock is let go; one that cannot be marked is kept. The file is closed before the answer, so
-// that the caller removes no open file.
+// its own, is taken too (ENOLCK), so that the file can neither be removed
+// nor known to be a live writer's. It is untold too where the system fails
+// to judge it: no descriptor for it or for that second lock (EMFILE), its
+// status or its bytes that cannot be read. What is told of a gone or untold
+// file is read through the descriptor locked. Where asked, the file's
+// status and its first bytes (up to MostClaimBytes) of a gone or untold one
+// are given, and why an untold one is so. A file found empty and gone, of
+// no other name, is marked (see above) before the lock is let go; one that
+// cannot be marked is kept. The file is closed before the answer, so that
+// the caller removes no open file.
 struct LeftFile {
     struct stat info {};
     QByteArray bytes;
 };
+// Why a file is untold: the error, and whether the lock calls failed with it
+// (locks fail there, or exclude no one) or the system failed to judge the
+// file (no descriptor, a read that fails), whatever its lock.
+// gone: the lock taken excludes others, so that the writer is gone, and
+// the failure came after (its bytes that cannot be read).
+struct UntoldReason {
+    int error = 0;
+    bool locksFail = false;
+    bool gone = false;
+};
 enum class WriterState { Gone, Kept, Untold };
-WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left = nullptr, int* lockError = nullptr,
+WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left = nullptr, UntoldReason* why = nullptr,
                         const FileSystemCalls& calls = {});
 
 // The hidden name of a file a writer makes beside the user's while it writes

@@ -270,7 +270,8 @@ std::string InPlaceKillTable(const QString& settings, Start start, Writer killed
             const bool stopped =
                 RunWriter(killed, out.path(), mount, settings, point, nullptr, start) == QProcess::CrashExit;
             if (!stopped && !TestSupport::Renames(mount)) problems += cell + "never killed\n";
-            if (RunWriter(next, out.path(), mount, settings, nullptr, nullptr, start) != QProcess::NormalExit)
+            QString said;
+            if (RunWriter(next, out.path(), mount, settings, nullptr, &said, start) != QProcess::NormalExit)
                 problems += cell + "crashed\n";
             const QFile::Permissions fresh = FreshMode(out.path());
             for (const QString& name : Entries(out.path())) {
@@ -278,6 +279,16 @@ std::string InPlaceKillTable(const QString& settings, Start start, Writer killed
                 const bool ours = name == NameOf(killed) || name == NameOf(next);
                 if (!ours) {
                     problems += cell + "left " + name.toStdString() + "\n";
+                    continue;
+                }
+                // Killed as it made its file, before its claim recorded it:
+                // the empty file may be one the writer never made (the
+                // user's own), so it is kept, and named by the next run.
+                if (name == NameOf(killed) && std::strcmp(point, "created") == 0 && stopped &&
+                    ReadBytes(path).isEmpty()) {
+                    if (!said.contains("Kept " + Platform::PathInMessage(QFile::encodeName(path)) +
+                                       ": a killed writer claimed its name but recorded no file there"))
+                        problems += cell + name.toStdString() + " kept unsaid\n";
                     continue;
                 }
                 if (!Whole(name == NameOf(next) ? next : killed, path))
@@ -517,6 +528,50 @@ TEST(KilledWriters, AClaimedFileChangedSinceItsWriterWasKilledIsKeptByTheNextRun
             if (!Whole(next, QDir(out.path()).filePath(NameOf(next))))
                 problems += cell + "the next writer's file is not whole\n";
         }
+    EXPECT_EQ(problems, "");
+}
+
+// Where nothing is renamed, each writer killed once its claim holds the
+// name of its file, before it makes that file, leaves a claim that records
+// none: the user's own empty file made at the name since is kept by the next
+// run of another writer, and named once, as one that writer may never have
+// made.
+TEST(KilledWriters, AFileTheUserMadeAtTheNameAKilledWriterClaimedIsKeptAndNamedByTheNextRun)
+{
+    QTemporaryDir input;
+    const QString settings = ToolSettings(input);
+    ASSERT_FALSE(settings.isEmpty());
+    std::string problems;
+    for (const Writer killed : kWriters) {
+        const Writer next = killed == Writer::Batch  ? Writer::Tool
+                            : killed == Writer::Tool ? Writer::Save
+                                                     : Writer::Batch;
+        const std::string cell =
+            std::string(WhatOf(killed)) + " killed once its claim named its file, then the " + WhatOf(next) + ": ";
+        TestSupport::ShortTemporaryDir out;
+        if (RunWriter(killed, out.path(), "rename", settings, "named") != QProcess::CrashExit) {
+            problems += cell + "never killed\n";
+            continue;
+        }
+        const QString path = QDir(out.path()).filePath(NameOf(killed));
+        if (QFileInfo::exists(path)) problems += cell + "its file was made\n";
+        QFile user(path);
+        if (!user.open(QIODevice::WriteOnly)) problems += cell + "the user's file not made\n";
+        user.close();
+        QString said;
+        if (RunWriter(next, out.path(), "rename", settings, nullptr, &said) != QProcess::NormalExit)
+            problems += cell + "crashed\n";
+        QStringList left{QString::fromLatin1(NameOf(next)), QString::fromLatin1(NameOf(killed))};
+        left.sort();
+        if (Entries(out.path()) != left)
+            problems += cell + "left " + Entries(out.path()).join(' ').toStdString() + "\n";
+        if (!QFileInfo(path).isFile() || QFileInfo(path).size() != 0) problems += cell + "the user's file changed\n";
+        const QString named = "Kept " + Platform::PathInMessage(QFile::encodeName(path)) + ": ";
+        if (said.count(QStringLiteral("Kept ")) != 1 || !LinesOf(said).filter(named).size())
+            problems += cell + "said " + said.toStdString() + "\n";
+        if (!Whole(next, QDir(out.path()).filePath(NameOf(next))))
+            problems += cell + "the next writer's file is not whole\n";
+    }
     EXPECT_EQ(problems, "");
 }
 

@@ -6,6 +6,7 @@
 
 #include "batch/Naming.h"
 #include "batch/Writers.h"
+#include "platform/WriterFiles.h"
 #include "support/LockHolder.h"
 #include "support/Oracles.h"
 #include "support/ReferenceValues.h"
@@ -136,21 +137,27 @@ void LeftFilesTest::TheSweepRemovesOnlyWhatItCanTellItsWriterLeftNamedBy(pid_t n
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray hidden = c.claimed ? claim : part;
-        {
-            const int fd = ::open(Path(hidden).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            ASSERT_GE(fd, 0);
-            if (c.claimed) {
-                ASSERT_EQ(::write(fd, "R.png", 6), 6); // with its NUL
-            }
-            ::close(fd);
-        }
+        // The claim holds the name, with its NUL, and what the writer made
+        // there as it recorded it.
+        QByteArray claimed("R.png", 6);
         if (c.claimed) {
             const int fd = ::open(Path("R.png").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             ASSERT_GE(fd, 0);
             ASSERT_EQ(::fchmod(fd, c.reservedMode), 0);
+            struct stat made {};
+            ASSERT_EQ(::fstat(fd, &made), 0);
+            claimed += BarcodeOutput::ClaimIdentity(made) + '\0';
             // A file of the user's holds what the user wrote; the writer's is as it was made.
             if (!c.reservedRemoved) {
                 ASSERT_EQ(::write(fd, "user", 4), 4);
+            }
+            ::close(fd);
+        }
+        {
+            const int fd = ::open(Path(hidden).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(fd, 0);
+            if (c.claimed) {
+                ASSERT_EQ(::write(fd, claimed.constData(), std::size_t(claimed.size())), claimed.size());
             }
             ::close(fd);
         }

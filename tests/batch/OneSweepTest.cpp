@@ -33,7 +33,7 @@ void Write(const QString& path, const QByteArray& bytes)
 }
 
 // What killed writers of an ended process leave in folder: a batch's part,
-// its claim and the empty file that claim names; the tool's and a save's
+// its claim and the empty file that claim names with its identity; the tool's and a save's
 // work folders, each with its lock free and a claim naming its empty file
 // with its identity. A file of the user's, and one a claim names that the
 // user wrote, stay.
@@ -42,8 +42,11 @@ void LeaveKilledWriters(const QString& folder, qint64 ended)
     const QString pid = QString::number(ended);
     const QString part = ".tessaly-" + pid + "-1-k3f9.part";
     Write(QDir(folder).filePath(part), "half");
-    Write(QDir(folder).filePath(QFile::decodeName(ClaimName(QFile::encodeName(part)))), QByteArray("R.png", 6));
     Write(QDir(folder).filePath("R.png"), {});
+    struct stat reserved {};
+    ASSERT_EQ(::stat(QFile::encodeName(QDir(folder).filePath("R.png")).constData(), &reserved), 0);
+    Write(QDir(folder).filePath(QFile::decodeName(ClaimName(QFile::encodeName(part)))),
+          QByteArray("R.png", 6) + BarcodeOutput::ClaimIdentity(reserved) + '\0');
     for (const char* prefix : {BarcodeOutput::RenderFolderPrefix, BarcodeOutput::SaveFolderPrefix}) {
         const QString work = QDir(folder).filePath(prefix + pid + "-Ab12Cd");
         ASSERT_TRUE(QDir().mkpath(work));

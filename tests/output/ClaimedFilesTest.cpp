@@ -2,8 +2,10 @@
 // application's save, killed as it writes a file in place on a file system
 // that renames nothing (the preloaded library), leaves the file and its
 // claim; the file is then taken to each state it can reach, and the next
-// sweep removes it only while it is what the save left. And what the sweep
-// does where locks are taken whoever holds them.
+// sweep removes it only while it is what the save left. What the sweep does
+// with every name a claim can hold, whoever made what stands there, as the
+// machine fails at the judging or not. And what the sweep does where locks
+// are taken whoever holds them.
 
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
@@ -29,6 +31,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <random>
 #include <sched.h>
 #include <string>
 #include <sys/file.h>
@@ -60,6 +63,11 @@ QByteArray UserBytes(qsizetype size)
     return bytes;
 }
 
+// The parts of this program's children: the save of
+// TheNextSweepRemovesAClaimedFile..., written whole or moved from a finished
+// file, and the sweep of a folder, or of each folder in it.
+enum Part { kSave = 0, kMove = 1, kSweep = 2, kSweepEach = 3 };
+
 // A save of SavedBytes() to path in a child on a mount that renames nothing,
 // killed at the point of its write in place (see tests/shims/NoRename.cpp):
 // whether it was killed. Killed between two buffers, the save is a move of
@@ -67,15 +75,31 @@ QByteArray UserBytes(qsizetype size)
 bool SaveKilledAt(const QString& path, const char* point)
 {
     QProcessEnvironment environment = TestSupport::MountEnvironment("rename");
-    environment.insert(QStringLiteral("TESSALY_CLAIMED_SAVE"), path);
-    if (std::strcmp(point, "buffered") == 0) environment.insert(QStringLiteral("TESSALY_CLAIMED_MOVE"), "1");
     environment.insert(QStringLiteral("TESSALY_TEST_KILL_AT"), QString::fromLatin1(point));
     environment.insert(QStringLiteral("TESSALY_TEST_KILL_NAME"), QFileInfo(path).fileName());
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ClaimedFiles.OneSave")});
-    return child.waitForFinished(120000) && child.exitStatus() == QProcess::CrashExit;
+    TestSupport::TestChild child(std::strcmp(point, "buffered") == 0 ? kMove : kSave, path, {}, environment);
+    const int status = child.Wait();
+    return status != -1 && WIFSIGNALED(status);
+}
+
+// In the child of a save: the save of SavedBytes() to the part's path.
+void SaveInChild(const TestSupport::ChildPart& part)
+{
+    const QString& path = part.folder;
+    try {
+        if (part.part == kMove) {
+            // Finished beside the folder, on its file system.
+            const QString finished = QFileInfo(path).absolutePath() + "/../finished.eps";
+            QFile file(finished);
+            if (!file.open(QIODevice::WriteOnly) || file.write(SavedBytes()) != SavedBytes().size()) return;
+            file.close();
+            BarcodeOutput::Support::MoveReplacing(finished, path);
+        } else {
+            BarcodeOutput::Support::WriteReplacing(path, SavedBytes());
+        }
+    } catch (const Platform::IOException& e) {
+        std::printf("error: %s\n", e.Message().toUtf8().constData());
+    }
 }
 
 // The claim the killed save left in its work folder in folder; empty for none.
@@ -119,9 +143,69 @@ void CatchLeftoverLines(QtMsgType, const QMessageLogContext& context, const QStr
     if (QLatin1String(context.category) == QLatin1String("tessaly.output.leftovers")) gLeftoverLines << message;
 }
 
+// Where the child's lines go, and the folder they are of (empty for one).
+int gReportTo = -1;
+QByteArray gReportedFolder;
+
+void ReportLeftoverLine(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) != QLatin1String("tessaly.output.leftovers")) return;
+    const QByteArray line =
+        (gReportedFolder.isEmpty() ? QByteArray() : gReportedFolder + '\t') + message.toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(gReportTo, line.constData(), std::size_t(line.size()));
+}
+
+// In a child of the sweep: the one sweep of the part's folder, or of each
+// folder in it in the order of their names, every line it says written to
+// the descriptor given (each after the name of its folder and a tab).
+void SweepInChild(const TestSupport::ChildPart& part)
+{
+    if (part.descriptors.size() != 1) return;
+    gReportTo = part.descriptors[0];
+    qInstallMessageHandler(ReportLeftoverLine);
+    if (part.part == kSweep) {
+        BarcodeOutput::RemoveLeftovers(part.folder);
+        return;
+    }
+    for (const QString& name : QDir(part.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        gReportedFolder = QFile::encodeName(name);
+        BarcodeOutput::RemoveLeftovers(part.folder + '/' + name);
+    }
+}
+
+// Runs this test's child part, where this process is one: whether it is.
+bool RunChildPart()
+{
+    const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
+    if (part.part < 0) return false;
+    if (part.part == kSave || part.part == kMove) SaveInChild(part);
+    if (part.part == kSweep || part.part == kSweepEach) SweepInChild(part);
+    return true;
+}
+
+// The one sweep of folder (each folder in it, where asked) in a child on
+// the mount: what it said, or "no sweep".
+QString SweptInChild(const QString& folder, const char* mount, bool each = false)
+{
+    QTemporaryDir reports;
+    if (!reports.isValid()) return QStringLiteral("no sweep");
+    const QString report = reports.filePath(QStringLiteral("said"));
+    const int fd = ::open(QFile::encodeName(report).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return QStringLiteral("no sweep");
+    int status = -1;
+    {
+        TestSupport::TestChild child(each ? kSweepEach : kSweep, folder, {fd}, TestSupport::MountEnvironment(mount));
+        ::close(fd);
+        status = child.Wait();
+    }
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return QStringLiteral("no sweep");
+    return QString::fromUtf8(Read(report));
+}
+
 // What becomes of the file the killed save left, before the next sweep.
 enum class Change {
     None,
+    MadeEmpty,
     Appended,
     Cut,
     CopiedOnto,
@@ -144,12 +228,15 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"left as it was killed before its create returned", "created", Change::None, false},
+    {"left as it was killed before its create returned, its claim recording no file", "created", Change::None, true},
+    {"nothing at its name once killed before its create", "named", Change::None, false},
+    {"the user's own empty file made at its name once killed before its create", "named", Change::MadeEmpty, true},
+    {"the user's own file made at its name once killed before its create", "named", Change::CopiedOnto, true},
     {"left as it was killed before its first byte", "filling", Change::None, false},
     {"left as it was killed between two buffers", "buffered", Change::None, false},
     {"left as it was killed as it synced, every byte in", "synced", Change::None, false},
     {"left as it was killed within its one write", "torn", Change::None, true},
-    {"made again by the user once killed before its create returned", "created", Change::CopiedOnto, false},
+    {"made again by the user once killed before its create returned", "created", Change::CopiedOnto, true},
     {"copied onto once killed before its first byte", "filling", Change::CopiedOnto, true},
     {"written further", "synced", Change::Appended, true},
     {"cut", "synced", Change::Cut, true},
@@ -171,10 +258,13 @@ const Case kCases[] = {
 // removes it, with the save's work folder, only while it is what the save
 // left (its identity, size and times as the claim recorded them); every
 // other file is kept byte for byte, and the work folder goes all the same.
-// The file the save made, kept so, is named once in the log.
+// The file the save made, kept so, is named once in the log, and so is any
+// file at the name of a claim that records none: one the save may never
+// have made (killed before its create, the user's own file made since).
 // Where the file cannot be removed, its claim stays for the next sweep.
 TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
 {
+    if (RunChildPart()) return;
     const QByteArray saved = SavedBytes();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -191,6 +281,8 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
                              : std::strcmp(c.point, "buffered") == 0 ? saved.left(1 << 20)
                              : std::strcmp(c.point, "torn") == 0     ? saved.left(saved.size() / 2)
                                                                      : QByteArray()));
+        // Killed once its claim held the name, before it made the file.
+        ASSERT_EQ(QFileInfo::exists(path), std::strcmp(c.point, "named") != 0);
         TestSupport::PassChangeTime(path);
 
         // The files the sweep is to keep, with their bytes.
@@ -202,6 +294,10 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
         switch (c.change) {
         case Change::None:
         case Change::FolderRenamed: break;
+        case Change::MadeEmpty:
+            ASSERT_TRUE(WriteFile(path, {}));
+            kept["x.eps"] = {};
+            break;
         case Change::Appended:
             ASSERT_TRUE(WriteFile(path, "more", QIODevice::Append));
             kept["x.eps"] = left + "more";
@@ -291,19 +387,6 @@ TEST(ClaimedFiles, TheNextSweepRemovesAClaimedFileOnlyAsItsKilledWriterLeftIt)
 
 namespace {
 
-// The one sweep of folder in a child on the mount: what it said.
-QString SweptInChild(const QString& folder, const char* mount)
-{
-    QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
-    environment.insert(QStringLiteral("TESSALY_CLAIMED_SWEEP"), folder);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ClaimedFiles.OneSweep")});
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) return QStringLiteral("no sweep");
-    return QString::fromLocal8Bit(child.readAll());
-}
-
 // A leftover of a writer's beside a user's files, its lock held by a live
 // writer elsewhere where asked: the files it is made of, and the one whose
 // lock tells.
@@ -323,6 +406,7 @@ struct Leftover {
 // the live writers' work, unnamed, and removes the rest.
 TEST(ClaimedFiles, WhereLocksExcludeNoOneTheSweepRemovesNothingAndNamesEachLeftover)
 {
+    if (RunChildPart()) return;
     const QString pid = QString::number(TestSupport::UnusedProcessId());
     ASSERT_NE(pid, "0");
     for (const char* mount : {"lock-no-op", "rename"}) {
@@ -416,9 +500,12 @@ TEST(ClaimedFiles, ALeftoverWhoseSecondLockFindsNoDescriptorIsKeptAndNamedWithTh
     const QString part = ".tessaly-" + QString::number(TestSupport::UnusedProcessId()) + "-1-k3f9.part";
     const QString path = dir.filePath(part);
     ASSERT_TRUE(WriteFile(path, "half a part"));
+    // Locks that fail, or no descriptor for the second lock: each told as itself.
     const auto line = [&path](int error) {
         return "Kept " + Platform::PathInMessage(QFile::encodeName(path)) +
-               ": a killed writer may have left it unfinished, but locks fail there (" +
+               ": a killed writer may have left it unfinished, but " +
+               (error == EMFILE ? QStringLiteral("no descriptor was left to judge it (")
+                                : QStringLiteral("locks fail there (")) +
                QString::fromLocal8Bit(std::strerror(error)) + "), so whether its writer is gone cannot be told.";
     };
     gLeftoverLines.clear();
@@ -506,6 +593,11 @@ TEST(ClaimedFiles, AClaimedFileThatFindsNoDescriptorIsKeptWithItsClaimAndNamedWi
         << gLeftoverLines[0].toStdString();
     EXPECT_TRUE(gLeftoverLines[0].contains(QString::fromLocal8Bit(std::strerror(EMFILE))))
         << gLeftoverLines[0].toStdString();
+    // The file by its own name, the failure as itself: the lock was taken.
+    EXPECT_TRUE(gLeftoverLines[0].contains(Platform::PathInMessage(QFile::encodeName(dir.filePath("x.png")))))
+        << gLeftoverLines[0].toStdString();
+    EXPECT_TRUE(gLeftoverLines[0].contains("no descriptor")) << gLeftoverLines[0].toStdString();
+    EXPECT_FALSE(gLeftoverLines[0].contains("locks fail")) << gLeftoverLines[0].toStdString();
     BarcodeOutput::RemoveLeftovers(dir.path());
     EXPECT_EQ(Entries(dir.path()), QStringList{});
 }
@@ -516,6 +608,7 @@ TEST(ClaimedFiles, AClaimedFileThatFindsNoDescriptorIsKeptWithItsClaimAndNamedWi
 // The next sweep that reads them removes them with their files.
 TEST(ClaimedFiles, AClaimThatCannotBeReadIsKeptWithItsFileAndNamedWithThatReason)
 {
+    if (RunChildPart()) return;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path();
@@ -543,39 +636,290 @@ TEST(ClaimedFiles, AClaimThatCannotBeReadIsKeptWithItsFileAndNamedWithThatReason
             << said.toStdString();
     }
     EXPECT_EQ(said.count(QString::fromLocal8Bit(std::strerror(EIO))), 2) << said.toStdString();
+    // The read's failure as itself: each lock was taken.
+    EXPECT_FALSE(said.contains("locks fail")) << said.toStdString();
     BarcodeOutput::RemoveLeftovers(folder);
     EXPECT_EQ(Entries(folder), QStringList{"user.eps"});
 }
 
-// The sweep of WhereLocksExcludeNoOne..., in its child; skipped when not
-// started by it.
-TEST(ClaimedFiles, OneSweep)
+namespace {
+
+// What a gone writer's claim holds after the name: nothing yet, a record
+// cut by a kill, an older build's record, or a whole one.
+enum class Record { None, Partial, OldForm, Full };
+// Who made what stands at the claim's name: the writer (the file its record
+// holds), the user before the claim or after it (an empty file, or one with
+// bytes), another user, or the user's link, folder or FIFO; or nothing.
+enum class Maker { Writer, UserBefore, UserAfter, UserAfterWithBytes, AnotherUser, Link, Folder, Fifo, Nobody };
+// Where the claim is: beside the user's files (a batch's), or in a save's or
+// the render tool's work folder.
+enum class Place { Beside, SaveFolder, RenderFolder };
+// What the machine does as the sweep judges: nothing amiss, no descriptor
+// for the claimed file or for the claim (the limit of open files lowered
+// at that open), or a failing read of the claim.
+enum class Failure { None, ClaimedDescriptors, ClaimDescriptors, ClaimRead };
+
+const Record kRecords[] = {Record::None, Record::Partial, Record::OldForm, Record::Full};
+const Maker kMakers[] = {Maker::Writer,      Maker::UserBefore, Maker::UserAfter, Maker::UserAfterWithBytes,
+                         Maker::AnotherUser, Maker::Link,       Maker::Folder,    Maker::Fifo,
+                         Maker::Nobody};
+const Place kPlaces[] = {Place::Beside, Place::SaveFolder, Place::RenderFolder};
+const struct {
+    Failure failure;
+    const char* mount; // of the child that sweeps; none: swept here
+    int error;
+} kFailures[] = {{Failure::None, nullptr, 0},
+                 {Failure::ClaimedDescriptors, "claimed-descriptors", EMFILE},
+                 {Failure::ClaimDescriptors, "claim-descriptors", EMFILE},
+                 {Failure::ClaimRead, "claim-read", EIO}};
+
+// One case: its folder holds the claim (the leftover: a claim, or a work
+// folder holding one), what stands at the name it claims, "x.bmp", and the
+// file its record holds where that is not at the name ("w.keep").
+struct ClaimCase {
+    Record record;
+    Maker maker;
+    Place place;
+    QString leftover;
+    int cut = 0; // the bytes of a partial record
+};
+
+std::string WhatOf(const ClaimCase& c)
 {
-    const QString folder = qEnvironmentVariable("TESSALY_CLAIMED_SWEEP");
-    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of WhereLocksExcludeNoOne...";
-    BarcodeOutput::RemoveLeftovers(folder);
+    static const char* const records[] = {"no record", "a partial record", "an old-form record", "a full record"};
+    static const char* const makers[] = {
+        "the writer", "the user before", "the user after", "the user after, with bytes", "another user", "a link",
+        "a folder",   "a FIFO",          "nobody"};
+    static const char* const places[] = {"beside the files", "in a save's folder", "in the tool's folder"};
+    return std::string(records[int(c.record)]) + " (cut " + std::to_string(c.cut) + "), made by " +
+           makers[int(c.maker)] + ", " + places[int(c.place)];
 }
 
-// The save of TheNextSweepRemovesAClaimedFile..., in its child; skipped when
-// not started by it.
-TEST(ClaimedFiles, OneSave)
+// What stands at a path: its kind and bytes ("folder:" and its one file's,
+// "fifo", "link:" and its target), or "none".
+QByteArray StateOf(const QString& path)
 {
-    const QString path = qEnvironmentVariable("TESSALY_CLAIMED_SAVE");
-    if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of TheNextSweepRemovesAClaimedFile...";
-    try {
-        if (qEnvironmentVariableIsSet("TESSALY_CLAIMED_MOVE")) {
-            // Finished beside the folder, on its file system.
-            const QString finished = QFileInfo(path).absolutePath() + "/../finished.eps";
-            QFile file(finished);
-            if (!file.open(QIODevice::WriteOnly) || file.write(SavedBytes()) != SavedBytes().size()) return;
-            file.close();
-            BarcodeOutput::Support::MoveReplacing(finished, path);
-        } else {
-            BarcodeOutput::Support::WriteReplacing(path, SavedBytes());
+    struct stat info {};
+    const QByteArray bytes = QFile::encodeName(path);
+    if (::lstat(bytes.constData(), &info) != 0) return "none";
+    if (S_ISLNK(info.st_mode)) return "link:" + QFile::symLinkTarget(path).toUtf8();
+    if (S_ISFIFO(info.st_mode)) return "fifo";
+    if (S_ISDIR(info.st_mode)) return "folder:" + Read(path + "/inner");
+    return "file of " + QByteArray::number(quint64(info.st_uid)) + ":" + Read(path);
+}
+
+// Makes the case in folder: false, with the reason in problem, where it
+// could not be made.
+bool MakeCase(const QString& folder, ClaimCase& c, const QString& pid, std::mt19937& draw, std::string& problem)
+{
+    const auto fail = [&](const char* what) {
+        problem = std::string(what) + ": " + std::strerror(errno);
+        return false;
+    };
+    if (!QDir().mkpath(folder)) return fail("folder");
+    const QString x = folder + "/x.bmp";
+    const QString kept = folder + "/w.keep";
+    if (c.maker == Maker::UserBefore && !WriteFile(x, {})) return fail("the user's file before");
+    QByteArray record;
+    if (c.record != Record::None || c.maker == Maker::Link) {
+        const bool atName = c.maker == Maker::Writer;
+        const QString recorded = atName ? x : kept;
+        if (!WriteFile(recorded, atName ? "written by the writer" : "the writer's, moved")) return fail("recorded");
+        struct stat info {};
+        if (::stat(QFile::encodeName(recorded).constData(), &info) != 0) return fail("stat");
+        const QByteArray identity = BarcodeOutput::ClaimIdentity(info);
+        switch (c.record) {
+        case Record::None: break;
+        case Record::Partial:
+            c.cut = std::uniform_int_distribution<int>(1, int(identity.size()))(draw);
+            record = identity.left(c.cut);
+            break;
+        case Record::OldForm: record = BarcodeOutput::ClaimNumber(info) + '\0'; break;
+        case Record::Full: record = identity + '\0'; break;
         }
-    } catch (const Platform::IOException& e) {
-        std::printf("error: %s\n", e.Message().toUtf8().constData());
     }
+    const QByteArray claim = BarcodeOutput::ClaimOf("x.bmp") + record;
+    if (c.place == Place::Beside) {
+        c.leftover = ".tessaly-" + pid + "-1-q7.claim";
+        if (!WriteFile(folder + '/' + c.leftover, claim)) return fail("claim");
+    } else {
+        c.leftover = QString::fromLatin1(c.place == Place::SaveFolder ? BarcodeOutput::SaveFolderPrefix
+                                                                      : BarcodeOutput::RenderFolderPrefix) +
+                     pid + "-Ab12Cd";
+        const QString work = folder + '/' + c.leftover;
+        if (!QDir().mkdir(work) || !WriteFile(work + '/' + BarcodeOutput::WorkFolderLock, {}) ||
+            !WriteFile(work + '/' + BarcodeOutput::WorkFolderClaim, claim)) {
+            return fail("work folder");
+        }
+    }
+    const QByteArray xBytes = QFile::encodeName(x);
+    switch (c.maker) {
+    case Maker::Writer:
+        if (c.record == Record::None && !WriteFile(x, {})) return fail("the writer's file");
+        break;
+    case Maker::UserAfter:
+        if (!WriteFile(x, {})) return fail("the user's file");
+        break;
+    case Maker::UserAfterWithBytes:
+        if (!WriteFile(x, UserBytes(100))) return fail("the user's file");
+        break;
+    case Maker::AnotherUser:
+        if (!WriteFile(x, "another user's") || ::chown(xBytes.constData(), 65534, 65534) != 0)
+            return fail("another user's file");
+        break;
+    case Maker::Link:
+        if (::symlink("w.keep", xBytes.constData()) != 0) return fail("link");
+        break;
+    case Maker::Folder:
+        if (!QDir().mkdir(x) || !WriteFile(x + "/inner", "in the user's folder")) return fail("the user's folder");
+        break;
+    case Maker::Fifo:
+        if (::mkfifo(xBytes.constData(), 0600) != 0) return fail("FIFO");
+        break;
+    case Maker::UserBefore:
+    case Maker::Nobody: break;
+    }
+    return true;
+}
+
+// The lines the sweep said, by the name of the folder each is of.
+std::map<QString, QStringList> LinesByFolder(const QString& said)
+{
+    std::map<QString, QStringList> lines;
+    for (const QString& line : said.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        lines[line.left(tab)] << line.mid(tab + 1);
+    }
+    return lines;
+}
+
+// What does not hold of the case in folder swept as failure gives (lines:
+// what the sweep said of it), with before what stood there before.
+std::string Judged(const QString& folder, const ClaimCase& c, Failure failure, int error, const QStringList& lines,
+                   const std::map<QString, QByteArray>& before)
+{
+    std::string problems;
+    const QString x = folder + "/x.bmp";
+    const QString leftover = folder + '/' + c.leftover;
+    const bool own = c.maker == Maker::Writer || c.maker == Maker::UserBefore || c.maker == Maker::UserAfter ||
+                     c.maker == Maker::UserAfterWithBytes;
+    // Removed only as its writer left it, as its whole record holds it,
+    // and only where it can be judged.
+    const bool removed = failure == Failure::None && c.record == Record::Full && c.maker == Maker::Writer;
+    for (const auto& [name, state] : before) {
+        const bool goes = (name == "x.bmp" && removed) || (name == c.leftover && failure == Failure::None);
+        const QByteArray now = StateOf(folder + '/' + name);
+        if (goes && now != "none") problems += name.toStdString() + " left\n";
+        if (!goes && now != state) problems += name.toStdString() + " is " + now.toStdString() + "\n";
+    }
+    const auto quoted = [](const QString& path) { return Platform::PathInMessage(QFile::encodeName(path)); };
+    if (failure == Failure::None) {
+        // Named where it may be the writer's and is not as that recorded
+        // it: a record of none, or of the same file otherwise.
+        const bool unrecorded = (c.record == Record::None || c.record == Record::Partial) && own;
+        const bool changed = c.record == Record::OldForm && c.maker == Maker::Writer;
+        if (lines.size() != ((unrecorded || changed) ? 1 : 0))
+            return problems + "said " + lines.join(" | ").toStdString() + "\n";
+        if (lines.isEmpty()) return problems;
+        if (!lines[0].startsWith("Kept " + quoted(x) + ": ") ||
+            !lines[0].contains(unrecorded ? "recorded no file there" : "not as its writer last recorded it"))
+            problems += "said " + lines[0].toStdString() + "\n";
+        return problems;
+    }
+    // Kept, each by its own name, the failure told as itself: no
+    // descriptor, or the read's error; the lock was taken.
+    if (lines.size() != 1) return problems + "said " + lines.join(" | ").toStdString() + "\n";
+    const QString& line = lines[0];
+    const bool namesFile = failure == Failure::ClaimedDescriptors;
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (!line.startsWith("Kept " + quoted(leftover)) || line.contains(quoted(x)) != namesFile ||
+        !line.contains("(" + reason + ")") || line.contains("locks fail") ||
+        line.contains("no descriptor") != (error == EMFILE))
+        problems += "said " + line.toStdString() + "\n";
+    return problems;
+}
+
+} // namespace
+
+// Every name a gone writer's claim can hold (none yet, a record cut by a
+// kill, an older build's, a whole one), whoever made what stands at it (the
+// writer, the user before the claim or after it, another user, a link, a
+// folder, a FIFO, nobody), wherever the claim is, as the machine fails at
+// the judging or not: the sweep removes only the file the whole record
+// holds, as it holds it; what a claim records nothing of may be a file its
+// writer never made (the user's own, made once the writer was killed
+// before its create): kept, and named by its own name; a file the claim
+// could not be judged of, or a claim that could not be read, is kept with
+// the claim, named with the machine's own failure (no descriptor, the
+// read's error), never as a lock that failed where the lock was taken, and
+// the next sweep judges it.
+TEST(ClaimedFiles, EveryNameAClaimHoldsIsRemovedOnlyAsItsWriterRecordedItAndEveryFileKeptIsNamedWhy)
+{
+    if (RunChildPart()) return;
+    const QString pid = QString::number(TestSupport::UnusedProcessId());
+    ASSERT_NE(pid, "0");
+    const bool root = ::geteuid() == 0;
+    if (!root) std::printf("another user's file is left out: only root gives a file to another user\n");
+    std::mt19937 draw(195);
+    int cases = 0;
+    for (const auto& failing : kFailures) {
+        SCOPED_TRACE(failing.mount ? failing.mount : "nothing amiss");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        std::vector<ClaimCase> made;
+        std::vector<std::map<QString, QByteArray>> before;
+        for (const Record record : kRecords)
+            for (const Maker maker : kMakers)
+                for (const Place place : kPlaces) {
+                    if (maker == Maker::AnotherUser && !root) continue;
+                    ClaimCase c{record, maker, place, {}};
+                    const QString folder = dir.filePath(QString::asprintf("c%03d", int(made.size())));
+                    std::string problem;
+                    ASSERT_TRUE(MakeCase(folder, c, pid, draw, problem)) << WhatOf(c) << ": " << problem;
+                    std::map<QString, QByteArray> states;
+                    for (const QString& name : Entries(folder)) states[name] = StateOf(folder + '/' + name);
+                    made.push_back(c);
+                    before.push_back(states);
+                }
+        std::map<QString, QStringList> lines;
+        if (failing.mount) {
+            const QString said = SweptInChild(dir.path(), failing.mount, true);
+            ASSERT_NE(said, "no sweep");
+            lines = LinesByFolder(said);
+        } else {
+            const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
+            for (std::size_t i = 0; i < made.size(); ++i) {
+                const QString name = QString::asprintf("c%03d", int(i));
+                gLeftoverLines.clear();
+                BarcodeOutput::RemoveLeftovers(dir.filePath(name));
+                if (!gLeftoverLines.isEmpty()) lines[name] = gLeftoverLines;
+            }
+            qInstallMessageHandler(previous);
+        }
+        std::string problems;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const QString name = QString::asprintf("c%03d", int(i));
+            const std::string wrong =
+                Judged(dir.filePath(name), made[i], failing.failure, failing.error, lines[name], before[i]);
+            if (!wrong.empty()) problems += WhatOf(made[i]) + ":\n" + wrong;
+            ++cases;
+        }
+        // A claim kept for a failure is judged by the next sweep.
+        if (failing.mount) {
+            const QtMessageHandler previous = qInstallMessageHandler(CatchLeftoverLines);
+            for (std::size_t i = 0; i < made.size(); ++i) {
+                const QString name = QString::asprintf("c%03d", int(i));
+                gLeftoverLines.clear();
+                BarcodeOutput::RemoveLeftovers(dir.filePath(name));
+                const std::string wrong =
+                    Judged(dir.filePath(name), made[i], Failure::None, 0, gLeftoverLines, before[i]);
+                if (!wrong.empty()) problems += WhatOf(made[i]) + ", the next sweep:\n" + wrong;
+            }
+            qInstallMessageHandler(previous);
+        }
+        EXPECT_EQ(problems, "");
+    }
+    std::printf("%d cases\n", cases);
 }
 
 #endif

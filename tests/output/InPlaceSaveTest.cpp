@@ -18,7 +18,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #ifdef TESSALY_NO_RENAME_SHIM
 
@@ -45,23 +48,63 @@ struct SaveRun {
 
 enum class Kill { None, InPlace, AfterFill };
 
+// The parts of this program's children: a save of NewBytes() to the
+// part's path, and a move of the finished file at the part's path to the
+// one TESSALY_MOVE_IN_PLACE_TO names.
+enum Part { kSave = 0, kMove = 1 };
+
+// Runs this test's child part, where this process is one, its failure
+// written to the descriptor given: whether it is one.
+bool RunChildPart()
+{
+    const TestSupport::ChildPart& part = TestSupport::ThisChildPart();
+    if (part.part < 0) return false;
+    try {
+        if (part.part == kMove) {
+            BarcodeOutput::Support::MoveReplacing(part.folder, qEnvironmentVariable("TESSALY_MOVE_IN_PLACE_TO"));
+        } else {
+            BarcodeOutput::Support::WriteReplacing(part.folder, NewBytes());
+        }
+    } catch (const Platform::IOException& e) {
+        const QByteArray line = "error: " + e.Message().toUtf8() + '\n';
+        if (part.descriptors.size() == 1) {
+            [[maybe_unused]] const ssize_t written =
+                ::write(part.descriptors[0], line.constData(), std::size_t(line.size()));
+        }
+    }
+    return true;
+}
+
+// Runs the part for path in a child of the environment (a mount's): how it
+// ended, and what it said.
+SaveRun InChild(Part part, const QString& path, const QProcessEnvironment& environment)
+{
+    QTemporaryDir reports;
+    if (!reports.isValid()) return {};
+    const QString report = reports.filePath(QStringLiteral("said"));
+    const int fd = ::open(QFile::encodeName(report).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return {};
+    int status = -1;
+    {
+        TestSupport::TestChild child(part, path, {fd}, environment);
+        ::close(fd);
+        status = child.Wait();
+    }
+    if (status == -1) return {};
+    return {WIFEXITED(status) ? QProcess::NormalExit : QProcess::CrashExit, QString::fromUtf8(Read(report))};
+}
+
 // A save of NewBytes() to path in a child on the mount; killed where asked
 // (in place: as it writes the file under its name; after the fill: as that
 // file is whole, its claim still there).
 SaveRun SaveInChild(const QString& path, const char* mount, Kill kill)
 {
     QProcessEnvironment environment = TestSupport::MountEnvironment(mount);
-    environment.insert(QStringLiteral("TESSALY_SAVE_IN_PLACE"), path);
     if (kill == Kill::InPlace)
         environment.insert(QStringLiteral("TESSALY_TEST_KILL_IN_PLACE"), QFileInfo(path).fileName());
     if (kill == Kill::AfterFill)
         environment.insert(QStringLiteral("TESSALY_TEST_KILL_AFTER_FILL"), QFileInfo(path).fileName());
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InPlaceSave.OneSave")});
-    if (!child.waitForFinished(120000)) return {};
-    return {child.exitStatus(), QString::fromLocal8Bit(child.readAll())};
+    return InChild(kSave, path, environment);
 }
 
 } // namespace
@@ -75,6 +118,7 @@ SaveRun SaveInChild(const QString& path, const char* mount, Kill kill)
 // it from. Nothing else is left.
 TEST(InPlaceSave, EveryMountTakesANewFileRefusesOrReplacesAnOldOneAndSweepsAKilledSave)
 {
+    if (RunChildPart()) return;
     const QByteArray bytes = NewBytes();
     for (const char* mount : kMounts) {
         SCOPED_TRACE(mount);
@@ -136,6 +180,7 @@ TEST(InPlaceSave, EveryMountTakesANewFileRefusesOrReplacesAnOldOneAndSweepsAKill
 // run's work folder fails it with EEXIST and keeps the file there.
 TEST(InPlaceSave, AClaimThatCannotBeWrittenOrMadeFailsInItsOwnTerms)
 {
+    if (RunChildPart()) return;
     for (const bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "the claim's name taken" : "the claim takes no byte");
         QTemporaryDir dir;
@@ -154,44 +199,16 @@ TEST(InPlaceSave, AClaimThatCannotBeWrittenOrMadeFailsInItsOwnTerms)
         }
         const QString path = dir.filePath("out.png");
         QProcessEnvironment environment = TestSupport::MountEnvironment(taken ? "rename" : "rename,claim-write");
-        environment.insert(QStringLiteral("TESSALY_MOVE_IN_PLACE"), work + "/out.png");
         environment.insert(QStringLiteral("TESSALY_MOVE_IN_PLACE_TO"), path);
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InPlaceSave.OneMove")});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(child.readAll());
+        const SaveRun moved = InChild(kMove, work + "/out.png", environment);
+        ASSERT_EQ(moved.status, QProcess::NormalExit);
+        const QString& output = moved.output;
         EXPECT_TRUE(output.contains("error: Cannot write \"" + path +
                                     "\": " + QString::fromLocal8Bit(std::strerror(taken ? EEXIST : EIO)) + "\n"))
             << output.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(Read(claim), taken ? QByteArray("kept") : QByteArray());
         EXPECT_EQ(QFileInfo::exists(claim), taken);
-    }
-}
-
-// The move of the test above, in its child; skipped when not started by it.
-TEST(InPlaceSave, OneMove)
-{
-    const QString finished = qEnvironmentVariable("TESSALY_MOVE_IN_PLACE");
-    if (finished.isEmpty()) GTEST_SKIP() << "runs only as the child of AClaimThatCannotBeWrittenOrMade...";
-    try {
-        BarcodeOutput::Support::MoveReplacing(finished, qEnvironmentVariable("TESSALY_MOVE_IN_PLACE_TO"));
-    } catch (const Platform::IOException& e) {
-        std::printf("error: %s\n", e.Message().toUtf8().constData());
-    }
-}
-
-// The save of the test above, in its child; skipped when not started by it.
-TEST(InPlaceSave, OneSave)
-{
-    const QString path = qEnvironmentVariable("TESSALY_SAVE_IN_PLACE");
-    if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of EveryMountTakesANewFile...";
-    try {
-        BarcodeOutput::Support::WriteReplacing(path, NewBytes());
-    } catch (const Platform::IOException& e) {
-        std::printf("error: %s\n", e.Message().toUtf8().constData());
     }
 }
 

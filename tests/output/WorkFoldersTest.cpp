@@ -68,11 +68,24 @@ QStringList Tree(const QString& folder)
 
 } // namespace
 
+namespace {
+
+// The claim of the file at path as its writer records it once it is made.
+QByteArray ClaimRecording(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    return BarcodeOutput::ClaimOf(QFile::encodeName(QFileInfo(path).fileName())) + BarcodeOutput::ClaimIdentity(info) +
+           '\0';
+}
+
+} // namespace
+
 // A stale folder's claim names the file its run was writing in place beside
 // it: that file goes with the folder while it is what the run made (its
-// identity the claim's, or, before the claim had one, an empty file made no
-// earlier than the name was claimed), whatever its mode, and stays
-// otherwise, as does every file a claim that is no name names.
+// identity the claim's), whatever its mode, and stays otherwise, as does
+// every file a claim that is no name names, and every file at the name of
+// a claim that records none (its run may never have made it).
 TEST(WorkFolders, AStaleFoldersClaimedFileGoesWithItOnlyWhileItIsTheRunsOwn)
 {
     const QString ended = QString::number(TestSupport::UnusedProcessId());
@@ -86,8 +99,8 @@ TEST(WorkFolders, AStaleFoldersClaimedFileGoesWithItOnlyWhileItIsTheRunsOwn)
         mode_t mode;
         bool removed;
     } cases[] = {
-        {"the file made once its name was claimed", Claim::Name, File::Empty, 0644, true},
-        {"the same in a mode its owner alone can write", Claim::Name, File::Empty, 0200, true},
+        {"the file made once its name was claimed", Claim::Name, File::Empty, 0644, false},
+        {"the same in a mode its owner alone can write", Claim::Name, File::Empty, 0200, false},
         {"the file of the claim's identity", Claim::Identity, File::WithBytes, 0644, true},
         {"the file of the claim's identity, empty", Claim::Identity, File::Empty, 0600, true},
         {"a file of the user's there before the claim", Claim::Name, File::EmptyBefore, 0644, false},
@@ -245,15 +258,15 @@ TEST(WorkFolders, AFolderIsRemovedOnlyWhenItsLockShowsItsRunGone)
                 QTemporaryDir dir;
                 const QString folder = dir.filePath(prefix + QString::number(named) + "-Ab12Cd");
                 ASSERT_TRUE(QDir().mkpath(folder));
-                {
-                    QFile claim(folder + "/" + BarcodeOutput::WorkFolderClaim);
-                    ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
-                    claim.write(QByteArray("out.png", 8));
-                }
                 const QByteArray out = QFile::encodeName(dir.filePath("out.png"));
                 const int reserved = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
                 ASSERT_GE(reserved, 0);
                 ::close(reserved);
+                {
+                    QFile claim(folder + "/" + BarcodeOutput::WorkFolderClaim);
+                    ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
+                    claim.write(ClaimRecording(QFile::decodeName(out)));
+                }
                 const bool locked = run == Run::Live || run == Run::Gone;
                 const QByteArray lock = QFile::encodeName(folder + "/" + BarcodeOutput::WorkFolderLock);
                 const QByteArray standIn = BarcodeOutput::StandInOf(QFile::encodeName(folder));
@@ -615,12 +628,12 @@ TEST(WorkFolders, WhatThisProcessMadeIsToldByItselfNotByTheIdInItsName)
             const QString locked = dir.filePath(".tessaly-render-" + own + "-Ab12Cd");
             ASSERT_TRUE(QDir().mkpath(locked));
             Write(locked + "/" + BarcodeOutput::WorkFolderLock, "");
-            Write(locked + "/" + BarcodeOutput::WorkFolderClaim, BarcodeOutput::ClaimOf("tool.png"));
             Write(dir.filePath("tool.png"), "");
+            Write(locked + "/" + BarcodeOutput::WorkFolderClaim, ClaimRecording(dir.filePath("tool.png")));
             ASSERT_TRUE(QDir().mkpath(dir.filePath(".tessaly-save-" + own + "-Cd34Ef/inner")));
             Write(dir.filePath(".tessaly-" + own + "-1-k3f9.part"), "half");
-            Write(dir.filePath(".tessaly-" + own + "-2-k3f9.claim"), BarcodeOutput::ClaimOf("R.png"));
             Write(dir.filePath("R.png"), "");
+            Write(dir.filePath(".tessaly-" + own + "-2-k3f9.claim"), ClaimRecording(dir.filePath("R.png")));
 
             QStringList seen;
             making.swept = true;

@@ -9,12 +9,17 @@
 // asks for kept), "locks" (every flock failing with ENOLCK, as a mount
 // without a lock service answers), "lock-no-op" (every flock taken and none
 // held, as a file system whose locks are local no-ops answers),
-// "claim-read" (every read of a claim failing with EIO), "tmpfile"
+// "claim-read" (every read of a claim failing with EIO),
+// "claim-descriptors" (every open of a claim without a create made under a
+// limit of open files lowered to leave it no descriptor: EMFILE),
+// "claimed-descriptors" (the same for every open of a file by O_PATH
+// alone, as the sweep reaches the file a claim names), "tmpfile"
 // (no unnamed files: O_TMPFILE
 // refused with EOPNOTSUPP), or a list of them ("rename,chmod"). With
 // TESSALY_TEST_KILL_AT set to a point of a write in place of the file
 // TESSALY_TEST_KILL_NAME names (outside the tool's work folders), the
 // program is killed there: "claim" as a claim is made, still empty;
+// "named" once a claim holds the name of that file, before it is made;
 // "created" as the file is made; "filling" before the first byte goes into
 // it; "buffered" before a write into it once bytes are in (between two
 // buffers of a copy); "torn" once half the bytes of its first write went in;
@@ -40,6 +45,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +121,27 @@ bool ClaimFile(int fd)
     char path[PATH_MAX + 1];
     const ssize_t n = PathOf(fd, path);
     return n > 6 && std::strcmp(path + n - 6, ".claim") == 0;
+}
+
+// Whether the bytes written into fd are the name of a claim of the file the
+// kill names, outside the tool's work folders: the claim in a work folder
+// names a file in the folder above it, any other one beside it.
+bool NamingClaim(int fd, const void* bytes, size_t size)
+{
+    const char* name = std::getenv("TESSALY_TEST_KILL_NAME");
+    char path[PATH_MAX + 1];
+    const ssize_t n = PathOf(fd, path);
+    if (!name || size != std::strlen(name) + 1 || std::memcmp(bytes, name, size) != 0 || n <= 6 ||
+        std::strcmp(path + n - 6, ".claim") != 0) {
+        return false;
+    }
+    char* slash = std::strrchr(path, '/');
+    if (slash && std::strcmp(slash, "/.claim") == 0) {
+        *slash = '\0';
+        slash = std::strrchr(path, '/');
+    }
+    if (slash) *slash = '\0';
+    return std::strstr(path, "/.tessaly-render-") == nullptr;
 }
 
 // Whether the path lies in the folder TESSALY_TEST_KILL_UNDER names, or below it.
@@ -221,6 +248,40 @@ static bool RefusedUnnamed(int flags)
     return true;
 }
 
+// Whether the open (of path, with flags) is one the mount leaves no
+// descriptor for.
+static bool LeavesNoDescriptor(const char* path, int flags)
+{
+    const std::size_t n = path ? std::strlen(path) : 0;
+    if (Lacks("claim-descriptors") && (flags & O_CREAT) == 0 && n >= 6 && std::strcmp(path + n - 6, ".claim") == 0)
+        return true;
+    return Lacks("claimed-descriptors") && (flags & O_PATH) != 0 && (flags & O_DIRECTORY) == 0;
+}
+
+// Lowers the limit of open files to the lowest number free where the mount
+// leaves the open (of path, with flags) no descriptor, so that it fails with
+// EMFILE, as the system's own limit fails it: whether it did, the limit
+// before in saved.
+static bool LowerTheLimit(const char* path, int flags, struct rlimit& saved)
+{
+    if (!LeavesNoDescriptor(path, flags) || ::getrlimit(RLIMIT_NOFILE, &saved) != 0) return false;
+    const int lowest = ::fcntl(2, F_DUPFD_CLOEXEC, 0);
+    if (lowest < 0) return false;
+    static const auto system = Next<int (*)(int)>("close");
+    system(lowest);
+    struct rlimit lower = saved;
+    lower.rlim_cur = rlim_t(lowest);
+    return ::setrlimit(RLIMIT_NOFILE, &lower) == 0;
+}
+
+// Puts back the limit LowerTheLimit lowered, errno kept.
+static void PutBackTheLimit(bool lowered, const struct rlimit& saved)
+{
+    const int error = errno;
+    if (lowered) ::setrlimit(RLIMIT_NOFILE, &saved);
+    errno = error;
+}
+
 #define TESSALY_SHIM_OPEN(name) \
     int name(const char* path, int flags, ...) \
     { \
@@ -230,7 +291,10 @@ static bool RefusedUnnamed(int flags)
         const mode_t mode = CreatedMode(flags, args); \
         va_end(args); \
         if (RefusedUnnamed(flags)) return -1; \
+        struct rlimit saved {}; \
+        const bool lowered = LowerTheLimit(path, flags, saved); \
         const int fd = system(path, flags, mode); \
+        PutBackTheLimit(lowered, saved); \
         KillAfterCreate(fd, flags); \
         return fd; \
     }
@@ -243,7 +307,10 @@ static bool RefusedUnnamed(int flags)
         const mode_t mode = CreatedMode(flags, args); \
         va_end(args); \
         if (RefusedUnnamed(flags)) return -1; \
+        struct rlimit saved {}; \
+        const bool lowered = LowerTheLimit(path, flags, saved); \
         const int fd = system(folder, path, flags, mode); \
+        PutBackTheLimit(lowered, saved); \
         KillAfterCreate(fd, flags); \
         return fd; \
     }
@@ -302,7 +369,10 @@ ssize_t write(int fd, const void* bytes, size_t size)
         if (KillsAt("midway")) system(fd, bytes, size / 2);
         ::raise(SIGKILL);
     }
-    return system(fd, bytes, size);
+    const ssize_t written = system(fd, bytes, size);
+    // A claim's name is its first write, its records positioned ones.
+    if (KillsAt("named") && written > 0 && NamingClaim(fd, bytes, size)) ::raise(SIGKILL);
+    return written;
 }
 
 // A claim's read failing ("claim-read"), as a failing disk answers.

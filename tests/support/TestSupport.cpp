@@ -516,7 +516,8 @@ GivenPart& Given()
 
 } // namespace
 
-TestChild::TestChild(int part, const QString& folder, const std::vector<int>& descriptors)
+TestChild::TestChild(int part, const QString& folder, const std::vector<int>& descriptors,
+                     const QProcessEnvironment& given)
 {
     const QString test = CurrentTestName();
     // The child ends with the thread that made it (PR_SET_PDEATHSIG), which
@@ -546,7 +547,7 @@ TestChild::TestChild(int part, const QString& folder, const std::vector<int>& de
         numbers << QString::number(first + int(copies.size()));
         copies.push_back(copy);
     }
-    QProcessEnvironment environment = ChildTestEnvironment();
+    QProcessEnvironment environment = given.isEmpty() ? ChildTestEnvironment() : given;
     environment.insert(QLatin1String(kPartVariable), test + u'#' + QString::number(part));
     environment.insert(QLatin1String(kFolderVariable), folder);
     environment.insert(QLatin1String(kDescriptorsVariable), numbers.join(u','));

@@ -121,8 +121,11 @@ class TestChild {
 public:
     // The descriptors are open in the child under the numbers from 3 on, in
     // their order (ThisChildPart() names them), those made close-on-exec
-    // included; no other descriptor reaches it but 0, 1 and 2.
-    explicit TestChild(int part, const QString& folder = {}, const std::vector<int>& descriptors = {});
+    // included; no other descriptor reaches it but 0, 1 and 2. Its
+    // environment is ChildTestEnvironment(), or the one given in its place
+    // (one made from it, with a library preloaded).
+    explicit TestChild(int part, const QString& folder = {}, const std::vector<int>& descriptors = {},
+                       const QProcessEnvironment& environment = {});
     // Kills the child and its group where they still run, and reaps it.
     ~TestChild();
     TestChild(const TestChild&) = delete;
