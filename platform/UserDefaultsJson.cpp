@@ -2420,7 +2420,10 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
             ++events;
         }
         if (c == '{' || c == '[') {
-            if (c == '[') {
+            if (c == '[' && !colon && (open.empty() || open.back() != Open::List)) {
+                // A bracket where no list stands (a member's value, an
+                // element): none the writer wrote.
+            } else if (c == '[') {
                 open.push_back(Open::List);
             } else if (!open.empty() && open.back() == Open::List) {
                 open.push_back(Open::Element);
@@ -2436,8 +2439,15 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
             continue;
         }
         if (c == '}' || c == ']') {
-            if (!open.empty()) {
-                open.pop_back();
+            // It ends the innermost object or list of its own kind, and what
+            // stands open inside it; one of neither kind ends nothing.
+            const auto list = [](Open o) { return o == Open::List; };
+            std::size_t depth = open.size();
+            while (depth > 0 && list(open[depth - 1]) != (c == ']')) {
+                --depth;
+            }
+            if (depth > 0) {
+                open.resize(depth - 1);
             }
             colon = false;
             ++at;
