@@ -1752,6 +1752,10 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 if (!key(entry.name)) {
                     return fail();
                 }
+                if (mHeld) {
+                    // A key the store cannot hold, named as its bytes read.
+                    entry.name = RawKey(entryAt);
+                }
                 if (ordered && entries.size() > 1 && !(entries[entries.size() - 2].name < entry.name)) {
                     ordered = false;
                     for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
