@@ -1,7 +1,9 @@
 // Reading a store's content with the store's reader, from a few entries to
 // the file's limit: as a save writes it, on one line, with a fault between
-// its first entries, as one long text full of escaped quotes, and with a
-// stray member after its last entry (JSON whole, read as it stands); and
+// its first entries, as one long text full of escaped quotes, with a
+// stray member after its last entry (JSON whole, read as it stands), and
+// with a number out of range in its first entry (JSON whole, that entry
+// set aside alone) or every entry moved into its last (named); and
 // damaged stores made to make the reader look at bytes again: many stray
 // lists before objects that are no entries, and a long line of bytes and
 // commas where entries belong.
@@ -16,7 +18,7 @@ namespace {
 
 using V = Platform::UserDefaultsValue;
 
-enum Shape : std::int64_t { Saved, OneLine, Damaged, LongText, StrayLast };
+enum Shape : std::int64_t { Saved, OneLine, Damaged, LongText, StrayLast, FaultFirst, MovedIntoLast };
 
 QByteArray Content(Shape shape, qsizetype entries)
 {
@@ -41,6 +43,17 @@ QByteArray Content(Shape shape, qsizetype entries)
         bytes.insert(end, "        },\n");
     } else if (shape == StrayLast) {
         bytes.insert(bytes.lastIndexOf("\n        }\n") + 10, R"(, "key": "x")");
+    } else if (shape == FaultFirst) {
+        // The first entry's boolean a number no double holds.
+        const qsizetype value = bytes.indexOf("\"value\": true");
+        bytes.replace(value + 9, 4, "1e400");
+    } else if (shape == MovedIntoLast) {
+        // The last entry's key line moved to just after the values' opening.
+        const qsizetype last = bytes.lastIndexOf("\n        \"Key ") + 1;
+        const qsizetype end = bytes.indexOf('\n', last) + 1;
+        const QByteArray line = bytes.mid(last, end - last);
+        bytes.remove(last, end - last);
+        bytes.insert(bytes.indexOf("\"values\": {\n") + 12, line);
     }
     return bytes;
 }
@@ -53,14 +66,15 @@ void ReadTheStore(benchmark::State& state)
     for (auto _ : state) {
         auto reading = Platform::UserDefaultsFromJsonKeeping(content);
         benchmark::DoNotOptimize(reading);
-        if (!reading || reading->values.isEmpty()) {
+        if (!reading || (reading->values.isEmpty() && shape != MovedIntoLast) ||
+            (shape == MovedIntoLast && qsizetype(reading->dropped.size()) != state.range(1))) {
             state.SkipWithError("the store was not read");
         }
     }
     state.SetBytesProcessed(state.iterations() * content.size());
 }
 BENCHMARK(ReadTheStore)
-    ->ArgsProduct({{Saved, OneLine, Damaged, LongText, StrayLast}, {100, 10000, 200000}})
+    ->ArgsProduct({{Saved, OneLine, Damaged, LongText, StrayLast, FaultFirst, MovedIntoLast}, {100, 10000, 200000}})
     ->Unit(benchmark::kMillisecond);
 
 enum Damage : std::int64_t { StrayLists, CommaLine };

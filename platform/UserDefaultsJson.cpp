@@ -645,10 +645,11 @@ private:
     void ReadEntry(qsizetype limit);
     void Settle(Entry& entry, const Json& json);
     bool ReadWhole(qsizetype from, std::optional<QString>& format, std::optional<Json>& version);
+    static void EntriesWithin(const Json& json, const QString& outer, std::vector<Entry>& out);
     bool StrayMember(qsizetype bound, bool keyPlace);
     bool StrayHeadMember(const QString& key, qsizetype keyAt, bool valuesBefore);
     bool KeyWithoutQuote(qsizetype bound);
-    void NameEntriesWithin(qsizetype from, qsizetype to);
+    void NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faultAt = -1);
     // A text scanned from its opening quote: where the scan stopped (its
     // closing quote, or a byte no text on one line holds) and whether an
     // entry's object follows it.
@@ -661,6 +662,7 @@ private:
     bool EntryAt(qsizetype quote, KeyScan& scan) const;
     qsizetype NextEntry(qsizetype from) const;
     qsizetype ValuesEnd(qsizetype from) const;
+    qsizetype ValuesEndFrom(qsizetype from) const;
     qsizetype ValuesFound() const;
     QString RawKey(qsizetype open) const;
     bool InTextOnItsLine(qsizetype at) const;
@@ -698,6 +700,9 @@ private:
         bool inText = false;
     };
     mutable LineScan mLineScan;
+    // The last ValuesEnd asked and its answer.
+    mutable qsizetype mValuesEndFrom = -1;
+    mutable qsizetype mValuesEndAt = -1;
     // The "kind" members met among the values, of no entry read, or the
     // "value" of one without its "kind"; and those of entries whose key line
     // is lost found in an entry that does not read (a "kind" or "value"
@@ -718,6 +723,18 @@ private:
     qsizetype mKeyStop = -1;
     qsizetype mKeyBound = -1;
     bool mKeyLine = false;
+    // Reading a document JSON whole: what JSON allows and the store cannot
+    // hold (half of a surrogate pair, a number out of range, a key twice in
+    // an object) is read on, its first kept as the fault of the entry it
+    // stands in, which costs that entry alone.
+    bool mLenient = false;
+    std::optional<Fault> mHeld;
+    void Hold(const QString& what, qsizetype at)
+    {
+        if (!mHeld) {
+            mHeld = Fault{what, at};
+        }
+    }
 };
 
 bool StoreReader::Value(Json& out, int depth)
@@ -781,7 +798,11 @@ bool StoreReader::Container(Json& out, int depth)
                                       ? std::any_of(out.members.cbegin(), out.members.cend(),
                                                     [&key](const auto& member) { return member.first == key; })
                                       : keys.contains(key);
-            if (repeated) {
+            // Inside an entry's member; in an entry's own object, a line
+            // of another entry moved in it is as likely.
+            if (repeated && mLenient && depth > 3) {
+                Hold(QStringLiteral("the key %1 a second time").arg(QuotedInMessage(key)), keyAt);
+            } else if (repeated) {
                 EntryAfter(out, depth, keyAt, true);
                 return Fail(QStringLiteral("the key %1 a second time").arg(QuotedInMessage(key)), keyAt);
             }
@@ -926,8 +947,22 @@ bool StoreReader::Text(QString& out)
             if (!Hex4(unit, escape)) {
                 return false;
             }
+            // Read on where held: the half alone taken, the escape after
+            // it read as itself.
+            const auto alone = [&](qsizetype after) {
+                if (!mLenient) {
+                    return Fail(QStringLiteral("half of a surrogate pair alone"), escape);
+                }
+                Hold(QStringLiteral("half of a surrogate pair alone"), escape);
+                text += QChar(unit);
+                mPos = after;
+                return true;
+            };
             if (QChar::isLowSurrogate(unit)) {
-                return Fail(QStringLiteral("half of a surrogate pair alone"), escape);
+                if (!alone(mPos)) {
+                    return false;
+                }
+                break;
             }
             if (QChar::isHighSurrogate(unit)) {
                 const qsizetype second = mPos;
@@ -936,14 +971,20 @@ bool StoreReader::Text(QString& out)
                 }
                 char16_t low = 0;
                 if (At(mPos) != '\\' || At(mPos + 1) != 'u') {
-                    return Fail(QStringLiteral("half of a surrogate pair alone"), escape);
+                    if (!alone(mPos)) {
+                        return false;
+                    }
+                    break;
                 }
                 mPos += 2;
                 if (!Hex4(low, second)) {
                     return false;
                 }
                 if (!QChar::isLowSurrogate(low)) {
-                    return Fail(QStringLiteral("half of a surrogate pair alone"), escape);
+                    if (!alone(second)) {
+                        return false;
+                    }
+                    break;
                 }
                 text += QChar(unit);
                 unit = low;
@@ -1036,8 +1077,11 @@ bool StoreReader::Number(Json& out)
         number = mIn[start] == '-' ? -0.0 : 0.0;
         ok = true;
     }
-    if (!ok || !std::isfinite(number)) {
+    if ((!ok || !std::isfinite(number)) && !mLenient) {
         return Fail(QStringLiteral("a number out of range"), start);
+    }
+    if (!ok || !std::isfinite(number)) {
+        Hold(QStringLiteral("a number out of range"), start);
     }
     out.type = Json::Type::Number;
     out.number = number;
@@ -1141,8 +1185,23 @@ void StoreReader::Entries(bool opened)
         }
         ReadEntry(limit);
         if (mEntries.back().outcome != Outcome::Kept && mFault && mFault->at < limit) {
-            // From the fault, or the quote it follows.
-            NameEntriesWithin(std::max(start + 1, mFault->at - 1), limit);
+            // From the fault, or the quote it follows; at a colon, from the
+            // text before it (a key in a list).
+            qsizetype from = mFault->at - 1;
+            while (from > start && RawBlank(mIn[from])) {
+                --from;
+            }
+            if (from > start && mIn[from] == '"' && mIn[mFault->at] == ':') {
+                qsizetype open = from - 1;
+                while (open > start && static_cast<unsigned char>(mIn[open]) >= 0x20 &&
+                       (mIn[open] != '"' || mIn[open - 1] == '\\')) {
+                    --open;
+                }
+                from = open > start && mIn[open] == '"' ? open : mFault->at - 1;
+            } else {
+                from = mFault->at - 1;
+            }
+            NameEntriesWithin(std::max(start + 1, from), limit, mFault->at);
         }
         if (entryFound && next < mSize && mEntries.back().outcome == Outcome::Fault && mFault && mFault->at == next &&
             mReread <= 2 * mSize) {
@@ -1174,16 +1233,63 @@ void StoreReader::Entries(bool opened)
         // In lines, one indented as the entries are is one.
         const bool indented = mEntryIndent >= 0 && IndentationAt(start) == mEntryIndent;
         bool noEntry = false;
+        // On one line, a "value" that no comma follows nor the values' end
+        // (a pair's brace, a key), or after a "key" member that follows a
+        // value without a comma, is a pair's, moved there.
+        const auto pairMoved = [&] {
+            if (mLines) {
+                return false;
+            }
+            qsizetype after = mPos;
+            while (after < mSize && RawBlank(mIn[after])) {
+                ++after;
+            }
+            if (after < mSize && mIn[after] != ',' && (mIn[after] != '}' || after != ValuesEnd(mPos))) {
+                return true;
+            }
+            const auto back = [this](qsizetype i) {
+                while (i >= 0 && RawBlank(mIn[i])) {
+                    --i;
+                }
+                return i;
+            };
+            // What stands before its "key": a value without a comma, or a
+            // brace after one. (Before "value" itself, that is an entry's
+            // brace and comma lost as likely.)
+            const auto glued = [&](qsizetype i) {
+                const qsizetype outer = i >= 0 && mIn[i] == '{' && i != mValuesOpen ? back(i - 1) : -1;
+                return (i >= 0 && mIn[i] != ',' && mIn[i] != '{') ||
+                       (outer >= 0 && !QByteArrayView(",[:").contains(mIn[outer]));
+            };
+            const qsizetype before = back(start - 1);
+            qsizetype keyAt = -1;
+            return before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"key\"", &keyAt) &&
+                   glued(back(keyAt - 1));
+        };
         if (mEntries.back().outcome == Outcome::Kept &&
-            (!entryFound || (!indented && mEntries.back().name == QLatin1String("value") && PairFollows()))) {
+            (!entryFound ||
+             (!indented && mEntries.back().name == QLatin1String("value") && (PairFollows() || pairMoved())))) {
             // Where no entry begins by its bytes before it (in a text, a
             // pair's value) or, after a "value", a pair's key follows, it is
             // no entry.
-            // Named by its key, so that an entry so taken is not lost unsaid.
-            mBetween << QStringLiteral("a pair of a dictionary or a text among the values at byte %1 under %2")
-                            .arg(start)
-                            .arg(QuotedInMessage(mEntries.back().name));
+            // Named by its key, so that an entry so taken is not lost unsaid;
+            // after a list's bracket, where no text stands before a colon and
+            // an object, one whose key's quote was put there (the bracket
+            // before it) is named as lost.
+            qsizetype previous = start - 1;
+            while (previous >= 0 && RawBlank(mIn[previous])) {
+                --previous;
+            }
+            const QString why = QStringLiteral("a pair of a dictionary or a text among the values at byte %1 under %2")
+                                    .arg(start)
+                                    .arg(QuotedInMessage(mEntries.back().name));
+            const QString name = mEntries.back().name;
             mEntries.pop_back();
+            if (!entryFound && previous >= 0 && mIn[previous] == '[') {
+                LostUnder(name, why);
+            } else {
+                mBetween << why;
+            }
             noEntry = true;
         }
         first = false;
@@ -1214,11 +1320,11 @@ void StoreReader::Entries(bool opened)
 // of theirs moved, the brace itself), named as lost: a key, a colon and a
 // brace or a member's key where a key stands, none of a pair's value. The
 // reading stays where it is. What a quote names depends on it and on to
-// alone, and the scan from it on too: a scan that reaches a quote an earlier
-// one up to the same end looked at has named the rest already, so that the
-// stray members before one entry name what follows them in time linear in
-// their bytes, and each entry once.
-void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
+// alone (and the fault's place), and the scan from it on too: a scan that
+// reaches a quote an earlier one up to the same end looked at has named the
+// rest already, so that the stray members before one entry name what
+// follows them in time linear in their bytes, and each entry once.
+void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faultAt)
 {
     const qsizetype pos = mPos;
     const std::optional<Fault> fault = mFault;
@@ -1244,7 +1350,7 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
         if (mNamedSeen.empty()) {
             mNamedSeen.resize(std::size_t(mSize));
         }
-        if (mNamedSeen[std::size_t(at)]) {
+        if (mNamedSeen[std::size_t(at)] && at != faultAt) {
             break;
         }
         mNamedSeen[std::size_t(at)] = true;
@@ -1253,8 +1359,10 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to)
         while (back >= 0 && RawBlank(mIn[back])) {
             --back;
         }
-        // Where a key stands, no quote in a text (which would be escaped).
-        if ((back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back])) || (at > 0 && mIn[at - 1] == '\\')) {
+        // Where a key stands, no quote in a text (which would be escaped);
+        // or at the fault, where a comma belongs before it.
+        if ((back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back]) && at != faultAt) ||
+            (at > 0 && mIn[at - 1] == '\\')) {
             continue;
         }
         mPos = at;
@@ -1300,10 +1408,12 @@ bool StoreReader::KeyWithoutQuote(qsizetype bound)
     // From any byte the last scan passed, it stops where that one did: a
     // line of commas and other bytes is scanned once.
     if (bound != mKeyBound || mPos < mKeyFrom || mPos > mKeyStop) {
+        // The key's escapes taken whole.
         qsizetype at = mPos;
-        while (at < bound && mIn[at] != '"' && mIn[at] != '\\' && static_cast<unsigned char>(mIn[at]) >= 0x20) {
-            ++at;
+        while (at < bound && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20) {
+            at += mIn[at] == '\\' && at + 1 < bound ? 2 : 1;
         }
+        at = std::min(at, bound);
         qsizetype after = at + 1;
         while (after < bound && RawBlank(mIn[after])) {
             ++after;
@@ -1345,6 +1455,19 @@ bool StoreReader::KeyWithoutQuote(qsizetype bound)
         }
     }
     AppendUtf8(entry.name, raw);
+    if (raw.contains('\\') && bad == 0) {
+        // Its escapes read as a text's, from the byte before its first.
+        const qsizetype pos = mPos;
+        const std::optional<Fault> fault = mFault;
+        mPos = first - 1;
+        mEnd = at + 1;
+        if (QString key; Text(key)) {
+            entry.name = key;
+        }
+        mPos = pos;
+        mEnd = mSize;
+        mFault = fault;
+    }
     entry.why = QStringLiteral("a key without its opening quote at byte %1 under %2")
                     .arg(mPos)
                     .arg(QuotedInMessage(entry.name));
@@ -1559,6 +1682,8 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
     const auto fail = [this, from] {
         mPos = from;
         mFault.reset();
+        mLenient = false;
+        mHeld.reset();
         return false;
     };
     // A member's key and its colon.
@@ -1594,6 +1719,7 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
     std::optional<Json> versionRead;
     QSet<QString> members;
     std::vector<Entry> strays; // the members it does not write
+    std::vector<Entry> nested; // the entries' objects inside members set aside
     QStringList between;
     for (bool closed = false; !closed;) {
         QString name;
@@ -1621,8 +1747,14 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 Json json;
                 Blanks();
                 const qsizetype entryAt = mPos;
+                mLenient = true;
+                mHeld.reset();
                 if (!key(entry.name)) {
                     return fail();
+                }
+                if (mHeld) {
+                    // A key the store cannot hold, named as its bytes read.
+                    entry.name = RawKey(entryAt);
                 }
                 if (ordered && entries.size() > 1 && !(entries[entries.size() - 2].name < entry.name)) {
                     ordered = false;
@@ -1640,6 +1772,7 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 if (!Value(json, 2)) {
                     return fail();
                 }
+                mLenient = false;
                 entry.keyRead = true;
                 entry.placed = true;
                 Settle(entry, json);
@@ -1648,11 +1781,17 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 // keeps the depth of what follows it: no member of an entry
                 // or a pair comes to stand among the values by it.)
                 const Json* kind = json.Member(QLatin1StringView("kind"));
-                if (entry.outcome != Outcome::Kept && !(kind && kind->type == Json::Type::Text)) {
+                if (mHeld) {
+                    entry.outcome = Outcome::Fault;
+                    entry.why = QStringLiteral("%1 under %2").arg(Described(*mHeld), QuotedInMessage(entry.name));
+                } else if (entry.outcome != Outcome::Kept && !(kind && kind->type == Json::Type::Text)) {
                     entry.outcome = Outcome::Fault;
                     entry.why = QStringLiteral("the member %1 among the values at byte %2, no value")
                                     .arg(QuotedInMessage(entry.name))
                                     .arg(entryAt);
+                }
+                if (entry.outcome != Outcome::Kept) {
+                    EntriesWithin(json, entry.name, nested);
                 }
                 if (!next(end)) {
                     return fail();
@@ -1673,14 +1812,17 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
             // under its own name, what it holds none of the values.
             const qsizetype at = memberAt;
             Json value;
+            mLenient = true;
+            mHeld.reset();
             if (!Value(value, 1)) {
                 return fail();
             }
+            mLenient = false;
             Entry& entry = strays.emplace_back();
             entry.name = name;
             entry.keyRead = true;
             entry.member = true;
-            if (value.type == Json::Type::Object) {
+            if (value.type == Json::Type::Object && !mHeld) {
                 Settle(entry, value);
             } else {
                 entry.outcome = Outcome::Unreadable;
@@ -1691,6 +1833,7 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 entry.outcome = Outcome::Fault;
                 entry.why =
                     QStringLiteral("the member %1 of the document at byte %2").arg(QuotedInMessage(name)).arg(at);
+                EntriesWithin(value, name, nested);
             }
         }
         if (!next(closed)) {
@@ -1704,11 +1847,53 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
     for (Entry& entry : strays) {
         entries.push_back(std::move(entry));
     }
+    if (!nested.empty()) {
+        // Named unless the document has an entry or member of the name.
+        QSet<QString> names;
+        for (const Entry& entry : entries) {
+            names.insert(entry.name);
+        }
+        for (Entry& entry : nested) {
+            if (!names.contains(entry.name)) {
+                names.insert(entry.name);
+                entries.push_back(std::move(entry));
+            }
+        }
+    }
+    mHeld.reset();
     mBetween << between;
     mEntries = std::move(entries);
     format = QString::fromLatin1(kFormatName);
     version = std::move(versionRead);
     return true;
+}
+
+// The objects of entries inside a member set aside (an entry's key line
+// moved above others, an entry put into another's object): each member at
+// any depth whose value is an object of an entry's members alone (a "kind"
+// text, a "value" that is no object, or one of them), but a pair's "value",
+// named as lost with the member, never read.
+void StoreReader::EntriesWithin(const Json& json, const QString& outer, std::vector<Entry>& out)
+{
+    for (const auto& [name, value] : json.members) {
+        if (value.type == Json::Type::Object && name != QLatin1String("value") && !value.members.empty() &&
+            OnlyMembers(value, QLatin1StringView("kind"), QLatin1StringView("value"))) {
+            const Json* kind = value.Member(QLatin1StringView("kind"));
+            const Json* held = value.Member(QLatin1StringView("value"));
+            if ((!kind || kind->type == Json::Type::Text) && (!held || held->type != Json::Type::Object)) {
+                Entry& entry = out.emplace_back();
+                entry.name = name;
+                entry.keyRead = true;
+                entry.outcome = Outcome::Fault;
+                entry.why = QStringLiteral("an entry inside %1, set aside with it, under %2")
+                                .arg(QuotedInMessage(outer), QuotedInMessage(name));
+            }
+        }
+        EntriesWithin(value, outer, out);
+    }
+    for (const Json& element : json.elements) {
+        EntriesWithin(element, outer, out);
+    }
 }
 
 // One entry of the values, its key at mPos, read up to limit at most; left
@@ -1889,6 +2074,8 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
     if (mEntryIndent >= 0) {
         if (const qsizetype indent = IndentationAt(quote); indent >= mEntryIndent + 12) {
             return false;
+        } else if (indent >= 0 && indent < mEntryIndent && key == "values") {
+            return false; // the document's own, its line moved
         } else if (indent >= 0 && indent <= mEntryIndent) {
             return true;
         }
@@ -1904,7 +2091,9 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         } else if (opening >= 0 && mIn[opening] == '[') {
             inPair = true;
         } else if (opening >= 0 && mIn[opening] == '{') {
-            inPair = opening != mValuesOpen && (outer < 0 || mIn[outer] != ':');
+            // On one line, a "value" after a "key" in a member's object is
+            // a pair's, its line moved there.
+            inPair = opening != mValuesOpen && (outer < 0 || mIn[outer] != ':' || (!mLines && key == "value"));
         } else if (opening >= 0 && mIn[opening] == ',') {
             inPair = key == "value" && outer >= 0 && mIn[outer] == '}' && back(outer - 1) >= 0 &&
                      mIn[back(outer - 1)] == '}';
@@ -1913,11 +2102,28 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
             return false;
         }
     }
-    if (key != "value" || before < 0) {
+    // The first member of a member's object on one line (after a key, a
+    // colon and a brace) is no entry when it is named as the document's
+    // values or a pair's value: their line moved into an entry.
+    if ((key == "value" || key == "values") && !mLines && before >= 0 && mIn[before] == '{' && before != mValuesOpen &&
+        back(before - 1) >= 0 && mIn[back(before - 1)] == ':') {
+        return false;
+    }
+    // Nor, on one line, "values" after the document's "format" in a
+    // member's object: the head's line moved there.
+    if (key == "values" && !mLines && before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"format\"")) {
+        qsizetype format = -1;
+        TextMemberBefore(before, "\"format\"", &format);
+        const qsizetype opening = back(format - 1);
+        if (opening >= 0 && mIn[opening] == '{' && back(opening - 1) >= 0 && mIn[back(opening - 1)] == ':') {
+            return false;
+        }
+    }
+    if ((key != "value" && (key != "values" || mLines)) || before < 0) {
         return true;
     }
-    // Nor is "value" an entry deeper than the entries (in lines, where one
-    // as deep as they are is one).
+    // Nor is "value" (nor, on one line, "values") an entry deeper than the
+    // entries (in lines, where one as deep as they are is one).
     if (mEntryIndent >= 0) {
         if (IndentationAt(quote) >= 0) {
             return false; // deeper than the entries
@@ -2218,7 +2424,10 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
             ++events;
         }
         if (c == '{' || c == '[') {
-            if (c == '[') {
+            if (c == '[' && !colon && (open.empty() || open.back() != Open::List)) {
+                // A bracket where no list stands (a member's value, an
+                // element): none the writer wrote.
+            } else if (c == '[') {
                 open.push_back(Open::List);
             } else if (!open.empty() && open.back() == Open::List) {
                 open.push_back(Open::Element);
@@ -2234,8 +2443,15 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
             continue;
         }
         if (c == '}' || c == ']') {
-            if (!open.empty()) {
-                open.pop_back();
+            // It ends the innermost object or list of its own kind, and what
+            // stands open inside it; one of neither kind ends nothing.
+            const auto list = [](Open o) { return o == Open::List; };
+            std::size_t depth = open.size();
+            while (depth > 0 && list(open[depth - 1]) != (c == ']')) {
+                --depth;
+            }
+            if (depth > 0) {
+                open.resize(depth - 1);
             }
             colon = false;
             ++at;
@@ -2362,6 +2578,18 @@ qsizetype StoreReader::NextEntry(qsizetype from) const
 // How far the last entry, at from, may reach: the brace before the
 // document's "version", as a save writes them; else the content's end.
 qsizetype StoreReader::ValuesEnd(qsizetype from) const
+{
+    // From a byte after the last asked and not past its answer, the answer
+    // is the same: every "version" it passed ends no values after from.
+    if (mValuesEndFrom >= 0 && from >= mValuesEndFrom && from <= mValuesEndAt) {
+        return mValuesEndAt;
+    }
+    mValuesEndFrom = from;
+    mValuesEndAt = ValuesEndFrom(from);
+    return mValuesEndAt;
+}
+
+qsizetype StoreReader::ValuesEndFrom(qsizetype from) const
 {
     const QByteArrayView in(mIn, mSize);
     const auto back = [this](qsizetype i) {
@@ -2664,11 +2892,13 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
         // values are found and begin with an entry; what it lost is told.
         qsizetype found = ValuesFound();
         bool have = found >= 0;
+        bool fromFirst = false;
         // The values' name lost too, or moved past entries: they begin with
         // the first entry, which may stand at the file's first byte.
         if (const qsizetype first = valuesRead ? mSize : NextEntry(0); first < mSize && (!have || first < found)) {
             have = true;
             found = first - 1;
+            fromFirst = true;
         }
         if (!have) {
             if (format != QLatin1String(kFormatName)) {
@@ -2678,6 +2908,21 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
         }
         if (!valuesRead) {
             mPos = found >= 0 && At(found) == '{' ? found : found + 1;
+            // A content whose head is cut away, no document's brace nor
+            // member of its head before it: what stands before the first
+            // entry is of an entry too (a key without its opening quote, the
+            // members of one whose key is lost).
+            if (qsizetype start = QByteArrayView(mIn, mSize).startsWith("\xEF\xBB\xBF") ? 3 : 0; fromFirst) {
+                while (start < mSize && RawBlank(mIn[start])) {
+                    ++start;
+                }
+                QByteArrayView rest = QByteArrayView(mIn, mSize).sliced(start);
+                rest = rest.startsWith('"') ? rest.sliced(1) : rest;
+                if (start < mPos && mIn[start] != '{' && !rest.startsWith("format\"") && !rest.startsWith("values\"") &&
+                    !rest.startsWith("version\"")) {
+                    mPos = start;
+                }
+            }
             mFault.reset();
             Entries(mPos == found);
             valuesRead = true;

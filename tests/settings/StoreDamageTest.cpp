@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <tuple>
 
@@ -1523,8 +1524,12 @@ TEST(StoreDamage, AValidStoreWithAMemberItDoesNotWriteKeepsEveryValueAndNamesThe
                 EXPECT_TRUE(found.contains(it.key()) || (entry && inHead && it.key() == name))
                     << "read though no entry has it: " << it.key().toStdString();
             }
+            // The member, and the entries' objects inside it (set aside with
+            // it, never read).
             for (const QString& dropped : reading->dropped) {
-                EXPECT_EQ(dropped, name) << faults.toStdString();
+                EXPECT_TRUE(dropped == name ||
+                            (shape == 2 && stray.toObject().contains(dropped) && !found.contains(dropped)))
+                    << dropped.toStdString() << " named: " << faults.toStdString();
             }
             // The document is JSON whole: a member among the values named as
             // an entry's or a pair's is no fragment of an entry, but named.
@@ -1755,9 +1760,9 @@ namespace {
 // A JSON value with its object's members in their order, to put members
 // anywhere in a store and write it in either layout.
 struct Node {
-    enum class Type : std::uint8_t { Null, True, False, Number, Text, List, Object };
+    enum class Type : std::uint8_t { Null, True, False, Number, Text, List, Object, Raw };
     Type type = Type::Null;
-    QByteArray number;
+    QByteArray number; // of a Raw one, its bytes
     QString text;
     std::vector<Node> elements;
     std::vector<std::pair<QString, Node>> members;
@@ -1787,15 +1792,24 @@ struct Node {
         }
         return node;
     }
-    // In lines as the store's writer lays them out, or on one line.
-    QByteArray Written(bool lines, int level = 0) const
+    // In lines as the store's writer lays them out, or on one line; with
+    // escaped, each member's name begins with a \u escape.
+    QByteArray Written(bool lines, int level = 0, bool escaped = false) const
     {
         const auto indent = [&](int to) { return lines ? '\n' + QByteArray(4 * to, ' ') : QByteArray(); };
+        const auto name = [&](const QString& key) {
+            QByteArray text = QtText(key);
+            if (escaped && text.size() > 2 && text[1] != '\\' && uchar(text[1]) < 0x80) {
+                text.replace(1, 1, QByteArray("\\u00") + QByteArray::number(uchar(text[1]), 16).rightJustified(2, '0'));
+            }
+            return text;
+        };
         switch (type) {
         case Type::Null: return "null";
         case Type::True: return "true";
         case Type::False: return "false";
-        case Type::Number: return number;
+        case Type::Number:
+        case Type::Raw: return number;
         case Type::Text: return QtText(text);
         case Type::List:
         case Type::Object: {
@@ -1805,9 +1819,10 @@ struct Node {
             for (qsizetype i = 0; i < count; ++i) {
                 out += indent(level + 1);
                 if (object) {
-                    out += QtText(members[std::size_t(i)].first) + (lines ? ": " : ":");
+                    out += name(members[std::size_t(i)].first) + (lines ? ": " : ":");
                 }
-                out += (object ? members[std::size_t(i)].second : elements[std::size_t(i)]).Written(lines, level + 1);
+                out += (object ? members[std::size_t(i)].second : elements[std::size_t(i)])
+                           .Written(lines, level + 1, escaped);
                 out += i + 1 < count ? "," : "";
             }
             out += count > 0 ? indent(level) : QByteArray();
@@ -1832,6 +1847,34 @@ struct Node {
     bool Has(const QString& key) const
     {
         return std::any_of(members.cbegin(), members.cend(), [&](const auto& m) { return m.first == key; });
+    }
+    // Every text, number and word at or below this one.
+    void Leaves(std::vector<Node*>& out)
+    {
+        if (type != Type::Object && type != Type::List) {
+            out.push_back(this);
+        }
+        for (Node& element : elements) {
+            element.Leaves(out);
+        }
+        for (auto& member : members) {
+            member.second.Leaves(out);
+        }
+    }
+    // The names of the members below this one whose value may be an
+    // entry's object (one with a "kind" or a "value"), but a pair's "value".
+    void EntryObjectNames(QSet<QString>& out) const
+    {
+        for (const auto& [name, value] : members) {
+            if (value.type == Type::Object && name != QStringLiteral("value") &&
+                (value.Has(QStringLiteral("kind")) || value.Has(QStringLiteral("value")))) {
+                out.insert(name);
+            }
+            value.EntryObjectNames(out);
+        }
+        for (const Node& element : elements) {
+            element.EntryObjectNames(out);
+        }
     }
 };
 
@@ -1943,6 +1986,7 @@ TEST(StoreDamage, EveryMemberOfAValidStoreAtAnyDepthIsAnEntryKeptOrNamedAndNoneI
         return node;
     };
     std::vector<QByteArray> documents;
+    std::vector<Node> trees; // of each document
     for (int round = 0; round < 1000; ++round) {
         Node document = bases[std::size_t(below(int(bases.size())))];
         for (int edits = 1 + below(2); edits > 0; --edits) {
@@ -1966,6 +2010,8 @@ TEST(StoreDamage, EveryMemberOfAValidStoreAtAnyDepthIsAnEntryKeptOrNamedAndNoneI
         }
         documents.push_back(document.Written(true));
         documents.push_back(document.Written(false));
+        trees.push_back(document);
+        trees.push_back(document);
     }
     // Two stores of the kind once misread: an object of entries under "value", beside an entry of
     // one of its keys; an entry with a member it does not write.
@@ -1974,6 +2020,74 @@ TEST(StoreDamage, EveryMemberOfAValidStoreAtAnyDepthIsAnEntryKeptOrNamedAndNoneI
                         R"({"kind": "string", "value": "keep-me"}}, "version": 1})");
     documents.push_back(R"({"format": "Tessaly user defaults", "values": {"A": {"kind": "unsigned", "n": )"
                         R"({"kind": "string", "value": "q"}}}, "version": 1})");
+    for (std::size_t i = trees.size(); i < documents.size(); ++i) {
+        trees.push_back(Node::From(QJsonDocument::fromJson(documents[i]).object()));
+    }
+    // The bases again, each with one edit a store's own entries live through
+    // (what the store cannot hold put in one entry; an entry moved into any
+    // other object) and, one in three, its names spelt with escapes: every
+    // other entry of the base is kept as it stands, the one moved is kept or
+    // named.
+    struct Drawn {
+        std::size_t base = 0;
+        QString moved;  // the entry moved into another object
+        QString faulty; // the entry that holds what the store cannot hold
+    };
+    std::vector<std::optional<Drawn>> drawn(documents.size());
+    // Half of a surrogate pair alone (at the end, before another escape, a
+    // low one first), numbers out of range.
+    const char* const unholdable[] = {R"("\ud800")", R"("a\udbff\u0041")", R"("\udc00b")", "1e400",
+                                      "-1E+999",     "123456789e999"};
+    for (int round = 0; round < 600; ++round) {
+        Drawn one;
+        one.base = std::size_t(below(int(bases.size())));
+        Node document = bases[one.base];
+        Node& values = document.members[1].second;
+        const std::size_t entry = std::size_t(below(int(values.members.size())));
+        std::vector<Node*> objects;
+        values.members[entry].second.Objects(objects);
+        const int edit = below(3);
+        if (edit == 0) {
+            // An entry moved into an object at any depth (into the values:
+            // to the head, out of its place).
+            auto moved = values.members[entry];
+            values.members.erase(values.members.begin() + std::ptrdiff_t(entry));
+            objects.clear();
+            document.Objects(objects);
+            Node* into = objects[std::size_t(below(int(objects.size())))];
+            into = into == &document.members[1].second ? &document : into;
+            if (into->Has(moved.first)) {
+                continue;
+            }
+            into->members.insert(into->members.begin() + below(int(into->members.size()) + 1), moved);
+            one.moved = moved.first;
+        } else if (edit == 1 || objects.size() < 2) {
+            // One text, number or word in the entry made one the store cannot hold.
+            std::vector<Node*> leaves;
+            values.members[entry].second.Leaves(leaves);
+            Node* leaf = leaves[std::size_t(below(int(leaves.size())))];
+            *leaf = Node();
+            leaf->type = Node::Type::Raw;
+            leaf->number = unholdable[below(int(std::size(unholdable)))];
+            one.faulty = values.members[entry].first;
+        } else {
+            // A key twice in an object inside one of the entry's members.
+            Node* object = objects[1 + std::size_t(below(int(objects.size()) - 1))];
+            if (object->members.empty()) {
+                continue;
+            }
+            auto again = object->members[std::size_t(below(int(object->members.size())))];
+            again.second = below(2) == 0 ? again.second : randomNode(1);
+            object->members.insert(object->members.begin() + below(int(object->members.size()) + 1), again);
+            one.faulty = values.members[entry].first;
+        }
+        const bool escaped = below(3) == 0;
+        for (const bool lines : {true, false}) {
+            documents.push_back(document.Written(lines, 0, escaped));
+            trees.push_back(document);
+            drawn.push_back(one);
+        }
+    }
     std::vector<std::optional<Platform::UserDefaultsReading>> readings;
     const std::size_t read = documents.size();
     for (std::size_t i = 0; i < read; ++i) {
@@ -1981,10 +2095,17 @@ TEST(StoreDamage, EveryMemberOfAValidStoreAtAnyDepthIsAnEntryKeptOrNamedAndNoneI
         // What is kept, written again.
         documents.push_back(readings.back() ? Platform::UserDefaultsToJson(readings.back()->values) : QByteArray());
     }
-    PYTHON_JSON_STORES(stores, documents);
+    for (const Node& base : bases) {
+        documents.push_back(base.Written(false));
+    }
+    QString pythonWhy;
+    const auto stores = TestSupport::PythonJsonStores(documents, &pythonWhy, true);
+    if (!stores) {
+        GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString();
+    }
     int named = 0;
     int told = 0;
-    for (std::size_t i = 0; i < read && told < 10; ++i) {
+    for (std::size_t i = 0; i < read; ++i) {
         const auto& file = (*stores)[i];
         const auto& reading = readings[i];
         ASSERT_TRUE(file.has_value()) << documents[i].toStdString();
@@ -2033,20 +2154,58 @@ TEST(StoreDamage, EveryMemberOfAValidStoreAtAnyDepthIsAnEntryKeptOrNamedAndNoneI
                     fail(QStringLiteral("%1 made up").arg(it.key()));
                 }
             }
+            // Beside the members, the entries' objects inside them may be named.
+            QSet<QString> within;
+            for (const auto& [name, value] : trees[i].members) {
+                if (name == QStringLiteral("values")) {
+                    for (const auto& member : value.members) {
+                        member.second.EntryObjectNames(within);
+                    }
+                } else {
+                    value.EntryObjectNames(within);
+                }
+            }
             for (const QString& key : reading->dropped) {
-                if (!members.contains(key)) {
+                if (!members.contains(key) && !within.contains(key)) {
                     fail(QStringLiteral("%1 named, no member").arg(key));
                 }
             }
+            if (const auto& one = drawn[i]) {
+                // The base's entries: each the edit left as it was kept as it stands.
+                const auto& base = (*stores)[documents.size() - bases.size() + one->base];
+                const auto now = [&](const QString& key) {
+                    for (const auto& [k, json] : file->values) {
+                        if (k == key) {
+                            return json;
+                        }
+                    }
+                    return QByteArray();
+                };
+                for (const auto& [key, json] : base->values) {
+                    if (key == one->moved) {
+                        if (!reading->values.contains(key) && !reading->dropped.contains(key)) {
+                            fail(QStringLiteral("%1 moved, neither kept nor named").arg(key));
+                        }
+                    } else if (key != one->faulty && !inHead.contains(key) && now(key) == json &&
+                               (!reading->values.contains(key) || writtenAgain(key) != json)) {
+                        fail(QStringLiteral("%1 not kept beside the edit of another entry").arg(key));
+                    }
+                }
+                if (!one->faulty.isEmpty() && !reading->dropped.contains(one->faulty)) {
+                    fail(QStringLiteral("%1 holds what the store cannot hold, not named").arg(one->faulty));
+                }
+            }
         }
-        if (!faults.empty()) {
-            ++told;
+        if (!faults.empty() && ++told <= 10) {
             ADD_FAILURE() << ::testing::PrintToString(faults) << " in\n"
                           << documents[i].toStdString()
                           << "\nfaults: " << (reading ? reading->faults.join(u'|').toStdString() : std::string());
         }
     }
-    std::printf("%zu valid stores, %d members named\n", read, named);
+    std::printf("%zu valid stores (%zu with one entry's fault or an entry moved), %d members named, %d misread\n", read,
+                std::size_t(std::count_if(drawn.cbegin(), drawn.cend(), [](const auto& d) { return d.has_value(); })),
+                named, told);
+    EXPECT_EQ(told, 0);
 }
 
 namespace {
@@ -2121,16 +2280,28 @@ std::vector<EntryPlaces> PlacesOfEntries(const QByteArray& bytes)
 // One edit over the application's own store, saved and on one line, at
 // every place of its kind: each line (on one line, each piece) deleted, two
 // and three of them deleted at once, bytes deleted within each, each
-// repeated, bytes inserted, the content cut at every byte of its head and
-// at every bracket, quote, comma and colon after it. Python's json reads the
-// store whole as the oracle of its entries; every entry lost whose key or a
-// member's name the edit leaves whole is named or counted (a key read that
-// the store does not hold is an entry renamed by the edit, one lost less),
-// none of the names the writer writes is read as an entry, and an edit that
-// leaves JSON whole is read as that file stands.
+// repeated, each moved (to just after the values' opening, and elsewhere),
+// runs of them moved, bytes inserted, each key's quote replaced by JSON's
+// punctuation, the content cut at every byte of its head and at every
+// bracket, quote, comma and colon after it, and the head cut away up to
+// each of those. Python's json reads the store whole as the oracle of its
+// entries; every entry lost whose key or a member's name the edit leaves
+// whole (a move leaves every byte) is named or counted (a key read that the
+// store does not hold is an entry renamed by the edit, one lost less),
+// whether or not the edit leaves JSON whole; none of the names the writer
+// writes is read as an entry, and an edit that leaves JSON whole is read as
+// that file stands.
 TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
 {
-    const QByteArray saved = ApplicationStore();
+    // The application's store, beside keys that hold escapes (one of them
+    // the last entry).
+    QByteArray saved = ApplicationStore();
+    if (auto values = Platform::UserDefaultsFromJson(saved)) {
+        values->insert(QStringLiteral("Window \"Main\" \\ 2"), V::Boolean(true));
+        values->insert(QStringLiteral("Zz \"last\" \\ q"), V::String(QStringLiteral("x")));
+        saved = Platform::UserDefaultsToJson(*values);
+    }
+    ASSERT_TRUE(saved.contains(R"("Zz \"last\" \\ q": {)"));
     const QByteArray oneLine = QJsonDocument::fromJson(saved).toJson(QJsonDocument::Compact);
     const QSet<QString> writers = {QStringLiteral("format"), QStringLiteral("values"), QStringLiteral("version"),
                                    QStringLiteral("kind"),   QStringLiteral("value"),  QStringLiteral("key")};
@@ -2143,7 +2314,9 @@ TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
         bool lines;
         Damage edit;
         QByteArray content;
+        bool moved = false; // every byte left, some moved
     };
+    const std::vector<EntryPlaces> places[] = {PlacesOfEntries(saved), PlacesOfEntries(oneLine)};
     std::vector<Case> cases;
     for (const bool lines : {true, false}) {
         const QByteArray& original = lines ? saved : oneLine;
@@ -2175,6 +2348,52 @@ TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
         for (qsizetype at = 0; at < original.size(); ++at) {
             if (at < 300 || QByteArrayView("{}[],:\"").contains(original[at])) {
                 edited("a cut", at, original.size(), {});
+                edited("the head cut", 0, at + 1, {});
+            }
+        }
+        // The pieces first..last moved to after the piece after.
+        const auto moved = [&](const char* what, std::size_t first, std::size_t last, std::size_t after) {
+            const qsizetype from = pieces[first].first;
+            const qsizetype to = pieces[last].second;
+            const qsizetype place = pieces[after].second;
+            if (place >= from && place <= to) {
+                return;
+            }
+            QByteArray content = original.left(from) + original.mid(to);
+            const qsizetype at = place < from ? place : place - (to - from);
+            content.insert(at, original.mid(from, to - from));
+            cases.push_back({what, lines, {at, at, {}}, content, true});
+        };
+        std::size_t valuesOpen = 0;
+        while (valuesOpen < pieces.size() &&
+               !original.mid(pieces[valuesOpen].first, pieces[valuesOpen].second - pieces[valuesOpen].first)
+                    .contains("\"values\"")) {
+            ++valuesOpen;
+        }
+        ASSERT_LT(valuesOpen, pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            moved("a line moved after the values' opening", i, i, valuesOpen);
+            for (int k = 0; k < 2; ++k) {
+                moved("a line moved", i, i, std::size_t(below(qsizetype(pieces.size()))));
+            }
+            moved("lines moved", i, std::min(pieces.size() - 1, i + 1 + std::size_t(below(3))),
+                  std::size_t(below(qsizetype(pieces.size()))));
+        }
+        // Each key's opening quote (and, less often, its closing one) in JSON's
+        // punctuation's place.
+        const QByteArray punctuation = "{}[],:\"";
+        for (const EntryPlaces& entry : places[lines ? 0 : 1]) {
+            const qsizetype quote = entry.keyText.first;
+            edited("a key's opening quote replaced", quote, quote + 1, "[[,}");
+            for (int k = 0; k < 3; ++k) {
+                QByteArray bytes;
+                for (qsizetype n = 1 + below(4); n > 0; --n) {
+                    bytes += punctuation[below(punctuation.size())];
+                }
+                edited("a key's opening quote replaced", quote, quote + 1, bytes);
+                if (k == 0) {
+                    edited("a key's closing quote replaced", entry.keyText.second - 1, entry.keyText.second, bytes);
+                }
             }
         }
     }
@@ -2185,7 +2404,6 @@ TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
         keys.insert(member.first);
     }
     ASSERT_GE(keys.size(), 50);
-    const std::vector<EntryPlaces> places[] = {PlacesOfEntries(saved), PlacesOfEntries(oneLine)};
     for (std::size_t form = 0; form < 2; ++form) {
         QSet<QString> found;
         for (const EntryPlaces& entry : places[form]) {
@@ -2207,8 +2425,8 @@ TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
         }
         // Bytes the edit leaves whole: none deleted, nothing put inside.
         const auto left = [&](const std::pair<qsizetype, qsizetype>& bytes) {
-            return c.edit.to > c.edit.from ? bytes.second <= c.edit.from || bytes.first >= c.edit.to
-                                           : c.edit.from <= bytes.first || c.edit.from >= bytes.second;
+            return c.moved || (c.edit.to > c.edit.from ? bytes.second <= c.edit.from || bytes.first >= c.edit.to
+                                                       : c.edit.from <= bytes.first || c.edit.from >= bytes.second);
         };
         QStringList lost;
         for (const EntryPlaces& entry : places[c.lines ? 0 : 1]) {
@@ -2243,20 +2461,26 @@ TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
     int untold = 0;
     int untrueNotices = 0; // of those, saying every value is kept
     int asItStands = 0;
+    std::map<std::string, int> untoldOfKind;
     for (std::size_t d = 0; d < doubtful.size(); ++d) {
         const auto& [i, reading, lost] = doubtful[d];
         const Case& c = cases[i];
         if (const auto& file = (*whole)[d]) {
-            // Whole: its entries are those of its values, each kept or named.
-            if (std::all_of(file->values.cbegin(), file->values.cend(), [&](const auto& m) {
-                    return reading.values.contains(m.first) || reading.dropped.contains(m.first);
-                })) {
+            // Whole, its every entry kept: a store the writer could have
+            // written, no byte telling the edit (an entry's key line and the
+            // members of the one before it deleted). Otherwise its entries are
+            // those of its values, each kept or named, and those it holds of
+            // the store before the edit too.
+            if (reading.dropped.isEmpty() && reading.lostWithoutKey == 0 &&
+                std::all_of(file->values.cbegin(), file->values.cend(),
+                            [&](const auto& m) { return reading.values.contains(m.first); })) {
                 ++asItStands;
                 continue;
             }
         }
         const bool untrue = reading.dropped.isEmpty() && reading.lostWithoutKey == 0;
         untrueNotices += untrue ? 1 : 0;
+        ++untoldOfKind[c.what];
         if (++untold <= 10 || untrue) {
             ADD_FAILURE() << c.what << (c.lines ? " in lines" : " on one line") << " at byte " << c.edit.from << "-"
                           << c.edit.to << ": " << lost.join(u'|').toStdString() << " lost, " << reading.lostWithoutKey
@@ -2264,9 +2488,12 @@ TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
                           << "\nthere: " << c.content.mid(std::max<qsizetype>(0, c.edit.from - 80), 200).toStdString();
         }
     }
-    std::printf("%zu edits: %d refused whole, %d leaving a store whole that loses an entry, %d losing one untold, "
+    std::printf("%zu edits: %d refused whole, %d leaving a store the writer could have written, %d losing one untold, "
                 "%d of them saying every value is kept\n",
                 cases.size(), refused, asItStands, untold, untrueNotices);
+    for (const auto& [what, count] : untoldOfKind) {
+        std::printf("  %s: %d untold\n", what.c_str(), count);
+    }
     EXPECT_EQ(untold, 0);
     EXPECT_EQ(madeUp, 0);
 }

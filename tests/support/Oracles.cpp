@@ -371,15 +371,24 @@ std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message)
 }
 
 std::optional<std::vector<std::optional<PythonJsonStore>>> PythonJsonStores(const std::vector<QByteArray>& documents,
-                                                                            QString* why)
+                                                                            QString* why, bool keysTwiceWithin)
 {
     // Each document on stdin as its size on a line and its bytes; a list on
     // stdout, of null or the two lists of members.
     static const char* const script = R"(import json, sys
+within = sys.argv[1] == "1"
+class Twice(dict):
+    pass
 def pairs(p):
     if len({k for k, _ in p}) != len(p):
-        raise ValueError("a key twice")
+        if not within:
+            raise ValueError("a key twice")
+        return Twice(p)
     return dict(p)
+def holds_twice(v):
+    if isinstance(v, dict):
+        return isinstance(v, Twice) or any(holds_twice(x) for x in v.values())
+    return isinstance(v, list) and any(holds_twice(x) for x in v)
 def constant(c):
     raise ValueError(c)
 def written(v):
@@ -396,11 +405,15 @@ while True:
     except (ValueError, RecursionError):
         out.append(None)
         continue
-    if not isinstance(top, dict) or not isinstance(top.get("values"), dict):
+    if not isinstance(top, dict) or not isinstance(top.get("values"), dict) or isinstance(top, Twice) or \
+            isinstance(top["values"], Twice):
         out.append(None)
         continue
     out.append({"values": [[k, written(v)] for k, v in top["values"].items()],
-                "head": [[k, written(v)] for k, v in top.items() if k not in ("format", "values", "version")]})
+                "head": [[k, written(v)] for k, v in top.items() if k not in ("format", "values", "version")],
+                "twice": [k for k, v in list(top["values"].items()) +
+                          [(k, v) for k, v in top.items() if k not in ("format", "values", "version")]
+                          if holds_twice(v)]})
 sys.stdout.write(json.dumps(out))
 )";
     QByteArray input;
@@ -408,7 +421,8 @@ sys.stdout.write(json.dumps(out))
         input += QByteArray::number(document.size()) + '\n' + document;
     }
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script)});
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                             keysTwiceWithin ? QStringLiteral("1") : QStringLiteral("0")});
     if (!python.waitForStarted(20000)) {
         *why = QStringLiteral("python3 does not start: ") + python.errorString();
         return std::nullopt;
@@ -438,6 +452,9 @@ sys.stdout.write(json.dumps(out))
             for (const QJsonValue& member : one.toObject().value(name).toArray()) {
                 list->emplace_back(member.toArray().at(0).toString(), member.toArray().at(1).toString().toUtf8());
             }
+        }
+        for (const QJsonValue& name : one.toObject().value(QStringLiteral("twice")).toArray()) {
+            store.twice.insert(name.toString());
         }
         stores.push_back(std::move(store));
     }

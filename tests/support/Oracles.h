@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -150,15 +151,18 @@ std::vector<QByteArray> QuotedInMessageAsPrintfReadsThem(const QString& message)
 // one object, no NaN or Infinity): the members of its object "values", and
 // the other members of the document beside "format", "values" and
 // "version", each as its key and its value written again by Python
-// compactly, in the document's order.
+// compactly, in the document's order. With keysTwiceWithin, a key may stand
+// twice in an object inside a member (the last one read, as JSON readers
+// do), and twice names the members that hold such an object.
 struct PythonJsonStore {
     std::vector<std::pair<QString, QByteArray>> values;
     std::vector<std::pair<QString, QByteArray>> head;
+    QSet<QString> twice;
 };
 // Each document so read, in one run of python3: nullopt for one that does not
 // read or has no object "values". Nullopt for the whole, with why, when
 // python3 cannot be run or fails.
 std::optional<std::vector<std::optional<PythonJsonStore>>> PythonJsonStores(const std::vector<QByteArray>& documents,
-                                                                            QString* why);
+                                                                            QString* why, bool keysTwiceWithin = false);
 
 } // namespace TestSupport
