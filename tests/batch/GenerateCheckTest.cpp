@@ -11,6 +11,7 @@
 
 #include "controls/ProgressWindow.h"
 #include "editor/BatchRowJudgement.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/Errors.h"
 #include "platform/Timer.h"
 
@@ -19,11 +20,13 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace BatchTests;
@@ -48,6 +51,84 @@ constexpr int kMovingLine = 10;
 constexpr std::int64_t kFrameMs = 16;
 // A list long enough that Generate asks whether to go on.
 constexpr int kLongRows = 2500;
+
+// Where the window's judging of rows runs: on threads of its own, or, where
+// the limit on open descriptors leaves it none (the application's fewest),
+// on the calling thread as the window reads the rows.
+enum class JudgingPlace { Threads, CallingThread };
+
+// The descriptors this process has open.
+long long OpenDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() - 1;
+}
+
+// While it lives, the soft limit on open descriptors puts the window's
+// judging of rows in its place: raised where the current one leaves it no
+// thread, lowered to the most that leaves it none. Refusal() says why the
+// limit could not be set so, where it could not.
+class JudgingIn {
+public:
+    explicit JudgingIn(JudgingPlace place)
+    {
+        if (::getrlimit(RLIMIT_NOFILE, &mBefore) != 0) {
+            mRefusal = "the limit of open files cannot be read";
+            return;
+        }
+        const long long hard = mBefore.rlim_max == RLIM_INFINITY ? 1 << 20 : (long long)mBefore.rlim_max;
+        const long long soft = mBefore.rlim_cur == RLIM_INFINITY ? hard : (long long)mBefore.rlim_cur;
+        const int ideal = std::max(1, QThread::idealThreadCount() - 1);
+        const auto threads = [ideal](long long limit) {
+            return Platform::ThreadsForDescriptorLimit(Platform::DescriptorPool::RowChecks, limit, ideal);
+        };
+        long long limit = soft;
+        if (place == JudgingPlace::Threads) {
+            while (limit <= hard && threads(limit) == 0) ++limit;
+            if (limit > hard) {
+                mRefusal = "the hard limit of " + std::to_string(hard) +
+                           " open files, which this process cannot raise, leaves the judging no thread";
+                return;
+            }
+        } else {
+            limit = std::min(limit, hard);
+            while (limit > 0 && threads(limit) > 0) --limit;
+            // A few for what the window opens as it shows.
+            const long long open = OpenDescriptors();
+            if (open + 4 > limit) {
+                mRefusal = "this program holds " + std::to_string(open) + " descriptors, too many for the " +
+                           std::to_string(limit) + " open files at which the judging has no thread";
+                return;
+            }
+        }
+        if (limit == soft) return;
+        rlimit set = mBefore;
+        set.rlim_cur = rlim_t(limit);
+        if (::setrlimit(RLIMIT_NOFILE, &set) != 0) {
+            mRefusal = "the limit of open files cannot be set to " + std::to_string(limit);
+            return;
+        }
+        mSet = true;
+    }
+    ~JudgingIn()
+    {
+        if (mSet) ::setrlimit(RLIMIT_NOFILE, &mBefore);
+    }
+    JudgingIn(const JudgingIn&) = delete;
+    JudgingIn& operator=(const JudgingIn&) = delete;
+    const std::string& Refusal() const { return mRefusal; }
+
+private:
+    rlimit mBefore{};
+    bool mSet = false;
+    std::string mRefusal;
+};
+
+constexpr JudgingPlace kJudgingPlaces[] = {JudgingPlace::Threads, JudgingPlace::CallingThread};
+
+const char* Named(JudgingPlace place)
+{
+    return place == JudgingPlace::Threads ? "on judging threads" : "on the calling thread";
+}
 
 class GenerateCheckTest : public BatchWindowTest {
 protected:
@@ -94,7 +175,10 @@ protected:
     }
     // The long rows in the window, judged by a row check that calls
     // preparing for every row it prepares and whose judgement of the last
-    // row waits until Release(), then calls released.
+    // row waits until Release(), then calls released. Judged on the calling
+    // thread, where a wait would hold the only thread that could end it, the
+    // row before the last takes a frame's time instead, so that the window
+    // turns before it judges the last, and the last does not wait.
     void HoldLastRow(BarcodeVantrelWindow* window, std::function<void()> released,
                      std::function<void(const EditorBatch::Entry&)> preparing = {})
     {
@@ -104,9 +188,16 @@ protected:
         check.prepare = [this, released = std::move(released), preparing = std::move(preparing)](
                             const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
             if (preparing) preparing(entry);
-            return [this, released, last = entry.Line == kLongRows] {
-                if (!last) return;
-                release.wait(false);
+            return [this, released, line = entry.Line] {
+                const bool calling = QThread::currentThread() == QCoreApplication::instance()->thread();
+                if (calling) judgedOnCaller = true;
+                if (calling && line == kLongRows - 1) clock.Advance(20);
+                if (line != kLongRows) return;
+                if (!calling) {
+                    release.wait(false);
+                } else if (!release) {
+                    ADD_FAILURE() << "the last row judged on the calling thread without a turn before it";
+                }
                 if (released) released();
             };
         };
@@ -141,6 +232,8 @@ protected:
     std::vector<QStringList> accepted;
     int documentChecks = 0;
     std::atomic<bool> release{false};
+    // Whether a row of HoldLastRow's was judged on the calling thread.
+    std::atomic<bool> judgedOnCaller{false};
 };
 
 TEST_F(GenerateCheckTest, AListEditedDuringTheCheckGeneratesNothingAndSaysSo)
@@ -477,109 +570,141 @@ TEST_F(GenerateCheckTest, TheCheckShowsItsProgressAndItsCancelEndsTheCheck)
 
 // The same once the folder is chosen, while the judging threads judge the
 // rows: the progress window counts the rows judged, and its Cancel ends the
-// wait for the rest; nothing is handed on and no refusal is told.
+// wait for the rest; nothing is handed on and no refusal is told. So too
+// where the limit on open descriptors leaves the judging no thread: the
+// window turns between the rows it judges itself, and Cancel ends them.
 TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
 {
-    auto own = std::make_shared<Platform::ScriptedDialogs>();
-    Platform::DialogsOverride inUse(own);
-    own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
-    BarcodeVantrelWindow* window = Open("EAN-13", true);
-    // The last row's judgement waits until the test lets it go.
-    HoldLastRow(window, [] { throw Platform::InvalidArgumentException(QStringLiteral("Judged after the cancel.")); });
-    int asked = 0;
-    window->Accept = [&] {
-        ++asked;
-        return true;
-    };
-    std::int64_t shown = -1;
-    QTimer cancel;
-    cancel.setInterval(0);
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        ProgressWindow::ProgressWindow* progress = CheckProgress(window);
-        // The rows judged from the first on are those of the jobs before the last row's.
-        if (!progress || asked == 0 || progress->Value() <= kLongRows) return;
-        shown = progress->Value();
-        cancel.stop();
-        QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
-        Release();
-    });
-    cancel.start();
-    window->GenerateButton()->Press();
-    EXPECT_GT(shown, kLongRows) << "every row read, and rows judged";
-    EXPECT_LT(shown, 2 * kLongRows) << "the last row not judged";
-    EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(window->Values.empty());
-    EXPECT_TRUE(window->isVisible());
-    ASSERT_EQ(own->Messages().size(), 1u);
-    EXPECT_TRUE(own->Messages()[0].Message.startsWith("You are about to generate"));
-    EXPECT_FALSE(CheckProgress(window));
+    std::string notRun;
+    for (const JudgingPlace place : kJudgingPlaces) {
+        SCOPED_TRACE(Named(place));
+        const JudgingIn judging(place);
+        if (!judging.Refusal().empty()) {
+            notRun += std::string(Named(place)) + ": " + judging.Refusal() + "; ";
+            continue;
+        }
+        release = false;
+        judgedOnCaller = false;
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        // The last row's judgement waits until the test lets it go.
+        HoldLastRow(window,
+                    [] { throw Platform::InvalidArgumentException(QStringLiteral("Judged after the cancel.")); });
+        int asked = 0;
+        window->Accept = [&] {
+            ++asked;
+            return true;
+        };
+        std::int64_t shown = -1;
+        QTimer cancel;
+        cancel.setInterval(0);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            ProgressWindow::ProgressWindow* progress = CheckProgress(window);
+            // The rows judged from the first on are those of the jobs before the last row's.
+            if (!progress || asked == 0 || progress->Value() <= kLongRows) return;
+            shown = progress->Value();
+            cancel.stop();
+            QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
+            Release();
+        });
+        cancel.start();
+        window->GenerateButton()->Press();
+        EXPECT_GT(shown, kLongRows) << "every row read, and rows judged";
+        EXPECT_LT(shown, 2 * kLongRows) << "the last row not judged";
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(window->Values.empty());
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_EQ(own->Messages().size(), 1u);
+        EXPECT_TRUE(own->Messages()[0].Message.startsWith("You are about to generate"));
+        EXPECT_FALSE(CheckProgress(window));
+        EXPECT_EQ(judgedOnCaller, place == JudgingPlace::CallingThread);
+        window->close();
+    }
+    if (!notRun.empty()) GTEST_SKIP() << "not judged " << notRun;
 }
 
 // Every question the check asks stands alone, as the folder's dialog does:
 // the check's progress window is down while the long list's count is asked
 // and while the folder is chosen, and stands again as the judging goes on
-// after them, its words inside it, where a window without a frame shows them.
+// after them, its words inside it, where a window without a frame shows them;
+// whether the rows are judged on threads or, where the limit on open
+// descriptors leaves none, on the calling thread.
 TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAfterIt)
 {
-    BarcodeVantrelWindow* window = Open("EAN-13", true);
-    const auto shown = [window] { return CheckProgress(window) != nullptr; };
-    struct Asking : Platform::Dialogs {
-        std::function<bool()> progressShown;
-        QStringList messages;
-        std::vector<bool> shownWhileAsked;
-        Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
-        {
-            messages << request.Message;
-            shownWhileAsked.push_back(progressShown());
-            return Platform::MessageDialogButton::Action;
+    std::string notRun;
+    for (const JudgingPlace place : kJudgingPlaces) {
+        SCOPED_TRACE(Named(place));
+        const JudgingIn judging(place);
+        if (!judging.Refusal().empty()) {
+            notRun += std::string(Named(place)) + ": " + judging.Refusal() + "; ";
+            continue;
         }
-        QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
-    };
-    auto own = std::make_shared<Asking>();
-    own->progressShown = shown;
-    Platform::DialogsOverride inUse(own);
-    // A frame's time passes at a row before the question, so that the
-    // progress window is up when it is asked; the last row's judgement
-    // waits until the progress window stands again after the folder.
-    HoldLastRow(window, nullptr, [this](const EditorBatch::Entry& entry) {
-        if (entry.Line == kMovingLine) clock.Advance(20);
-    });
-    bool shownAtFolder = true;
-    int folders = 0;
-    window->Accept = [&] {
-        ++folders;
-        shownAtFolder = shown();
-        return true;
-    };
-    bool shownAfter = false;
-    QString words;
-    bool wordsInside = false;
-    QTimer after;
-    after.setInterval(0);
-    QObject::connect(&after, &QTimer::timeout, [&] {
-        ProgressWindow::ProgressWindow* progress = CheckProgress(window);
-        if (folders == 0 || !progress) return;
-        after.stop();
-        shownAfter = true;
-        for (const QLabel* label : progress->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty()) continue;
-            words = label->text();
-            wordsInside = progress->rect().contains(QRect(label->mapTo(progress, QPoint(0, 0)), label->size()));
-        }
-        Release();
-    });
-    after.start();
-    window->GenerateButton()->Press();
-    ASSERT_EQ(own->messages.size(), 1u);
-    EXPECT_TRUE(own->messages[0].startsWith("You are about to generate")) << own->messages[0].toStdString();
-    EXPECT_EQ(own->shownWhileAsked, std::vector<bool>{false}) << "the count asked over the progress window";
-    EXPECT_EQ(folders, 1);
-    EXPECT_FALSE(shownAtFolder);
-    EXPECT_TRUE(shownAfter);
-    EXPECT_EQ(words.toStdString(), "Checking barcodes\u2026");
-    EXPECT_TRUE(wordsInside);
-    EXPECT_FALSE(window->isVisible()) << "every row taken, the list handed on";
-    EXPECT_FALSE(CheckProgress(window));
+        release = false;
+        judgedOnCaller = false;
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        const auto shown = [window] { return CheckProgress(window) != nullptr; };
+        struct Asking : Platform::Dialogs {
+            std::function<bool()> progressShown;
+            QStringList messages;
+            std::vector<bool> shownWhileAsked;
+            Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
+            {
+                messages << request.Message;
+                shownWhileAsked.push_back(progressShown());
+                return Platform::MessageDialogButton::Action;
+            }
+            QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
+        };
+        auto own = std::make_shared<Asking>();
+        own->progressShown = shown;
+        Platform::DialogsOverride inUse(own);
+        // A frame's time passes at a row before the question, so that the
+        // progress window is up when it is asked; the last row's judgement
+        // waits until the progress window stands again after the folder.
+        HoldLastRow(window, nullptr, [this](const EditorBatch::Entry& entry) {
+            if (entry.Line == kMovingLine) clock.Advance(20);
+        });
+        bool shownAtFolder = true;
+        int folders = 0;
+        window->Accept = [&] {
+            ++folders;
+            shownAtFolder = shown();
+            return true;
+        };
+        bool shownAfter = false;
+        QString words;
+        bool wordsInside = false;
+        QTimer after;
+        after.setInterval(0);
+        QObject::connect(&after, &QTimer::timeout, [&] {
+            ProgressWindow::ProgressWindow* progress = CheckProgress(window);
+            if (folders == 0 || !progress) return;
+            after.stop();
+            shownAfter = true;
+            for (const QLabel* label : progress->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty()) continue;
+                words = label->text();
+                wordsInside = progress->rect().contains(QRect(label->mapTo(progress, QPoint(0, 0)), label->size()));
+            }
+            Release();
+        });
+        after.start();
+        window->GenerateButton()->Press();
+        ASSERT_EQ(own->messages.size(), 1u);
+        EXPECT_TRUE(own->messages[0].startsWith("You are about to generate")) << own->messages[0].toStdString();
+        EXPECT_EQ(own->shownWhileAsked, std::vector<bool>{false}) << "the count asked over the progress window";
+        EXPECT_EQ(folders, 1);
+        EXPECT_FALSE(shownAtFolder);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(words.toStdString(), "Checking barcodes\u2026");
+        EXPECT_TRUE(wordsInside);
+        EXPECT_FALSE(window->isVisible()) << "every row taken, the list handed on";
+        EXPECT_FALSE(CheckProgress(window));
+        EXPECT_EQ(judgedOnCaller, place == JudgingPlace::CallingThread);
+    }
+    if (!notRun.empty()) GTEST_SKIP() << "not judged " << notRun;
 }
 
 } // namespace
