@@ -11,7 +11,6 @@
 
 #include "controls/ProgressWindow.h"
 #include "editor/BatchRowJudgement.h"
-#include "platform/DescriptorLimit.h"
 #include "platform/Errors.h"
 #include "platform/Timer.h"
 
@@ -26,7 +25,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace BatchTests;
@@ -56,72 +54,6 @@ constexpr int kLongRows = 2500;
 // the limit on open descriptors leaves it none (the application's fewest),
 // on the calling thread as the window reads the rows.
 enum class JudgingPlace { Threads, CallingThread };
-
-// The descriptors this process has open.
-long long OpenDescriptors()
-{
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() - 1;
-}
-
-// While it lives, the soft limit on open descriptors puts the window's
-// judging of rows in its place: raised where the current one leaves it no
-// thread, lowered to the most that leaves it none. Refusal() says why the
-// limit could not be set so, where it could not.
-class JudgingIn {
-public:
-    explicit JudgingIn(JudgingPlace place)
-    {
-        if (::getrlimit(RLIMIT_NOFILE, &mBefore) != 0) {
-            mRefusal = "the limit of open files cannot be read";
-            return;
-        }
-        const long long hard = mBefore.rlim_max == RLIM_INFINITY ? 1 << 20 : (long long)mBefore.rlim_max;
-        const long long soft = mBefore.rlim_cur == RLIM_INFINITY ? hard : (long long)mBefore.rlim_cur;
-        const int ideal = std::max(1, QThread::idealThreadCount() - 1);
-        const auto threads = [ideal](long long limit) {
-            return Platform::ThreadsForDescriptorLimit(Platform::DescriptorPool::RowChecks, limit, ideal);
-        };
-        long long limit = soft;
-        if (place == JudgingPlace::Threads) {
-            while (limit <= hard && threads(limit) == 0) ++limit;
-            if (limit > hard) {
-                mRefusal = "the hard limit of " + std::to_string(hard) +
-                           " open files, which this process cannot raise, leaves the judging no thread";
-                return;
-            }
-        } else {
-            limit = std::min(limit, hard);
-            while (limit > 0 && threads(limit) > 0) --limit;
-            // A few for what the window opens as it shows.
-            const long long open = OpenDescriptors();
-            if (open + 4 > limit) {
-                mRefusal = "this program holds " + std::to_string(open) + " descriptors, too many for the " +
-                           std::to_string(limit) + " open files at which the judging has no thread";
-                return;
-            }
-        }
-        if (limit == soft) return;
-        rlimit set = mBefore;
-        set.rlim_cur = rlim_t(limit);
-        if (::setrlimit(RLIMIT_NOFILE, &set) != 0) {
-            mRefusal = "the limit of open files cannot be set to " + std::to_string(limit);
-            return;
-        }
-        mSet = true;
-    }
-    ~JudgingIn()
-    {
-        if (mSet) ::setrlimit(RLIMIT_NOFILE, &mBefore);
-    }
-    JudgingIn(const JudgingIn&) = delete;
-    JudgingIn& operator=(const JudgingIn&) = delete;
-    const std::string& Refusal() const { return mRefusal; }
-
-private:
-    rlimit mBefore{};
-    bool mSet = false;
-    std::string mRefusal;
-};
 
 constexpr JudgingPlace kJudgingPlaces[] = {JudgingPlace::Threads, JudgingPlace::CallingThread};
 
@@ -578,7 +510,7 @@ TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
     std::string notRun;
     for (const JudgingPlace place : kJudgingPlaces) {
         SCOPED_TRACE(Named(place));
-        const JudgingIn judging(place);
+        const PoolLimit judging(Platform::DescriptorPool::RowChecks, place == JudgingPlace::Threads);
         if (!judging.Refusal().empty()) {
             notRun += std::string(Named(place)) + ": " + judging.Refusal() + "; ";
             continue;
@@ -636,7 +568,7 @@ TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAft
     std::string notRun;
     for (const JudgingPlace place : kJudgingPlaces) {
         SCOPED_TRACE(Named(place));
-        const JudgingIn judging(place);
+        const PoolLimit judging(Platform::DescriptorPool::RowChecks, place == JudgingPlace::Threads);
         if (!judging.Refusal().empty()) {
             notRun += std::string(Named(place)) + ": " + judging.Refusal() + "; ";
             continue;
