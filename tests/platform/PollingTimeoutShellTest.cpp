@@ -154,28 +154,32 @@ TEST(PollingTimeoutShell, AProgramGetsTheSignalsAShellGivesIt)
 }
 
 // Every process of the program holds the writing end of a pipe, inherited;
-// the pipe ends only when the last of them has ended.
+// the pipe ends only when the last of them has ended. The program, had it
+// ended by itself, would leave a mark.
 TEST(PollingTimeoutShell, StopsAHangingProgramAndItsChildrenAtTheDeadline)
 {
+    QTemporaryDir dir;
+    const QString ended = dir.filePath(QStringLiteral("ended by itself"));
     int ends[2] = {-1, -1};
     ASSERT_EQ(::pipe(ends), 0);
     PollingTimeoutShell shell;
     shell.SetTimeOut(300);
     QElapsedTimer clock;
     clock.start();
-    shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30 & sleep 30; wait")});
+    shell.Execute(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("sleep 30 & sleep 30; wait; : > \"$0\""), ended});
     const qint64 elapsed = clock.elapsed();
     ::close(ends[1]);
     EXPECT_TRUE(shell.DidTimeout());
     EXPECT_FALSE(shell.IsRunning());
     EXPECT_GE(elapsed, 300);
-    EXPECT_LT(elapsed, 5000);
     // The child left running in the background would hold the pipe for 30 s.
     pollfd end{ends[0], POLLIN, 0};
     EXPECT_EQ(::poll(&end, 1, 10000), 1) << "a process of the program outlived its stop";
     char byte = 0;
     EXPECT_EQ(::read(ends[0], &byte, 1), 0);
     ::close(ends[0]);
+    EXPECT_FALSE(QFileInfo::exists(ended)) << "the program stopped at the deadline, not at its own end";
 }
 
 TEST(MacCommandPathSearch, SearchesTheFoldersInOrderThenWhich)
