@@ -140,6 +140,24 @@ protected:
         release = true;
         release.notify_all();
     }
+    // Runs body with the rows judged in each place the limit of open files
+    // can give them; the test is skipped, saying why, for a place it cannot.
+    void InEachJudgingPlace(const std::function<void(JudgingPlace)>& body)
+    {
+        std::string notRun;
+        for (const JudgingPlace place : kJudgingPlaces) {
+            SCOPED_TRACE(Named(place));
+            const PoolLimit judging(Platform::DescriptorPool::RowChecks, place == JudgingPlace::Threads);
+            if (!judging.Refusal().empty()) {
+                notRun += (notRun.empty() ? "" : "; ") + std::string(Named(place)) + ": " + judging.Refusal();
+                continue;
+            }
+            release = false;
+            judgedOnCaller = false;
+            body(place);
+        }
+        if (!notRun.empty()) GTEST_SKIP() << "not judged " << notRun;
+    }
     void TearDown() override
     {
         Release();
@@ -507,16 +525,7 @@ TEST_F(GenerateCheckTest, TheCheckShowsItsProgressAndItsCancelEndsTheCheck)
 // window turns between the rows it judges itself, and Cancel ends them.
 TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
 {
-    std::string notRun;
-    for (const JudgingPlace place : kJudgingPlaces) {
-        SCOPED_TRACE(Named(place));
-        const PoolLimit judging(Platform::DescriptorPool::RowChecks, place == JudgingPlace::Threads);
-        if (!judging.Refusal().empty()) {
-            notRun += std::string(Named(place)) + ": " + judging.Refusal() + "; ";
-            continue;
-        }
-        release = false;
-        judgedOnCaller = false;
+    InEachJudgingPlace([&](JudgingPlace place) {
         auto own = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride inUse(own);
         own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
@@ -553,8 +562,7 @@ TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
         EXPECT_FALSE(CheckProgress(window));
         EXPECT_EQ(judgedOnCaller, place == JudgingPlace::CallingThread);
         window->close();
-    }
-    if (!notRun.empty()) GTEST_SKIP() << "not judged " << notRun;
+    });
 }
 
 // Every question the check asks stands alone, as the folder's dialog does:
@@ -565,16 +573,7 @@ TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
 // descriptors leaves none, on the calling thread.
 TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAfterIt)
 {
-    std::string notRun;
-    for (const JudgingPlace place : kJudgingPlaces) {
-        SCOPED_TRACE(Named(place));
-        const PoolLimit judging(Platform::DescriptorPool::RowChecks, place == JudgingPlace::Threads);
-        if (!judging.Refusal().empty()) {
-            notRun += std::string(Named(place)) + ": " + judging.Refusal() + "; ";
-            continue;
-        }
-        release = false;
-        judgedOnCaller = false;
+    InEachJudgingPlace([&](JudgingPlace place) {
         BarcodeVantrelWindow* window = Open("EAN-13", true);
         const auto shown = [window] { return CheckProgress(window) != nullptr; };
         struct Asking : Platform::Dialogs {
@@ -635,8 +634,7 @@ TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAft
         EXPECT_FALSE(window->isVisible()) << "every row taken, the list handed on";
         EXPECT_FALSE(CheckProgress(window));
         EXPECT_EQ(judgedOnCaller, place == JudgingPlace::CallingThread);
-    }
-    if (!notRun.empty()) GTEST_SKIP() << "not judged " << notRun;
+    });
 }
 
 } // namespace
