@@ -57,8 +57,7 @@ public:
         if (threads) {
             while (limit <= hard && given(limit) == 0) ++limit;
             if (limit > hard) {
-                mRefusal = "the hard limit of " + std::to_string(hard) +
-                           " open files, which this process cannot raise, leaves the pool no thread";
+                mRefusal = "the hard limit of " + std::to_string(hard) + " open files leaves the pool no thread";
                 return;
             }
         } else {

@@ -406,7 +406,7 @@ TEST(RenderTool, PDFsMadeSideBySideDoNotShareTheirIntermediates)
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     const long long open =
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() - 1;
-    const long long room = limit.rlim_cur == RLIM_INFINITY ? 8 * kPerRun : (long long)limit.rlim_cur - open;
+    const long long room = limit.rlim_cur == RLIM_INFINITY ? 9 * kPerRun : (long long)limit.rlim_cur - open;
     const int count = int(std::min(8LL, room / kPerRun - 1));
     if (count < 2) {
         GTEST_SKIP() << "the limit of " << limit.rlim_cur << " open files, " << open
