@@ -8,12 +8,34 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace Platform {
+
+namespace {
+
+// The file program names, found as the start would find it: a name with a
+// slash as it stands, another in the folders of the program's PATH; empty
+// where that is no executable file.
+QString ProgramFile(const QString& program, const QProcessEnvironment& environment)
+{
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo file(program);
+        return file.isFile() && file.isExecutable() ? program : QString();
+    }
+    const QString pathName = QStringLiteral("PATH");
+    const bool own = environment.contains(pathName);
+    if (!own && !qEnvironmentVariableIsSet("PATH")) return QStandardPaths::findExecutable(program);
+    const QStringList folders =
+        (own ? environment.value(pathName) : qEnvironmentVariable("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(program, folders);
+}
+
+} // namespace
 
 PollingTimeoutShell::PollingTimeoutShell() = default;
 
@@ -29,6 +51,17 @@ bool PollingTimeoutShell::IsRunning() const
 
 void PollingTimeoutShell::Start(const QString& program, const QStringList& arguments)
 {
+    mExitCode = -1;
+    mEndingSignal = 0;
+    // A program that is not there is not started: a start that fails at its
+    // exec keeps one of the toolkit's descriptors open for good (Qt 6.4), one
+    // more each time, which the fewest descriptors the application runs with
+    // cannot spare.
+    if (ProgramFile(program, mEnvironment).isEmpty()) {
+        mProcess.reset();
+        mFailedToStart = true;
+        return;
+    }
     mProcess = std::make_unique<QProcess>();
     mProcess->setProcessChannelMode(QProcess::MergedChannels);
     mProcess->setInputChannelMode(QProcess::ForwardedInputChannel);
@@ -44,8 +77,6 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
         mProcess->setProcessEnvironment(environment);
     }
     mProcess->start(program, arguments, QIODevice::ReadOnly);
-    mExitCode = -1;
-    mEndingSignal = 0;
     mFailedToStart = !mProcess->waitForStarted(-1);
 }
 
@@ -94,7 +125,7 @@ void PollingTimeoutShell::Execute(const QString& program, const QStringList& arg
         mPolled = false;
         Start(program, arguments);
         if (mExecuteMode == Synchronous) {
-            mProcess->waitForFinished(-1);
+            if (mProcess) mProcess->waitForFinished(-1);
             Finish();
         }
         return;

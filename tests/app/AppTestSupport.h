@@ -14,11 +14,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -38,6 +42,29 @@ inline bool RunUntil(const std::function<bool()>& done, int limitMs = 20000)
     }
     return true;
 }
+
+// Why this machine gives no connection over loopback (127.0.0.1), as in a
+// network namespace whose loopback is down, where a listener there may be
+// made and no connection reaches it; empty where one reaches it.
+inline std::string NoLoopback()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost)) {
+        return "no listener on 127.0.0.1 (" + server.errorString().toStdString() + ")";
+    }
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    if (!socket.waitForConnected(10000)) {
+        return "no connection over loopback to 127.0.0.1 (" + socket.errorString().toStdString() + ")";
+    }
+    return {};
+}
+
+// Skips the test, saying why, where it cannot serve over loopback.
+#define TESSALY_SKIP_WITHOUT_LOOPBACK() \
+    do { \
+        if (const std::string noLoopback = AppTest::NoLoopback(); !noLoopback.empty()) GTEST_SKIP() << noLoopback; \
+    } while (false)
 
 // Stores a profile that has agreed, been offered the newsletter and seen
 // this release, so that a start goes straight to its windows.

@@ -20,7 +20,9 @@ class FeedServer : public QObject {
 public:
     FeedServer(QByteArray body, bool declareLength) : mBody(std::move(body)), mDeclare(declareLength)
     {
-        mServer.listen(QHostAddress::LocalHost);
+        if (!mServer.listen(QHostAddress::LocalHost)) {
+            ADD_FAILURE() << "no listener on 127.0.0.1: " << mServer.errorString().toStdString();
+        }
         connect(&mServer, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = mServer.nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
@@ -56,7 +58,9 @@ class HeldFeedServer : public QObject {
 public:
     explicit HeldFeedServer(QByteArray body) : mBody(std::move(body))
     {
-        mServer.listen(QHostAddress::LocalHost);
+        if (!mServer.listen(QHostAddress::LocalHost)) {
+            ADD_FAILURE() << "no listener on 127.0.0.1: " << mServer.errorString().toStdString();
+        }
         connect(&mServer, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = mServer.nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
@@ -115,6 +119,7 @@ QByteArray Feed(const char* shortVersion, const char* build, const char* notes =
 
 TEST(Updater, ReadsTheFeedFromTheConfiguredAddress)
 {
+    TESSALY_SKIP_WITHOUT_LOOPBACK();
     AppTest::TemporaryProfile profile;
     struct Case {
         const char* name;
@@ -213,6 +218,7 @@ TEST(Updater, AnUnconfiguredAddressIsNeverLookedUp)
 
 TEST(Updater, TellsTheUserWithTheNotesAndNeverDownloads)
 {
+    TESSALY_SKIP_WITHOUT_LOOPBACK();
     AppTest::TemporaryProfile profile;
     Preferences::Load(Preferences::UserDefaultsStore());
     FeedServer server(Feed("26.3", "540"), true);
@@ -289,6 +295,7 @@ TEST(Updater, TheAutomaticChecksChoiceHoldsAcrossStartsAndStopsTheCheckDueAfterS
 // is; asked again afterwards, the user gets a check of their own.
 TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckRunsShowsItsOutcome)
 {
+    TESSALY_SKIP_WITHOUT_LOOPBACK();
     struct Case {
         const char* name;
         QByteArray body;
@@ -374,6 +381,7 @@ TEST(Updater, CheckForUpdatesWhileTheAutomaticCheckIsRefusedShowsOneAnswer)
 // the application raised it, in a process of its own whose limit is raised.
 TEST(Updater, OpenReleasePageStartsXdgOpenWithTheLimitFromBeforeTheRaise)
 {
+    TESSALY_SKIP_WITHOUT_LOOPBACK();
     rlimit own{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
     if (own.rlim_max < 2001) GTEST_SKIP() << "a hard limit of open files too low to leave a lower soft one";

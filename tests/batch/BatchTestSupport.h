@@ -8,6 +8,7 @@
 #include "batch/Writers.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/Picture.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Oracles.h"
@@ -24,8 +25,74 @@
 #include <tiffio.h>
 
 #include <functional>
+#include <string>
+#include <sys/resource.h>
 
 namespace BatchTests {
+
+// The descriptors this process has open.
+inline long long OpenDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() - 1;
+}
+
+// While it lives, the soft limit on open descriptors gives the pool threads
+// (threads) or none, whose work then runs on the calling thread: raised to
+// the least that gives it one where the current limit gives none, lowered
+// to the most that gives none. Refusal() says why the limit could not be
+// set so (a hard limit this process cannot raise, or more descriptors open
+// than the lower limit holds), where it could not.
+class PoolLimit {
+public:
+    PoolLimit(Platform::DescriptorPool pool, bool threads)
+    {
+        if (::getrlimit(RLIMIT_NOFILE, &mBefore) != 0) {
+            mRefusal = "the limit of open files cannot be read";
+            return;
+        }
+        const long long hard = mBefore.rlim_max == RLIM_INFINITY ? 1 << 20 : (long long)mBefore.rlim_max;
+        const long long soft = mBefore.rlim_cur == RLIM_INFINITY ? hard : (long long)mBefore.rlim_cur;
+        const auto given = [pool](long long limit) { return Platform::ThreadsForDescriptorLimit(pool, limit, 1); };
+        long long limit = soft;
+        if (threads) {
+            while (limit <= hard && given(limit) == 0) ++limit;
+            if (limit > hard) {
+                mRefusal = "the hard limit of " + std::to_string(hard) + " open files leaves the pool no thread";
+                return;
+            }
+        } else {
+            limit = std::min(limit, hard);
+            while (limit > 0 && given(limit) > 0) --limit;
+            // A few for what the test opens meanwhile.
+            const long long open = OpenDescriptors();
+            if (open + 4 > limit) {
+                mRefusal = "this program holds " + std::to_string(open) + " descriptors, too many for the " +
+                           std::to_string(limit) + " open files at which the pool has no thread";
+                return;
+            }
+        }
+        if (limit == soft) return;
+        rlimit set = mBefore;
+        set.rlim_cur = rlim_t(limit);
+        if (::setrlimit(RLIMIT_NOFILE, &set) != 0) {
+            mRefusal = "the limit of open files cannot be set to " + std::to_string(limit);
+            return;
+        }
+        mSet = true;
+    }
+    ~PoolLimit()
+    {
+        if (mSet) ::setrlimit(RLIMIT_NOFILE, &mBefore);
+    }
+    PoolLimit(const PoolLimit&) = delete;
+    PoolLimit& operator=(const PoolLimit&) = delete;
+    const std::string& Refusal() const { return mRefusal; }
+
+private:
+    rlimit mBefore{};
+    bool mSet = false;
+    std::string mRefusal;
+};
 
 inline std::shared_ptr<ArtisticLayer> EAN13Layer(const QString& value, std::int64_t dpi = 300)
 {

@@ -30,9 +30,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
+#include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -196,6 +200,25 @@ TEST_F(DescriptorLimitBatchRun, AsTheTableStartsIt)
 
 namespace {
 
+// Why a child cannot be run under the limit, soft and hard alike: a hard
+// limit of this process below it that the system does not let it raise (a
+// user without CAP_SYS_RESOURCE); empty where it can.
+std::string LimitRefused(long long limit)
+{
+    rlimit own{};
+    if (::getrlimit(RLIMIT_NOFILE, &own) != 0) return "the limit of open files cannot be read";
+    if (own.rlim_max == RLIM_INFINITY || rlim_t(limit) <= own.rlim_max) return {};
+    // Raised and put back at once: whether the system lets this process raise it.
+    rlimit raised = own;
+    raised.rlim_max = rlim_t(limit);
+    if (::setrlimit(RLIMIT_NOFILE, &raised) != 0) {
+        return "the hard limit of " + std::to_string(own.rlim_max) +
+               " open files is below it, and this process may not raise it (" + std::strerror(errno) + ")";
+    }
+    ::setrlimit(RLIMIT_NOFILE, &own);
+    return {};
+}
+
 // At the fewest descriptors the application runs with and above, holding
 // its most, in a format written by the run itself and one converted: the run
 // under each limit ends as a process ends by itself, writes every row, each
@@ -210,8 +233,15 @@ void EveryRowUnderEachLimit(const char* format, int count)
     for (int i = 0; i < count; ++i)
         rows << TestSupport::WithCheck(QStringLiteral("590") + TestSupport::Digits(random, 9));
     const int minimum = int(Platform::kApplicationDescriptors);
+    std::string notRun;
+    std::string refusal;
     for (const int limit : {minimum, minimum + 3, 48, 64, 96}) {
         SCOPED_TRACE(testing::Message() << format << ", limit " << limit);
+        if (const std::string refused = LimitRefused(limit + TestSupport::SanitizerDescriptors()); !refused.empty()) {
+            notRun += (notRun.empty() ? "" : ", ") + std::to_string(limit);
+            refusal = refused;
+            continue;
+        }
         TestSupport::ShortTemporaryDir run;
         const QString output = run.filePath(QStringLiteral("out"));
         ASSERT_TRUE(QDir().mkpath(output));
@@ -272,6 +302,7 @@ void EveryRowUnderEachLimit(const char* format, int count)
         EXPECT_EQ(messages.value(messages.size() - 1), QString::fromLatin1(kPreferencesSaved))
             << messages.join(u' ').toStdString();
     }
+    if (!notRun.empty()) GTEST_SKIP() << "not run under the limits " << notRun << ": " << refusal;
 }
 
 } // namespace

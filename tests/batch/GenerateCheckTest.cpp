@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -48,6 +49,18 @@ constexpr int kMovingLine = 10;
 constexpr std::int64_t kFrameMs = 16;
 // A list long enough that Generate asks whether to go on.
 constexpr int kLongRows = 2500;
+
+// Where the window's judging of rows runs: on threads of its own, or, where
+// the limit on open descriptors leaves it none (the application's fewest),
+// on the calling thread as the window reads the rows.
+enum class JudgingPlace { Threads, CallingThread };
+
+constexpr JudgingPlace kJudgingPlaces[] = {JudgingPlace::Threads, JudgingPlace::CallingThread};
+
+const char* Named(JudgingPlace place)
+{
+    return place == JudgingPlace::Threads ? "on judging threads" : "on the calling thread";
+}
 
 class GenerateCheckTest : public BatchWindowTest {
 protected:
@@ -94,7 +107,10 @@ protected:
     }
     // The long rows in the window, judged by a row check that calls
     // preparing for every row it prepares and whose judgement of the last
-    // row waits until Release(), then calls released.
+    // row waits until Release(), then calls released. Judged on the calling
+    // thread, where a wait would hold the only thread that could end it, the
+    // row before the last takes a frame's time instead, so that the window
+    // turns before it judges the last, and the last does not wait.
     void HoldLastRow(BarcodeVantrelWindow* window, std::function<void()> released,
                      std::function<void(const EditorBatch::Entry&)> preparing = {})
     {
@@ -104,9 +120,16 @@ protected:
         check.prepare = [this, released = std::move(released), preparing = std::move(preparing)](
                             const EditorBatch::Entry& entry) -> EditorBatch::RowJudgement {
             if (preparing) preparing(entry);
-            return [this, released, last = entry.Line == kLongRows] {
-                if (!last) return;
-                release.wait(false);
+            return [this, released, line = entry.Line] {
+                const bool calling = QThread::currentThread() == QCoreApplication::instance()->thread();
+                if (calling) judgedOnCaller = true;
+                if (calling && line == kLongRows - 1) clock.Advance(20);
+                if (line != kLongRows) return;
+                if (!calling) {
+                    release.wait(false);
+                } else if (!release) {
+                    ADD_FAILURE() << "the last row judged on the calling thread without a turn before it";
+                }
                 if (released) released();
             };
         };
@@ -116,6 +139,24 @@ protected:
     {
         release = true;
         release.notify_all();
+    }
+    // Runs body with the rows judged in each place the limit of open files
+    // can give them; the test is skipped, saying why, for a place it cannot.
+    void InEachJudgingPlace(const std::function<void(JudgingPlace)>& body)
+    {
+        std::string notRun;
+        for (const JudgingPlace place : kJudgingPlaces) {
+            SCOPED_TRACE(Named(place));
+            const PoolLimit judging(Platform::DescriptorPool::RowChecks, place == JudgingPlace::Threads);
+            if (!judging.Refusal().empty()) {
+                notRun += (notRun.empty() ? "" : "; ") + std::string(Named(place)) + ": " + judging.Refusal();
+                continue;
+            }
+            release = false;
+            judgedOnCaller = false;
+            body(place);
+        }
+        if (!notRun.empty()) GTEST_SKIP() << "not judged " << notRun;
     }
     void TearDown() override
     {
@@ -141,6 +182,8 @@ protected:
     std::vector<QStringList> accepted;
     int documentChecks = 0;
     std::atomic<bool> release{false};
+    // Whether a row of HoldLastRow's was judged on the calling thread.
+    std::atomic<bool> judgedOnCaller{false};
 };
 
 TEST_F(GenerateCheckTest, AListEditedDuringTheCheckGeneratesNothingAndSaysSo)
@@ -477,109 +520,121 @@ TEST_F(GenerateCheckTest, TheCheckShowsItsProgressAndItsCancelEndsTheCheck)
 
 // The same once the folder is chosen, while the judging threads judge the
 // rows: the progress window counts the rows judged, and its Cancel ends the
-// wait for the rest; nothing is handed on and no refusal is told.
+// wait for the rest; nothing is handed on and no refusal is told. So too
+// where the limit on open descriptors leaves the judging no thread: the
+// window turns between the rows it judges itself, and Cancel ends them.
 TEST_F(GenerateCheckTest, TheProgressWindowsCancelEndsTheJudgingAfterTheFolder)
 {
-    auto own = std::make_shared<Platform::ScriptedDialogs>();
-    Platform::DialogsOverride inUse(own);
-    own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
-    BarcodeVantrelWindow* window = Open("EAN-13", true);
-    // The last row's judgement waits until the test lets it go.
-    HoldLastRow(window, [] { throw Platform::InvalidArgumentException(QStringLiteral("Judged after the cancel.")); });
-    int asked = 0;
-    window->Accept = [&] {
-        ++asked;
-        return true;
-    };
-    std::int64_t shown = -1;
-    QTimer cancel;
-    cancel.setInterval(0);
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        ProgressWindow::ProgressWindow* progress = CheckProgress(window);
-        // The rows judged from the first on are those of the jobs before the last row's.
-        if (!progress || asked == 0 || progress->Value() <= kLongRows) return;
-        shown = progress->Value();
-        cancel.stop();
-        QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
-        Release();
+    InEachJudgingPlace([&](JudgingPlace place) {
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        own->AnswerMessage(Platform::MessageDialogButton::Action); // the long list confirmed
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        // The last row's judgement waits until the test lets it go.
+        HoldLastRow(window,
+                    [] { throw Platform::InvalidArgumentException(QStringLiteral("Judged after the cancel.")); });
+        int asked = 0;
+        window->Accept = [&] {
+            ++asked;
+            return true;
+        };
+        std::int64_t shown = -1;
+        QTimer cancel;
+        cancel.setInterval(0);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            ProgressWindow::ProgressWindow* progress = CheckProgress(window);
+            // The rows judged from the first on are those of the jobs before the last row's.
+            if (!progress || asked == 0 || progress->Value() <= kLongRows) return;
+            shown = progress->Value();
+            cancel.stop();
+            QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
+            Release();
+        });
+        cancel.start();
+        window->GenerateButton()->Press();
+        EXPECT_GT(shown, kLongRows) << "every row read, and rows judged";
+        EXPECT_LT(shown, 2 * kLongRows) << "the last row not judged";
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(window->Values.empty());
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_EQ(own->Messages().size(), 1u);
+        EXPECT_TRUE(own->Messages()[0].Message.startsWith("You are about to generate"));
+        EXPECT_FALSE(CheckProgress(window));
+        EXPECT_EQ(judgedOnCaller, place == JudgingPlace::CallingThread);
+        window->close();
     });
-    cancel.start();
-    window->GenerateButton()->Press();
-    EXPECT_GT(shown, kLongRows) << "every row read, and rows judged";
-    EXPECT_LT(shown, 2 * kLongRows) << "the last row not judged";
-    EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(window->Values.empty());
-    EXPECT_TRUE(window->isVisible());
-    ASSERT_EQ(own->Messages().size(), 1u);
-    EXPECT_TRUE(own->Messages()[0].Message.startsWith("You are about to generate"));
-    EXPECT_FALSE(CheckProgress(window));
 }
 
 // Every question the check asks stands alone, as the folder's dialog does:
 // the check's progress window is down while the long list's count is asked
 // and while the folder is chosen, and stands again as the judging goes on
-// after them, its words inside it, where a window without a frame shows them.
+// after them, its words inside it, where a window without a frame shows them;
+// whether the rows are judged on threads or, where the limit on open
+// descriptors leaves none, on the calling thread.
 TEST_F(GenerateCheckTest, TheProgressWindowIsDownWhileAQuestionIsAskedAndBackAfterIt)
 {
-    BarcodeVantrelWindow* window = Open("EAN-13", true);
-    const auto shown = [window] { return CheckProgress(window) != nullptr; };
-    struct Asking : Platform::Dialogs {
-        std::function<bool()> progressShown;
-        QStringList messages;
-        std::vector<bool> shownWhileAsked;
-        Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
-        {
-            messages << request.Message;
-            shownWhileAsked.push_back(progressShown());
-            return Platform::MessageDialogButton::Action;
-        }
-        QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
-    };
-    auto own = std::make_shared<Asking>();
-    own->progressShown = shown;
-    Platform::DialogsOverride inUse(own);
-    // A frame's time passes at a row before the question, so that the
-    // progress window is up when it is asked; the last row's judgement
-    // waits until the progress window stands again after the folder.
-    HoldLastRow(window, nullptr, [this](const EditorBatch::Entry& entry) {
-        if (entry.Line == kMovingLine) clock.Advance(20);
+    InEachJudgingPlace([&](JudgingPlace place) {
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        const auto shown = [window] { return CheckProgress(window) != nullptr; };
+        struct Asking : Platform::Dialogs {
+            std::function<bool()> progressShown;
+            QStringList messages;
+            std::vector<bool> shownWhileAsked;
+            Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
+            {
+                messages << request.Message;
+                shownWhileAsked.push_back(progressShown());
+                return Platform::MessageDialogButton::Action;
+            }
+            QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
+        };
+        auto own = std::make_shared<Asking>();
+        own->progressShown = shown;
+        Platform::DialogsOverride inUse(own);
+        // A frame's time passes at a row before the question, so that the
+        // progress window is up when it is asked; the last row's judgement
+        // waits until the progress window stands again after the folder.
+        HoldLastRow(window, nullptr, [this](const EditorBatch::Entry& entry) {
+            if (entry.Line == kMovingLine) clock.Advance(20);
+        });
+        bool shownAtFolder = true;
+        int folders = 0;
+        window->Accept = [&] {
+            ++folders;
+            shownAtFolder = shown();
+            return true;
+        };
+        bool shownAfter = false;
+        QString words;
+        bool wordsInside = false;
+        QTimer after;
+        after.setInterval(0);
+        QObject::connect(&after, &QTimer::timeout, [&] {
+            ProgressWindow::ProgressWindow* progress = CheckProgress(window);
+            if (folders == 0 || !progress) return;
+            after.stop();
+            shownAfter = true;
+            for (const QLabel* label : progress->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty()) continue;
+                words = label->text();
+                wordsInside = progress->rect().contains(QRect(label->mapTo(progress, QPoint(0, 0)), label->size()));
+            }
+            Release();
+        });
+        after.start();
+        window->GenerateButton()->Press();
+        ASSERT_EQ(own->messages.size(), 1u);
+        EXPECT_TRUE(own->messages[0].startsWith("You are about to generate")) << own->messages[0].toStdString();
+        EXPECT_EQ(own->shownWhileAsked, std::vector<bool>{false}) << "the count asked over the progress window";
+        EXPECT_EQ(folders, 1);
+        EXPECT_FALSE(shownAtFolder);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(words.toStdString(), "Checking barcodes\u2026");
+        EXPECT_TRUE(wordsInside);
+        EXPECT_FALSE(window->isVisible()) << "every row taken, the list handed on";
+        EXPECT_FALSE(CheckProgress(window));
+        EXPECT_EQ(judgedOnCaller, place == JudgingPlace::CallingThread);
     });
-    bool shownAtFolder = true;
-    int folders = 0;
-    window->Accept = [&] {
-        ++folders;
-        shownAtFolder = shown();
-        return true;
-    };
-    bool shownAfter = false;
-    QString words;
-    bool wordsInside = false;
-    QTimer after;
-    after.setInterval(0);
-    QObject::connect(&after, &QTimer::timeout, [&] {
-        ProgressWindow::ProgressWindow* progress = CheckProgress(window);
-        if (folders == 0 || !progress) return;
-        after.stop();
-        shownAfter = true;
-        for (const QLabel* label : progress->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty()) continue;
-            words = label->text();
-            wordsInside = progress->rect().contains(QRect(label->mapTo(progress, QPoint(0, 0)), label->size()));
-        }
-        Release();
-    });
-    after.start();
-    window->GenerateButton()->Press();
-    ASSERT_EQ(own->messages.size(), 1u);
-    EXPECT_TRUE(own->messages[0].startsWith("You are about to generate")) << own->messages[0].toStdString();
-    EXPECT_EQ(own->shownWhileAsked, std::vector<bool>{false}) << "the count asked over the progress window";
-    EXPECT_EQ(folders, 1);
-    EXPECT_FALSE(shownAtFolder);
-    EXPECT_TRUE(shownAfter);
-    EXPECT_EQ(words.toStdString(), "Checking barcodes\u2026");
-    EXPECT_TRUE(wordsInside);
-    EXPECT_FALSE(window->isVisible()) << "every row taken, the list handed on";
-    EXPECT_FALSE(CheckProgress(window));
 }
 
 } // namespace

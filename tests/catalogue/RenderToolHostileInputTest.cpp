@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +37,7 @@ struct ToolResult {
     QString error;
     QByteArray output;
     QByteArray errorBytes; // stderr as written
+    double cpuMs = -1;     // the processor time the run took, where known (RenderBytes)
 };
 
 ToolResult Render(const QStringList& arguments)
@@ -397,21 +398,27 @@ TEST(RenderTool, SettingsThatAreNoRegularFileAreRefusedAtOnce)
     }
 }
 
-// A refusal takes a few applications of the settings, not one for each entry.
+namespace {
+ToolResult RenderBytes(const QString& folder, const std::vector<QByteArray>& arguments);
+} // namespace
+
+// A refusal takes a few applications of the settings, not one for each entry:
+// the run's processor time (about 0.15 s) is far from what one application
+// for each of 40,000 entries takes.
 TEST(RenderTool, ARefusalAmongFortyThousandEntriesIsFoundAtOnce)
 {
     QByteArray settings = "%SETTINGS\n";
     for (int i = 0; i < 40000; ++i) settings += "% Key " + QByteArray::number(i) + ": " + QByteArray::number(i) + "\n";
     settings += "% Value: 5901234123457\n% Symbology: EAN-13\n% Foreground: Yes\n";
     QTemporaryDir dir;
-    const QString path = dir.filePath("in.txt");
-    WriteTo(path, settings);
-    QElapsedTimer timer;
-    timer.start();
-    const ToolResult run = Render({"--settings", path, "--out", dir.filePath("out.eps")});
+    const QString work = dir.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    WriteTo(work + "/in.txt", settings);
+    const ToolResult run = RenderBytes(work, {"--settings", "in.txt", "--out", "out.eps"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.error.contains("the EAN-13 encoder refuses \"Foreground\"")) << run.error.toStdString();
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_GE(run.cpuMs, 0);
+    EXPECT_LT(run.cpuMs, TestSupport::CpuBound(2000));
 }
 
 // The output replaces an old file in one rename in its own folder, and work
@@ -495,8 +502,12 @@ ToolResult RenderBytes(const QString& folder, const std::vector<QByteArray>& arg
     posix_spawn_file_actions_destroy(&actions);
     ToolResult result;
     int status = 0;
-    if (started != 0 || ::waitpid(child, &status, 0) != child) return result;
+    rusage usage{};
+    if (started != 0 || ::wait4(child, &status, 0, &usage) != child) return result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The tool's processor time, whatever else the machine runs.
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    result.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     result.errorBytes = Read(QFile::decodeName(errors));
     result.error = QString::fromUtf8(result.errorBytes);
     QFile::remove(QFile::decodeName(errors));

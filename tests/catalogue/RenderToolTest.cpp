@@ -16,9 +16,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -389,20 +391,36 @@ TEST(RenderTool, AnEPSThatDrawsNoTextIsMadeWithoutTheGUIApplication)
 } // namespace
 
 // PDFs made side by side by several processes of one user each come out whole:
-// no conversion takes another's intermediate files.
+// no conversion takes another's intermediate files. Eight at once, or as
+// many as the limit of open files leaves this program room to start.
 TEST(RenderTool, PDFsMadeSideBySideDoNotShareTheirIntermediates)
 {
     TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ASSERT_TRUE(QFileInfo(Tool()).isExecutable()) << Tool().toStdString();
     QTemporaryDir dir;
     const QString settings = Write(dir, "ean13.txt", kEAN13);
+    // Each run held by its standard error's pipe and its process descriptor,
+    // and while it starts by the pipe that tells its start.
+    constexpr long long kPerRun = 4;
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const long long open =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() - 1;
+    const long long room = limit.rlim_cur == RLIM_INFINITY ? 9 * kPerRun : (long long)limit.rlim_cur - open;
+    const int count = int(std::min(8LL, room / kPerRun - 1));
+    if (count < 2) {
+        GTEST_SKIP() << "the limit of " << limit.rlim_cur << " open files, " << open
+                     << " of them open here, leaves no room for two runs at once";
+    }
     std::vector<std::unique_ptr<QProcess>> runs;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto process = std::make_unique<QProcess>();
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
         process->start(Tool(), {"--settings", settings, "--out", dir.filePath(QStringLiteral("side %1.pdf").arg(i))});
         runs.push_back(std::move(process));
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < count; ++i) {
         ASSERT_TRUE(runs[i]->waitForFinished(120000)) << i;
         EXPECT_EQ(runs[i]->exitCode(), 0) << i << ": " << runs[i]->readAllStandardError().toStdString();
         EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(QStringLiteral("side %1.pdf").arg(i)))).text,

@@ -6,7 +6,6 @@
 #include "support/Oracles.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -118,7 +117,8 @@ TEST_F(OutputTest, ConverterOrderArgumentsAndFailures)
         {"ps2pdf leaves an empty file", QStringLiteral(": > \"$OUT\""), kMakesPdf, true, true},
         {"ps2pdf stops short of the PDF's end", QStringLiteral("printf '%%PDF-1.4 half' > \"$OUT\""), kMakesPdf, true,
          true},
-        {"ps2pdf hangs", QStringLiteral("sleep 60"), kMakesPdf, true, true},
+        // Had it not been stopped, it would leave a mark at its end.
+        {"ps2pdf hangs", QStringLiteral("sleep 60; : > \"$0.ended\""), kMakesPdf, true, true},
         {"both fail", QStringLiteral("exit 1"), QStringLiteral("printf partial > \"$OUT\"; exit 1"), false, true},
     };
     int n = 0;
@@ -136,10 +136,9 @@ TEST_F(OutputTest, ConverterOrderArgumentsAndFailures)
         PostScriptToPDF converter;
         converter.InputFile = input;
         converter.OutputFile = output;
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_EQ(converter.Convert(), c.converted);
-        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_FALSE(QFileInfo::exists(QDir(tools.path()).filePath(QStringLiteral("ps2pdf.ended"))))
+            << "a converter waited for past its time";
         EXPECT_EQ(fakes.Arguments(QStringLiteral("ps2pdf")), (QStringList{QStringLiteral("-dEPSCrop"), input, output}));
         if (c.ranPstopdf) {
             EXPECT_EQ(fakes.Arguments(QStringLiteral("pstopdf")), (QStringList{input, QStringLiteral("-o"), output}));

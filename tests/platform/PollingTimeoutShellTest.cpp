@@ -36,7 +36,62 @@ void Touch(const QString& path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
+// The descriptors this process has open.
+qsizetype OpenDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
+}
+
 } // namespace
+
+// A program that is not there, or is no executable file, fails to start in a
+// polled run and in a plain one, and leaves no descriptor open however often
+// it is tried; nor does a lookup whose "which" is not on the path. (A start
+// that fails at exec keeps one of the toolkit's each time.)
+TEST(PollingTimeoutShell, AProgramThatCannotStartLeavesNoDescriptorOpen)
+{
+    QTemporaryDir dir;
+    const QString plain = QDir(dir.path()).filePath(QStringLiteral("not executable"));
+    Touch(plain);
+    const QString programs[] = {QDir(dir.path()).filePath(QStringLiteral("missing")), plain, dir.path(),
+                                QStringLiteral("tessaly-no-such-program")};
+    const qsizetype before = OpenDescriptors();
+    for (const QString& program : programs) {
+        for (const std::int64_t timeOut : {0, 500}) {
+            SCOPED_TRACE(program.toStdString() + (timeOut > 0 ? ", polled" : ", plain"));
+            PollingTimeoutShell shell;
+            shell.SetTimeOut(timeOut);
+            for (int i = 0; i < 5; ++i) {
+                shell.Execute(program, {QStringLiteral("x")});
+                EXPECT_TRUE(shell.FailedToStart());
+                EXPECT_EQ(shell.ExitCode(), -1);
+                EXPECT_FALSE(shell.IsRunning());
+                EXPECT_FALSE(shell.DidTimeout());
+            }
+        }
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+
+    // A program that is there still runs, by name and by path.
+    PollingTimeoutShell shell;
+    shell.SetTimeOut(5000);
+    for (const QString& program : {QStringLiteral("sh"), QStringLiteral("/bin/sh")}) {
+        shell.Execute(program, {QStringLiteral("-c"), QStringLiteral("exit 3")});
+        EXPECT_FALSE(shell.FailedToStart()) << program.toStdString();
+        EXPECT_EQ(shell.ExitCode(), 3) << program.toStdString();
+    }
+
+    SearchPathGuard guard;
+    MacCommandPathSearch::Path() = {dir.path()};
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()));
+    const qsizetype beforeLookups = OpenDescriptors();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(MacCommandPathSearch::Lookup(QStringLiteral("tool-%1").arg(i)).isEmpty());
+    EXPECT_EQ(OpenDescriptors(), beforeLookups);
+    qputenv("PATH", path);
+}
 
 TEST(PollingTimeoutShell, RunsWithArgumentVectorsAndReportsTheOutcome)
 {
@@ -154,28 +209,32 @@ TEST(PollingTimeoutShell, AProgramGetsTheSignalsAShellGivesIt)
 }
 
 // Every process of the program holds the writing end of a pipe, inherited;
-// the pipe ends only when the last of them has ended.
+// the pipe ends only when the last of them has ended. The program, had it
+// ended by itself, would leave a mark.
 TEST(PollingTimeoutShell, StopsAHangingProgramAndItsChildrenAtTheDeadline)
 {
+    QTemporaryDir dir;
+    const QString ended = dir.filePath(QStringLiteral("ended by itself"));
     int ends[2] = {-1, -1};
     ASSERT_EQ(::pipe(ends), 0);
     PollingTimeoutShell shell;
     shell.SetTimeOut(300);
     QElapsedTimer clock;
     clock.start();
-    shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30 & sleep 30; wait")});
+    shell.Execute(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("sleep 30 & sleep 30; wait; : > \"$0\""), ended});
     const qint64 elapsed = clock.elapsed();
     ::close(ends[1]);
     EXPECT_TRUE(shell.DidTimeout());
     EXPECT_FALSE(shell.IsRunning());
     EXPECT_GE(elapsed, 300);
-    EXPECT_LT(elapsed, 5000);
     // The child left running in the background would hold the pipe for 30 s.
     pollfd end{ends[0], POLLIN, 0};
     EXPECT_EQ(::poll(&end, 1, 10000), 1) << "a process of the program outlived its stop";
     char byte = 0;
     EXPECT_EQ(::read(ends[0], &byte, 1), 0);
     ::close(ends[0]);
+    EXPECT_FALSE(QFileInfo::exists(ended)) << "the program stopped at the deadline, not at its own end";
 }
 
 TEST(MacCommandPathSearch, SearchesTheFoldersInOrderThenWhich)

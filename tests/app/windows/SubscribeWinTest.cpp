@@ -211,6 +211,7 @@ TEST(Newsletter, PrivacyPolicyOpensTheWebSitePageAndKeepsTheWindow)
 // in the window, that nothing was sent.
 TEST(Newsletter, RequestsThatFailStallOrAreNotMadeCloseTheWindow)
 {
+    TESSALY_SKIP_WITHOUT_LOOPBACK();
     struct Case {
         const char* what;
         bool listening; // a server that accepts and says nothing
@@ -302,6 +303,7 @@ TEST(Newsletter, SubscribeWithoutASiteSaysNothingWasSent)
 
 TEST(Newsletter, WhileTheRequestRunsOnlyAQuitClosesTheWindow)
 {
+    TESSALY_SKIP_WITHOUT_LOOPBACK();
     AppTest::TemporaryProfile profile;
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
