@@ -189,6 +189,34 @@ std::shared_ptr<RenderSurface> GS1128CouponBase::NewSurface(std::int64_t type, c
     return SymbolSurface::Painted(*this, type, frame.width, frame.height);
 }
 
+GS1128CouponBase::TextFit GS1128CouponBase::FittedText(const QString& text, const ZephralFont::Ptr& font,
+                                                       const Frame& frame, double room)
+{
+    // Ink is measured on whole pixels, so a size scaled to the room may still
+    // reach a pixel past it: within one it fits, and each try after the first
+    // takes a little more off.
+    const double pixel = 25.4 / static_cast<double>(InkDPI);
+    const double top = frame.band - frame.x;
+    double size = frame.size;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const double ascent = PictureFunctions::TextAscentMeasurement(text, font, size, InkDPI);
+        const double depth = PictureFunctions::TextHeightMeasurement(text, font, size, InkDPI) - ascent;
+        double scale = 1;
+        if (const double width = LinearText::Width(text, font, size); width > room) scale = room / width;
+        if (ascent + depth > top + pixel) scale = std::min(scale, top / (ascent + depth));
+        if (scale == 1 || !(scale > 0)) {
+            // On the digits' baseline unless the ink reaches below the bottom edge
+            // or above the digits' ink.
+            double baseline = frame.baseline;
+            if (depth > baseline + pixel) baseline = depth;
+            if (baseline + ascent > top + pixel) baseline = top - ascent;
+            return {size, baseline};
+        }
+        size *= attempt == 0 ? scale : scale * 0.98;
+    }
+    return {size, frame.baseline};
+}
+
 bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const
 {
     const QString widths = GS1ElementWidths();
@@ -203,9 +231,13 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
     }
     const ZephralFont::Ptr font = TextFont();
     if (HumanReadable()) {
-        surface.SetFont(font, frame.size, TextMetricKerning());
-        LinearText::DrawCentred(surface, GS1ParseElementStringsToDisplayText(), font, frame.size, start,
-                                static_cast<double>(WidthsString::ModuleCount(widths)) * frame.x, frame.baseline);
+        const QString text = GS1ParseElementStringsToDisplayText();
+        const double room = static_cast<double>(WidthsString::ModuleCount(widths)) * frame.x;
+        const TextFit fit = FittedText(text, font, frame, room);
+        surface.SetFont(font, fit.size, TextMetricKerning());
+        LinearText::DrawCentred(surface, text, font, fit.size, start, room, fit.baseline);
+        // The indicator stands at the band's own size.
+        if (fit.size != frame.size && LightMarginIndicator) surface.SetFont(font, frame.size, TextMetricKerning());
     }
     if (LightMarginIndicator) {
         LinearText::DrawRightIndicator(surface, font, frame.size, frame.baseline, frame.width);

@@ -3,6 +3,7 @@
 // its right on one baseline, one X-dimension, one bar height and one text band. The
 // GS1-128 part puts an FNC1 separator after every element string but the last.
 
+#include "engine/ZephralFont.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "symbologies/common/TableSettings.h"
@@ -106,6 +107,16 @@ protected:
     // The GS1-128 part from x with its text centred under it and the indicator; false
     // when it has no bars.
     bool DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const;
+
+    // The size, the frame's or less, and the baseline at which the text's ink stays
+    // in the room under the GS1-128 part: no wider than its bars (room), from the
+    // bottom edge to one module under the bars. The text stands on the digits'
+    // baseline unless its ink would reach past the room there.
+    struct TextFit {
+        double size = 0;
+        double baseline = 0;
+    };
+    static TextFit FittedText(const QString& text, const ZephralFont::Ptr& font, const Frame& frame, double room);
 
 private:
     friend SettingsText::TableSettings<GS1128CouponBase, EANUPC::GapEncoder>;
