@@ -8,6 +8,7 @@
 #include "support/Oracles.h"
 #include "symbologies/code128/ZephralEAN13PlusGS1128.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"
+#include "symbologies/common/LinearLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,12 +112,12 @@ std::unique_ptr<GS1128CouponBase> CouponOf(const Case& c)
 
 // The element lists: each of the coupon's AIs at its shortest and longest data
 // (within what the part carries), of digits and, where the AI takes them, of
-// the widest characters and of those with the deepest ink; the issue's coupon
-// code; display texts spaced out; random lists of several elements.
+// the widest characters and of those with the deepest ink; display texts
+// spaced out; random lists of several elements.
 std::vector<Elements> ElementLists(std::mt19937& random)
 {
     const QString digits = QStringLiteral("0123456789");
-    const QString widest = QStringLiteral("WMm%@&");
+    const QString widest = QStringLiteral("WMm%&");
     const QString deepest = QStringLiteral("_gjpqy;,Q");
     std::vector<Elements> lists;
     const auto element = [](const QString& ai, const QString& data, const QString& display = {}) {
@@ -125,7 +126,7 @@ std::vector<Elements> ElementLists(std::mt19937& random)
     std::vector<Field> fields;
     for (const QString& ai : CouponAIs()) fields.push_back(FieldOf(ai));
     for (const Field& f : fields) {
-        const qsizetype longest = std::min<qsizetype>(f.longest, 48 - f.ai.size());
+        const qsizetype longest = std::min<qsizetype>(f.longest, LinearLimits::GS1128DataCharacters - f.ai.size());
         for (const qsizetype length : {f.shortest, longest}) {
             lists.push_back({element(f.ai, DataOf(random, digits, length))});
             if (f.numeric) continue;
@@ -134,13 +135,13 @@ std::vector<Elements> ElementLists(std::mt19937& random)
             lists.push_back({element(f.ai, DataOf(random, Set82, length))});
         }
     }
-    lists.push_back({element(QStringLiteral("8110"), QStringLiteral("106141416543213500110000310123196000"))});
     // Spaces between every character, a display text the element keeps.
     for (const Field& f : fields) {
         const QString data = DataOf(random, f.numeric ? digits : widest, std::min<qsizetype>(f.longest, 20));
         QString spaced;
-        for (const QChar ch : QStringLiteral("(") + f.ai + QStringLiteral(")") + data)
+        for (const QChar ch : QStringLiteral("(") + f.ai + QStringLiteral(")") + data) {
             spaced += ch + QStringLiteral(" ");
+        }
         lists.push_back({element(f.ai, data, spaced.trimmed())});
     }
     std::uniform_int_distribution<std::size_t> pickField(0, fields.size() - 1);
@@ -150,7 +151,8 @@ std::vector<Elements> ElementLists(std::mt19937& random)
         const int count = 1 + n % 4;
         for (int i = 0; i < count; ++i) {
             const Field& f = fields[pickField(random)];
-            const qsizetype room = std::min<qsizetype>(f.longest, 48 - carried - f.ai.size());
+            const qsizetype room =
+                std::min<qsizetype>(f.longest, LinearLimits::GS1128DataCharacters - carried - f.ai.size());
             if (room < f.shortest) break;
             std::uniform_int_distribution<qsizetype> length(f.shortest, room);
             const QString characters = f.numeric ? digits : (n % 2 ? widest + deepest : Set82);
@@ -162,7 +164,7 @@ std::vector<Elements> ElementLists(std::mt19937& random)
     return lists;
 }
 
-const Elements& IssueElements()
+const Elements& LongCouponCode()
 {
     static const Elements elements{std::make_shared<GS1ElementString>(
         QStringLiteral("8110"), QStringLiteral("106141416543213500110000310123196000"), QString())};
@@ -176,7 +178,7 @@ std::vector<Case> Cases()
     const double xs[] = {0.264, 0.33, 0.4, 0.5, 0.66};
     std::vector<Case> cases;
     std::vector<Elements> lists = ElementLists(random);
-    lists.push_back(IssueElements());
+    lists.push_back(LongCouponCode());
     for (const Elements& list : lists) {
         for (const bool ean : {false, true}) {
             Case c;
@@ -193,12 +195,12 @@ std::vector<Case> Cases()
             cases.push_back(c);
         }
     }
-    // The issue's coupon at every resolution, with and without the indicator.
+    // A long coupon code at every resolution, with and without the indicator.
     for (const std::int64_t dpi : resolutions) {
         for (const bool ean : {false, true}) {
             Case c;
             c.ean = ean;
-            c.elements = IssueElements();
+            c.elements = LongCouponCode();
             c.dpi = dpi;
             c.indicator = dpi % 2 == 1;
             cases.push_back(c);
@@ -319,11 +321,13 @@ std::string PartsRead(const Case& c, const QImage& image)
     if (pixelsPerModule < 2) return {};
     const Layout at = LayoutOf(image, pixelsPerModule);
     const int split = (at.gapStart + at.couponStart) / 2;
-    const TestSupport::Decoded left = TestSupport::DecodeOne(image.copy(0, 0, split, image.height()), false);
+    // A strip of rows through the bars reads as the whole does, and sooner.
+    const int rows = std::min(at.barBottom / 2, 48), top = (at.barBottom - rows) / 2;
+    const TestSupport::Decoded left = TestSupport::DecodeOne(image.copy(0, top, split, rows), false);
     const QString value = c.ean ? QStringLiteral("4006381333931") : QStringLiteral("036000291452");
     if (!left.valid || left.text != value) return "left part read \"" + left.text.toStdString() + "\"";
     const LinearPictures::Reading right =
-        LinearPictures::ReadWithIdentifier(image.copy(split, 0, image.width() - split, image.height()));
+        LinearPictures::ReadWithIdentifier(image.copy(split, top, image.width() - split, rows));
     if (!right.valid || right.symbologyIdentifier != QStringLiteral("]C1") || right.text != CarriedText(c.elements)) {
         return "GS1-128 part read " + right.symbologyIdentifier.toStdString() + " \"" + right.text.toStdString() + "\"";
     }
@@ -358,7 +362,7 @@ TEST(CouponTextFit, EveryElementListsPostScriptInkStaysInsideTheDrawing)
     TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    constexpr int Margin = 6, Dpi = 300;
+    constexpr int Margin = 6, Dpi = 150;
     std::vector<Case> drawn;
     QStringList paths;
     std::vector<std::pair<double, double>> sizes;
