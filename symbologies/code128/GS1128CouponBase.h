@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class GS1128CouponBase : public SettingsText::TableSettings<GS1128CouponBase, EANUPC::GapEncoder> {
@@ -117,6 +118,12 @@ protected:
         double baseline = 0;
     };
     static TextFit FittedText(const QString& text, const ZephralFont::Ptr& font, const Frame& frame, double room);
+    // The ink of a line of the text at the frame's size above and below its
+    // baseline: that of its highest and of its lowest character, each measured
+    // alone, so that texts of the same characters are not drawn again to be
+    // measured. Digits and brackets reach no further than the frame's
+    // measurement of them.
+    static std::pair<double, double> InkExtent(const QString& text, const ZephralFont::Ptr& font, const Frame& frame);
 
 private:
     friend SettingsText::TableSettings<GS1128CouponBase, EANUPC::GapEncoder>;
