@@ -565,18 +565,13 @@ bool NameSocket(int lock, const QByteArray& socket)
 
 // Wakes a launch waiting for the lock's holder to listen: the lock file is
 // written (its holder names its socket) or closed (a holder ends). Where no
-// watch can be made, the wait is the longest step alone.
+// watch can be made, the wait is the longest step alone. The watch is made
+// at the first wait, not before: a launch that takes the lock at once makes
+// none, and closes none (closing one with a watch waits for the system to
+// let go of it, a wait of milliseconds).
 class LockWatch {
 public:
-    explicit LockWatch(const QString& file) : mDescriptor(Platform::OpenFileWatches(IN_CLOEXEC | IN_NONBLOCK))
-    {
-        if (mDescriptor < 0) return;
-        const QByteArray path = QFile::encodeName(file);
-        if (Platform::AddFileWatch(mDescriptor, path.constData(),
-                                   IN_MODIFY | IN_CLOSE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) < 0) {
-            ::close(std::exchange(mDescriptor, -1));
-        }
-    }
+    explicit LockWatch(const QString& file) : mFile(QFile::encodeName(file)) {}
     ~LockWatch()
     {
         if (mDescriptor >= 0) ::close(mDescriptor);
@@ -584,9 +579,21 @@ public:
     LockWatch(const LockWatch&) = delete;
     LockWatch& operator=(const LockWatch&) = delete;
 
-    // Until the file changes, or at most the time given; the changes seen are let go.
-    void Wait(int ms) const
+    // Until the file changes, or at most the time given; the changes seen are
+    // let go. The first returns as soon as the watch is made, so that the
+    // caller looks again at what changed before it.
+    void Wait(int ms)
     {
+        if (!mMade) {
+            mMade = true;
+            mDescriptor = Platform::OpenFileWatches(IN_CLOEXEC | IN_NONBLOCK);
+            if (mDescriptor >= 0 &&
+                Platform::AddFileWatch(mDescriptor, mFile.constData(),
+                                       IN_MODIFY | IN_CLOSE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) < 0) {
+                ::close(std::exchange(mDescriptor, -1));
+            }
+            if (mDescriptor >= 0) return;
+        }
         if (mDescriptor < 0) {
             ::poll(nullptr, 0, ms);
             return;
@@ -599,7 +606,9 @@ public:
     }
 
 private:
-    int mDescriptor;
+    QByteArray mFile;
+    bool mMade = false;
+    int mDescriptor = -1;
 };
 
 // The quit signals caught, and those the application has handled: the
@@ -1785,7 +1794,7 @@ bool SingleInstance::Listen()
     // as the system lists its socket.
     if (mLock >= 0) {
         const QByteArray lockPath = QFile::encodeName(mLockFile);
-        const LockWatch watch(mLockFile);
+        LockWatch watch(mLockFile);
         const QDeadlineTimer deadline(WaitForHolderMs);
         for (;;) {
             if (::flock(mLock, LOCK_EX | LOCK_NB) == 0) {

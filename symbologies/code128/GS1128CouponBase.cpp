@@ -189,6 +189,54 @@ std::shared_ptr<RenderSurface> GS1128CouponBase::NewSurface(std::int64_t type, c
     return SymbolSurface::Painted(*this, type, frame.width, frame.height);
 }
 
+std::pair<double, double> GS1128CouponBase::InkExtent(const QString& text, const ZephralFont::Ptr& font,
+                                                      const Frame& frame)
+{
+    double ascent = 0, depth = 0;
+    QString measured;
+    for (const QChar character : text) {
+        if (measured.contains(character)) continue;
+        measured += character;
+        if (DigitsAndBrackets.contains(character)) {
+            ascent = std::max(ascent, frame.ascent);
+            depth = std::max(depth, frame.inkHeight - frame.ascent);
+            continue;
+        }
+        const QString alone(character);
+        const double above = PictureFunctions::TextAscentMeasurement(alone, font, frame.size, InkDPI);
+        ascent = std::max(ascent, above);
+        depth = std::max(depth, PictureFunctions::TextHeightMeasurement(alone, font, frame.size, InkDPI) - above);
+    }
+    return {ascent, depth};
+}
+
+GS1128CouponBase::TextFit GS1128CouponBase::FittedText(const QString& text, const ZephralFont::Ptr& font,
+                                                       const Frame& frame, double room)
+{
+    // The ink is measured at the frame's size, on whole pixels, and taken to
+    // grow with the size: within a pixel of the room the text fits.
+    const double pixel = 25.4 / static_cast<double>(InkDPI);
+    const double top = frame.band - frame.x;
+    const auto [ascent, depth] = InkExtent(text, font, frame);
+    double scale = 1;
+    if (const double width = LinearText::Width(text, font, frame.size); width > room) scale = room / width;
+    if (ascent + depth > top + pixel) scale = std::min(scale, top / (ascent + depth));
+    if (!(scale > 0)) return {frame.size, frame.baseline};
+    double size = frame.size * scale;
+    // Widths grow with the size but for their rounding: a little more off
+    // where that leaves the line past the room.
+    for (int attempt = 0; scale < 1 && attempt < 16 && LinearText::Width(text, font, size) > room; ++attempt) {
+        size *= 0.995;
+    }
+    // On the digits' baseline unless the ink reaches below the bottom edge or
+    // above the digits' ink.
+    const double above = ascent * size / frame.size, below = depth * size / frame.size;
+    double baseline = frame.baseline;
+    if (below > baseline + pixel) baseline = below;
+    if (baseline + above > top + pixel) baseline = top - above;
+    return {size, baseline};
+}
+
 bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const
 {
     const QString widths = GS1ElementWidths();
@@ -203,9 +251,13 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
     }
     const ZephralFont::Ptr font = TextFont();
     if (HumanReadable()) {
-        surface.SetFont(font, frame.size, TextMetricKerning());
-        LinearText::DrawCentred(surface, GS1ParseElementStringsToDisplayText(), font, frame.size, start,
-                                static_cast<double>(WidthsString::ModuleCount(widths)) * frame.x, frame.baseline);
+        const QString text = GS1ParseElementStringsToDisplayText();
+        const double room = static_cast<double>(WidthsString::ModuleCount(widths)) * frame.x;
+        const TextFit fit = FittedText(text, font, frame, room);
+        surface.SetFont(font, fit.size, TextMetricKerning());
+        LinearText::DrawCentred(surface, text, font, fit.size, start, room, fit.baseline);
+        // The indicator stands at the band's own size.
+        if (fit.size != frame.size && LightMarginIndicator) surface.SetFont(font, frame.size, TextMetricKerning());
     }
     if (LightMarginIndicator) {
         LinearText::DrawRightIndicator(surface, font, frame.size, frame.baseline, frame.width);

@@ -3,6 +3,7 @@
 // its right on one baseline, one X-dimension, one bar height and one text band. The
 // GS1-128 part puts an FNC1 separator after every element string but the last.
 
+#include "engine/ZephralFont.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "symbologies/common/TableSettings.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class GS1128CouponBase : public SettingsText::TableSettings<GS1128CouponBase, EANUPC::GapEncoder> {
@@ -106,6 +108,22 @@ protected:
     // The GS1-128 part from x with its text centred under it and the indicator; false
     // when it has no bars.
     bool DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const;
+
+    // The size, the frame's or less, and the baseline at which the text's ink stays
+    // in the room under the GS1-128 part: no wider than its bars (room), from the
+    // bottom edge to one module under the bars. The text stands on the digits'
+    // baseline unless its ink would reach past the room there.
+    struct TextFit {
+        double size = 0;
+        double baseline = 0;
+    };
+    static TextFit FittedText(const QString& text, const ZephralFont::Ptr& font, const Frame& frame, double room);
+    // The ink of a line of the text at the frame's size above and below its
+    // baseline: that of its highest and of its lowest character, each measured
+    // alone, so that texts of the same characters are not drawn again to be
+    // measured. Digits and brackets reach no further than the frame's
+    // measurement of them.
+    static std::pair<double, double> InkExtent(const QString& text, const ZephralFont::Ptr& font, const Frame& frame);
 
 private:
     friend SettingsText::TableSettings<GS1128CouponBase, EANUPC::GapEncoder>;

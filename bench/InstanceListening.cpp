@@ -1,0 +1,48 @@
+// What a launch that finds no instance running does before its first window:
+// the instance's lock taken and its socket made (SingleInstance::Listen). In
+// real time, as the start waits for it: much of it can be waiting on the
+// system rather than working.
+#include "app/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+namespace {
+
+void FirstLaunchListens(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const QString socket = folder.filePath(QStringLiteral("instance"));
+    const QString lock = folder.filePath(QStringLiteral("instance.lock"));
+    std::optional<SingleInstance> instance;
+    for (auto _ : state) {
+        instance.emplace(socket, lock, SingleInstance::Options());
+        instance->Hold();
+        if (!instance->Listen()) {
+            state.SkipWithError("the instance did not listen");
+            break;
+        }
+        state.PauseTiming();
+        instance.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FirstLaunchListens)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
