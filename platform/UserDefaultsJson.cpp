@@ -2396,6 +2396,14 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
     // a list, of "value", of "values" or the document, or of another key.
     enum class Open : std::uint8_t { List, Element, Value, Values, Key, NamedKey };
     std::vector<Open> open;
+    // The places in open of its lists and of its objects, innermost last:
+    // a closing bracket finds what it ends at once, however deep.
+    std::vector<std::size_t> lists;
+    std::vector<std::size_t> objects;
+    const auto push = [&](Open o) {
+        (o == Open::List ? lists : objects).push_back(open.size());
+        open.push_back(o);
+    };
     // The last member found at a key's place, its depth and the brackets
     // met before it, for the "kind" and "value" of one entry.
     qsizetype groupAt = -1;
@@ -2414,6 +2422,8 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
             // Past an entry read: what stands open before it is not known.
             at = covered[next].second;
             open.clear();
+            lists.clear();
+            objects.clear();
             ++events;
             colon = false;
             continue;
@@ -2428,15 +2438,15 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
                 // A bracket where no list stands (a member's value, an
                 // element): none the writer wrote.
             } else if (c == '[') {
-                open.push_back(Open::List);
+                push(Open::List);
             } else if (!open.empty() && open.back() == Open::List) {
-                open.push_back(Open::Element);
+                push(Open::Element);
             } else if (!colon || member == QLatin1String("values")) {
-                open.push_back(Open::Values);
+                push(Open::Values);
             } else if (member == QLatin1String("value")) {
-                open.push_back(Open::Value);
+                push(Open::Value);
             } else {
-                open.push_back(Open::Key);
+                push(Open::Key);
             }
             colon = false;
             ++at;
@@ -2445,13 +2455,16 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
         if (c == '}' || c == ']') {
             // It ends the innermost object or list of its own kind, and what
             // stands open inside it; one of neither kind ends nothing.
-            const auto list = [](Open o) { return o == Open::List; };
-            std::size_t depth = open.size();
-            while (depth > 0 && list(open[depth - 1]) != (c == ']')) {
-                --depth;
-            }
-            if (depth > 0) {
-                open.resize(depth - 1);
+            const std::vector<std::size_t>& kind = c == ']' ? lists : objects;
+            if (!kind.empty()) {
+                const std::size_t depth = kind.back();
+                open.resize(depth);
+                while (!lists.empty() && lists.back() >= depth) {
+                    lists.pop_back();
+                }
+                while (!objects.empty() && objects.back() >= depth) {
+                    objects.pop_back();
+                }
             }
             colon = false;
             ++at;
@@ -2536,7 +2549,7 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
                 ++keysAlone;
                 member = key;
                 // Its brace opens an object of a key named here.
-                open.push_back(Open::NamedKey);
+                push(Open::NamedKey);
                 colon = false;
                 at = value + 1;
                 continue;

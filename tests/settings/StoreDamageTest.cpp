@@ -9,6 +9,7 @@
 #include "settings/DateTime.h"
 #include "settings/FolderItem.h"
 #include "support/Oracles.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -1698,6 +1699,36 @@ TEST(StoreDamage, AStrayMemberBeforeTheOnlyEntriesLeavesThemKeptOrNamed)
                     << key.toStdString() << " neither kept nor named: " << reading->faults.join(u'|').toStdString();
             }
         }
+    }
+}
+
+// Brackets that close none of their own kind, after as many opened of the
+// other (every kind of bracket the reading tells apart: an object where no
+// key stands, of a key, of "value", of a list, a list): the store is read in
+// processor time linear in its bytes, and the entries around them kept.
+TEST(StoreDamage, BracketsClosingNoneOfTheirKindAreReadInTimeLinearInTheirBytes)
+{
+    const std::array<std::pair<QByteArray, QByteArray>, 7> runs{{{"{", "]"},
+                                                                 {R"("a": {)", "]"},
+                                                                 {R"("value": {)", "]"},
+                                                                 {"[{", "]"},
+                                                                 {"[[", "}"},
+                                                                 {R"("v": [ )", "}"},
+                                                                 {"[", "}"}}};
+    for (const auto& [opening, closing] : runs) {
+        const qsizetype count = (qsizetype(1) << 19) / (opening.size() + closing.size());
+        const QByteArray document = R"({"format": "Tessaly user defaults", "values": {"A": {"kind": "boolean", )"
+                                    R"("value": true}, )" +
+                                    opening.repeated(count) + closing.repeated(count) +
+                                    R"(, "B": {"kind": "integer", "value": "7"}}, "version": 1})";
+        SCOPED_TRACE((opening + closing).toStdString());
+        const double start = TestSupport::ThreadCpuMilliseconds();
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(document);
+        EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(1000));
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_EQ(reading->values.value(QStringLiteral("A")), V::Boolean(true));
+        EXPECT_EQ(reading->values.value(QStringLiteral("B")), V::Integer(7));
+        EXPECT_FALSE(reading->Complete());
     }
 }
 
