@@ -175,7 +175,7 @@ void Discard(NewFile& file)
 // the error.
 int Flushed(int fd)
 {
-    const int copy = ::dup(fd);
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) return errno;
     return ::close(copy) != 0 && errno != EINTR ? errno : 0;
 }

@@ -305,7 +305,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno);
     // A file system that writes back on close says so at the close of a
     // copy: the file itself stays open, its lock held, until it has its name.
-    const int copy = ::dup(fd);
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) fail(errno);
     if (::close(copy) != 0 && errno != EINTR) fail(errno);
     if (::rename(temporary.constData(), target.constData()) != 0) {
