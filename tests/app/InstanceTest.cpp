@@ -53,6 +53,7 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <pthread.h>
 #include <random>
 #include <sched.h>
 #include <set>
@@ -219,6 +220,34 @@ extern "C" int link(const char* from, const char* to) noexcept
 
 namespace {
 
+// While set, a watch the holder's thread asks for is one of a folder of the
+// test's own that nothing changes: it gives no event, as a change behind a
+// mount (a network or FUSE folder) sends none.
+std::atomic<bool> sWatchesSilent{false};
+
+bool OnTheHoldersThread()
+{
+    char name[16] = {};
+    return ::pthread_getname_np(::pthread_self(), name, sizeof name) == 0 &&
+           std::strcmp(name, "Instance socket") == 0;
+}
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can have
+// the holder's watches give no event.
+extern "C" int inotify_add_watch(int watches, const char* path, uint32_t events) noexcept
+{
+    if (sWatchesSilent.load() && OnTheHoldersThread()) {
+        static const TestSupport::ShortTemporaryDir silent;
+        static const QByteArray folder = QFile::encodeName(silent.path());
+        path = folder.constData();
+    }
+    return static_cast<int>(::syscall(SYS_inotify_add_watch, watches, path, events));
+}
+
+namespace {
+
 // A socket name in a folder of the tests' own, which takes the lock file
 // beside it too. Its file name is this run's alone: an instance finds
 // another of its name in whatever folder it listens.
@@ -283,19 +312,23 @@ public:
         };
         return options;
     }
-    // Until the holder has begun a look after this call and ended it: false
-    // after 20 s.
-    bool LookedAgain()
+    // Until the holder has begun a look after this call and ended it, or
+    // (where done is given) a look has ended with done holding, as a holder
+    // whose socket stands need not look again: false after 20 s.
+    bool LookedAgain(const std::function<bool()>& done = {})
     {
         std::unique_lock lock(mMutex);
         const int from = mCount;
-        return mLooked.wait_for(lock, std::chrono::seconds(20), [&] { return mCount >= from + 2; });
+        if (done && done()) return true;
+        return mLooked.wait_for(lock, std::chrono::seconds(20),
+                                [&] { return mCount >= from + 2 || (done && mCount > from && done()); });
     }
-    // Moves the clock on, and waits for the holder to have looked at that time.
-    bool Advance(qint64 ms)
+    // Moves the clock on, and waits for the holder to have looked at that
+    // time (or for done to hold after a look).
+    bool Advance(qint64 ms, const std::function<bool()>& done = {})
     {
         mNow += ms;
-        return LookedAgain();
+        return LookedAgain(done);
     }
     qint64 Now() const { return mNow.load(); }
     const std::atomic<qint64>* Clock() const { return &mNow; }
@@ -306,6 +339,52 @@ private:
     std::condition_variable mLooked;
     int mCount = 0;
 };
+
+// The soft limit of open files raised to the hard one while the object
+// lives, as the application raises it, and whether the descriptors a test
+// holds at once (given the limit) fit beside this program's own: where they
+// do not (a hard limit as low as the application's minimum), Why says so.
+class DescriptorRoom {
+public:
+    explicit DescriptorRoom(const std::function<qint64(qint64 limit)>& held)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &mWas);
+        rlimit raised = mWas;
+        raised.rlim_cur = mWas.rlim_max;
+        mRaised = ::setrlimit(RLIMIT_NOFILE, &raised) == 0;
+        rlimit now{};
+        ::getrlimit(RLIMIT_NOFILE, &now);
+        mLimit = now.rlim_cur == RLIM_INFINITY ? std::numeric_limits<int>::max() : qint64(now.rlim_cur);
+        const qint64 open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+        mNeeded = open + 32 + TestSupport::SanitizerDescriptors() + held(mLimit);
+    }
+    ~DescriptorRoom()
+    {
+        if (mRaised) ::setrlimit(RLIMIT_NOFILE, &mWas);
+    }
+    DescriptorRoom(const DescriptorRoom&) = delete;
+    DescriptorRoom& operator=(const DescriptorRoom&) = delete;
+
+    bool Enough() const { return mNeeded <= mLimit; }
+    std::string Why() const
+    {
+        return (testing::Message() << "a limit of " << mLimit << " open files (hard) leaves no room for the " << mNeeded
+                                   << " descriptors this test and the program hold at once")
+            .GetString();
+    }
+
+private:
+    rlimit mWas{};
+    bool mRaised = false;
+    qint64 mLimit = 0;
+    qint64 mNeeded = 0;
+};
+
+// The connections an instance keeps open at once under the limit.
+qint64 InstanceConnections(qint64 limit)
+{
+    return std::clamp<qint64>(limit / 4, SingleInstance::MaxHeldMessages, SingleInstance::MaxOpenConnections);
+}
 
 bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 {
@@ -408,6 +487,9 @@ QStringList Concatenated(const QSignalSpy& received)
 // not only as a turn begins).
 TEST(SingleInstance, NoAnswerIsWrittenOnceAQuitSignalsHandlerHasReturned)
 {
+    // The launches' 64 sockets and the instance's ends of them.
+    const DescriptorRoom room([](qint64 limit) { return 64 + std::min<qint64>(64, InstanceConnections(limit)); });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
     QuitSignals quitSignals;
     constexpr int rounds = 20;
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
@@ -936,6 +1018,13 @@ TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnsw
 // message), released with them. No deadline ends a connection here.
 TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
 {
+    // Each of 100 launches' socket and lock file, 8 stuck sockets, and the
+    // instance's ends of them.
+    const DescriptorRoom room([](qint64 limit) {
+        return 2 * 100 + SingleInstance::MaxHeldMessages +
+               std::min<qint64>(100 + SingleInstance::MaxHeldMessages, InstanceConnections(limit));
+    });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
     const QString name = UniqueName();
     InstanceAt first(name, Periods(10 * 60 * 1000));
     ASSERT_TRUE(first.Listen());
@@ -1333,14 +1422,19 @@ private:
 // untouched. A lock file others may read is made this user's alone.
 TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
 {
+    // Every file of the test's under a name of this run's alone.
     const QString name = UniqueName();
     const QString folder = QFileInfo(name).path();
     const QString lock = name + QStringLiteral(".lock");
-    const QString named = folder + QStringLiteral("/named");
+    const QString named = name + QStringLiteral(".named");
+    const QString namedFile = QFileInfo(named).fileName();
     const ListeningSocket given(name);
     const ListeningSocket other(named);
-    ASSERT_TRUE(QFile::link(named, folder + QStringLiteral("/link")));
-    QFile plain(folder + QStringLiteral("/plain"));
+    const auto removed = qScopeGuard([&] {
+        for (const char* suffix : {".link", ".plain", ".target"}) QFile::remove(name + QLatin1String(suffix));
+    });
+    ASSERT_TRUE(QFile::link(named, name + QStringLiteral(".link")));
+    QFile plain(name + QStringLiteral(".plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     const struct {
@@ -1349,9 +1443,9 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
         bool toNamed;
     } cases[] = {
         {"the socket's path", named + u'\n', true},
-        {"a link to it", folder + QStringLiteral("/link\n"), false},
-        {"a path with \"..\"", folder + QStringLiteral("/x/../named\n"), false},
-        {"a name without a folder", QStringLiteral("named\n"), false},
+        {"a link to it", name + QStringLiteral(".link\n"), false},
+        {"a path with \"..\"", folder + QStringLiteral("/x/../") + namedFile + u'\n', false},
+        {"a name without a folder", namedFile + u'\n', false},
         {"a plain file", plain.fileName() + u'\n', false},
         {"a line not ended", named, false},
     };
@@ -1386,7 +1480,7 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
     }
 
     // The lock file a link: not followed.
-    const QString target = folder + QStringLiteral("/target");
+    const QString target = name + QStringLiteral(".target");
     QFile targetFile(target);
     ASSERT_TRUE(targetFile.open(QIODevice::WriteOnly));
     targetFile.write("kept");
@@ -1565,10 +1659,10 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         SCOPED_TRACE(c.what);
         const bool watched = c.openError == 0 && c.addError == 0 && !c.muted;
         Platform::RefuseFileWatches(c.openError, c.addError);
-        Platform::MuteFileWatches(c.muted);
+        sWatchesSilent = c.muted;
         const auto answer = qScopeGuard([] {
             Platform::RefuseFileWatches(0, 0);
-            Platform::MuteFileWatches(false);
+            sWatchesSilent = false;
         });
         // The lock file lies elsewhere; the runtime folder holds files of others too.
         const QString outer = UniqueName();
@@ -1873,7 +1967,7 @@ TEST(SingleInstance, AHolderThatCannotMakeItsSocketTriesAgainEverMoreSeldom)
         const QString socket = NamedInTheLock(name);
         return !socket.isEmpty() && Connects(socket);
     };
-    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(step));
+    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(step, named));
     ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
     ASSERT_EQ(ownFolders().size(), 1);
     EXPECT_EQ(NamedInTheLock(name), folder + u'/' + ownFolders().at(0) + u'/' + QFileInfo(name).fileName());
@@ -2522,10 +2616,10 @@ TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatT
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Platform::RefuseFileWatches(0, c.addError);
-        Platform::MuteFileWatches(c.muted);
+        sWatchesSilent = c.muted;
         const auto answer = qScopeGuard([] {
             Platform::RefuseFileWatches(0, 0);
-            Platform::MuteFileWatches(false);
+            sWatchesSilent = false;
         });
         const QString outer = UniqueName();
         const QString runtime = outer + QStringLiteral("/runtime");
@@ -2629,7 +2723,7 @@ TEST(SingleInstance, AHolderWithoutDescriptorsRemovesNoSocketItCannotAsk)
         const QString socket = NamedInTheLock(name);
         return !socket.isEmpty() && socket != name && Connects(socket);
     };
-    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs));
+    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs, named));
     ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
     ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
     QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
@@ -4472,6 +4566,10 @@ TEST(SingleInstance, AHolderTriesItsNewLockFileAgainOnlyWhileItIsHeldAndEverMore
 // sets another count, and TESSALY_INSTANCE_LAUNCH_SEED another seed.
 TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
 {
+    // As many as 21 launches running at once, each a process watched through
+    // its pipes and its own descriptor.
+    const DescriptorRoom room([](qint64) { return 21 * 4; });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
     const int cases = qEnvironmentVariableIsSet("TESSALY_INSTANCE_LAUNCH_CASES")
                           ? qEnvironmentVariableIntValue("TESSALY_INSTANCE_LAUNCH_CASES")
                           : 12;
