@@ -518,8 +518,9 @@ void RemoveBindingLeft(const QByteArray& binding)
 {
     if (!PlainSocketPath(binding)) return;
     const QByteArray file = binding.mid(binding.lastIndexOf('/') + 1);
-    if (file.size() < 3 || !file.startsWith(".t") ||
-        !std::all_of(file.begin() + 2, file.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); })) {
+    if (file.size() < 3 || !file.startsWith(".t") || !std::all_of(file.begin() + 2, file.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+        })) {
         return;
     }
     if (OwnSocket(binding) && !Answers(binding)) ::unlink(binding.constData());

@@ -228,8 +228,7 @@ std::atomic<bool> sWatchesSilent{false};
 bool OnTheHoldersThread()
 {
     char name[16] = {};
-    return ::pthread_getname_np(::pthread_self(), name, sizeof name) == 0 &&
-           std::strcmp(name, "Instance socket") == 0;
+    return ::pthread_getname_np(::pthread_self(), name, sizeof name) == 0 && std::strcmp(name, "Instance socket") == 0;
 }
 
 } // namespace
@@ -2686,6 +2685,307 @@ TEST(SingleInstance, FilesMadeBesideItDoNotPutOffTheSocketMadeAgain)
     }
     EXPECT_LT(i, made) << "no socket while files were made beside it, " << looks.Now() << " ms";
     EXPECT_TRUE(Connects(name));
+}
+
+// What another program does in the socket's folder at each step of the
+// holder's clock, with files of its own: its kinds, each a name made and
+// removed (one made since the socket went, or one that stood as it went),
+// moved in and out, a folder made and removed, or all of these at once.
+enum class Busy { NewFiles, SameName, Moved, Folders, All };
+constexpr const char* kBusyKinds[] = {"new files made and removed", "a file that stood made and removed again",
+                                      "files moved in and out", "folders made and removed", "all of these"};
+// The holder's watches of the folder: events, none to be had, or none
+// given (a change behind a network or FUSE mount).
+enum class Watches { Events, None, Silent };
+constexpr const char* kWatchKinds[] = {"watched", "no watch of the folder", "watched, no event"};
+
+// The socket removed from a folder another program keeps busy at every step
+// of the holder's clock is back within a bound of that clock (a settling and
+// a step, and one more settling where a name that stood as it went was
+// removed): failures as text, empty where it holds. The socket name is a
+// path, or a name in the temporary folder.
+QString SocketBackBesideABusyFolder(const QString& name, const QString& lockFile, Busy busy, Watches watches)
+{
+    const QString socket = QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name;
+    const QString folder = QFileInfo(socket).path();
+    // The other program's own folder, files moved in from and out to.
+    const QString outside = lockFile + QStringLiteral(".outside");
+    if (!QDir().mkpath(outside)) return QStringLiteral("no folder outside");
+    const auto removed = qScopeGuard([&] {
+        QDir(outside).removeRecursively();
+        for (const QString& left : QDir(folder).entryList({QStringLiteral("busy-*")},
+                                                          QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            QFileInfo(folder + u'/' + left).isDir() ? QDir(folder + u'/' + left).removeRecursively()
+                                                    : QFile::remove(folder + u'/' + left);
+        }
+    });
+    // The name that stood as the socket went.
+    const QByteArray standing = QFile::encodeName(folder + QStringLiteral("/busy-standing"));
+    if (busy == Busy::SameName || busy == Busy::All) {
+        const int made = ::open(standing.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (made < 0 || ::close(made) != 0) return QStringLiteral("standing file: ") + std::strerror(errno);
+    }
+    Platform::RefuseFileWatches(0, watches == Watches::None ? ENOSPC : 0);
+    sWatchesSilent = watches == Watches::Silent;
+    const auto answer = qScopeGuard([] {
+        Platform::RefuseFileWatches(0, 0);
+        sWatchesSilent = false;
+    });
+    Looks looks;
+    SingleInstance::Options options = looks.Counted();
+    options.keepCheckMs = watches == Watches::None ? 50 : 600000;
+    options.watchedCheckMs = watches == Watches::Silent ? 50 : 600000;
+    SingleInstance holder(name, lockFile, options);
+    if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
+    if (!QFile::remove(socket)) return QStringLiteral("socket not removed");
+    if (!looks.LookedAgain()) return QStringLiteral("the socket removed not seen");
+    const auto path = [&folder](const QString& file) { return QFile::encodeName(folder + u'/' + file); };
+    const auto outsidePath = [&outside](int i) {
+        return QFile::encodeName(outside + QStringLiteral("/busy-%1").arg(i));
+    };
+    // Each step makes its names and removes the step's before.
+    const auto step = [&](int i) -> QString {
+        const auto made = [](const QByteArray& file) {
+            const int descriptor = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            return descriptor >= 0 && ::close(descriptor) == 0;
+        };
+        const bool all = busy == Busy::All;
+        if (busy == Busy::NewFiles || all) {
+            if (!made(path(QStringLiteral("busy-file-%1").arg(i))) ||
+                (i > 0 && ::unlink(path(QStringLiteral("busy-file-%1").arg(i - 1)).constData()) != 0)) {
+                return QStringLiteral("new file: ") + std::strerror(errno);
+            }
+        }
+        if (busy == Busy::SameName || all) {
+            if (::unlink(standing.constData()) != 0 || !made(standing)) {
+                return QStringLiteral("same name: ") + std::strerror(errno);
+            }
+        }
+        if (busy == Busy::Moved || all) {
+            if (!made(outsidePath(i)) ||
+                ::rename(outsidePath(i).constData(), path(QStringLiteral("busy-moved-%1").arg(i)).constData()) != 0 ||
+                (i > 0 && ::rename(path(QStringLiteral("busy-moved-%1").arg(i - 1)).constData(),
+                                   outsidePath(i - 1).constData()) != 0)) {
+                return QStringLiteral("moved: ") + std::strerror(errno);
+            }
+        }
+        if (busy == Busy::Folders || all) {
+            if (::mkdir(path(QStringLiteral("busy-folder-%1").arg(i)).constData(), 0700) != 0 ||
+                (i > 0 && ::rmdir(path(QStringLiteral("busy-folder-%1").arg(i - 1)).constData()) != 0)) {
+                return QStringLiteral("folder: ") + std::strerror(errno);
+            }
+        }
+        return {};
+    };
+    constexpr int stepMs = 50;
+    const qint64 removedAt = looks.Now();
+    const qint64 bound = 2 * SingleInstance::SettleMs + stepMs;
+    const auto back = [&socket] { return Connects(socket); };
+    for (int i = 0; !back(); ++i) {
+        if (looks.Now() - removedAt > 4 * bound) {
+            return QStringLiteral("not back %1 ms after its removal, the folder busy at every step").arg(looks.Now());
+        }
+        if (const QString failed = step(i); !failed.isEmpty()) return failed;
+        if (!looks.Advance(stepMs, back)) return QStringLiteral("no look at %1 ms").arg(looks.Now());
+    }
+    if (looks.Now() - removedAt > bound) {
+        return QStringLiteral("back %1 ms after its removal, past %2").arg(looks.Now() - removedAt).arg(bound);
+    }
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    if (!SendFromAnotherThread(socket, {QStringLiteral("/tmp/a.eps")})) return QStringLiteral("not handed over");
+    QCoreApplication::processEvents();
+    return received.size() == 1 ? QString() : QStringLiteral("%1 messages received").arg(received.size());
+}
+
+// A socket removed from a folder another program keeps busy with files of
+// its own (made and removed, moved in and out, folders made and removed, a
+// name that stood made again), at every step of the holder's clock, is back
+// within a bound of that clock whatever the holder's watch of the folder
+// gives: in a runtime folder, and in the temporary folder without one.
+TEST(SingleInstance, ASocketRemovedFromABusyFolderIsBackWithinABound)
+{
+    int index = 0;
+    // The temporary folder's first: a process run for one of them ends there.
+    for (const bool runtime : {false, true}) {
+        for (int b = 0; b < int(std::size(kBusyKinds)); ++b) {
+            for (int w = 0; w < int(std::size(kWatchKinds)); ++w) {
+                SCOPED_TRACE(testing::Message() << kBusyKinds[b] << ", " << kWatchKinds[w]
+                                                << (runtime ? ", a runtime folder" : ", the temporary folder"));
+                const auto busy = static_cast<Busy>(b);
+                const auto watches = static_cast<Watches>(w);
+                if (runtime) {
+                    const QString folder = UniqueName();
+                    ASSERT_TRUE(QDir().mkdir(folder));
+                    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+                    EXPECT_EQ(SocketBackBesideABusyFolder(folder + u'/' + QFileInfo(folder).fileName(),
+                                                          UniqueName() + QStringLiteral(".lock"), busy, watches),
+                              QString());
+                    continue;
+                }
+                TestSupport::InFreshProcess(
+                    [busy, watches]() -> QString {
+                        qunsetenv("XDG_RUNTIME_DIR");
+                        const QString settings = QDir::tempPath() + QStringLiteral("/settings");
+                        if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
+                        return SocketBackBesideABusyFolder(QStringLiteral("tessaly-%1").arg(::getpid()),
+                                                           settings + QStringLiteral("/Instance.lock"), busy, watches);
+                    },
+                    index++);
+            }
+        }
+    }
+}
+
+// Every launch that reached the holder's socket is answered, whatever
+// becomes of the socket while it waits in its queue: launches queued behind
+// a held holder (as behind a stopped one) while the socket is removed, or
+// its folder removed as rm -rf removes it, moved away, or removed and made
+// again at once, the socket then made again; and launches started together
+// while the folder is removed and made again, over and over. The oracle is
+// each launch's own connection: one that connected is answered, its
+// documents received once.
+TEST(SingleInstance, EveryLaunchThatReachedTheSocketIsAnsweredWhateverBecomesOfIt)
+{
+    enum class Taken { Socket, Folder, FolderMoved, FolderMadeAtOnce };
+    const char* const takenKinds[] = {"the socket removed", "its folder removed as rm -rf does, then made again",
+                                      "its folder moved away, then made again",
+                                      "its folder removed and made again at once"};
+    // A launch on a thread of its own: whether it connected, and whether it was answered.
+    struct Sent {
+        bool connected = false;
+        bool answered = false;
+    };
+    std::atomic<int> connecting{0};
+    const auto launch = [&connecting](const QString& socket, const QString& document) {
+        QLocalSocket connection;
+        connection.connectToServer(socket);
+        Sent sent;
+        sent.connected = connection.waitForConnected(30000);
+        ++connecting;
+        if (!sent.connected) return sent;
+        connection.write(Framed({document}));
+        sent.answered =
+            connection.waitForBytesWritten(30000) && connection.waitForReadyRead(30000) && connection.read(1) == "1";
+        return sent;
+    };
+    for (int t = 0; t < int(std::size(takenKinds)); ++t) {
+        for (const int launches : {3, 20}) {
+            SCOPED_TRACE(testing::Message() << takenKinds[t] << ", " << launches << " launches queued");
+            const auto taken = static_cast<Taken>(t);
+            const QString outer = UniqueName();
+            const QString runtime = outer + QStringLiteral("/runtime");
+            ASSERT_TRUE(QDir().mkpath(runtime));
+            const auto removed = qScopeGuard([&outer] { QDir(outer).removeRecursively(); });
+            const QString name = runtime + u'/' + QFileInfo(outer).fileName();
+            Looks looks;
+            SingleInstance::Options options = looks.Counted();
+            options.watchedCheckMs = 600000;
+            SingleInstance holder(name, outer + QStringLiteral(".lock"), options);
+            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+            QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+            holder.Hold();
+            std::vector<std::future<Sent>> sent;
+            connecting = 0;
+            for (int i = 0; i < launches; ++i) {
+                sent.push_back(
+                    std::async(std::launch::async, launch, name, QStringLiteral("/tmp/queued %1.eps").arg(i)));
+            }
+            // Each connected, waiting in the socket's queue.
+            ASSERT_TRUE(AppTest::RunUntil([&] { return connecting == launches; }));
+            ASSERT_GE(ListeningSocketsUnder(runtime, false), launches);
+            switch (taken) {
+            case Taken::Socket: ASSERT_TRUE(QFile::remove(name)); break;
+            case Taken::Folder:
+            case Taken::FolderMadeAtOnce: {
+                const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
+                ASSERT_EQ(error, 0) << std::strerror(error);
+                break;
+            }
+            case Taken::FolderMoved: {
+                const QString gone = outer + QStringLiteral("/gone");
+                ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
+                ASSERT_TRUE(QDir(gone).removeRecursively());
+                break;
+            }
+            }
+            if (taken == Taken::Folder || taken == Taken::FolderMoved) {
+                ASSERT_TRUE(looks.LookedAgain()) << "the folder gone not seen";
+            }
+            if (!QFileInfo(runtime).isDir()) {
+                ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+            }
+            // Made again while the launches wait.
+            const auto made = [&name] { return Connects(name); };
+            while (!made() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(50, made));
+            ASSERT_TRUE(made()) << "the socket not made again";
+            holder.Release();
+            std::vector<QString> documents;
+            for (int i = 0; i < launches; ++i) {
+                const std::future<Sent>& one = sent[i];
+                while (one.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+                    QCoreApplication::processEvents();
+                }
+            }
+            for (int i = 0; i < launches; ++i) {
+                const Sent one = sent[i].get();
+                EXPECT_TRUE(one.connected) << "launch " << i;
+                EXPECT_TRUE(one.answered) << "launch " << i << " queued not answered";
+                documents.push_back(QStringLiteral("/tmp/queued %1.eps").arg(i));
+            }
+            QCoreApplication::sendPostedEvents();
+            std::vector<QString> got;
+            for (const QList<QVariant>& message : received) got.push_back(message.at(0).toStringList().value(0));
+            std::sort(got.begin(), got.end());
+            std::sort(documents.begin(), documents.end());
+            EXPECT_EQ(got, documents);
+        }
+    }
+
+    // Launches started together, while the folder is removed and made again.
+    constexpr int rounds = 6;
+    constexpr int launches = 20;
+    const QString outer = UniqueName();
+    const QString runtime = outer + QStringLiteral("/runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    const auto removed = qScopeGuard([&outer] { QDir(outer).removeRecursively(); });
+    const QString name = runtime + u'/' + QFileInfo(outer).fileName();
+    Looks looks;
+    SingleInstance::Options options = looks.Counted();
+    options.watchedCheckMs = 600000;
+    SingleInstance holder(name, outer + QStringLiteral(".lock"), options);
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    int connected = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::latch start(launches + 1);
+        std::vector<std::future<Sent>> sent;
+        for (int i = 0; i < launches; ++i) {
+            sent.push_back(std::async(std::launch::async, [&, i] {
+                start.arrive_and_wait();
+                return launch(name, QStringLiteral("/tmp/round %1 launch %2.eps").arg(round).arg(i));
+            }));
+        }
+        start.arrive_and_wait();
+        const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
+        ASSERT_EQ(error, 0) << std::strerror(error);
+        ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+        const auto made = [&name] { return Connects(name); };
+        while (!made() && looks.Now() < 20000 * (round + 1)) {
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(looks.Advance(50, made));
+        }
+        for (int i = 0; i < launches; ++i) {
+            while (sent[i].wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+                QCoreApplication::processEvents();
+            }
+            const Sent one = sent[i].get();
+            connected += one.connected;
+            EXPECT_TRUE(!one.connected || one.answered) << "launch " << i << " reached the socket, not answered";
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(received.size(), connected);
 }
 
 // A holder that has no descriptor to ask a socket standing at its path
