@@ -191,10 +191,93 @@ extern "C" int socket(int domain, int type, int protocol) noexcept
     return static_cast<int>(::syscall(SYS_socket, domain, type, protocol));
 }
 
+namespace {
+
+// Set in a child: the calls a start makes to the system on the files of a
+// folder (making and removing folders, binding, listening, linking and
+// removing files, and cutting and writing its lock file) are counted and
+// their kinds recorded; the process kills itself as it is about to make the
+// call of the number given (from 1 on; 0 counts them alone).
+std::atomic<bool> sStepsCounted{false};
+int sKillAtStep = 0;
+int sSteps = 0;
+QByteArray sStepsFolder;
+QByteArray sStepsLock;
+std::vector<const char*> sStepKinds;
+
+void Step(const char* kind)
+{
+    if (++sSteps == sKillAtStep) ::raise(SIGKILL);
+    sStepKinds.push_back(kind);
+}
+
+bool InStepsFolder(const char* path)
+{
+    return sStepsCounted.load() && path && QByteArray(path).startsWith(sStepsFolder + '/');
+}
+
+bool OnStepsLock(int descriptor)
+{
+    struct stat open {};
+    struct stat lock {};
+    return sStepsCounted.load() && ::fstat(descriptor, &open) == 0 && ::stat(sStepsLock.constData(), &lock) == 0 &&
+           open.st_dev == lock.st_dev && open.st_ino == lock.st_ino;
+}
+
+} // namespace
+
+// Stand in for the system's calls in this program, so that a test can kill
+// a start at each of its steps.
+extern "C" int mkdir(const char* path, mode_t mode) noexcept
+{
+    if (InStepsFolder(path)) Step("mkdir");
+    return static_cast<int>(::syscall(SYS_mkdir, path, mode));
+}
+
+extern "C" int rmdir(const char* path) noexcept
+{
+    if (InStepsFolder(path)) Step("rmdir");
+    return static_cast<int>(::syscall(SYS_rmdir, path));
+}
+
+extern "C" int unlink(const char* path) noexcept
+{
+    if (InStepsFolder(path)) Step("unlink");
+    return static_cast<int>(::syscall(SYS_unlink, path));
+}
+
+extern "C" int bind(int descriptor, const sockaddr* address, socklen_t size) noexcept
+{
+    if (address && address->sa_family == AF_UNIX &&
+        InStepsFolder(reinterpret_cast<const sockaddr_un*>(address)->sun_path)) {
+        Step("bind");
+    }
+    return static_cast<int>(::syscall(SYS_bind, descriptor, address, size));
+}
+
+extern "C" int listen(int descriptor, int queue) noexcept
+{
+    if (sStepsCounted.load()) Step("listen");
+    return static_cast<int>(::syscall(SYS_listen, descriptor, queue));
+}
+
+extern "C" int ftruncate(int descriptor, off_t size) noexcept
+{
+    if (OnStepsLock(descriptor)) Step("ftruncate");
+    return static_cast<int>(::syscall(SYS_ftruncate, descriptor, size));
+}
+
+extern "C" ssize_t pwrite(int descriptor, const void* bytes, size_t size, off_t offset)
+{
+    if (OnStepsLock(descriptor)) Step("pwrite");
+    return static_cast<ssize_t>(::syscall(SYS_pwrite64, descriptor, bytes, size, offset));
+}
+
 // Stands in for the system's call in this program, so that a test can make
 // links that do not reach the socket they were made from.
 extern "C" int link(const char* from, const char* to) noexcept
 {
+    if (InStepsFolder(to)) Step("link");
     struct stat status {};
     if (sLinksApart.load() && ::lstat(from, &status) == 0 && S_ISSOCK(status.st_mode)) {
         if (::lstat(to, &status) == 0) {
@@ -2594,6 +2677,118 @@ TEST(SingleInstance, AFolderOfItsOwnLeftByAHolderKilledAsItMadeItIsRemovedByTheN
     EXPECT_EQ(ownFolders(), QStringList());
 }
 
+// A holder killed at any step of its start (each call it makes to the
+// system on its folder's files and its lock file: binding under a name of its
+// own, listening, linking, removing, making a folder of its own, naming its
+// socket in the lock file), where its socket goes at its name, or in a folder
+// of its own beside this user's file there, and as it makes its socket again
+// at its name or in a new folder of its own: the next start goes on as the
+// instance and, once it ends, nothing of either is left beside the lock file
+// and this user's own file. The steps are the ones a start makes, counted
+// in a child that is not killed.
+TEST(SingleInstance, NothingOfItsOwnIsLeftByAHolderKilledAtAnyStepOfItsStart)
+{
+    enum Scenario { AtTheName, InAFolderOfItsOwn, MadeAgain, MadeAgainInANewFolder };
+    const char* const scenarios[] = {"its socket at its name", "its socket in a folder of its own",
+                                     "its socket made again at its name", "its socket made again in a new folder"};
+    const auto socketIn = [](const QString& folder) { return folder + u'/' + QFileInfo(folder).fileName(); };
+    const TestSupport::ChildPart& child = TestSupport::ThisChildPart();
+    if (child.part >= 0) {
+        const auto scenario = static_cast<Scenario>(child.part / 1000);
+        const QString name = socketIn(child.folder);
+        sStepsFolder = QFile::encodeName(child.folder);
+        sStepsLock = QFile::encodeName(name + QStringLiteral(".lock"));
+        sKillAtStep = child.part % 1000;
+        Looks looks;
+        InstanceAt holder(name, looks.Counted());
+        const bool again = scenario == MadeAgain || scenario == MadeAgainInANewFolder;
+        sStepsCounted = !again;
+        if (!holder.Listen()) std::_Exit(4);
+        if (again) {
+            // Its socket, or its folder of its own, removed; the steps of its making it again counted.
+            const QString named = NamedInTheLock(name);
+            if (scenario == MadeAgain) QFile::remove(named);
+            if (scenario == MadeAgainInANewFolder) QDir(QFileInfo(named).path()).removeRecursively();
+            sStepsCounted = true;
+            const auto back = [&] {
+                const QString socket = NamedInTheLock(name);
+                return !socket.isEmpty() && QFileInfo::exists(socket) && socket != named;
+            };
+            const auto backAtName = [&] { return Connects(name) && NamedInTheLock(name) == name; };
+            const std::function<bool()> done = scenario == MadeAgain ? std::function<bool()>(backAtName) : back;
+            while (!done() && looks.Now() < 20000) {
+                if (!looks.Advance(50, done)) std::_Exit(5);
+            }
+            if (!done()) std::_Exit(6);
+        }
+        sStepsCounted = false;
+        if (sKillAtStep != 0) std::_Exit(3);
+        QFile calls(child.folder + QStringLiteral(".steps"));
+        if (!calls.open(QIODevice::WriteOnly)) std::_Exit(7);
+        for (const char* kind : sStepKinds) calls.write(QByteArray(kind) + '\n');
+        calls.close();
+        std::_Exit(0);
+    }
+    for (int s = 0; s < int(std::size(scenarios)); ++s) {
+        SCOPED_TRACE(scenarios[s]);
+        const bool ownFile = s == InAFolderOfItsOwn || s == MadeAgainInANewFolder;
+        // A folder of the test's with this user's file at the socket's name where the scenario has one.
+        const auto prepare = [&](QString& folder) {
+            folder = UniqueName();
+            ASSERT_TRUE(QDir().mkdir(folder));
+            if (ownFile) {
+                QFile file(socketIn(folder));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        };
+        QString counted;
+        prepare(counted);
+        const auto countedRemoved = qScopeGuard([&counted] { QDir(counted).removeRecursively(); });
+        QStringList steps;
+        {
+            TestSupport::TestChild counting(s * 1000, counted);
+            ASSERT_GT(counting.Id(), 0);
+            const int status = counting.Wait();
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            QFile calls(counted + QStringLiteral(".steps"));
+            ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+            steps = QString::fromLatin1(calls.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            calls.close();
+            calls.remove();
+        }
+        ASSERT_FALSE(steps.isEmpty()) << "no step counted";
+        for (int k = 1; k <= steps.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "killed at step " << k << " of " << steps.size() << ", before its "
+                                            << steps.at(k - 1).toStdString());
+            QString folder;
+            prepare(folder);
+            const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+            const QString name = socketIn(folder);
+            {
+                TestSupport::TestChild killed(s * 1000 + k, folder);
+                ASSERT_GT(killed.Id(), 0);
+                const int status = killed.Wait();
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            }
+            {
+                InstanceAt next(name);
+                ASSERT_TRUE(next.Listen()) << next.ListenFailure().toStdString();
+                EXPECT_EQ(next.SocketFailure(), QString());
+                QSignalSpy received(&next, &SingleInstance::DocumentsReceived);
+                EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(received.size(), 1);
+            }
+            QStringList kept{QFileInfo(name).fileName() + QStringLiteral(".lock")};
+            if (ownFile) kept << QFileInfo(name).fileName();
+            kept.sort();
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                             QDir::Name),
+                      kept);
+        }
+    }
+}
+
 // A runtime folder removed as rm -rf removes it, for longer than any bound
 // (its files going one by one over seconds of the holder's clock, its
 // socket first): the holder makes no socket in it while it is emptied,
@@ -2986,6 +3181,124 @@ TEST(SingleInstance, EveryLaunchThatReachedTheSocketIsAnsweredWhateverBecomesOfI
     }
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(received.size(), connected);
+}
+
+// Another program of this user's listening at the socket's name, which
+// never answers as an instance does (its queue free, full, or taking each
+// connection and ending it), before the start or put in the place of the
+// holder's socket after it: a start holding the lock goes on as the
+// instance, its socket in a folder of its own that the lock file names, and
+// a later launch hands it its documents; the other program is sent nothing.
+TEST(SingleInstance, AStartHoldingTheLockPassesOverAnotherProgramListeningAtItsName)
+{
+    enum class Stranger { Listening, QueueFull, Ending };
+    const char* const kinds[] = {"listening", "listening, its queue full", "taking each connection and ending it"};
+    for (int k = 0; k < int(std::size(kinds)); ++k) {
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kinds[k] << (after ? ", put in the place of the holder's" : ", before"));
+            const auto stranger = static_cast<Stranger>(k);
+            const QString folder = UniqueName();
+            ASSERT_TRUE(QDir().mkdir(folder));
+            const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+            const QString name = folder + u'/' + QFileInfo(folder).fileName();
+            const QString beside = folder + QStringLiteral("/stranger");
+            std::optional<ListeningSocket> other;
+            std::vector<int> filling;
+            const auto closeFilling = qScopeGuard([&filling] {
+                for (const int descriptor : filling) ::close(descriptor);
+            });
+            // Every byte the other program was sent, read from each connection it was given.
+            const auto sentToIt = [&]() -> qsizetype {
+                qsizetype bytes = 0;
+                for (;;) {
+                    pollfd waiting{other->Descriptor(), POLLIN, 0};
+                    if (::poll(&waiting, 1, 0) != 1) return bytes;
+                    const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                    if (accepted < 0) return bytes;
+                    char buffer[4096];
+                    for (ssize_t n = 0; (n = ::recv(accepted, buffer, sizeof buffer, 0)) > 0;) bytes += n;
+                    ::close(accepted);
+                }
+            };
+            const auto place = [&](const QString& at) {
+                other.emplace(beside);
+                if (stranger == Stranger::QueueFull) {
+                    // Filled until the system refuses a connection for now.
+                    sockaddr_un address{};
+                    address.sun_family = AF_UNIX;
+                    const QByteArray path = QFile::encodeName(beside);
+                    std::copy_n(path.constData(), path.size(), address.sun_path);
+                    for (int i = 0; i < 64; ++i) {
+                        const int one = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                        ASSERT_GE(one, 0);
+                        filling.push_back(one);
+                        if (::connect(one, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) break;
+                    }
+                }
+                ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(at).constData()), 0);
+            };
+            // Takes each connection, reads what has come, and ends it, on a
+            // thread of its own, until told through the pipe.
+            std::atomic<qsizetype> endedBytes{0};
+            int stop[2] = {-1, -1};
+            ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
+            std::thread ender;
+            const auto ended = qScopeGuard([&] {
+                if (stop[1] >= 0) ::close(std::exchange(stop[1], -1));
+                if (ender.joinable()) ender.join();
+                ::close(stop[0]);
+            });
+            const auto startEnding = [&] {
+                if (stranger != Stranger::Ending) return;
+                ender = std::thread([&] {
+                    for (;;) {
+                        pollfd waiting[] = {{other->Descriptor(), POLLIN, 0}, {stop[0], POLLIN, 0}};
+                        if (::poll(waiting, 2, -1) < 1 || waiting[1].revents) return;
+                        const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
+                        char buffer[4096];
+                        const ssize_t n = accepted >= 0 ? ::recv(accepted, buffer, sizeof buffer, MSG_DONTWAIT) : 0;
+                        endedBytes += std::max<ssize_t>(n, 0);
+                        ::close(accepted);
+                    }
+                });
+            };
+            Looks looks;
+            SingleInstance::Options options = looks.Counted();
+            options.watchedCheckMs = 600000;
+            if (!after) {
+                place(name);
+                startEnding();
+            }
+            InstanceAt holder(name, options);
+            ASSERT_TRUE(holder.Listen()) << "the start refused, its lock held: "
+                                         << holder.ListenFailure().toStdString();
+            EXPECT_EQ(holder.ListenFailure(), QString());
+            if (after) {
+                place(name);
+                startEnding();
+                const auto named = [&] {
+                    const QString socket = NamedInTheLock(name);
+                    return !socket.isEmpty() && socket != name && Connects(socket);
+                };
+                while (!named() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(50, named));
+            }
+            ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
+            QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+            InstanceAt launch(name);
+            EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(received.size(), 1);
+            ::close(std::exchange(stop[1], -1));
+            if (ender.joinable()) ender.join();
+            for (const int descriptor : filling) ::close(descriptor);
+            filling.clear();
+            EXPECT_EQ(sentToIt() + endedBytes, 0) << "bytes sent to the other program";
+            // The other program's socket kept.
+            struct stat status {};
+            EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
+            EXPECT_TRUE(S_ISSOCK(status.st_mode));
+        }
+    }
 }
 
 // A holder that has no descriptor to ask a socket standing at its path
