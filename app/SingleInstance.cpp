@@ -72,8 +72,10 @@ QString SocketPath(const QString& name)
     return (temporary.isEmpty() ? QStringLiteral("/") : temporary + '/') + name;
 }
 
-// A socket's address holds a path of at most this many bytes.
-constexpr qsizetype MaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
+// A socket's address holds a path of at most this many bytes that a
+// launch reaches: its QLocalSocket refuses one that fills the address but
+// for its ending zero.
+constexpr qsizetype MaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 2;
 
 // Why the socket could not be made, naming it and the folders it is made in:
 // the runtime folder, else the temporary folder.

@@ -337,8 +337,7 @@ QString UniqueName()
 {
     static const TestSupport::ShortTemporaryDir folder;
     static int n = 0;
-    return QDir(folder.path())
-        .filePath(QStringLiteral("tessaly-test-%1-%2").arg(QFileInfo(folder.path()).fileName()).arg(++n));
+    return QDir(folder.path()).filePath(QStringLiteral("ti-%1-%2").arg(QFileInfo(folder.path()).fileName()).arg(++n));
 }
 
 // An instance at a socket name, under the lock file beside it (its name and ".lock").
@@ -3298,6 +3297,36 @@ TEST(SingleInstance, AStartHoldingTheLockPassesOverAnotherProgramListeningAtItsN
             EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
             EXPECT_TRUE(S_ISSOCK(status.st_mode));
         }
+    }
+}
+
+// Whatever the length of its path, a socket the holder makes is one a
+// later launch reaches and hands its documents to; a name whose path no
+// launch could reach is refused as no socket's path, and said so.
+TEST(SingleInstance, ASocketTheHolderMakesIsReachedByALaunchWhateverTheLengthOfItsPath)
+{
+    const QString folder = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    const qsizetype most = static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)) - 1;
+    for (qsizetype bytes = most - 6; bytes <= most + 2; ++bytes) {
+        SCOPED_TRACE(testing::Message() << "a path of " << bytes << " bytes");
+        const qsizetype file = bytes - QFile::encodeName(folder).size() - 1;
+        ASSERT_GT(file, 8);
+        const QString name = folder + u'/' + QString(file, u'i');
+        SingleInstance holder(name, folder + QStringLiteral("/lock-%1").arg(bytes), SingleInstance::Options());
+        if (!holder.Listen()) {
+            EXPECT_EQ(
+                holder.ListenFailure(),
+                QStringLiteral("Tessaly cannot make its instance socket %1: its path is too long for a socket. It "
+                               "makes it in the runtime folder %2 (XDG_RUNTIME_DIR).")
+                    .arg(Platform::NameInMessage(name), Platform::NameInMessage(folder)));
+            continue;
+        }
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")})) << "a socket no launch reaches";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(received.size(), 1);
     }
 }
 
