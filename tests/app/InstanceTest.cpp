@@ -497,6 +497,15 @@ bool SendFromAnotherThread(const QString& name, const QStringList& paths)
     return sent.get();
 }
 
+// A later launch at the socket hands the holder its document, received once.
+void ExpectHandedOverTo(SingleInstance& holder, const QString& socket)
+{
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    EXPECT_TRUE(SendFromAnotherThread(socket, {QStringLiteral("/tmp/a.eps")})) << "a socket no launch reaches";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received.size(), 1);
+}
+
 TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
 {
     const QString name = UniqueName();
@@ -2791,10 +2800,7 @@ TEST(SingleInstance, NothingOfItsOwnIsLeftByAHolderKilledAtAnyStepOfItsStart)
                 InstanceAt next(name);
                 ASSERT_TRUE(next.Listen()) << next.ListenFailure().toStdString();
                 EXPECT_EQ(next.SocketFailure(), QString());
-                QSignalSpy received(&next, &SingleInstance::DocumentsReceived);
-                EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
-                QCoreApplication::processEvents();
-                EXPECT_EQ(received.size(), 1);
+                ExpectHandedOverTo(next, name);
             }
             QStringList kept{QFileInfo(name).fileName() + QStringLiteral(".lock")};
             if (ownFile) kept << QFileInfo(name).fileName();
@@ -3048,6 +3054,33 @@ TEST(SingleInstance, ASocketRemovedFromABusyFolderIsBackWithinABound)
     }
 }
 
+// A holder on a clock of the test's, its socket in a runtime folder of the
+// test's own below another, both removed with the object; its folders
+// looked at only as their watch tells.
+struct RuntimeHolder {
+    RuntimeHolder()
+    {
+        QDir().mkpath(runtime);
+        SingleInstance::Options options = looks.Counted();
+        options.watchedCheckMs = 600000;
+        holder = std::make_unique<SingleInstance>(name, outer + QStringLiteral(".lock"), options);
+    }
+    ~RuntimeHolder()
+    {
+        holder.reset();
+        QDir(outer).removeRecursively();
+        QFile::remove(outer + QStringLiteral(".lock"));
+    }
+    RuntimeHolder(const RuntimeHolder&) = delete;
+    RuntimeHolder& operator=(const RuntimeHolder&) = delete;
+
+    const QString outer = UniqueName();
+    const QString runtime = outer + QStringLiteral("/runtime");
+    const QString name = runtime + u'/' + QFileInfo(outer).fileName();
+    Looks looks;
+    std::unique_ptr<SingleInstance> holder;
+};
+
 // Every launch that reached the holder's socket is answered, whatever
 // becomes of the socket while it waits in its queue: launches queued behind
 // a held holder (as behind a stopped one) while the socket is removed, or
@@ -3084,15 +3117,12 @@ TEST(SingleInstance, EveryLaunchThatReachedTheSocketIsAnsweredWhateverBecomesOfI
         for (const int launches : {3, 20}) {
             SCOPED_TRACE(testing::Message() << takenKinds[t] << ", " << launches << " launches queued");
             const auto taken = static_cast<Taken>(t);
-            const QString outer = UniqueName();
-            const QString runtime = outer + QStringLiteral("/runtime");
-            ASSERT_TRUE(QDir().mkpath(runtime));
-            const auto removed = qScopeGuard([&outer] { QDir(outer).removeRecursively(); });
-            const QString name = runtime + u'/' + QFileInfo(outer).fileName();
-            Looks looks;
-            SingleInstance::Options options = looks.Counted();
-            options.watchedCheckMs = 600000;
-            SingleInstance holder(name, outer + QStringLiteral(".lock"), options);
+            RuntimeHolder at;
+            const QString& outer = at.outer;
+            const QString& runtime = at.runtime;
+            const QString& name = at.name;
+            Looks& looks = at.looks;
+            SingleInstance& holder = *at.holder;
             ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
             QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
             holder.Hold();
@@ -3156,15 +3186,11 @@ TEST(SingleInstance, EveryLaunchThatReachedTheSocketIsAnsweredWhateverBecomesOfI
     // Launches started together, while the folder is removed and made again.
     constexpr int rounds = 6;
     constexpr int launches = 20;
-    const QString outer = UniqueName();
-    const QString runtime = outer + QStringLiteral("/runtime");
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    const auto removed = qScopeGuard([&outer] { QDir(outer).removeRecursively(); });
-    const QString name = runtime + u'/' + QFileInfo(outer).fileName();
-    Looks looks;
-    SingleInstance::Options options = looks.Counted();
-    options.watchedCheckMs = 600000;
-    SingleInstance holder(name, outer + QStringLiteral(".lock"), options);
+    RuntimeHolder at;
+    const QString& runtime = at.runtime;
+    const QString& name = at.name;
+    Looks& looks = at.looks;
+    SingleInstance& holder = *at.holder;
     ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
     QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
     int connected = 0;
@@ -3341,10 +3367,7 @@ TEST(SingleInstance, ASocketTheHolderMakesIsReachedByALaunchWhateverTheLengthOfI
                     .arg(Platform::NameInMessage(name), Platform::NameInMessage(folder)));
             continue;
         }
-        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")})) << "a socket no launch reaches";
-        QCoreApplication::processEvents();
-        EXPECT_EQ(received.size(), 1);
+        ExpectHandedOverTo(holder, name);
     }
 }
 
