@@ -3236,110 +3236,112 @@ TEST(SingleInstance, AStartHoldingTheLockPassesOverAnotherProgramListeningAtItsN
 {
     enum class Stranger { Listening, QueueFull, Ending };
     const char* const kinds[] = {"listening", "listening, its queue full", "taking each connection and ending it"};
+    // One case, ended by its own failure alone.
+    const auto passedOver = [](Stranger stranger, bool after) {
+        const QString folder = UniqueName();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+        const QString name = folder + u'/' + QFileInfo(folder).fileName();
+        const QString beside = folder + QStringLiteral("/stranger");
+        std::optional<ListeningSocket> other;
+        std::vector<int> filling;
+        const auto closeFilling = qScopeGuard([&filling] {
+            for (const int descriptor : filling) ::close(descriptor);
+        });
+        // Every byte the other program was sent, read from each connection it was given.
+        const auto sentToIt = [&]() -> qsizetype {
+            qsizetype bytes = 0;
+            for (;;) {
+                pollfd waiting{other->Descriptor(), POLLIN, 0};
+                if (::poll(&waiting, 1, 0) != 1) return bytes;
+                const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (accepted < 0) return bytes;
+                char buffer[4096];
+                for (ssize_t n = 0; (n = ::recv(accepted, buffer, sizeof buffer, 0)) > 0;) bytes += n;
+                ::close(accepted);
+            }
+        };
+        const auto place = [&](const QString& at) {
+            other.emplace(beside);
+            if (stranger == Stranger::QueueFull) {
+                // Filled until the system refuses a connection for now.
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                const QByteArray path = QFile::encodeName(beside);
+                std::copy_n(path.constData(), path.size(), address.sun_path);
+                for (int i = 0; i < 64; ++i) {
+                    const int one = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                    ASSERT_GE(one, 0);
+                    filling.push_back(one);
+                    if (::connect(one, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) break;
+                }
+            }
+            ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(at).constData()), 0);
+        };
+        // Takes each connection, reads what has come, and ends it, on a
+        // thread of its own, until told through the pipe.
+        std::atomic<qsizetype> endedBytes{0};
+        int stop[2] = {-1, -1};
+        ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
+        std::thread ender;
+        const auto ended = qScopeGuard([&] {
+            if (stop[1] >= 0) ::close(std::exchange(stop[1], -1));
+            if (ender.joinable()) ender.join();
+            ::close(stop[0]);
+        });
+        const auto startEnding = [&] {
+            if (stranger != Stranger::Ending) return;
+            ender = std::thread([&] {
+                for (;;) {
+                    pollfd waiting[] = {{other->Descriptor(), POLLIN, 0}, {stop[0], POLLIN, 0}};
+                    if (::poll(waiting, 2, -1) < 1 || waiting[1].revents) return;
+                    const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
+                    char buffer[4096];
+                    const ssize_t n = accepted >= 0 ? ::recv(accepted, buffer, sizeof buffer, MSG_DONTWAIT) : 0;
+                    endedBytes += std::max<ssize_t>(n, 0);
+                    ::close(accepted);
+                }
+            });
+        };
+        Looks looks;
+        SingleInstance::Options options = looks.Counted();
+        options.watchedCheckMs = 600000;
+        if (!after) {
+            place(name);
+            startEnding();
+        }
+        InstanceAt holder(name, options);
+        ASSERT_TRUE(holder.Listen()) << "the start refused, its lock held: " << holder.ListenFailure().toStdString();
+        EXPECT_EQ(holder.ListenFailure(), QString());
+        if (after) {
+            place(name);
+            startEnding();
+            const auto named = [&] {
+                const QString socket = NamedInTheLock(name);
+                return !socket.isEmpty() && socket != name && Connects(socket);
+            };
+            while (!named() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(50, named));
+        }
+        ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        InstanceAt launch(name);
+        EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(received.size(), 1);
+        ::close(std::exchange(stop[1], -1));
+        if (ender.joinable()) ender.join();
+        for (const int descriptor : filling) ::close(descriptor);
+        filling.clear();
+        EXPECT_EQ(sentToIt() + endedBytes, 0) << "bytes sent to the other program";
+        // The other program's socket kept.
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    };
     for (int k = 0; k < int(std::size(kinds)); ++k) {
         for (const bool after : {false, true}) {
             SCOPED_TRACE(testing::Message() << kinds[k] << (after ? ", put in the place of the holder's" : ", before"));
-            const auto stranger = static_cast<Stranger>(k);
-            const QString folder = UniqueName();
-            ASSERT_TRUE(QDir().mkdir(folder));
-            const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-            const QString name = folder + u'/' + QFileInfo(folder).fileName();
-            const QString beside = folder + QStringLiteral("/stranger");
-            std::optional<ListeningSocket> other;
-            std::vector<int> filling;
-            const auto closeFilling = qScopeGuard([&filling] {
-                for (const int descriptor : filling) ::close(descriptor);
-            });
-            // Every byte the other program was sent, read from each connection it was given.
-            const auto sentToIt = [&]() -> qsizetype {
-                qsizetype bytes = 0;
-                for (;;) {
-                    pollfd waiting{other->Descriptor(), POLLIN, 0};
-                    if (::poll(&waiting, 1, 0) != 1) return bytes;
-                    const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                    if (accepted < 0) return bytes;
-                    char buffer[4096];
-                    for (ssize_t n = 0; (n = ::recv(accepted, buffer, sizeof buffer, 0)) > 0;) bytes += n;
-                    ::close(accepted);
-                }
-            };
-            const auto place = [&](const QString& at) {
-                other.emplace(beside);
-                if (stranger == Stranger::QueueFull) {
-                    // Filled until the system refuses a connection for now.
-                    sockaddr_un address{};
-                    address.sun_family = AF_UNIX;
-                    const QByteArray path = QFile::encodeName(beside);
-                    std::copy_n(path.constData(), path.size(), address.sun_path);
-                    for (int i = 0; i < 64; ++i) {
-                        const int one = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-                        ASSERT_GE(one, 0);
-                        filling.push_back(one);
-                        if (::connect(one, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) break;
-                    }
-                }
-                ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(at).constData()), 0);
-            };
-            // Takes each connection, reads what has come, and ends it, on a
-            // thread of its own, until told through the pipe.
-            std::atomic<qsizetype> endedBytes{0};
-            int stop[2] = {-1, -1};
-            ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
-            std::thread ender;
-            const auto ended = qScopeGuard([&] {
-                if (stop[1] >= 0) ::close(std::exchange(stop[1], -1));
-                if (ender.joinable()) ender.join();
-                ::close(stop[0]);
-            });
-            const auto startEnding = [&] {
-                if (stranger != Stranger::Ending) return;
-                ender = std::thread([&] {
-                    for (;;) {
-                        pollfd waiting[] = {{other->Descriptor(), POLLIN, 0}, {stop[0], POLLIN, 0}};
-                        if (::poll(waiting, 2, -1) < 1 || waiting[1].revents) return;
-                        const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
-                        char buffer[4096];
-                        const ssize_t n = accepted >= 0 ? ::recv(accepted, buffer, sizeof buffer, MSG_DONTWAIT) : 0;
-                        endedBytes += std::max<ssize_t>(n, 0);
-                        ::close(accepted);
-                    }
-                });
-            };
-            Looks looks;
-            SingleInstance::Options options = looks.Counted();
-            options.watchedCheckMs = 600000;
-            if (!after) {
-                place(name);
-                startEnding();
-            }
-            InstanceAt holder(name, options);
-            ASSERT_TRUE(holder.Listen()) << "the start refused, its lock held: "
-                                         << holder.ListenFailure().toStdString();
-            EXPECT_EQ(holder.ListenFailure(), QString());
-            if (after) {
-                place(name);
-                startEnding();
-                const auto named = [&] {
-                    const QString socket = NamedInTheLock(name);
-                    return !socket.isEmpty() && socket != name && Connects(socket);
-                };
-                while (!named() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(50, named));
-            }
-            ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
-            QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-            InstanceAt launch(name);
-            EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(received.size(), 1);
-            ::close(std::exchange(stop[1], -1));
-            if (ender.joinable()) ender.join();
-            for (const int descriptor : filling) ::close(descriptor);
-            filling.clear();
-            EXPECT_EQ(sentToIt() + endedBytes, 0) << "bytes sent to the other program";
-            // The other program's socket kept.
-            struct stat status {};
-            EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
-            EXPECT_TRUE(S_ISSOCK(status.st_mode));
+            passedOver(static_cast<Stranger>(k), after);
         }
     }
 }
@@ -3987,6 +3989,15 @@ TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
 // 16; TESSALY_LAUNCHES_TABLE runs 1, 4, 10, 16, 50 and 100 at once.
 TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
 {
+    const std::vector<int> counts =
+        std::getenv("TESSALY_LAUNCHES_TABLE") ? std::vector<int>{1, 4, 10, 16, 50, 100} : std::vector<int>{16};
+    // The launches running at once, each a process watched through its pipes
+    // and its own descriptor, the stuck connections, and the instance's ends.
+    const DescriptorRoom room([&counts](qint64 limit) {
+        return 4 * counts.back() + SingleInstance::MaxHeldMessages +
+               std::min<qint64>(counts.back() + SingleInstance::MaxHeldMessages, InstanceConnections(limit));
+    });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
     const Listener listener = ListeningFirst(profile);
@@ -3995,8 +4006,6 @@ TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
         const QString runtime = profile.Path() + QStringLiteral("/runtime");
         return QDir(runtime).filePath(QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System).value(0));
     }();
-    const std::vector<int> counts =
-        std::getenv("TESSALY_LAUNCHES_TABLE") ? std::vector<int>{1, 4, 10, 16, 50, 100} : std::vector<int>{16};
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2 * counts.back(); ++i) {
