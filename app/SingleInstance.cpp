@@ -1035,8 +1035,9 @@ private:
                 if (!known) continue;
                 if (event->wd == mSocketFolderWatch) {
                     mFolderEvents = true;
-                    if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) && mStood && !mStood->empty() &&
-                        mStood->erase(qHash(name)) > 0) {
+                    // Any removal, where the folder could not be read as the socket went.
+                    if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) && mMissingSince >= 0 &&
+                        (!mStood || mStood->erase(qHash(name)) > 0)) {
                         mLastRemoval = Now();
                     }
                 }
