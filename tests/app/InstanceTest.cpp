@@ -1700,10 +1700,11 @@ int ListeningSocketsUnder(const QString& folder, bool listening = true)
     const QByteArray prefix = QFile::encodeName(folder) + '/';
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
+        // Num RefCount Protocol Flags Type St Inode Path, the path (which may hold
+        // spaces) to the line's end; the flag of a listening socket.
         constexpr quint32 acceptsConnections = 0x10000;
         if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
-            fields[7].startsWith(prefix)) {
+            fields[7].startsWith('/') && line.mid(line.indexOf('/')).startsWith(prefix)) {
             ++found;
         }
     }
