@@ -33,6 +33,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtEndian>
 
@@ -5703,6 +5704,10 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     if (edge == Edge::OthersListenerAtTheName && !root) {
         GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
     }
+    // The shared pool's threads an earlier test left idle (each holding a
+    // wakeup descriptor) let go, as in a process of the test's own: its
+    // launches count this program's descriptors at the application's minimum.
+    QThreadPool::globalInstance()->waitForDone();
     QElapsedTimer clock;
     clock.start();
     AppTest::TemporaryProfile profile;
