@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
@@ -43,6 +44,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -70,8 +72,10 @@ QString SocketPath(const QString& name)
     return (temporary.isEmpty() ? QStringLiteral("/") : temporary + '/') + name;
 }
 
-// A socket's address holds a path of at most this many bytes.
-constexpr qsizetype MaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
+// A socket's address holds a path of at most this many bytes that a
+// launch reaches: its QLocalSocket refuses one that fills the address but
+// for its ending zero.
+constexpr qsizetype MaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 2;
 
 // Why the socket could not be made, naming it and the folders it is made in:
 // the runtime folder, else the temporary folder.
@@ -215,18 +219,33 @@ bool OwnSocket(const QByteArray& path)
 // The path the lock file names, a line holding an absolute, plain path that
 // a socket's address holds; empty otherwise (none named yet, or a line not
 // yet written whole).
-QString NamedPath(int lock)
+// The lock file's lines: the socket's path, then, while the holder binds a
+// socket under a name of its own, that name; a line not ended is none.
+QList<QByteArray> LockLines(int lock)
 {
     char bytes[4 * MaxSocketPathBytes];
     ssize_t read = -1;
     do {
         read = ::pread(lock, bytes, sizeof bytes, 0);
     } while (read < 0 && errno == EINTR);
-    if (read < 2 || bytes[read - 1] != '\n') return {};
-    const QString path = QFile::decodeName(QByteArray(bytes, read - 1));
-    const std::optional<QByteArray> address = SocketAddressPath(path);
-    if (!address || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path) return {};
-    return path;
+    QList<QByteArray> lines = QByteArray(bytes, std::max<ssize_t>(read, 0)).split('\n');
+    // What follows the last line's end.
+    lines.removeLast();
+    return lines;
+}
+
+// Whether a line of the lock file holds an absolute, plain path that a
+// socket's address holds.
+bool PlainSocketPath(const QByteArray& line)
+{
+    const QString path = QFile::decodeName(line);
+    return !line.isEmpty() && SocketAddressPath(path) && QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path;
+}
+
+QString NamedPath(int lock)
+{
+    const QList<QByteArray> lines = LockLines(lock);
+    return !lines.isEmpty() && PlainSocketPath(lines.first()) ? QFile::decodeName(lines.first()) : QString();
 }
 
 // The socket the lock file names, if it is a socket of this user's; empty otherwise.
@@ -389,6 +408,10 @@ QString RunningInstance(const QString& name, int lock, const QString& lockFile)
     return {};
 }
 
+// Names a socket in the lock file where the holder can write it: its path,
+// and the name of its own it is bound under first (none once it is gone).
+using LockNaming = std::function<void(const QByteArray& socket, const QByteArray& binding)>;
+
 // A listening socket bound at the path, its file made for this user alone,
 // or -1 with errno.
 int BindAt(const QByteArray& path, int queue)
@@ -461,13 +484,21 @@ int BindReachedAt(const QByteArray& path, int queue)
 // where the other name is too long or the folder takes no links, or where
 // the link made does not lead to the socket (a file system that makes a
 // file of its own for a link). The path is taken only once a connection to
-// it is known to reach the socket. -1 with errno otherwise.
-int Bind(const QByteArray& path, int queue)
+// it is known to reach the socket. The name of its own is given to name
+// (beside the path) before it is bound, and none once it is gone, so that a
+// start after this process is killed finds it. -1 with errno otherwise.
+int Bind(const QByteArray& path, int queue, const LockNaming& name)
 {
     const QByteArray own = path.left(path.lastIndexOf('/') + 1) + ".t" + QByteArray::number(::getpid(), 36);
     if (own.size() > MaxSocketPathBytes) return BindReachedAt(path, queue);
     // One left by an ended process of the same number.
     if (OwnSocket(own)) ::unlink(own.constData());
+    name(path, own);
+    const auto named = qScopeGuard([&] {
+        const int kept = errno;
+        name(path, {});
+        errno = kept;
+    });
     const int descriptor = BindAt(own, queue);
     if (descriptor < 0) return BindReachedAt(path, queue);
     const int linked = ::link(own.constData(), path.constData());
@@ -483,6 +514,20 @@ int Bind(const QByteArray& path, int queue)
     return -1;
 }
 
+// A socket a holder killed as it bound it left under the name of its own
+// the lock file named, removed if it is this user's and no longer answers.
+void RemoveBindingLeft(const QByteArray& binding)
+{
+    if (!PlainSocketPath(binding)) return;
+    const QByteArray file = binding.mid(binding.lastIndexOf('/') + 1);
+    if (file.size() < 3 || !file.startsWith(".t") || !std::all_of(file.begin() + 2, file.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+        })) {
+        return;
+    }
+    if (OwnSocket(binding) && !Answers(binding)) ::unlink(binding.constData());
+}
+
 // The folder a path lies in.
 QByteArray FolderOf(const QByteArray& path)
 {
@@ -496,8 +541,8 @@ QByteArray FolderOf(const QByteArray& path)
 // is given to name before its folder is made, so that a start after this
 // process is killed finds the folder; the socket's path and the folder are
 // given back.
-int BindInPrivateFolder(const QByteArray& path, int queue, const std::function<void(const QByteArray&)>& name,
-                        QByteArray* socket, QByteArray* folder)
+int BindInPrivateFolder(const QByteArray& path, int queue, const LockNaming& name, QByteArray* socket,
+                        QByteArray* folder)
 {
     const QByteArray file = path.mid(path.lastIndexOf('/'));
     constexpr qsizetype part = 6;
@@ -513,12 +558,12 @@ int BindInPrivateFolder(const QByteArray& path, int queue, const std::function<v
             made += letters[QRandomGenerator::system()->bounded(static_cast<quint32>(sizeof letters - 1))];
         }
         const QByteArray at = made + file;
-        name(at);
+        name(at, {});
         if (::mkdir(made.constData(), 0700) != 0) {
             if (errno == EEXIST) continue;
             return -1;
         }
-        const int listening = Bind(at, queue);
+        const int listening = Bind(at, queue, name);
         if (listening < 0) {
             const int error = errno;
             ::rmdir(made.constData());
@@ -555,12 +600,16 @@ void RemovePrivateFolder(const QByteArray& socket, const QByteArray& given)
     ::rmdir(folder.constData());
 }
 
-// Names the socket in the lock file, a line holding its path: false with
-// errno where the file cannot be written (read-only, or its file system full).
-bool NameSocket(int lock, const QByteArray& socket)
+// Names the socket in the lock file, a line holding its path, and the name
+// of the holder's own it binds a socket under, if any, on the next line:
+// false with errno where the file cannot be written (read-only, or its file
+// system full). The lines are written over the ones before, in one write, and
+// only then is what is left past them cut: a process killed at any step
+// leaves a first line whole, the one before or the new one.
+bool NameSocket(int lock, const QByteArray& socket, const QByteArray& binding = {})
 {
-    const QByteArray line = socket + '\n';
-    return ::ftruncate(lock, 0) == 0 && ::pwrite(lock, line.constData(), line.size(), 0) == line.size();
+    const QByteArray lines = socket + '\n' + (binding.isEmpty() ? QByteArray() : binding + '\n');
+    return ::pwrite(lock, lines.constData(), lines.size(), 0) == lines.size() && ::ftruncate(lock, lines.size()) == 0;
 }
 
 // Wakes a launch waiting for the lock's holder to listen: the lock file is
@@ -719,6 +768,9 @@ public:
     void Listen(int listening)
     {
         Stop();
+        const QByteArray given = *SocketAddressPath(SocketPath(mOwner->mName));
+        mGivenFile = given.mid(given.lastIndexOf('/') + 1);
+        mLockName = QFile::encodeName(QFileInfo(mOwner->mLockFile).fileName());
         mListening = listening;
         mStanding = listening >= 0;
         // Connections take at most a quarter of the descriptors the process may open.
@@ -728,22 +780,17 @@ public:
             mMaxOpen = std::clamp<std::size_t>(descriptors.rlim_cur / 4, MaxHeldMessages, MaxOpenConnections);
         }
         if (mListening < 0) return;
-        mWaiting = new QSocketNotifier(mListening, QSocketNotifier::Read, this);
-        connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
+        mWaiting = Waiting(mListening);
     }
 
     // On the receiver's thread: listens on another socket, made again,
-    // keeping the connections open.
+    // keeping the connections open, and the launches waiting in the old
+    // one's queue.
     void ListenAgain(int listening)
     {
-        // Closed or held, the first connection disables it again.
-        const bool enabled = !mWaiting || mWaiting->isEnabled();
-        delete mWaiting;
-        if (mListening >= 0) ::close(mListening);
+        StopListening();
         mListening = listening;
-        mWaiting = new QSocketNotifier(mListening, QSocketNotifier::Read, this);
-        connect(mWaiting, &QSocketNotifier::activated, this, &Receiver::Accept);
-        mWaiting->setEnabled(enabled);
+        mWaiting = Waiting(mListening);
     }
 
     // On the receiver's thread: the holder keeps what it holds while it
@@ -803,7 +850,7 @@ public:
     void Hold()
     {
         mHeld = true;
-        if (mWaiting) mWaiting->setEnabled(false);
+        SetWaiting(false);
         mRetry->stop();
     }
 
@@ -861,14 +908,46 @@ private:
     }
 
     // Whether an event's name in the socket's folder is one of the holder's
-    // own: its socket's, the name it binds first, or its folder's of its own.
-    bool OwnName(const QByteArray& name) const
+    // own: its socket's (given as socket), the name it binds first, or its
+    // folder's of its own; a name compared, nothing asked of the system.
+    bool OwnName(QByteArrayView name, QByteArrayView socket) const
     {
-        const QByteArray given = *SocketAddressPath(SocketPath(mOwner->mName));
-        const QByteArray file = given.mid(given.lastIndexOf('/') + 1);
+        return name == mGivenFile || name == socket || name == mBindName ||
+               (name.size() == mGivenFile.size() + 7 && name.startsWith(mGivenFile) &&
+                name.at(mGivenFile.size()) == '-');
+    }
+
+    // The hashes of the names in the folder other than the holder's own,
+    // none where it cannot be read.
+    std::optional<std::unordered_set<std::size_t>> NamesIn(const QByteArray& folder) const
+    {
+        DIR* listing = ::opendir(folder.constData());
+        if (!listing) return std::nullopt;
+        std::unordered_set<std::size_t> names;
         const QByteArray socket = mOwner->mSocketPath.mid(mOwner->mSocketPath.lastIndexOf('/') + 1);
-        return name == file || name == socket || name == ".t" + QByteArray::number(::getpid(), 36) ||
-               (name.size() == file.size() + 7 && name.startsWith(file + '-'));
+        errno = 0;
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArrayView name(entry->d_name);
+            if (name == "." || name == ".." || OwnName(name, socket)) continue;
+            names.insert(qHash(name));
+        }
+        const bool whole = errno == 0;
+        ::closedir(listing);
+        if (!whole) return std::nullopt;
+        return names;
+    }
+
+    // Whether a name that stood in the socket's folder as the socket was
+    // found missing has gone from it since the last look (those left are
+    // kept), or the folder cannot be read to tell.
+    bool StoodGone(const QByteArray& folder)
+    {
+        if (!mStood) return true;
+        const std::optional<std::unordered_set<std::size_t>> now = NamesIn(folder);
+        if (!now) return true;
+        const std::size_t before = mStood->size();
+        std::erase_if(*mStood, [&now](std::size_t name) { return !now->contains(name); });
+        return mStood->size() != before;
     }
 
     // The folders of the lock file and of the socket, watched for their files
@@ -931,12 +1010,15 @@ private:
         // folder down of one watched for) has it look at its lock file and
         // its socket; other names (a shared temporary folder's) do not. A
         // folder removed or moved, or one watched for made, is watched again,
-        // and every folder where the system dropped some changes. Any removal
-        // from the socket's folder puts off making the socket again there.
+        // and every folder where the system dropped some changes. While the
+        // socket is missing, the removal of a name that stood in its folder
+        // as it went (the folder being emptied) puts off making it again
+        // there; names made since (a shared folder's files made and removed)
+        // do not. A name of another's costs its comparing alone.
         bool seen = false;
         bool rewatch = false;
-        const QByteArray lockName = QFile::encodeName(QFileInfo(mOwner->mLockFile).fileName());
-        alignas(inotify_event) char events[4096];
+        const QByteArray socket = mOwner->mSocketPath.mid(mOwner->mSocketPath.lastIndexOf('/') + 1);
+        alignas(inotify_event) char events[65536];
         for (;;) {
             const ssize_t read = Platform::ReadFileWatches(mWatch, events, sizeof events);
             if (read < 0 && errno == EINTR) continue;
@@ -944,13 +1026,13 @@ private:
             for (ssize_t at = 0; at < read;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                // Changes dropped may have been removals.
+                // Changes dropped may have been removals: the folder is read.
                 if (event->mask & IN_Q_OVERFLOW) {
-                    mLastRemoval = Now();
+                    mRecount = true;
                     rewatch = true;
                     continue;
                 }
-                const QByteArray name = event->len > 0 ? QByteArray(event->name) : QByteArray();
+                const QByteArrayView name(event->name, event->len > 0 ? qstrnlen(event->name, event->len) : 0);
                 // None for a watch let go before.
                 bool known = false;
                 bool own = name.isEmpty();
@@ -962,10 +1044,14 @@ private:
                 if (!known) continue;
                 if (event->wd == mSocketFolderWatch) {
                     mFolderEvents = true;
-                    if (event->mask & (IN_DELETE | IN_MOVED_FROM)) mLastRemoval = Now();
+                    // Any removal, where the folder could not be read as the socket went.
+                    if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) && mMissingSince >= 0 &&
+                        (!mStood || mStood->erase(qHash(name)) > 0)) {
+                        mLastRemoval = Now();
+                    }
                 }
-                if ((event->wd == mSocketFolderWatch && OwnName(name)) ||
-                    (event->wd == mLockFolderWatch && name == lockName)) {
+                if ((event->wd == mSocketFolderWatch && OwnName(name, socket)) ||
+                    (event->wd == mLockFolderWatch && name == mLockName)) {
                     own = true;
                 }
                 if (own) seen = true;
@@ -975,13 +1061,47 @@ private:
         if (rewatch || (seen && Check())) Keep();
     }
 
-    // Lets the listening socket go, its connections kept: its folder has gone.
+    // Lets the listening socket go, its connections kept (its folder has
+    // gone, or another took its place): no launch reaches it any more, and
+    // it is closed once the launches that did, waiting in its queue, are
+    // taken.
     void StopListening()
     {
-        delete mWaiting;
-        mWaiting = nullptr;
-        if (mListening >= 0) ::close(std::exchange(mListening, -1));
         mStanding = false;
+        if (mListening < 0) return;
+        mRetired.push_back({std::exchange(mListening, -1), std::exchange(mWaiting, nullptr)});
+        Accept(mRetired.back().descriptor);
+    }
+
+    // Signals a connection waiting at the listening socket, off while no
+    // connection is taken.
+    QSocketNotifier* Waiting(int listening)
+    {
+        auto* waiting = new QSocketNotifier(listening, QSocketNotifier::Read, this);
+        connect(waiting, &QSocketNotifier::activated, this, [this, listening] { Accept(listening); });
+        waiting->setEnabled(!mWaitingOff);
+        return waiting;
+    }
+
+    // Connections are taken from every listening socket, or from none.
+    void SetWaiting(bool on)
+    {
+        mWaitingOff = !on;
+        if (mWaiting) mWaiting->setEnabled(on);
+        for (const Retired& retired : mRetired) retired.waiting->setEnabled(on);
+    }
+
+    // A listening socket let go, closed once its queue is empty.
+    void CloseRetired(int listening)
+    {
+        const auto at = std::find_if(mRetired.begin(), mRetired.end(),
+                                     [listening](const Retired& retired) { return retired.descriptor == listening; });
+        if (at == mRetired.end()) return;
+        // Its signal may be where this is called from.
+        at->waiting->setEnabled(false);
+        at->waiting->deleteLater();
+        ::close(at->descriptor);
+        mRetired.erase(at);
     }
 
     // Takes the lock file again where it is no longer the one locked, and
@@ -1025,6 +1145,7 @@ private:
             owner.mSocketDevice = owner.mSocketNode = 0;
             owner.mFolderDevice = owner.mFolderNode = 0;
             mMissingSince = -1;
+            mStood.reset();
             moved = true;
             if (!owner.mPrivateFolder.isEmpty()) {
                 owner.mPrivateFolder.clear();
@@ -1041,6 +1162,7 @@ private:
             static_cast<quint64>(status.st_ino) == owner.mSocketNode) {
             mStanding = true;
             mMissingSince = -1;
+            mStood.reset();
             return moved;
         }
         mStanding = false;
@@ -1051,15 +1173,22 @@ private:
             if (mMissingSince < 0) {
                 mMissingSince = now;
                 mFolderState.reset();
+                mStood = NamesIn(FolderOf(socket));
+                mRecount = false;
             }
-            // The folder's changing since the last look that its watch told
-            // nothing of (a removal behind a mount sends no event), or any
-            // where it has none: where the watch told of changes, only the
-            // removals among them count, not files made beside the socket.
+            // A name that stood in the folder as the socket went, gone since
+            // the last look: told by the watch, or by reading the folder
+            // where it changed and its watch told nothing of it (a removal
+            // behind a mount sends no event), or where it has none, or where
+            // the watch dropped changes. Names made since come and go
+            // without putting it off, however busy the folder.
             const FolderState state = StateOf(folder);
             const bool told =
                 mWatch >= 0 && mSocketFolderWatch >= 0 && (mFolderEvents || Platform::PendingFileWatches(mWatch) > 0);
-            if (mFolderState && *mFolderState != state && !told) mLastRemoval = now;
+            if (((mFolderState && *mFolderState != state && !told) || mRecount) && StoodGone(FolderOf(socket))) {
+                mLastRemoval = now;
+            }
+            mRecount = false;
             mFolderState = state;
             mFolderEvents = false;
             const qint64 due = std::max(mMissingSince, mLastRemoval) + SettleMs;
@@ -1087,14 +1216,12 @@ private:
             mTryAgainMs = std::min(2 * mTryAgainMs, MaxTryAgainMs);
         };
         QByteArray privateFolder = owner.mPrivateFolder;
-        int listening = standing ? -1 : Bind(socket, QueuedConnections);
+        const LockNaming naming = [&owner](const QByteArray& at, const QByteArray& binding) {
+            if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, at, binding);
+        };
+        int listening = standing ? -1 : Bind(socket, QueuedConnections, naming);
         if (listening < 0 && (standing || errno == EADDRINUSE)) {
-            listening = BindInPrivateFolder(
-                given, QueuedConnections,
-                [&owner](const QByteArray& at) {
-                    if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, at);
-                },
-                &socket, &privateFolder);
+            listening = BindInPrivateFolder(given, QueuedConnections, naming, &socket, &privateFolder);
             // None made: the lock names the socket as it did.
             if (listening < 0 && owner.mLock >= 0 && owner.mLockWritable) {
                 const int error = errno;
@@ -1130,6 +1257,7 @@ private:
         owner.mFolderDevice = madeFolder.st_dev;
         owner.mFolderNode = madeFolder.st_ino;
         mMissingSince = -1;
+        mStood.reset();
         mSettle->stop();
         ListenAgain(listening);
         mStanding = true;
@@ -1239,6 +1367,12 @@ private:
         delete mWaiting;
         mWaiting = nullptr;
         if (mListening >= 0) ::close(std::exchange(mListening, -1));
+        for (const Retired& retired : mRetired) {
+            delete retired.waiting;
+            ::close(retired.descriptor);
+        }
+        mRetired.clear();
+        mWaitingOff = false;
     }
 
     // Takes each connection waiting, as long as there is room for it: at
@@ -1246,24 +1380,27 @@ private:
     // is read and answered first, and then the connection idle longest of
     // those that have stopped sending ends, else the one open longest without
     // finishing once it has been open GiveWayMs; until then the others wait.
-    void Accept()
+    void Accept(int listening)
     {
         // Closed, every connection waiting is ended at once, held or not.
         if (Held() && !mClosed) {
-            mWaiting->setEnabled(false);
+            SetWaiting(false);
             return;
         }
-        const int listening = mListening;
         for (;;) {
             pollfd waiting{listening, POLLIN, 0};
-            if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)) return;
+            if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)) {
+                // One let go has no launch left waiting, nor can one come.
+                if (listening != mListening) CloseRetired(listening);
+                return;
+            }
             if (!mClosed && !MakeRoom()) return;
             const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (descriptor < 0) {
                 if (errno == EINTR || errno == ECONNABORTED) continue;
                 // Out of descriptors: tried again once a connection ends, or after a while.
                 if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                    mWaiting->setEnabled(false);
+                    SetWaiting(false);
                     mRetry->start(mStoppedSendingMs);
                 }
                 return;
@@ -1309,16 +1446,16 @@ private:
         if (longest) soonest = std::min(soonest, longest->begun + mGiveWayMs - now);
         // Looked at again as soon as a connection ends, or when the first would
         // have stopped or may give way.
-        mWaiting->setEnabled(false);
+        SetWaiting(false);
         mRetry->start(static_cast<int>(std::max<qint64>(soonest, 1)));
         return false;
     }
 
     void Resume()
     {
-        if (!mWaiting || mWaiting->isEnabled()) return;
+        if (!mWaitingOff) return;
         mRetry->stop();
-        mWaiting->setEnabled(true);
+        SetWaiting(true);
     }
 
     void Take(int descriptor)
@@ -1674,6 +1811,16 @@ private:
     // from its folder; the socket is made again on mSettle.
     qint64 mMissingSince = -1;
     qint64 mLastRemoval = std::numeric_limits<qint64>::min() / 2;
+    // The hashes of the names in the socket's folder as it was found missing
+    // that have not gone since (none: the folder could not be read), and
+    // whether the watch dropped changes since the last look.
+    std::optional<std::unordered_set<std::size_t>> mStood;
+    bool mRecount = false;
+    // The holder's own names: its socket name's file, the name it binds a
+    // socket under first, and its lock file's.
+    QByteArray mGivenFile;
+    QByteArray mBindName = ".t" + QByteArray::number(::getpid(), 36);
+    QByteArray mLockName;
     QTimer* mSettle = new QTimer(this);
     // The socket's folder as the last look found it while the socket was
     // missing (or as its own try left it): a change tells of a removal.
@@ -1700,8 +1847,16 @@ private:
     // and how long after that one the next waits if it fails too.
     qint64 mNextTry = 0;
     int mTryAgainMs = SettleMs;
-    // Signals a connection waiting in the system's queue; off while there is no room.
+    // Signals a connection waiting in the system's queue; off (as every
+    // one's of a socket let go) while there is no room.
     QSocketNotifier* mWaiting = nullptr;
+    bool mWaitingOff = false;
+    // The listening sockets let go whose queue still held launches.
+    struct Retired {
+        int descriptor;
+        QSocketNotifier* waiting;
+    };
+    std::vector<Retired> mRetired;
     // Children, so that they move to the receiver's thread with it. Goes off
     // when the first open connection would have stopped sending.
     QTimer* mRetry = new QTimer(this);
@@ -1852,6 +2007,10 @@ bool SingleInstance::Listen()
             RemovePrivateFolder(named, *path);
         }
     }
+    // The name of its own a holder killed as it bound its socket was binding it under.
+    if (const QList<QByteArray> lines = mLock >= 0 ? LockLines(mLock) : QList<QByteArray>(); lines.size() > 1) {
+        RemoveBindingLeft(lines.at(1));
+    }
     // An instance the lock does not lead to (its lock file removed, and this
     // launch's taken before it could name itself there; or no lock to be had)
     // is handed the documents wherever it listens.
@@ -1861,36 +2020,37 @@ bool SingleInstance::Listen()
     }
     QByteArray socket = *path;
     QByteArray privateFolder;
+    const LockNaming naming = [this](const QByteArray& at, const QByteArray& binding) {
+        if (mLock >= 0 && mLockWritable) NameSocket(mLock, at, binding);
+    };
     // The reason of the call that failed last, taken as it failed.
     int error = 0;
-    int listening = Bind(socket, Receiver::QueuedConnections);
+    int listening = Bind(socket, Receiver::QueuedConnections, naming);
     if (listening < 0) error = errno;
     if (listening < 0 && error == EADDRINUSE) {
         struct stat standing {};
         const bool others = ::lstat(socket.constData(), &standing) == 0 && standing.st_uid != ::geteuid();
-        if (!others && Answers(socket)) {
+        const bool answers = !others && Answers(socket);
+        if (answers && mLock < 0) {
             // An instance that keeps to no lock listens there: it is handed the documents.
             mPeer = SocketPath(mName);
             return false;
         }
-        if (!others && OwnSocket(socket)) {
+        // A listener there that the lock does not lead to (this start holds
+        // it) is no instance: another program's, handed nothing and kept.
+        if (!others && !answers && OwnSocket(socket)) {
             // Left by an instance that ended without removing it: the lock's
             // holder alone removes it, or one where no lock can be had.
             ::unlink(socket.constData());
-            listening = Bind(socket, Receiver::QueuedConnections);
+            listening = Bind(socket, Receiver::QueuedConnections, naming);
             if (listening < 0) error = errno;
         }
-        // Another's file or this user's other than a socket holds the name
-        // (in a folder others write in): the socket goes into a folder of
-        // this user's alone beside it, which the lock file names to the
-        // launches, before it is made.
+        // Another's file or this user's other than a socket of an instance
+        // holds the name (in a folder others write in): the socket goes
+        // into a folder of this user's alone beside it, which the lock file
+        // names to the launches, before it is made.
         if (listening < 0 && error == EADDRINUSE) {
-            listening = BindInPrivateFolder(
-                *path, Receiver::QueuedConnections,
-                [this](const QByteArray& at) {
-                    if (mLock >= 0 && mLockWritable) NameSocket(mLock, at);
-                },
-                &socket, &privateFolder);
+            listening = BindInPrivateFolder(*path, Receiver::QueuedConnections, naming, &socket, &privateFolder);
             if (listening < 0) error = errno;
         }
     }

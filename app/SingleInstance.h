@@ -69,9 +69,10 @@ public:
     // lock file is a symbolic link, or the socket name is no socket's path
     // (ListenFailure then says why). Only the lock's holder makes, replaces
     // or removes its socket. Where another's file holds the socket name (a
-    // folder others write in), the socket is made in a folder of this user's
-    // alone beside it, whose name nobody can foresee, and the lock file names
-    // it; where no socket can be made at all, the holder goes on without one,
+    // folder others write in), or a listener its lock does not lead to (not
+    // an instance: it is sent nothing), the socket is made in a folder of
+    // this user's alone beside it, whose name nobody can foresee, and the lock
+    // file names it; where no socket can be made at all, the holder goes on without one,
     // as SocketFailure says, and keeps trying. A lock file that cannot be
     // made or written is locked through reading; where no lock can be had at
     // all, the instance listens at its socket name alone, as LockFailure
@@ -85,13 +86,16 @@ public:
     // folder at the path is no longer the one it was made in (removed, or
     // another made there), it lets the old socket go and makes it again as
     // soon as a folder stands at the path. A socket removed from a folder
-    // that still stands is made again once nothing has been removed from the
-    // folder for SettleMs, however long its emptying goes on, so that a
-    // folder being removed whole is not kept from going; a try that fails
-    // is made again ever more seldom, at most MaxTryAgainMs apart. The
-    // folder of its own is named in the lock file before it is made, so
-    // that a start after a holder killed finds it and removes it. Only
-    // changes to its own names wake it. It looks at them every
+    // that still stands is made again once no name that stood in the folder
+    // as it went has been removed for SettleMs, however long its emptying
+    // goes on, so that a folder being removed whole is not kept from going,
+    // while names made since come and go without putting it off, however
+    // busy the folder; a try that fails is made again ever more seldom, at
+    // most MaxTryAgainMs apart. A socket let go keeps its queue until the
+    // launches waiting there are taken. The folder of its own, and each name
+    // it binds a socket under first, are named in the lock file before they
+    // are made, so that a start after a holder killed finds them and removes
+    // them. Only changes to its own names wake it. It looks at them every
     // WatchedCheckMs while watched, and every KeepCheckMs where the system
     // gives no watch of those folders or no socket stands.
     bool Listen();

@@ -12,7 +12,6 @@ namespace {
 
 std::atomic<int> sOpenRefused{0};
 std::atomic<int> sAddRefused{0};
-std::atomic<bool> sMuted{false};
 
 } // namespace
 
@@ -36,24 +35,13 @@ int AddFileWatch(int watches, const char* path, std::uint32_t events)
 
 long ReadFileWatches(int watches, void* buffer, unsigned long size)
 {
-    const ssize_t read = ::read(watches, buffer, size);
-    if (read > 0 && sMuted.load()) {
-        errno = EAGAIN;
-        return -1;
-    }
-    return read;
+    return ::read(watches, buffer, size);
 }
 
 long PendingFileWatches(int watches)
 {
     int pending = 0;
-    if (::ioctl(watches, FIONREAD, &pending) != 0) return 0;
-    return sMuted.load() ? 0 : pending;
-}
-
-void MuteFileWatches(bool muted)
-{
-    sMuted.store(muted);
+    return ::ioctl(watches, FIONREAD, &pending) == 0 ? pending : 0;
 }
 
 void RefuseFileWatches(int openError, int addError)

@@ -1,6 +1,6 @@
 #pragma once
 // The system's watches of files and folders (inotify), which a test may have
-// refused as a system refuses them once the user's are used up, or muted.
+// refused as a system refuses them once the user's are used up.
 
 #include <cstdint>
 
@@ -14,16 +14,12 @@ int AddFileWatch(int watches, const char* path, std::uint32_t events);
 // The events of the set read into the buffer (read), or -1 with errno.
 long ReadFileWatches(int watches, void* buffer, unsigned long size);
 
-// How many bytes of events the set holds unread (FIONREAD): 0 while muted
-// and where the system cannot tell.
+// How many bytes of events the set holds unread (FIONREAD): 0 where the
+// system cannot tell.
 long PendingFileWatches(int watches);
 
 // From then on, OpenFileWatches fails with the first error and AddFileWatch
 // with the second (0: the system answers). For tests.
 void RefuseFileWatches(int openError, int addError);
-// While muted, ReadFileWatches lets the events go unread (and
-// PendingFileWatches tells of none), as a change behind
-// a mount (a network or FUSE folder) sends none. For tests.
-void MuteFileWatches(bool muted);
 
 } // namespace Platform

@@ -33,6 +33,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtEndian>
 
@@ -44,6 +45,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -53,6 +55,7 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <pthread.h>
 #include <random>
 #include <sched.h>
 #include <set>
@@ -190,10 +193,93 @@ extern "C" int socket(int domain, int type, int protocol) noexcept
     return static_cast<int>(::syscall(SYS_socket, domain, type, protocol));
 }
 
+namespace {
+
+// Set in a child: the calls a start makes to the system on the files of a
+// folder (making and removing folders, binding, listening, linking and
+// removing files, and cutting and writing its lock file) are counted and
+// their kinds recorded; the process kills itself as it is about to make the
+// call of the number given (from 1 on; 0 counts them alone).
+std::atomic<bool> sStepsCounted{false};
+int sKillAtStep = 0;
+int sSteps = 0;
+QByteArray sStepsFolder;
+QByteArray sStepsLock;
+std::vector<const char*> sStepKinds;
+
+void Step(const char* kind)
+{
+    if (++sSteps == sKillAtStep) ::raise(SIGKILL);
+    sStepKinds.push_back(kind);
+}
+
+bool InStepsFolder(const char* path)
+{
+    return sStepsCounted.load() && path && QByteArray(path).startsWith(sStepsFolder + '/');
+}
+
+bool OnStepsLock(int descriptor)
+{
+    struct stat open {};
+    struct stat lock {};
+    return sStepsCounted.load() && ::fstat(descriptor, &open) == 0 && ::stat(sStepsLock.constData(), &lock) == 0 &&
+           open.st_dev == lock.st_dev && open.st_ino == lock.st_ino;
+}
+
+} // namespace
+
+// Stand in for the system's calls in this program, so that a test can kill
+// a start at each of its steps.
+extern "C" int mkdir(const char* path, mode_t mode) noexcept
+{
+    if (InStepsFolder(path)) Step("mkdir");
+    return static_cast<int>(::syscall(SYS_mkdir, path, mode));
+}
+
+extern "C" int rmdir(const char* path) noexcept
+{
+    if (InStepsFolder(path)) Step("rmdir");
+    return static_cast<int>(::syscall(SYS_rmdir, path));
+}
+
+extern "C" int unlink(const char* path) noexcept
+{
+    if (InStepsFolder(path)) Step("unlink");
+    return static_cast<int>(::syscall(SYS_unlink, path));
+}
+
+extern "C" int bind(int descriptor, const sockaddr* address, socklen_t size) noexcept
+{
+    if (address && address->sa_family == AF_UNIX &&
+        InStepsFolder(reinterpret_cast<const sockaddr_un*>(address)->sun_path)) {
+        Step("bind");
+    }
+    return static_cast<int>(::syscall(SYS_bind, descriptor, address, size));
+}
+
+extern "C" int listen(int descriptor, int queue) noexcept
+{
+    if (sStepsCounted.load()) Step("listen");
+    return static_cast<int>(::syscall(SYS_listen, descriptor, queue));
+}
+
+extern "C" int ftruncate(int descriptor, off_t size) noexcept
+{
+    if (OnStepsLock(descriptor)) Step("ftruncate");
+    return static_cast<int>(::syscall(SYS_ftruncate, descriptor, size));
+}
+
+extern "C" ssize_t pwrite(int descriptor, const void* bytes, size_t size, off_t offset)
+{
+    if (OnStepsLock(descriptor)) Step("pwrite");
+    return static_cast<ssize_t>(::syscall(SYS_pwrite64, descriptor, bytes, size, offset));
+}
+
 // Stands in for the system's call in this program, so that a test can make
 // links that do not reach the socket they were made from.
 extern "C" int link(const char* from, const char* to) noexcept
 {
+    if (InStepsFolder(to)) Step("link");
     struct stat status {};
     if (sLinksApart.load() && ::lstat(from, &status) == 0 && S_ISSOCK(status.st_mode)) {
         if (::lstat(to, &status) == 0) {
@@ -219,6 +305,50 @@ extern "C" int link(const char* from, const char* to) noexcept
 
 namespace {
 
+// While set, a watch the holder's thread asks for is one of a folder of the
+// test's own that nothing changes: it gives no event, as a change behind a
+// mount (a network or FUSE folder) sends none.
+std::atomic<bool> sWatchesSilent{false};
+
+bool OnTheHoldersThread()
+{
+    char name[16] = {};
+    return ::pthread_getname_np(::pthread_self(), name, sizeof name) == 0 && std::strcmp(name, "Instance socket") == 0;
+}
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can have
+// the holder's watches give no event.
+extern "C" int inotify_add_watch(int watches, const char* path, uint32_t events) noexcept
+{
+    if (sWatchesSilent.load() && OnTheHoldersThread()) {
+        static const TestSupport::ShortTemporaryDir silent;
+        static const QByteArray folder = QFile::encodeName(silent.path());
+        path = folder.constData();
+    }
+    return static_cast<int>(::syscall(SYS_inotify_add_watch, watches, path, events));
+}
+
+namespace {
+
+// The paths resolved on the holder's thread (realpath), counted.
+std::atomic<int> sResolvedOnTheHoldersThread{0};
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can count
+// the paths the holder resolves.
+extern "C" char* realpath(const char* path, char* resolved) noexcept
+{
+    using Realpath = char* (*)(const char*, char*);
+    static const auto next = reinterpret_cast<Realpath>(::dlsym(RTLD_NEXT, "realpath"));
+    if (OnTheHoldersThread()) ++sResolvedOnTheHoldersThread;
+    return next(path, resolved);
+}
+
+namespace {
+
 // A socket name in a folder of the tests' own, which takes the lock file
 // beside it too. Its file name is this run's alone: an instance finds
 // another of its name in whatever folder it listens.
@@ -226,8 +356,7 @@ QString UniqueName()
 {
     static const TestSupport::ShortTemporaryDir folder;
     static int n = 0;
-    return QDir(folder.path())
-        .filePath(QStringLiteral("tessaly-test-%1-%2").arg(QFileInfo(folder.path()).fileName()).arg(++n));
+    return QDir(folder.path()).filePath(QStringLiteral("ti-%1-%2").arg(QFileInfo(folder.path()).fileName()).arg(++n));
 }
 
 // An instance at a socket name, under the lock file beside it (its name and ".lock").
@@ -283,19 +412,23 @@ public:
         };
         return options;
     }
-    // Until the holder has begun a look after this call and ended it: false
-    // after 20 s.
-    bool LookedAgain()
+    // Until the holder has begun a look after this call and ended it, or
+    // (where done is given) a look has ended with done holding, as a holder
+    // whose socket stands need not look again: false after 20 s.
+    bool LookedAgain(const std::function<bool()>& done = {})
     {
         std::unique_lock lock(mMutex);
         const int from = mCount;
-        return mLooked.wait_for(lock, std::chrono::seconds(20), [&] { return mCount >= from + 2; });
+        if (done && done()) return true;
+        return mLooked.wait_for(lock, std::chrono::seconds(20),
+                                [&] { return mCount >= from + 2 || (done && mCount > from && done()); });
     }
-    // Moves the clock on, and waits for the holder to have looked at that time.
-    bool Advance(qint64 ms)
+    // Moves the clock on, and waits for the holder to have looked at that
+    // time (or for done to hold after a look).
+    bool Advance(qint64 ms, const std::function<bool()>& done = {})
     {
         mNow += ms;
-        return LookedAgain();
+        return LookedAgain(done);
     }
     qint64 Now() const { return mNow.load(); }
     const std::atomic<qint64>* Clock() const { return &mNow; }
@@ -307,6 +440,52 @@ private:
     int mCount = 0;
 };
 
+// The soft limit of open files raised to the hard one while the object
+// lives, as the application raises it, and whether the descriptors a test
+// holds at once (given the limit) fit beside this program's own: where they
+// do not (a hard limit as low as the application's minimum), Why says so.
+class DescriptorRoom {
+public:
+    explicit DescriptorRoom(const std::function<qint64(qint64 limit)>& held)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &mWas);
+        rlimit raised = mWas;
+        raised.rlim_cur = mWas.rlim_max;
+        mRaised = ::setrlimit(RLIMIT_NOFILE, &raised) == 0;
+        rlimit now{};
+        ::getrlimit(RLIMIT_NOFILE, &now);
+        mLimit = now.rlim_cur == RLIM_INFINITY ? std::numeric_limits<int>::max() : qint64(now.rlim_cur);
+        const qint64 open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+        mNeeded = open + 32 + TestSupport::SanitizerDescriptors() + held(mLimit);
+    }
+    ~DescriptorRoom()
+    {
+        if (mRaised) ::setrlimit(RLIMIT_NOFILE, &mWas);
+    }
+    DescriptorRoom(const DescriptorRoom&) = delete;
+    DescriptorRoom& operator=(const DescriptorRoom&) = delete;
+
+    bool Enough() const { return mNeeded <= mLimit; }
+    std::string Why() const
+    {
+        return (testing::Message() << "a limit of " << mLimit << " open files (hard) leaves no room for the " << mNeeded
+                                   << " descriptors this test and the program hold at once")
+            .GetString();
+    }
+
+private:
+    rlimit mWas{};
+    bool mRaised = false;
+    qint64 mLimit = 0;
+    qint64 mNeeded = 0;
+};
+
+// The connections an instance keeps open at once under the limit.
+qint64 InstanceConnections(qint64 limit)
+{
+    return std::clamp<qint64>(limit / 4, SingleInstance::MaxHeldMessages, SingleInstance::MaxOpenConnections);
+}
+
 bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 {
     std::future<bool> sent = std::async(std::launch::async, [name, paths] {
@@ -317,6 +496,15 @@ bool SendFromAnotherThread(const QString& name, const QStringList& paths)
         QCoreApplication::processEvents();
     }
     return sent.get();
+}
+
+// A later launch at the socket hands the holder its document, received once.
+void ExpectHandedOverTo(SingleInstance& holder, const QString& socket)
+{
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    EXPECT_TRUE(SendFromAnotherThread(socket, {QStringLiteral("/tmp/a.eps")})) << "a socket no launch reaches";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received.size(), 1);
 }
 
 TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
@@ -408,6 +596,9 @@ QStringList Concatenated(const QSignalSpy& received)
 // not only as a turn begins).
 TEST(SingleInstance, NoAnswerIsWrittenOnceAQuitSignalsHandlerHasReturned)
 {
+    // The launches' 64 sockets and the instance's ends of them.
+    const DescriptorRoom room([](qint64 limit) { return 64 + std::min<qint64>(64, InstanceConnections(limit)); });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
     QuitSignals quitSignals;
     constexpr int rounds = 20;
     const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
@@ -936,6 +1127,13 @@ TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnsw
 // message), released with them. No deadline ends a connection here.
 TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
 {
+    // Each of 100 launches' socket and lock file, 8 stuck sockets, and the
+    // instance's ends of them.
+    const DescriptorRoom room([](qint64 limit) {
+        return 2 * 100 + SingleInstance::MaxHeldMessages +
+               std::min<qint64>(100 + SingleInstance::MaxHeldMessages, InstanceConnections(limit));
+    });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
     const QString name = UniqueName();
     InstanceAt first(name, Periods(10 * 60 * 1000));
     ASSERT_TRUE(first.Listen());
@@ -1333,14 +1531,19 @@ private:
 // untouched. A lock file others may read is made this user's alone.
 TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
 {
+    // Every file of the test's under a name of this run's alone.
     const QString name = UniqueName();
     const QString folder = QFileInfo(name).path();
     const QString lock = name + QStringLiteral(".lock");
-    const QString named = folder + QStringLiteral("/named");
+    const QString named = name + QStringLiteral(".named");
+    const QString namedFile = QFileInfo(named).fileName();
     const ListeningSocket given(name);
     const ListeningSocket other(named);
-    ASSERT_TRUE(QFile::link(named, folder + QStringLiteral("/link")));
-    QFile plain(folder + QStringLiteral("/plain"));
+    const auto removed = qScopeGuard([&] {
+        for (const char* suffix : {".link", ".plain", ".target"}) QFile::remove(name + QLatin1String(suffix));
+    });
+    ASSERT_TRUE(QFile::link(named, name + QStringLiteral(".link")));
+    QFile plain(name + QStringLiteral(".plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     const struct {
@@ -1349,9 +1552,9 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
         bool toNamed;
     } cases[] = {
         {"the socket's path", named + u'\n', true},
-        {"a link to it", folder + QStringLiteral("/link\n"), false},
-        {"a path with \"..\"", folder + QStringLiteral("/x/../named\n"), false},
-        {"a name without a folder", QStringLiteral("named\n"), false},
+        {"a link to it", name + QStringLiteral(".link\n"), false},
+        {"a path with \"..\"", folder + QStringLiteral("/x/../") + namedFile + u'\n', false},
+        {"a name without a folder", namedFile + u'\n', false},
         {"a plain file", plain.fileName() + u'\n', false},
         {"a line not ended", named, false},
     };
@@ -1386,7 +1589,7 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
     }
 
     // The lock file a link: not followed.
-    const QString target = folder + QStringLiteral("/target");
+    const QString target = name + QStringLiteral(".target");
     QFile targetFile(target);
     ASSERT_TRUE(targetFile.open(QIODevice::WriteOnly));
     targetFile.write("kept");
@@ -1498,10 +1701,11 @@ int ListeningSocketsUnder(const QString& folder, bool listening = true)
     const QByteArray prefix = QFile::encodeName(folder) + '/';
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        // Num RefCount Protocol Flags Type St Inode Path; the flag of a listening socket.
+        // Num RefCount Protocol Flags Type St Inode Path, the path (which may hold
+        // spaces) to the line's end; the flag of a listening socket.
         constexpr quint32 acceptsConnections = 0x10000;
         if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
-            fields[7].startsWith(prefix)) {
+            fields[7].startsWith('/') && line.mid(line.indexOf('/')).startsWith(prefix)) {
             ++found;
         }
     }
@@ -1565,10 +1769,10 @@ TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
         SCOPED_TRACE(c.what);
         const bool watched = c.openError == 0 && c.addError == 0 && !c.muted;
         Platform::RefuseFileWatches(c.openError, c.addError);
-        Platform::MuteFileWatches(c.muted);
+        sWatchesSilent = c.muted;
         const auto answer = qScopeGuard([] {
             Platform::RefuseFileWatches(0, 0);
-            Platform::MuteFileWatches(false);
+            sWatchesSilent = false;
         });
         // The lock file lies elsewhere; the runtime folder holds files of others too.
         const QString outer = UniqueName();
@@ -1873,7 +2077,7 @@ TEST(SingleInstance, AHolderThatCannotMakeItsSocketTriesAgainEverMoreSeldom)
         const QString socket = NamedInTheLock(name);
         return !socket.isEmpty() && Connects(socket);
     };
-    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(step));
+    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(step, named));
     ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
     ASSERT_EQ(ownFolders().size(), 1);
     EXPECT_EQ(NamedInTheLock(name), folder + u'/' + ownFolders().at(0) + u'/' + QFileInfo(name).fileName());
@@ -2501,6 +2705,115 @@ TEST(SingleInstance, AFolderOfItsOwnLeftByAHolderKilledAsItMadeItIsRemovedByTheN
     EXPECT_EQ(ownFolders(), QStringList());
 }
 
+// A holder killed at any step of its start (each call it makes to the
+// system on its folder's files and its lock file: binding under a name of its
+// own, listening, linking, removing, making a folder of its own, naming its
+// socket in the lock file), where its socket goes at its name, or in a folder
+// of its own beside this user's file there, and as it makes its socket again
+// at its name or in a new folder of its own: the next start goes on as the
+// instance and, once it ends, nothing of either is left beside the lock file
+// and this user's own file. The steps are the ones a start makes, counted
+// in a child that is not killed.
+TEST(SingleInstance, NothingOfItsOwnIsLeftByAHolderKilledAtAnyStepOfItsStart)
+{
+    enum Scenario { AtTheName, InAFolderOfItsOwn, MadeAgain, MadeAgainInANewFolder };
+    const char* const scenarios[] = {"its socket at its name", "its socket in a folder of its own",
+                                     "its socket made again at its name", "its socket made again in a new folder"};
+    const auto socketIn = [](const QString& folder) { return folder + u'/' + QFileInfo(folder).fileName(); };
+    const TestSupport::ChildPart& child = TestSupport::ThisChildPart();
+    if (child.part >= 0) {
+        const auto scenario = static_cast<Scenario>(child.part / 1000);
+        const QString name = socketIn(child.folder);
+        sStepsFolder = QFile::encodeName(child.folder);
+        sStepsLock = QFile::encodeName(name + QStringLiteral(".lock"));
+        sKillAtStep = child.part % 1000;
+        Looks looks;
+        InstanceAt holder(name, looks.Counted());
+        const bool again = scenario == MadeAgain || scenario == MadeAgainInANewFolder;
+        sStepsCounted = !again;
+        if (!holder.Listen()) std::_Exit(4);
+        if (again) {
+            // Its socket, or its folder of its own, removed; the steps of its making it again counted.
+            const QString named = NamedInTheLock(name);
+            if (scenario == MadeAgain) QFile::remove(named);
+            if (scenario == MadeAgainInANewFolder) QDir(QFileInfo(named).path()).removeRecursively();
+            sStepsCounted = true;
+            const auto back = [&] {
+                const QString socket = NamedInTheLock(name);
+                return !socket.isEmpty() && QFileInfo::exists(socket) && socket != named;
+            };
+            const auto backAtName = [&] { return Connects(name) && NamedInTheLock(name) == name; };
+            const std::function<bool()> done = scenario == MadeAgain ? std::function<bool()>(backAtName) : back;
+            while (!done() && looks.Now() < 20000) {
+                if (!looks.Advance(50, done)) std::_Exit(5);
+            }
+            if (!done()) std::_Exit(6);
+        }
+        sStepsCounted = false;
+        if (sKillAtStep != 0) std::_Exit(3);
+        QFile calls(child.folder + QStringLiteral(".steps"));
+        if (!calls.open(QIODevice::WriteOnly)) std::_Exit(7);
+        for (const char* kind : sStepKinds) calls.write(QByteArray(kind) + '\n');
+        calls.close();
+        std::_Exit(0);
+    }
+    for (int s = 0; s < int(std::size(scenarios)); ++s) {
+        SCOPED_TRACE(scenarios[s]);
+        const bool ownFile = s == InAFolderOfItsOwn || s == MadeAgainInANewFolder;
+        // A folder of the test's with this user's file at the socket's name where the scenario has one.
+        const auto prepare = [&](QString& folder) {
+            folder = UniqueName();
+            ASSERT_TRUE(QDir().mkdir(folder));
+            if (ownFile) {
+                QFile file(socketIn(folder));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        };
+        QString counted;
+        prepare(counted);
+        const auto countedRemoved = qScopeGuard([&counted] { QDir(counted).removeRecursively(); });
+        QStringList steps;
+        {
+            TestSupport::TestChild counting(s * 1000, counted);
+            ASSERT_GT(counting.Id(), 0);
+            const int status = counting.Wait();
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            QFile calls(counted + QStringLiteral(".steps"));
+            ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+            steps = QString::fromLatin1(calls.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            calls.close();
+            calls.remove();
+        }
+        ASSERT_FALSE(steps.isEmpty()) << "no step counted";
+        for (int k = 1; k <= steps.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "killed at step " << k << " of " << steps.size() << ", before its "
+                                            << steps.at(k - 1).toStdString());
+            QString folder;
+            prepare(folder);
+            const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+            const QString name = socketIn(folder);
+            {
+                TestSupport::TestChild killed(s * 1000 + k, folder);
+                ASSERT_GT(killed.Id(), 0);
+                const int status = killed.Wait();
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            }
+            {
+                InstanceAt next(name);
+                ASSERT_TRUE(next.Listen()) << next.ListenFailure().toStdString();
+                EXPECT_EQ(next.SocketFailure(), QString());
+                ExpectHandedOverTo(next, name);
+            }
+            QStringList kept{QFileInfo(name).fileName() + QStringLiteral(".lock")};
+            if (ownFile) kept << QFileInfo(name).fileName();
+            kept.sort();
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                             QDir::Name),
+                      kept);
+        }
+    }
+}
+
 // A runtime folder removed as rm -rf removes it, for longer than any bound
 // (its files going one by one over seconds of the holder's clock, its
 // socket first): the holder makes no socket in it while it is emptied,
@@ -2522,10 +2835,10 @@ TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatT
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Platform::RefuseFileWatches(0, c.addError);
-        Platform::MuteFileWatches(c.muted);
+        sWatchesSilent = c.muted;
         const auto answer = qScopeGuard([] {
             Platform::RefuseFileWatches(0, 0);
-            Platform::MuteFileWatches(false);
+            sWatchesSilent = false;
         });
         const QString outer = UniqueName();
         const QString runtime = outer + QStringLiteral("/runtime");
@@ -2594,6 +2907,517 @@ TEST(SingleInstance, FilesMadeBesideItDoNotPutOffTheSocketMadeAgain)
     EXPECT_TRUE(Connects(name));
 }
 
+// What another program does in the socket's folder at each step of the
+// holder's clock, with files of its own: its kinds, each a name made and
+// removed (one made since the socket went, or one that stood as it went),
+// moved in and out, a folder made and removed, or all of these at once.
+enum class Busy { NewFiles, SameName, Moved, Folders, All };
+constexpr const char* kBusyKinds[] = {"new files made and removed", "a file that stood made and removed again",
+                                      "files moved in and out", "folders made and removed", "all of these"};
+// The holder's watches of the folder: events, none to be had, or none
+// given (a change behind a network or FUSE mount).
+enum class Watches { Events, None, Silent };
+constexpr const char* kWatchKinds[] = {"watched", "no watch of the folder", "watched, no event"};
+
+// The socket removed from a folder another program keeps busy at every step
+// of the holder's clock is back within a bound of that clock (a settling and
+// a step, and one more settling where a name that stood as it went was
+// removed): failures as text, empty where it holds. The socket name is a
+// path, or a name in the temporary folder.
+QString SocketBackBesideABusyFolder(const QString& name, const QString& lockFile, Busy busy, Watches watches)
+{
+    const QString socket = QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name;
+    const QString folder = QFileInfo(socket).path();
+    // The other program's own folder, files moved in from and out to.
+    const QString outside = lockFile + QStringLiteral(".outside");
+    if (!QDir().mkpath(outside)) return QStringLiteral("no folder outside");
+    const auto removed = qScopeGuard([&] {
+        QDir(outside).removeRecursively();
+        for (const QString& left : QDir(folder).entryList({QStringLiteral("busy-*")},
+                                                          QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            QFileInfo(folder + u'/' + left).isDir() ? QDir(folder + u'/' + left).removeRecursively()
+                                                    : QFile::remove(folder + u'/' + left);
+        }
+    });
+    // The name that stood as the socket went.
+    const QByteArray standing = QFile::encodeName(folder + QStringLiteral("/busy-standing"));
+    if (busy == Busy::SameName || busy == Busy::All) {
+        const int made = ::open(standing.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (made < 0 || ::close(made) != 0) return QStringLiteral("standing file: ") + std::strerror(errno);
+    }
+    Platform::RefuseFileWatches(0, watches == Watches::None ? ENOSPC : 0);
+    sWatchesSilent = watches == Watches::Silent;
+    const auto answer = qScopeGuard([] {
+        Platform::RefuseFileWatches(0, 0);
+        sWatchesSilent = false;
+    });
+    Looks looks;
+    SingleInstance::Options options = looks.Counted();
+    options.keepCheckMs = watches == Watches::None ? 50 : 600000;
+    options.watchedCheckMs = watches == Watches::Silent ? 50 : 600000;
+    SingleInstance holder(name, lockFile, options);
+    if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
+    if (!QFile::remove(socket)) return QStringLiteral("socket not removed");
+    if (!looks.LookedAgain()) return QStringLiteral("the socket removed not seen");
+    const auto path = [&folder](const QString& file) { return QFile::encodeName(folder + u'/' + file); };
+    const auto outsidePath = [&outside](int i) {
+        return QFile::encodeName(outside + QStringLiteral("/busy-%1").arg(i));
+    };
+    // Each step makes its names and removes the step's before.
+    const auto step = [&](int i) -> QString {
+        const auto made = [](const QByteArray& file) {
+            const int descriptor = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            return descriptor >= 0 && ::close(descriptor) == 0;
+        };
+        const bool all = busy == Busy::All;
+        if (busy == Busy::NewFiles || all) {
+            if (!made(path(QStringLiteral("busy-file-%1").arg(i))) ||
+                (i > 0 && ::unlink(path(QStringLiteral("busy-file-%1").arg(i - 1)).constData()) != 0)) {
+                return QStringLiteral("new file: ") + std::strerror(errno);
+            }
+        }
+        if (busy == Busy::SameName || all) {
+            if (::unlink(standing.constData()) != 0 || !made(standing)) {
+                return QStringLiteral("same name: ") + std::strerror(errno);
+            }
+        }
+        if (busy == Busy::Moved || all) {
+            if (!made(outsidePath(i)) ||
+                ::rename(outsidePath(i).constData(), path(QStringLiteral("busy-moved-%1").arg(i)).constData()) != 0 ||
+                (i > 0 && ::rename(path(QStringLiteral("busy-moved-%1").arg(i - 1)).constData(),
+                                   outsidePath(i - 1).constData()) != 0)) {
+                return QStringLiteral("moved: ") + std::strerror(errno);
+            }
+        }
+        if (busy == Busy::Folders || all) {
+            if (::mkdir(path(QStringLiteral("busy-folder-%1").arg(i)).constData(), 0700) != 0 ||
+                (i > 0 && ::rmdir(path(QStringLiteral("busy-folder-%1").arg(i - 1)).constData()) != 0)) {
+                return QStringLiteral("folder: ") + std::strerror(errno);
+            }
+        }
+        return {};
+    };
+    constexpr int stepMs = 50;
+    const qint64 removedAt = looks.Now();
+    const qint64 bound = 2 * SingleInstance::SettleMs + stepMs;
+    const auto back = [&socket] { return Connects(socket); };
+    for (int i = 0; !back(); ++i) {
+        if (looks.Now() - removedAt > 4 * bound) {
+            return QStringLiteral("not back %1 ms after its removal, the folder busy at every step").arg(looks.Now());
+        }
+        if (const QString failed = step(i); !failed.isEmpty()) return failed;
+        if (!looks.Advance(stepMs, back)) return QStringLiteral("no look at %1 ms").arg(looks.Now());
+    }
+    if (looks.Now() - removedAt > bound) {
+        return QStringLiteral("back %1 ms after its removal, past %2").arg(looks.Now() - removedAt).arg(bound);
+    }
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    if (!SendFromAnotherThread(socket, {QStringLiteral("/tmp/a.eps")})) return QStringLiteral("not handed over");
+    QCoreApplication::processEvents();
+    return received.size() == 1 ? QString() : QStringLiteral("%1 messages received").arg(received.size());
+}
+
+// A socket removed from a folder another program keeps busy with files of
+// its own (made and removed, moved in and out, folders made and removed, a
+// name that stood made again), at every step of the holder's clock, is back
+// within a bound of that clock whatever the holder's watch of the folder
+// gives: in a runtime folder, and in the temporary folder without one.
+TEST(SingleInstance, ASocketRemovedFromABusyFolderIsBackWithinABound)
+{
+    int index = 0;
+    // The temporary folder's first: a process run for one of them ends there.
+    for (const bool runtime : {false, true}) {
+        for (int b = 0; b < int(std::size(kBusyKinds)); ++b) {
+            for (int w = 0; w < int(std::size(kWatchKinds)); ++w) {
+                SCOPED_TRACE(testing::Message() << kBusyKinds[b] << ", " << kWatchKinds[w]
+                                                << (runtime ? ", a runtime folder" : ", the temporary folder"));
+                const auto busy = static_cast<Busy>(b);
+                const auto watches = static_cast<Watches>(w);
+                if (runtime) {
+                    const QString folder = UniqueName();
+                    ASSERT_TRUE(QDir().mkdir(folder));
+                    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+                    EXPECT_EQ(SocketBackBesideABusyFolder(folder + u'/' + QFileInfo(folder).fileName(),
+                                                          UniqueName() + QStringLiteral(".lock"), busy, watches),
+                              QString());
+                    continue;
+                }
+                TestSupport::InFreshProcess(
+                    [busy, watches]() -> QString {
+                        qunsetenv("XDG_RUNTIME_DIR");
+                        const QString settings = QDir::tempPath() + QStringLiteral("/settings");
+                        if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
+                        return SocketBackBesideABusyFolder(QStringLiteral("tessaly-%1").arg(::getpid()),
+                                                           settings + QStringLiteral("/Instance.lock"), busy, watches);
+                    },
+                    index++);
+            }
+        }
+    }
+}
+
+// A holder on a clock of the test's, its socket in a runtime folder of the
+// test's own below another, both removed with the object; its folders
+// looked at only as their watch tells.
+struct RuntimeHolder {
+    RuntimeHolder()
+    {
+        QDir().mkpath(runtime);
+        SingleInstance::Options options = looks.Counted();
+        options.watchedCheckMs = 600000;
+        holder = std::make_unique<SingleInstance>(name, outer + QStringLiteral(".lock"), options);
+    }
+    ~RuntimeHolder()
+    {
+        holder.reset();
+        QDir(outer).removeRecursively();
+        QFile::remove(outer + QStringLiteral(".lock"));
+    }
+    RuntimeHolder(const RuntimeHolder&) = delete;
+    RuntimeHolder& operator=(const RuntimeHolder&) = delete;
+
+    const QString outer = UniqueName();
+    const QString runtime = outer + QStringLiteral("/runtime");
+    const QString name = runtime + u'/' + QFileInfo(outer).fileName();
+    Looks looks;
+    std::unique_ptr<SingleInstance> holder;
+};
+
+// Every launch that reached the holder's socket is answered, whatever
+// becomes of the socket while it waits in its queue: launches queued behind
+// a held holder (as behind a stopped one) while the socket is removed, or
+// its folder removed as rm -rf removes it, moved away, or removed and made
+// again at once, the socket then made again; and launches started together
+// while the folder is removed and made again, over and over. The oracle is
+// each launch's own connection: one that connected is answered, its
+// documents received once.
+TEST(SingleInstance, EveryLaunchThatReachedTheSocketIsAnsweredWhateverBecomesOfIt)
+{
+    enum class Taken { Socket, Folder, FolderMoved, FolderMadeAtOnce };
+    const char* const takenKinds[] = {"the socket removed", "its folder removed as rm -rf does, then made again",
+                                      "its folder moved away, then made again",
+                                      "its folder removed and made again at once"};
+    // A launch on a thread of its own: whether it connected, and whether it was answered.
+    struct Sent {
+        bool connected = false;
+        bool answered = false;
+    };
+    std::atomic<int> connecting{0};
+    const auto launch = [&connecting](const QString& socket, const QString& document) {
+        QLocalSocket connection;
+        connection.connectToServer(socket);
+        Sent sent;
+        sent.connected = connection.waitForConnected(30000);
+        ++connecting;
+        if (!sent.connected) return sent;
+        connection.write(Framed({document}));
+        sent.answered =
+            connection.waitForBytesWritten(30000) && connection.waitForReadyRead(30000) && connection.read(1) == "1";
+        return sent;
+    };
+    for (int t = 0; t < int(std::size(takenKinds)); ++t) {
+        for (const int launches : {3, 20}) {
+            SCOPED_TRACE(testing::Message() << takenKinds[t] << ", " << launches << " launches queued");
+            const auto taken = static_cast<Taken>(t);
+            RuntimeHolder at;
+            const QString& outer = at.outer;
+            const QString& runtime = at.runtime;
+            const QString& name = at.name;
+            Looks& looks = at.looks;
+            SingleInstance& holder = *at.holder;
+            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+            QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+            holder.Hold();
+            std::vector<std::future<Sent>> sent;
+            connecting = 0;
+            for (int i = 0; i < launches; ++i) {
+                sent.push_back(
+                    std::async(std::launch::async, launch, name, QStringLiteral("/tmp/queued %1.eps").arg(i)));
+            }
+            // Each connected, waiting in the socket's queue.
+            ASSERT_TRUE(AppTest::RunUntil([&] { return connecting == launches; }));
+            ASSERT_GE(ListeningSocketsUnder(runtime, false), launches);
+            switch (taken) {
+            case Taken::Socket: ASSERT_TRUE(QFile::remove(name)); break;
+            case Taken::Folder:
+            case Taken::FolderMadeAtOnce: {
+                const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
+                ASSERT_EQ(error, 0) << std::strerror(error);
+                break;
+            }
+            case Taken::FolderMoved: {
+                const QString gone = outer + QStringLiteral("/gone");
+                ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
+                ASSERT_TRUE(QDir(gone).removeRecursively());
+                break;
+            }
+            }
+            if (taken == Taken::Folder || taken == Taken::FolderMoved) {
+                ASSERT_TRUE(looks.LookedAgain()) << "the folder gone not seen";
+            }
+            if (!QFileInfo(runtime).isDir()) {
+                ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+            }
+            // Made again while the launches wait.
+            const auto made = [&name] { return Connects(name); };
+            while (!made() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(50, made));
+            ASSERT_TRUE(made()) << "the socket not made again";
+            holder.Release();
+            std::vector<QString> documents;
+            for (int i = 0; i < launches; ++i) {
+                const std::future<Sent>& one = sent[i];
+                while (one.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+                    QCoreApplication::processEvents();
+                }
+            }
+            for (int i = 0; i < launches; ++i) {
+                const Sent one = sent[i].get();
+                EXPECT_TRUE(one.connected) << "launch " << i;
+                EXPECT_TRUE(one.answered) << "launch " << i << " queued not answered";
+                documents.push_back(QStringLiteral("/tmp/queued %1.eps").arg(i));
+            }
+            QCoreApplication::sendPostedEvents();
+            std::vector<QString> got;
+            for (const QList<QVariant>& message : received) got.push_back(message.at(0).toStringList().value(0));
+            std::sort(got.begin(), got.end());
+            std::sort(documents.begin(), documents.end());
+            EXPECT_EQ(got, documents);
+        }
+    }
+
+    // Launches started together, while the folder is removed and made again.
+    constexpr int rounds = 6;
+    constexpr int launches = 20;
+    RuntimeHolder at;
+    const QString& runtime = at.runtime;
+    const QString& name = at.name;
+    Looks& looks = at.looks;
+    SingleInstance& holder = *at.holder;
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    int connected = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::latch start(launches + 1);
+        std::vector<std::future<Sent>> sent;
+        for (int i = 0; i < launches; ++i) {
+            sent.push_back(std::async(std::launch::async, [&, i] {
+                start.arrive_and_wait();
+                return launch(name, QStringLiteral("/tmp/round %1 launch %2.eps").arg(round).arg(i));
+            }));
+        }
+        start.arrive_and_wait();
+        const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
+        ASSERT_EQ(error, 0) << std::strerror(error);
+        ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+        const auto made = [&name] { return Connects(name); };
+        while (!made() && looks.Now() < 20000 * (round + 1)) {
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(looks.Advance(50, made));
+        }
+        for (int i = 0; i < launches; ++i) {
+            while (sent[i].wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+                QCoreApplication::processEvents();
+            }
+            const Sent one = sent[i].get();
+            connected += one.connected;
+            EXPECT_TRUE(!one.connected || one.answered) << "launch " << i << " reached the socket, not answered";
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(received.size(), connected);
+}
+
+// Another program of this user's listening at the socket's name, which
+// never answers as an instance does (its queue free, full, or taking each
+// connection and ending it), before the start or put in the place of the
+// holder's socket after it: a start holding the lock goes on as the
+// instance, its socket in a folder of its own that the lock file names, and
+// a later launch hands it its documents; the other program is sent nothing.
+TEST(SingleInstance, AStartHoldingTheLockPassesOverAnotherProgramListeningAtItsName)
+{
+    enum class Stranger { Listening, QueueFull, Ending };
+    const char* const kinds[] = {"listening", "listening, its queue full", "taking each connection and ending it"};
+    // One case, ended by its own failure alone.
+    const auto passedOver = [](Stranger stranger, bool after) {
+        const QString folder = UniqueName();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+        const QString name = folder + u'/' + QFileInfo(folder).fileName();
+        const QString beside = folder + QStringLiteral("/stranger");
+        std::optional<ListeningSocket> other;
+        std::vector<int> filling;
+        const auto closeFilling = qScopeGuard([&filling] {
+            for (const int descriptor : filling) ::close(descriptor);
+        });
+        // Every byte the other program was sent, read from each connection it was given.
+        const auto sentToIt = [&]() -> qsizetype {
+            qsizetype bytes = 0;
+            for (;;) {
+                pollfd waiting{other->Descriptor(), POLLIN, 0};
+                if (::poll(&waiting, 1, 0) != 1) return bytes;
+                const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (accepted < 0) return bytes;
+                char buffer[4096];
+                for (ssize_t n = 0; (n = ::recv(accepted, buffer, sizeof buffer, 0)) > 0;) bytes += n;
+                ::close(accepted);
+            }
+        };
+        const auto place = [&](const QString& at) {
+            other.emplace(beside);
+            if (stranger == Stranger::QueueFull) {
+                // Filled until the system refuses a connection for now.
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                const QByteArray path = QFile::encodeName(beside);
+                std::copy_n(path.constData(), path.size(), address.sun_path);
+                for (int i = 0; i < 64; ++i) {
+                    const int one = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                    ASSERT_GE(one, 0);
+                    filling.push_back(one);
+                    if (::connect(one, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) break;
+                }
+            }
+            ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(at).constData()), 0);
+        };
+        // Takes each connection, reads what has come, and ends it, on a
+        // thread of its own, until told through the pipe.
+        std::atomic<qsizetype> endedBytes{0};
+        int stop[2] = {-1, -1};
+        ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
+        std::thread ender;
+        const auto ended = qScopeGuard([&] {
+            if (stop[1] >= 0) ::close(std::exchange(stop[1], -1));
+            if (ender.joinable()) ender.join();
+            ::close(stop[0]);
+        });
+        const auto startEnding = [&] {
+            if (stranger != Stranger::Ending) return;
+            ender = std::thread([&] {
+                for (;;) {
+                    pollfd waiting[] = {{other->Descriptor(), POLLIN, 0}, {stop[0], POLLIN, 0}};
+                    if (::poll(waiting, 2, -1) < 1 || waiting[1].revents) return;
+                    const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
+                    char buffer[4096];
+                    const ssize_t n = accepted >= 0 ? ::recv(accepted, buffer, sizeof buffer, MSG_DONTWAIT) : 0;
+                    endedBytes += std::max<ssize_t>(n, 0);
+                    ::close(accepted);
+                }
+            });
+        };
+        Looks looks;
+        SingleInstance::Options options = looks.Counted();
+        options.watchedCheckMs = 600000;
+        if (!after) {
+            place(name);
+            startEnding();
+        }
+        InstanceAt holder(name, options);
+        ASSERT_TRUE(holder.Listen()) << "the start refused, its lock held: " << holder.ListenFailure().toStdString();
+        EXPECT_EQ(holder.ListenFailure(), QString());
+        if (after) {
+            place(name);
+            startEnding();
+            const auto named = [&] {
+                const QString socket = NamedInTheLock(name);
+                return !socket.isEmpty() && socket != name && Connects(socket);
+            };
+            while (!named() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(50, named));
+        }
+        ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        InstanceAt launch(name);
+        EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(received.size(), 1);
+        ::close(std::exchange(stop[1], -1));
+        if (ender.joinable()) ender.join();
+        for (const int descriptor : filling) ::close(descriptor);
+        filling.clear();
+        EXPECT_EQ(sentToIt() + endedBytes, 0) << "bytes sent to the other program";
+        // The other program's socket kept.
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    };
+    for (int k = 0; k < int(std::size(kinds)); ++k) {
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kinds[k] << (after ? ", put in the place of the holder's" : ", before"));
+            passedOver(static_cast<Stranger>(k), after);
+        }
+    }
+}
+
+// Whatever the length of its path, a socket the holder makes is one a
+// later launch reaches and hands its documents to; a name whose path no
+// launch could reach is refused as no socket's path, and said so.
+TEST(SingleInstance, ASocketTheHolderMakesIsReachedByALaunchWhateverTheLengthOfItsPath)
+{
+    const QString folder = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    const qsizetype most = static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)) - 1;
+    for (qsizetype bytes = most - 6; bytes <= most + 2; ++bytes) {
+        SCOPED_TRACE(testing::Message() << "a path of " << bytes << " bytes");
+        const qsizetype file = bytes - QFile::encodeName(folder).size() - 1;
+        ASSERT_GT(file, 8);
+        const QString name = folder + u'/' + QString(file, u'i');
+        SingleInstance holder(name, folder + QStringLiteral("/lock-%1").arg(bytes), SingleInstance::Options());
+        if (!holder.Listen()) {
+            EXPECT_EQ(
+                holder.ListenFailure(),
+                QStringLiteral("Tessaly cannot make its instance socket %1: its path is too long for a socket. It "
+                               "makes it in the runtime folder %2 (XDG_RUNTIME_DIR).")
+                    .arg(Platform::NameInMessage(name), Platform::NameInMessage(folder)));
+            continue;
+        }
+        ExpectHandedOverTo(holder, name);
+    }
+}
+
+// In the shared temporary folder (no runtime folder), an event of another
+// name costs the holder its comparing alone: a thousand files of other names
+// made and removed there have it resolve no path (as a look at its own
+// names does), however busy the folder.
+TEST(SingleInstance, AnEventOfAnotherNameCostsTheHolderItsComparingAlone)
+{
+    TestSupport::InFreshProcess([]() -> QString {
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString temporary = QDir::tempPath();
+        const QString settings = temporary + QStringLiteral("/settings");
+        if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
+        std::atomic<int> looks{0};
+        SingleInstance::Options options;
+        options.watchedCheckMs = 600000;
+        options.looked = [&looks] { ++looks; };
+        SingleInstance holder(QStringLiteral("tessaly-%1").arg(::getpid()), settings + QStringLiteral("/Instance.lock"),
+                              options);
+        if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
+        const int lookedBefore = looks;
+        const int resolvedBefore = sResolvedOnTheHoldersThread;
+        for (int i = 0; i < 1000; ++i) {
+            const QByteArray other = QFile::encodeName(temporary + QStringLiteral("/other-%1").arg(i));
+            const int made = ::open(other.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (made < 0 || ::close(made) != 0 || ::unlink(other.constData()) != 0) {
+                return QStringLiteral("other file: ") + std::strerror(errno);
+            }
+        }
+        // The holder's thread, past the events, answers a launch.
+        if (!SendFromAnotherThread(temporary + QStringLiteral("/tessaly-%1").arg(::getpid()),
+                                   {QStringLiteral("/tmp/a.eps")})) {
+            return QStringLiteral("not handed over");
+        }
+        const int resolved = sResolvedOnTheHoldersThread - resolvedBefore;
+        const int looked = looks - lookedBefore;
+        if (resolved > 2 * looked + 2) {
+            return QStringLiteral("%1 paths resolved for 2,000 events of other names, %2 looks")
+                .arg(resolved)
+                .arg(looked);
+        }
+        return {};
+    });
+}
+
 // A holder that has no descriptor to ask a socket standing at its path
 // whether it listens (its descriptors used up) removes nothing: the live
 // socket of this user's put in place of its own stays. Once descriptors can
@@ -2629,7 +3453,7 @@ TEST(SingleInstance, AHolderWithoutDescriptorsRemovesNoSocketItCannotAsk)
         const QString socket = NamedInTheLock(name);
         return !socket.isEmpty() && socket != name && Connects(socket);
     };
-    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs));
+    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs, named));
     ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
     ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
     QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
@@ -3167,6 +3991,15 @@ TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
 // 16; TESSALY_LAUNCHES_TABLE runs 1, 4, 10, 16, 50 and 100 at once.
 TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
 {
+    const std::vector<int> counts =
+        std::getenv("TESSALY_LAUNCHES_TABLE") ? std::vector<int>{1, 4, 10, 16, 50, 100} : std::vector<int>{16};
+    // The launches running at once, each a process watched through its pipes
+    // and its own descriptor, the stuck connections, and the instance's ends.
+    const DescriptorRoom room([&counts](qint64 limit) {
+        return 4 * counts.back() + SingleInstance::MaxHeldMessages +
+               std::min<qint64>(counts.back() + SingleInstance::MaxHeldMessages, InstanceConnections(limit));
+    });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
     const Listener listener = ListeningFirst(profile);
@@ -3175,8 +4008,6 @@ TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
         const QString runtime = profile.Path() + QStringLiteral("/runtime");
         return QDir(runtime).filePath(QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System).value(0));
     }();
-    const std::vector<int> counts =
-        std::getenv("TESSALY_LAUNCHES_TABLE") ? std::vector<int>{1, 4, 10, 16, 50, 100} : std::vector<int>{16};
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2 * counts.back(); ++i) {
@@ -4472,6 +5303,10 @@ TEST(SingleInstance, AHolderTriesItsNewLockFileAgainOnlyWhileItIsHeldAndEverMore
 // sets another count, and TESSALY_INSTANCE_LAUNCH_SEED another seed.
 TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
 {
+    // As many as 21 launches running at once, each a process watched through
+    // its pipes and its own descriptor.
+    const DescriptorRoom room([](qint64) { return 21 * 4; });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
     const int cases = qEnvironmentVariableIsSet("TESSALY_INSTANCE_LAUNCH_CASES")
                           ? qEnvironmentVariableIntValue("TESSALY_INSTANCE_LAUNCH_CASES")
                           : 12;
@@ -4869,6 +5704,10 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     if (edge == Edge::OthersListenerAtTheName && !root) {
         GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
     }
+    // The shared pool's threads an earlier test left idle (each holding a
+    // wakeup descriptor) let go, as in a process of the test's own: its
+    // launches count this program's descriptors at the application's minimum.
+    QThreadPool::globalInstance()->waitForDone();
     QElapsedTimer clock;
     clock.start();
     AppTest::TemporaryProfile profile;
