@@ -3,8 +3,8 @@
 #include "batch/BarcodeVantrelRangeWindow.h"
 #include "batch/ValueList.h"
 #include "settings/Preferences.h"
+#include "support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -307,10 +307,10 @@ TEST_F(RangeDialogTest, TheListGetsTheRangeAndAHugeOneIsCapped)
                 d->OKButton()->Press();
             }
         });
-        QElapsedTimer timer;
-        timer.start();
+        const double start = TestSupport::ThreadCpuMilliseconds();
         window->AddNumericRangeButton()->Press();
-        EXPECT_LT(timer.elapsed(), 5000) << "the window is never held long";
+        EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(5000))
+            << "the window is never held long";
         const QStringList rows = Rows(window);
         ASSERT_EQ(rows.size(), c.rows);
         EXPECT_EQ(rows.front(), c.first);

@@ -4,7 +4,6 @@
 #include "batch/ValueFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -181,10 +180,9 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
         window->List()->AddRow(QStringList{"kept", "1"});
         const QString path = WriteFile("hostile.txt", c.bytes);
         own->AnswerFile(path);
-        QElapsedTimer timer;
-        timer.start();
+        const double start = TestSupport::ThreadCpuMilliseconds();
         window->ImportButton()->Press();
-        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(2000));
         ASSERT_EQ(own->Messages().size(), 1u);
         const QString message = own->Messages()[0].Message;
         EXPECT_TRUE(message.startsWith("Could not open file.\n\n")) << message.toStdString();

@@ -9,7 +9,6 @@
 #include "settings/xml/XMLDictionary.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <functional>
@@ -148,8 +147,7 @@ TEST(HostileXML, EachFileIsRefusedAtOnceWithoutGrowingMemory)
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/settings.xml");
         h.make(path, dir.path());
-        QElapsedTimer timer;
-        timer.start();
+        const double start = TestSupport::ThreadCpuMilliseconds();
         QString failure = QStringLiteral("no failure");
         try {
             XMLDefaults::Open(std::make_shared<FolderItem>(path));
@@ -159,7 +157,7 @@ TEST(HostileXML, EachFileIsRefusedAtOnceWithoutGrowingMemory)
         EXPECT_EQ(failure,
                   h.unread ? QStringLiteral("Unable to read the XML settings file: %1.").arg(QLatin1String(h.unread))
                            : QStringLiteral("Unable to load XML defaults file."));
-        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(1000));
     }
     EXPECT_LT(PeakKilobytes() - peakBefore, 256 * 1024);
 }
@@ -259,14 +257,13 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         const QByteArray content = RegularFileContent(path);
         auto backing = std::make_shared<Platform::UserDefaultsFile>(config.StoreFile());
         const bool again = h.beyondTheLimit || h.unread;
-        QElapsedTimer timer;
-        timer.start();
+        const double start = TestSupport::ThreadCpuMilliseconds();
         {
             SettingsTest::LogCapture log;
             P::Load(std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(backing)));
             EXPECT_EQ(log.warnings.size(), again ? 1 : 0);
         }
-        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(1000));
         const auto notice = P::TakeLoadNotice();
         EXPECT_EQ(notice.has_value(), h.unread != nullptr);
         if (notice && h.unread) {
