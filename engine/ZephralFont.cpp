@@ -163,6 +163,16 @@ void ZephralFont::Reload()
     }
 }
 
+void ZephralFont::Unload()
+{
+    Catalogue& catalogue = Shared();
+    catalogue.Loaded = false;
+    catalogue.Fonts.clear();
+    catalogue.OCRA = nullptr;
+    catalogue.OCRB = nullptr;
+    catalogue.OCRFallback = nullptr;
+}
+
 void ZephralFont::EnsureLoaded()
 {
     if (!Shared().Loaded) {

@@ -45,6 +45,9 @@ public:
 
     static bool Loaded();
     static void Reload();
+    // Forgets the catalogue, the fallback face with it, as before its first
+    // load: the next use loads it afresh.
+    static void Unload();
     // Runs once, just before the catalogue is first read: a process that
     // registers its own faces only when some text needs a font sets it.
     static void SetBeforeFirstLoad(std::function<void()> setUp);

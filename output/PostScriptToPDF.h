@@ -61,6 +61,9 @@ public:
     // folder the conversions work in), with the system's reason and error.
     static Platform::IOException ConversionFailure(const QString& file, const QString& folder, int error);
 
+    // Adds the converters' usual folders to the command search, once for the
+    // process; the lookups below do it first.
+    static void InitializeSearchPaths();
     // Whether ps2pdf, else pstopdf, can be found.
     static bool Available();
     static bool ToolAvailable(PostScriptTools tool);
@@ -80,7 +83,6 @@ public:
     static void UseTemporaryFolder(Platform::PollingTimeoutShell& shell, const QString& folder);
 
 private:
-    static void InitializeSearchPaths();
     static QString ToolCommandName(PostScriptTools tool);
     void ToolExecute(PostScriptTools tool, const QString& path);
 };

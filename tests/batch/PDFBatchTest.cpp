@@ -6,6 +6,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
@@ -149,14 +150,12 @@ TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheRe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QStringList& path = Platform::MacCommandPathSearch::Path();
-        const QStringList oldPath = path;
-        if (c.careless) path.prepend(careless.path());
+        std::optional<TestSupport::CommandSearchKept> search(std::in_place);
+        if (c.careless) Platform::MacCommandPathSearch::Path().prepend(careless.path());
         Platform::MacCommandPathSearch::ClearCache();
         TestSupport::ShortTemporaryDir folder;
         const Batch run = RunBatch(folder.path(), c.limit);
-        path = oldPath;
-        Platform::MacCommandPathSearch::ClearCache();
+        search.reset();
         EXPECT_EQ(ExpectWholeOrMissing(run, folder.path()), c.written ? kFiles : 0);
         EXPECT_EQ(PrivateFiles(), QStringList());
         for (const QString& written : run.written) EXPECT_GT(QFileInfo(written).size(), kBelow);

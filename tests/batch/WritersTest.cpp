@@ -15,6 +15,7 @@
 #include "output/TIFFEncoder.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 
@@ -30,6 +31,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -251,9 +253,8 @@ TEST_F(BatchWritersTest, TheEventLoopRunsWhileAGroupIsConverted)
                    QFile::encodeName(gs) + "' \"$@\"\n");
     }
     ASSERT_TRUE(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    auto& path = Platform::MacCommandPathSearch::Path();
-    const QStringList oldPath = path;
-    path.prepend(tools.path());
+    std::optional<TestSupport::CommandSearchKept> search(std::in_place);
+    Platform::MacCommandPathSearch::Path().prepend(tools.path());
     Platform::MacCommandPathSearch::ClearCache();
 
     const QStringList values = {TestSupport::WithCheck("400638133393"), TestSupport::WithCheck("590123412345")};
@@ -271,8 +272,7 @@ TEST_F(BatchWritersTest, TheEventLoopRunsWhileAGroupIsConverted)
         if (open.open(QIODevice::WriteOnly)) open.write("go\n");
     });
     const PDFBatch::Outcome outcome = batch.Flush();
-    path = oldPath;
-    Platform::MacCommandPathSearch::ClearCache();
+    search.reset();
     EXPECT_TRUE(ranDuringConversion);
     EXPECT_EQ(outcome.missing, 0);
     ASSERT_EQ(outcome.written.size(), 2u);

@@ -544,9 +544,10 @@ TEST(ZephralColorPickerPrompt, NoColourAnswersFalseAtOnceOnBothRoads)
         std::shared_ptr<ZephralColor> none;
         EXPECT_FALSE(Window::Prompt(none));
         EXPECT_EQ(none, nullptr);
-        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
-                    std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-                                 [](QWidget* w) { return qobject_cast<Window*>(w) && w->isVisible(); }));
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        EXPECT_TRUE(windows.isEmpty() || std::none_of(windows.begin(), windows.end(), [](QWidget* w) {
+                        return qobject_cast<Window*>(w) && w->isVisible();
+                    }));
     }
     EXPECT_TRUE(scripted->Requests().empty());
     Keyboard::SetModifiersOverride(std::nullopt);

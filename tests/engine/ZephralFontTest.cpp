@@ -20,10 +20,13 @@ protected:
         NimbiFont::SetFontSource(std::make_shared<FakeFontSource>(std::move(faces)));
         ZephralFont::Reload();
     }
+    // Each test starts where a process does, no fallback face found yet, and
+    // leaves the system's faces to the next load.
+    void SetUp() override { ZephralFont::Unload(); }
     void TearDown() override
     {
         NimbiFont::SetFontSource(nullptr);
-        ZephralFont::Reload();
+        ZephralFont::Unload();
     }
     static QString FullName(const ZephralFont::Ptr& font) { return font ? font->FullName() : QStringLiteral("(none)"); }
 };
@@ -34,7 +37,7 @@ const FakeFace kHelvetica{"Helvetica", "Helvetica", "Regular", 5, 0, "Helvetica"
 const FakeFace kCourier{"Courier", "Courier", "Regular", 5, 0, "Courier"};
 const FakeFace kArial{"Arial", "ArialMT", "Regular", 5, 0, "Arial"};
 
-// Runs first: the fallback face is kept for the process once found.
+// The fallback face, once found, is kept across loads.
 TEST_F(ZephralFontTest, OCRFacesComeFromTheCatalogueOrAFallbackFace)
 {
     struct Case {

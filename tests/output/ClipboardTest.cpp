@@ -1,6 +1,7 @@
 #include "OutputFixture.h"
 
 #include "platform/PollingTimeoutShell.h"
+#include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
 
 #include <QClipboard>
@@ -23,7 +24,7 @@ QStringList FilesIn(const QString& folder)
 // Converters of our own ahead of the installed ones, both failing.
 class FailingConverters {
 public:
-    explicit FailingConverters(const QString& folder) : mPath(MacCommandPathSearch::Path())
+    explicit FailingConverters(const QString& folder)
     {
         for (const char* name : {"ps2pdf", "pstopdf"}) {
             QFile file(QDir(folder).filePath(QLatin1String(name)));
@@ -34,10 +35,9 @@ public:
         }
         MacCommandPathSearch::Path().prepend(folder);
     }
-    ~FailingConverters() { MacCommandPathSearch::Path() = mPath; }
 
 private:
-    QStringList mPath;
+    TestSupport::CommandSearchKept mSearch;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
 
 #include <QCoreApplication>
@@ -29,16 +30,8 @@ namespace {
 // arguments (one a line) to "<name>.args" in its folder.
 class FakeConverters {
 public:
-    explicit FakeConverters(const QString& folder) : mFolder(folder), mPath(MacCommandPathSearch::Path())
-    {
-        PostScriptToPDF::Available(); // the standard folders are in the list first
-        MacCommandPathSearch::Path().prepend(folder);
-    }
-    ~FakeConverters()
-    {
-        MacCommandPathSearch::Path() = mPath;
-        PostScriptToPDF::SetTimeOut(120000);
-    }
+    explicit FakeConverters(const QString& folder) : mFolder(folder) { MacCommandPathSearch::Path().prepend(folder); }
+    ~FakeConverters() { PostScriptToPDF::SetTimeOut(120000); }
     // body runs in sh with the output file as $OUT.
     void Install(const QString& name, const QString& body)
     {
@@ -62,8 +55,8 @@ public:
     void Forget(const QString& name) { QFile::remove(QDir(mFolder).filePath(name + QStringLiteral(".args"))); }
 
 private:
+    TestSupport::CommandSearchKept mSearch;
     QString mFolder;
-    QStringList mPath;
 };
 
 const QString kMakesPdf = QStringLiteral("printf '%%PDF-1.4 fake\\n%%%%EOF\\n' > \"$OUT\"");
@@ -360,9 +353,8 @@ TEST_F(OutputTest, ConverterRefusesBadFiles)
 
 TEST_F(OutputTest, MissingHelperToolWhenNoConverterIsFound)
 {
-    const QStringList path = MacCommandPathSearch::Path();
+    const TestSupport::CommandSearchKept search;
     const QByteArray systemPath = qgetenv("PATH");
-    PostScriptToPDF::Available();
     QTemporaryDir empty;
     MacCommandPathSearch::Path().clear();
     qputenv("PATH", QFile::encodeName(empty.path()));
@@ -389,7 +381,6 @@ TEST_F(OutputTest, MissingHelperToolWhenNoConverterIsFound)
 
     BarcodeOutput::SetHelpPageOpener(nullptr);
     qputenv("PATH", systemPath);
-    MacCommandPathSearch::Path() = path;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
 
 #include <QElapsedTimer>
@@ -81,21 +82,15 @@ protected:
 // No converter can be found while it lives.
 class NoConverter {
 public:
-    explicit NoConverter(const QString& emptyFolder)
-        : mPath(Platform::MacCommandPathSearch::Path()), mEnvironmentPath(qgetenv("PATH"))
+    explicit NoConverter(const QString& emptyFolder) : mEnvironmentPath(qgetenv("PATH"))
     {
-        BarcodeOutput::PostScriptToPDF::Available();
         Platform::MacCommandPathSearch::Path() = {emptyFolder};
         qputenv("PATH", QFile::encodeName(emptyFolder));
     }
-    ~NoConverter()
-    {
-        Platform::MacCommandPathSearch::Path() = mPath;
-        qputenv("PATH", mEnvironmentPath);
-    }
+    ~NoConverter() { qputenv("PATH", mEnvironmentPath); }
 
 private:
-    QStringList mPath;
+    TestSupport::CommandSearchKept mSearch;
     QByteArray mEnvironmentPath;
 };
 

@@ -4,6 +4,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
+#include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
 
 #include <QDirIterator>
@@ -148,11 +149,10 @@ TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
     QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList path = Platform::MacCommandPathSearch::Path();
-        BarcodeOutput::PostScriptToPDF::Available(); // the standard folders are in the list first
+        std::optional<TestSupport::CommandSearchKept> search(std::in_place);
         if (c.careless) Platform::MacCommandPathSearch::Path().prepend(tools.path());
         if (!BarcodeOutput::PostScriptToPDF::Available()) {
-            Platform::MacCommandPathSearch::Path() = path;
+            search.reset();
             notRun << QLatin1String(c.name);
             continue;
         }
@@ -170,7 +170,7 @@ TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
             raised = e.Message();
             number = e.ErrorNumber();
         }
-        Platform::MacCommandPathSearch::Path() = path;
+        search.reset();
         if (c.limit == 0) {
             EXPECT_TRUE(converted) << raised.toStdString();
             EXPECT_EQ(TestSupport::DecodeOne(TestSupport::GhostscriptPicture(converter.OutputFile, 300)).text,

@@ -62,9 +62,8 @@ TEST_F(SettingsWindowTest, OneWindowThatHidesOnCloseUntilTheApplicationQuits)
     EXPECT_TRUE(window->close());
     DesktopWindow::SetApplicationQuitting(false);
     EXPECT_TRUE(old->IsClosed());
-    EXPECT_TRUE(DesktopWindow::Windows().empty() ||
-                std::find(DesktopWindow::Windows().begin(), DesktopWindow::Windows().end(), old.data()) ==
-                    DesktopWindow::Windows().end());
+    const std::vector<DesktopWindow*> windows = DesktopWindow::Windows();
+    EXPECT_TRUE(windows.empty() || std::find(windows.begin(), windows.end(), old.data()) == windows.end());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
     SettingsWindow* fresh = OpenSettings();
