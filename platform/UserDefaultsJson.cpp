@@ -649,7 +649,7 @@ private:
     bool StrayMember(qsizetype bound, bool keyPlace);
     bool StrayHeadMember(const QString& key, qsizetype keyAt, bool valuesBefore);
     bool KeyWithoutQuote(qsizetype bound);
-    void NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faultAt = -1);
+    void NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faultAt = -1, bool braceOnly = false);
     // A text scanned from its opening quote: where the scan stopped (its
     // closing quote, or a byte no text on one line holds) and whether an
     // entry's object follows it.
@@ -1202,6 +1202,12 @@ void StoreReader::Entries(bool opened)
                 from = mFault->at - 1;
             }
             NameEntriesWithin(std::max(start + 1, from), limit, mFault->at);
+            // Before the fault too: a key holding an object, but a pair's
+            // value, is no member the writer puts in an entry (an entry's key
+            // line moved into one of its lists), and the members of that key
+            // may stand past this entry's bytes. The scan stops at the quotes
+            // the one above looked at.
+            NameEntriesWithin(start + 1, limit, -1, true);
         }
         if (entryFound && next < mSize && mEntries.back().outcome == Outcome::Fault && mFault && mFault->at == next &&
             mReread <= 2 * mSize) {
@@ -1323,8 +1329,9 @@ void StoreReader::Entries(bool opened)
 // alone (and the fault's place), and the scan from it on too: a scan that
 // reaches a quote an earlier one up to the same end looked at has named the
 // rest already, so that the stray members before one entry name what
-// follows them in time linear in their bytes, and each entry once.
-void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faultAt)
+// follows them in time linear in their bytes, and each entry once. With
+// braceOnly, only a key, a colon and a brace names one.
+void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faultAt, bool braceOnly)
 {
     const qsizetype pos = mPos;
     const std::optional<Fault> fault = mFault;
@@ -1376,8 +1383,8 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
             if (i >= to || (mIn[i] != '{' && mIn[i] != '"')) {
                 return false;
             }
-            if (mIn[i] == '{') {
-                return true;
+            if (mIn[i] == '{' || braceOnly) {
+                return mIn[i] == '{';
             }
             // Its brace lost: a member's key.
             for (++i; i < to && mIn[i] != '"' && static_cast<unsigned char>(mIn[i]) >= 0x20;) {
@@ -1386,7 +1393,11 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
             i = i < to ? skip(i + 1) : to;
             return i < to && mIn[i] == ':';
         };
-        if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && key != QLatin1String("value") &&
+        // Before the fault, a brace after an entry's "kind" or a pair's "key"
+        // is one put in, no key line.
+        const bool own = key == QLatin1String("value") ||
+                         (braceOnly && (key == QLatin1String("kind") || key == QLatin1String("key")));
+        if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && !own &&
             (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 12) &&
             !(back >= 0 && mIn[back] == ',' && TextMemberBefore(back, {}))) {
             LostUnder(key, QStringLiteral("an entry whose beginning is lost at byte %1 under %2")

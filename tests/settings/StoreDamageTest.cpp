@@ -2311,7 +2311,8 @@ std::vector<EntryPlaces> PlacesOfEntries(const QByteArray& bytes)
 // One edit over the application's own store, saved and on one line, at
 // every place of its kind: each line (on one line, each piece) deleted, two
 // and three of them deleted at once, bytes deleted within each, each
-// repeated, each moved (to just after the values' opening, and elsewhere),
+// repeated, each moved (to just after the values' opening, into an object
+// of a list, and elsewhere),
 // runs of them moved, bytes inserted, each key's quote replaced by JSON's
 // punctuation, the content cut at every byte of its head and at every
 // bracket, quote, comma and colon after it, and the head cut away up to
@@ -2337,6 +2338,7 @@ TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
     const QSet<QString> writers = {QStringLiteral("format"), QStringLiteral("values"), QStringLiteral("version"),
                                    QStringLiteral("kind"),   QStringLiteral("value"),  QStringLiteral("key")};
     std::mt19937 random(20270203);
+    std::mt19937 into(20270204); // of the lines moved into a list's object
     const auto below = [&random](qsizetype n) {
         return qsizetype(std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n, 1) - 1)(random));
     };
@@ -2402,8 +2404,33 @@ TEST(StoreDamage, AfterAnyOneEditTheNoticeNamesOrCountsEveryEntryLost)
             ++valuesOpen;
         }
         ASSERT_LT(valuesOpen, pieces.size());
+        // The pieces that open an object of a list (a dictionary's pair, an
+        // array's element): its brace after the list's bracket or a comma.
+        std::vector<std::size_t> elementOpens;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const QByteArray piece = original.mid(pieces[i].first, pieces[i].second - pieces[i].first).trimmed();
+            const QByteArray before = original.left(pieces[i].second).trimmed().chopped(1).trimmed();
+            if (piece.endsWith('{') && (before.endsWith('[') || before.endsWith(','))) {
+                elementOpens.push_back(i);
+            }
+        }
+        ASSERT_FALSE(elementOpens.empty());
+        // Each entry's key line into each of them.
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            for (const EntryPlaces& entry : places[lines ? 0 : 1]) {
+                if (entry.keyText.first >= pieces[i].first && entry.keyText.first < pieces[i].second) {
+                    for (const std::size_t open : elementOpens) {
+                        moved("a key line moved into an object of a list", i, i, open);
+                    }
+                }
+            }
+        }
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             moved("a line moved after the values' opening", i, i, valuesOpen);
+            for (int k = 0; k < 2; ++k) {
+                moved("a line moved into an object of a list", i, i,
+                      elementOpens[std::uniform_int_distribution<std::size_t>(0, elementOpens.size() - 1)(into)]);
+            }
             for (int k = 0; k < 2; ++k) {
                 moved("a line moved", i, i, std::size_t(below(qsizetype(pieces.size()))));
             }
