@@ -270,6 +270,15 @@ TEST_F(GiveWayBesideRefusedEntriesEditors, ClosingAndDropKeepEveryEntryTheToolDr
                 (coupon && SettingsText::SameKey(refused.key, kValue) && refused.text == QLatin1String("03600029145X")))
                 trials.push_back({refused, lists.size() - 1, 1});
         }
+        // The entries the editor writes itself (the SSCC-18 mark), each beside
+        // the lists too long, as a new editor holds them while they give way.
+        for (const EditorPanel::Description::EditorEntry& own : record.description.editorEntries) {
+            const auto entry = std::find_if(every.begin(), every.end(),
+                                            [&](const Refused& refused) { return refused.key == own.key; });
+            if (entry == every.end()) continue;
+            trials.push_back({*entry, 2, 2});
+            trials.push_back({*entry, 3, 1});
+        }
         // And each list beside no refused entry of its own.
         for (std::size_t l = 0; l < lists.size(); ++l) trials.push_back({Refused{}, l, 0});
         const int documentsBefore = documents, failedBefore = failed;
