@@ -1191,6 +1191,44 @@ QStringList SampleValues(const BarcodeSettings& settings)
     return samples;
 }
 
+// Element entries that draw, to judge the entries beside the elements with
+// where no list of the settings' own draws: the stand-in's, else a new
+// encoder's, else those of the catalogue's sample of the settings' encoder
+// (of the symbology they name first); none where none holds any.
+std::vector<std::pair<QString, QString>> SampleElements(const BarcodeSettings& settings, const BarcodeSettings* standIn,
+                                                        const BarcodeSettings* fresh)
+{
+    const auto elementsOf = [](const BarcodeSettings& source) {
+        std::vector<std::pair<QString, QString>> elements;
+        for (const std::vector<std::int64_t>& element : SettingsText::ElementEntries(source)) {
+            if (SettingsText::IdentifierEntry(source, element) < 0) continue;
+            for (const std::int64_t e : element) elements.emplace_back(source.Key(e), source.Value(e));
+        }
+        return elements;
+    };
+    for (const BarcodeSettings* source : {standIn, fresh}) {
+        if (source) {
+            if (auto elements = elementsOf(*source); !elements.empty()) return elements;
+        }
+    }
+    const Zephral::Generators kind = KindOf(settings);
+    const QString name = SymbologyName(settings);
+    std::vector<std::pair<QString, QString>> other;
+    try {
+        for (const auto& record : Zephral::Symbology::Symbologies()) {
+            if (!record || record->Generator() != kind) continue;
+            const auto sample = BarcodeSettings::FromString(record->PreviewSettings().toLatin1());
+            if (!sample) continue;
+            auto elements = elementsOf(*sample);
+            if (elements.empty()) continue;
+            if (SymbologyName(*sample).compare(name, Qt::CaseInsensitive) == 0) return elements;
+            if (other.empty()) other = std::move(elements);
+        }
+    } catch (const std::exception&) {
+    }
+    return other;
+}
+
 // The elements that give way where the element strings as a whole are
 // refused (their length): the choice is ElementGiveWay's, the trials the
 // tool's verdict of the entries without the elements chosen. A list whose
@@ -1362,8 +1400,27 @@ private:
         if (judged.key.isEmpty() || ElementKeyName(judged.key)) return false;
         std::int64_t at = judged.index >= 0 && std::size_t(judged.index) < from.size() ? from[std::size_t(judged.index)]
                                                                                        : std::int64_t(-1);
+        const auto untried = [&](std::int64_t e) {
+            const QString& key = entries[std::size_t(e)].first;
+            QStringList candidates;
+            for (const BarcodeSettings* source : {standIn, fresh}) {
+                if (source && source->HasKey(key)) candidates << LastValue(*source, key);
+            }
+            if (SettingsText::SameKey(key, QStringLiteral("Value"))) candidates << SampleValues(*made);
+            QStringList texts;
+            for (const QString& text : candidates) {
+                if (text != entries[std::size_t(e)].second && !texts.contains(text)) texts << text;
+            }
+            return texts;
+        };
         if (at >= 0 && !beside.contains(at)) {
             beside.insert(at);
+            // Beside an editor's stand-in, an entry of a key it holds takes its
+            // text at once, as closing stores it (the SSCC-18 editor's own
+            // mark, which keeps its (00) first), not left out first.
+            if (standIn && standIn->HasKey(entries[std::size_t(at)].first)) {
+                if (QStringList texts = untried(at); !texts.isEmpty()) insteadOf.emplace(at, std::move(texts));
+            }
             ++settled;
             return true;
         }
@@ -1377,17 +1434,7 @@ private:
         }
         auto texts = insteadOf.find(at);
         if (texts == insteadOf.end()) {
-            const QString& key = entries[std::size_t(at)].first;
-            QStringList candidates;
-            for (const BarcodeSettings* source : {standIn, fresh}) {
-                if (source && source->HasKey(key)) candidates << LastValue(*source, key);
-            }
-            if (SettingsText::SameKey(key, QStringLiteral("Value"))) candidates << SampleValues(*made);
-            QStringList untried;
-            for (const QString& text : candidates) {
-                if (text != entries[std::size_t(at)].second && !untried.contains(text)) untried << text;
-            }
-            texts = insteadOf.emplace(at, std::move(untried)).first;
+            texts = insteadOf.emplace(at, untried(at)).first;
         } else if (!texts->second.isEmpty()) {
             texts->second.removeFirst();
         }
@@ -1822,6 +1869,9 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
     // of the same entries with as many entries of no element before them
     // are judged once.
     bool aloneJudged = false;
+    // Whether the settings' elements were replaced by some that draw, their
+    // list refused with no element to give way.
+    bool elementsStoodIn = false;
     const auto refusedAlone = [&]() {
         std::vector<std::pair<std::size_t, Judgement>> refused;
         const auto made = settingsOf(entries);
@@ -1946,7 +1996,34 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 // aside it is refused for that, not the settings' fault.
                 const bool elementSetAside = std::any_of(setAsideKeys.begin(), setAsideKeys.end(),
                                                          [](const QString& key) { return ElementKeyName(key); });
-                if (!elementSetAside) refusals.push_back(listed);
+                if (!elementSetAside && !elementsStoodIn) refusals.push_back(listed);
+                // The entries beside the elements are judged still, with
+                // elements that draw in the stead of the list (a coupon's
+                // value is refused though no element of it stands); what is
+                // refused of those put in is not listed.
+                if (elementsStoodIn) break;
+                elementsStoodIn = true;
+                const std::vector<std::pair<QString, QString>> instead =
+                    SampleElements(*settings, standIn, fresh.get());
+                if (instead.empty()) break;
+                std::vector<std::pair<QString, QString>> kept;
+                std::vector<std::int64_t> keptPlaces;
+                for (std::size_t e = 0; e < entries.size(); ++e) {
+                    if (ElementKeyName(entries[e].first)) continue;
+                    kept.push_back(std::move(entries[e]));
+                    keptPlaces.push_back(places[e]);
+                }
+                for (const auto& entry : instead) {
+                    kept.push_back(entry);
+                    keptPlaces.push_back(-1);
+                }
+                entries = std::move(kept);
+                places = std::move(keptPlaces);
+                verdict = Judge(settingsOf(entries));
+                continue;
+            }
+            if (elementsStoodIn) {
+                // The list put in is refused beside what the settings hold: none of it is theirs.
                 break;
             }
             for (const std::size_t e : gone) {
@@ -2027,7 +2104,7 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
             // The key never written (a value the settings leave out) is
             // refused so; one whose entries were set aside is listed already,
             // what gave way to it refused in its turn.
-            if (!setAsideKeys.contains(judged->key.toLower())) {
+            if (!setAsideKeys.contains(judged->key.toLower()) && !elementsStoodIn) {
                 refusals.push_back(Judgement{judged->message, judged->key, -1, judged->names});
             }
             break;
@@ -2062,7 +2139,8 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
         setAside(entries, places, at, replace);
         verdict = Judge(settingsOf(entries));
     }
-    if (judged && judged->key.isEmpty()) refusals.push_back(Judgement{judged->message, {}, -1, judged->names});
+    if (judged && judged->key.isEmpty() && !elementsStoodIn)
+        refusals.push_back(Judgement{judged->message, {}, -1, judged->names});
     return refusals;
 }
 

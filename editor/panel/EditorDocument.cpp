@@ -20,15 +20,33 @@ namespace EditorPanel {
 
 namespace {
 
+// Whether a field of these keys holds a value of its own, apart from the
+// element strings beside it (the coupon's UPC-A value): the "Value" and no
+// key of an element string.
+bool OwnValueKeys(const QStringList& keys)
+{
+    return keys.contains(QStringLiteral("Value"), Qt::CaseInsensitive) &&
+           std::none_of(keys.begin(), keys.end(), [](const QString& key) { return SettingsText::IsElementKey(key); });
+}
+
 // Whether the refused entry is a value left empty: a field's entry written
 // empty, or a value of no field while no field holds one and the document
 // writes no value under another key (a "Value" beside element strings).
-// Refused for it, the document opens empty, as a fresh editor does.
+// Refused for it, the document opens empty, as a fresh editor does. Stored
+// defaults whose value of its own stands beside element strings left empty
+// (the coupon's, whose every element closing set aside) open so too: the
+// element strings are judged apart from that value.
 bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
-                const std::vector<EditorDocument::Field>& fields)
+                const std::vector<EditorDocument::Field>& fields, bool fromDefaults)
 {
     if (!EditorBatch::RowReplaces(refusedKey) || !DocumentVerdict::LastValue(document, refusedKey).isEmpty())
         return false;
+    const bool apart =
+        fromDefaults && std::any_of(fields.begin(), fields.end(),
+                                    [](const EditorDocument::Field& field) { return OwnValueKeys(field.keys); });
+    const auto together = [&](const QString& key) {
+        return !apart || SettingsText::IsElementKey(key) == SettingsText::IsElementKey(refusedKey);
+    };
     // An element refused beside others that hold data is that element's
     // refusal, not a value left empty.
     const QString dataField = QStringLiteral("Element Data Field");
@@ -44,9 +62,11 @@ bool EmptyValue(const BarcodeSettings& document, const QString& refusedKey,
     if (shown([&](const QString& key) { return SettingsText::SameKey(refusedKey, key); })) return true;
     for (std::int64_t i = 0; i < document.Count(); ++i) {
         const QString key = document.Key(i);
-        if (EditorBatch::RowReplaces(key) && !DocumentVerdict::Reading(document, key).isEmpty()) return false;
+        if (EditorBatch::RowReplaces(key) && together(key) && !DocumentVerdict::Reading(document, key).isEmpty())
+            return false;
     }
-    return !shown([&](const QString& key) { return !DocumentVerdict::LastValue(document, key).isEmpty(); });
+    return !shown(
+        [&](const QString& key) { return together(key) && !DocumentVerdict::LastValue(document, key).isEmpty(); });
 }
 
 // Whether the field's text shows the written value: the encoder's answer,
@@ -396,7 +416,8 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
                                       const Values& values, const std::vector<Field>& fields,
                                       const QStringList& dropped, PanelFault panelFault,
                                       const std::vector<PanelMenu>& menus, const QStringList& panelKeys,
-                                      const std::vector<Field>& lists, std::shared_ptr<const BarcodeSettings> standIn)
+                                      const std::vector<Field>& lists, std::shared_ptr<const BarcodeSettings> standIn,
+                                      bool fromDefaults)
 {
     EditorDocument opened;
     opened.mPanelFault = std::move(panelFault);
@@ -432,8 +453,11 @@ EditorDocument EditorDocument::Opened(const std::shared_ptr<BarcodeSettings>& do
     }
     const DocumentVerdict::Judgement* judged = &judgements.front();
     // An empty value opens empty, as a fresh editor does: the value's entries
-    // are what the panel first applies.
-    if (EmptyValue(*document, judged->key, fields)) {
+    // are what the panel first applies. Of defaults whose element strings
+    // are left empty, a value of its own refused beside them is refused still.
+    const bool apart = fromDefaults && std::any_of(fields.begin(), fields.end(),
+                                                   [](const Field& field) { return OwnValueKeys(field.keys); });
+    if (EmptyValue(*document, judged->key, fields, fromDefaults) && (!apart || judgements.size() == 1)) {
         opened.mFirstWrites << judged->key;
         for (const Field& field : fields) opened.mFirstWrites << field.keys;
         watch();
@@ -971,11 +995,17 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         stored = SettingsOf(entries);
     };
     // The keys a refused key gives way with: a value's entries together (the
-    // value, the element strings, every key a field of theirs declares).
+    // value, the element strings, every key a field of theirs declares). A
+    // value a field of its own holds beside element strings (the coupon's
+    // UPC-A value) stands apart from them: each gives way without the other.
+    const bool valueApart = std::any_of(mWatched.begin(), mWatched.end(), [](const Watched& watched) {
+        return !watched.field.isEmpty() && OwnValueKeys(watched.keys);
+    });
     const auto group = [&](const QString& lower) {
         QSet<QString> keys{lower};
-        const auto ofValue = [](const QString& key) {
-            return EditorBatch::RowReplaces(key) && !SettingsText::SameKey(key, QStringLiteral("Add-On"));
+        const auto ofValue = [&](const QString& key) {
+            return EditorBatch::RowReplaces(key) && !SettingsText::SameKey(key, QStringLiteral("Add-On")) &&
+                   (!valueApart || SettingsText::IsElementKey(key) == SettingsText::IsElementKey(lower));
         };
         if (ofValue(lower)) {
             for (const BarcodeSettings* settings : {static_cast<const BarcodeSettings*>(stored.get()), &fresh}) {

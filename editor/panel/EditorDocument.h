@@ -70,7 +70,7 @@ public:
                                  const QStringList& dropped = {}, PanelFault panelFault = nullptr,
                                  const std::vector<PanelMenu>& menus = {}, const QStringList& panelKeys = {},
                                  const std::vector<Field>& lists = {},
-                                 std::shared_ptr<const BarcodeSettings> standIn = nullptr);
+                                 std::shared_ptr<const BarcodeSettings> standIn = nullptr, bool fromDefaults = false);
 
     // Keys the first review writes as the panel then holds them: what the
     // window changed after the document was opened (a catalogue's preset).

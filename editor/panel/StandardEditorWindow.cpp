@@ -1212,7 +1212,14 @@ bool StandardEditorWindow::EditDropRefusedEntryAction()
         }
         if (own && fresh && own->HasKey(*key) && own->Value(*key) != *fresh) {
             own->SetValue(*key, *fresh);
-            mBarcode->SetSymbSettings(own);
+            // The encoder adds the element strings it reads to those it
+            // holds: they are not read again. What it refuses of the rest is
+            // the verdict's to judge, once the document is judged below.
+            SettingsText::RemoveElementStrings(*own);
+            try {
+                mBarcode->SetSymbSettings(own);
+            } catch (const Platform::RuntimeException&) {
+            }
         }
     }
     // Drop removes every entry of the key, of each text object too: the
@@ -1666,9 +1673,11 @@ void StandardEditorWindow::JudgeLoaded(const std::shared_ptr<BarcodeSettings>& d
     // is the one closing follows.
     const std::shared_ptr<BarcodeSettings> valued = FreshValued(mDescription);
     const std::shared_ptr<const BarcodeSettings> standIn = valued ? valued : FreshSettings(mDescription);
+    // The stored defaults, not a document: the editor opened from them.
+    const bool fromDefaults = (!mLoadFromSettings && mLoadFromPrefs) || (mDocument && mDocument->OpenedFromDefaults());
     mDocument =
         EditorPanel::EditorDocument::Opened(document, *mBarcode, *mValues, fields, dropped, mDescription.writtenFault,
-                                            menus, PanelKeys(), DocumentLists(), standIn);
+                                            menus, PanelKeys(), DocumentLists(), standIn, fromDefaults);
     mWrittenFields.clear();
     for (const WrittenField& field : loaded) {
         if (!field.field || field.field->Text() == field.text) continue;

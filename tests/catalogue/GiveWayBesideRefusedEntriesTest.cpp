@@ -7,7 +7,8 @@
 // refused texts the tool refuses it for, before the elements, between two
 // of them and after them. Whatever refuses the entry (the settings, the
 // layer, the drawing), the elements set aside are those set aside without
-// it, as few as a brute force over every choice finds, a valid (00) never
+// it, as few as a brute force over every choice finds (each choice drawn
+// by the symbol's encoder, never judged by the verdict), a valid (00) never
 // among them, and the entry is refused at its place.
 #include "catalogue/DocumentVerdict.h"
 #include "catalogue/Generators.h"
@@ -15,6 +16,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "support/EncoderOracles.h"
 #include "symbologies/common/ElementStringSettings.h"
 
 #include <gtest/gtest.h>
@@ -110,9 +112,12 @@ Elements Without(const Elements& elements, const std::set<int>& gone)
     return kept;
 }
 
+// Whether the symbol's encoder draws the list beside the symbol's head, by
+// its own word (as a print would be made), not by the verdict under test.
 bool Draws(const Symbol& symbol, const Elements& elements)
 {
-    return !DocumentVerdict::Judged(Made(symbol, elements, std::nullopt, 0).settings);
+    return TestSupport::EncoderDraws(std::dynamic_pointer_cast<BarcodeBase>(Zephral::BarcodeGenerator(symbol.kind)),
+                                     Made(symbol, elements, std::nullopt, 0).settings);
 }
 
 // The fewest elements whose going leaves a list the tool draws, every
@@ -319,6 +324,59 @@ TEST(GiveWayBesideRefusedEntries, ARefusedValueGivesWayToWhatStandsInForItAndWit
         EXPECT_EQ(valueRefused, !c.value.isEmpty());
         EXPECT_EQ(refusals.size(), c.value.isEmpty() ? 1u : 2u);
     }
+}
+
+// A coupon's value the encoder refuses (a check digit of a letter, a wrong
+// one, letters, none) beside every kind of element list: none, elements
+// each refused alone, one of them beside valid ones, a list too long, a list
+// that draws. Wherever the judging of the list stops (a list of no element
+// is refused and nothing gives way), the value is refused at its place, and
+// the list's refusal is named as well where the encoder refuses the list
+// beside a value it draws.
+TEST(GiveWayBesideRefusedEntries, ACouponsRefusedValueIsNamedWhateverItsElementsAre)
+{
+    const Symbol& coupon = kSymbols[2];
+    ASSERT_EQ(coupon.kind, Zephral::Generators::UPCAPlusGS1128);
+    const Element offer{"8110", "106141416543213500110000310123196000"};
+    const std::vector<Elements> lists = {
+        {},
+        {{"92", "A1b2C3d4"}},
+        {{"92", "A1b2C3d4"}, {"10", "AB1"}},
+        {{"8100", "12345"}},
+        {{"8101", "0614141123"}, {"92", "A1b2C3d4"}},
+        {offer, {"8101", "0614141123"}, {"21", "ABCDEFGHIJ"}, {"21", "KKKKKKKKKK"}},
+        {offer},
+        {{"21", "ABC"}},
+    };
+    const std::vector<QByteArray> values = {"03600029145X", "036000291453", "ABC", "0360002914"};
+    const auto head = [](const QByteArray& value) {
+        return QByteArray("% Symbology: UPC-A Plus GS1-128\n% Value: ") + value + "\n";
+    };
+    int cases = 0;
+    for (const QByteArray& value : values) {
+        Symbol refused = coupon;
+        refused.head = head(value);
+        // Refused by the encoder beside a list it draws with a value it takes.
+        ASSERT_TRUE(Draws(coupon, {offer}));
+        ASSERT_FALSE(Draws(refused, {offer})) << value.toStdString();
+        for (const Elements& elements : lists) {
+            SCOPED_TRACE(value.toStdString() + " beside " + Named(elements));
+            ++cases;
+            const Document document = Made(refused, elements, std::nullopt, 0);
+            const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(document.settings);
+            EXPECT_EQ(std::count_if(refusals.begin(), refusals.end(),
+                                    [](const DocumentVerdict::Judgement& refusal) {
+                                        return SettingsText::SameKey(refusal.key, QStringLiteral("Value")) &&
+                                               refusal.index == 1 && !refusal.ofList;
+                                    }),
+                      1)
+                << "the value refused at its place";
+            // The list refused beside a value the encoder takes is refused beside this one too.
+            const bool listRefused = !Draws(coupon, elements);
+            EXPECT_EQ(refusals.size() > 1, listRefused) << "beside the value's, the list's refusals";
+        }
+    }
+    EXPECT_EQ(cases, 32);
 }
 
 } // namespace

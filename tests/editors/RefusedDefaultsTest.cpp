@@ -134,8 +134,18 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                 const auto verdict = DocumentVerdict::Judged(stored);
                 const bool asNew = verdict && newVerdict && verdict->key == newVerdict->key &&
                                    DocumentVerdict::LastValue(*stored, verdict->key).isEmpty();
-                EXPECT_TRUE(!verdict || asNew) << "stored refused: " << verdict->message.toStdString() << "\n"
-                                               << stored->ToString().toStdString();
+                // Or its element strings left empty beside a value of its own
+                // that the document wrote, kept as written (the coupon's),
+                // which a fresh editor opens as a new one's.
+                const QString value = QStringLiteral("Value");
+                const bool elementsLeftEmpty =
+                    verdict && SettingsText::IsElementKey(verdict->key) &&
+                    !stored->HasKey(QStringLiteral("Element Application Identifier")) &&
+                    !DocumentVerdict::LastValue(*stored, value).isEmpty() &&
+                    DocumentVerdict::LastValue(*stored, value) == DocumentVerdict::LastValue(*document, value);
+                EXPECT_TRUE(!verdict || asNew || elementsLeftEmpty)
+                    << "stored refused: " << verdict->message.toStdString() << "\n"
+                    << stored->ToString().toStdString();
                 storedDrawn += !verdict;
                 QStringList entries;
                 for (std::int64_t i = 0; i < stored->Count(); ++i) {
