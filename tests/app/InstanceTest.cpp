@@ -2705,6 +2705,64 @@ TEST(SingleInstance, AFolderOfItsOwnLeftByAHolderKilledAsItMadeItIsRemovedByTheN
     EXPECT_EQ(ownFolders(), QStringList());
 }
 
+// The name a holder killed as it bound its socket was binding it under, as
+// the lock file's second line names it, is removed by the next start only in
+// the folders the holder binds in: the socket name's, or a folder of its own
+// beside that name. A socket of the same form of name elsewhere (the line
+// written by another program, or damaged) is another's, and kept.
+TEST(SingleInstance, ABindingNamedInTheLockIsRemovedOnlyInTheHoldersOwnFolders)
+{
+    const QString folder = UniqueName();
+    const QString other = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QDir().mkdir(other));
+    const auto removed = qScopeGuard([&] {
+        QDir(folder).removeRecursively();
+        QDir(other).removeRecursively();
+    });
+    const QString name = folder + QStringLiteral("/s");
+    struct Case {
+        QString binding;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {folder + QStringLiteral("/.tzz1"), true},
+        {name + QStringLiteral("-abcdef/.tzz1"), true},
+        {other + QStringLiteral("/.tzz1"), false},
+        {other + QStringLiteral("/s-abcdef/.tzz1"), false},
+    };
+    for (const Case& at : cases) {
+        SCOPED_TRACE(at.binding.toStdString());
+        const QString bindingFolder = QFileInfo(at.binding).path();
+        ASSERT_TRUE(QDir().mkpath(bindingFolder));
+        // A socket of this user's that no longer answers: bound, never listening.
+        {
+            const QByteArray path = QFile::encodeName(at.binding);
+            const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_GE(stale, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
+            std::memcpy(address.sun_path, path.constData(), path.size());
+            const int bound = ::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            ::close(stale);
+            ASSERT_EQ(bound, 0) << std::strerror(errno);
+        }
+        {
+            QFile lock(name + QStringLiteral(".lock"));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_GT(lock.write(QFile::encodeName(name) + '\n' + QFile::encodeName(at.binding) + '\n'), 0);
+        }
+        {
+            InstanceAt holder(name);
+            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        }
+        EXPECT_EQ(!QFileInfo::exists(at.binding), at.removed);
+        QFile::remove(at.binding);
+        if (bindingFolder != folder && bindingFolder != other) QDir().rmdir(bindingFolder);
+    }
+}
+
 // A holder killed at any step of its start (each call it makes to the
 // system on its folder's files and its lock file: binding under a name of its
 // own, listening, linking, removing, making a folder of its own, naming its
