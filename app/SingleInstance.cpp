@@ -1199,6 +1199,9 @@ private:
                 mLastRemoval = now;
             }
             mRecount = false;
+            // A folder that could not be read as the socket went (no
+            // descriptor to be had then) is read at the next look that can.
+            if (!mStood) mStood = NamesIn(FolderOf(socket));
             mFolderState = state;
             mFolderEvents = false;
             const qint64 due = std::max(mMissingSince, mLastRemoval) + SettleMs;
