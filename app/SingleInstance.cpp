@@ -514,11 +514,28 @@ int Bind(const QByteArray& path, int queue, const LockNaming& name)
     return -1;
 }
 
+// The folder a path lies in.
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
 // A socket a holder killed as it bound it left under the name of its own
-// the lock file named, removed if it is this user's and no longer answers.
-void RemoveBindingLeft(const QByteArray& binding)
+// the lock file named, removed if it is this user's, no longer answers, and
+// lies where the holder binds: beside the path given, or in a folder of its
+// own of the path's form beside it.
+void RemoveBindingLeft(const QByteArray& binding, const QByteArray& given)
 {
     if (!PlainSocketPath(binding)) return;
+    const QByteArray in = FolderOf(binding);
+    if (in != FolderOf(given)) {
+        struct stat status {};
+        if (FolderOf(in) != FolderOf(given) || in.size() != given.size() + 7 || !in.startsWith(given + '-') ||
+            ::lstat(in.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+            return;
+        }
+    }
     const QByteArray file = binding.mid(binding.lastIndexOf('/') + 1);
     if (file.size() < 3 || !file.startsWith(".t") || !std::all_of(file.begin() + 2, file.end(), [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
@@ -526,13 +543,6 @@ void RemoveBindingLeft(const QByteArray& binding)
         return;
     }
     if (OwnSocket(binding) && !Answers(binding)) ::unlink(binding.constData());
-}
-
-// The folder a path lies in.
-QByteArray FolderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
 // The socket in a folder of this user's alone made beside the path (its
@@ -1189,6 +1199,9 @@ private:
                 mLastRemoval = now;
             }
             mRecount = false;
+            // A folder that could not be read as the socket went (no
+            // descriptor to be had then) is read at the next look that can.
+            if (!mStood) mStood = NamesIn(FolderOf(socket));
             mFolderState = state;
             mFolderEvents = false;
             const qint64 due = std::max(mMissingSince, mLastRemoval) + SettleMs;
@@ -2009,7 +2022,7 @@ bool SingleInstance::Listen()
     }
     // The name of its own a holder killed as it bound its socket was binding it under.
     if (const QList<QByteArray> lines = mLock >= 0 ? LockLines(mLock) : QList<QByteArray>(); lines.size() > 1) {
-        RemoveBindingLeft(lines.at(1));
+        RemoveBindingLeft(lines.at(1), *path);
     }
     // An instance the lock does not lead to (its lock file removed, and this
     // launch's taken before it could name itself there; or no lock to be had)

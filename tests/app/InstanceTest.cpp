@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
@@ -345,6 +346,27 @@ extern "C" char* realpath(const char* path, char* resolved) noexcept
     static const auto next = reinterpret_cast<Realpath>(::dlsym(RTLD_NEXT, "realpath"));
     if (OnTheHoldersThread()) ++sResolvedOnTheHoldersThread;
     return next(path, resolved);
+}
+
+namespace {
+
+// While set, a folder the holder's thread opens to read cannot be opened, as
+// where the process has used up its descriptors.
+std::atomic<bool> sFoldersUnread{false};
+
+} // namespace
+
+// Stands in for the system's call in this program, so that a test can have
+// the holder find a folder it cannot read.
+extern "C" DIR* opendir(const char* path)
+{
+    using Opendir = DIR* (*)(const char*);
+    static const auto next = reinterpret_cast<Opendir>(::dlsym(RTLD_NEXT, "opendir"));
+    if (sFoldersUnread.load() && OnTheHoldersThread()) {
+        errno = EMFILE;
+        return nullptr;
+    }
+    return next(path);
 }
 
 namespace {
@@ -2705,6 +2727,64 @@ TEST(SingleInstance, AFolderOfItsOwnLeftByAHolderKilledAsItMadeItIsRemovedByTheN
     EXPECT_EQ(ownFolders(), QStringList());
 }
 
+// The name a holder killed as it bound its socket was binding it under, as
+// the lock file's second line names it, is removed by the next start only in
+// the folders the holder binds in: the socket name's, or a folder of its own
+// beside that name. A socket of the same form of name elsewhere (the line
+// written by another program, or damaged) is another's, and kept.
+TEST(SingleInstance, ABindingNamedInTheLockIsRemovedOnlyInTheHoldersOwnFolders)
+{
+    const QString folder = UniqueName();
+    const QString other = UniqueName();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QDir().mkdir(other));
+    const auto removed = qScopeGuard([&] {
+        QDir(folder).removeRecursively();
+        QDir(other).removeRecursively();
+    });
+    const QString name = folder + QStringLiteral("/s");
+    struct Case {
+        QString binding;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {folder + QStringLiteral("/.tzz1"), true},
+        {name + QStringLiteral("-abcdef/.tzz1"), true},
+        {other + QStringLiteral("/.tzz1"), false},
+        {other + QStringLiteral("/s-abcdef/.tzz1"), false},
+    };
+    for (const Case& at : cases) {
+        SCOPED_TRACE(at.binding.toStdString());
+        const QString bindingFolder = QFileInfo(at.binding).path();
+        ASSERT_TRUE(QDir().mkpath(bindingFolder));
+        // A socket of this user's that no longer answers: bound, never listening.
+        {
+            const QByteArray path = QFile::encodeName(at.binding);
+            const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_GE(stale, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
+            std::memcpy(address.sun_path, path.constData(), path.size());
+            const int bound = ::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            ::close(stale);
+            ASSERT_EQ(bound, 0) << std::strerror(errno);
+        }
+        {
+            QFile lock(name + QStringLiteral(".lock"));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_GT(lock.write(QFile::encodeName(name) + '\n' + QFile::encodeName(at.binding) + '\n'), 0);
+        }
+        {
+            InstanceAt holder(name);
+            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        }
+        EXPECT_EQ(!QFileInfo::exists(at.binding), at.removed);
+        QFile::remove(at.binding);
+        if (bindingFolder != folder && bindingFolder != other) QDir().rmdir(bindingFolder);
+    }
+}
+
 // A holder killed at any step of its start (each call it makes to the
 // system on its folder's files and its lock file: binding under a name of its
 // own, listening, linking, removing, making a folder of its own, naming its
@@ -3053,6 +3133,61 @@ TEST(SingleInstance, ASocketRemovedFromABusyFolderIsBackWithinABound)
                     index++);
             }
         }
+    }
+}
+
+// A socket removed as its folder cannot be read (the holder out of
+// descriptors that moment), the folder then busy with another program's
+// files made and removed at every step: the socket is back within a bound
+// once the folder can be read again, and a launch hands it its documents.
+TEST(SingleInstance, ASocketRemovedAsItsFolderCannotBeReadIsBackWithinABoundBesideABusyFolder)
+{
+    const char* const watchKinds[] = {"watched", "no watch to be had", "its watch silent"};
+    for (const Watches watches : {Watches::Events, Watches::None, Watches::Silent}) {
+        SCOPED_TRACE(watchKinds[static_cast<int>(watches)]);
+        const QString folder = UniqueName();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        Platform::RefuseFileWatches(0, watches == Watches::None ? ENOSPC : 0);
+        sWatchesSilent = watches == Watches::Silent;
+        const auto removed = qScopeGuard([&folder] {
+            sFoldersUnread = false;
+            Platform::RefuseFileWatches(0, 0);
+            sWatchesSilent = false;
+            QDir(folder).removeRecursively();
+            QFile::remove(folder + QStringLiteral(".lock"));
+        });
+        const QString socket = folder + QStringLiteral("/s");
+        Looks looks;
+        SingleInstance::Options options = looks.Counted();
+        options.keepCheckMs = watches == Watches::None ? 50 : 600000;
+        options.watchedCheckMs = watches == Watches::Silent ? 50 : 600000;
+        SingleInstance holder(socket, folder + QStringLiteral(".lock"), options);
+        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+        sFoldersUnread = true;
+        ASSERT_TRUE(QFile::remove(socket));
+        ASSERT_TRUE(looks.LookedAgain()) << "the socket removed not seen";
+        sFoldersUnread = false;
+        constexpr int stepMs = 50;
+        const qint64 removedAt = looks.Now();
+        const qint64 bound = 2 * SingleInstance::SettleMs + 2 * stepMs;
+        const auto back = [&socket] { return Connects(socket); };
+        const auto busy = [&folder](int i) { return QFile::encodeName(folder + QStringLiteral("/busy-%1").arg(i)); };
+        for (int i = 0; !back() && looks.Now() - removedAt <= 4 * bound; ++i) {
+            const int made = ::open(busy(i).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(made, 0) << std::strerror(errno);
+            ::close(made);
+            ASSERT_EQ(::unlink(busy(i).constData()), 0) << std::strerror(errno);
+            ASSERT_TRUE(looks.Advance(stepMs, back)) << "no look at " << looks.Now() << " ms";
+        }
+        if (!back()) {
+            ADD_FAILURE() << "not back " << looks.Now() - removedAt << " ms after its removal";
+            continue;
+        }
+        EXPECT_LE(looks.Now() - removedAt, bound);
+        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+        ASSERT_TRUE(SendFromAnotherThread(socket, {QStringLiteral("/tmp/a.eps")}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(received.size(), 1);
     }
 }
 

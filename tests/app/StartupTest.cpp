@@ -1105,7 +1105,12 @@ TEST(Events, AppearanceWalkOrder)
     a->Show();
     app.Event_AppearanceChanged();
     EXPECT_EQ(log, (QStringList{"A", "p", "q", "C2", "C3", "C1", "B"}));
+    const QPointer<DesktopWindow> first = b;
+    const QPointer<DesktopWindow> second = a;
     CloseAll();
+    // Gone before the log they write to: a later test's change of appearance reaches no window of this one's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull() && second.isNull());
 }
 
 } // namespace
