@@ -1080,7 +1080,12 @@ private:
         mStanding = false;
         if (mListening < 0) return;
         mRetired.push_back({std::exchange(mListening, -1), std::exchange(mWaiting, nullptr)});
-        Accept(mRetired.back().descriptor);
+        const int retired = mRetired.back().descriptor;
+        // Past MaxRetired, the oldest is closed with its queue, as every one
+        // let go once was: a socket removed again and again while the holder
+        // is held (none is emptied then) keeps no more descriptors than that.
+        while (mRetired.size() > MaxRetired) CloseRetired(mRetired.front().descriptor);
+        Accept(retired);
     }
 
     // Signals a connection waiting at the listening socket, off while no
@@ -1869,6 +1874,7 @@ private:
         int descriptor;
         QSocketNotifier* waiting;
     };
+    static constexpr std::size_t MaxRetired = 2;
     std::vector<Retired> mRetired;
     // Children, so that they move to the receiver's thread with it. Goes off
     // when the first open connection would have stopped sending.

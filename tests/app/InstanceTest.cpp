@@ -3363,6 +3363,34 @@ TEST(SingleInstance, EveryLaunchThatReachedTheSocketIsAnsweredWhateverBecomesOfI
     EXPECT_EQ(received.size(), connected);
 }
 
+// A socket removed again and again while the holder is held (its launches
+// wait, no queue is emptied) is made again each time, and the sockets let go
+// are at most two beside it: past them the oldest goes with its queue, so
+// that a prompt left up beside a folder another program keeps emptying
+// holds no more descriptors than that. Released, the ones let go are closed.
+TEST(SingleInstance, ASocketRemovedAgainAndAgainWhileTheHolderIsHeldKeepsAtMostTwoLetGo)
+{
+    RuntimeHolder at;
+    const QString& runtime = at.runtime;
+    const QString& name = at.name;
+    Looks& looks = at.looks;
+    SingleInstance& holder = *at.holder;
+    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+    holder.Hold();
+    const auto made = [&name] { return Connects(name); };
+    for (int removal = 1; removal <= 6; ++removal) {
+        SCOPED_TRACE(testing::Message() << "removal " << removal);
+        ASSERT_TRUE(QFile::remove(name));
+        const qint64 until = looks.Now() + 20000;
+        while (!made() && looks.Now() < until) ASSERT_TRUE(looks.Advance(50, made));
+        ASSERT_TRUE(made()) << "the socket not made again";
+        EXPECT_LE(ListeningSocketsUnder(runtime), 3);
+    }
+    holder.Release();
+    EXPECT_TRUE(AppTest::RunUntil([&] { return ListeningSocketsUnder(runtime) == 1; }))
+        << ListeningSocketsUnder(runtime) << " listening";
+}
+
 // Another program of this user's listening at the socket's name, which
 // never answers as an instance does (its queue free, full, or taking each
 // connection and ending it), before the start or put in the place of the
