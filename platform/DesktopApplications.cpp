@@ -5,12 +5,14 @@
 #include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -119,7 +121,10 @@ bool StartDetached(const QString& program, const QStringList& arguments)
 // known and ended is not called.
 void Watch(pid_t child, std::function<void(bool succeeded)> ended)
 {
-    auto* look = new QTimer;
+    // The application's on its thread, so that a look still due when it
+    // ends goes with it.
+    QCoreApplication* application = QCoreApplication::instance();
+    auto* look = new QTimer(application && application->thread() == QThread::currentThread() ? application : nullptr);
     look->setSingleShot(true);
     QObject::connect(look, &QTimer::timeout, look, [look, child, ended = std::move(ended)] {
         int status = 0;
