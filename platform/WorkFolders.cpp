@@ -301,7 +301,8 @@ enum class KeptFor {
 };
 
 // A leftover the sweep kept, to be named: its name in the folder swept,
-// the file its claim names where that is told, the reason and the error.
+// the file its claim names where that is told (or a work folder's stand-in,
+// kept with it), the reason and the error.
 struct Untold {
     QByteArray name;
     QByteArray claimed;
@@ -419,7 +420,7 @@ std::optional<Untold> RemoveStandIn(int parent, const struct stat& above, const 
 // one whose run cannot be told, or that cannot be removed, is given back.
 // Every call that fails keeps what it would have judged.
 std::optional<Untold> RemoveIfStale(int parent, const struct stat& above, const Mount& top, const std::string& name,
-                                    qint64 pid, const FileSystemCalls& calls)
+                                    qint64 pid, const FileSystemCalls& calls, std::vector<QByteArray>* judged = nullptr)
 {
     if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return {};
     const QByteArray bytes = QByteArray::fromStdString(name);
@@ -438,8 +439,13 @@ std::optional<Untold> RemoveIfStale(int parent, const struct stat& above, const 
         return Unjudged(bytes, error);
     }
     int error = 0;
+    // Told with the file its claim names, where that can be read.
+    const auto unjudged = [&](int failed) {
+        return Untold{bytes, NameOf(ClaimedByFolder(parent, stale.Get(), ::geteuid(), calls)), failed,
+                      KeptFor::Unjudged};
+    };
     const std::optional<Mount> mount = MountOf(stale.Get(), error, calls, &info);
-    if (!mount) return Unjudged(bytes, error);
+    if (!mount) return unjudged(error);
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return {};
     // This process's own is told by the folder, not by the id in its name,
     // which a run gone before may have had too.
@@ -462,7 +468,7 @@ std::optional<Untold> RemoveIfStale(int parent, const struct stat& above, const 
         return std::find(entries->begin(), entries->end(), WorkFolderLock) != entries->end();
     };
     std::optional<bool> locked = locks();
-    if (!locked) return Unjudged(bytes, error);
+    if (!locked) return unjudged(error);
     if (!*locked) {
         const QByteArray standIn = StandInOf(bytes);
         struct stat beside {};
@@ -476,18 +482,22 @@ std::optional<Untold> RemoveIfStale(int parent, const struct stat& above, const 
             return true;
         };
         std::optional<bool> stands = besideStands();
-        if (!stands) return Unjudged(bytes, error);
+        if (!stands) return unjudged(error);
         if (*stands) {
+            // Judged here, with its folder, and by no other judging of this sweep.
+            if (judged) judged->push_back(standIn);
             if (std::optional<Untold> untold = RemoveStandIn(parent, above, standIn, calls)) {
+                // The stand-in named with its folder.
+                untold->claimed = untold->name;
                 untold->name = bytes;
                 return untold;
             }
             stands = besideStands();
-            if (!stands) return Unjudged(bytes, error);
+            if (!stands) return unjudged(error);
             if (*stands) return {};
         }
         locked = locks();
-        if (!locked) return Unjudged(bytes, error);
+        if (!locked) return unjudged(error);
     }
     if (*locked) {
         UntoldReason why;
@@ -609,9 +619,8 @@ void NameUntold(const QString& path, const Untold& left)
         line = left.claimed.isEmpty()
                    ? QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2).")
                          .arg(quoted(left.name), reason)
-                   : QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2), so %3, which "
-                                    "claims it, is kept too.")
-                         .arg(quoted(left.claimed), reason, quoted(left.name));
+                   : QStringLiteral("Kept %1 and %2: their writer is gone, but the first cannot be removed (%3).")
+                         .arg(quoted(left.claimed), quoted(left.name), reason);
         break;
     case KeptFor::Folder:
         line = QStringLiteral("Kept whatever killed writers left in %1: %2, so none of it can be judged.")
@@ -674,8 +683,8 @@ namespace {
 // is none (nothing to sweep) or where it cannot be opened, told then.
 int SweptFolder(const QString& path, const FileSystemCalls& calls)
 {
-    const int fd = SweepCallFails(calls, "open") ? -1
-                                                 : ::open(QFile::encodeName(path).constData(), kOpenFolder & ~O_NOFOLLOW);
+    const int fd =
+        SweepCallFails(calls, "open") ? -1 : ::open(QFile::encodeName(path).constData(), kOpenFolder & ~O_NOFOLLOW);
     if (fd < 0 && errno != ENOENT && errno != ENOTDIR) NameUntold(path, Untold{{}, {}, errno, KeptFor::Folder});
     return fd;
 }
@@ -683,8 +692,10 @@ int SweptFolder(const QString& path, const FileSystemCalls& calls)
 // Judges each entry of the open folder at path by judge (which gives what
 // it kept untold), naming each untold one; where the folder's status or its
 // listing cannot be read, nothing in it is judged, and that is told.
-void SweepEntries(int folder, const QString& path, const FileSystemCalls& calls,
-                  const std::function<std::optional<Untold>(const struct stat&, const Mount&, const std::string&)>& judge)
+// A stand-in judged with its folder (judge given it) is not judged again.
+using EntryJudge = std::function<std::optional<Untold>(const struct stat&, const Mount&, const std::string&,
+                                                       std::vector<QByteArray>&)>;
+void SweepEntries(int folder, const QString& path, const FileSystemCalls& calls, const EntryJudge& judge)
 {
     int error = 0;
     struct stat above {};
@@ -695,8 +706,17 @@ void SweepEntries(int folder, const QString& path, const FileSystemCalls& calls,
         NameUntold(path, Untold{{}, {}, error, KeptFor::Folder});
         return;
     }
-    for (const std::string& name : *names) {
-        if (const std::optional<Untold> untold = judge(above, *top, name)) NameUntold(path, *untold);
+    // Stand-ins last: a work folder judges its own first, so that no stand-in
+    // kept and named is then removed with its folder in the same sweep.
+    std::vector<std::string> ordered = *names;
+    std::stable_partition(ordered.begin(), ordered.end(), [](const std::string& name) {
+        const std::string_view ending = WorkFolderLock;
+        return name.size() <= ending.size() || std::string_view(name).substr(name.size() - ending.size()) != ending;
+    });
+    std::vector<QByteArray> judged;
+    for (const std::string& name : ordered) {
+        if (std::find(judged.begin(), judged.end(), QByteArray::fromStdString(name)) != judged.end()) continue;
+        if (const std::optional<Untold> untold = judge(above, *top, name, judged)) NameUntold(path, *untold);
     }
 }
 
@@ -706,12 +726,14 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 {
     const Descriptor parent(SweptFolder(folder, calls));
     if (parent.Get() < 0) return;
-    SweepEntries(parent.Get(), folder, calls, [&](const struct stat& above, const Mount& top, const std::string& name) {
-        const QByteArray bytes = QByteArray::fromStdString(name);
-        return IsStandIn(name, prefix) ? RemoveStandIn(parent.Get(), above, bytes, calls)
-                                       : RemoveIfStale(parent.Get(), above, top, name, WorkFolderProcess(name, prefix),
-                                                       calls);
-    });
+    SweepEntries(
+        parent.Get(), folder, calls,
+        [&](const struct stat& above, const Mount& top, const std::string& name, std::vector<QByteArray>& judged) {
+            const QByteArray bytes = QByteArray::fromStdString(name);
+            return IsStandIn(name, prefix)
+                       ? RemoveStandIn(parent.Get(), above, bytes, calls)
+                       : RemoveIfStale(parent.Get(), above, top, name, WorkFolderProcess(name, prefix), calls, &judged);
+        });
 }
 
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls)
@@ -721,19 +743,22 @@ void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& cal
         if (errno != ENOENT) NameUntold(path, Untold{{}, {}, errno, KeptFor::Folder});
         return;
     }
-    SweepEntries(parent.Get(), path, calls, [&](const struct stat& above, const Mount& top, const std::string& name) {
-        const QByteArray bytes = QByteArray::fromStdString(name);
-        // Each judged by its lock but this process's own (MadeHere), whatever
-        // process id its name gives.
-        if (LeftPartOwner(bytes) > 0) return RemoveLeftPart(parent.Get(), above, bytes, calls);
-        for (const std::string_view prefix :
-             {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)}) {
-            if (IsStandIn(name, prefix)) return RemoveStandIn(parent.Get(), above, bytes, calls);
-            if (WorkFolderProcess(name, prefix) > 0)
-                return RemoveIfStale(parent.Get(), above, top, name, WorkFolderProcess(name, prefix), calls);
-        }
-        return std::optional<Untold>();
-    });
+    SweepEntries(
+        parent.Get(), path, calls,
+        [&](const struct stat& above, const Mount& top, const std::string& name, std::vector<QByteArray>& judged) {
+            const QByteArray bytes = QByteArray::fromStdString(name);
+            // Each judged by its lock but this process's own (MadeHere), whatever
+            // process id its name gives.
+            if (LeftPartOwner(bytes) > 0) return RemoveLeftPart(parent.Get(), above, bytes, calls);
+            for (const std::string_view prefix :
+                 {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)}) {
+                if (IsStandIn(name, prefix)) return RemoveStandIn(parent.Get(), above, bytes, calls);
+                if (WorkFolderProcess(name, prefix) > 0)
+                    return RemoveIfStale(parent.Get(), above, top, name, WorkFolderProcess(name, prefix), calls,
+                                         &judged);
+            }
+            return std::optional<Untold>();
+        });
 }
 
 void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls)

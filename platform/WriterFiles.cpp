@@ -398,8 +398,7 @@ bool OpenAnswers(int folder, const QByteArray& name, int error, const FileSystem
     case EPERM:
     case EROFS: {
         struct stat info {};
-        if (SweepCallFails(calls, "fstatat") ||
-            ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             return errno == ENOENT;
         }
         return !S_ISREG(info.st_mode) || info.st_uid != ::geteuid();
