@@ -89,8 +89,9 @@ Swept Sweep(const QString& folder, int fail = 0, int error = 0, Lasting lasting 
     return swept;
 }
 
-// What stands in folder, each entry by its path there: its kind and bytes,
-// and its identity where asked.
+// What stands in folder, each entry by its path there: its kind, and its
+// identity and size where asked, else its bytes (the sweep changes a file
+// only by its size, as it marks one).
 std::map<QString, QByteArray> StateOf(const QString& folder, bool identities)
 {
     std::map<QString, QByteArray> state;
@@ -101,8 +102,11 @@ std::map<QString, QByteArray> StateOf(const QString& folder, bool identities)
         struct stat info {};
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0) continue;
         QByteArray entry = S_ISDIR(info.st_mode) ? "folder" : "file ";
-        if (S_ISREG(info.st_mode)) entry += QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha1).toHex();
-        if (identities) entry += ' ' + QByteArray::number(quint64(info.st_ino));
+        if (identities) {
+            entry += QByteArray::number(quint64(info.st_ino)) + ' ' + QByteArray::number(qint64(info.st_size));
+        } else if (S_ISREG(info.st_mode)) {
+            entry += QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha1).toHex();
+        }
         state[QDir(folder).relativeFilePath(path)] = entry;
     }
     return state;
@@ -321,6 +325,8 @@ TEST(FailingSweep, ACallThatFailsKeepsWhatItWouldHaveJudgedAndTellsItAsItself)
     std::string problems;
     int cases = 0;
     int failing = 0;
+    // Of those, the sweeps that removed or changed something of a live writer.
+    int harmed = 0;
     for (const Stage& stage : kStages) {
         for (const bool live : {true, false}) {
             // The sweep without a failure: what it leaves and says, and its calls.
@@ -381,8 +387,11 @@ TEST(FailingSweep, ACallThatFailsKeepsWhatItWouldHaveJudgedAndTellsItAsItself)
                         wrong += LinesProblems(folder, swept.lines, live ? none : cleanLines, error, before, named);
                         const std::map<QString, QByteArray> now = StateOf(folder, live);
                         if (live) {
-                            if (now != *state) wrong += "left " + Described(now) + " of " + Described(*state) + "\n";
-                            if (now != *state) dir.reset();
+                            if (now != *state) {
+                                wrong += "left " + Described(now) + " of " + Described(*state) + "\n";
+                                ++harmed;
+                                dir.reset();
+                            }
                         } else {
                             // The user's files as they were, and every other
                             // leftover kept named, or its claim kept and named.
@@ -413,7 +422,8 @@ TEST(FailingSweep, ACallThatFailsKeepsWhatItWouldHaveJudgedAndTellsItAsItself)
                     }
         }
     }
-    std::cout << "[ CASES    ] " << cases << " sweeps with a call failing, " << failing << " of them failing\n";
+    std::cout << "[ CASES    ] " << cases << " sweeps with a call failing, " << failing << " of them failing, "
+              << harmed << " removing or changing a live writer's files\n";
     EXPECT_EQ(failing, 0) << problems;
 }
 
@@ -518,6 +528,8 @@ TEST(FailingSweep, BesideARenderHeldAtEachPointOfItsWriteInPlaceNothingOfItGoesW
     std::string problems;
     int cases = 0;
     int failing = 0;
+    // Of those, the sweeps that removed or changed something of a live writer.
+    int harmed = 0;
     for (const char* point : {"claim", "named", "created", "filling", "buffered", "synced", "whole", "moded"}) {
         TestSupport::ShortTemporaryDir out;
         ASSERT_TRUE(out.isValid());
@@ -539,12 +551,16 @@ TEST(FailingSweep, BesideARenderHeldAtEachPointOfItsWriteInPlaceNothingOfItGoesW
                 for (const Lasting lasting : {Lasting::Once, Lasting::FromThenOn}) {
                     if (lasting == Lasting::FromThenOn && error == EINTR) continue;
                     ++cases;
+                    const std::map<QString, QByteArray> prior = StateOf(out.path(), true);
                     const Swept swept = Sweep(out.path(), call, error, lasting);
                     std::string wrong;
                     named.clear();
                     wrong += LinesProblems(out.path(), swept.lines, {}, error, before, named);
                     const std::map<QString, QByteArray> now = StateOf(out.path(), true);
-                    if (now != state) wrong += "left " + Described(now) + " of " + Described(state) + "\n";
+                    if (now != prior) {
+                        wrong += "left " + Described(now) + " of " + Described(prior) + "\n";
+                        ++harmed;
+                    }
                     if (!wrong.empty()) {
                         ++failing;
                         if (failing <= 40)
@@ -553,6 +569,7 @@ TEST(FailingSweep, BesideARenderHeldAtEachPointOfItsWriteInPlaceNothingOfItGoesW
                                         (lasting == Lasting::Once ? " once" : " from then on") + ": " + wrong;
                     }
                 }
+        if (StateOf(out.path(), true) != state) problems += std::string(point) + ": the render's files changed\n";
         const int status = render.Continued();
         const QString said = QString::fromUtf8(ReadBytes(errors));
         if (status != 0)
@@ -563,7 +580,8 @@ TEST(FailingSweep, BesideARenderHeldAtEachPointOfItsWriteInPlaceNothingOfItGoesW
         if (DecodeFile(QDir(out.path()).filePath("x.bmp")) != "4006381333931")
             problems += std::string(point) + ": x.bmp is not whole\n";
     }
-    std::cout << "[ CASES    ] " << cases << " sweeps beside a held render, " << failing << " of them failing\n";
+    std::cout << "[ CASES    ] " << cases << " sweeps beside a held render, " << failing << " of them failing, "
+              << harmed << " removing or changing its files\n";
     EXPECT_EQ(failing, 0);
     EXPECT_EQ(problems, "");
 }
