@@ -619,8 +619,9 @@ void NameUntold(const QString& path, const Untold& left)
         line = left.claimed.isEmpty()
                    ? QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2).")
                          .arg(quoted(left.name), reason)
-                   : QStringLiteral("Kept %1 and %2: their writer is gone, but the first cannot be removed (%3).")
-                         .arg(quoted(left.claimed), quoted(left.name), reason);
+                   : QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2), so %3 is kept "
+                                    "with it.")
+                         .arg(quoted(left.claimed), reason, quoted(left.name));
         break;
     case KeptFor::Folder:
         line = QStringLiteral("Kept whatever killed writers left in %1: %2, so none of it can be judged.")

@@ -587,3 +587,33 @@ TEST(FailingSweep, BesideARenderHeldAtEachPointOfItsWriteInPlaceNothingOfItGoesW
 }
 
 #endif
+
+// A killed render's work folder whose listing fails with a failing disk, the
+// copy of its descriptor for that listing refused: the folder and the file
+// its claim names are kept, named in one line with the failure's own words,
+// and the next sweep removes both.
+TEST(FailingSweep, AWorkFolderThatCannotBeListedIsKeptWithTheFileItClaimsAndNamedInOneLine)
+{
+    TestSupport::ShortTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pid = QString::number(TestSupport::UnusedProcessId());
+    ASSERT_TRUE(Build(dir.path(), kStages[8], pid));
+    const QString work = dir.filePath(QString::fromLatin1(BarcodeOutput::RenderFolderPrefix) + pid + "-Ab12Cd");
+    const QStringList before = Entries(dir.path());
+    int copies = 0;
+    BarcodeOutput::FileSystemCalls calls;
+    // The first copy lists the folder swept, the second the work folder.
+    calls.sweepCall = [&copies](const char* call) {
+        return std::strcmp(call, "fcntl") == 0 && ++copies == 2 ? EIO : 0;
+    };
+    gLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CatchLines);
+    BarcodeOutput::RemoveLeftovers(dir.path(), calls);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(Entries(dir.path()), before);
+    EXPECT_EQ(gLines, QStringList{"Kept " + Quoted(work) + " and " + Quoted(dir.filePath("x.bmp")) +
+                                  ": a killed writer may have left them unfinished, but they cannot be read "
+                                  "(Input/output error), so whether their writer is gone cannot be told."});
+    BarcodeOutput::RemoveLeftovers(dir.path());
+    EXPECT_EQ(Entries(dir.path()), QStringList{"user.txt"});
+}
