@@ -237,19 +237,12 @@ void DropOthers()
                  record.end());
 }
 
-} // namespace
-
-bool MadeHere(int parent, const QByteArray& name, const struct stat& info)
+// MadeHere in the folder of that status; none where it cannot be read.
+bool MadeIn(const struct stat* parent, const QByteArray& name, const struct stat& info)
 {
+    const bool inFolder = parent != nullptr;
     struct stat folder {};
-    // A folder whose status cannot be read holds nothing recorded in it.
-    if (::fstat(parent, &folder) != 0) folder.st_ino = 0;
-    return MadeHere(folder, name, info);
-}
-
-bool MadeHere(const struct stat& folder, const QByteArray& name, const struct stat& info)
-{
-    const bool inFolder = folder.st_ino != 0;
+    if (parent) folder = *parent;
     const std::lock_guard<std::mutex> held(MadeLock());
     const pid_t self = ::getpid();
     for (const Made& made : MadeRecord()) {
@@ -270,6 +263,19 @@ bool MadeHere(const struct stat& folder, const QByteArray& name, const struct st
         if (made.fd < 0 ? named : inParent) return true;
     }
     return false;
+}
+
+} // namespace
+
+bool MadeHere(int parent, const QByteArray& name, const struct stat& info)
+{
+    struct stat folder {};
+    return MadeIn(::fstat(parent, &folder) == 0 ? &folder : nullptr, name, info);
+}
+
+bool MadeHere(const struct stat& parent, const QByteArray& name, const struct stat& info)
+{
+    return MadeIn(&parent, name, info);
 }
 
 bool RecordMadeFolder(const struct stat& parent, const QByteArray& name, bool stem,
