@@ -60,24 +60,41 @@ constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Deeper than any work folder goes; what lies below is left.
 constexpr int kMostDepth = 32;
 
-// The names in the open folder but "." and "..", read through a descriptor of its own.
-std::vector<std::string> EntryNames(int folder)
+// The names in the open folder but "." and "..", read through a descriptor
+// of its own; none where the listing fails (error then its reason): a
+// listing cut short is no folder's.
+std::optional<std::vector<std::string>> EntryNames(int folder, int& error, const FileSystemCalls& calls = {})
 {
     std::vector<std::string> names;
-    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return names;
-    DIR* dir = ::fdopendir(copy);
+    const int copy = SweepCallFails(calls, "fcntl") ? -1 : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    DIR* dir = SweepCallFails(calls, "fdopendir") ? nullptr : ::fdopendir(copy);
     if (!dir) {
+        error = errno;
         ::close(copy);
-        return names;
+        return std::nullopt;
     }
     // The copy shares its offset with the folder's descriptor: read from the start.
     ::rewinddir(dir);
-    while (const dirent* entry = ::readdir(dir)) {
+    int failed = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = SweepCallFails(calls, "readdir") ? nullptr : ::readdir(dir);
+        if (!entry) {
+            failed = errno;
+            break;
+        }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
     }
     ::closedir(dir);
+    if (failed != 0) {
+        error = failed;
+        return std::nullopt;
+    }
     return names;
 }
 
@@ -89,24 +106,36 @@ struct Mount {
     std::optional<std::uint64_t> id;
 };
 
-std::optional<Mount> MountOf(int fd)
+// The mount of the open file (its status in status, where asked); none
+// where its status cannot be read (error then the reason). A system without
+// statx, or without the mount id, gives the device alone; any other failure
+// of statx is a failure.
+std::optional<Mount> MountOf(int fd, int& error, const FileSystemCalls& calls = {}, struct stat* status = nullptr)
 {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return std::nullopt;
+    if (SweepCallFails(calls, "fstat") || ::fstat(fd, &info) != 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    if (status) *status = info;
     Mount mount{info.st_dev, std::nullopt};
     struct statx extended {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &extended) == 0 && (extended.stx_mask & STATX_MNT_ID) != 0) {
-        mount.id = extended.stx_mnt_id;
+    if (SweepCallFails(calls, "statx") || ::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &extended) != 0) {
+        if (errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM) return mount;
+        error = errno;
+        return std::nullopt;
     }
+    if ((extended.stx_mask & STATX_MNT_ID) != 0) mount.id = extended.stx_mnt_id;
     return mount;
 }
 
 // Whether the open file is on the mount: the same device, and the same mount
-// id where both are known.
-bool OnMount(int fd, const Mount& mount)
+// id where both are known; none where that cannot be told (error set).
+std::optional<bool> OnMount(int fd, const Mount& mount, int& error, const FileSystemCalls& calls = {})
 {
-    const std::optional<Mount> own = MountOf(fd);
-    if (!own || own->device != mount.device) return false;
+    const std::optional<Mount> own = MountOf(fd, error, calls);
+    if (!own) return std::nullopt;
+    if (own->device != mount.device) return false;
     return !own->id || !mount.id || *own->id == *mount.id;
 }
 
@@ -114,33 +143,55 @@ bool OnMount(int fd, const Mount& mount)
 // file is unlinked, never followed; a folder on the same mount is opened
 // without following a link, emptied the same way and removed. A mount point
 // inside is never entered: it stays, and so does every folder above it. The
-// entry spared, where one is given, stays too.
-void RemoveContents(int folder, const Mount& mount, int depth, const char* spared = nullptr)
+// entry spared, where one is given, stays too. 0, or the error of the first
+// call that failed (what it would have removed stays).
+int RemoveContents(int folder, const Mount& mount, int depth, const char* spared = nullptr,
+                   const FileSystemCalls& calls = {})
 {
-    for (const std::string& name : EntryNames(folder)) {
+    int error = 0;
+    const auto failed = [&error](int e) {
+        if (error == 0) error = e;
+    };
+    const std::optional<std::vector<std::string>> names = EntryNames(folder, error, calls);
+    if (!names) return error;
+    for (const std::string& name : *names) {
         if (spared && name == spared) continue;
         struct stat info {};
-        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) failed(errno);
+            continue;
+        }
         if (!S_ISDIR(info.st_mode)) {
-            ::unlinkat(folder, name.c_str(), 0);
+            if ((SweepCallFails(calls, "unlinkat") || ::unlinkat(folder, name.c_str(), 0) != 0) && errno != ENOENT)
+                failed(errno);
             continue;
         }
         if (depth >= kMostDepth) continue;
-        const Descriptor inner(::openat(folder, name.c_str(), kOpenFolder));
-        if (inner.Get() < 0 || !OnMount(inner.Get(), mount)) continue;
-        RemoveContents(inner.Get(), mount, depth + 1);
-        ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+        const Descriptor inner(SweepCallFails(calls, "openat") ? -1 : ::openat(folder, name.c_str(), kOpenFolder));
+        if (inner.Get() < 0) {
+            if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR) failed(errno);
+            continue;
+        }
+        int innerError = 0;
+        const std::optional<bool> on = OnMount(inner.Get(), mount, innerError, calls);
+        if (!on) failed(innerError);
+        if (!on || !*on) continue;
+        if (const int removing = RemoveContents(inner.Get(), mount, depth + 1, nullptr, calls)) failed(removing);
+        if ((SweepCallFails(calls, "unlinkat") || ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0) &&
+            errno != ENOENT)
+            failed(errno);
     }
+    return error;
 }
 
 // The first bytes of the open file (up to MostClaimBytes); none where it
 // cannot be read, error then set to the reason.
-QByteArray FirstBytes(int fd, int& error)
+QByteArray FirstBytes(int fd, int& error, const FileSystemCalls& calls)
 {
     QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
     ssize_t n = -1;
     do {
-        n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
+        n = SweepCallFails(calls, "pread") ? -1 : ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
     } while (n < 0 && errno == EINTR);
     error = n < 0 ? errno : 0;
     bytes.resize(n < 0 ? 0 : qsizetype(n));
@@ -171,14 +222,16 @@ struct ClaimedFile {
 // for no such file, or for one the claim's record shows is not the one its
 // writer made, or one no writer makes (a link, a folder, a FIFO, another
 // user's).
-std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, uid_t owner)
+std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, uid_t owner, const FileSystemCalls& calls)
 {
     const std::optional<Claimed> claimed = ReadClaim(bytes);
     if (!claimed) return std::nullopt;
-    const Descriptor file(::openat(parent, claimed->name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor file(SweepCallFails(calls, "openat")
+                              ? -1
+                              : ::openat(parent, claimed->name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     ClaimedFile judged{claimed->name, {}};
     if (file.Get() < 0 && errno == ENOENT) return std::nullopt;
-    if (file.Get() < 0 || ::fstat(file.Get(), &judged.info) != 0) {
+    if (file.Get() < 0 || SweepCallFails(calls, "fstat") || ::fstat(file.Get(), &judged.info) != 0) {
         judged.error = errno;
         return judged;
     }
@@ -194,27 +247,6 @@ std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, uid_t 
     return judged;
 }
 
-// Removes the claimed file, closed, only while its name still leads to it as
-// it was judged: its identity, size, times and links. Whether the claim is
-// done with: false where the removal failed, so that the claim stays for a
-// later sweep.
-bool RemoveClaimed(int parent, const std::optional<ClaimedFile>& claimed, const FileSystemCalls& calls)
-{
-    if (claimed && claimed->error != 0) return false;
-    if (!claimed || claimed->changed || claimed->unrecorded) return true;
-    struct stat named {};
-    const struct stat& judged = claimed->info;
-    if (::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == judged.st_dev && named.st_ino == judged.st_ino && named.st_nlink == judged.st_nlink &&
-        named.st_size == judged.st_size && named.st_ctim.tv_sec == judged.st_ctim.tv_sec &&
-        named.st_ctim.tv_nsec == judged.st_ctim.tv_nsec && named.st_mtim.tv_sec == judged.st_mtim.tv_sec &&
-        named.st_mtim.tv_nsec == judged.st_mtim.tv_nsec) {
-        const int error = RemoveLeft(parent, claimed->name, calls);
-        return error == 0 || error == ENOENT;
-    }
-    return true;
-}
-
 // The name of a claimed file (ClaimedBy), empty for none.
 QByteArray NameOf(const std::optional<ClaimedFile>& claimed)
 {
@@ -223,18 +255,21 @@ QByteArray NameOf(const std::optional<ClaimedFile>& claimed)
 
 // The file in parent that the claim in the work folder names, while it is
 // what the run left (ClaimedBy, of the folder's owner).
-std::optional<ClaimedFile> ClaimedByFolder(int parent, int stale, uid_t owner)
+std::optional<ClaimedFile> ClaimedByFolder(int parent, int stale, uid_t owner, const FileSystemCalls& calls)
 {
-    const Descriptor claim(::openat(stale, WorkFolderClaim, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor claim(SweepCallFails(calls, "openat")
+                               ? -1
+                               : ::openat(stale, WorkFolderClaim, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     // None made yet, or a link in its place.
     if (claim.Get() < 0 && (errno == ENOENT || errno == ELOOP)) return std::nullopt;
-    if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0) return ClaimedFile{{}, {}, false, false, errno};
+    if (claim.Get() < 0 || SweepCallFails(calls, "fstat") || ::fstat(claim.Get(), &info) != 0)
+        return ClaimedFile{{}, {}, false, false, errno};
     if (!S_ISREG(info.st_mode) || info.st_uid != owner) return std::nullopt;
     int error = 0;
-    const QByteArray bytes = FirstBytes(claim.Get(), error);
+    const QByteArray bytes = FirstBytes(claim.Get(), error, calls);
     if (error != 0) return ClaimedFile{{}, {}, false, false, error};
-    return ClaimedBy(parent, bytes, owner);
+    return ClaimedBy(parent, bytes, owner, calls);
 }
 
 // What the sweep tells of the run of the open work folder that holds its
@@ -243,10 +278,6 @@ WriterState RunState(int folder, UntoldReason* why, const FileSystemCalls& calls
 {
     return JudgeWriter(folder, WorkFolderLock, nullptr, why, calls);
 }
-
-} // namespace
-
-namespace {
 
 // Why the sweep kept a leftover it names.
 enum class KeptFor {
@@ -262,10 +293,16 @@ enum class KeptFor {
     // it, or one the claim records nothing of.
     Changed,
     Unrecorded,
+    // Its writer gone, but it (or the file its claim names) could not be removed.
+    Unremoved,
+    // The folder swept could not be opened, its status read or listed:
+    // nothing in it judged.
+    Folder,
 };
 
 // A leftover the sweep kept, to be named: its name in the folder swept,
-// the file its claim names where that is told, the reason and the error.
+// the file its claim names where that is told (or a work folder's stand-in,
+// kept with it), the reason and the error.
 struct Untold {
     QByteArray name;
     QByteArray claimed;
@@ -278,6 +315,13 @@ struct Untold {
 Untold UntoldWriter(const QByteArray& name, const QByteArray& claimed, const UntoldReason& why)
 {
     return Untold{name, claimed, why.error, why.locksFail ? KeptFor::LocksFail : KeptFor::Unjudged};
+}
+
+// The leftover name whose writer cannot be told, a call of the sweep having
+// failed with error.
+Untold Unjudged(const QByteArray& name, int error)
+{
+    return Untold{name, {}, error, KeptFor::Unjudged};
 }
 
 // The leftover name of a gone writer whose claim, or the file it names,
@@ -296,56 +340,118 @@ std::optional<Untold> ChangedSince(const std::optional<ClaimedFile>& claimed)
     return Untold{{}, claimed->name, 0, claimed->changed ? KeptFor::Changed : KeptFor::Unrecorded};
 }
 
-// Removes the folder name in parent, empty, only while the name still names
-// the folder of that status: a folder another file was put in meanwhile stays.
-void RemoveNamedFolder(int parent, const std::string& name, const struct stat& info)
+// Removes the claimed file, closed, only while its name still leads to it as
+// it was judged: its identity, size, times and links. Nothing where the
+// claim is done with; the leftover name (its claim, or the work folder
+// holding it) kept, to be named, where the file could not be judged again
+// or removed, so that the claim stays for a later sweep.
+std::optional<Untold> RemoveClaimed(int parent, const QByteArray& name, const std::optional<ClaimedFile>& claimed,
+                                    const FileSystemCalls& calls)
 {
+    if (claimed && claimed->error != 0) return UnjudgedClaim(name, *claimed);
+    if (!claimed || claimed->changed || claimed->unrecorded) return std::nullopt;
     struct stat named {};
-    if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
-        named.st_ino == info.st_ino) {
-        ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+    const struct stat& judged = claimed->info;
+    if (SweepCallFails(calls, "fstatat") ||
+        ::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return Untold{name, claimed->name, errno, KeptFor::ClaimedUnjudged};
     }
+    if (named.st_dev == judged.st_dev && named.st_ino == judged.st_ino && named.st_nlink == judged.st_nlink &&
+        named.st_size == judged.st_size && named.st_ctim.tv_sec == judged.st_ctim.tv_sec &&
+        named.st_ctim.tv_nsec == judged.st_ctim.tv_nsec && named.st_mtim.tv_sec == judged.st_mtim.tv_sec &&
+        named.st_mtim.tv_nsec == judged.st_mtim.tv_nsec) {
+        const int error = RemoveLeft(parent, claimed->name, calls);
+        if (error != 0 && error != ENOENT) return Untold{name, claimed->name, error, KeptFor::Unremoved};
+    }
+    return std::nullopt;
 }
 
-// Removes the stand-in lock name in parent (StandInOf) where its maker is
-// gone: judged by its lock, and removed only while the name leads to the
-// file judged; one whose maker cannot be told is given back. This process's
-// own (MadeHere) stays.
-std::optional<Untold> RemoveStandIn(int parent, const QByteArray& name, const FileSystemCalls& calls)
+// Removes the folder name in parent, empty, only while the name still names
+// the folder of that status: a folder another file was put in meanwhile
+// stays. 0, or the error of the call that failed (the folder kept).
+int RemoveNamedFolder(int parent, const std::string& name, const struct stat& info, const FileSystemCalls& calls = {})
+{
+    struct stat named {};
+    if (SweepCallFails(calls, "fstatat") || ::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (named.st_dev != info.st_dev || named.st_ino != info.st_ino) return 0;
+    if (SweepCallFails(calls, "unlinkat") || ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0)
+        return errno == ENOENT ? 0 : errno;
+    return 0;
+}
+
+// Removes the file name from the open parent, only while the name leads to
+// the file of status judged: nothing, or the leftover kept, to be named,
+// where that cannot be told or the removal fails.
+std::optional<Untold> RemoveJudged(int parent, const QByteArray& name, const struct stat& judged,
+                                   const FileSystemCalls& calls)
+{
+    struct stat named {};
+    if (SweepCallFails(calls, "fstatat") || ::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<Untold>(Unjudged(name, errno));
+    if (named.st_dev != judged.st_dev || named.st_ino != judged.st_ino) return std::nullopt;
+    const int error = RemoveLeft(parent, name, calls);
+    if (error != 0 && error != ENOENT) return Untold{name, {}, error, KeptFor::Unremoved};
+    return std::nullopt;
+}
+
+// Removes the stand-in lock name in parent (of status above: StandInOf)
+// where its maker is gone: judged by its lock, and removed only while the
+// name leads to the file judged; one whose maker cannot be told, or that
+// cannot be removed, is given back. This process's own (MadeHere) stays.
+std::optional<Untold> RemoveStandIn(int parent, const struct stat& above, const QByteArray& name,
+                                    const FileSystemCalls& calls)
 {
     struct stat info {};
-    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || MadeHere(parent, name, info)) return {};
+    if (SweepCallFails(calls, "fstatat") || ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<Untold>(Unjudged(name, errno));
+    if (MadeHere(above, name, info)) return {};
     LeftFile file;
     UntoldReason why;
     const WriterState maker = JudgeWriter(parent, name, &file, &why, calls);
     if (maker == WriterState::Untold) return UntoldWriter(name, {}, why);
-    struct stat named {};
-    if (maker == WriterState::Gone && ::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == file.info.st_dev && named.st_ino == file.info.st_ino) {
-        RemoveLeft(parent, name, calls);
-    }
+    if (maker == WriterState::Gone) return RemoveJudged(parent, name, file.info, calls);
     return {};
 }
 
-// Removes the work folder name in parent (on the mount top), of process
-// pid, where its run is gone (see RemoveStaleWorkFolders); one whose run
-// cannot be told is given back.
-std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top, const std::string& name, qint64 pid,
-                                    const FileSystemCalls& calls)
+// Removes the work folder name in parent (of status above, on the mount
+// top), of process pid, where its run is gone (see RemoveStaleWorkFolders);
+// one whose run cannot be told, or that cannot be removed, is given back.
+// Every call that fails keeps what it would have judged.
+std::optional<Untold> RemoveIfStale(int parent, const struct stat& above, const Mount& top, const std::string& name,
+                                    qint64 pid, const FileSystemCalls& calls, std::vector<QByteArray>* judged = nullptr)
 {
     if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return {};
+    const QByteArray bytes = QByteArray::fromStdString(name);
     // Only a folder itself, not a link to one, and only one of this user's.
-    const Descriptor stale(::openat(parent, name.c_str(), kOpenFolder));
+    const Descriptor stale(SweepCallFails(calls, "openat") ? -1 : ::openat(parent, name.c_str(), kOpenFolder));
     struct stat info {};
-    if (stale.Get() < 0 || ::fstat(stale.Get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        return {};
+    if (stale.Get() < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ELOOP || error == ENOTDIR) return {};
+        // Refused: another user's folder, or this user's that cannot be judged.
+        if (error == EACCES || error == EPERM) {
+            if (SweepCallFails(calls, "fstatat") || ::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                return errno == ENOENT ? std::nullopt : std::optional<Untold>(Unjudged(bytes, error));
+            if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return {};
+        }
+        return Unjudged(bytes, error);
     }
+    int error = 0;
+    // Told with the file its claim names, where that can be read.
+    const auto unjudged = [&](int failed) {
+        return Untold{bytes, NameOf(ClaimedByFolder(parent, stale.Get(), ::geteuid(), calls)), failed,
+                      KeptFor::Unjudged};
+    };
+    const std::optional<Mount> mount = MountOf(stale.Get(), error, calls, &info);
+    if (!mount) return unjudged(error);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return {};
     // This process's own is told by the folder, not by the id in its name,
     // which a run gone before may have had too.
-    if (MadeHere(parent, QByteArray::fromStdString(name), info)) return {};
+    if (MadeHere(above, bytes, info)) return {};
     // A folder mounted there is not the one this process made.
-    const std::optional<Mount> mount = MountOf(stale.Get());
-    if (!mount || !top || !OnMount(stale.Get(), *top)) return {};
+    if (mount->device != top.device || (mount->id && top.id && *mount->id != *top.id)) return {};
     // A run makes its lock in its empty folder before anything else, holding
     // the stand-in beside it (StandInOf) from before the folder is made
     // until then, and removes the lock only as it removes the folder. A
@@ -354,50 +460,73 @@ std::optional<Untold> RemoveIfStale(int parent, const std::optional<Mount>& top,
     // while it removed its folder) or removing it: no process id tells. The
     // stand-in is looked for first, so that a lock made before it went is
     // seen. No lock is made in the folder, so that no run's own removal
-    // fails for one, and a lock that comes meanwhile is never removed.
-    bool locked = false;
-    {
-        const std::vector<std::string> entries = EntryNames(stale.Get());
-        locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
-    }
-    if (!locked) {
-        const QByteArray standIn = StandInOf(QByteArray::fromStdString(name));
+    // fails for one, and a lock that comes meanwhile is never removed. A
+    // listing or a status that cannot be read tells nothing of either.
+    const auto locks = [&]() -> std::optional<bool> {
+        const std::optional<std::vector<std::string>> entries = EntryNames(stale.Get(), error, calls);
+        if (!entries) return std::nullopt;
+        return std::find(entries->begin(), entries->end(), WorkFolderLock) != entries->end();
+    };
+    std::optional<bool> locked = locks();
+    if (!locked) return unjudged(error);
+    if (!*locked) {
+        const QByteArray standIn = StandInOf(bytes);
         struct stat beside {};
-        if (::fstatat(parent, standIn.constData(), &beside, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (std::optional<Untold> untold = RemoveStandIn(parent, standIn, calls)) {
-                untold->name = QByteArray::fromStdString(name);
+        const auto besideStands = [&]() -> std::optional<bool> {
+            if (SweepCallFails(calls, "fstatat") ||
+                ::fstatat(parent, standIn.constData(), &beside, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) return false;
+                error = errno;
+                return std::nullopt;
+            }
+            return true;
+        };
+        std::optional<bool> stands = besideStands();
+        if (!stands) return unjudged(error);
+        if (*stands) {
+            // Judged here, with its folder, and by no other judging of this sweep.
+            if (judged) judged->push_back(standIn);
+            if (std::optional<Untold> untold = RemoveStandIn(parent, above, standIn, calls)) {
+                // The stand-in named with its folder.
+                untold->claimed = untold->name;
+                untold->name = bytes;
                 return untold;
             }
-            if (::fstatat(parent, standIn.constData(), &beside, AT_SYMLINK_NOFOLLOW) == 0) return {};
+            stands = besideStands();
+            if (!stands) return unjudged(error);
+            if (*stands) return {};
         }
-        const std::vector<std::string> entries = EntryNames(stale.Get());
-        locked = std::find(entries.begin(), entries.end(), WorkFolderLock) != entries.end();
+        locked = locks();
+        if (!locked) return unjudged(error);
     }
-    if (locked) {
+    if (*locked) {
         UntoldReason why;
         const WriterState run = RunState(stale.Get(), &why, calls);
         if (run == WriterState::Untold) {
-            return UntoldWriter(QByteArray::fromStdString(name),
-                                NameOf(ClaimedByFolder(parent, stale.Get(), info.st_uid)), why);
+            return UntoldWriter(bytes, NameOf(ClaimedByFolder(parent, stale.Get(), info.st_uid, calls)), why);
         }
         if (run != WriterState::Gone) return {};
     }
     // A claimed file that cannot be removed keeps its claim, and the folder.
-    const std::optional<ClaimedFile> claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid);
-    if (claimed && claimed->error != 0) return UnjudgedClaim(QByteArray::fromStdString(name), *claimed);
-    if (!RemoveClaimed(parent, claimed, calls)) return {};
-    RemoveContents(stale.Get(), *mount, 1, locked ? nullptr : WorkFolderLock);
-    RemoveNamedFolder(parent, name, info);
+    const std::optional<ClaimedFile> claimed = ClaimedByFolder(parent, stale.Get(), info.st_uid, calls);
+    if (std::optional<Untold> untold = RemoveClaimed(parent, bytes, claimed, calls)) return untold;
+    error = RemoveContents(stale.Get(), *mount, 1, *locked ? nullptr : WorkFolderLock, calls);
+    if (error == 0) error = RemoveNamedFolder(parent, name, info, calls);
+    if (error != 0) return Untold{bytes, {}, error, KeptFor::Unremoved};
     return ChangedSince(claimed);
 }
 
-// Removes the hidden file name from parent where its writer is gone (see
-// RemoveLeftovers); one whose writer cannot be told is given back.
-std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const FileSystemCalls& calls)
+// Removes the hidden file name from parent (of status above) where its
+// writer is gone (see RemoveLeftovers); one whose writer cannot be told, or
+// that cannot be removed, is given back.
+std::optional<Untold> RemoveLeftPart(int parent, const struct stat& above, const QByteArray& name,
+                                     const FileSystemCalls& calls)
 {
     // This process's own is told by the file, not by the id in its name.
     struct stat info {};
-    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && MadeHere(parent, name, info)) return {};
+    if (SweepCallFails(calls, "fstatat") || ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<Untold>(Unjudged(name, errno));
+    if (MadeHere(above, name, info)) return {};
     LeftFile file;
     UntoldReason why;
     // Only a lock taken shows that the writer is gone: one elsewhere holds
@@ -407,30 +536,33 @@ std::optional<Untold> RemoveLeftPart(int parent, const QByteArray& name, const F
     // A gone writer's claim that cannot be read keeps the file it names.
     if (writer == WriterState::Untold && claim && why.gone) return Untold{name, {}, why.error, KeptFor::ClaimUnjudged};
     if (writer == WriterState::Untold) {
-        return UntoldWriter(name, claim ? NameOf(ClaimedBy(parent, file.bytes, file.info.st_uid)) : QByteArray(), why);
+        return UntoldWriter(name, claim ? NameOf(ClaimedBy(parent, file.bytes, file.info.st_uid, calls)) : QByteArray(),
+                            why);
     }
     if (writer != WriterState::Gone) return {};
-    const std::optional<ClaimedFile> claimed = claim ? ClaimedBy(parent, file.bytes, file.info.st_uid) : std::nullopt;
-    if (claimed && claimed->error != 0) return UnjudgedClaim(name, *claimed);
-    if (!RemoveClaimed(parent, claimed, calls)) return {};
+    const std::optional<ClaimedFile> claimed =
+        claim ? ClaimedBy(parent, file.bytes, file.info.st_uid, calls) : std::nullopt;
+    if (std::optional<Untold> untold = RemoveClaimed(parent, name, claimed, calls)) return untold;
     // Only the file judged, while the name still leads to it.
-    struct stat named {};
-    if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == file.info.st_dev &&
-        named.st_ino == file.info.st_ino) {
-        RemoveLeft(parent, name, calls);
-    }
+    if (std::optional<Untold> untold = RemoveJudged(parent, name, file.info, calls)) return untold;
     return ChangedSince(claimed);
 }
 
-// The system's failure to judge what subject names, told as itself: no
-// descriptor left, a read that fails, or the error's own words.
-QString Failure(const char* subject, int error)
+// The system's failure to judge what subject names (object, the same words
+// as the object of a verb), told as itself: no descriptor left, a read that
+// fails, or the error's own words.
+QString Failure(const char* subject, const char* object, int error)
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
     if (error == EMFILE || error == ENFILE)
-        return QStringLiteral("no descriptor was left to judge %1 (%2)").arg(QLatin1String(subject), reason);
+        return QStringLiteral("no descriptor was left to judge %1 (%2)").arg(QLatin1String(object), reason);
     if (error == EIO) return QStringLiteral("%1 cannot be read (%2)").arg(QLatin1String(subject), reason);
     return QStringLiteral("%1 cannot be judged (%2)").arg(QLatin1String(subject), reason);
+}
+
+QString Failure(const char* subject, int error)
+{
+    return Failure(subject, subject, error);
 }
 
 // Names the leftover of the folder at path that the sweep kept, in one
@@ -472,7 +604,7 @@ void NameUntold(const QString& path, const Untold& left)
                          .arg(quoted(left.name), Failure("it", left.error))
                    : QStringLiteral("Kept %1 and %2: a killed writer may have left them unfinished, but %3, so "
                                     "whether their writer is gone cannot be told.")
-                         .arg(quoted(left.name), quoted(left.claimed), Failure("them", left.error));
+                         .arg(quoted(left.name), quoted(left.claimed), Failure("they", "them", left.error));
         break;
     case KeptFor::ClaimUnjudged:
         line = QStringLiteral("Kept %1: its writer is gone, but %2, so the file it claims is kept too.")
@@ -482,6 +614,18 @@ void NameUntold(const QString& path, const Untold& left)
         line = QStringLiteral("Kept %1 and %2: its writer is gone, but %3, so whether that file is as its writer "
                               "left it cannot be told.")
                    .arg(quoted(left.name), quoted(left.claimed), Failure("the file it claims", left.error));
+        break;
+    case KeptFor::Unremoved:
+        line = left.claimed.isEmpty()
+                   ? QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2).")
+                         .arg(quoted(left.name), reason)
+                   : QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2), so %3 is kept "
+                                    "with it.")
+                         .arg(quoted(left.claimed), reason, quoted(left.name));
+        break;
+    case KeptFor::Folder:
+        line = QStringLiteral("Kept whatever killed writers left in %1: %2, so none of it can be judged.")
+                   .arg(Platform::PathInMessage(folder), Failure("the folder", left.error));
         break;
     }
     qCWarning(lcLeftovers).noquote() << line;
@@ -534,48 +678,93 @@ bool IsStandIn(std::string_view name, std::string_view prefix)
 
 } // namespace
 
+namespace {
+
+// Opens the folder at path for its sweep: the descriptor, or -1 where there
+// is none (nothing to sweep) or where it cannot be opened, told then.
+int SweptFolder(const QString& path, const FileSystemCalls& calls)
+{
+    const int fd =
+        SweepCallFails(calls, "open") ? -1 : ::open(QFile::encodeName(path).constData(), kOpenFolder & ~O_NOFOLLOW);
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) NameUntold(path, Untold{{}, {}, errno, KeptFor::Folder});
+    return fd;
+}
+
+// Judges each entry of the open folder at path by judge (which gives what
+// it kept untold), naming each untold one; where the folder's status or its
+// listing cannot be read, nothing in it is judged, and that is told.
+// A stand-in judged with its folder (judge given it) is not judged again.
+using EntryJudge = std::function<std::optional<Untold>(const struct stat&, const Mount&, const std::string&,
+                                                       std::vector<QByteArray>&)>;
+void SweepEntries(int folder, const QString& path, const FileSystemCalls& calls, const EntryJudge& judge)
+{
+    int error = 0;
+    struct stat above {};
+    const std::optional<Mount> top = MountOf(folder, error, calls, &above);
+    const std::optional<std::vector<std::string>> names =
+        top ? EntryNames(folder, error, calls) : std::optional<std::vector<std::string>>();
+    if (!names) {
+        NameUntold(path, Untold{{}, {}, error, KeptFor::Folder});
+        return;
+    }
+    // Stand-ins last: a work folder judges its own first, so that no stand-in
+    // kept and named is then removed with its folder in the same sweep.
+    std::vector<std::string> ordered = *names;
+    std::stable_partition(ordered.begin(), ordered.end(), [](const std::string& name) {
+        const std::string_view ending = WorkFolderLock;
+        return name.size() <= ending.size() || std::string_view(name).substr(name.size() - ending.size()) != ending;
+    });
+    std::vector<QByteArray> judged;
+    for (const std::string& name : ordered) {
+        if (std::find(judged.begin(), judged.end(), QByteArray::fromStdString(name)) != judged.end()) continue;
+        if (const std::optional<Untold> untold = judge(above, *top, name, judged)) NameUntold(path, *untold);
+    }
+}
+
+} // namespace
+
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, const FileSystemCalls& calls)
 {
-    const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
+    const Descriptor parent(SweptFolder(folder, calls));
     if (parent.Get() < 0) return;
-    const std::optional<Mount> top = MountOf(parent.Get());
-    for (const std::string& name : EntryNames(parent.Get())) {
-        if (IsStandIn(name, prefix)) {
-            RemoveStandIn(parent.Get(), QByteArray::fromStdString(name), calls);
-        } else {
-            RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
-        }
-    }
+    SweepEntries(
+        parent.Get(), folder, calls,
+        [&](const struct stat& above, const Mount& top, const std::string& name, std::vector<QByteArray>& judged) {
+            const QByteArray bytes = QByteArray::fromStdString(name);
+            return IsStandIn(name, prefix)
+                       ? RemoveStandIn(parent.Get(), above, bytes, calls)
+                       : RemoveIfStale(parent.Get(), above, top, name, WorkFolderProcess(name, prefix), calls, &judged);
+        });
 }
 
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls)
 {
-    const Descriptor parent(::openat(folder, ".", kOpenFolder & ~O_NOFOLLOW));
-    if (parent.Get() < 0) return;
-    const std::optional<Mount> top = MountOf(parent.Get());
-    for (const std::string& name : EntryNames(parent.Get())) {
-        const QByteArray bytes = QByteArray::fromStdString(name);
-        std::optional<Untold> untold;
-        // Each judged by its lock but this process's own (MadeHere), whatever
-        // process id its name gives.
-        if (LeftPartOwner(bytes) > 0) {
-            untold = RemoveLeftPart(parent.Get(), bytes, calls);
-        } else {
+    const Descriptor parent(SweepCallFails(calls, "openat") ? -1 : ::openat(folder, ".", kOpenFolder & ~O_NOFOLLOW));
+    if (parent.Get() < 0) {
+        if (errno != ENOENT) NameUntold(path, Untold{{}, {}, errno, KeptFor::Folder});
+        return;
+    }
+    SweepEntries(
+        parent.Get(), path, calls,
+        [&](const struct stat& above, const Mount& top, const std::string& name, std::vector<QByteArray>& judged) {
+            const QByteArray bytes = QByteArray::fromStdString(name);
+            // Each judged by its lock but this process's own (MadeHere), whatever
+            // process id its name gives.
+            if (LeftPartOwner(bytes) > 0) return RemoveLeftPart(parent.Get(), above, bytes, calls);
             for (const std::string_view prefix :
                  {std::string_view(RenderFolderPrefix), std::string_view(SaveFolderPrefix)}) {
-                if (untold) continue;
-                untold = IsStandIn(name, prefix)
-                             ? RemoveStandIn(parent.Get(), bytes, calls)
-                             : RemoveIfStale(parent.Get(), top, name, WorkFolderProcess(name, prefix), calls);
+                if (IsStandIn(name, prefix)) return RemoveStandIn(parent.Get(), above, bytes, calls);
+                if (WorkFolderProcess(name, prefix) > 0)
+                    return RemoveIfStale(parent.Get(), above, top, name, WorkFolderProcess(name, prefix), calls,
+                                         &judged);
             }
-        }
-        if (untold) NameUntold(path, *untold);
-    }
+            return std::optional<Untold>();
+        });
 }
 
 void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls)
 {
-    const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
+    const Descriptor parent(SweptFolder(folder, calls));
     if (parent.Get() >= 0) RemoveLeftovers(parent.Get(), folder, calls);
 }
 
@@ -590,7 +779,8 @@ namespace {
 // failure.
 void RemoveOwnFolder(int parent, int folder, const std::string& name, const struct stat& made, int lock)
 {
-    if (const std::optional<Mount> mount = MountOf(folder)) RemoveContents(folder, *mount, 1, WorkFolderLock);
+    int error = 0;
+    if (const std::optional<Mount> mount = MountOf(folder, error)) RemoveContents(folder, *mount, 1, WorkFolderLock);
     if (lock >= 0) CloseLocked(lock);
     ::unlinkat(folder, WorkFolderLock, 0);
     RemoveNamedFolder(parent, name, made);

@@ -64,6 +64,9 @@ qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // The walk stays on the folder's own mount (its mount id, where the system
 // gives one, else its device): a mount point inside, a bind mount of the same
 // file system included, is never entered, and it and the folders above it stay.
+// A call that fails (a listing, a status, an open, a read, a lock, a copy of a
+// descriptor, a removal) is never read as an answer: what it would have judged
+// stays, and is named as RemoveLeftovers names what it keeps.
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, const FileSystemCalls& calls = {});
 // The one sweep of a folder of the user's, which every writer that writes
 // into one runs first: whatever any of them left there when it was killed
@@ -86,8 +89,13 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // changed since), and a regular file of the claim's owner at the name of a
 // claim that records no file (its writer killed before it made one, or
 // before it recorded it: the file may be one it never made, the user's own):
-// kept, its claim removed. Each line names every file by its own name, with
-// its own reason.
+// kept, its claim removed. So is a gone writer's leftover that cannot be
+// removed, and the folder itself where it cannot be opened, its status read
+// or its names listed (nothing in it is judged then). Every call that fails
+// is told by its own error, never read as an answer: a listing that fails is
+// no empty folder, a status that cannot be read no file gone. A stand-in is
+// judged after its folder, with it where the folder has no lock. Each line
+// names every file by its own name, with its own reason.
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls = {});
 void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls = {});
 // A work folder of this process's, holding its lock while it lives; removed

@@ -122,6 +122,15 @@ int ChangeMode(int fd, mode_t mode)
     return errno;
 }
 
+bool SweepCallFails(const FileSystemCalls& calls, const char* call)
+{
+    if (!calls.sweepCall) return false;
+    const int error = calls.sweepCall(call);
+    if (error == 0) return false;
+    errno = error;
+    return true;
+}
+
 int LockWriter(int fd, const FileSystemCalls& calls)
 {
     if (calls.lock) return calls.lock(fd);
@@ -130,6 +139,7 @@ int LockWriter(int fd, const FileSystemCalls& calls)
 
 int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls)
 {
+    if (SweepCallFails(calls, "unlinkat")) return errno;
     if (calls.removeLeft) return calls.removeLeft(folder, name);
     return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
 }
@@ -227,12 +237,12 @@ void DropOthers()
                  record.end());
 }
 
-} // namespace
-
-bool MadeHere(int parent, const QByteArray& name, const struct stat& info)
+// MadeHere in the folder of that status; none where it cannot be read.
+bool MadeIn(const struct stat* parent, const QByteArray& name, const struct stat& info)
 {
+    const bool inFolder = parent != nullptr;
     struct stat folder {};
-    const bool inFolder = ::fstat(parent, &folder) == 0;
+    if (parent) folder = *parent;
     const std::lock_guard<std::mutex> held(MadeLock());
     const pid_t self = ::getpid();
     for (const Made& made : MadeRecord()) {
@@ -253,6 +263,19 @@ bool MadeHere(int parent, const QByteArray& name, const struct stat& info)
         if (made.fd < 0 ? named : inParent) return true;
     }
     return false;
+}
+
+} // namespace
+
+bool MadeHere(int parent, const QByteArray& name, const struct stat& info)
+{
+    struct stat folder {};
+    return MadeIn(::fstat(parent, &folder) == 0 ? &folder : nullptr, name, info);
+}
+
+bool MadeHere(const struct stat& parent, const QByteArray& name, const struct stat& info)
+{
+    return MadeIn(&parent, name, info);
 }
 
 bool RecordMadeFolder(const struct stat& parent, const QByteArray& name, bool stem,
@@ -328,12 +351,16 @@ namespace {
 // The file name in the open folder (of status own) opened again, for
 // writing, without following a link: the descriptor, or -1 with errno set
 // (ENOENT where the name no longer leads to that file).
-int SecondOpen(int folder, const QByteArray& name, const struct stat& own)
+int SecondOpen(int folder, const QByteArray& name, const struct stat& own, const FileSystemCalls& calls)
 {
-    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = SweepCallFails(calls, "openat")
+                       ? -1
+                       : ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat again {};
-    const int error = ::fstat(fd, &again) != 0 ? errno : SameFile(own, again) ? 0 : ENOENT;
+    const int error = SweepCallFails(calls, "fstat") || ::fstat(fd, &again) != 0 ? errno
+                      : SameFile(own, again)                                     ? 0
+                                                                                 : ENOENT;
     if (error == 0) return fd;
     ::close(fd);
     errno = error;
@@ -343,13 +370,14 @@ int SecondOpen(int folder, const QByteArray& name, const struct stat& own)
 // Whether the lock this process took of the file, through another
 // descriptor, bars the one open at fd: 0 where it does, ENOLCK where the
 // file's locks exclude no one, else the error of the lock call.
-int Excludes(int fd)
+int Excludes(int fd, const FileSystemCalls& calls)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? 0 : errno;
+    if (SweepCallFails(calls, "flock") || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? 0 : errno;
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) return errno == EAGAIN || errno == EACCES ? 0 : errno;
+    if (SweepCallFails(calls, "fcntl") || ::fcntl(fd, F_OFD_SETLK, &whole) != 0)
+        return errno == EAGAIN || errno == EACCES ? 0 : errno;
     return ENOLCK;
 }
 
@@ -357,11 +385,43 @@ int Excludes(int fd)
 
 namespace {
 
-// Whether an open that failed with error shows the system failing, not what
-// the name leads to: no descriptor left, or a failing disk.
-bool SystemFailed(int error)
+// Whether an open for writing of name in folder that failed with error
+// tells what the name leads to: nothing, a link, a folder, a FIFO or device
+// without its reader, a program running, or, refused, no regular file of
+// this user's (another user's file in a shared folder). Any other failure is
+// the system's, whatever the name leads to: no descriptor left, a failing
+// disk, memory, a signal, a refusal of this user's own file.
+bool OpenAnswers(int folder, const QByteArray& name, int error, const FileSystemCalls& calls)
 {
-    return error == EMFILE || error == ENFILE || error == ENOMEM || error == EIO;
+    switch (error) {
+    case ENOENT:
+    case ELOOP:
+    case EISDIR:
+    case ENXIO:
+    case ENOTDIR:
+    case ETXTBSY: return true;
+    case EACCES:
+    case EPERM:
+    case EROFS: {
+        struct stat info {};
+        if (SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno == ENOENT;
+        }
+        return !S_ISREG(info.st_mode) || info.st_uid != ::geteuid();
+    }
+    default: return false;
+    }
+}
+
+// Whether the name in the folder leads to the open file (of its status): 0
+// where it does, ENOENT where it leads elsewhere or nowhere, else the
+// error of the call that failed to tell.
+int NamedSo(int folder, const QByteArray& name, const struct stat& own, const FileSystemCalls& calls)
+{
+    struct stat named {};
+    if (SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    return SameFile(own, named) ? 0 : ENOENT;
 }
 
 } // namespace
@@ -374,13 +434,15 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, Unto
         if (state == WriterState::Untold && why) *why = untold;
         return state;
     };
-    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = SweepCallFails(calls, "openat")
+                       ? -1
+                       : ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         untold.error = errno;
-        return told(SystemFailed(untold.error) ? WriterState::Untold : WriterState::Kept);
+        return told(OpenAnswers(folder, name, untold.error, calls) ? WriterState::Kept : WriterState::Untold);
     }
     LeftFile own;
-    const bool statted = ::fstat(fd, &own.info) == 0;
+    const bool statted = !SweepCallFails(calls, "fstat") && ::fstat(fd, &own.info) == 0;
     if (!statted || !S_ISREG(own.info.st_mode)) {
         untold.error = statted ? 0 : errno;
         ::close(fd);
@@ -388,7 +450,7 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, Unto
     }
     // Taken: the writer is gone; held by another: a live writer's. Any other
     // failure shows only that no lock is taken there.
-    const int locked = LockWriter(fd, calls);
+    const int locked = SweepCallFails(calls, "flock") ? errno : LockWriter(fd, calls);
     WriterState state = locked == 0             ? WriterState::Gone
                         : locked == EWOULDBLOCK ? WriterState::Kept
                                                 : WriterState::Untold;
@@ -396,10 +458,17 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, Unto
     // Judged from here on through the descriptor locked, and only while the
     // name still leads to it: a writer renames its file to the user's name
     // while it holds its lock, so that one that let go meanwhile has given
-    // it that name, and the file is the user's.
-    if (state != WriterState::Kept &&
-        (::fstat(fd, &own.info) != 0 || !S_ISREG(own.info.st_mode) || !StillNamed(folder, name, own.info))) {
-        state = WriterState::Kept;
+    // it that name, and the file is the user's. A status that cannot be
+    // read tells neither.
+    if (state != WriterState::Kept) {
+        const bool again = !SweepCallFails(calls, "fstat") && ::fstat(fd, &own.info) == 0;
+        const int named = !again ? errno : S_ISREG(own.info.st_mode) ? NamedSo(folder, name, own.info, calls) : ENOENT;
+        if (named == ENOENT) {
+            state = WriterState::Kept;
+        } else if (named != 0 && state == WriterState::Gone) {
+            state = WriterState::Untold;
+            untold = {named, false};
+        }
     }
     // A lock taken tells only where it excludes: a second lock of the file,
     // through a descriptor of its own, is refused (a lock emulated by a
@@ -409,10 +478,10 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, Unto
     // cannot be had (no descriptor left), the lock taken tells nothing
     // either, and that failure is told as itself. The second descriptor
     // is let go with the first: a byte-range lock goes with either.
-    const int second = state == WriterState::Gone ? SecondOpen(folder, name, own.info) : -1;
+    const int second = state == WriterState::Gone ? SecondOpen(folder, name, own.info, calls) : -1;
     if (state == WriterState::Gone) {
         const bool opened = second >= 0;
-        const int excluding = opened ? Excludes(second) : errno;
+        const int excluding = opened ? Excludes(second, calls) : errno;
         if (excluding == ENOENT || excluding == ELOOP) {
             state = WriterState::Kept;
         } else if (excluding != 0) {
@@ -424,7 +493,7 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, Unto
         QByteArray bytes(MostClaimBytes, Qt::Uninitialized);
         ssize_t n = -1;
         do {
-            n = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
+            n = SweepCallFails(calls, "pread") ? -1 : ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
         } while (n < 0 && errno == EINTR);
         // A read that fails tells nothing of what the file holds: untold,
         // by the read's own error where the lock told the writer gone.
@@ -436,9 +505,12 @@ WriterState JudgeWriter(int folder, const QByteArray& name, LeftFile* left, Unto
         own.bytes = bytes;
     }
     // The mark a writer that locks after this sweep finds in its new file:
-    // only in a file of no other name, as it is under the lock.
-    if (state == WriterState::Gone && own.info.st_size == 0 && own.info.st_nlink == 1 && ::ftruncate(fd, 1) != 0) {
-        state = WriterState::Kept;
+    // only in a file of no other name, as it is under the lock. A file that
+    // cannot be marked is kept, and told.
+    if (state == WriterState::Gone && own.info.st_size == 0 && own.info.st_nlink == 1 &&
+        (SweepCallFails(calls, "ftruncate") || ::ftruncate(fd, 1) != 0)) {
+        state = WriterState::Untold;
+        untold = {errno, false};
     }
     ::close(fd);
     if (second >= 0) ::close(second);

@@ -79,10 +79,20 @@ int ClaimWhole(int fd);
 // system's and gives 0 or an error number; an empty one calls the system.
 using WriterLockProbe = std::function<int(int fd)>;
 using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
+// Asked before each call a sweep makes of the file system (see
+// RemoveLeftovers), by the call's name: "open", "openat", "fstat",
+// "fstatat", "statx", "fcntl" (a descriptor's copy, or a lock of its open
+// file), "fdopendir", "readdir", "pread", "flock", "ftruncate" and
+// "unlinkat". 0 makes the call; an error number fails it with that error, as
+// the system would. A test fails each call of a sweep in turn so.
+using SweepCallProbe = std::function<int(const char* call)>;
 struct FileSystemCalls {
     WriterLockProbe lock;
     LeftRemovalProbe removeLeft;
+    SweepCallProbe sweepCall = {};
 };
+// Whether the probe fails the sweep's call named: errno is then its error.
+bool SweepCallFails(const FileSystemCalls& calls, const char* call);
 
 // Takes the writer's lock of a file: exclusive, without waiting, on a
 // descriptor open for writing (a file system that emulates the lock with a
@@ -117,6 +127,8 @@ int CloseLocked(int fd);
 // by a byte-range lock is no bar to its own process. info is the status of
 // the thing name in the open folder parent.
 bool MadeHere(int parent, const QByteArray& name, const struct stat& info);
+// The same, parent the status of that folder.
+bool MadeHere(const struct stat& parent, const QByteArray& name, const struct stat& info);
 // Runs make, which makes a folder in the folder of status parent and gives
 // its status (false where none was made), and records the folder as this
 // process's: a sweep of this process that finds it meanwhile keeps what has
@@ -139,12 +151,14 @@ void ForgetMadeFolder(const struct stat& info);
 // its own, is taken too (ENOLCK), so that the file can neither be removed
 // nor known to be a live writer's. It is untold too where the system fails
 // to judge it: no descriptor for it or for that second lock (EMFILE), its
-// status or its bytes that cannot be read. What is told of a gone or untold
+// status or its bytes that cannot be read, an open that fails otherwise than
+// by what the name leads to (nothing, or no regular file of this user's), a
+// mark that cannot be made. What is told of a gone or untold
 // file is read through the descriptor locked. Where asked, the file's
 // status and its first bytes (up to MostClaimBytes) of a gone or untold one
 // are given, and why an untold one is so. A file found empty and gone, of
 // no other name, is marked (see above) before the lock is let go; one that
-// cannot be marked is kept. The file is closed before the answer, so that
+// cannot be marked is untold. The file is closed before the answer, so that
 // the caller removes no open file.
 struct LeftFile {
     struct stat info {};

@@ -249,7 +249,7 @@ const Case kCases[] = {
     {"given a second name", "synced", Change::Linked, true},
     {"removed", "synced", Change::Removed, false},
     {"its folder renamed", "synced", Change::FolderRenamed, false},
-    {"its removal refused (a read-only folder), then let be", "synced", Change::RemovalRefused, false},
+    {"its removal refused (a read-only folder), then let be", "synced", Change::RemovalRefused, true},
 };
 
 } // namespace

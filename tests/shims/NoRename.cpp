@@ -35,6 +35,9 @@
 // file in it or in a folder below, a claim aside: "begun" before the first
 // byte goes into it, "midway" once half the bytes of its first write went
 // in, "renaming" as it is renamed or linked under a name in that folder.
+// With TESSALY_TEST_HOLD set, the program is stopped (SIGSTOP) at the first
+// such point instead of killed: a live writer held there, its locks held,
+// until it is continued.
 
 #include <cerrno>
 #include <climits>
@@ -50,6 +53,16 @@
 #include <unistd.h>
 
 namespace {
+
+// Ends the program at a point: killed, or stopped there once where it is to be held.
+void Stop()
+{
+    static bool held = false;
+    if (!std::getenv("TESSALY_TEST_HOLD")) ::raise(SIGKILL);
+    if (held) return;
+    held = true;
+    ::raise(SIGSTOP);
+}
 
 // Whether the file system lacks the call: rename (and links) unless told otherwise.
 bool Lacks(const char* call)
@@ -176,14 +189,14 @@ void KillAtRename(int folder, const char* name)
         if (folder == AT_FDCWD ? ::getcwd(base, sizeof base) == nullptr : PathOf(folder, base) == 0) return;
         std::snprintf(path, sizeof path, "%s/%s", base, name);
     }
-    if (Under(path)) ::raise(SIGKILL);
+    if (Under(path)) Stop();
 }
 
 // Kills the program where a create just made fd (with flags) is the point's.
 void KillAfterCreate(int fd, int flags)
 {
     if (fd < 0 || (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL)) return;
-    if ((KillsAt("created") && NamedFile(fd)) || (KillsAt("claim") && ClaimFile(fd))) ::raise(SIGKILL);
+    if ((KillsAt("created") && NamedFile(fd)) || (KillsAt("claim") && ClaimFile(fd))) Stop();
 }
 
 } // namespace
@@ -347,7 +360,7 @@ int close(int fd)
         filled && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && WrittenInPlace(fd, filled);
     const bool moded = KillsAt("moded") && ::fstat(fd, &info) == 0 && info.st_size > 0 && NamedFile(fd);
     const int closed = system(fd);
-    if (kill || moded) ::raise(SIGKILL);
+    if (kill || moded) Stop();
     return closed;
 }
 
@@ -356,22 +369,22 @@ ssize_t write(int fd, const void* bytes, size_t size)
     static const auto system = Next<ssize_t (*)(int, const void*, size_t)>("write");
     struct stat info {};
     if (KillsAt("filling") && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && NamedFile(fd))
-        ::raise(SIGKILL);
+        Stop();
     if (KillsAt("buffered") && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && NamedFile(fd))
-        ::raise(SIGKILL);
+        Stop();
     if (KillsAt("torn") && size > 1 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 &&
         NamedFile(fd)) {
         system(fd, bytes, size / 2);
-        ::raise(SIGKILL);
+        Stop();
     }
     if (Lacks("claim-write") && ClaimFile(fd)) return 0;
     if ((KillsAt("begun") || KillsAt("midway")) && size > 1 && EmptyFileUnder(fd)) {
         if (KillsAt("midway")) system(fd, bytes, size / 2);
-        ::raise(SIGKILL);
+        Stop();
     }
     const ssize_t written = system(fd, bytes, size);
     // A claim's name is its first write, its records positioned ones.
-    if (KillsAt("named") && written > 0 && NamingClaim(fd, bytes, size)) ::raise(SIGKILL);
+    if (KillsAt("named") && written > 0 && NamingClaim(fd, bytes, size)) Stop();
     return written;
 }
 
@@ -403,7 +416,7 @@ int ftruncate(int fd, off_t length)
 {
     static const auto system = Next<int (*)(int, off_t)>("ftruncate");
     const int cut = system(fd, length);
-    if (cut == 0 && length == 0 && KillsAt("whole") && ClaimFile(fd)) ::raise(SIGKILL);
+    if (cut == 0 && length == 0 && KillsAt("whole") && ClaimFile(fd)) Stop();
     return cut;
 }
 
@@ -411,7 +424,7 @@ int ftruncate64(int fd, off_t length)
 {
     static const auto system = Next<int (*)(int, off_t)>("ftruncate64");
     const int cut = system(fd, length);
-    if (cut == 0 && length == 0 && KillsAt("whole") && ClaimFile(fd)) ::raise(SIGKILL);
+    if (cut == 0 && length == 0 && KillsAt("whole") && ClaimFile(fd)) Stop();
     return cut;
 }
 
@@ -421,7 +434,7 @@ int fsync(int fd)
     const char* inPlace = std::getenv("TESSALY_TEST_KILL_IN_PLACE");
     if (std::getenv("TESSALY_TEST_KILL_AT_SYNC") || (inPlace && WrittenInPlace(fd, inPlace)) ||
         (KillsAt("synced") && NamedFile(fd)))
-        ::raise(SIGKILL);
+        Stop();
     return system(fd);
 }
 
