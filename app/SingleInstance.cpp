@@ -1125,13 +1125,20 @@ private:
     {
         mStanding = false;
         if (mListening < 0) return;
-        mRetired.push_back({std::exchange(mListening, -1), std::exchange(mWaiting, nullptr)});
-        const int retired = mRetired.back().descriptor;
+        LetGo(std::exchange(mListening, -1), std::exchange(mWaiting, nullptr));
+    }
+
+    // A listening socket that a launch may have reached, let go with its
+    // signal (none: one made for it): the launches waiting in its queue are
+    // taken before it is closed.
+    void LetGo(int listening, QSocketNotifier* waiting = nullptr)
+    {
+        mRetired.push_back({listening, waiting ? waiting : Waiting(listening)});
         // Past MaxRetired, the oldest is closed with its queue, as every one
         // let go once was: a socket removed again and again while the holder
         // is held (none is emptied then) keeps no more descriptors than that.
         while (mRetired.size() > MaxRetired) CloseRetired(mRetired.front().descriptor);
-        Accept(retired);
+        Accept(listening);
     }
 
     // Signals a connection waiting at the listening socket, off while no
@@ -1306,7 +1313,9 @@ private:
         struct stat made {};
         struct stat madeFolder {};
         if (::lstat(socket.constData(), &made) != 0 || ::stat(FolderOf(socket).constData(), &madeFolder) != 0) {
-            ::close(listening);
+            // Gone as soon as made (its folder removed): a launch that reached
+            // it meanwhile is answered.
+            LetGo(listening);
             if (privateFolder != owner.mPrivateFolder) {
                 RemovePrivateFolder(socket, given);
                 if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, owner.mSocketPath);

@@ -1,0 +1,412 @@
+#include "AppTestSupport.h"
+
+#include "app/SingleInstance.h"
+#include "platform/FileWatches.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The holder's clock, moved on by the test, and its looks at its socket,
+// counted as Options::looked tells them.
+class HolderClock {
+public:
+    SingleInstance::Options Options(int keepCheckMs)
+    {
+        SingleInstance::Options options;
+        options.keepCheckMs = keepCheckMs;
+        options.watchedCheckMs = 600000;
+        options.clock = [this] { return mNow.load(); };
+        options.looked = [this] {
+            const std::lock_guard lock(mMutex);
+            ++mLooks;
+            mLooked.notify_all();
+        };
+        return options;
+    }
+    // Moves the clock on (by nothing: a look now), and waits for a look begun
+    // after it, or for one ended with done holding: false after 20 s.
+    bool Advance(qint64 ms, const std::function<bool()>& done = {})
+    {
+        mNow += ms;
+        std::unique_lock lock(mMutex);
+        const int from = mLooks;
+        if (done && done()) return true;
+        return mLooked.wait_for(lock, std::chrono::seconds(20),
+                                [&] { return mLooks >= from + 2 || (done && mLooks > from && done()); });
+    }
+    qint64 Now() const { return mNow.load(); }
+
+private:
+    std::atomic<qint64> mNow{0};
+    std::mutex mMutex;
+    std::condition_variable mLooked;
+    int mLooks = 0;
+};
+
+bool Reachable(const QString& path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool connected = probe.waitForConnected(1000);
+    probe.abort();
+    return connected;
+}
+
+bool MakeFile(const QByteArray& path)
+{
+    const int made = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    return made >= 0 && ::close(made) == 0;
+}
+
+// A launch at the socket name, under the lock file given, hands the holder
+// its document on another thread while this one runs the holder's thread's
+// emissions: whether the holder received it, once.
+bool LaunchHandsOver(SingleInstance& holder, const QString& name, const QString& lockFile)
+{
+    int received = 0;
+    const QMetaObject::Connection counted =
+        QObject::connect(&holder, &SingleInstance::DocumentsReceived, [&received] { ++received; });
+    const auto disconnected = qScopeGuard([&counted] { QObject::disconnect(counted); });
+    std::future<bool> handed = std::async(std::launch::async, [&] {
+        SingleInstance launch(name, lockFile, SingleInstance::Options());
+        return !launch.Listen() && launch.ListenFailure().isEmpty() &&
+               launch.Send({QStringLiteral("/tmp/bound.eps")}, 10000);
+    });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents();
+    return handed.get() && received == 1;
+}
+
+// What another program does in the socket's folder, a step of the holder's
+// clock apart, with the files of its own the folder held as the socket went:
+// it removes its oldest and makes a new one (or makes one first), a shared
+// temporary folder's way; or it removes them without making any, as rm -rf
+// empties a folder, and then stops with some left, or the folder is
+// removed and made again.
+enum class Others { RemoveOldestMakeNew, MakeNewRemoveOldest, EmptyThenStop, EmptyThenMakeFolderAgain };
+constexpr const char* kOthers[] = {"its oldest removed and a new one made", "a new one made and its oldest removed",
+                                   "emptied, then left with some", "emptied, the folder removed and made again"};
+constexpr int kEmptyingSteps = 40;
+constexpr int kEmptyingStepMs = 50;
+constexpr int kChurnStepMs = 100;
+static_assert(kEmptyingSteps * kEmptyingStepMs > 2 * SingleInstance::SocketBackMs);
+
+// The socket removed from a folder holding files of another program, which
+// then does what it does there: failures as text, empty where the socket is
+// back within SocketBackMs of its removal, or (where the folder is being
+// emptied) not back while it is and back within SocketBackMs of the
+// emptying's end, and a launch hands it its document. The socket name is a
+// path, or a name in the temporary folder.
+QString BackWithinTheBound(const QString& name, const QString& lockFile, int files, Others others, bool watched)
+{
+    const QString socket = QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name;
+    const QString folder = QFileInfo(socket).path();
+    const auto file = [&folder](int i) { return QFile::encodeName(folder + QStringLiteral("/other-%1").arg(i)); };
+    const auto removed = qScopeGuard([&] {
+        for (const QString& left : QDir(folder).entryList({QStringLiteral("other-*")}, QDir::Files)) {
+            QFile::remove(folder + u'/' + left);
+        }
+    });
+    for (int i = 0; i < files; ++i) {
+        if (!MakeFile(file(i))) return QStringLiteral("other file: ") + std::strerror(errno);
+    }
+    Platform::RefuseFileWatches(0, watched ? 0 : ENOSPC);
+    const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
+    HolderClock clock;
+    SingleInstance holder(name, lockFile, clock.Options(watched ? 600000 : 50));
+    if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
+    if (!QFile::remove(socket)) return QStringLiteral("socket not removed");
+    if (!clock.Advance(0)) return QStringLiteral("the socket removed not seen");
+    const auto back = [&socket] { return Reachable(socket); };
+    const qint64 removedAt = clock.Now();
+    // When the others stopped putting it off: none do, where they make files.
+    qint64 endedAt = removedAt;
+    int oldest = 0;
+    int next = files;
+    if (others == Others::RemoveOldestMakeNew || others == Others::MakeNewRemoveOldest) {
+        const bool makeFirst = others == Others::MakeNewRemoveOldest;
+        while (!back()) {
+            if (clock.Now() - removedAt > 20 * SingleInstance::SocketBackMs) {
+                return QStringLiteral("not back %1 ms after its removal, %2 files removed and made")
+                    .arg(clock.Now() - removedAt)
+                    .arg(oldest);
+            }
+            if ((makeFirst && !MakeFile(file(next++))) || ::unlink(file(oldest++).constData()) != 0 ||
+                (!makeFirst && !MakeFile(file(next++)))) {
+                return QStringLiteral("churn: ") + std::strerror(errno);
+            }
+            if (!clock.Advance(kChurnStepMs, back)) return QStringLiteral("no look at %1 ms").arg(clock.Now());
+        }
+    } else {
+        const bool whole = others == Others::EmptyThenMakeFolderAgain;
+        // Emptied over the steps, all of them or three quarters.
+        const int emptied = whole ? files : files * 3 / 4;
+        for (int step = 1; step <= kEmptyingSteps; ++step) {
+            for (; oldest < emptied * step / kEmptyingSteps; ++oldest) {
+                if (::unlink(file(oldest).constData()) != 0) return QStringLiteral("emptying: ") + std::strerror(errno);
+            }
+            if (!clock.Advance(kEmptyingStepMs)) return QStringLiteral("no look at %1 ms").arg(clock.Now());
+            if (back()) return QStringLiteral("made again %1 ms into the emptying").arg(clock.Now() - removedAt);
+        }
+        endedAt = clock.Now();
+        if (whole) {
+            const QByteArray path = QFile::encodeName(folder);
+            if (::rmdir(path.constData()) != 0 || ::mkdir(path.constData(), 0700) != 0) {
+                return QStringLiteral("folder made again: ") + std::strerror(errno);
+            }
+        }
+        while (!back() && clock.Now() - endedAt <= 20 * SingleInstance::SocketBackMs) {
+            if (!clock.Advance(kEmptyingStepMs, back)) return QStringLiteral("no look at %1 ms").arg(clock.Now());
+        }
+    }
+    if (!back()) return QStringLiteral("not back %1 ms after the emptying ended").arg(clock.Now() - endedAt);
+    if (clock.Now() - endedAt > SingleInstance::SocketBackMs) {
+        return QStringLiteral("back %1 ms after %2, past the bound of %3 ms")
+            .arg(clock.Now() - endedAt)
+            .arg(endedAt == removedAt ? QStringLiteral("its removal") : QStringLiteral("the emptying ended"))
+            .arg(SingleInstance::SocketBackMs);
+    }
+    return LaunchHandsOver(holder, name, lockFile) ? QString() : QStringLiteral("the launch not handed over");
+}
+
+} // namespace
+
+// A socket removed from a folder where another program keeps files of its
+// own (600 or 2,000), removing its oldest and making a new one at every step
+// of the holder's clock, is back within SocketBackMs of its removal, however
+// many names the folder held as it went; where the other program empties
+// the folder (nothing made), the socket is not made again while it does,
+// and is back within SocketBackMs once it stops, or once the folder is
+// removed and made again. In the shared temporary folder (no runtime folder)
+// and in a runtime folder, with the folder watched or with no watch to be had.
+TEST(SingleInstance, ASocketRemovedBesideAnotherProgramsFilesIsBackWithinItsBound)
+{
+    int index = 0;
+    for (const bool runtime : {false, true}) {
+        for (const int files : {600, 2000}) {
+            for (int o = 0; o < int(std::size(kOthers)); ++o) {
+                for (const bool watched : {true, false}) {
+                    const auto others = static_cast<Others>(o);
+                    SCOPED_TRACE(testing::Message()
+                                 << files << " files, " << kOthers[o] << (watched ? ", watched" : ", no watch")
+                                 << (runtime ? ", a runtime folder" : ", the temporary folder"));
+                    if (runtime) {
+                        const TestSupport::ShortTemporaryDir outer;
+                        const QString folder = outer.path() + QStringLiteral("/runtime");
+                        ASSERT_TRUE(QDir().mkdir(folder));
+                        EXPECT_EQ(BackWithinTheBound(folder + QStringLiteral("/tessaly-bound"),
+                                                     outer.path() + QStringLiteral("/Instance.lock"), files, others,
+                                                     watched),
+                                  QString());
+                        continue;
+                    }
+                    // The temporary folder itself is not removed.
+                    if (others == Others::EmptyThenMakeFolderAgain) continue;
+                    TestSupport::InFreshProcess(
+                        [files, others, watched]() -> QString {
+                            qunsetenv("XDG_RUNTIME_DIR");
+                            const QString settings = QDir::tempPath() + QStringLiteral("/settings");
+                            if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
+                            return BackWithinTheBound(QStringLiteral("tessaly-%1").arg(::getpid()),
+                                                      settings + QStringLiteral("/Instance.lock"), files, others,
+                                                      watched);
+                        },
+                        index++);
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+int RemoveTree(const QByteArray& folder)
+{
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing) return errno;
+    std::vector<QByteArray> entries;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            entries.push_back(folder + '/' + entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    for (const QByteArray& entry : entries) {
+        struct stat status {};
+        if (::lstat(entry.constData(), &status) != 0) return errno;
+        if (S_ISDIR(status.st_mode)) {
+            if (const int error = RemoveTree(entry); error != 0) return error;
+        } else if (::unlink(entry.constData()) != 0) {
+            return errno;
+        }
+    }
+    return ::rmdir(folder.constData()) == 0 ? 0 : errno;
+}
+
+// Removes the runtime folder as rm -rf does and makes it again at once, each
+// time the holder's socket (a name of the form given) stands in it again, as
+// often as asked, from the time the lock file is first opened after the ask
+// (a launch looking for the holder) on. Waits on the system's events alone.
+class FolderRemover {
+public:
+    FolderRemover(QString runtime, QString lockFile)
+        : mRuntime(QFile::encodeName(runtime)), mLockFile(QFile::encodeName(lockFile)), mThread([this] { Run(); })
+    {
+    }
+    ~FolderRemover()
+    {
+        mStop = true;
+        mThread.join();
+    }
+    FolderRemover(const FolderRemover&) = delete;
+    FolderRemover& operator=(const FolderRemover&) = delete;
+
+    void Remove(int times) { mAsked += times; }
+    int Removed() const { return mRemoved.load(); }
+    int Failure() const { return mFailure.load(); }
+
+private:
+    bool SocketStands() const
+    {
+        DIR* listing = ::opendir(mRuntime.constData());
+        if (!listing) return false;
+        bool found = false;
+        while (const dirent* entry = ::readdir(listing)) {
+            if (std::strncmp(entry->d_name, "tessaly-", 8) == 0) found = true;
+        }
+        ::closedir(listing);
+        return found;
+    }
+    void Run()
+    {
+        const int watches = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watches < 0) {
+            mFailure = errno;
+            return;
+        }
+        const auto closed = qScopeGuard([watches] { ::close(watches); });
+        ::inotify_add_watch(watches, mLockFile.constData(), IN_OPEN);
+        int folderWatch = ::inotify_add_watch(watches, mRuntime.constData(), IN_CREATE | IN_MOVED_TO);
+        bool opened = false;
+        while (!mStop) {
+            // Woken by the lock file's opening or a name made in the folder,
+            // and now and then to see whether it is asked to end.
+            pollfd ready{watches, POLLIN, 0};
+            ::poll(&ready, 1, 100);
+            alignas(inotify_event) char events[4096];
+            for (ssize_t read = 0; (read = ::read(watches, events, sizeof events)) > 0;) {
+                for (ssize_t at = 0; at < read;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                    if (event->mask & IN_OPEN) opened = true;
+                }
+            }
+            if (mRemoved >= mAsked) {
+                opened = false;
+                continue;
+            }
+            if (!opened || !SocketStands()) continue;
+            if (const int error = RemoveTree(mRuntime); error != 0) mFailure = error;
+            if (::mkdir(mRuntime.constData(), 0700) != 0) mFailure = errno;
+            ::inotify_rm_watch(watches, folderWatch);
+            folderWatch = ::inotify_add_watch(watches, mRuntime.constData(), IN_CREATE | IN_MOVED_TO);
+            ++mRemoved;
+        }
+    }
+
+    const QByteArray mRuntime;
+    const QByteArray mLockFile;
+    std::atomic<bool> mStop{false};
+    std::atomic<int> mAsked{0};
+    std::atomic<int> mRemoved{0};
+    std::atomic<int> mFailure{0};
+    std::thread mThread;
+};
+
+} // namespace
+
+// Rounds of 20 launches started together while the holder's runtime folder
+// is removed as rm -rf removes it and made again at once, each time its
+// socket stands there again: every launch, having found the holder
+// answering, hands it its document (none is told that it did not answer),
+// each document received once.
+TEST(Process, EveryLaunchIsAnsweredWhileTheRuntimeFolderIsRemovedAgainAndAgain)
+{
+    constexpr int rounds = 4;
+    constexpr int launches = 20;
+    // Each removal costs the launches a settling of the holder's: those past
+    // it wait for the socket within their wait.
+    constexpr int removals = 4;
+    static_assert(removals * (SingleInstance::SocketBackMs + 100) < SingleInstance::DefaultWaitMs);
+    AppTest::TemporaryProfile profile;
+    const QString runtime = profile.Path() + QStringLiteral("/runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray runtimeWas = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    SingleInstance holder(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(), SingleInstance::Options());
+    const bool listening = holder.Listen();
+    qputenv("XDG_RUNTIME_DIR", runtimeWas);
+    ASSERT_TRUE(listening) << holder.ListenFailure().toStdString();
+    QStringList received;
+    QObject::connect(&holder, &SingleInstance::DocumentsReceived,
+                     [&received](const QStringList& paths) { received += paths; });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    FolderRemover remover(runtime, SingleInstance::DefaultLockFile());
+    QStringList expected;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        remover.Remove(removals);
+        std::vector<std::unique_ptr<QProcess>> started;
+        int ended = 0;
+        for (int i = 0; i < launches; ++i) {
+            const QString document = QStringLiteral("/tmp/round %1 launch %2.eps").arg(round).arg(i);
+            expected << document;
+            started.push_back(std::make_unique<QProcess>());
+            started.back()->setProcessEnvironment(environment);
+            QObject::connect(started.back().get(), &QProcess::finished, [&ended] { ++ended; });
+            started.back()->start(QString::fromUtf8(TESSALY_EXECUTABLE), {document});
+        }
+        ASSERT_TRUE(AppTest::RunUntil([&] { return ended == launches; }, 120000));
+        for (int i = 0; i < launches; ++i) {
+            EXPECT_EQ(started[i]->exitCode(), 0)
+                << "launch " << i << ": " << started[i]->readAllStandardError().toStdString();
+        }
+    }
+    EXPECT_EQ(remover.Failure(), 0) << std::strerror(remover.Failure());
+    EXPECT_GE(remover.Removed(), 1);
+    QCoreApplication::sendPostedEvents();
+    received.sort();
+    expected.sort();
+    EXPECT_EQ(received, expected);
+}
