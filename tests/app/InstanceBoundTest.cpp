@@ -15,15 +15,23 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <map>
 #include <mutex>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -246,27 +254,37 @@ TEST(SingleInstance, ASocketRemovedBesideAnotherProgramsFilesIsBackWithinItsBoun
 
 namespace {
 
-int RemoveTree(const QByteArray& folder)
+// Removes the folder as rm -rf does, its entries first: 0, or the first
+// error. A name made while it is emptied (the holder binding its socket) is
+// removed by emptying it again, as often as it takes within the tries given.
+int RemoveTree(const QByteArray& folder, int tries = 10)
 {
-    DIR* listing = ::opendir(folder.constData());
-    if (!listing) return errno;
-    std::vector<QByteArray> entries;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-            entries.push_back(folder + '/' + entry->d_name);
+    for (;;) {
+        DIR* listing = ::opendir(folder.constData());
+        if (!listing) return errno;
+        std::vector<QByteArray> entries;
+        while (const dirent* entry = ::readdir(listing)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                entries.push_back(folder + '/' + entry->d_name);
+            }
         }
-    }
-    ::closedir(listing);
-    for (const QByteArray& entry : entries) {
-        struct stat status {};
-        if (::lstat(entry.constData(), &status) != 0) return errno;
-        if (S_ISDIR(status.st_mode)) {
-            if (const int error = RemoveTree(entry); error != 0) return error;
-        } else if (::unlink(entry.constData()) != 0) {
-            return errno;
+        ::closedir(listing);
+        for (const QByteArray& entry : entries) {
+            struct stat status {};
+            // One the holder removed meanwhile is gone.
+            if (::lstat(entry.constData(), &status) != 0) {
+                if (errno == ENOENT) continue;
+                return errno;
+            }
+            if (S_ISDIR(status.st_mode)) {
+                if (const int error = RemoveTree(entry); error != 0) return error;
+            } else if (::unlink(entry.constData()) != 0 && errno != ENOENT) {
+                return errno;
+            }
         }
+        if (::rmdir(folder.constData()) == 0) return 0;
+        if (errno != ENOTEMPTY || --tries <= 0) return errno;
     }
-    return ::rmdir(folder.constData()) == 0 ? 0 : errno;
 }
 
 // Removes the runtime folder as rm -rf does and makes it again at once, each
@@ -409,4 +427,196 @@ TEST(Process, EveryLaunchIsAnsweredWhileTheRuntimeFolderIsRemovedAgainAndAgain)
     received.sort();
     expected.sort();
     EXPECT_EQ(received, expected);
+}
+
+namespace {
+
+// Every call the threads that install it make to the system, told to this
+// object's own thread (a filter of the system's that hands each call to it
+// before the system makes it) and counted by kind while counting is on; the
+// calls go on as asked. The filter stays with the thread until it ends: the
+// object must outlive it. Where the system gives no such filter, Why says so.
+class SystemCalls {
+public:
+    SystemCalls() : mThread([this] { Serve(); }) {}
+    ~SystemCalls()
+    {
+        Hold(false);
+        mStop = true;
+        mThread.join();
+        if (mListener >= 0) ::close(mListener);
+    }
+    SystemCalls(const SystemCalls&) = delete;
+    SystemCalls& operator=(const SystemCalls&) = delete;
+
+    // On the thread to count: every call of its from then on is told. Makes
+    // no call once the filter stands, so that it can be called anywhere.
+    void Install()
+    {
+        if (mInstalled.exchange(true)) return;
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+            mError = errno;
+            mListener = -2;
+            return;
+        }
+        sock_filter tell[] = {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)};
+        sock_fprog program{static_cast<unsigned short>(std::size(tell)), tell};
+        const long listener =
+            ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program);
+        if (listener < 0) mError = errno;
+        mListener = listener < 0 ? -2 : static_cast<int>(listener);
+    }
+    bool Installed() const { return mListener.load() >= 0; }
+    std::string Why() const
+    {
+        return std::string("the system gives no filter of a thread's calls: ") + std::strerror(mError.load());
+    }
+    void Count(bool on) { mCounting = on; }
+    // While held, a call told waits to be made: the thread waits at its next
+    // call, and what comes for it meanwhile is there at once once it goes on.
+    void Hold(bool on)
+    {
+        const std::lock_guard lock(mMutex);
+        mHeld = on;
+        mReleased.notify_all();
+    }
+    // The calls counted, by number, and taken out of the count.
+    std::map<long, int> Take()
+    {
+        const std::lock_guard lock(mMutex);
+        return std::exchange(mCounts, {});
+    }
+
+private:
+    void Serve()
+    {
+        // The filter stands once the listener is known; until then the
+        // thread installing it makes no call.
+        while (mListener.load() == -1 && !mStop) std::this_thread::yield();
+        const int listener = mListener.load();
+        if (listener < 0) return;
+        seccomp_notif_sizes sizes{};
+        if (::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) != 0) return;
+        std::vector<char> asked(std::max<std::size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)));
+        std::vector<char> told(std::max<std::size_t>(sizes.seccomp_notif_resp, sizeof(seccomp_notif_resp)));
+        auto* request = reinterpret_cast<seccomp_notif*>(asked.data());
+        auto* response = reinterpret_cast<seccomp_notif_resp*>(told.data());
+        while (!mStop) {
+            // Now and then, to see whether it is asked to end.
+            pollfd ready{listener, POLLIN, 0};
+            if (::poll(&ready, 1, 100) != 1) continue;
+            if (ready.revents & (POLLHUP | POLLERR)) return;
+            std::fill(asked.begin(), asked.end(), 0);
+            if (::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, request) != 0) continue;
+            {
+                std::unique_lock lock(mMutex);
+                if (mCounting) ++mCounts[request->data.nr];
+                mReleased.wait(lock, [this] { return !mHeld || mStop; });
+            }
+            std::fill(told.begin(), told.end(), 0);
+            response->id = request->id;
+            response->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+            ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, response);
+        }
+    }
+
+    std::atomic<int> mListener{-1};
+    std::atomic<int> mError{0};
+    std::atomic<bool> mInstalled{false};
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mCounting{false};
+    std::mutex mMutex;
+    std::condition_variable mReleased;
+    bool mHeld = false;
+    std::map<long, int> mCounts;
+    std::thread mThread;
+};
+
+QString CallsText(const std::map<long, int>& calls)
+{
+    QStringList text;
+    for (const auto& [number, count] : calls) text << QStringLiteral("%1: %2").arg(number).arg(count);
+    return text.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// In the shared temporary folder (no runtime folder), an event of another
+// name costs the holder its comparing alone: every call its thread makes to
+// the system is counted, and 2,000 events of other names there (a thousand
+// files made and removed) cost it no call beyond what a look at its own
+// names costs but those of waiting for the events and reading them.
+TEST(SingleInstance, AnEventOfAnotherNameCostsTheHolderItsComparingAlone)
+{
+    std::uint32_t told = SECCOMP_RET_USER_NOTIF;
+    if (::syscall(SYS_seccomp, SECCOMP_GET_ACTION_AVAIL, 0, &told) != 0) {
+        GTEST_SKIP() << "the system tells no thread's calls to another: " << std::strerror(errno);
+    }
+    TestSupport::InFreshProcess([]() -> QString {
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString temporary = QDir::tempPath();
+        const QString settings = temporary + QStringLiteral("/settings");
+        if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
+        SystemCalls calls;
+        std::mutex mutex;
+        std::condition_variable lookEnded;
+        int looks = 0;
+        SingleInstance::Options options;
+        options.watchedCheckMs = 600000;
+        options.looked = [&] {
+            // Counted up to the look's end.
+            calls.Count(false);
+            calls.Install();
+            const std::lock_guard lock(mutex);
+            ++looks;
+            lookEnded.notify_all();
+        };
+        const QString name = QStringLiteral("tessaly-%1").arg(::getpid());
+        SingleInstance holder(name, settings + QStringLiteral("/Instance.lock"), options);
+        if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
+        if (!calls.Installed()) {
+            return QString::fromStdString(calls.Why());
+        }
+        // The calls of one look at a name of the holder's own (a folder of
+        // its own, which that name's form is, made), after the events of other names given; the holder
+        // held at its next call meanwhile, so that it reads them as they
+        // stand, not as they come.
+        int own = 0;
+        const auto callsOfALook = [&](int others) -> std::optional<std::map<long, int>> {
+            std::unique_lock lock(mutex);
+            const int from = looks;
+            calls.Take();
+            calls.Count(true);
+            calls.Hold(true);
+            const auto released = qScopeGuard([&calls] { calls.Hold(false); });
+            for (int i = 0; i < others; ++i) {
+                const QByteArray other = QFile::encodeName(temporary + QStringLiteral("/other-%1").arg(i));
+                if (!MakeFile(other) || ::unlink(other.constData()) != 0) return std::nullopt;
+            }
+            const QByteArray folder =
+                QFile::encodeName(temporary + u'/' + name + QStringLiteral("-own%1").arg(own++, 3, 10, QChar(u'0')));
+            if (::mkdir(folder.constData(), 0700) != 0) return std::nullopt;
+            calls.Hold(false);
+            if (!lookEnded.wait_for(lock, std::chrono::seconds(20), [&] { return looks > from; })) return std::nullopt;
+            return calls.Take();
+        };
+        // The first, for what the start left to be done (its own probe's
+        // connection taken).
+        if (!callsOfALook(0)) return QStringLiteral("no look at a name of its own");
+        const std::optional<std::map<long, int>> alone = callsOfALook(0);
+        const std::optional<std::map<long, int>> after = callsOfALook(1000);
+        if (!alone || !after) return QStringLiteral("no look: ") + std::strerror(errno);
+        // No more of any kind than a few: of the events' reading, or of a
+        // connection taken.
+        constexpr int few = 8;
+        for (const auto& [number, count] : *after) {
+            const auto before = alone->find(number);
+            if (count > (before == alone->end() ? 0 : before->second) + few) {
+                return QStringLiteral("calls for 2,000 events of other names and a look (by number: count): %1; for "
+                                      "the look alone: %2")
+                    .arg(CallsText(*after), CallsText(*alone));
+            }
+        }
+        return {};
+    });
 }
