@@ -30,6 +30,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -382,6 +383,20 @@ TEST(Process, EveryLaunchIsAnsweredWhileTheRuntimeFolderIsRemovedAgainAndAgain)
     // it wait for the socket within their wait.
     constexpr int removals = 4;
     static_assert(removals * (SingleInstance::SocketBackMs + 100) < SingleInstance::DefaultWaitMs);
+    // The launches at once, each a process watched through its pipes, beside
+    // the holder's connections and this program's own: the soft limit of
+    // open files raised to the hard one meanwhile, as the application raises it.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit was = limit;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    const auto restored = qScopeGuard([&was] { ::setrlimit(RLIMIT_NOFILE, &was); });
+    constexpr rlim_t needed = 8 * launches + 256;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < needed) {
+        GTEST_SKIP() << "a limit of " << limit.rlim_max << " open files (hard) leaves no room for " << launches
+                     << " launches at once";
+    }
     AppTest::TemporaryProfile profile;
     const QString runtime = profile.Path() + QStringLiteral("/runtime");
     ASSERT_TRUE(QDir().mkpath(runtime));
@@ -400,6 +415,9 @@ TEST(Process, EveryLaunchIsAnsweredWhileTheRuntimeFolderIsRemovedAgainAndAgain)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A launch started as the runtime folder is gone names its socket in the
+    // temporary folder: one of the test's own, whatever the test program's.
+    environment.insert(QStringLiteral("TMPDIR"), profile.Path());
     FolderRemover remover(runtime, SingleInstance::DefaultLockFile());
     QStringList expected;
     for (int round = 0; round < rounds; ++round) {
@@ -413,6 +431,9 @@ TEST(Process, EveryLaunchIsAnsweredWhileTheRuntimeFolderIsRemovedAgainAndAgain)
             started.push_back(std::make_unique<QProcess>());
             started.back()->setProcessEnvironment(environment);
             QObject::connect(started.back().get(), &QProcess::finished, [&ended] { ++ended; });
+            QObject::connect(started.back().get(), &QProcess::errorOccurred, [&ended](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart) ++ended;
+            });
             started.back()->start(QString::fromUtf8(TESSALY_EXECUTABLE), {document});
         }
         ASSERT_TRUE(AppTest::RunUntil([&] { return ended == launches; }, 120000));
