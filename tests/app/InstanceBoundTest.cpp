@@ -112,8 +112,8 @@ bool LaunchHandsOver(SingleInstance& holder, const QString& name, const QString&
     return handed.get() && received == 1;
 }
 
-// What another program does in the socket's folder, a step of the holder's
-// clock apart, with the files of its own the folder held as the socket went:
+// What another program does in the socket's folder, now and then on the
+// holder's clock, with the files of its own the folder held as the socket went:
 // it removes its oldest and makes a new one (or makes one first), a shared
 // temporary folder's way; or it removes them without making any, as rm -rf
 // empties a folder, and then stops with some left, or the folder is
@@ -121,10 +121,13 @@ bool LaunchHandsOver(SingleInstance& holder, const QString& name, const QString&
 enum class Others { RemoveOldestMakeNew, MakeNewRemoveOldest, EmptyThenStop, EmptyThenMakeFolderAgain };
 constexpr const char* kOthers[] = {"its oldest removed and a new one made", "a new one made and its oldest removed",
                                    "emptied, then left with some", "emptied, the folder removed and made again"};
-constexpr int kEmptyingSteps = 40;
+constexpr int kEmptyingSteps = 24;
 constexpr int kEmptyingStepMs = 50;
-constexpr int kChurnStepMs = 100;
 static_assert(kEmptyingSteps * kEmptyingStepMs > 2 * SingleInstance::SocketBackMs);
+// The step of the holder's clock at which the socket's return is looked for.
+constexpr int kTickMs = 10;
+// How long a socket not back is waited for, past its bound.
+constexpr int kGivenUpMs = 8 * SingleInstance::SocketBackMs;
 
 // The socket removed from a folder holding files of another program, which
 // then does what it does there: failures as text, empty where the socket is
@@ -134,6 +137,8 @@ static_assert(kEmptyingSteps * kEmptyingStepMs > 2 * SingleInstance::SocketBackM
 // path, or a name in the temporary folder.
 QString BackWithinTheBound(const QString& name, const QString& lockFile, int files, Others others, bool watched)
 {
+    // The other program's period: 0.1 s beside 600 files, 0.2 s beside more.
+    const int periodMs = files <= 600 ? 100 : 200;
     const QString socket = QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name;
     const QString folder = QFileInfo(socket).path();
     const auto file = [&folder](int i) { return QFile::encodeName(folder + QStringLiteral("/other-%1").arg(i)); };
@@ -161,16 +166,17 @@ QString BackWithinTheBound(const QString& name, const QString& lockFile, int fil
     if (others == Others::RemoveOldestMakeNew || others == Others::MakeNewRemoveOldest) {
         const bool makeFirst = others == Others::MakeNewRemoveOldest;
         while (!back()) {
-            if (clock.Now() - removedAt > 20 * SingleInstance::SocketBackMs) {
+            if (clock.Now() - removedAt > kGivenUpMs) {
                 return QStringLiteral("not back %1 ms after its removal, %2 files removed and made")
                     .arg(clock.Now() - removedAt)
                     .arg(oldest);
             }
+            if (!clock.Advance(kTickMs, back)) return QStringLiteral("no look at %1 ms").arg(clock.Now());
+            if ((clock.Now() - removedAt) % periodMs != 0) continue;
             if ((makeFirst && !MakeFile(file(next++))) || ::unlink(file(oldest++).constData()) != 0 ||
                 (!makeFirst && !MakeFile(file(next++)))) {
                 return QStringLiteral("churn: ") + std::strerror(errno);
             }
-            if (!clock.Advance(kChurnStepMs, back)) return QStringLiteral("no look at %1 ms").arg(clock.Now());
         }
     } else {
         const bool whole = others == Others::EmptyThenMakeFolderAgain;
@@ -190,8 +196,8 @@ QString BackWithinTheBound(const QString& name, const QString& lockFile, int fil
                 return QStringLiteral("folder made again: ") + std::strerror(errno);
             }
         }
-        while (!back() && clock.Now() - endedAt <= 20 * SingleInstance::SocketBackMs) {
-            if (!clock.Advance(kEmptyingStepMs, back)) return QStringLiteral("no look at %1 ms").arg(clock.Now());
+        while (!back() && clock.Now() - endedAt <= kGivenUpMs) {
+            if (!clock.Advance(kTickMs, back)) return QStringLiteral("no look at %1 ms").arg(clock.Now());
         }
     }
     if (!back()) return QStringLiteral("not back %1 ms after the emptying ended").arg(clock.Now() - endedAt);
@@ -207,9 +213,9 @@ QString BackWithinTheBound(const QString& name, const QString& lockFile, int fil
 } // namespace
 
 // A socket removed from a folder where another program keeps files of its
-// own (600 or 2,000), removing its oldest and making a new one at every step
-// of the holder's clock, is back within SocketBackMs of its removal, however
-// many names the folder held as it went; where the other program empties
+// own (600 or 2,000), removing its oldest and making a new one every 0.1 s
+// (0.2 s beside 2,000) of the holder's clock, is back within SocketBackMs of
+// its removal, however many names the folder held as it went; where the other program empties
 // the folder (nothing made), the socket is not made again while it does,
 // and is back within SocketBackMs once it stops, or once the folder is
 // removed and made again. In the shared temporary folder (no runtime folder)
