@@ -670,6 +670,30 @@ private:
     int mDescriptor = -1;
 };
 
+// Connects the socket to the holder's at the path, within the wait given.
+// Where the holder was found answering there and nothing listens there now
+// (its folder removed and not yet made again, its socket being bound again),
+// the launch waits for the holder to name its socket in the lock file again
+// and tries again, within the same wait.
+bool ConnectToHolder(QLocalSocket& socket, const QString& path, bool found, const QString& lockFile, int timeoutMs)
+{
+    LockWatch watch(lockFile);
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        socket.connectToServer(path);
+        const int left = deadline.isForever() ? -1 : static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
+        if (socket.waitForConnected(left)) return true;
+        const QLocalSocket::LocalSocketError error = socket.error();
+        if (!found || deadline.hasExpired() ||
+            (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)) {
+            return false;
+        }
+        socket.abort();
+        // Looked at again now and then, should a change go unseen.
+        watch.Wait(left < 0 ? 50 : std::clamp(left, 1, 50));
+    }
+}
+
 // The quit signals caught, and those the application has handled: the
 // instances are held while some are not handled. An answer is written only
 // between the receiver's marking it as on its way and its looking at the
@@ -949,7 +973,8 @@ private:
 
     // Whether a name that stood in the socket's folder as the socket was
     // found missing has gone from it since the last look (those left are
-    // kept), or the folder cannot be read to tell.
+    // kept), or the folder cannot be read to tell; the names standing that
+    // did not stand then are the ones made since.
     bool StoodGone(const QByteArray& folder)
     {
         if (!mStood) return true;
@@ -957,7 +982,19 @@ private:
         if (!now) return true;
         const std::size_t before = mStood->size();
         std::erase_if(*mStood, [&now](std::size_t name) { return !now->contains(name); });
+        mMadeSince.clear();
+        for (const std::size_t name : *now) {
+            if (!mStood->contains(name)) mMadeSince.insert(name);
+        }
         return mStood->size() != before;
+    }
+
+    // The socket is found missing from a folder that stands: the names
+    // standing there then, none made since.
+    void Missing(const QByteArray& folder)
+    {
+        mStood = NamesIn(folder);
+        mMadeSince.clear();
     }
 
     // The folders of the lock file and of the socket, watched for their files
@@ -1023,8 +1060,10 @@ private:
         // and every folder where the system dropped some changes. While the
         // socket is missing, the removal of a name that stood in its folder
         // as it went (the folder being emptied) puts off making it again
-        // there; names made since (a shared folder's files made and removed)
-        // do not. A name of another's costs its comparing alone.
+        // there, but only while no name made since stands there (the folder
+        // being emptied, as rm -rf empties it): a name of another's made
+        // there tells that it is not, whatever is removed after. A name of
+        // another's costs its comparing alone.
         bool seen = false;
         bool rewatch = false;
         const QByteArray socket = mOwner->mSocketPath.mid(mOwner->mSocketPath.lastIndexOf('/') + 1);
@@ -1054,10 +1093,17 @@ private:
                 if (!known) continue;
                 if (event->wd == mSocketFolderWatch) {
                     mFolderEvents = true;
-                    // Any removal, where the folder could not be read as the socket went.
-                    if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) && mMissingSince >= 0 &&
-                        (!mStood || mStood->erase(qHash(name)) > 0)) {
-                        mLastRemoval = Now();
+                    if (mMissingSince >= 0 && (event->mask & (IN_DELETE | IN_MOVED_FROM))) {
+                        const std::size_t hash = qHash(name);
+                        const bool made = mMadeSince.erase(hash) > 0;
+                        // Any removal, where the folder could not be read as the socket went.
+                        const bool stood = !made && (!mStood || mStood->erase(hash) > 0);
+                        if (stood && mMadeSince.empty()) mLastRemoval = Now();
+                    } else if (mMissingSince >= 0 && (event->mask & (IN_CREATE | IN_MOVED_TO)) &&
+                               !OwnName(name, socket)) {
+                        if (const std::size_t hash = qHash(name); !mStood || !mStood->contains(hash)) {
+                            mMadeSince.insert(hash);
+                        }
                     }
                 }
                 if ((event->wd == mSocketFolderWatch && OwnName(name, socket)) ||
@@ -1079,13 +1125,20 @@ private:
     {
         mStanding = false;
         if (mListening < 0) return;
-        mRetired.push_back({std::exchange(mListening, -1), std::exchange(mWaiting, nullptr)});
-        const int retired = mRetired.back().descriptor;
+        LetGo(std::exchange(mListening, -1), std::exchange(mWaiting, nullptr));
+    }
+
+    // A listening socket that a launch may have reached, let go with its
+    // signal (none: one made for it): the launches waiting in its queue are
+    // taken before it is closed.
+    void LetGo(int listening, QSocketNotifier* waiting = nullptr)
+    {
+        mRetired.push_back({listening, waiting ? waiting : Waiting(listening)});
         // Past MaxRetired, the oldest is closed with its queue, as every one
         // let go once was: a socket removed again and again while the holder
         // is held (none is emptied then) keeps no more descriptors than that.
         while (mRetired.size() > MaxRetired) CloseRetired(mRetired.front().descriptor);
-        Accept(retired);
+        Accept(listening);
     }
 
     // Signals a connection waiting at the listening socket, off while no
@@ -1127,9 +1180,10 @@ private:
     // socket whose folder went is let go; one missing from a folder that
     // stands (the one it was made in, or one that took its place, which may
     // be one an unmount laid bare and about to be removed) is made again once
-    // nothing has been removed from the folder for SettleMs, however long
-    // its emptying goes on, as a folder being removed whole would not go
-    // with a socket made again in it: removals are told by the watch of the
+    // nothing that stood has been removed from the folder for SettleMs while
+    // the folder is being emptied (no name made since stands there), however
+    // long its emptying goes on, as a folder being removed whole would not go
+    // with a socket made again in it: changes are told by the watch of the
     // folder, and by the folder's changing between looks where the watch told
     // of nothing (a removal behind a mount sends no event).
     // True where the socket's folder changed, which is then watched again.
@@ -1161,6 +1215,7 @@ private:
             owner.mFolderDevice = owner.mFolderNode = 0;
             mMissingSince = -1;
             mStood.reset();
+            mMadeSince.clear();
             moved = true;
             if (!owner.mPrivateFolder.isEmpty()) {
                 owner.mPrivateFolder.clear();
@@ -1178,6 +1233,7 @@ private:
             mStanding = true;
             mMissingSince = -1;
             mStood.reset();
+            mMadeSince.clear();
             return moved;
         }
         mStanding = false;
@@ -1188,25 +1244,28 @@ private:
             if (mMissingSince < 0) {
                 mMissingSince = now;
                 mFolderState.reset();
-                mStood = NamesIn(FolderOf(socket));
+                Missing(FolderOf(socket));
                 mRecount = false;
             }
             // A name that stood in the folder as the socket went, gone since
-            // the last look: told by the watch, or by reading the folder
-            // where it changed and its watch told nothing of it (a removal
-            // behind a mount sends no event), or where it has none, or where
-            // the watch dropped changes. Names made since come and go
-            // without putting it off, however busy the folder.
+            // the last look while no name made since stands there: told by
+            // the watch, or by reading the folder where it changed and its
+            // watch told nothing of it (a removal behind a mount sends no
+            // event), or where it has none, or where the watch dropped
+            // changes. Names made since come and go without putting it
+            // off, however busy the folder, and while one stands, nothing
+            // removed does: the folder is not being emptied.
             const FolderState state = StateOf(folder);
             const bool told =
                 mWatch >= 0 && mSocketFolderWatch >= 0 && (mFolderEvents || Platform::PendingFileWatches(mWatch) > 0);
-            if (((mFolderState && *mFolderState != state && !told) || mRecount) && StoodGone(FolderOf(socket))) {
+            if (((mFolderState && *mFolderState != state && !told) || mRecount) && StoodGone(FolderOf(socket)) &&
+                mMadeSince.empty()) {
                 mLastRemoval = now;
             }
             mRecount = false;
             // A folder that could not be read as the socket went (no
             // descriptor to be had then) is read at the next look that can.
-            if (!mStood) mStood = NamesIn(FolderOf(socket));
+            if (!mStood) Missing(FolderOf(socket));
             mFolderState = state;
             mFolderEvents = false;
             const qint64 due = std::max(mMissingSince, mLastRemoval) + SettleMs;
@@ -1254,7 +1313,9 @@ private:
         struct stat made {};
         struct stat madeFolder {};
         if (::lstat(socket.constData(), &made) != 0 || ::stat(FolderOf(socket).constData(), &madeFolder) != 0) {
-            ::close(listening);
+            // Gone as soon as made (its folder removed): a launch that reached
+            // it meanwhile is answered.
+            LetGo(listening);
             if (privateFolder != owner.mPrivateFolder) {
                 RemovePrivateFolder(socket, given);
                 if (owner.mLock >= 0 && owner.mLockWritable) NameSocket(owner.mLock, owner.mSocketPath);
@@ -1276,6 +1337,7 @@ private:
         owner.mFolderNode = madeFolder.st_ino;
         mMissingSince = -1;
         mStood.reset();
+        mMadeSince.clear();
         mSettle->stop();
         ListenAgain(listening);
         mStanding = true;
@@ -1833,6 +1895,8 @@ private:
     // that have not gone since (none: the folder could not be read), and
     // whether the watch dropped changes since the last look.
     std::optional<std::unordered_set<std::size_t>> mStood;
+    // The hashes of the names of another's made there since that stand.
+    std::unordered_set<std::size_t> mMadeSince;
     bool mRecount = false;
     // The holder's own names: its socket name's file, the name it binds a
     // socket under first, and its lock file's.
@@ -2314,10 +2378,7 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
         pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     });
     QLocalSocket socket;
-    socket.connectToServer(Peer());
-    if (!socket.waitForConnected(timeoutMs)) {
-        return false;
-    }
+    if (!ConnectToHolder(socket, Peer(), !mPeer.isEmpty(), mLockFile, timeoutMs)) return false;
     // Only an instance of this user's is handed documents.
     ucred peer{};
     socklen_t size = sizeof peer;

@@ -86,11 +86,15 @@ public:
     // folder at the path is no longer the one it was made in (removed, or
     // another made there), it lets the old socket go and makes it again as
     // soon as a folder stands at the path. A socket removed from a folder
-    // that still stands is made again once no name that stood in the folder
-    // as it went has been removed for SettleMs, however long its emptying
+    // that still stands is made again SettleMs after it was found missing,
+    // or after the last removal of a name that stood in the folder as it
+    // went, made while no name made since stood there: a folder being
+    // emptied (as rm -rf empties it) puts it off however long its emptying
     // goes on, so that a folder being removed whole is not kept from going,
-    // while names made since come and go without putting it off, however
-    // busy the folder; a try that fails is made again ever more seldom, at
+    // while a name of another's made there tells that the folder is not
+    // being emptied. It is back within SocketBackMs of the later of the two,
+    // whatever other programs make or remove in the folder, however many
+    // names it held; a try that fails is made again ever more seldom, at
     // most MaxTryAgainMs apart. A socket let go keeps its queue until the
     // launches waiting there are taken. The folder of its own, and each name
     // it binds a socket under first, are named in the lock file before they
@@ -138,6 +142,7 @@ public:
     static constexpr int KeepCheckMs = 2000;
     static constexpr int WatchedCheckMs = 5000;
     static constexpr int SettleMs = 250;
+    static constexpr int SocketBackMs = 2 * SettleMs;
     static constexpr int MaxTryAgainMs = 2000;
     static constexpr int ManualClockLookMs = 5;
 
@@ -153,7 +158,10 @@ public:
     // ask, in order; false when not every path was taken (SendFailure then
     // says how many were, and why not the others). A message whose answer has
     // not come within the wait is withdrawn: the instance, told so by its
-    // answer failing, takes none of its paths.
+    // answer failing, takes none of its paths. Where the holder that Listen
+    // found answering has no socket at that path as a message connects (its
+    // folder removed, and the socket not yet made again), the launch waits
+    // for it within the same wait.
     bool Send(const QStringList& paths, int timeoutMs = DefaultWaitMs);
     QString SendFailure() const { return mSendFailure; }
 

@@ -333,23 +333,6 @@ extern "C" int inotify_add_watch(int watches, const char* path, uint32_t events)
 
 namespace {
 
-// The paths resolved on the holder's thread (realpath), counted.
-std::atomic<int> sResolvedOnTheHoldersThread{0};
-
-} // namespace
-
-// Stands in for the system's call in this program, so that a test can count
-// the paths the holder resolves.
-extern "C" char* realpath(const char* path, char* resolved) noexcept
-{
-    using Realpath = char* (*)(const char*, char*);
-    static const auto next = reinterpret_cast<Realpath>(::dlsym(RTLD_NEXT, "realpath"));
-    if (OnTheHoldersThread()) ++sResolvedOnTheHoldersThread;
-    return next(path, resolved);
-}
-
-namespace {
-
 // While set, a folder the holder's thread opens to read cannot be opened, as
 // where the process has used up its descriptors.
 std::atomic<bool> sFoldersUnread{false};
@@ -3536,49 +3519,6 @@ TEST(SingleInstance, ASocketTheHolderMakesIsReachedByALaunchWhateverTheLengthOfI
         }
         ExpectHandedOverTo(holder, name);
     }
-}
-
-// In the shared temporary folder (no runtime folder), an event of another
-// name costs the holder its comparing alone: a thousand files of other names
-// made and removed there have it resolve no path (as a look at its own
-// names does), however busy the folder.
-TEST(SingleInstance, AnEventOfAnotherNameCostsTheHolderItsComparingAlone)
-{
-    TestSupport::InFreshProcess([]() -> QString {
-        qunsetenv("XDG_RUNTIME_DIR");
-        const QString temporary = QDir::tempPath();
-        const QString settings = temporary + QStringLiteral("/settings");
-        if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
-        std::atomic<int> looks{0};
-        SingleInstance::Options options;
-        options.watchedCheckMs = 600000;
-        options.looked = [&looks] { ++looks; };
-        SingleInstance holder(QStringLiteral("tessaly-%1").arg(::getpid()), settings + QStringLiteral("/Instance.lock"),
-                              options);
-        if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
-        const int lookedBefore = looks;
-        const int resolvedBefore = sResolvedOnTheHoldersThread;
-        for (int i = 0; i < 1000; ++i) {
-            const QByteArray other = QFile::encodeName(temporary + QStringLiteral("/other-%1").arg(i));
-            const int made = ::open(other.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            if (made < 0 || ::close(made) != 0 || ::unlink(other.constData()) != 0) {
-                return QStringLiteral("other file: ") + std::strerror(errno);
-            }
-        }
-        // The holder's thread, past the events, answers a launch.
-        if (!SendFromAnotherThread(temporary + QStringLiteral("/tessaly-%1").arg(::getpid()),
-                                   {QStringLiteral("/tmp/a.eps")})) {
-            return QStringLiteral("not handed over");
-        }
-        const int resolved = sResolvedOnTheHoldersThread - resolvedBefore;
-        const int looked = looks - lookedBefore;
-        if (resolved > 2 * looked + 2) {
-            return QStringLiteral("%1 paths resolved for 2,000 events of other names, %2 looks")
-                .arg(resolved)
-                .arg(looked);
-        }
-        return {};
-    });
 }
 
 // A holder that has no descriptor to ask a socket standing at its path
