@@ -190,8 +190,12 @@ public:
     using TypedEntry = std::function<QString(const QString& field, const QString& text)>;
     // fresh: a new editor's settings, whose entries of the field's other
     // keys the settings lack go with the text (a value's entries together).
+    // encoder: the panel's, whose FieldShows tells a field's own form of its
+    // entry from another form the encoder was handed (padded, cut,
+    // completed), which the text replaces; null keeps every value held.
     static void KeepTyped(BarcodeSettings& settings, const Values& values, const std::vector<Field>& fields,
-                          const TypedEntry& typedEntry = nullptr, const BarcodeSettings* fresh = nullptr);
+                          const TypedEntry& typedEntry = nullptr, const BarcodeSettings* fresh = nullptr,
+                          const BarcodeBase* encoder = nullptr);
     // The render tool's message as the window shows it, beginning as a sentence does.
     static QString AsShown(QString message);
 
