@@ -2022,16 +2022,19 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                     kept.push_back(std::move(entries[e]));
                     keptPlaces.push_back(places[e]);
                 }
-                // The first sample the encoder takes as a list, else the last tried.
-                for (std::size_t s = 0; s < samples.size(); ++s) {
+                // The first sample of whose entries the encoder refuses none,
+                // else the last tried.
+                for (const std::vector<std::pair<QString, QString>>& sample : samples) {
                     entries = kept;
                     places = keptPlaces;
-                    for (const auto& entry : samples[s]) {
+                    for (const auto& entry : sample) {
                         entries.push_back(entry);
                         places.push_back(-1);
                     }
                     verdict = Judge(settingsOf(entries));
-                    if (samples.size() == 1 || !verdict.judged || !verdict.judged->ofList) break;
+                    const std::optional<Judgement>& put = verdict.judged;
+                    // The settings' own entries hold no element any more.
+                    if (samples.size() == 1 || !put || (!put->ofList && !ElementKeyName(put->key))) break;
                 }
                 continue;
             }

@@ -1132,7 +1132,15 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         }
         stored = SettingsOf(entries);
         fromFresh.unite(keys);
-        if (!keys.isEmpty()) replace(keys, fresh);
+        // A value's entries take what a new editor holds with its empty
+        // value (an SSCC's (00)), as its closing stores them, whatever else
+        // is refused beside them; every other key a new editor's.
+        QSet<QString> ofValue;
+        for (const QString& key : keys) {
+            if (givingWay && EditorBatch::RowReplaces(key)) ofValue.insert(key);
+        }
+        if (!ofValue.isEmpty()) replace(ofValue, *givingWay);
+        if (keys.size() > ofValue.size()) replace(keys - ofValue, fresh);
     }
     return stored;
 }
@@ -1170,7 +1178,8 @@ void EditorDocument::KeepTyped(BarcodeSettings& settings, const Values& values, 
             for (std::int64_t i = 0; i < settings.Count(); ++i) {
                 if (SettingsText::SameKey(settings.Key(i), key)) held.push_back(i);
             }
-            if (part < held.size() && otherForm(settings.Value(held[part]))) ReplaceMade(settings, held[part], entry.keys, typed);
+            if (part < held.size() && otherForm(settings.Value(held[part])))
+                ReplaceMade(settings, held[part], entry.keys, typed);
             continue;
         }
         if (const QString held = DocumentVerdict::LastValue(settings, key); !held.isEmpty()) {

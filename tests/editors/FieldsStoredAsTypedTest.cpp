@@ -386,44 +386,69 @@ TEST(CouponValueRefusal, EveryCouponKindsRefusedValueIsNamedWhateverItsElements)
 // A document whose every element is refused, beside entries refused outside
 // them (a bar height past any, a colour of no colour's letters) or beside
 // none: closing stores the same elements whatever is refused beside them,
-// what a new editor's defaults open with, and the tool draws it.
+// which the tool judges alike and which open alike, drawn, as a new editor
+// opens.
 TEST_F(FieldsStoredAsTyped, EveryElementRefusedStoresTheSameWhateverIsRefusedBesideThem)
 {
     int documents = 0, failing = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         if (!WritesElements(record)) continue;
         const std::string editorName = record.description.windowClass.toStdString();
+        Forget(record);
+        std::string freshError;
+        {
+            StandardEditorWindow* fresh = Open(record);
+            ASSERT_NE(fresh, nullptr);
+            clock.Advance(1000);
+            freshError = fresh->ErrorMessage().toStdString();
+            Closed(fresh);
+            Forget(record);
+        }
         BarcodeSettings base = DrawnFreshDocument(record);
         SettingsText::RemoveElementStrings(base);
-        const bool coupon = base.HasKey(QStringLiteral("Value")) && !MarksSSCC(record);
-        if (coupon) base.SetValue(QStringLiteral("Value"), QStringLiteral("036000291452"));
         const std::vector<Elements> lists = {
             {{QStringLiteral("10"), QString()}},
             {{QStringLiteral("10"), QString()}, {QStringLiteral("23"), QStringLiteral("1")}},
             {{QStringLiteral("92"), QString::fromUtf8("AB\u20ac")}}};
         const std::vector<std::pair<QString, QString>> outside = {{},
                                                                   {QStringLiteral("Bar Height"), QStringLiteral("1e9")},
-                                                                  {QStringLiteral("Bar Color"), QStringLiteral("zz")}};
+                                                                  {QStringLiteral("Foreground"), QStringLiteral("zz")}};
         for (const Elements& elements : lists) {
-            std::optional<Elements> alone;
+            std::optional<std::string> alone;
+            std::optional<std::pair<std::string, int>> alonePanel;
             for (const auto& [key, text] : outside) {
                 BarcodeSettings beside = base;
                 if (!key.isEmpty()) beside.SetValue(key, text);
                 const std::shared_ptr<BarcodeSettings> document = With(beside, elements);
                 SCOPED_TRACE(editorName + " " + Named(elements) + " beside " + key.toStdString() + ": " +
                              text.toStdString());
-                if (DocumentVerdict::Refusals(document).empty()) continue;
+                const std::vector<DocumentVerdict::Judgement> refusals = DocumentVerdict::Refusals(document);
+                ASSERT_FALSE(refusals.empty());
+                // An entry the encoder does not read is none refused.
+                if (!key.isEmpty() && std::none_of(refusals.begin(), refusals.end(), [&](const auto& refusal) {
+                        return SettingsText::SameKey(refusal.key, key);
+                    })) {
+                    continue;
+                }
                 const int partsBefore =
                     ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
                 ++documents;
                 const std::shared_ptr<BarcodeSettings> stored = StoredByClosing(record, document);
                 ASSERT_TRUE(stored);
-                const Elements kept = ElementsOf(*stored);
+                const std::string kept = Named(ElementsOf(*stored));
                 if (!alone) alone = kept;
-                EXPECT_EQ(Named(kept), Named(*alone)) << "stored beside nothing else refused\n"
-                                                      << stored->ToString().toStdString();
-                const ToolVerdict tool = Tool(stored->ToString());
-                EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString() << "\n" << stored->ToString().toStdString();
+                EXPECT_EQ(kept, *alone) << "the elements stored beside nothing else refused\n"
+                                        << stored->ToString().toStdString();
+                const int drawn = Tool(stored->ToString()).exitCode;
+                StandardEditorWindow* opened = Open(record);
+                ASSERT_NE(opened, nullptr);
+                clock.Advance(1000);
+                const std::string panel = EditorHarness::PanelState(*opened).toStdString();
+                if (!alonePanel) alonePanel = {panel, drawn};
+                EXPECT_EQ(panel, alonePanel->first) << "opened as beside nothing else refused";
+                EXPECT_EQ(drawn, alonePanel->second) << "drawn as beside nothing else refused";
+                EXPECT_EQ(opened->ErrorMessage().toStdString(), freshError) << "opened as a new editor";
+                Closed(opened);
                 Forget(record);
                 const bool failed =
                     ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() !=
