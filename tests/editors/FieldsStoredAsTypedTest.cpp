@@ -182,7 +182,19 @@ TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDrop
                                 if (loaded.isValid()) held = loaded.toString();
                             }
                             if (held == shown) {
+                                // Closing can store the text alone: Reset, no box of the text it empties.
+                                const std::size_t boxes = Boxes();
+                                editor->RunMenuHandler(kReset);
+                                clock.Advance(1000);
+                                EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
                                 Closed(editor);
+                                if (::testing::UnitTest::GetInstance()
+                                        ->current_test_info()
+                                        ->result()
+                                        ->total_part_count() != partsBefore) {
+                                    std::cout << "FAILING " << named << '\n';
+                                    ++failing;
+                                }
                                 continue;
                             }
                             ++differing;
