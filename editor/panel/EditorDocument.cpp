@@ -1183,7 +1183,9 @@ void EditorDocument::KeepTyped(BarcodeSettings& settings, const Values& values, 
             continue;
         }
         if (const QString held = DocumentVerdict::LastValue(settings, key); !held.isEmpty()) {
-            if (!otherForm(held)) continue;
+            // An element's key holds the other elements' too: which one the
+            // field made is not known here (an SSCC's, left out once refused).
+            if (SettingsText::IsElementKey(key) || !otherForm(held)) continue;
             std::int64_t last = -1;
             for (std::int64_t i = 0; i < settings.Count(); ++i) {
                 if (SettingsText::SameKey(settings.Key(i), key)) last = i;

@@ -5,7 +5,6 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopControlGroup.h"
 #include "platform/forms/DesktopMenuBar.h"
-#include "platform/forms/DesktopTextField.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -314,8 +313,6 @@ bool DesktopWindow::RunMenuHandler(const QString& name)
     for (const auto& entry : mMenuHandlers) {
         if (entry.first.compare(name, Qt::CaseInsensitive) == 0 && entry.second) {
             const auto handler = entry.second; // the handler may replace itself
-            // A field's text is judged as the command leaves it.
-            const DesktopTextField::JudgingAfter judging;
             return handler();
         }
     }
