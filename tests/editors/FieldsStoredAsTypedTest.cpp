@@ -67,12 +67,13 @@ std::vector<std::pair<QString, std::vector<int>>> Menus(const EditorPanel::Descr
 }
 
 // Digits to type into a field: as many as it holds, or a few past a value's
-// length where it holds any number; two of them.
-std::vector<QString> TextsFor(const Platform::DesktopTextField& field)
+// length where it holds any number (kind 0); two of them (kind 1).
+QString TextFor(const Platform::DesktopTextField& field, int kind)
 {
     const QString digits = QStringLiteral("51234567890123456789012345678901234567890");
     const std::int64_t limit = field.MaximumCharactersAllowed();
-    return {limit > 0 ? digits.left(qsizetype(limit)) : digits.left(14), QStringLiteral("51")};
+    if (kind == 1) return QStringLiteral("51");
+    return limit > 0 ? digits.left(qsizetype(limit)) : digits.left(14);
 }
 
 class FieldsStoredAsTyped : public EditorHarness::Harness {
@@ -94,10 +95,10 @@ protected:
         return words;
     }
     // A new editor of the record, the menu's row from chosen, the field
-    // typed, and then the menu's row chosen; null where the field takes no
-    // text there.
-    StandardEditorWindow* Typed(const EditorPanel::EditorRecord& record, const QString& name, const QString& text,
-                                const QString& menuName, int from, int row)
+    // typed (TextFor's text of that kind there, into text), and then the
+    // menu's row chosen; null where the field takes no text there.
+    StandardEditorWindow* Typed(const EditorPanel::EditorRecord& record, const QString& name, int kind,
+                                const QString& menuName, int from, int row, QString& text)
     {
         StandardEditorWindow* editor = Open(record);
         if (!editor) return nullptr;
@@ -112,6 +113,7 @@ protected:
             Closed(editor);
             return nullptr;
         }
+        text = TextFor(*field, kind);
         field->setFocus();
         field->selectAll();
         Type(field, text);
@@ -141,34 +143,20 @@ TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDrop
             ++fields;
             for (const auto& [menuName, rows] : menus) {
                 for (const int from : rows) {
-                    // The texts come from the field as the row chosen first shows it.
-                    std::vector<QString> texts;
-                    {
-                        Forget(record);
-                        StandardEditorWindow* probe = Open(record);
-                        ASSERT_NE(probe, nullptr);
-                        clock.Advance(1000);
-                        if (auto* menu =
-                                menuName.isEmpty() ? nullptr : probe->Control<Platform::DesktopPopupMenu>(menuName)) {
-                            menu->SetSelectedRowIndex(from);
-                            clock.Advance(1000);
-                        }
-                        if (auto* field = probe->Control<Platform::DesktopTextField>(name)) texts = TextsFor(*field);
-                        Closed(probe);
-                    }
                     for (const int row : rows) {
-                        for (const QString& text : texts) {
+                        for (const int kind : {0, 1}) {
+                            const int partsBefore =
+                                ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+                            Forget(record);
+                            QString text;
+                            StandardEditorWindow* editor = Typed(record, name, kind, menuName, from, row, text);
+                            if (!editor) continue;
                             const std::string named =
                                 editorName + " " + name.toStdString() + " typed " + text.toStdString() +
                                 (menuName.isEmpty() ? std::string()
                                                     : " in " + menuName.toStdString() + " row " + std::to_string(from) +
                                                           ", then row " + std::to_string(row));
                             SCOPED_TRACE(named);
-                            const int partsBefore =
-                                ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-                            Forget(record);
-                            StandardEditorWindow* editor = Typed(record, name, text, menuName, from, row);
-                            if (!editor) continue;
                             ++cases;
                             auto* field = editor->Control<Platform::DesktopTextField>(name);
                             const QString shown = field->Text();
@@ -238,7 +226,7 @@ TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDrop
                             Closed(reopened);
                             // Reset: no box of the text it empties.
                             Forget(record);
-                            if (StandardEditorWindow* reset = Typed(record, name, text, menuName, from, row)) {
+                            if (StandardEditorWindow* reset = Typed(record, name, kind, menuName, from, row, text)) {
                                 boxes = Boxes();
                                 reset->RunMenuHandler(kReset);
                                 clock.Advance(1000);
