@@ -25,6 +25,8 @@
 #include "settings/Preferences.h"
 #include "support/TableTurn.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -320,6 +322,14 @@ TEST_F(FieldsStoredAsTyped, NoBoxSpeaksOfADocumentsDataAFieldWasGivenToShow)
                                   DocumentVerdict::LastValue(*document, document->Key(i)).toStdString())
                             << document->Key(i).toStdString();
                     }
+                    // The saved EPS opened as a document: no box either.
+                    const std::size_t before = Boxes();
+                    StandardEditorWindow* reopened = Reopen(path);
+                    EXPECT_NE(reopened, nullptr);
+                    if (reopened) clock.Advance(1000);
+                    EXPECT_EQ(Boxes(), before) << "the EPS opened: " << BoxesSince(before);
+                    if (reopened) Closed(reopened);
+                    QFile::remove(path);
                 }
             }
             for (const auto& [menuName, rows] : Menus(description)) {
