@@ -1,21 +1,23 @@
 // Every editor's value fields whose text the encoder may hold in another
 // form (padded, cut, completed, moved by a menu choice), found from the
-// editors' own descriptions: each field typed full and short, through each
-// row of each panel menu, then closed, Reset and, opened again from what
-// closing stored, Dropped. Where the encoder's form differs from the text,
-// the editor that closing's defaults open shows the field's text as it stood
-// (or nothing), no box is raised by the reopening, the Reset or the Drop, and
-// the render tool draws the stored defaults where the editor drew. Beside
-// it, documents whose entries a field was given to show though it takes
-// none of their characters open and take each menu row without a box, and
-// keep their entries through Save As; every coupon kind's refused value is
-// named whatever its elements; and a document whose every element is
-// refused stores on closing what it stores without the refused entries
-// beside them, which the tool draws.
+// editors' own descriptions: each field typed full and short under each row
+// of each panel menu, then each row chosen, then closed, Reset and, opened
+// again from what closing stored, Dropped. Where the encoder's form differs
+// from the text while the editor refuses, the editor that closing's defaults
+// open shows the field's text as it stood (or nothing); where it drew, the
+// render tool draws what closing stored; no box is raised by the reopening,
+// the Reset or the Drop. Beside it: documents whose entries a field was
+// given to show though it takes none of their characters open, take each
+// menu row and open again from their Save As without a box, and keep their
+// entries through Save As; every coupon kind's refused value is named
+// whatever its elements; and a document whose every element is refused
+// stores on closing the same elements whatever is refused beside them,
+// which the tool judges alike and which open as a new editor opens.
 #include "editors/support/EditorHarness.h"
 #include "editors/support/ElementLists.h"
 
 #include "catalogue/DocumentVerdict.h"
+#include "catalogue/Generators.h"
 #include "editors/RegisterEditors.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -359,22 +361,23 @@ TEST_F(FieldsStoredAsTyped, NoBoxSpeaksOfADocumentsDataAFieldWasGivenToShow)
 // that draws, one of each.
 TEST(CouponValueRefusal, EveryCouponKindsRefusedValueIsNamedWhateverItsElements)
 {
-    struct Kind {
-        const char* symbology;
-        const char* value;
-    };
+    // The coupon kinds of the encoders' table: a retail value beside a GS1-128 part.
+    QStringList kinds;
+    for (std::int64_t kind = 1; !Zephral::StringValue(Zephral::Generators(kind)).isEmpty(); ++kind) {
+        const QString name = Zephral::StringValue(Zephral::Generators(kind));
+        if (name.endsWith(QLatin1String(" Plus GS1-128"))) kinds << name;
+    }
+    ASSERT_GE(kinds.size(), 2) << "the UPC-A and EAN-13 coupons";
     int cases = 0, failing = 0;
-    for (const Kind& kind : {Kind{"UPC-A Plus GS1-128", "03600029145"}, Kind{"EAN-13 Plus GS1-128", "400638133393"}}) {
-        for (const QString& value : {QString::fromLatin1(kind.value) + QLatin1Char('X'),
-                                     QString::fromLatin1(kind.value).left(5) + QStringLiteral("ABCDE")}) {
+    for (const QString& kind : kinds) {
+        for (const QString& value : {QStringLiteral("400638133393X"), QStringLiteral("40063ABCDE")}) {
             const std::vector<Elements> lists = {{},
                                                  {{QStringLiteral("92"), QStringLiteral("A1b2C3d4")}},
                                                  {{QStringLiteral("8100"), QStringLiteral("512345")}},
                                                  {{QStringLiteral("8100"), QStringLiteral("512345")},
                                                   {QStringLiteral("92"), QStringLiteral("A1b2C3d4")}}};
             for (const Elements& elements : lists) {
-                QByteArray lines =
-                    "% Symbology: " + QByteArray(kind.symbology) + "\n% Value: " + value.toLatin1() + "\n";
+                QByteArray lines = "% Symbology: " + kind.toLatin1() + "\n% Value: " + value.toLatin1() + "\n";
                 for (const Element& element : elements)
                     lines += "% Element Application Identifier: " + element.identifier.toLatin1() +
                              "\n% Element Data Field: " + element.data.toLatin1() + "\n";
