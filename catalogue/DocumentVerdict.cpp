@@ -1225,7 +1225,8 @@ std::vector<std::vector<std::pair<QString, QString>>> SampleElements(const Barco
             if (!sample) continue;
             auto elements = elementsOf(*sample);
             if (elements.empty()) continue;
-            auto& list = record->Generator() != kind                                       ? others
+            const bool ofThisKind = record->Generator() == kind;
+            auto& list = !ofThisKind                                                      ? others
                          : SymbologyName(*sample).compare(name, Qt::CaseInsensitive) == 0 ? named
                                                                                           : ofKind;
             if (std::find(list.begin(), list.end(), elements) == list.end()) list.push_back(std::move(elements));
