@@ -145,6 +145,7 @@ TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDrop
         menus.insert(menus.begin(), {QString(), {0}});
         for (const QString& name : names) {
             ++fields;
+            const int differingBefore = differing, drawnBefore = drawnForms;
             for (const auto& [menuName, rows] : menus) {
                 for (const int from : rows) {
                     for (const int row : rows) {
@@ -246,6 +247,10 @@ TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDrop
                     }
                 }
             }
+            if (differing > differingBefore)
+                std::cout << editorName << " " << name.toStdString() << ": " << differing - differingBefore
+                          << " cases whose encoder form differs, "
+                          << (differing - differingBefore) - (drawnForms - drawnBefore) << " of them refused\n";
         }
         Forget(record);
     }
