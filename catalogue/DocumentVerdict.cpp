@@ -1191,12 +1191,16 @@ QStringList SampleValues(const BarcodeSettings& settings)
     return samples;
 }
 
-// Element entries that draw, to judge the entries beside the elements with
-// where no list of the settings' own draws: the stand-in's, else a new
-// encoder's, else those of the catalogue's sample of the settings' encoder
-// (of the symbology they name first); none where none holds any.
-std::vector<std::pair<QString, QString>> SampleElements(const BarcodeSettings& settings, const BarcodeSettings* standIn,
-                                                        const BarcodeSettings* fresh)
+// Element entries that may draw, to judge the entries beside the elements
+// with where no list of the settings' own draws, best first: the
+// stand-in's, else a new encoder's, else those of the catalogue's samples of
+// the settings' encoder (of the symbology they name first), then those of
+// every other encoder's sample, for a kind the catalogue holds no sample of
+// (the caller takes the first the settings' encoder does not refuse as a
+// list); none where none holds any.
+std::vector<std::vector<std::pair<QString, QString>>> SampleElements(const BarcodeSettings& settings,
+                                                                     const BarcodeSettings* standIn,
+                                                                     const BarcodeSettings* fresh)
 {
     const auto elementsOf = [](const BarcodeSettings& source) {
         std::vector<std::pair<QString, QString>> elements;
@@ -1208,25 +1212,31 @@ std::vector<std::pair<QString, QString>> SampleElements(const BarcodeSettings& s
     };
     for (const BarcodeSettings* source : {standIn, fresh}) {
         if (source) {
-            if (auto elements = elementsOf(*source); !elements.empty()) return elements;
+            if (auto elements = elementsOf(*source); !elements.empty()) return {elements};
         }
     }
     const Zephral::Generators kind = KindOf(settings);
     const QString name = SymbologyName(settings);
-    std::vector<std::pair<QString, QString>> other;
+    std::vector<std::vector<std::pair<QString, QString>>> named, ofKind, others;
     try {
         for (const auto& record : Zephral::Symbology::Symbologies()) {
-            if (!record || record->Generator() != kind) continue;
+            if (!record) continue;
             const auto sample = BarcodeSettings::FromString(record->PreviewSettings().toLatin1());
             if (!sample) continue;
             auto elements = elementsOf(*sample);
             if (elements.empty()) continue;
-            if (SymbologyName(*sample).compare(name, Qt::CaseInsensitive) == 0) return elements;
-            if (other.empty()) other = std::move(elements);
+            const bool ofThisKind = record->Generator() == kind;
+            auto& list = !ofThisKind                                                      ? others
+                         : SymbologyName(*sample).compare(name, Qt::CaseInsensitive) == 0 ? named
+                                                                                          : ofKind;
+            if (std::find(list.begin(), list.end(), elements) == list.end()) list.push_back(std::move(elements));
         }
     } catch (const std::exception&) {
     }
-    return other;
+    // Of the encoder's own kind, the first alone, as it always was.
+    if (!named.empty()) return {named.front()};
+    if (!ofKind.empty()) return {ofKind.front()};
+    return others;
 }
 
 // The elements that give way where the element strings as a whole are
@@ -2003,9 +2013,9 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                 // refused of those put in is not listed.
                 if (elementsStoodIn) break;
                 elementsStoodIn = true;
-                const std::vector<std::pair<QString, QString>> instead =
+                const std::vector<std::vector<std::pair<QString, QString>>> samples =
                     SampleElements(*settings, standIn, fresh.get());
-                if (instead.empty()) break;
+                if (samples.empty()) break;
                 std::vector<std::pair<QString, QString>> kept;
                 std::vector<std::int64_t> keptPlaces;
                 for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -2013,13 +2023,20 @@ std::vector<Judgement> EveryRefusal(const std::shared_ptr<BarcodeSettings>& sett
                     kept.push_back(std::move(entries[e]));
                     keptPlaces.push_back(places[e]);
                 }
-                for (const auto& entry : instead) {
-                    kept.push_back(entry);
-                    keptPlaces.push_back(-1);
+                // The first sample of whose entries the encoder refuses none,
+                // else the last tried.
+                for (const std::vector<std::pair<QString, QString>>& sample : samples) {
+                    entries = kept;
+                    places = keptPlaces;
+                    for (const auto& entry : sample) {
+                        entries.push_back(entry);
+                        places.push_back(-1);
+                    }
+                    verdict = Judge(settingsOf(entries));
+                    const std::optional<Judgement>& put = verdict.judged;
+                    // The settings' own entries hold no element any more.
+                    if (samples.size() == 1 || !put || (!put->ofList && !ElementKeyName(put->key))) break;
                 }
-                entries = std::move(kept);
-                places = std::move(keptPlaces);
-                verdict = Judge(settingsOf(entries));
                 continue;
             }
             if (elementsStoodIn) {

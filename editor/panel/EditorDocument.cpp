@@ -322,6 +322,23 @@ void FollowLayerOrder(Entries& entries, const BarcodeSettings& current, const QS
     }
 }
 
+// The entry at index takes the typed text; the entries of the field's other
+// keys in its element (a display text), made of the form it replaces, go.
+void ReplaceMade(BarcodeSettings& settings, std::int64_t index, const QStringList& keys, const QString& typed)
+{
+    const std::vector<std::int64_t> element = SettingsText::ElementEntriesWith(settings, index);
+    Entries entries;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (i == index) {
+            entries.emplace_back(settings.Key(i), typed);
+        } else if (std::find(element.begin(), element.end(), i) == element.end() ||
+                   !keys.contains(settings.Key(i), Qt::CaseInsensitive)) {
+            entries.emplace_back(settings.Key(i), settings.Value(i));
+        }
+    }
+    settings = *SettingsOf(entries);
+}
+
 } // namespace
 
 std::optional<EditorDocument::Verdict> EditorDocument::Judged(const std::shared_ptr<BarcodeSettings>& settings) const
@@ -1115,7 +1132,15 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
         }
         stored = SettingsOf(entries);
         fromFresh.unite(keys);
-        if (!keys.isEmpty()) replace(keys, fresh);
+        // A value's entries take what a new editor holds with its empty
+        // value (an SSCC's (00)), as its closing stores them, whatever else
+        // is refused beside them; every other key a new editor's.
+        QSet<QString> ofValue;
+        for (const QString& key : keys) {
+            if (givingWay && EditorBatch::RowReplaces(key)) ofValue.insert(key);
+        }
+        if (!ofValue.isEmpty()) replace(ofValue, *givingWay);
+        if (keys.size() > ofValue.size()) replace(keys - ofValue, fresh);
     }
     return stored;
 }
@@ -1127,16 +1152,47 @@ QString EditorDocument::AsShown(QString message)
 }
 
 void EditorDocument::KeepTyped(BarcodeSettings& settings, const Values& values, const std::vector<Field>& fields,
-                               const TypedEntry& typedEntry, const BarcodeSettings* fresh)
+                               const TypedEntry& typedEntry, const BarcodeSettings* fresh, const BarcodeBase* encoder)
 {
     // A field's text goes under its first key where the settings leave it
-    // empty; a field whose value stands there is kept as it stands.
+    // empty; a field whose value stands there is kept as it stands, but for
+    // one the encoder was handed in another form (padded, cut, completed):
+    // the text takes its place, and nothing the form gave with it stays.
     for (const Field& entry : fields) {
         const QString& key = entry.keys.front();
         const Platform::DesktopTextField* field = FieldOf(values, entry.field);
-        if (!entry.shows || !field || field->Text().isEmpty() || !DocumentVerdict::LastValue(settings, key).isEmpty())
-            continue;
+        if (!field || field->Text().isEmpty()) continue;
         const QString typed = typedEntry ? typedEntry(entry.field, field->Text()) : field->Text();
+        const auto otherForm = [&](const QString& held) {
+            return !held.isEmpty() && held != typed && encoder && !entry.showWritten &&
+                   !encoder->FieldShows(field->Text(), held) && field->isEnabled() && !field->isHidden();
+        };
+        if (!entry.shows) {
+            // Of fields showing a part of one key, the n-th shows its n-th entry.
+            std::size_t part = 0;
+            for (const Field& other : fields) {
+                if (&other == &entry) break;
+                if (SettingsText::SameKey(other.keys.front(), key) && FieldOf(values, other.field)) ++part;
+            }
+            std::vector<std::int64_t> held;
+            for (std::int64_t i = 0; i < settings.Count(); ++i) {
+                if (SettingsText::SameKey(settings.Key(i), key)) held.push_back(i);
+            }
+            if (part < held.size() && otherForm(settings.Value(held[part])))
+                ReplaceMade(settings, held[part], entry.keys, typed);
+            continue;
+        }
+        if (const QString held = DocumentVerdict::LastValue(settings, key); !held.isEmpty()) {
+            // An element's key holds the other elements' too: which one the
+            // field made is not known here (an SSCC's, left out once refused).
+            if (SettingsText::IsElementKey(key) || !otherForm(held)) continue;
+            std::int64_t last = -1;
+            for (std::int64_t i = 0; i < settings.Count(); ++i) {
+                if (SettingsText::SameKey(settings.Key(i), key)) last = i;
+            }
+            ReplaceMade(settings, last, entry.keys, typed);
+            continue;
+        }
         // The value's other keys the settings lack that a new editor holds
         // before it (an element string's identifier before its data) go with
         // it, in that order, each the tool refuses left out; those after it

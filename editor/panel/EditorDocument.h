@@ -178,20 +178,29 @@ public:
     // the tool draws it; every other entry as written, a key the user wrote
     // as written, so that a fresh editor opens a document the tool draws.
     // A refused element gives way to an element of its identifier in
-    // givingWay (what a new editor holds with its empty value), fresh where null.
+    // givingWay (what a new editor holds with its empty value), fresh where
+    // null; a value refused (every element gone) to givingWay's value
+    // entries, whatever else is refused beside it.
     std::shared_ptr<BarcodeSettings> Defaults(const BarcodeSettings& current, const BarcodeSettings& fresh,
                                               const BarcodeSettings* givingWay = nullptr) const;
 
     // Settings of a panel whose typed value the editor refuses, the encoder
     // holding none for it: each field's first key the settings leave empty
     // takes the field's text as typed, so that the refusal is stored, and
-    // comes back, as typed. typedEntry gives a field's text as the settings
-    // write it (by field name).
+    // comes back, as typed; so does an entry the encoder holds in another
+    // form of the text (a field showing a part of a key: its part, the n-th
+    // entry for the n-th such field), the entries of the field's other keys
+    // in its element going with that form. typedEntry gives a field's text
+    // as the settings write it (by field name).
     using TypedEntry = std::function<QString(const QString& field, const QString& text)>;
     // fresh: a new editor's settings, whose entries of the field's other
     // keys the settings lack go with the text (a value's entries together).
+    // encoder: the panel's, whose FieldShows tells a field's own form of its
+    // entry from another form the encoder was handed (padded, cut,
+    // completed), which the text replaces; null keeps every value held.
     static void KeepTyped(BarcodeSettings& settings, const Values& values, const std::vector<Field>& fields,
-                          const TypedEntry& typedEntry = nullptr, const BarcodeSettings* fresh = nullptr);
+                          const TypedEntry& typedEntry = nullptr, const BarcodeSettings* fresh = nullptr,
+                          const BarcodeBase* encoder = nullptr);
     // The render tool's message as the window shows it, beginning as a sentence does.
     static QString AsShown(QString message);
 

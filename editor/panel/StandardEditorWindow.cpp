@@ -1960,7 +1960,7 @@ std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
                 const EditorPanel::Control* control = mDescription.Find(field);
                 return control && control->typedEntry ? control->typedEntry(text, *mValues) : text;
             },
-            fresh.get());
+            fresh.get(), mBarcode.get());
     }
     // The stored entries no document of the editor holds stay in the store
     // as they were, where the defaults now hold no entry of their key.
@@ -2220,6 +2220,8 @@ void StandardEditorWindow::RunResetStep(const EditorPanel::ResetStep& step)
 
 bool StandardEditorWindow::EditResetSettingsAction()
 {
+    // A field's limit set by a step before its text is emptied judges the text the reset leaves.
+    const Platform::DesktopTextField::JudgingAfter judging;
     ReplaceEncoder();
     {
         const Platform::FlagScope resetting(mDoNotUpdateSettings);

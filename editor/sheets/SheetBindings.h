@@ -17,6 +17,7 @@
 #include "engine/ArtisticLayer.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextField.h"
 
 #include <QMetaObject>
 #include <QVariant>
@@ -257,6 +258,8 @@ public:
     // sheet has opened); the layer's encoder is left as it is.
     void Reset(const Encoder& defaults)
     {
+        // A field's limit loaded before its text judges the text the reset leaves.
+        const Platform::DesktopTextField::JudgingAfter judging;
         LoadFrom(defaults);
         Changed();
     }

@@ -12,11 +12,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -119,8 +121,42 @@ QString MaskLaidOut(const QString& mask, const QString& text, int* caret)
     return laid;
 }
 
+namespace {
+
+// The JudgingAfter scopes alive, and the fields whose judging waits for the last to end.
+int gJudgingAfter = 0;
+std::vector<QPointer<DesktopTextField>>& WaitingJudging()
+{
+    static std::vector<QPointer<DesktopTextField>> waiting;
+    return waiting;
+}
+
+} // namespace
+
+DesktopTextField::JudgingAfter::JudgingAfter()
+{
+    ++gJudgingAfter;
+}
+
+DesktopTextField::JudgingAfter::~JudgingAfter()
+{
+    if (--gJudgingAfter > 0) return;
+    // Each once, in the order the command reached them; a box raised here
+    // may run a command of its own, whose fields wait for it.
+    std::vector<QPointer<DesktopTextField>> waiting = std::exchange(WaitingJudging(), {});
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (!waiting[i] || std::find(waiting.begin(), waiting.begin() + std::ptrdiff_t(i), waiting[i]) !=
+                               waiting.begin() + std::ptrdiff_t(i)) {
+            continue;
+        }
+        waiting[i]->JudgeHeld();
+    }
+}
+
 DesktopTextField::DesktopTextField(QWidget* parent) : QLineEdit(parent), DesktopControl(this)
 {
+    connect(
+        this, &QLineEdit::textChanged, this, [this] { mShownAsGiven = mShowingText; }, Qt::DirectConnection);
     connect(this, &QLineEdit::textChanged, this, &DesktopTextField::TextChanged, Qt::DirectConnection);
 }
 
@@ -433,7 +469,12 @@ DesktopTextField::Verdict DesktopTextField::Judged(const Edit& edit) const
 
 void DesktopTextField::JudgeHeld()
 {
-    if (text().isEmpty() || !ChecksInsertions()) return;
+    // A document's text shown as given is the document's to judge, not the field's.
+    if (text().isEmpty() || !ChecksInsertions() || mShownAsGiven) return;
+    if (gJudgingAfter > 0) {
+        WaitingJudging().emplace_back(this);
+        return;
+    }
     Edit edit;
     edit.replaced = static_cast<int>(text().size());
     edit.inserted = text();

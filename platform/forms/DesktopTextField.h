@@ -25,7 +25,10 @@
 // the selection as it was. Code may set any text, and a limit, mask or rule
 // set below the text keeps it, telling its refusal of the text in the field's
 // words; characters the field does not take that stood in its text before
-// stay, and an edit that inserts nothing (a deletion) is always taken.
+// stay, and an edit that inserts nothing (a deletion) is always taken. A text
+// shown as it stands (ShowText: a document's entry) is not told of until it
+// is edited, and while a command runs (JudgingAfter) the text is judged once
+// the command ends, as it then stands.
 #include "platform/FlagScope.h"
 #include "platform/forms/DesktopControl.h"
 
@@ -54,6 +57,16 @@ public:
     // Whether the change being raised is ShowText's: a change handler leaves
     // the text shown as it stands.
     bool ShowingText() const { return mShowingText; }
+    // While one lives (they nest), a field whose limit, mask or rule changes
+    // judges its text once the last ends, as the text then stands: a text
+    // the same command replaced is not told of.
+    class JudgingAfter {
+    public:
+        JudgingAfter();
+        ~JudgingAfter();
+        JudgingAfter(const JudgingAfter&) = delete;
+        JudgingAfter& operator=(const JudgingAfter&) = delete;
+    };
     QString ValidationMask() const { return mMask; }
     void SetValidationMask(const QString& mask);
     // Whether the mask's literal characters are shown in the field (off by default).
@@ -179,6 +192,8 @@ protected:
 
 private:
     bool mShowingText = false;
+    // The text was last set by ShowText, not edited since.
+    bool mShownAsGiven = false;
     void InstallValidator();
     // Whether the key types text (not a control or shortcut key).
     bool InsertsText(const QKeyEvent* event) const;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -480,6 +481,96 @@ TEST(FilteringDesktopTextField, AChangeOfRuleByCodeJudgesTheTextHeld)
         EXPECT_EQ(words.Message.toStdString(), c.message.toStdString());
         if (!c.explanation.isEmpty()) {
             EXPECT_EQ(words.Explanation.toStdString(), c.explanation.toStdString());
+        }
+    }
+}
+
+// A change of rule by code says nothing of a text shown as given (a
+// document's entry, ShowText) until the user edits it, in the filtering
+// field and the plain one; within a command (JudgingAfter) the text is
+// judged once the command ends, as it then stands: a text the command
+// replaced is not told of, one it kept is told once.
+TEST(FilteringDesktopTextField, NoChangeOfRuleSpeaksOfAGivenTextOrOfOneTheCommandReplaced)
+{
+    using Change = std::function<void(Platform::DesktopTextField&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"a limit below it", [](auto& f) { f.SetMaximumCharactersAllowed(4); }},
+        {"a rule refusing it",
+         [](auto& f) {
+             f.SetKeptCharacters([](const QString& text) -> std::optional<QString> {
+                 if (text.contains(u'5')) return QStringLiteral("No fives.");
+                 return std::nullopt;
+             });
+         }},
+        {"a set without the point",
+         [](auto& f) {
+             if (auto* filtering = dynamic_cast<FilteringDesktopTextField*>(&f))
+                 filtering->SetCharset(QStringLiteral("0123456789"));
+             else
+                 f.SetMaximumCharactersAllowed(3);
+         }},
+    };
+    for (const bool filtering : {true, false}) {
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(std::string(name) + (filtering ? ", filtering" : ", plain"));
+            auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+            const Platform::DialogsOverride inUse(dialogs);
+            // A new field of the kind, its rule not yet changed, each time.
+            const auto made = [filtering = filtering] {
+                std::unique_ptr<Platform::DesktopTextField> field;
+                if (filtering) {
+                    auto set = std::make_unique<FilteringDesktopTextField>();
+                    set->SetCharset(QStringLiteral("0123456789."));
+                    field = std::move(set);
+                } else {
+                    field = std::make_unique<Platform::DesktopTextField>();
+                }
+                return field;
+            };
+            // Shown as given: the change keeps it, and says nothing.
+            {
+                const auto field = made();
+                field->ShowText(QStringLiteral("12.505"));
+                change(*field);
+                EXPECT_EQ(field->Text(), "12.505");
+                EXPECT_TRUE(dialogs->Messages().empty()) << "of a text shown as given";
+                // Edited by the user, it is the field's: the next change tells it.
+                field->setFocus();
+                field->end(false);
+                QTest::keyClick(field.get(), Qt::Key_Backspace);
+                change(*field);
+                EXPECT_EQ(dialogs->Messages().size(), 1u) << "of a text edited since";
+            }
+            // Set and then replaced within one command: nothing.
+            {
+                const auto field = made();
+                {
+                    const Platform::DesktopTextField::JudgingAfter command;
+                    field->SetText(QStringLiteral("12.50"));
+                    change(*field);
+                    field->SetText(QString());
+                }
+                EXPECT_EQ(dialogs->Messages().size(), 1u) << "of a text the command replaced";
+            }
+            // Set by code and kept through the command: told once, after it.
+            {
+                const auto field = made();
+                {
+                    const Platform::DesktopTextField::JudgingAfter command;
+                    field->SetText(QStringLiteral("12.50"));
+                    change(*field);
+                    change(*field);
+                    EXPECT_EQ(dialogs->Messages().size(), 1u) << "while the command runs";
+                }
+                EXPECT_EQ(dialogs->Messages().size(), 2u) << "of a text the command kept";
+            }
+            // Set by code outside a command: told at once, as before.
+            {
+                const auto field = made();
+                field->SetText(QStringLiteral("12.50"));
+                change(*field);
+                EXPECT_EQ(dialogs->Messages().size(), 3u) << "of a text set by code";
+            }
         }
     }
 }

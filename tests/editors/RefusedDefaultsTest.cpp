@@ -175,11 +175,13 @@ TEST_F(RefusedDefaultsTest, ClosingARefusedDocumentStoresDefaultsAFreshEditorDra
                     // The one answer: what a new editor holds of the key, its
                     // empty value written where it has one; but a refused
                     // element gives way to the empty value's only where that
-                    // is of its identifier, and else goes, nothing of a new
-                    // encoder's in its place.
+                    // is of its identifier or it was the document's only
+                    // one (the value then left holds the empty value's), and
+                    // else goes, nothing of a new encoder's in its place.
                     const QString identifier = QStringLiteral("Element Application Identifier");
                     const bool givesWay = !SettingsText::IsElementKey(key) ||
-                                          ValuesOf(*valuedDocument, identifier).contains(document->Value(identifier));
+                                          ValuesOf(*valuedDocument, identifier).contains(document->Value(identifier)) ||
+                                          ValuesOf(*document, identifier).size() == 1;
                     const QStringList expected = givesWay ? valued : made;
                     // Left out only where the tool refuses that entry beside
                     // the rest (a size beside its automatic choice), or
