@@ -1114,8 +1114,17 @@ void StoreReader::Entries(bool opened)
         mEnd = bound;
         Blanks();
         mEnd = mSize;
-        // Where no entry follows, the first brace ends the values.
-        if (next >= mSize && (mPos >= bound || mIn[mPos] == '}')) {
+        // Where no entry follows, the first brace ends the values that the
+        // document's next member or its end follows: one before the bytes of
+        // a key is a key's quote replaced.
+        const auto ends = [this](qsizetype brace) {
+            qsizetype after = brace + 1;
+            while (after < mSize && RawBlank(mIn[after])) {
+                ++after;
+            }
+            return after >= mSize || QByteArrayView(",}\"").contains(mIn[after]);
+        };
+        if (next >= mSize && (mPos >= bound || (mIn[mPos] == '}' && ends(mPos)))) {
             if (comma >= 0) {
                 mBetween << QStringLiteral("a comma before the end of the values at byte %1").arg(comma);
             }
@@ -1184,6 +1193,22 @@ void StoreReader::Entries(bool opened)
             limit = next < mSize ? next : end;
         }
         ReadEntry(limit);
+        if (mEntries.back().outcome == Outcome::Kept && mEntries.back().name == QLatin1String("values")) {
+            // After the document's format it is the document's own, an
+            // entry's key line moved before the head: its members are
+            // counted as lost.
+            qsizetype previous = start - 1;
+            while (previous >= 0 && RawBlank(mIn[previous])) {
+                --previous;
+            }
+            if (previous >= 0 && mIn[previous] == ',' && TextMemberBefore(previous, "\"format\"")) {
+                mEntries.pop_back();
+                mBetween << QStringLiteral("the values opened again at byte %1").arg(start);
+                first = false;
+                comma = -1;
+                continue;
+            }
+        }
         if (mEntries.back().outcome != Outcome::Kept && mFault && mFault->at < limit) {
             // From the fault, or the quote it follows; at a colon, from the
             // text before it (a key in a list).
@@ -2340,10 +2365,12 @@ bool StoreReader::PairFollows() const
         // other than "value" holding an object) follows the brace.
         ++at;
         blanks();
-        if (At(at) != '"' || QByteArrayView(mIn, mSize).sliced(at).startsWith("\"value\"")) {
+        if (QByteArrayView("{}[]").contains(At(at)) || QByteArrayView(mIn, mSize).sliced(at).startsWith("\"value\"")) {
             return true;
         }
-        for (++at; at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20;) {
+        // The key's opening quote may be lost.
+        for (at += At(at) == '"' ? 1 : 0;
+             at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20;) {
             at += mIn[at] == '\\' ? 2 : 1;
         }
         ++at;
@@ -2546,8 +2573,7 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
         groupDepth = open.size();
         groupEvents = events;
         member.clear();
-        if (value < gapEnd && mIn[value] == '{' && name != "value" && name != "values" && name != "kind" &&
-            name != "key") {
+        if (value < gapEnd && mIn[value] == '{' && name != "value" && name != "values") {
             mPos = at;
             mEnd = end + 1;
             QString key;
