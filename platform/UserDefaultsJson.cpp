@@ -694,6 +694,9 @@ private:
     qsizetype mEntryIndent = -1; // the blanks before most entries' keys, in lines
     qsizetype mReread = 0;       // the bytes read again past an entry's first end
     qsizetype mLastEnd = -1;     // the end of the last entry that read
+    // The bytes before the first entry of a content whose head is cut away.
+    qsizetype mRemainsFrom = -1;
+    qsizetype mRemainsTo = -1;
     struct LineScan {
         qsizetype from = 0; // the line's first byte
         qsizetype at = 0;   // the next byte to scan
@@ -1115,14 +1118,16 @@ void StoreReader::Entries(bool opened)
         Blanks();
         mEnd = mSize;
         // Where no entry follows, the first brace ends the values that the
-        // document's next member or its end follows: one before the bytes of
+        // document's next member or its end follows (a text, its comma lost,
+        // only where the end found is not past it): one before the bytes of
         // a key is a key's quote replaced.
-        const auto ends = [this](qsizetype brace) {
+        const auto ends = [&](qsizetype brace) {
             qsizetype after = brace + 1;
             while (after < mSize && RawBlank(mIn[after])) {
                 ++after;
             }
-            return after >= mSize || QByteArrayView(",}\"").contains(mIn[after]);
+            return brace == end || after >= mSize || mIn[after] == ',' || mIn[after] == '}' ||
+                   (mIn[after] == '"' && end >= mSize);
         };
         if (next >= mSize && (mPos >= bound || (mIn[mPos] == '}' && ends(mPos)))) {
             if (comma >= 0) {
@@ -1392,8 +1397,13 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
             --back;
         }
         // Where a key stands, no quote in a text (which would be escaped);
-        // or at the fault, where a comma belongs before it.
-        if ((back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back]) && at != faultAt) ||
+        // or at the fault, where a comma belongs before it; or ending a
+        // text, the next key's opening quote lost after the punctuation that
+        // follows that text.
+        const qsizetype inside = skip(at + 1);
+        const bool quoteLost = back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back]) && at != faultAt &&
+                               inside < to && QByteArrayView(":,}]").contains(mIn[inside]);
+        if ((back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back]) && at != faultAt && !quoteLost) ||
             (at > 0 && mIn[at - 1] == '\\')) {
             continue;
         }
@@ -1401,6 +1411,9 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
         mEnd = to;
         QString key;
         const bool text = Text(key);
+        if (quoteLost) {
+            key = key.sliced(std::min(key.size(), inside - at)).trimmed();
+        }
         const qsizetype end = mPos;
         mEnd = mSize;
         qsizetype after = skip(end);
@@ -2602,6 +2615,14 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
     mEnd = bound;
     mFault = fault;
     unnamed = std::max<qsizetype>(0, kinds.size() - keysAlone);
+    // What a head cut inside an entry left of it before the first entry
+    // found is a value lost: counted, unless named or counted from there.
+    const auto inRemains = [this](qsizetype at) { return at >= mRemainsFrom && at < mRemainsTo; };
+    if (mRemainsTo > mRemainsFrom && std::none_of(kinds.cbegin(), kinds.cend(), inRemains) &&
+        std::none_of(mEntries.cbegin(), mEntries.cend(), [&](const Entry& entry) { return inRemains(entry.from); })) {
+        ++unnamed;
+        why << QStringLiteral("the rest of a value whose key is cut away at byte %1").arg(mRemainsFrom);
+    }
 }
 
 // The quote at or after from where the next entry begins; the content's end
@@ -2971,6 +2992,8 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
                 if (start < mPos && mIn[start] != '{' && !rest.startsWith("format\"") && !rest.startsWith("values\"") &&
                     !rest.startsWith("version\"")) {
                     mPos = start;
+                    mRemainsFrom = start;
+                    mRemainsTo = found + 1;
                 }
             }
             mFault.reset();
