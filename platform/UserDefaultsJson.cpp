@@ -2102,7 +2102,9 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
                 scan.within = scan.open;
             }
         }
-        if (scan.within < 0 || keyPlace(scan.within)) {
+        // The text a value's: opened after a colon or a list's bracket.
+        const qsizetype opener = scan.within < 0 ? -1 : back(scan.within - 1);
+        if (opener < 0 || (mIn[opener] != ':' && mIn[opener] != '[')) {
             return false;
         }
     } else if (!keyPlace(quote)) {

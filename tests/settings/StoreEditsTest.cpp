@@ -1,0 +1,374 @@
+// The store's reader over stores its writer wrote, each in every layout and
+// edited once where an edit costs a neighbour most: a value deleted with the
+// line after it, a key's opening quote replaced, a text left open before a
+// key, the head or the tail cut at every byte, a key line moved to the
+// file's first byte or into the head. Python's json module on what the edit
+// leaves, and the store before it, are the oracle.
+#include "platform/UserDefaultsJson.h"
+#include "support/Oracles.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+using V = Platform::UserDefaultsValue;
+using Values = QMap<QString, V>;
+
+namespace {
+
+Values ThreeEntries()
+{
+    return {{QStringLiteral("AAA Marker"), V::Boolean(true)},
+            {QStringLiteral("AAB Second"), V::String(QStringLiteral("mine"))},
+            {QStringLiteral("License Agreement 2023"), V::Boolean(true)}};
+}
+
+// Every kind the writer nests, keys holding escapes (one of them the last),
+// and entries named as the members the writer writes.
+Values ManyKinds(bool membersNamed)
+{
+    Values values = ThreeEntries();
+    values.insert(QStringLiteral("Barcode Format"), V::String(QStringLiteral("%s-%04d \"final\" }]")));
+    values.insert(QStringLiteral("Window \"Main\" \\ 2"), V::Boolean(false));
+    values.insert(QStringLiteral("Recent Documents"), V::Array({V::String(QStringLiteral("/tmp/a.eps")), V::Array({}),
+                                                                V::Data(QByteArray("\x00\xFF{", 3))}));
+    values.insert(QStringLiteral("Window Frames"),
+                  V::Dictionary({{QStringLiteral("key"), V::Boolean(true)},
+                                 {QStringLiteral("value"), V::Dictionary({{QStringLiteral("kind"), V()}})},
+                                 {QStringLiteral("Guide"), V::Array({V::Integer(10), V::Real(-0.5)})}}));
+    values.insert(QStringLiteral("Empty"), V());
+    values.insert(QStringLiteral("VersionHistoryMin"), V::String(QStringLiteral("3.0")));
+    values.insert(QStringLiteral("Window Serial"), V::Unsigned(18446744073709551615ULL));
+    values.insert(QStringLiteral("Zz \"last\" \\ q"), V::String(QStringLiteral("x")));
+    if (membersNamed) {
+        values.insert(QStringLiteral("kind"), V::String(QStringLiteral("boolean")));
+        values.insert(QStringLiteral("key"), V::Dictionary({{QStringLiteral("kind"), V::Integer(2)}}));
+        values.insert(QStringLiteral("version"), V::Integer(2));
+    }
+    return values;
+}
+
+enum class Layout { Indented, Unindented, Compact, Spaced };
+const char* const kLayoutNames[] = {"indented", "unindented", "on one line", "on one line with blanks"};
+
+// The writer's document in the layout: its own, each line without its
+// indentation, or on one line (with a blank after each colon and comma).
+QByteArray Relaid(const QByteArray& written, Layout layout)
+{
+    if (layout == Layout::Indented) {
+        return written;
+    }
+    QByteArray out;
+    bool inText = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (inText) {
+            out += c;
+            if (c == '\\') {
+                out += written[++i];
+            } else if (c == '"') {
+                inText = false;
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\n') {
+            continue;
+        }
+        if (layout == Layout::Unindented && (c == '}' || c == ']')) {
+            out += '\n';
+        }
+        out += c;
+        inText = c == '"';
+        if (c == ':' && layout != Layout::Compact) {
+            out += ' ';
+        } else if (c == ',' && layout == Layout::Spaced) {
+            out += ' ';
+        } else if (layout == Layout::Unindented && (c == ',' || c == '{' || c == '[')) {
+            out += '\n';
+        }
+    }
+    return layout == Layout::Unindented ? out + '\n' : out;
+}
+
+// The lines of a document, or on one line its pieces as the lines are:
+// each ends after a comma or an opening bracket, or before a closing one.
+std::vector<std::pair<qsizetype, qsizetype>> Lines(const QByteArray& bytes, bool lines)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;
+    qsizetype start = 0;
+    bool inText = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (lines || inText) {
+            if (lines && c == '\n') {
+                pieces.emplace_back(start, i + 1);
+                start = i + 1;
+            } else if (!lines && c == '\\') {
+                ++i;
+            } else if (!lines && c == '"') {
+                inText = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+        } else if ((c == '}' || c == ']') && i > start) {
+            pieces.emplace_back(start, i);
+            start = i;
+        } else if (c == ',' || c == '{' || c == '[') {
+            pieces.emplace_back(start, i + 1);
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size()) {
+        pieces.emplace_back(start, bytes.size());
+    }
+    return pieces;
+}
+
+// Each entry's key quote and the end of its object, in the document's order.
+std::vector<std::pair<qsizetype, qsizetype>> EntrySpans(const QByteArray& bytes)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    int depth = 0;
+    char before = 0; // the last byte outside the texts that is no blank
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            if (depth == 2 && (before == '{' || before == ',')) {
+                spans.emplace_back(i, -1);
+            }
+            for (++i; bytes[i] != '"'; ++i) {
+                i += bytes[i] == '\\' ? 1 : 0;
+            }
+            before = '"';
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 2) {
+                spans.back().second = i + 1;
+            }
+        }
+        if (c != ' ' && c != '\n') {
+            before = c;
+        }
+    }
+    return spans;
+}
+
+// Whether the key stands in the bytes as an entry's key line does: its text,
+// a colon and a brace (the names of a pair's value and of the document's
+// values tell nothing).
+bool KeyLineStands(const QByteArray& bytes, const QString& key)
+{
+    if (key == QStringLiteral("value") || key == QStringLiteral("values")) {
+        return false;
+    }
+    const QByteArray text = Platform::UserDefaultsToJson({{key, V()}}).split('\n').at(3).trimmed().chopped(3);
+    const auto blanks = [&bytes](qsizetype at) {
+        while (at < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes[at])) {
+            ++at;
+        }
+        return at;
+    };
+    for (qsizetype at = bytes.indexOf(text); at >= 0; at = bytes.indexOf(text, at + 1)) {
+        const qsizetype colon = blanks(at + text.size());
+        if ((at == 0 || bytes[at - 1] != '\\') && colon < bytes.size() && bytes[colon] == ':' &&
+            blanks(colon + 1) < bytes.size() && bytes[blanks(colon + 1)] == '{') {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Case {
+    std::string what;
+    std::size_t store;
+    Layout layout;
+    QByteArray content;
+    // Of a cut: the bytes kept begin (the head cut) or end (the tail) there.
+    qsizetype headCut = -1;
+    qsizetype tailCut = -1;
+};
+
+} // namespace
+
+// Each edit over each store in each layout: every entry whose key line the
+// edit leaves standing is kept as the store held it (or as the file holds
+// it, where Python reads it whole) or named; no entry is read that neither
+// holds; and every entry lost that left bytes behind is named or counted.
+TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
+{
+    const std::vector<std::pair<const char*, Values>> stores = {
+        {"three entries", ThreeEntries()},
+        {"one entry", {{QStringLiteral("X"), V::Boolean(true)}}},
+        {"many kinds", ManyKinds(false)},
+        {"many kinds, members' names among the keys", ManyKinds(true)},
+    };
+    const unsigned seed = std::random_device()();
+    std::printf("seed %u\n", seed);
+    std::mt19937 random(seed);
+    std::vector<Case> cases;
+    for (std::size_t store = 0; store < stores.size(); ++store) {
+        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
+        for (const Layout layout : {Layout::Indented, Layout::Unindented, Layout::Compact, Layout::Spaced}) {
+            const QByteArray original = Relaid(written, layout);
+            const auto lines = Lines(original, layout == Layout::Indented || layout == Layout::Unindented);
+            const auto spans = EntrySpans(original);
+            ASSERT_EQ(spans.size(), std::size_t(stores[store].second.size())) << original.toStdString();
+            const auto add = [&](std::string what, QByteArray content) {
+                cases.push_back({std::move(what), store, layout, std::move(content)});
+            };
+            // Each entry's value and the line after it deleted.
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                if (original.mid(lines[i].first).trimmed().startsWith("\"value\"")) {
+                    add("a value and the line after it deleted",
+                        original.left(lines[i].first) + original.mid(lines[i + 1].second));
+                }
+            }
+            const qsizetype valuesOpen = original.indexOf('{', original.indexOf("\"values\"")) + 1;
+            for (const auto& [quote, end] : spans) {
+                const auto replaced = [&](const char* what, const QByteArray& bytes) {
+                    add(what, original.left(quote) + bytes + original.mid(quote + 1));
+                };
+                // Its opening quote in a punctuation's place, or after a
+                // text left open and punctuation.
+                for (const char c : QByteArray("{}[],:")) {
+                    replaced("a key's opening quote replaced by punctuation", QByteArray(1, c));
+                }
+                for (const char c : QByteArray(":,}]")) {
+                    replaced("a key's opening quote after a text left open", "xb\"" + QByteArray(1, c) + ' ');
+                    replaced("a key's opening quote after a text left open", "}\"a\": xb\"" + QByteArray(1, c) + ' ');
+                }
+                // Its key line moved to the file's first byte, after the
+                // document's opening brace, after the values' opening.
+                const auto line = *std::find_if(lines.cbegin(), lines.cend(),
+                                                [quote = quote](const auto& l) { return l.second > quote; });
+                const QByteArray moved = original.mid(line.first, line.second - line.first);
+                QByteArray rest = original.left(line.first) + original.mid(line.second);
+                add("a key line moved to the first byte", moved + rest);
+                add("a key line moved after the document's opening", rest.left(1) + moved + rest.mid(1));
+                if (line.first >= valuesOpen) {
+                    add("a key line moved after the values' opening",
+                        rest.left(valuesOpen) + moved + rest.mid(valuesOpen));
+                }
+            }
+            // The head cut at every byte through the first two entries; the
+            // tail at every byte after the first entry's key on a small
+            // store, at bytes drawn by the seed on a larger one.
+            const qsizetype third = spans.size() > 2 ? spans[2].first : original.size();
+            for (qsizetype at = 1; at <= third; ++at) {
+                add("the head cut", original.mid(at));
+                cases.back().headCut = at;
+            }
+            for (qsizetype n = 0; n < std::min<qsizetype>(400, original.size() - spans[0].first); ++n) {
+                const qsizetype at =
+                    original.size() < 400
+                        ? spans[0].first + n
+                        : std::uniform_int_distribution<qsizetype>(spans[0].first, original.size() - 1)(random);
+                add("the tail cut", original.left(at));
+                cases.back().tailCut = at;
+            }
+        }
+    }
+    std::vector<QByteArray> documents;
+    documents.reserve(cases.size());
+    for (const Case& c : cases) {
+        documents.push_back(c.content);
+    }
+    QString pythonWhy;
+    const auto whole = TestSupport::PythonJsonStores(documents, &pythonWhy);
+    if (!whole) {
+        GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString();
+    }
+    std::map<std::string, std::pair<int, int>> ofKind; // cases, those failing
+    int failing = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Values& before = stores[c.store].second;
+        auto& [count, failed] = ofKind[c.what + ", " + kLayoutNames[int(c.layout)]];
+        ++count;
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
+        if (!reading) {
+            continue; // the whole file told as unreadable, kept aside
+        }
+        // The values of the file read whole, each as the store reads its
+        // entry alone.
+        std::optional<Values> file;
+        if ((*whole)[i]) {
+            file.emplace();
+            for (const auto& [key, object] : (*whole)[i]->values) {
+                const QByteArray one =
+                    "{\"format\":\"Tessaly user defaults\",\"values\":{\"k\":" + object + "},\"version\":1}";
+                if (auto read = Platform::UserDefaultsFromJson(one)) {
+                    file->insert(key, read->value(QStringLiteral("k")));
+                }
+            }
+        }
+        QStringList faults;
+        const QSet<QString> dropped(reading->dropped.cbegin(), reading->dropped.cend());
+        for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+            const bool asFileHolds = file && file->contains(it.key()) && file->value(it.key()) == it.value();
+            const bool asStoreHeld = before.contains(it.key()) && before.value(it.key()) == it.value();
+            if (!asFileHolds && !asStoreHeld) {
+                faults << QStringLiteral("%1 read, which the file does not hold").arg(it.key());
+            }
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (KeyLineStands(c.content, it.key()) && !reading->values.contains(it.key()) &&
+                !dropped.contains(it.key())) {
+                faults << QStringLiteral("%1 lost untold, its key line standing").arg(it.key());
+            }
+        }
+        if ((*whole)[i]) {
+            for (const auto& member : (*whole)[i]->values) {
+                if (!reading->values.contains(member.first) && !dropped.contains(member.first)) {
+                    faults << QStringLiteral("%1, a member of the values, neither kept nor named").arg(member.first);
+                }
+            }
+        } else {
+            // Those lost that left some of their bytes: as many named or counted.
+            const QByteArray written = Relaid(Platform::UserDefaultsToJson(before), c.layout);
+            const auto spans = EntrySpans(written);
+            qsizetype lost = 0;
+            qsizetype told = reading->lostWithoutKey;
+            std::size_t n = 0;
+            for (auto it = before.cbegin(); it != before.cend(); ++it, ++n) {
+                const auto [from, to] = spans[n];
+                const bool left = (c.headCut < 0 || c.headCut < to) && (c.tailCut < 0 || c.tailCut > from);
+                const bool kept = reading->values.contains(it.key()) && reading->values.value(it.key()) == it.value();
+                lost += left && !kept ? 1 : 0;
+                told += dropped.contains(it.key()) && !kept ? 1 : 0;
+            }
+            for (const QString& name : dropped) {
+                told += before.contains(name) ? 0 : 1; // an entry named as its damaged key reads
+            }
+            if (lost > told) {
+                faults << QStringLiteral("%1 lost, %2 named or counted").arg(lost).arg(told);
+            }
+        }
+        if (!faults.isEmpty()) {
+            ++failed;
+            if (++failing <= 12) {
+                ADD_FAILURE() << c.what << " of the store of " << stores[c.store].first << ", "
+                              << kLayoutNames[int(c.layout)] << ": " << faults.join(u"; ").toStdString()
+                              << "\nnamed: " << reading->dropped.join(u'|').toStdString() << ", counted "
+                              << reading->lostWithoutKey << "\n"
+                              << c.content.left(400).toStdString();
+            }
+        }
+    }
+    std::printf("%zu edits, %d failing\n", cases.size(), failing);
+    for (const auto& [what, counts] : ofKind) {
+        std::printf("  %-75s %6d %6d\n", what.c_str(), counts.first, counts.second);
+    }
+    EXPECT_EQ(failing, 0);
+}
