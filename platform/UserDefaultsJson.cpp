@@ -576,6 +576,7 @@ private:
         QString why;         // of a fault, in words
         bool placed = false; // its key line indented as the entries' are
         bool member = false; // a member of the head of a document JSON whole, no fragment
+        QString opener;      // of "values", the key whose object it opens
         // The bytes it was read from (up to where its reading stopped); none
         // for one named without its bytes read.
         qsizetype from = -1;
@@ -1212,6 +1213,34 @@ void StoreReader::Entries(bool opened)
                 first = false;
                 comma = -1;
                 continue;
+            }
+            // First in the object of a key line, it holds that entry's
+            // members when no entry of that key reads (the values' line put
+            // in), else it is an entry, that key line a copy; first in a
+            // list's object, it is none (but where indented as the entries).
+            qsizetype colon = previous - 1;
+            while (colon >= 0 && RawBlank(mIn[colon])) {
+                --colon;
+            }
+            if (previous >= 0 && mIn[previous] == '{' && colon >= 0 && (mIn[colon] == '[' || mIn[colon] == ',') &&
+                (mEntryIndent <= 0 || IndentationAt(start) != mEntryIndent)) {
+                mEntries.back().outcome = Outcome::Unreadable;
+                mEntries.back().why = QStringLiteral("the values opened again in a list at byte %1").arg(start);
+            }
+            qsizetype close = colon - 1;
+            while (close >= 0 && RawBlank(mIn[close])) {
+                --close;
+            }
+            if (previous >= 0 && mIn[previous] == '{' && previous != mValuesOpen && colon >= 0 && mIn[colon] == ':' &&
+                close > 0 && mIn[close] == '"') {
+                qsizetype open = close - 1;
+                while (open >= 0 && static_cast<unsigned char>(mIn[open]) >= 0x20 &&
+                       (mIn[open] != '"' || (open > 0 && mIn[open - 1] == '\\'))) {
+                    --open;
+                }
+                if (open >= 0 && mIn[open] == '"') {
+                    mEntries.back().opener = RawKey(open);
+                }
             }
         }
         if (mEntries.back().outcome != Outcome::Kept && mFault && mFault->at < limit) {
@@ -3021,6 +3050,21 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     // a fragment of it (its key line repeated or copied), which costs it
     // nothing and is no value lost; a member of the head of a document JSON
     // whole is one of its own, named.
+    QSet<QString> kept;
+    for (const Entry& entry : mEntries) {
+        if (entry.keyRead && entry.outcome == Outcome::Kept) {
+            kept.insert(entry.name);
+        }
+    }
+    for (Entry& entry : mEntries) {
+        if (!entry.opener.isEmpty() && entry.outcome == Outcome::Kept && !kept.contains(entry.opener)) {
+            entry.why = QStringLiteral("the values opened again at byte %1 in %2")
+                            .arg(entry.from)
+                            .arg(QuotedInMessage(entry.opener));
+            entry.name = entry.opener;
+            entry.outcome = Outcome::Unreadable;
+        }
+    }
     QHash<QString, int> times;
     for (const Entry& entry : mEntries) {
         if (entry.keyRead && entry.outcome == Outcome::Kept) {

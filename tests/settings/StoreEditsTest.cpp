@@ -235,6 +235,19 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
                 }
             }
             const qsizetype valuesOpen = original.indexOf('{', original.indexOf("\"values\"")) + 1;
+            // Each line moved after the values' opening, and the values'
+            // opening line put before it.
+            const auto opensAt =
+                std::find_if(lines.cbegin(), lines.cend(), [&](const auto& l) { return l.second >= valuesOpen; });
+            const QByteArray opening = original.mid(opensAt->first, opensAt->second - opensAt->first);
+            for (const auto& [from, to] : lines) {
+                const QByteArray line = original.mid(from, to - from);
+                const QByteArray rest = original.left(from) + original.mid(to);
+                if (from >= valuesOpen) {
+                    add("a line moved after the values' opening", rest.left(valuesOpen) + line + rest.mid(valuesOpen));
+                }
+                add("the values' opening put before a line", original.left(from) + opening + original.mid(from));
+            }
             for (const auto& [quote, end] : spans) {
                 const auto replaced = [&](const char* what, const QByteArray& bytes) {
                     add(what, original.left(quote) + bytes + original.mid(quote + 1));
@@ -362,7 +375,7 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
                               << kLayoutNames[int(c.layout)] << ": " << faults.join(u"; ").toStdString()
                               << "\nnamed: " << reading->dropped.join(u'|').toStdString() << ", counted "
                               << reading->lostWithoutKey << "\n"
-                              << c.content.left(400).toStdString();
+                              << c.content.left(600).toStdString();
             }
         }
     }
