@@ -2578,7 +2578,7 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
             --before;
         }
         const bool keyPlace =
-            (at == 0 || mIn[at - 1] != '\\') && (before < 0 || QByteArrayView("{,}]").contains(mIn[before]) ||
+            (at == 0 || mIn[at - 1] != '\\') && (before < 0 || QByteArrayView("{,}]\"").contains(mIn[before]) ||
                                                  (mLines && QByteArrayView(mIn + before, at - before).contains('\n')));
         qsizetype after = end + 1;
         while (after < gapEnd && RawBlank(mIn[after])) {

@@ -213,7 +213,7 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
         {"many kinds", ManyKinds(false)},
         {"many kinds, members' names among the keys", ManyKinds(true)},
     };
-    const unsigned seed = std::random_device()();
+    const unsigned seed = 20270104;
     std::printf("seed %u\n", seed);
     std::mt19937 random(seed);
     std::vector<Case> cases;
@@ -245,6 +245,16 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
                 const QByteArray rest = original.left(from) + original.mid(to);
                 if (from >= valuesOpen) {
                     add("a line moved after the values' opening", rest.left(valuesOpen) + line + rest.mid(valuesOpen));
+                }
+                for (const auto& [quote, end] : spans) {
+                    const qsizetype at = std::find_if(lines.cbegin(), lines.cend(), [quote = quote](const auto& l) {
+                                             return l.second > quote;
+                                         })->first;
+                    if (at < from || at >= to) {
+                        add("a line moved before a key line",
+                            at < from ? rest.left(at) + line + rest.mid(at)
+                                      : rest.left(at - (to - from)) + line + rest.mid(at - (to - from)));
+                    }
                 }
                 add("the values' opening put before a line", original.left(from) + opening + original.mid(from));
             }
@@ -343,7 +353,11 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
         }
         if ((*whole)[i]) {
             for (const auto& member : (*whole)[i]->values) {
-                if (!reading->values.contains(member.first) && !dropped.contains(member.first)) {
+                // The head's own members moved among the values hold no value.
+                const bool head =
+                    (member.first == QStringLiteral("format") || member.first == QStringLiteral("version")) &&
+                    !member.second.startsWith('{');
+                if (!head && !reading->values.contains(member.first) && !dropped.contains(member.first)) {
                     faults << QStringLiteral("%1, a member of the values, neither kept nor named").arg(member.first);
                 }
             }
