@@ -4,6 +4,8 @@
 // key, the head or the tail cut at every byte, a key line moved to the
 // file's first byte or into the head. Python's json module on what the edit
 // leaves, and the store before it, are the oracle.
+#include "SettingsTestSupport.h"
+
 #include "platform/UserDefaultsJson.h"
 #include "support/Oracles.h"
 
@@ -17,6 +19,8 @@
 #include <random>
 #include <string>
 
+using SettingsTest::KeyStands;
+using SettingsTest::Pieces;
 using V = Platform::UserDefaultsValue;
 using Values = QMap<QString, V>;
 
@@ -96,42 +100,6 @@ QByteArray Relaid(const QByteArray& written, Layout layout)
     return layout == Layout::Unindented ? out + '\n' : out;
 }
 
-// The lines of a document, or on one line its pieces as the lines are:
-// each ends after a comma or an opening bracket, or before a closing one.
-std::vector<std::pair<qsizetype, qsizetype>> Lines(const QByteArray& bytes, bool lines)
-{
-    std::vector<std::pair<qsizetype, qsizetype>> pieces;
-    qsizetype start = 0;
-    bool inText = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (lines || inText) {
-            if (lines && c == '\n') {
-                pieces.emplace_back(start, i + 1);
-                start = i + 1;
-            } else if (!lines && c == '\\') {
-                ++i;
-            } else if (!lines && c == '"') {
-                inText = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inText = true;
-        } else if ((c == '}' || c == ']') && i > start) {
-            pieces.emplace_back(start, i);
-            start = i;
-        } else if (c == ',' || c == '{' || c == '[') {
-            pieces.emplace_back(start, i + 1);
-            start = i + 1;
-        }
-    }
-    if (start < bytes.size()) {
-        pieces.emplace_back(start, bytes.size());
-    }
-    return pieces;
-}
-
 // Each entry's key quote and the end of its object, in the document's order.
 std::vector<std::pair<qsizetype, qsizetype>> EntrySpans(const QByteArray& bytes)
 {
@@ -162,31 +130,6 @@ std::vector<std::pair<qsizetype, qsizetype>> EntrySpans(const QByteArray& bytes)
         }
     }
     return spans;
-}
-
-// Whether the key stands in the bytes as an entry's key line does: its text,
-// a colon and a brace (the names of a pair's value and of the document's
-// values tell nothing).
-bool KeyLineStands(const QByteArray& bytes, const QString& key)
-{
-    if (key == QStringLiteral("value") || key == QStringLiteral("values")) {
-        return false;
-    }
-    const QByteArray text = Platform::UserDefaultsToJson({{key, V()}}).split('\n').at(3).trimmed().chopped(3);
-    const auto blanks = [&bytes](qsizetype at) {
-        while (at < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes[at])) {
-            ++at;
-        }
-        return at;
-    };
-    for (qsizetype at = bytes.indexOf(text); at >= 0; at = bytes.indexOf(text, at + 1)) {
-        const qsizetype colon = blanks(at + text.size());
-        if ((at == 0 || bytes[at - 1] != '\\') && colon < bytes.size() && bytes[colon] == ':' &&
-            blanks(colon + 1) < bytes.size() && bytes[blanks(colon + 1)] == '{') {
-            return true;
-        }
-    }
-    return false;
 }
 
 struct Case {
@@ -221,7 +164,7 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
         const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
         for (const Layout layout : {Layout::Indented, Layout::Unindented, Layout::Compact, Layout::Spaced}) {
             const QByteArray original = Relaid(written, layout);
-            const auto lines = Lines(original, layout == Layout::Indented || layout == Layout::Unindented);
+            const auto lines = Pieces(original, layout == Layout::Indented || layout == Layout::Unindented);
             const auto spans = EntrySpans(original);
             ASSERT_EQ(spans.size(), std::size_t(stores[store].second.size())) << original.toStdString();
             const auto add = [&](std::string what, QByteArray content) {
@@ -346,8 +289,7 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
             }
         }
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
-            if (KeyLineStands(c.content, it.key()) && !reading->values.contains(it.key()) &&
-                !dropped.contains(it.key())) {
+            if (KeyStands(c.content, it.key()) && !reading->values.contains(it.key()) && !dropped.contains(it.key())) {
                 faults << QStringLiteral("%1 lost untold, its key line standing").arg(it.key());
             }
         }
