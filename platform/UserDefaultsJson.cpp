@@ -1200,19 +1200,9 @@ void StoreReader::Entries(bool opened)
         }
         ReadEntry(limit);
         if (mEntries.back().outcome == Outcome::Kept && mEntries.back().name == QLatin1String("values")) {
-            // After the document's format it is the document's own, an
-            // entry's key line moved before the head: its members are
-            // counted as lost.
             qsizetype previous = start - 1;
             while (previous >= 0 && RawBlank(mIn[previous])) {
                 --previous;
-            }
-            if (previous >= 0 && mIn[previous] == ',' && TextMemberBefore(previous, "\"format\"")) {
-                mEntries.pop_back();
-                mBetween << QStringLiteral("the values opened again at byte %1").arg(start);
-                first = false;
-                comma = -1;
-                continue;
             }
             // First in the object of a key line, it holds that entry's
             // members when no entry of that key reads (the values' line put
@@ -2142,6 +2132,12 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
             return false;
         }
     }
+    // After the document's "format", "values" is the document's own (an
+    // entry's key line moved before the head, or the head's into an entry).
+    if (const qsizetype before = back(quote - 1);
+        key == "values" && before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"format\"")) {
+        return false;
+    }
     // A pair's value is the one member of the store's objects that holds an
     // object: in lines, three levels deeper than the entries; after the pair's
     // key and a comma, whatever its name (which a fault may have changed),
@@ -2188,16 +2184,6 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
     if ((key == "value" || key == "values") && !mLines && before >= 0 && mIn[before] == '{' && before != mValuesOpen &&
         back(before - 1) >= 0 && mIn[back(before - 1)] == ':') {
         return false;
-    }
-    // Nor, on one line, "values" after the document's "format" in a
-    // member's object: the head's line moved there.
-    if (key == "values" && !mLines && before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"format\"")) {
-        qsizetype format = -1;
-        TextMemberBefore(before, "\"format\"", &format);
-        const qsizetype opening = back(format - 1);
-        if (opening >= 0 && mIn[opening] == '{' && back(opening - 1) >= 0 && mIn[back(opening - 1)] == ':') {
-            return false;
-        }
     }
     if ((key != "value" && (key != "values" || mLines)) || before < 0) {
         return true;
