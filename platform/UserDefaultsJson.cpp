@@ -1419,11 +1419,10 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
         // or at the fault, where a comma belongs before it; or ending a
         // text, the next key's opening quote lost after the punctuation that
         // follows that text.
-        const qsizetype inside = skip(at + 1);
-        const bool quoteLost = back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back]) && at != faultAt &&
-                               inside < to && QByteArrayView(":,}]").contains(mIn[inside]);
-        if ((back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back]) && at != faultAt && !quoteLost) ||
-            (at > 0 && mIn[at - 1] == '\\')) {
+        const bool keyPlace = back < 0 || QByteArrayView(",{}[\"").contains(mIn[back]) || at == faultAt;
+        const qsizetype inside = keyPlace ? at : skip(at + 1);
+        const bool quoteLost = !keyPlace && inside < to && QByteArrayView(",}]").contains(mIn[inside]);
+        if ((!keyPlace && !quoteLost) || (at > 0 && mIn[at - 1] == '\\')) {
             continue;
         }
         mPos = at;
@@ -3036,14 +3035,13 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     // a fragment of it (its key line repeated or copied), which costs it
     // nothing and is no value lost; a member of the head of a document JSON
     // whole is one of its own, named.
-    QSet<QString> kept;
-    for (const Entry& entry : mEntries) {
-        if (entry.keyRead && entry.outcome == Outcome::Kept) {
-            kept.insert(entry.name);
-        }
-    }
+    const auto reads = [this](const QString& key) {
+        return std::any_of(mEntries.cbegin(), mEntries.cend(), [&](const Entry& entry) {
+            return entry.keyRead && entry.outcome == Outcome::Kept && entry.name == key;
+        });
+    };
     for (Entry& entry : mEntries) {
-        if (!entry.opener.isEmpty() && entry.outcome == Outcome::Kept && !kept.contains(entry.opener)) {
+        if (!entry.opener.isEmpty() && entry.outcome == Outcome::Kept && !reads(entry.opener)) {
             entry.why = QStringLiteral("the values opened again at byte %1 in %2")
                             .arg(entry.from)
                             .arg(QuotedInMessage(entry.opener));
