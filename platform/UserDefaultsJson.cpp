@@ -1257,6 +1257,9 @@ void StoreReader::Entries(bool opened)
             // may stand past this entry's bytes. The scan stops at the quotes
             // the one above looked at.
             NameEntriesWithin(start + 1, limit, -1, true);
+        } else if (mEntries.back().outcome == Outcome::Fault && mFault) {
+            // Its end lost, it holds no key line of its own past its key.
+            NameEntriesWithin(start + 1, limit, -1, true);
         }
         if (entryFound && next < mSize && mEntries.back().outcome == Outcome::Fault && mFault && mFault->at == next &&
             mReread <= 2 * mSize) {
@@ -1450,8 +1453,8 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
             return i < to && mIn[i] == ':';
         };
         // Before the fault, a brace after an entry's "kind" or a pair's "key"
-        // is one put in, no key line.
-        const bool own = key == QLatin1String("value") ||
+        // is one put in, no key line, and "values" the document's.
+        const bool own = key == QLatin1String("value") || (braceOnly && key == QLatin1String("values")) ||
                          (braceOnly && (key == QLatin1String("kind") || key == QLatin1String("key")));
         if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && !own &&
             (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 12) &&
@@ -2562,14 +2565,16 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
         while (before >= 0 && RawBlank(mIn[before])) {
             --before;
         }
-        const bool keyPlace =
-            (at == 0 || mIn[at - 1] != '\\') && (before < 0 || QByteArrayView("{,}]\"").contains(mIn[before]) ||
-                                                 (mLines && QByteArrayView(mIn + before, at - before).contains('\n')));
+        // In lines, one at a line's start is a key, though a colon before
+        // it lost its value's comma.
+        const bool lineStart = mLines && before >= 0 && QByteArrayView(mIn + before, at - before).contains('\n');
+        const bool keyPlace = (at == 0 || mIn[at - 1] != '\\') &&
+                              (before < 0 || QByteArrayView("{,}]\"").contains(mIn[before]) || lineStart);
         qsizetype after = end + 1;
         while (after < gapEnd && RawBlank(mIn[after])) {
             ++after;
         }
-        if (colon || !keyPlace || after >= gapEnd || mIn[after] != ':') {
+        if ((colon && !lineStart) || !keyPlace || after >= gapEnd || mIn[after] != ':') {
             colon = false;
             at = end + 1;
             continue;
