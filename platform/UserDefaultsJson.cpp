@@ -6,6 +6,7 @@
 #include <QUtf8StringView>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -2565,16 +2566,18 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
         while (before >= 0 && RawBlank(mIn[before])) {
             --before;
         }
-        // In lines, one at a line's start is a key, though a colon before
-        // it lost its value's comma.
-        const bool lineStart = mLines && before >= 0 && QByteArrayView(mIn + before, at - before).contains('\n');
+        // In lines, one at a line's start is a key, and one right after a
+        // word or a number, though a colon before it lost its value's comma.
+        const bool keyAfterValue =
+            before >= 0 && ((mLines && QByteArrayView(mIn + before, at - before).contains('\n')) ||
+                            std::isalnum(static_cast<unsigned char>(mIn[before])));
         const bool keyPlace = (at == 0 || mIn[at - 1] != '\\') &&
-                              (before < 0 || QByteArrayView("{,}]\"").contains(mIn[before]) || lineStart);
+                              (before < 0 || QByteArrayView("{,}]\"").contains(mIn[before]) || keyAfterValue);
         qsizetype after = end + 1;
         while (after < gapEnd && RawBlank(mIn[after])) {
             ++after;
         }
-        if ((colon && !lineStart) || !keyPlace || after >= gapEnd || mIn[after] != ':') {
+        if ((colon && !keyAfterValue) || !keyPlace || after >= gapEnd || mIn[after] != ':') {
             colon = false;
             at = end + 1;
             continue;
