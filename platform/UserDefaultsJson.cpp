@@ -6,6 +6,7 @@
 #include <QUtf8StringView>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -576,6 +577,7 @@ private:
         QString why;         // of a fault, in words
         bool placed = false; // its key line indented as the entries' are
         bool member = false; // a member of the head of a document JSON whole, no fragment
+        QString opener;      // of "values", the key whose object it opens
         // The bytes it was read from (up to where its reading stopped); none
         // for one named without its bytes read.
         qsizetype from = -1;
@@ -694,6 +696,9 @@ private:
     qsizetype mEntryIndent = -1; // the blanks before most entries' keys, in lines
     qsizetype mReread = 0;       // the bytes read again past an entry's first end
     qsizetype mLastEnd = -1;     // the end of the last entry that read
+    // The bytes before the first entry of a content whose head is cut away.
+    qsizetype mRemainsFrom = -1;
+    qsizetype mRemainsTo = -1;
     struct LineScan {
         qsizetype from = 0; // the line's first byte
         qsizetype at = 0;   // the next byte to scan
@@ -1114,8 +1119,19 @@ void StoreReader::Entries(bool opened)
         mEnd = bound;
         Blanks();
         mEnd = mSize;
-        // Where no entry follows, the first brace ends the values.
-        if (next >= mSize && (mPos >= bound || mIn[mPos] == '}')) {
+        // Where no entry follows, the first brace ends the values that the
+        // document's next member or its end follows (a text, its comma lost,
+        // only where the end found is not past it): one before the bytes of
+        // a key is a key's quote replaced.
+        const auto ends = [&](qsizetype brace) {
+            qsizetype after = brace + 1;
+            while (after < mSize && RawBlank(mIn[after])) {
+                ++after;
+            }
+            return brace == end || after >= mSize || mIn[after] == ',' || mIn[after] == '}' ||
+                   (mIn[after] == '"' && end >= mSize);
+        };
+        if (next >= mSize && (mPos >= bound || (mIn[mPos] == '}' && ends(mPos)))) {
             if (comma >= 0) {
                 mBetween << QStringLiteral("a comma before the end of the values at byte %1").arg(comma);
             }
@@ -1184,6 +1200,40 @@ void StoreReader::Entries(bool opened)
             limit = next < mSize ? next : end;
         }
         ReadEntry(limit);
+        if (mEntries.back().outcome == Outcome::Kept && mEntries.back().name == QLatin1String("values")) {
+            qsizetype previous = start - 1;
+            while (previous >= 0 && RawBlank(mIn[previous])) {
+                --previous;
+            }
+            // First in the object of a key line, it holds that entry's
+            // members when no entry of that key reads (the values' line put
+            // in), else it is an entry, that key line a copy; first in a
+            // list's object, it is none (but where indented as the entries).
+            qsizetype colon = previous - 1;
+            while (colon >= 0 && RawBlank(mIn[colon])) {
+                --colon;
+            }
+            if (previous >= 0 && mIn[previous] == '{' && colon >= 0 && (mIn[colon] == '[' || mIn[colon] == ',') &&
+                (mEntryIndent <= 0 || IndentationAt(start) != mEntryIndent)) {
+                mEntries.back().outcome = Outcome::Unreadable;
+                mEntries.back().why = QStringLiteral("the values opened again in a list at byte %1").arg(start);
+            }
+            qsizetype close = colon - 1;
+            while (close >= 0 && RawBlank(mIn[close])) {
+                --close;
+            }
+            if (previous >= 0 && mIn[previous] == '{' && previous != mValuesOpen && colon >= 0 && mIn[colon] == ':' &&
+                close > 0 && mIn[close] == '"') {
+                qsizetype open = close - 1;
+                while (open >= 0 && static_cast<unsigned char>(mIn[open]) >= 0x20 &&
+                       (mIn[open] != '"' || (open > 0 && mIn[open - 1] == '\\'))) {
+                    --open;
+                }
+                if (open >= 0 && mIn[open] == '"') {
+                    mEntries.back().opener = RawKey(open);
+                }
+            }
+        }
         if (mEntries.back().outcome != Outcome::Kept && mFault && mFault->at < limit) {
             // From the fault, or the quote it follows; at a colon, from the
             // text before it (a key in a list).
@@ -1207,6 +1257,9 @@ void StoreReader::Entries(bool opened)
             // line moved into one of its lists), and the members of that key
             // may stand past this entry's bytes. The scan stops at the quotes
             // the one above looked at.
+            NameEntriesWithin(start + 1, limit, -1, true);
+        } else if (mEntries.back().outcome == Outcome::Fault && mFault) {
+            // Its end lost, it holds no key line of its own past its key.
             NameEntriesWithin(start + 1, limit, -1, true);
         }
         if (entryFound && next < mSize && mEntries.back().outcome == Outcome::Fault && mFault && mFault->at == next &&
@@ -1367,15 +1420,22 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
             --back;
         }
         // Where a key stands, no quote in a text (which would be escaped);
-        // or at the fault, where a comma belongs before it.
-        if ((back >= 0 && !QByteArrayView(",{}[\"").contains(mIn[back]) && at != faultAt) ||
-            (at > 0 && mIn[at - 1] == '\\')) {
+        // or at the fault, where a comma belongs before it; or ending a
+        // text, the next key's opening quote lost after the punctuation that
+        // follows that text.
+        const bool keyPlace = back < 0 || QByteArrayView(",{}[\"").contains(mIn[back]) || at == faultAt;
+        const qsizetype inside = keyPlace ? at : skip(at + 1);
+        const bool quoteLost = !keyPlace && inside < to && QByteArrayView(",}]").contains(mIn[inside]);
+        if ((!keyPlace && !quoteLost) || (at > 0 && mIn[at - 1] == '\\')) {
             continue;
         }
         mPos = at;
         mEnd = to;
         QString key;
         const bool text = Text(key);
+        if (quoteLost) {
+            key = key.sliced(std::min(key.size(), inside - at)).trimmed();
+        }
         const qsizetype end = mPos;
         mEnd = mSize;
         qsizetype after = skip(end);
@@ -1394,8 +1454,8 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
             return i < to && mIn[i] == ':';
         };
         // Before the fault, a brace after an entry's "kind" or a pair's "key"
-        // is one put in, no key line.
-        const bool own = key == QLatin1String("value") ||
+        // is one put in, no key line, and "values" the document's.
+        const bool own = key == QLatin1String("value") || (braceOnly && key == QLatin1String("values")) ||
                          (braceOnly && (key == QLatin1String("kind") || key == QLatin1String("key")));
         if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && !own &&
             (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 12) &&
@@ -2064,7 +2124,9 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
                 scan.within = scan.open;
             }
         }
-        if (scan.within < 0 || keyPlace(scan.within)) {
+        // The text a value's: opened after a colon or a list's bracket.
+        const qsizetype opener = scan.within < 0 ? -1 : back(scan.within - 1);
+        if (opener < 0 || (mIn[opener] != ':' && mIn[opener] != '[')) {
             return false;
         }
     } else if (!keyPlace(quote)) {
@@ -2072,6 +2134,12 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         if (!rest.isEmpty() && QByteArrayView(":,}]").contains(rest.front())) {
             return false;
         }
+    }
+    // After the document's "format", "values" is the document's own (an
+    // entry's key line moved before the head, or the head's into an entry).
+    if (const qsizetype before = back(quote - 1);
+        key == "values" && before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"format\"")) {
+        return false;
     }
     // A pair's value is the one member of the store's objects that holds an
     // object: in lines, three levels deeper than the entries; after the pair's
@@ -2119,16 +2187,6 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
     if ((key == "value" || key == "values") && !mLines && before >= 0 && mIn[before] == '{' && before != mValuesOpen &&
         back(before - 1) >= 0 && mIn[back(before - 1)] == ':') {
         return false;
-    }
-    // Nor, on one line, "values" after the document's "format" in a
-    // member's object: the head's line moved there.
-    if (key == "values" && !mLines && before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"format\"")) {
-        qsizetype format = -1;
-        TextMemberBefore(before, "\"format\"", &format);
-        const qsizetype opening = back(format - 1);
-        if (opening >= 0 && mIn[opening] == '{' && back(opening - 1) >= 0 && mIn[back(opening - 1)] == ':') {
-            return false;
-        }
     }
     if ((key != "value" && (key != "values" || mLines)) || before < 0) {
         return true;
@@ -2340,10 +2398,12 @@ bool StoreReader::PairFollows() const
         // other than "value" holding an object) follows the brace.
         ++at;
         blanks();
-        if (At(at) != '"' || QByteArrayView(mIn, mSize).sliced(at).startsWith("\"value\"")) {
+        if (QByteArrayView("{}[]").contains(At(at)) || QByteArrayView(mIn, mSize).sliced(at).startsWith("\"value\"")) {
             return true;
         }
-        for (++at; at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20;) {
+        // The key's opening quote may be lost.
+        for (at += At(at) == '"' ? 1 : 0;
+             at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20;) {
             at += mIn[at] == '\\' ? 2 : 1;
         }
         ++at;
@@ -2506,14 +2566,18 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
         while (before >= 0 && RawBlank(mIn[before])) {
             --before;
         }
-        const bool keyPlace =
-            (at == 0 || mIn[at - 1] != '\\') && (before < 0 || QByteArrayView("{,}]").contains(mIn[before]) ||
-                                                 (mLines && QByteArrayView(mIn + before, at - before).contains('\n')));
+        // In lines, one at a line's start is a key, and one right after a
+        // word or a number, though a colon before it lost its value's comma.
+        const bool keyAfterValue =
+            before >= 0 && ((mLines && QByteArrayView(mIn + before, at - before).contains('\n')) ||
+                            std::isalnum(static_cast<unsigned char>(mIn[before])));
+        const bool keyPlace = (at == 0 || mIn[at - 1] != '\\') &&
+                              (before < 0 || QByteArrayView("{,}]\"").contains(mIn[before]) || keyAfterValue);
         qsizetype after = end + 1;
         while (after < gapEnd && RawBlank(mIn[after])) {
             ++after;
         }
-        if (colon || !keyPlace || after >= gapEnd || mIn[after] != ':') {
+        if ((colon && !keyAfterValue) || !keyPlace || after >= gapEnd || mIn[after] != ':') {
             colon = false;
             at = end + 1;
             continue;
@@ -2546,8 +2610,7 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
         groupDepth = open.size();
         groupEvents = events;
         member.clear();
-        if (value < gapEnd && mIn[value] == '{' && name != "value" && name != "values" && name != "kind" &&
-            name != "key") {
+        if (value < gapEnd && mIn[value] == '{' && name != "value" && name != "values") {
             mPos = at;
             mEnd = end + 1;
             QString key;
@@ -2576,6 +2639,14 @@ void StoreReader::Census(const QMap<QString, UserDefaultsValue>& read, QStringLi
     mEnd = bound;
     mFault = fault;
     unnamed = std::max<qsizetype>(0, kinds.size() - keysAlone);
+    // What a head cut inside an entry left of it before the first entry
+    // found is a value lost: counted, unless named or counted from there.
+    const auto inRemains = [this](qsizetype at) { return at >= mRemainsFrom && at < mRemainsTo; };
+    if (mRemainsTo > mRemainsFrom && std::none_of(kinds.cbegin(), kinds.cend(), inRemains) &&
+        std::none_of(mEntries.cbegin(), mEntries.cend(), [&](const Entry& entry) { return inRemains(entry.from); })) {
+        ++unnamed;
+        why << QStringLiteral("the rest of a value whose key is cut away at byte %1").arg(mRemainsFrom);
+    }
 }
 
 // The quote at or after from where the next entry begins; the content's end
@@ -2945,6 +3016,8 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
                 if (start < mPos && mIn[start] != '{' && !rest.startsWith("format\"") && !rest.startsWith("values\"") &&
                     !rest.startsWith("version\"")) {
                     mPos = start;
+                    mRemainsFrom = start;
+                    mRemainsTo = found + 1;
                 }
             }
             mFault.reset();
@@ -2970,6 +3043,20 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     // a fragment of it (its key line repeated or copied), which costs it
     // nothing and is no value lost; a member of the head of a document JSON
     // whole is one of its own, named.
+    const auto reads = [this](const QString& key) {
+        return std::any_of(mEntries.cbegin(), mEntries.cend(), [&](const Entry& entry) {
+            return entry.keyRead && entry.outcome == Outcome::Kept && entry.name == key;
+        });
+    };
+    for (Entry& entry : mEntries) {
+        if (!entry.opener.isEmpty() && entry.outcome == Outcome::Kept && !reads(entry.opener)) {
+            entry.why = QStringLiteral("the values opened again at byte %1 in %2")
+                            .arg(entry.from)
+                            .arg(QuotedInMessage(entry.opener));
+            entry.name = entry.opener;
+            entry.outcome = Outcome::Unreadable;
+        }
+    }
     QHash<QString, int> times;
     for (const Entry& entry : mEntries) {
         if (entry.keyRead && entry.outcome == Outcome::Kept) {

@@ -91,7 +91,8 @@ struct UserDefaultsReading {
     // The values lost whose key the content no longer holds: an entry's
     // members (its "kind", or its "value" alone) standing in no entry, or
     // after another entry's own in its object or list, its key line deleted
-    // or moved; counted, since they cannot be named.
+    // or moved; or the rest of one that a cut of the content's head leaves
+    // before the first entry; counted, since they cannot be named.
     qsizetype lostWithoutKey = 0;
     bool bytesLeftOut = false; // such bytes outside every value were left out
     bool otherVersion = false;

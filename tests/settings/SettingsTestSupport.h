@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -181,5 +183,78 @@ private:
     QByteArray mOld;
     bool mHadOld;
 };
+
+// The text as Qt writes it in JSON.
+inline QByteArray QtText(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+// The pieces a store on one line is made of, as its lines are in the
+// indented form: each ends after a comma or an opening bracket, or before a
+// closing one, outside the texts.
+inline std::vector<std::pair<qsizetype, qsizetype>> Pieces(const QByteArray& bytes, bool lines)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;
+    qsizetype start = 0;
+    bool inText = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (lines) {
+            if (c == '\n') {
+                pieces.emplace_back(start, i + 1);
+                start = i + 1;
+            }
+            continue;
+        }
+        if (inText) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inText = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+        } else if ((c == '}' || c == ']') && i > start) {
+            pieces.emplace_back(start, i);
+            start = i;
+        } else if (c == ',' || c == '{' || c == '[') {
+            pieces.emplace_back(start, i + 1);
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size()) {
+        pieces.emplace_back(start, bytes.size());
+    }
+    return pieces;
+}
+
+// Whether the key stands in the bytes as an entry's key does: its text, a
+// colon and a brace. (A pair's value and the document's values stand so
+// too: those two names tell nothing.)
+inline bool KeyStands(const QByteArray& bytes, const QString& key)
+{
+    if (key == QStringLiteral("value") || key == QStringLiteral("values")) {
+        return false;
+    }
+    const QByteArray text = QtText(key);
+    const auto blanks = [&bytes](qsizetype at) {
+        while (at < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes[at])) {
+            ++at;
+        }
+        return at;
+    };
+    for (qsizetype at = bytes.indexOf(text); at >= 0; at = bytes.indexOf(text, at + 1)) {
+        const qsizetype colon = blanks(at + text.size());
+        if ((at == 0 || bytes[at - 1] != '\\') && colon < bytes.size() && bytes[colon] == ':' &&
+            blanks(colon + 1) < bytes.size() && bytes[blanks(colon + 1)] == '{') {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace SettingsTest

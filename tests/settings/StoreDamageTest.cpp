@@ -34,6 +34,9 @@
         GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString(); \
     }
 
+using SettingsTest::KeyStands;
+using SettingsTest::Pieces;
+using SettingsTest::QtText;
 using SettingsTest::TemporaryConfig;
 using V = Platform::UserDefaultsValue;
 
@@ -185,13 +188,6 @@ struct Span {
     V value;
 };
 
-// The text as Qt writes it in JSON.
-QByteArray QtText(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
 // One damage: the bytes from..to replaced by inserted.
 struct Damage {
     qsizetype from;
@@ -202,47 +198,6 @@ struct Damage {
         return to > from ? from < end && to > start : start <= from && from < end;
     }
 };
-
-// The pieces a store on one line is made of, as its lines are in the
-// indented form: each ends after a comma or an opening bracket, or before a
-// closing one, outside the texts.
-std::vector<std::pair<qsizetype, qsizetype>> Pieces(const QByteArray& bytes, bool lines)
-{
-    std::vector<std::pair<qsizetype, qsizetype>> pieces;
-    qsizetype start = 0;
-    bool inText = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (lines) {
-            if (c == '\n') {
-                pieces.emplace_back(start, i + 1);
-                start = i + 1;
-            }
-            continue;
-        }
-        if (inText) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inText = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inText = true;
-        } else if ((c == '}' || c == ']') && i > start) {
-            pieces.emplace_back(start, i);
-            start = i;
-        } else if (c == ',' || c == '{' || c == '[') {
-            pieces.emplace_back(start, i + 1);
-            start = i + 1;
-        }
-    }
-    if (start < bytes.size()) {
-        pieces.emplace_back(start, bytes.size());
-    }
-    return pieces;
-}
 
 // Members among the values that are no entry: named as the document's and
 // the entries' members, as one of the store's entries, and otherwise, each
@@ -256,31 +211,6 @@ const char* const kStrayValues[] = {
 bool SaysEveryValueKept(const Platform::UserDefaultsReading& reading)
 {
     return reading.dropped.isEmpty() && reading.lostWithoutKey == 0;
-}
-
-// Whether the key stands in the bytes as an entry's key does: its text, a
-// colon and a brace. (A pair's value and the document's values stand so
-// too: those two names tell nothing.)
-bool KeyStands(const QByteArray& bytes, const QString& key)
-{
-    if (key == QStringLiteral("value") || key == QStringLiteral("values")) {
-        return false;
-    }
-    const QByteArray text = QtText(key);
-    const auto blanks = [&bytes](qsizetype at) {
-        while (at < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes[at])) {
-            ++at;
-        }
-        return at;
-    };
-    for (qsizetype at = bytes.indexOf(text); at >= 0; at = bytes.indexOf(text, at + 1)) {
-        const qsizetype colon = blanks(at + text.size());
-        if ((at == 0 || bytes[at - 1] != '\\') && colon < bytes.size() && bytes[colon] == ':' &&
-            blanks(colon + 1) < bytes.size() && bytes[blanks(colon + 1)] == '{') {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
