@@ -112,6 +112,18 @@ public:
         // The values lost whose key the file no longer holds, counted
         // (UserDefaultsReading::lostWithoutKey).
         qsizetype lostWithoutKey = 0;
+        // Whether a record of this store stood (StoreRecord.h), kept by the
+        // save or the whole reading before; then the keys it holds that were
+        // neither read nor named among droppedKeys, in its order.
+        bool recorded = false;
+        QStringList lostSinceRecord{};
+        // Without such a record, whether the content is shown to have held
+        // no value but those read: it is the document the writer writes of
+        // them but for one run of bytes that holds no quote or backslash.
+        bool shownWhole = false;
+        // Where the old content could not be kept, why not in the system's
+        // words, where known.
+        QString keptFailure{};
     };
     const std::optional<LoadProblem>& Problem() const { return mProblem; }
 
@@ -165,6 +177,9 @@ public:
 
 private:
     void LoadFromBacking();
+    // Keeps the record of content written or read whole; a record that
+    // cannot be kept is logged once, and changes nothing else.
+    void KeepRecord(const QByteArray& bytes, const QStringList& keys);
     // Sets aside the values the file form cannot keep RoomAfterSetAside under
     // the limit, each value taken by worth and kept when it still fits: their
     // keys (the least worth and the largest first), and the bytes of the file
@@ -182,6 +197,7 @@ private:
     bool mBlocked = false; // unusable content is still in the way of a save
     bool mUnread = false;  // the backing could not be read: nothing is written over it
     bool mWritesHeld = false;
+    bool mRecordFailureLogged = false;
     std::optional<LoadProblem> mProblem;
     QString mWriteFailure;
 };
