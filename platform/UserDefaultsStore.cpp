@@ -44,9 +44,11 @@ QString KeysInMessage(const QStringList& keys, qsizetype most)
 }
 
 // Whether the content is the document the writer writes of the values but
-// for one run of bytes, on either side, that holds no quote or backslash:
-// every text of the content, keys and all, stands where the writer's does,
-// so that no entry can be in it but those read.
+// for one run of bytes, on either side, that holds no quote or backslash,
+// and on the content's side no closing bracket either: every text of the
+// content, keys and all, stands where the writer's does, and the run is
+// no remnant of an entry (whose object ends in a brace), so that no entry
+// can have been in it but those read.
 bool WrittenButForOneRun(const QByteArray& content, const QMap<QString, UserDefaultsValue>& values)
 {
     const QByteArray written = UserDefaultsToJson(values);
@@ -59,11 +61,13 @@ bool WrittenButForOneRun(const QByteArray& content, const QMap<QString, UserDefa
     while (tail < shorter - head && content[content.size() - 1 - tail] == written[written.size() - 1 - tail]) {
         ++tail;
     }
-    const auto plain = [head, tail](const QByteArray& bytes) {
-        const QByteArrayView run = QByteArrayView(bytes).sliced(head, bytes.size() - head - tail);
-        return !run.contains('"') && !run.contains('\\');
+    const auto run = [head, tail](const QByteArray& bytes) {
+        return QByteArrayView(bytes).sliced(head, bytes.size() - head - tail);
     };
-    return plain(content) && plain(written);
+    const auto holdsAny = [](QByteArrayView bytes, QByteArrayView of) {
+        return std::any_of(bytes.cbegin(), bytes.cend(), [of](char c) { return of.contains(c); });
+    };
+    return !holdsAny(run(content), "\"\\}]") && !holdsAny(run(written), "\"\\");
 }
 
 } // namespace

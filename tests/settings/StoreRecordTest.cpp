@@ -150,6 +150,9 @@ const char* const kLayoutNames[] = {"saved", "one line", "CRLF", "tabs", "uninde
 
 QByteArray InLayout(const QByteArray& saved, int layout)
 {
+    if (layout == 0) {
+        return saved;
+    }
     if (layout == 1) {
         return QJsonDocument::fromJson(saved).toJson(QJsonDocument::Compact);
     }
@@ -540,6 +543,7 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
                 const QStringList lost = LostKeys(beforeKeys[std::size_t(layout)], c.content);
                 const bool allKept = told.words.contains(kEveryValueKept);
                 count.kept += allKept ? 1 : 0;
+
                 const auto fail = [&](const char* how) {
                     if (++failures <= 12) {
                         ADD_FAILURE() << (recorded ? "with the record, " : "without a record, ") << c.what
@@ -617,4 +621,82 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
                 total.cases, total.stores, total.untold, total.untrue);
     EXPECT_EQ(total.untold, 0);
     EXPECT_EQ(total.untrue, 0);
+}
+
+// The faults of the kind that costs no value or hides what it cost, each
+// started over with the record of the store as its save left it and
+// without one: a cut after the first entry names every entry after it with
+// the record and claims none kept without; a fault that leaves the writer's
+// document but for a run of punctuation (shown whole) keeps every value
+// either way.
+TEST(StoreRecord, ACutAfterTheFirstEntryIsToldFromTheRecordAndNeverAsKeepingEveryValue)
+{
+    TemporaryConfig config;
+    TemporaryState state;
+    const auto release = qScopeGuard([] { P::Release(); });
+    QMap<QString, V> values;
+    for (int i = 0; i < 36; ++i) {
+        values.insert(QStringLiteral("Key %1").arg(i, 2, 10, QLatin1Char('0')), V::Boolean(i % 2 == 0));
+    }
+    values.insert(kLicence, V::Boolean(true));
+    const QByteArray saved = Platform::UserDefaultsToJson(values);
+    struct Case {
+        const char* what;
+        QByteArray content;
+        const char* withRecord;    // what the notice says with the record
+        const char* withoutRecord; // and without one (null: anything but every value kept)
+    };
+    const qsizetype firstEnd = saved.indexOf("\n        },\n") + 12;
+    const qsizetype secondKey = saved.indexOf("\"Key 01\"");
+    const Case cases[] = {
+        {"a cut after the first entry", saved.left(firstEnd), "Lost since Tessaly last saved or read the file",
+         "cannot tell whether the damaged part held others"},
+        {"a cut inside the second entry's key", saved.left(secondKey + 3),
+         "Lost since Tessaly last saved or read the file", nullptr},
+        // (Without the record, a stray brace may be all an entry left.)
+        {"the line ending the first entry repeated", QByteArray(saved).insert(firstEnd, "        },\n"),
+         "Tessaly keeps every value in it.", nullptr},
+        {"the first entry's lines but the last deleted",
+         QByteArray(saved).remove(saved.indexOf("        \"Key 00\""), firstEnd - 11 - saved.indexOf("        \"Key 00\"")),
+         "Lost since Tessaly last saved or read the file", nullptr},
+        {"a comma missing between two entries", QByteArray(saved).remove(firstEnd - 2, 1),
+         "Tessaly keeps every value in it.", "Tessaly keeps every value in it."},
+        {"the document's closing brace cut", saved.left(saved.lastIndexOf('}')),
+         "Tessaly keeps every value in it.", "Tessaly keeps every value in it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
+        ASSERT_TRUE(reading.has_value());
+        for (const bool recorded : {true, false}) {
+            SCOPED_TRACE(recorded ? "with the record" : "without a record");
+            QFile::remove(state.Record());
+            QFile::remove(config.StoreFile());
+            {
+                Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
+                store.RestoreValues({values, true});
+                ASSERT_TRUE(store.Synchronize());
+            }
+            ASSERT_EQ(QFileInfo::exists(state.Record()), true);
+            if (!recorded) {
+                QFile::remove(state.Record());
+            }
+            const Told told = Start(std::make_shared<GivenContent>(config.StoreFile(), c.content));
+            ASSERT_TRUE(told.problem);
+            if (recorded || c.withoutRecord) {
+                EXPECT_TRUE(told.words.contains(QString::fromUtf8(recorded ? c.withRecord : c.withoutRecord)))
+                    << told.words.toStdString();
+            } else {
+                EXPECT_FALSE(told.words.contains(kEveryValueKept)) << told.words.toStdString();
+            }
+            if (recorded) {
+                for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                    // The notice names twenty and counts the others.
+                    if (!reading->values.contains(it.key()) && it.key() < QStringLiteral("Key 20")) {
+                        EXPECT_TRUE(Names(told.words, it.key())) << it.key().toStdString();
+                    }
+                }
+            }
+        }
+    }
 }
