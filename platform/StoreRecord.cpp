@@ -91,7 +91,8 @@ QString RecordFolder(QString* why)
 // record that could not be replaced is not read as the new content's.
 void Forget(const QByteArray& path)
 {
-    if (FailureForTests() != 0) {
+    // A read-only file system takes no change at all.
+    if (FailureForTests() == EROFS) {
         return;
     }
     const BarcodeOutput::Descriptor fd(

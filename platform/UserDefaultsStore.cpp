@@ -189,6 +189,7 @@ void UserDefaultsStore::LoadFromBacking()
                 mProblem->shownWhole = WrittenButForOneRun(read.bytes, readValues);
             }
             mDirty = !mProblem->keptAt.isEmpty();
+            mUncopied = mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept (%s)",
                           qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)),
@@ -240,6 +241,20 @@ bool UserDefaultsStore::Synchronize()
     }
     if (!mDirty) {
         return true;
+    }
+    // Content partly read is written over only once a copy of it is kept
+    // (or it is gone): a copy that failed at the start is tried again.
+    if (mUncopied) {
+        if (mBacking->Read().status != UserDefaultsBacking::ReadStatus::Missing && mBacking->CopyAside().isEmpty()) {
+            mWriteFailure = QStringLiteral("no copy of %1 could be kept to hold the values it could not read")
+                                .arg(NameInMessage(mBacking->Location()));
+            if (const QString why = mBacking->AsideFailure(); !why.isEmpty()) {
+                mWriteFailure += QStringLiteral(" (%1)").arg(why);
+            }
+            qCWarning(lcUserDefaults, "User defaults are not written: %s", qUtf8Printable(MessageText(mWriteFailure)));
+            return false;
+        }
+        mUncopied = false;
     }
     // Values given back whole (RestoreValues) are asked again: nothing is
     // written that the reader refuses. Those refused are left out, each named

@@ -8,19 +8,24 @@
 
 #include "platform/MessageText.h"
 #include "platform/RegularFile.h"
+#include "platform/StoreRecord.h"
 #include "platform/UserDefaultsJson.h"
 #include "settings/Preferences.h"
 #include "support/Oracles.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 
 using SettingsTest::TemporaryConfig;
 using V = Platform::UserDefaultsValue;
@@ -699,4 +704,207 @@ TEST(StoreRecord, ACutAfterTheFirstEntryIsToldFromTheRecordAndNeverAsKeepingEver
             }
         }
     }
+}
+
+// The record giving up, at the save that keeps it or at the start that reads
+// it: a state folder read-only or full (as its calls fail), a file in the
+// folder's place, the record gone, of another store, damaged, a link. The
+// start and the save go on, and a damaged store's notice is that of a store
+// never seen: no worse than without the record, and never a key named from a
+// record that is not of the content Tessaly last wrote.
+TEST(StoreRecord, ARecordThatCannotBeKeptOrReadTellsNoWorseThanNone)
+{
+    TemporaryConfig config;
+    TemporaryState state;
+    const auto release = qScopeGuard([] {
+        P::Release();
+        Platform::StoreRecords::SetFailureForTests(0);
+    });
+    QMap<QString, V> values;
+    for (int i = 0; i < 6; ++i) {
+        values.insert(QStringLiteral("Key %1").arg(i), V::Boolean(true));
+    }
+    values.insert(kLicence, V::Boolean(true));
+    const QByteArray saved = Platform::UserDefaultsToJson(values);
+    // Damage that hides what it cost (a cut after the first entry), and
+    // damage shown to cost nothing (a comma missing).
+    const qsizetype firstEnd = saved.indexOf("\n        },\n") + 12;
+    const QByteArray damages[] = {saved.left(firstEnd), QByteArray(saved).remove(firstEnd - 2, 1)};
+    const auto save = [&](const QMap<QString, V>& with) {
+        Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
+        store.RestoreValues({with, true});
+        return store.Synchronize();
+    };
+    const QString folder = state.Path() + QStringLiteral("/Tessaly");
+    struct Case {
+        const char* what;
+        std::function<void()> before; // before the save
+        std::function<void()> after;  // after it, before the start
+    };
+    const Case cases[] = {
+        {"the folder read-only", [] { Platform::StoreRecords::SetFailureForTests(EROFS); }, [] {}},
+        {"the folder full", [] { Platform::StoreRecords::SetFailureForTests(ENOSPC); }, [] {}},
+        {"a file in the folder's place",
+         [&] {
+             QDir(folder).removeRecursively();
+             WriteAll(folder, "not a folder");
+         },
+         [] {}},
+        {"the record gone", [] {}, [&] { ASSERT_TRUE(QFile::remove(state.Record())); }},
+        {"the record of another store", [] {},
+         [&] {
+             const QByteArray record = ReadAll(state.Record());
+             ASSERT_TRUE(record.contains(QJsonDocument(QJsonArray{config.StoreFile()}).toJson(QJsonDocument::Compact).mid(1).chopped(1)));
+             Platform::UserDefaultsStore other(
+                 std::make_shared<Platform::UserDefaultsFile>(config.Path() + QStringLiteral("/Other.json")));
+             other.SetObject(QStringLiteral("Other"), V::Boolean(true));
+             ASSERT_TRUE(other.Synchronize());
+         }},
+        {"the record damaged", [] {},
+         [&] {
+             QByteArray record = ReadAll(state.Record());
+             record[record.size() / 2] = char(record[record.size() / 2] ^ 0x20);
+             WriteAll(state.Record(), record);
+         }},
+        {"the record cut", [] {},
+         [&] { WriteAll(state.Record(), ReadAll(state.Record()).chopped(20)); }},
+        {"the record a link to a record", [] {},
+         [&] {
+             const QString elsewhere = state.Path() + QStringLiteral("/elsewhere");
+             ASSERT_TRUE(QFile::rename(state.Record(), elsewhere));
+             ASSERT_TRUE(QFile::link(elsewhere, state.Record()));
+         }},
+        // A save whose record fails after one was kept: the record before
+        // is emptied, never read as this content's.
+        {"a later save's record failing", [] {},
+         [&] {
+             Platform::StoreRecords::SetFailureForTests(ENOSPC);
+             QMap<QString, V> fewer = values;
+             fewer.remove(QStringLiteral("Key 5"));
+             ASSERT_TRUE(save(fewer));
+             Platform::StoreRecords::SetFailureForTests(0);
+         }},
+    };
+    for (const QByteArray& damaged : damages) {
+        // The notice of the store never seen.
+        QDir(state.Path()).removeRecursively();
+        QDir().mkpath(state.Path());
+        const Told none = Start(std::make_shared<GivenContent>(config.StoreFile(), damaged));
+        ASSERT_TRUE(none.problem);
+        EXPECT_FALSE(none.words.contains(QStringLiteral("Lost since")));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            QFile::remove(folder);
+            QDir(state.Path()).removeRecursively();
+            QDir().mkpath(state.Path());
+            c.before();
+            EXPECT_TRUE(save(values)) << "the save goes on";
+            EXPECT_EQ(ReadAll(config.StoreFile()), saved);
+            c.after();
+            Platform::StoreRecords::SetFailureForTests(0);
+            const Told told = Start(std::make_shared<GivenContent>(config.StoreFile(), damaged));
+            EXPECT_EQ(told.words.toStdString(), none.words.toStdString());
+            // The start over the store itself goes on.
+            EXPECT_FALSE(Start(std::make_shared<GivenContent>(config.StoreFile(), saved)).problem);
+        }
+    }
+}
+
+// The record as it is kept: private, replacing no link planted at its name
+// nor entering a folder at the folder's name that is a link, and read by
+// the next start of the store as its save left it.
+TEST(StoreRecord, TheRecordIsPrivateAndNeverFollowsALink)
+{
+    TemporaryConfig config;
+    TemporaryState state;
+    const auto release = qScopeGuard([] { P::Release(); });
+    const auto save = [&] {
+        Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
+        store.SetObject(QStringLiteral("A"), V::Boolean(true));
+        store.SetObject(QStringLiteral("B"), V::Boolean(false));
+        return store.Synchronize();
+    };
+    ASSERT_TRUE(save());
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(state.Record()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    const auto record = Platform::StoreRecords::Read(QFileInfo(config.StoreFile()).absoluteFilePath());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->keys, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(record->digest, Platform::StoreRecord::DigestOf(ReadAll(config.StoreFile())));
+    // A link at the record's name, and the folder a link: neither followed.
+    const QString target = state.Path() + QStringLiteral("/target");
+    WriteAll(target, "the user's");
+    ASSERT_TRUE(QFile::remove(state.Record()));
+    ASSERT_TRUE(QFile::link(target, state.Record()));
+    EXPECT_TRUE(save());
+    EXPECT_EQ(ReadAll(target), QByteArray("the user's"));
+    const QString folder = state.Path() + QStringLiteral("/Tessaly");
+    const QString elsewhere = state.Path() + QStringLiteral("/elsewhere");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, folder));
+    EXPECT_TRUE(save());
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+namespace {
+
+int gCopyReads = 0;
+// Fails the second opening of the store's file (the copy's), as a failing disk fails it.
+int FailTheCopysRead(const QByteArray& path, Platform::RegularFile::Step step)
+{
+    return path.endsWith("UserDefaults.json") && step == Platform::RegularFile::Step::Open && ++gCopyReads == 2 ? EIO
+                                                                                                            : 0;
+}
+
+} // namespace
+
+// The copy of a damaged store kept beside it: where it cannot be made, the
+// notice says so with the system's reason, nothing is taken for a copy, and
+// the store is not saved over the file until a copy is kept (the save
+// failing meanwhile says why).
+TEST(StoreRecord, ACopyAsideThatFailsIsToldAsItself)
+{
+    TemporaryConfig config;
+    TemporaryState state;
+    const auto release = qScopeGuard([] {
+        P::Release();
+        Platform::RegularFile::SetFailureForTests(nullptr);
+    });
+    QMap<QString, V> values;
+    values.insert(QStringLiteral("A"), V::Boolean(true));
+    values.insert(kLicence, V::Boolean(true));
+    QByteArray damaged = Platform::UserDefaultsToJson(values);
+    damaged.replace("\"value\": true\n        },\n", "\"value\": true\n        }\n");
+    WriteAll(config.StoreFile(), damaged);
+    gCopyReads = 0;
+    Platform::RegularFile::SetFailureForTests(&FailTheCopysRead);
+    auto backing = std::make_shared<Platform::UserDefaultsFile>(config.StoreFile());
+    auto store = std::make_shared<Platform::UserDefaultsStore>(backing);
+    Platform::RegularFile::SetFailureForTests(nullptr);
+    ASSERT_TRUE(store->Problem().has_value());
+    EXPECT_TRUE(store->Problem()->keptAt.isEmpty());
+    P::Load(std::make_shared<Defaults::NSUserDefaults>(store));
+    const auto notice = P::TakeLoadNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_TRUE(notice->explanation.endsWith(QStringLiteral(" The old preferences file could not be kept: %1.")
+                                                 .arg(QString::fromLocal8Bit(std::strerror(EIO)))))
+        << notice->explanation.toStdString();
+    const QString folder = QFileInfo(config.StoreFile()).absolutePath();
+    gCopyReads = 0;
+    Platform::RegularFile::SetFailureForTests(&FailTheCopysRead);
+    P::Save();
+    Platform::RegularFile::SetFailureForTests(nullptr);
+    EXPECT_EQ(ReadAll(config.StoreFile()), damaged) << "not saved over without its copy";
+    EXPECT_TRUE(store->WriteFailure().contains(QString::fromLocal8Bit(std::strerror(EIO))))
+        << store->WriteFailure().toStdString();
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files).isEmpty());
+    // Once a copy can be kept, the save goes on beside it.
+    P::Save();
+    const QStringList kept = QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadAll(folder + QLatin1Char('/') + kept.first()), damaged);
+    EXPECT_NE(ReadAll(config.StoreFile()), damaged);
 }
