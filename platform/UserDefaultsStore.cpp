@@ -6,8 +6,8 @@
 #include "platform/UserDefaultsJson.h"
 
 #include <QHash>
-#include <QSet>
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>

@@ -194,8 +194,8 @@ private:
     QMap<QString, UserDefaultsValue> mValues;
     QMap<QString, UserDefaultsValue> mRegistered;
     bool mDirty = false;
-    bool mBlocked = false; // unusable content is still in the way of a save
-    bool mUnread = false;  // the backing could not be read: nothing is written over it
+    bool mBlocked = false;  // unusable content is still in the way of a save
+    bool mUnread = false;   // the backing could not be read: nothing is written over it
     bool mUncopied = false; // content partly read and not yet copied aside: not written over until it is
     bool mWritesHeld = false;
     bool mRecordFailureLogged = false;

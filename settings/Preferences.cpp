@@ -470,11 +470,11 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
             };
             notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
             // Values whose key line is lost are counted, as they cannot be named.
-            const QString withoutKey =
-                withoutKeyCount == 0 ? QString()
-                                     : QStringLiteral("%1 %2 whose key is lost")
-                                           .arg(Platform::CountInMessage(withoutKeyCount),
-                                                withoutKeyCount == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+            const QString withoutKey = withoutKeyCount == 0 ? QString()
+                                                            : QStringLiteral("%1 %2 whose key is lost")
+                                                                  .arg(Platform::CountInMessage(withoutKeyCount),
+                                                                       withoutKeyCount == 1 ? QStringLiteral("value")
+                                                                                            : QStringLiteral("values"));
             if (!problem.droppedKeys.isEmpty() || !withoutKey.isEmpty()) {
                 QString unreadable = problem.droppedKeys.isEmpty() ? withoutKey : named(problem.droppedKeys);
                 if (!problem.droppedKeys.isEmpty() && !withoutKey.isEmpty()) {

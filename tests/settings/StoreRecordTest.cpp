@@ -135,8 +135,8 @@ QMap<QString, V> StoreValues()
     values.insert(QStringLiteral("LastAccess_EAN-13"),
                   V::Date(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 8), Qt::UTC)));
     values.insert(QStringLiteral("PreviewUnits"), V::Integer(-2));
-    values.insert(QStringLiteral("Recent Documents"),
-                  V::Array({V::String(QStringLiteral("/tmp/a.eps")), V::Array({}), V::Data(QByteArray("\x00\xFF{", 3))}));
+    values.insert(QStringLiteral("Recent Documents"), V::Array({V::String(QStringLiteral("/tmp/a.eps")), V::Array({}),
+                                                                V::Data(QByteArray("\x00\xFF{", 3))}));
     values.insert(QStringLiteral("VersionHistoryMin"), V::String(QStringLiteral("3.2.1.0")));
     values.insert(QStringLiteral("Window \"Main\" \\ 2"), V::Boolean(true));
     values.insert(QStringLiteral("Window Frames"),
@@ -308,9 +308,8 @@ public:
             std::vector<Edit> edits = One(Below(kKinds));
             const std::vector<Edit> second = One(Below(kKinds));
             edits.insert(edits.end(), second.begin(), second.end());
-            std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
-                return a.from != b.from ? a.from < b.from : a.to < b.to;
-            });
+            std::sort(edits.begin(), edits.end(),
+                      [](const Edit& a, const Edit& b) { return a.from != b.from ? a.from < b.from : a.to < b.to; });
             bool apart = true;
             for (std::size_t i = 1; i < edits.size(); ++i) {
                 apart = apart && edits[i].from > edits[i - 1].to;
@@ -529,8 +528,8 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
                     continue;
                 }
                 const Told told = Start(std::make_shared<GivenContent>(storePath, c.content));
-                Count& count = table[std::string(recorded ? "record, " : "none, ") + kLayoutNames[layout] + ", " +
-                                     c.what];
+                Count& count =
+                    table[std::string(recorded ? "record, " : "none, ") + kLayoutNames[layout] + ", " + c.what];
                 ++count.cases;
                 if (!told.problem) {
                     // A store read whole is what the record is made of.
@@ -551,10 +550,10 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
 
                 const auto fail = [&](const char* how) {
                     if (++failures <= 12) {
-                        ADD_FAILURE() << (recorded ? "with the record, " : "without a record, ") << c.what
-                                      << " in the " << kLayoutNames[layout] << " layout at byte " << c.edits[0].from
-                                      << ": " << how << "; lost " << lost.join(u'|').toStdString() << "\ntold: "
-                                      << told.words.toStdString() << "\nthere: "
+                        ADD_FAILURE() << (recorded ? "with the record, " : "without a record, ") << c.what << " in the "
+                                      << kLayoutNames[layout] << " layout at byte " << c.edits[0].from << ": " << how
+                                      << "; lost " << lost.join(u'|').toStdString()
+                                      << "\ntold: " << told.words.toStdString() << "\nthere: "
                                       << c.content.mid(std::max<qsizetype>(0, c.edits[0].from - 60), 160).toStdString();
                     }
                 };
@@ -600,8 +599,8 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
         };
         const QStringList readKeys = reading ? reading->values.keys() : QStringList();
         const QSet<QString> read(readKeys.cbegin(), readKeys.cend());
-        const bool justified = ((*shown)[a] && keysOf((*shown)[a]) == read) ||
-                               ((*shown)[a + 1] && keysOf((*shown)[a + 1]) == read);
+        const bool justified =
+            ((*shown)[a] && keysOf((*shown)[a]) == read) || ((*shown)[a + 1] && keysOf((*shown)[a + 1]) == read);
         if (!justified) {
             ++table[std::string("none, ") + kLayoutNames[c.layout] + ", two edits"].untrue;
             if (++failures <= 24) {
@@ -662,12 +661,13 @@ TEST(StoreRecord, ACutAfterTheFirstEntryIsToldFromTheRecordAndNeverAsKeepingEver
         {"the line ending the first entry repeated", QByteArray(saved).insert(firstEnd, "        },\n"),
          "Tessaly keeps every value in it.", nullptr},
         {"the first entry's lines but the last deleted",
-         QByteArray(saved).remove(saved.indexOf("        \"Key 00\""), firstEnd - 11 - saved.indexOf("        \"Key 00\"")),
+         QByteArray(saved).remove(saved.indexOf("        \"Key 00\""),
+                                  firstEnd - 11 - saved.indexOf("        \"Key 00\"")),
          "Lost since Tessaly last saved or read the file", nullptr},
         {"a comma missing between two entries", QByteArray(saved).remove(firstEnd - 2, 1),
          "Tessaly keeps every value in it.", "Tessaly keeps every value in it."},
-        {"the document's closing brace cut", saved.left(saved.lastIndexOf('}')),
-         "Tessaly keeps every value in it.", "Tessaly keeps every value in it."},
+        {"the document's closing brace cut", saved.left(saved.lastIndexOf('}')), "Tessaly keeps every value in it.",
+         "Tessaly keeps every value in it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -754,7 +754,8 @@ TEST(StoreRecord, ARecordThatCannotBeKeptOrReadTellsNoWorseThanNone)
         {"the record of another store", [] {},
          [&] {
              const QByteArray record = ReadAll(state.Record());
-             ASSERT_TRUE(record.contains(QJsonDocument(QJsonArray{config.StoreFile()}).toJson(QJsonDocument::Compact).mid(1).chopped(1)));
+             ASSERT_TRUE(record.contains(
+                 QJsonDocument(QJsonArray{config.StoreFile()}).toJson(QJsonDocument::Compact).mid(1).chopped(1)));
              Platform::UserDefaultsStore other(
                  std::make_shared<Platform::UserDefaultsFile>(config.Path() + QStringLiteral("/Other.json")));
              other.SetObject(QStringLiteral("Other"), V::Boolean(true));
@@ -766,8 +767,7 @@ TEST(StoreRecord, ARecordThatCannotBeKeptOrReadTellsNoWorseThanNone)
              record[record.size() / 2] = char(record[record.size() / 2] ^ 0x20);
              WriteAll(state.Record(), record);
          }},
-        {"the record cut", [] {},
-         [&] { WriteAll(state.Record(), ReadAll(state.Record()).chopped(20)); }},
+        {"the record cut", [] {}, [&] { WriteAll(state.Record(), ReadAll(state.Record()).chopped(20)); }},
         {"the record a link to a record", [] {},
          [&] {
              const QString elsewhere = state.Path() + QStringLiteral("/elsewhere");
@@ -856,7 +856,7 @@ int gCopyReads = 0;
 int FailTheCopysRead(const QByteArray& path, Platform::RegularFile::Step step)
 {
     return path.endsWith("UserDefaults.json") && step == Platform::RegularFile::Step::Open && ++gCopyReads == 2 ? EIO
-                                                                                                            : 0;
+                                                                                                                : 0;
 }
 
 } // namespace
