@@ -20,6 +20,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -64,6 +66,47 @@ inline bool SameValues(const QMap<QString, Platform::UserDefaultsValue>& a,
     return a.keys() == b.keys() && std::all_of(a.keyValueBegin(), a.keyValueEnd(), [&b](const auto& entry) {
                return SameValue(entry.second, b.value(entry.first));
            });
+}
+
+// The pieces a store on one line is made of, as its lines are in the
+// indented form: each ends after a comma or an opening bracket, or before a
+// closing one, outside the texts.
+inline std::vector<std::pair<qsizetype, qsizetype>> Pieces(const QByteArray& bytes, bool lines)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;
+    qsizetype start = 0;
+    bool inText = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (lines) {
+            if (c == '\n') {
+                pieces.emplace_back(start, i + 1);
+                start = i + 1;
+            }
+            continue;
+        }
+        if (inText) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inText = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+        } else if ((c == '}' || c == ']') && i > start) {
+            pieces.emplace_back(start, i);
+            start = i;
+        } else if (c == ',' || c == '{' || c == '[') {
+            pieces.emplace_back(start, i + 1);
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size()) {
+        pieces.emplace_back(start, bytes.size());
+    }
+    return pieces;
 }
 
 // Points the user's configuration folder at a fresh temporary folder for the

@@ -34,6 +34,7 @@
         GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString(); \
     }
 
+using SettingsTest::Pieces;
 using SettingsTest::TemporaryConfig;
 using V = Platform::UserDefaultsValue;
 
@@ -202,47 +203,6 @@ struct Damage {
         return to > from ? from < end && to > start : start <= from && from < end;
     }
 };
-
-// The pieces a store on one line is made of, as its lines are in the
-// indented form: each ends after a comma or an opening bracket, or before a
-// closing one, outside the texts.
-std::vector<std::pair<qsizetype, qsizetype>> Pieces(const QByteArray& bytes, bool lines)
-{
-    std::vector<std::pair<qsizetype, qsizetype>> pieces;
-    qsizetype start = 0;
-    bool inText = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (lines) {
-            if (c == '\n') {
-                pieces.emplace_back(start, i + 1);
-                start = i + 1;
-            }
-            continue;
-        }
-        if (inText) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inText = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inText = true;
-        } else if ((c == '}' || c == ']') && i > start) {
-            pieces.emplace_back(start, i);
-            start = i;
-        } else if (c == ',' || c == '{' || c == '[') {
-            pieces.emplace_back(start, i + 1);
-            start = i + 1;
-        }
-    }
-    if (start < bytes.size()) {
-        pieces.emplace_back(start, bytes.size());
-    }
-    return pieces;
-}
 
 // Members among the values that are no entry: named as the document's and
 // the entries' members, as one of the store's entries, and otherwise, each

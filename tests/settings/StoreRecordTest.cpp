@@ -27,6 +27,7 @@
 #include <random>
 #include <sys/stat.h>
 
+using SettingsTest::Pieces;
 using SettingsTest::TemporaryConfig;
 using V = Platform::UserDefaultsValue;
 namespace P = Preferences;
@@ -176,44 +177,6 @@ QByteArray InLayout(const QByteArray& saved, int layout)
     return out;
 }
 
-// The pieces of a document: its lines, or on one line the pieces its lines
-// would be (each ends after a comma or an opening bracket, or before a
-// closing one, outside the texts).
-std::vector<std::pair<qsizetype, qsizetype>> Pieces(const QByteArray& bytes)
-{
-    std::vector<std::pair<qsizetype, qsizetype>> pieces;
-    const bool lines = bytes.count('\n') > 2;
-    qsizetype start = 0;
-    bool inText = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (lines || inText) {
-            if (lines && c == '\n') {
-                pieces.emplace_back(start, i + 1);
-                start = i + 1;
-            } else if (!lines && c == '\\') {
-                ++i;
-            } else if (!lines && c == '"') {
-                inText = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inText = true;
-        } else if ((c == '}' || c == ']') && i > start) {
-            pieces.emplace_back(start, i);
-            start = i;
-        } else if (c == ',' || c == '{' || c == '[') {
-            pieces.emplace_back(start, i + 1);
-            start = i + 1;
-        }
-    }
-    if (start < bytes.size()) {
-        pieces.emplace_back(start, bytes.size());
-    }
-    return pieces;
-}
-
 // One edit: the bytes from..to replaced by inserted.
 struct Edit {
     qsizetype from;
@@ -236,7 +199,7 @@ QByteArray Applied(const QByteArray& original, std::vector<Edit> edits)
 class Edits {
 public:
     Edits(const QByteArray& original, std::mt19937& random)
-        : mOriginal(original), mPieces(Pieces(original)), mRandom(random)
+        : mOriginal(original), mPieces(Pieces(original, original.count('\n') > 2)), mRandom(random)
     {
         for (qsizetype at = original.indexOf("\"kind\""); at >= 0; at = original.indexOf("\"kind\"", at + 1)) {
             // The entry's key: the text before its object's brace.
