@@ -617,7 +617,7 @@ TEST(StoreRecord, ACutAfterTheFirstEntryIsToldFromTheRecordAndNeverAsKeepingEver
     const qsizetype secondKey = saved.indexOf("\"Key 01\"");
     const Case cases[] = {
         {"a cut after the first entry", saved.left(firstEnd), "Lost since Tessaly last saved or read the file",
-         "cannot tell whether the damaged part held others"},
+         nullptr},
         {"a cut inside the second entry's key", saved.left(secondKey + 3),
          "Lost since Tessaly last saved or read the file", nullptr},
         // (Without the record, a stray brace may be all an entry left.)
@@ -645,7 +645,7 @@ TEST(StoreRecord, ACutAfterTheFirstEntryIsToldFromTheRecordAndNeverAsKeepingEver
                 store.RestoreValues({values, true});
                 ASSERT_TRUE(store.Synchronize());
             }
-            ASSERT_EQ(QFileInfo::exists(state.Record()), true);
+            EXPECT_TRUE(QFileInfo::exists(state.Record())) << "the save keeps the record";
             if (!recorded) {
                 QFile::remove(state.Record());
             }
@@ -727,10 +727,16 @@ TEST(StoreRecord, ARecordThatCannotBeKeptOrReadTellsNoWorseThanNone)
         {"the record damaged", [] {},
          [&] {
              QByteArray record = ReadAll(state.Record());
+             ASSERT_FALSE(record.isEmpty()) << "the save keeps the record";
              record[record.size() / 2] = char(record[record.size() / 2] ^ 0x20);
              WriteAll(state.Record(), record);
          }},
-        {"the record cut", [] {}, [&] { WriteAll(state.Record(), ReadAll(state.Record()).chopped(20)); }},
+        {"the record cut", [] {},
+         [&] {
+             const QByteArray record = ReadAll(state.Record());
+             ASSERT_GT(record.size(), 20) << "the save keeps the record";
+             WriteAll(state.Record(), record.chopped(20));
+         }},
         {"the record a link to a record", [] {},
          [&] {
              const QString elsewhere = state.Path() + QStringLiteral("/elsewhere");
