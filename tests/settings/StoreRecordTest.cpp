@@ -457,6 +457,7 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
         int untrue = 0;   // every value said kept, one lost
         int kept = 0;     // every value said kept
         int doubtful = 0; // untrue without the record, unless shown
+        int failed = 0;   // starts told untold or untrue
     };
     std::map<std::string, Count> table;
     // Without the record, the claims of two edits that lost a key, to be
@@ -490,10 +491,16 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
                 if (c.layout != layout) {
                     continue;
                 }
-                const Told told = Start(std::make_shared<GivenContent>(storePath, c.content));
                 Count& count =
                     table[std::string(recorded ? "record, " : "none, ") + kLayoutNames[layout] + ", " + c.what];
                 ++count.cases;
+                // A store read whole has nothing to tell.
+                if (const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
+                    reading && reading->Complete()) {
+                    ++count.stores;
+                    continue;
+                }
+                const Told told = Start(std::make_shared<GivenContent>(storePath, c.content));
                 if (!told.problem) {
                     // A store read whole is what the record is made of.
                     ++count.stores;
@@ -531,8 +538,10 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
                         ++count.untrue;
                         fail("every value said kept");
                     }
+                    count.failed += untold || (allKept && !lost.isEmpty()) ? 1 : 0;
                 } else if (allKept && !lost.isEmpty()) {
                     if (!c.two) {
+                        ++count.failed;
                         ++count.untrue;
                         fail("every value said kept");
                     } else {
@@ -565,7 +574,9 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
         const bool justified =
             ((*shown)[a] && keysOf((*shown)[a]) == read) || ((*shown)[a + 1] && keysOf((*shown)[a + 1]) == read);
         if (!justified) {
-            ++table[std::string("none, ") + kLayoutNames[c.layout] + ", two edits"].untrue;
+            Count& count = table[std::string("none, ") + kLayoutNames[c.layout] + ", two edits"];
+            ++count.untrue;
+            ++count.failed;
             if (++failures <= 24) {
                 ADD_FAILURE() << "without a record, two edits in the " << kLayoutNames[c.layout]
                               << " layout said every value kept, neither fault alone leaving a store of the keys "
@@ -583,9 +594,11 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
         total.stores += count.stores;
         total.untold += count.untold;
         total.untrue += count.untrue;
+        total.failed += count.failed;
     }
-    std::printf("%d starts: %d over a store read whole, %d losing a key untold, %d untrue of every value kept\n",
-                total.cases, total.stores, total.untold, total.untrue);
+    std::printf("%d starts: %d over a store read whole, %d losing a key untold, %d untrue of every value kept; %d "
+                "failing\n",
+                total.cases, total.stores, total.untold, total.untrue, total.failed);
     EXPECT_EQ(total.untold, 0);
     EXPECT_EQ(total.untrue, 0);
 }
