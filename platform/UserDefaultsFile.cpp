@@ -166,7 +166,10 @@ QString UserDefaultsFile::Write(const QByteArray& bytes)
 
 QString UserDefaultsFile::RecordedStore() const
 {
-    return QFileInfo(mPath).absoluteFilePath();
+    // The user's own store alone: one in another file (a tool's) never takes
+    // its record's place.
+    const QString path = QFileInfo(mPath).absoluteFilePath();
+    return path == QFileInfo(DefaultPath()).absoluteFilePath() ? path : QString();
 }
 
 QString UserDefaultsFile::AsideName() const

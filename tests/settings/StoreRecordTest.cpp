@@ -732,10 +732,12 @@ TEST(StoreRecord, ARecordThatCannotBeKeptOrReadTellsNoWorseThanNone)
              const QByteArray record = ReadAll(state.Record());
              ASSERT_TRUE(record.contains(
                  QJsonDocument(QJsonArray{config.StoreFile()}).toJson(QJsonDocument::Compact).mid(1).chopped(1)));
-             Platform::UserDefaultsStore other(
-                 std::make_shared<Platform::UserDefaultsFile>(config.Path() + QStringLiteral("/Other.json")));
-             other.SetObject(QStringLiteral("Other"), V::Boolean(true));
-             ASSERT_TRUE(other.Synchronize());
+             // The user's store in another configuration folder.
+             TemporaryConfig other;
+             Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(other.StoreFile()));
+             store.SetObject(QStringLiteral("Other"), V::Boolean(true));
+             ASSERT_TRUE(store.Synchronize());
+             ASSERT_NE(ReadAll(state.Record()), record);
          }},
         {"the record damaged", [] {},
          [&] {
@@ -792,9 +794,10 @@ TEST(StoreRecord, ARecordThatCannotBeKeptOrReadTellsNoWorseThanNone)
     }
 }
 
-// The record as it is kept: private, replacing no link planted at its name
-// nor entering a folder at the folder's name that is a link, and read by
-// the next start of the store as its save left it.
+// The record as it is kept: of the user's store alone, private, replacing
+// no link planted at its name nor entering a folder at the folder's name
+// that is a link, and read by the next start of the store as its save left
+// it.
 TEST(StoreRecord, TheRecordIsPrivateAndNeverFollowsALink)
 {
     TemporaryConfig config;
@@ -815,6 +818,15 @@ TEST(StoreRecord, TheRecordIsPrivateAndNeverFollowsALink)
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->keys, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(record->digest, Platform::StoreRecord::DigestOf(ReadAll(config.StoreFile())));
+    // A store in another file (a tool's) keeps none in its place.
+    {
+        const QByteArray before = ReadAll(state.Record());
+        Platform::UserDefaultsStore tool(
+            std::make_shared<Platform::UserDefaultsFile>(config.Path() + QStringLiteral("/Tool.json")));
+        tool.SetObject(QStringLiteral("C"), V::Boolean(true));
+        ASSERT_TRUE(tool.Synchronize());
+        EXPECT_EQ(ReadAll(state.Record()), before);
+    }
     // A link at the record's name, and the folder a link: neither followed.
     const QString target = state.Path() + QStringLiteral("/target");
     WriteAll(target, "the user's");
