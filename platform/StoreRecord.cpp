@@ -39,6 +39,13 @@ QByteArray DigestOfHex(const QByteArray& bytes)
     return StoreRecord::DigestOf(bytes).toHex();
 }
 
+// The record's second line: what it is of, the store and its content's
+// digest, in one digest.
+QByteArray OfLine(const QString& store, const QByteArray& digest)
+{
+    return DigestOfHex(store.toUtf8() + '\0' + digest);
+}
+
 QString Words(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -107,7 +114,7 @@ void Forget(const QByteArray& path)
 
 QByteArray StoreRecord::DigestOf(const QByteArray& bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 
 QString StateFolder()
@@ -131,8 +138,8 @@ QString Path()
     return state.isEmpty() ? QString() : state + QStringLiteral("/Tessaly/") + QLatin1String(kName);
 }
 
-// The record's form: the hexadecimal SHA-256 of the rest and a line end,
-// then the record as one line of JSON.
+// The record's form: the hexadecimal digest of the rest and a line end;
+// OfLine and a line end; the record as one line of JSON.
 std::optional<StoreRecord> Read(const QString& store, QString* why)
 {
     const auto none = [&](QString words) -> std::optional<StoreRecord> {
@@ -158,11 +165,11 @@ std::optional<StoreRecord> Read(const QString& store, QString* why)
         return none(contents.error.isEmpty() ? QStringLiteral("the record cannot be read") : contents.error);
     }
     const qsizetype lineEnd = contents.bytes.indexOf('\n');
-    const QByteArray body = lineEnd < 0 ? QByteArray() : contents.bytes.mid(lineEnd + 1);
-    if (lineEnd < 0 || contents.bytes.left(lineEnd) != DigestOfHex(body)) {
+    const QByteArray rest = lineEnd < 0 ? QByteArray() : contents.bytes.mid(lineEnd + 1);
+    if (lineEnd < 0 || contents.bytes.left(lineEnd) != DigestOfHex(rest) || rest.indexOf('\n') < 0) {
         return none(QStringLiteral("the record is damaged"));
     }
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    const QJsonObject object = QJsonDocument::fromJson(rest.mid(rest.indexOf('\n') + 1)).object();
     const QByteArray digest = QByteArray::fromHex(object.value(QStringLiteral("digest")).toString().toLatin1());
     if (object.value(QStringLiteral("format")).toString() != kFormat ||
         object.value(QStringLiteral("version")).toInt() != kVersion || digest.size() != 32 ||
@@ -180,6 +187,18 @@ std::optional<StoreRecord> Read(const QString& store, QString* why)
         record.keys << key.toString();
     }
     return record;
+}
+
+bool Holds(const QString& store, const QByteArray& digest)
+{
+    const QString path = Path();
+    struct stat info {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    const QByteArray of = OfLine(store, digest);
+    const auto head = RegularFile::ReadBeginning(path, 2 * (of.size() + 1));
+    return head.Ok() && head.bytes.mid(head.bytes.indexOf('\n') + 1) == of + '\n';
 }
 
 QString Write(const StoreRecord& record)
@@ -222,9 +241,10 @@ QString Write(const StoreRecord& record)
     object.insert(QStringLiteral("store"), record.store);
     object.insert(QStringLiteral("digest"), QString::fromLatin1(record.digest.toHex()));
     object.insert(QStringLiteral("keys"), QJsonArray::fromStringList(record.keys));
-    const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const QByteArray rest =
+        OfLine(record.store, record.digest) + '\n' + QJsonDocument(object).toJson(QJsonDocument::Compact);
     try {
-        BarcodeOutput::Support::WriteReplacing(path, DigestOfHex(body) + '\n' + body);
+        BarcodeOutput::Support::WriteReplacing(path, DigestOfHex(rest) + '\n' + rest);
     } catch (const IOException& failure) {
         return fail(failure.Message());
     }

@@ -15,8 +15,9 @@ namespace Platform {
 
 struct StoreRecord {
     QString store;     // the store's file, as UserDefaultsBacking::RecordedStore names it
-    QByteArray digest; // SHA-256 of the content's bytes
+    QByteArray digest; // DigestOf the content's bytes
     QStringList keys;  // the content's keys
+    // BLAKE2b-256: the content's change is told, in a third of SHA-256's time.
     static QByteArray DigestOf(const QByteArray& bytes);
 };
 
@@ -33,6 +34,10 @@ QString Path();
 // it is damaged (its own digest does not hold, or it is not a record), it
 // is a link, or it is of another store; why, when given.
 std::optional<StoreRecord> Read(const QString& store, QString* why = nullptr);
+// Whether the record kept is of the store's content of that digest, read
+// from its head alone, so that a start over the content saved last keeps it
+// as it is (a damaged record that says so is told at Read).
+bool Holds(const QString& store, const QByteArray& digest);
 // Keeps the record with mode 0600, through a temporary file renamed into
 // place (ReplacingFiles.h), in a folder of this user's that is no link.
 // Empty when kept; otherwise why not, the record before emptied where that

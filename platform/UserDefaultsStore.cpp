@@ -129,11 +129,8 @@ void UserDefaultsStore::LoadFromBacking()
                 // Nothing lost; a file past the limit is written again within it.
                 mDirty = read.bytes.size() > UserDefaultsFile::MaxBytes;
                 // Content read whole is what the store is known to hold.
-                if (!recorded.isEmpty()) {
-                    const auto record = StoreRecords::Read(recorded);
-                    if (!record || record->digest != StoreRecord::DigestOf(read.bytes)) {
-                        KeepRecord(read.bytes, readValues.keys());
-                    }
+                if (!recorded.isEmpty() && !StoreRecords::Holds(recorded, StoreRecord::DigestOf(read.bytes))) {
+                    KeepRecord(read.bytes, readValues.keys());
                 }
                 return;
             }
