@@ -66,7 +66,11 @@ public:
     // beside it and the store is saved without them at the next Synchronize.
     // A fault in the content (bytes that are not UTF-8, a fault of JSON, a
     // cut) costs only the values whose entries hold it, every entry before a
-    // cut kept, each value lost named (UserDefaultsFromJsonKeeping).
+    // cut kept, each value lost named (UserDefaultsFromJsonKeeping). What
+    // the damaged bytes no longer show (entries cut off, key lines lost) is
+    // known only from the record of the content last written or read whole
+    // (StoreRecord.h), which each save and each whole reading of the user's
+    // store keeps: its keys not read are named (LoadProblem::lostSinceRecord).
     // Content whose values would pass UserDefaultsFile::MaxBytes as a save
     // writes them (whatever form the file has) is read the same way, with only
     // the values set aside (and named) that must go for the rest to be
