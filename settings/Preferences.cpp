@@ -427,71 +427,66 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
         return std::nullopt;
     }
     const auto& problem = *store->Problem();
+    // With a record of the store, the values lost are its keys not read;
+    // values found without their key are counted beyond those.
+    const qsizetype withoutKeyCount =
+        problem.recorded ? std::max<qsizetype>(0, problem.lostWithoutKey - problem.lostSinceRecord.size())
+                         : problem.lostWithoutKey;
     LoadNotice notice;
     if (problem.wholeContent) {
         notice.message = QStringLiteral("Your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly starts with its default preferences.");
+    } else if (problem.droppedKeys.isEmpty() && problem.lostSinceRecord.isEmpty() && withoutKeyCount == 0 &&
+               problem.setAsideKeys.isEmpty()) {
+        // Faults that cost no value (between the entries, around them, of
+        // another version), as the record or the content itself shows it.
+        notice.message = QStringLiteral("Your preferences file is not as Tessaly writes it.");
+        notice.explanation =
+            problem.recorded || problem.shownWhole
+                ? QStringLiteral("Tessaly keeps every value in it.")
+                : QStringLiteral("Tessaly keeps every value it could read in it, and cannot tell whether the "
+                                 "damaged part held others.");
     } else {
-        // With a record of the store, the values lost are its keys not read;
-        // values found without their key are counted beyond those.
-        const qsizetype withoutKeyCount =
-            problem.recorded ? std::max<qsizetype>(0, problem.lostWithoutKey - problem.lostSinceRecord.size())
-                             : problem.lostWithoutKey;
-        const bool noneKnownLost = problem.droppedKeys.isEmpty() && problem.lostSinceRecord.isEmpty() &&
-                                   withoutKeyCount == 0 && problem.setAsideKeys.isEmpty();
-        if (noneKnownLost) {
-            // Faults that cost no value (between the entries, around them, of
-            // another version), which only the record or the content itself
-            // can show.
-            notice.message = QStringLiteral("Your preferences file is not as Tessaly writes it.");
-            notice.explanation =
-                problem.recorded || problem.shownWhole
-                    ? QStringLiteral("Tessaly keeps every value in it.")
-                    : QStringLiteral("Tessaly keeps every value it could read in it, and cannot tell whether the "
-                                     "damaged part held others.");
-        } else {
-            notice.message = QStringLiteral("Some of your preferences could not be read.");
-            // The box names the first few set aside and counts the rest, so
-            // that it stays within the screen however many there are; the old
-            // file keeps them.
-            const auto named = [](const QStringList& keys) {
-                const qsizetype shown = std::min(keys.size(), kSetAsideNamed);
-                QStringList quoted;
-                for (qsizetype i = 0; i < shown; ++i) {
-                    quoted << Platform::QuotedInMessage(keys[i]);
-                }
-                QString list = quoted.join(QStringLiteral(", "));
-                if (const qsizetype others = keys.size() - shown; others > 0) {
-                    list += QStringLiteral(" and %1 other %2")
-                                .arg(Platform::CountInMessage(others),
-                                     others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
-                }
-                return list;
-            };
-            notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
-            // Values whose key line is lost are counted, as they cannot be named.
-            const QString withoutKey = withoutKeyCount == 0 ? QString()
-                                                            : QStringLiteral("%1 %2 whose key is lost")
-                                                                  .arg(Platform::CountInMessage(withoutKeyCount),
-                                                                       withoutKeyCount == 1 ? QStringLiteral("value")
-                                                                                            : QStringLiteral("values"));
-            if (!problem.droppedKeys.isEmpty() || !withoutKey.isEmpty()) {
-                QString unreadable = problem.droppedKeys.isEmpty() ? withoutKey : named(problem.droppedKeys);
-                if (!problem.droppedKeys.isEmpty() && !withoutKey.isEmpty()) {
-                    unreadable += QStringLiteral("; and ") + withoutKey;
-                }
-                notice.explanation += QStringLiteral(" Set aside as unreadable: %1.").arg(unreadable);
+        notice.message = QStringLiteral("Some of your preferences could not be read.");
+        // The box names the first few set aside and counts the rest, so that
+        // it stays within the screen however many there are; the old file
+        // keeps them.
+        const auto named = [](const QStringList& keys) {
+            const qsizetype shown = std::min(keys.size(), kSetAsideNamed);
+            QStringList quoted;
+            for (qsizetype i = 0; i < shown; ++i) {
+                quoted << Platform::QuotedInMessage(keys[i]);
             }
-            if (!problem.lostSinceRecord.isEmpty()) {
-                notice.explanation += QStringLiteral(" Lost since Tessaly last saved or read the file: %1.")
-                                          .arg(named(problem.lostSinceRecord));
+            QString list = quoted.join(QStringLiteral(", "));
+            if (const qsizetype others = keys.size() - shown; others > 0) {
+                list += QStringLiteral(" and %1 other %2")
+                            .arg(Platform::CountInMessage(others),
+                                 others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
             }
-            if (!problem.setAsideKeys.isEmpty()) {
-                notice.explanation +=
-                    QStringLiteral(" Set aside as too large for the %1 bytes the preferences file holds: %2.")
-                        .arg(Platform::CountInMessage(Platform::UserDefaultsFile::MaxBytes),
-                             named(problem.setAsideKeys));
+            return list;
+        };
+        notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
+        // Values whose key line is lost are counted, as they cannot be named.
+        const QString withoutKey =
+            withoutKeyCount == 0 ? QString()
+                                 : QStringLiteral("%1 %2 whose key is lost")
+                                       .arg(Platform::CountInMessage(withoutKeyCount),
+                                            withoutKeyCount == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+        if (!problem.droppedKeys.isEmpty() || !withoutKey.isEmpty()) {
+            QString unreadable = problem.droppedKeys.isEmpty() ? withoutKey : named(problem.droppedKeys);
+            if (!problem.droppedKeys.isEmpty() && !withoutKey.isEmpty()) {
+                unreadable += QStringLiteral("; and ") + withoutKey;
             }
+            notice.explanation += QStringLiteral(" Set aside as unreadable: %1.").arg(unreadable);
+        }
+        if (!problem.lostSinceRecord.isEmpty()) {
+            notice.explanation += QStringLiteral(" Lost since Tessaly last saved or read the file: %1.")
+                                      .arg(named(problem.lostSinceRecord));
+        }
+        if (!problem.setAsideKeys.isEmpty()) {
+            notice.explanation +=
+                QStringLiteral(" Set aside as too large for the %1 bytes the preferences file holds: %2.")
+                    .arg(Platform::CountInMessage(Platform::UserDefaultsFile::MaxBytes), named(problem.setAsideKeys));
         }
     }
     notice.explanation +=
