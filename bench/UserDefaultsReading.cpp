@@ -6,11 +6,15 @@
 // set aside alone) or every entry moved into its last (named); and
 // damaged stores made to make the reader look at bytes again: many stray
 // lists before objects that are no entries, and a long line of bytes and
-// commas where entries belong.
+// commas where entries belong. Then the user's store opened at a start and
+// saved with one value changed, its record kept beside it.
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsJson.h"
+#include "platform/UserDefaultsStore.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -116,5 +120,66 @@ void ReadADamagedStore(benchmark::State& state)
 BENCHMARK(ReadADamagedStore)
     ->ArgsProduct({{StrayLists, CommaLine}, {10000, 100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The user's store of that many entries in folders of the benchmark's own,
+// saved once (its record kept beside it, where one is kept).
+class SavedStore {
+public:
+    explicit SavedStore(qsizetype entries)
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(mConfig.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(mState.path()));
+        Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(Path()));
+        for (qsizetype i = 0; i < entries; ++i) {
+            store.SetObject(QStringLiteral("Key %1").arg(i), V::String(QStringLiteral("Value \"%1\"").arg(i)));
+        }
+        mSaved = store.Synchronize();
+    }
+    ~SavedStore()
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_STATE_HOME");
+    }
+    static QString Path() { return Platform::UserDefaultsFile::DefaultPath(); }
+    bool Saved() const { return mSaved; }
+
+private:
+    QTemporaryDir mConfig;
+    QTemporaryDir mState;
+    bool mSaved = false;
+};
+
+// A start over the user's store as its last save left it: the file read
+// whole (and held against its record, where one is kept).
+void StartOverTheStore(benchmark::State& state)
+{
+    const SavedStore saved(state.range(0));
+    for (auto _ : state) {
+        Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(SavedStore::Path()));
+        if (!saved.Saved() || store.Problem()) {
+            state.SkipWithError("the store was not read whole");
+        }
+    }
+}
+BENCHMARK(StartOverTheStore)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A save of one value changed (and of the store's record, where one is kept).
+void SaveTheStore(benchmark::State& state)
+{
+    const SavedStore saved(state.range(0));
+    Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(SavedStore::Path()));
+    bool flag = false;
+    for (auto _ : state) {
+        store.SetObject(QStringLiteral("Changed"), V::Boolean(flag = !flag));
+        if (!store.Synchronize()) {
+            state.SkipWithError("the store was not saved");
+        }
+    }
+}
+BENCHMARK(SaveTheStore)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

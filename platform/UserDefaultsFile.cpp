@@ -14,8 +14,11 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -77,6 +80,14 @@ QString DanglingFolderLink(const QString& path)
             return {};
         }
     }
+}
+
+// Whether the regular file holds these bytes (what is no regular file is
+// never waited on).
+bool HoldsContent(const QString& path, const QByteArray& bytes)
+{
+    const auto copy = RegularFile::Read(path, bytes.size());
+    return copy.Ok() && copy.bytes == bytes;
 }
 
 } // namespace
@@ -153,6 +164,14 @@ QString UserDefaultsFile::Write(const QByteArray& bytes)
     return {};
 }
 
+QString UserDefaultsFile::RecordedStore() const
+{
+    // The user's own store alone: one in another file (a tool's) never takes
+    // its record's place.
+    const QString path = QFileInfo(mPath).absoluteFilePath();
+    return path == QFileInfo(DefaultPath()).absoluteFilePath() ? path : QString();
+}
+
 QString UserDefaultsFile::AsideName() const
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -165,35 +184,46 @@ QString UserDefaultsFile::AsideName() const
 
 QString UserDefaultsFile::MoveAside()
 {
+    mAsideFailure.clear();
     // Only content that was read is moved: what stands at the name now and
     // is no regular file (put there since) is the user's, left in place.
     struct stat entry {};
-    if (::stat(QFile::encodeName(mPath).constData(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+    if (::stat(QFile::encodeName(mPath).constData(), &entry) != 0) {
+        mAsideFailure = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    if (!S_ISREG(entry.st_mode)) {
+        mAsideFailure = QStringLiteral("it is no regular file now");
         return {};
     }
     const QString target = AsideName();
-    return QDir().rename(mPath, target) ? target : QString();
+    // Never over a name that came meanwhile.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(mPath).constData(), AT_FDCWD, QFile::encodeName(target).constData(),
+                    RENAME_NOREPLACE) == 0) {
+        return target;
+    }
+    const int error = errno;
+    if ((error == EINVAL || error == ENOSYS) && QDir().rename(mPath, target)) {
+        return target;
+    }
+    mAsideFailure = QString::fromLocal8Bit(std::strerror(error));
+    return {};
 }
-
-namespace {
-
-// Whether the regular file holds these bytes (what is no regular file is
-// never waited on).
-bool HoldsContent(const QString& path, const QByteArray& bytes)
-{
-    const auto copy = RegularFile::Read(path, bytes.size());
-    return copy.Ok() && copy.bytes == bytes;
-}
-
-} // namespace
 
 QString UserDefaultsFile::CopyAside()
 {
+    mAsideFailure.clear();
+    const auto fail = [this](QString why) {
+        mAsideFailure = std::move(why);
+        return QString();
+    };
     // Only a regular file is copied, read through the descriptor it was
     // judged by: what is no regular file now (put there since) is left.
     const auto contents = RegularFile::Read(mPath, MaxSalvagedBytes);
     if (!contents.Ok()) {
-        return {};
+        return fail(contents.status == RegularFile::Status::Missing ? QString::fromLocal8Bit(std::strerror(ENOENT))
+                    : !contents.error.isEmpty()                     ? contents.error
+                                                                    : contents.kind);
     }
     // A copy an earlier start kept of this same content serves again, so
     // that starts that cannot save yet do not leave one copy each.
@@ -207,12 +237,30 @@ QString UserDefaultsFile::CopyAside()
             return copy.filePath();
         }
     }
+    // The copy takes the file's mode; a mode that cannot be read is no
+    // mode of none (the copy stays private).
+    struct stat entry {};
+    const mode_t mode = ::stat(QFile::encodeName(mPath).constData(), &entry) == 0 ? entry.st_mode & 07777 : 0600;
     const QString target = AsideName();
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(contents.bytes) != contents.bytes.size() ||
-        !out.setPermissions(info.permissions()) || !out.flush()) {
-        out.remove();
-        return {};
+    const QByteArray name = QFile::encodeName(target);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    // Every step's failure is the copy's: a copy not durably whole is none.
+    int error = BarcodeOutput::Support::WriteAll(fd, contents.bytes);
+    if (error == 0 && ::fchmod(fd, mode) != 0 && errno != EPERM) {
+        error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(name.constData());
+        return fail(QString::fromLocal8Bit(std::strerror(error)));
     }
     return target;
 }

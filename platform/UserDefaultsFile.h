@@ -37,6 +37,12 @@ public:
     // copy's place (one already kept of the same content, if any), or the
     // empty text when no copy could be made.
     virtual QString CopyAside() { return {}; }
+    // Why the last MoveAside or CopyAside kept nothing, in the system's
+    // words; empty where it kept the content or cannot tell.
+    virtual QString AsideFailure() const { return {}; }
+    // The name under which the record of what the store last wrote or read
+    // whole is kept (StoreRecord.h); empty where none is kept.
+    virtual QString RecordedStore() const { return {}; }
 };
 
 // A backing file, written through the one writer of the files that replace
@@ -69,12 +75,17 @@ public:
     QString Write(const QByteArray& bytes) override;
     QString MoveAside() override;
     QString CopyAside() override;
+    QString AsideFailure() const override { return mAsideFailure; }
+    // The file's absolute path, where it is the user's store (DefaultPath):
+    // no record is kept of another.
+    QString RecordedStore() const override;
 
 private:
     QString AsideName() const;
     void RemoveStaleCopies() const;
 
     QString mPath;
+    QString mAsideFailure;
 };
 
 } // namespace Platform

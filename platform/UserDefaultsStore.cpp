@@ -2,10 +2,12 @@
 
 #include "platform/MessageText.h"
 #include "platform/NameBytes.h"
+#include "platform/StoreRecord.h"
 #include "platform/UserDefaultsJson.h"
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,33 @@ QString KeysInMessage(const QStringList& keys, qsizetype most)
                     .arg(CountInMessage(others), others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
     }
     return list;
+}
+
+// Whether the content is the document the writer writes of the values but
+// for one run of bytes, on either side, that holds no quote or backslash,
+// and on the content's side no closing bracket either: every text of the
+// content, keys and all, stands where the writer's does, and the run is
+// no remnant of an entry (whose object ends in a brace), so that no entry
+// can have been in it but those read.
+bool WrittenButForOneRun(const QByteArray& content, const QMap<QString, UserDefaultsValue>& values)
+{
+    const QByteArray written = UserDefaultsToJson(values);
+    const qsizetype shorter = std::min(content.size(), written.size());
+    qsizetype head = 0;
+    while (head < shorter && content[head] == written[head]) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < shorter - head && content[content.size() - 1 - tail] == written[written.size() - 1 - tail]) {
+        ++tail;
+    }
+    const auto run = [head, tail](const QByteArray& bytes) {
+        return QByteArrayView(bytes).sliced(head, bytes.size() - head - tail);
+    };
+    const auto holdsAny = [](QByteArrayView bytes, QByteArrayView of) {
+        return std::any_of(bytes.cbegin(), bytes.cend(), [of](char c) { return of.contains(c); });
+    };
+    return !holdsAny(run(content), "\"\\}]") && !holdsAny(run(written), "\"\\");
 }
 
 } // namespace
@@ -90,6 +119,8 @@ void UserDefaultsStore::LoadFromBacking()
     if (read.status == UserDefaultsBacking::ReadStatus::Read) {
         if (auto reading = UserDefaultsFromJsonKeeping(read.bytes, &error)) {
             mValues = std::move(reading->values);
+            const QMap<QString, UserDefaultsValue> readValues = mValues;
+            const QString recorded = mBacking->RecordedStore();
             // The limit is judged on the bytes a save would write of what was
             // read, whatever the file's form: past it, values are set aside,
             // those the application needs last, until the rest fits with room.
@@ -97,7 +128,23 @@ void UserDefaultsStore::LoadFromBacking()
             if (reading->Complete() && aside.keys.isEmpty()) {
                 // Nothing lost; a file past the limit is written again within it.
                 mDirty = read.bytes.size() > UserDefaultsFile::MaxBytes;
+                // Content read whole is what the store is known to hold.
+                if (!recorded.isEmpty() && !StoreRecords::Holds(recorded, StoreRecord::DigestOf(read.bytes))) {
+                    KeepRecord(read.bytes, readValues.keys());
+                }
                 return;
+            }
+            // Held against what the store was known to hold, where that is
+            // known: each key of the record neither read nor named is lost.
+            const auto record = recorded.isEmpty() ? std::nullopt : StoreRecords::Read(recorded);
+            QStringList lostSinceRecord;
+            if (record) {
+                const QSet<QString> named(reading->dropped.cbegin(), reading->dropped.cend());
+                for (const QString& key : record->keys) {
+                    if (!readValues.contains(key) && !named.contains(key)) {
+                        lostSinceRecord << key;
+                    }
+                }
             }
             // The values set aside named (the old content kept beside the
             // file holds them all).
@@ -113,6 +160,10 @@ void UserDefaultsStore::LoadFromBacking()
                 why << QStringLiteral("set aside as unreadable: %1")
                            .arg(KeysInMessage(reading->dropped.last(others), SetAsideLogged));
             }
+            if (!lostSinceRecord.isEmpty()) {
+                why << QStringLiteral("lost since the store was last written or read whole: %1")
+                           .arg(KeysInMessage(lostSinceRecord, SetAsideLogged));
+            }
             if (reading->bytesLeftOut) {
                 why << QStringLiteral("bytes that are not UTF-8 outside the values left out");
             }
@@ -126,10 +177,20 @@ void UserDefaultsStore::LoadFromBacking()
             // store is written again without them (only once it is kept).
             mProblem = LoadProblem{false, reading->dropped, aside.keys, mBacking->CopyAside(), {}};
             mProblem->lostWithoutKey = reading->lostWithoutKey;
-            mDirty = !mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
-                qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept",
-                          qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)));
+                mProblem->keptFailure = mBacking->AsideFailure();
+            }
+            mProblem->recorded = record.has_value();
+            mProblem->lostSinceRecord = std::move(lostSinceRecord);
+            if (!record && reading->dropped.isEmpty() && reading->lostWithoutKey == 0) {
+                mProblem->shownWhole = WrittenButForOneRun(read.bytes, readValues);
+            }
+            mDirty = !mProblem->keptAt.isEmpty();
+            mUncopied = mProblem->keptAt.isEmpty();
+            if (mProblem->keptAt.isEmpty()) {
+                qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept (%s)",
+                          qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)),
+                          qUtf8Printable(MessageText(mProblem->keptFailure)));
             } else {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); kept as %s",
                           qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)),
@@ -143,10 +204,12 @@ void UserDefaultsStore::LoadFromBacking()
     mProblem = LoadProblem{true, {}, {}, kept, {}};
     if (kept.isEmpty()) {
         mBlocked = true;
+        mProblem->keptFailure = mBacking->AsideFailure();
         qCWarning(lcUserDefaults,
-                  "User defaults in %s cannot be used (%s) and could not be moved aside; "
+                  "User defaults in %s cannot be used (%s) and could not be moved aside (%s); "
                   "they will not be overwritten",
-                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)));
+                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)),
+                  qUtf8Printable(MessageText(mProblem->keptFailure)));
     } else {
         qCWarning(lcUserDefaults, "User defaults in %s cannot be used (%s); kept as %s, starting empty",
                   qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(error)),
@@ -165,6 +228,9 @@ bool UserDefaultsStore::Synchronize()
         if (kept.isEmpty()) {
             mWriteFailure = QStringLiteral("%1 holds content that cannot be used, and it could not be moved aside")
                                 .arg(NameInMessage(mBacking->Location()));
+            if (const QString why = mBacking->AsideFailure(); !why.isEmpty()) {
+                mWriteFailure += QStringLiteral(" (%1)").arg(why);
+            }
             return false;
         }
         qCWarning(lcUserDefaults, "Unusable user defaults kept as %s", qUtf8Printable(NameInMessage(kept)));
@@ -172,6 +238,20 @@ bool UserDefaultsStore::Synchronize()
     }
     if (!mDirty) {
         return true;
+    }
+    // Content partly read is written over only once a copy of it is kept
+    // (or it is gone): a copy that failed at the start is tried again.
+    if (mUncopied) {
+        if (mBacking->Read().status != UserDefaultsBacking::ReadStatus::Missing && mBacking->CopyAside().isEmpty()) {
+            mWriteFailure = QStringLiteral("no copy of %1 could be kept to hold the values it could not read")
+                                .arg(NameInMessage(mBacking->Location()));
+            if (const QString why = mBacking->AsideFailure(); !why.isEmpty()) {
+                mWriteFailure += QStringLiteral(" (%1)").arg(why);
+            }
+            qCWarning(lcUserDefaults, "User defaults are not written: %s", qUtf8Printable(MessageText(mWriteFailure)));
+            return false;
+        }
+        mUncopied = false;
     }
     // Values given back whole (RestoreValues) are asked again: nothing is
     // written that the reader refuses. Those refused are left out, each named
@@ -199,6 +279,9 @@ bool UserDefaultsStore::Synchronize()
                           qUtf8Printable(refused.join(QStringLiteral("; "))));
                 mWriteFailure = QStringLiteral("no copy of %1 could be kept to hold the values the save leaves out")
                                     .arg(NameInMessage(mBacking->Location()));
+                if (const QString why = mBacking->AsideFailure(); !why.isEmpty()) {
+                    mWriteFailure += QStringLiteral(" (%1)").arg(why);
+                }
                 return false;
             }
         }
@@ -216,6 +299,7 @@ bool UserDefaultsStore::Synchronize()
         mWriteFailure = failure;
         return false;
     }
+    KeepRecord(bytes, written.keys());
     if (!refused.isEmpty()) {
         mValues = std::move(written);
         qCWarning(lcUserDefaults, "User defaults are written to %s without the values it cannot hold (%s)%s",
@@ -227,6 +311,21 @@ bool UserDefaultsStore::Synchronize()
     }
     mDirty = false;
     return true;
+}
+
+void UserDefaultsStore::KeepRecord(const QByteArray& bytes, const QStringList& keys)
+{
+    const QString store = mBacking->RecordedStore();
+    if (store.isEmpty()) {
+        return;
+    }
+    const QString failure = StoreRecords::Write({store, StoreRecord::DigestOf(bytes), keys});
+    if (!failure.isEmpty() && !mRecordFailureLogged) {
+        mRecordFailureLogged = true;
+        qCWarning(lcUserDefaults,
+                  "The record of what %s holds could not be kept (%s); damage to it is judged by what it shows",
+                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(failure)));
+    }
 }
 
 void UserDefaultsStore::RegisterDefaults(const UserDefaultsValue::Entries& defaults)

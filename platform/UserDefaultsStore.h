@@ -66,7 +66,11 @@ public:
     // beside it and the store is saved without them at the next Synchronize.
     // A fault in the content (bytes that are not UTF-8, a fault of JSON, a
     // cut) costs only the values whose entries hold it, every entry before a
-    // cut kept, each value lost named (UserDefaultsFromJsonKeeping).
+    // cut kept, each value lost named (UserDefaultsFromJsonKeeping). What
+    // the damaged bytes no longer show (entries cut off, key lines lost) is
+    // known only from the record of the content last written or read whole
+    // (StoreRecord.h), which each save and each whole reading of the user's
+    // store keeps: its keys not read are named (LoadProblem::lostSinceRecord).
     // Content whose values would pass UserDefaultsFile::MaxBytes as a save
     // writes them (whatever form the file has) is read the same way, with only
     // the values set aside (and named) that must go for the rest to be
@@ -112,6 +116,18 @@ public:
         // The values lost whose key the file no longer holds, counted
         // (UserDefaultsReading::lostWithoutKey).
         qsizetype lostWithoutKey = 0;
+        // Whether a record of this store stood (StoreRecord.h), kept by the
+        // save or the whole reading before; then the keys it holds that were
+        // neither read nor named among droppedKeys, in its order.
+        bool recorded = false;
+        QStringList lostSinceRecord{};
+        // Without such a record, whether the content is shown to have held
+        // no value but those read: it is the document the writer writes of
+        // them but for one run of bytes that holds no quote or backslash.
+        bool shownWhole = false;
+        // Where the old content could not be kept, why not in the system's
+        // words, where known.
+        QString keptFailure{};
     };
     const std::optional<LoadProblem>& Problem() const { return mProblem; }
 
@@ -165,6 +181,9 @@ public:
 
 private:
     void LoadFromBacking();
+    // Keeps the record of content written or read whole; a record that
+    // cannot be kept is logged once, and changes nothing else.
+    void KeepRecord(const QByteArray& bytes, const QStringList& keys);
     // Sets aside the values the file form cannot keep RoomAfterSetAside under
     // the limit, each value taken by worth and kept when it still fits: their
     // keys (the least worth and the largest first), and the bytes of the file
@@ -179,9 +198,11 @@ private:
     QMap<QString, UserDefaultsValue> mValues;
     QMap<QString, UserDefaultsValue> mRegistered;
     bool mDirty = false;
-    bool mBlocked = false; // unusable content is still in the way of a save
-    bool mUnread = false;  // the backing could not be read: nothing is written over it
+    bool mBlocked = false;  // unusable content is still in the way of a save
+    bool mUnread = false;   // the backing could not be read: nothing is written over it
+    bool mUncopied = false; // content partly read and not yet copied aside: not written over until it is
     bool mWritesHeld = false;
+    bool mRecordFailureLogged = false;
     std::optional<LoadProblem> mProblem;
     QString mWriteFailure;
 };

@@ -427,15 +427,25 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
         return std::nullopt;
     }
     const auto& problem = *store->Problem();
+    // With a record of the store, the values lost are its keys not read;
+    // values found without their key are counted beyond those.
+    const qsizetype withoutKeyCount =
+        problem.recorded ? std::max<qsizetype>(0, problem.lostWithoutKey - problem.lostSinceRecord.size())
+                         : problem.lostWithoutKey;
     LoadNotice notice;
     if (problem.wholeContent) {
         notice.message = QStringLiteral("Your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly starts with its default preferences.");
-    } else if (problem.droppedKeys.isEmpty() && problem.lostWithoutKey == 0 && problem.setAsideKeys.isEmpty()) {
+    } else if (problem.droppedKeys.isEmpty() && problem.lostSinceRecord.isEmpty() && withoutKeyCount == 0 &&
+               problem.setAsideKeys.isEmpty()) {
         // Faults that cost no value (between the entries, around them, of
-        // another version).
+        // another version), as the record or the content itself shows it.
         notice.message = QStringLiteral("Your preferences file is not as Tessaly writes it.");
-        notice.explanation = QStringLiteral("Tessaly keeps every value in it.");
+        notice.explanation =
+            problem.recorded || problem.shownWhole
+                ? QStringLiteral("Tessaly keeps every value in it.")
+                : QStringLiteral("Tessaly keeps every value it could read in it, and cannot tell whether the "
+                                 "damaged part held others.");
     } else {
         notice.message = QStringLiteral("Some of your preferences could not be read.");
         // The box names the first few set aside and counts the rest, so that
@@ -458,17 +468,20 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
         notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
         // Values whose key line is lost are counted, as they cannot be named.
         const QString withoutKey =
-            problem.lostWithoutKey == 0
-                ? QString()
-                : QStringLiteral("%1 %2 whose key is lost")
-                      .arg(Platform::CountInMessage(problem.lostWithoutKey),
-                           problem.lostWithoutKey == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+            withoutKeyCount == 0 ? QString()
+                                 : QStringLiteral("%1 %2 whose key is lost")
+                                       .arg(Platform::CountInMessage(withoutKeyCount),
+                                            withoutKeyCount == 1 ? QStringLiteral("value") : QStringLiteral("values"));
         if (!problem.droppedKeys.isEmpty() || !withoutKey.isEmpty()) {
             QString unreadable = problem.droppedKeys.isEmpty() ? withoutKey : named(problem.droppedKeys);
             if (!problem.droppedKeys.isEmpty() && !withoutKey.isEmpty()) {
                 unreadable += QStringLiteral("; and ") + withoutKey;
             }
             notice.explanation += QStringLiteral(" Set aside as unreadable: %1.").arg(unreadable);
+        }
+        if (!problem.lostSinceRecord.isEmpty()) {
+            notice.explanation += QStringLiteral(" Lost since Tessaly last saved or read the file: %1.")
+                                      .arg(named(problem.lostSinceRecord));
         }
         if (!problem.setAsideKeys.isEmpty()) {
             notice.explanation +=
@@ -478,7 +491,9 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
     }
     notice.explanation +=
         problem.keptAt.isEmpty()
-            ? QStringLiteral(" The old preferences file could not be kept.")
+            ? (problem.keptFailure.isEmpty()
+                   ? QStringLiteral(" The old preferences file could not be kept.")
+                   : QStringLiteral(" The old preferences file could not be kept: %1.").arg(problem.keptFailure))
             : QStringLiteral(" The old preferences file is kept as %1.").arg(Platform::NameInMessage(problem.keptAt));
     return notice;
 }
