@@ -232,6 +232,9 @@ private:
     int mHolds = 0;
     QString mFailure;
     QString mSendFailure;
+    // Why the holder was not found, or its socket not handed the documents:
+    // what listens there is another program, or could not be judged.
+    QString mPeerFailure;
     QThread* mThread = nullptr;
     Receiver* mReceiver = nullptr;
     std::unique_ptr<Inbox> mInbox;
