@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/SingleInstance.h"
+#include "platform/NameBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,13 +10,17 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <future>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -24,8 +29,10 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -256,6 +263,83 @@ private:
     bool mListening = false;
 };
 
+// A call of the system's that fails on the thread that sets it: the
+// reading of a lock file, the listing of a process's descriptors, or the
+// reading of one of them, each time (times -1) or that many times.
+enum class Call { None, LockRead, DescriptorListing, DescriptorLink };
+struct Injected {
+    Call call = Call::None;
+    int error = 0;
+    int times = 0;
+    // The lock file's identity, for its reading.
+    dev_t device = 0;
+    ino_t node = 0;
+    // The calls failed.
+    int failed = 0;
+};
+thread_local Injected tInjected;
+
+bool Fails(Call call)
+{
+    Injected& injected = tInjected;
+    if (injected.call != call || injected.times == 0) return false;
+    if (injected.times > 0) --injected.times;
+    ++injected.failed;
+    errno = injected.error;
+    return true;
+}
+
+// Whether a path is a process's folder of descriptors ("/proc/<id>/fd"), or
+// (within) one of them.
+bool DescriptorPath(QByteArrayView path, bool within)
+{
+    if (!path.startsWith("/proc/")) return false;
+    qsizetype at = 6;
+    while (at < path.size() && path[at] >= '0' && path[at] <= '9') ++at;
+    if (at == 6 || !path.sliced(at).startsWith("/fd")) return false;
+    return within ? path.size() > at + 4 && path[at + 3] == '/' : path.size() == at + 3;
+}
+
+} // namespace
+
+// Stand in for the system's calls in this program, so that a test can fail
+// them on a launch's thread.
+extern "C" ssize_t pread(int descriptor, void* bytes, size_t size, off_t offset)
+{
+    struct stat status {};
+    if (tInjected.call == Call::LockRead && ::fstat(descriptor, &status) == 0 && status.st_dev == tInjected.device &&
+        status.st_ino == tInjected.node && Fails(Call::LockRead)) {
+        return -1;
+    }
+    return static_cast<ssize_t>(::syscall(SYS_pread64, descriptor, bytes, size, offset));
+}
+
+extern "C" dirent* readdir(DIR* listing)
+{
+    using Readdir = dirent* (*)(DIR*);
+    static const auto next = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));
+    if (tInjected.call == Call::DescriptorListing) {
+        char folder[64] = {};
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(::dirfd(listing));
+        const ssize_t read = ::syscall(SYS_readlink, self.constData(), folder, sizeof folder - 1);
+        if (read > 0 && DescriptorPath(QByteArrayView(folder, read), false) && Fails(Call::DescriptorListing)) {
+            return nullptr;
+        }
+    }
+    return next(listing);
+}
+
+extern "C" ssize_t readlink(const char* path, char* bytes, size_t size) noexcept
+{
+    if (tInjected.call == Call::DescriptorLink && DescriptorPath(QByteArrayView(path), true) &&
+        Fails(Call::DescriptorLink)) {
+        return -1;
+    }
+    return static_cast<ssize_t>(::syscall(SYS_readlink, path, bytes, size));
+}
+
+namespace {
+
 } // namespace
 
 // Whatever listens at the instance's name that is not the instance (another
@@ -342,12 +426,13 @@ TEST(SingleInstancePeer, ALaunchHandsItsDocumentToTheHolderAloneWhateverElseList
         }
         const std::optional<QByteArray> listening = ReadLine(control[0]);
         ASSERT_TRUE(listening) << "the holder ended";
-        EXPECT_EQ(*listening, "listening ") << "the holder did not listen: " << listening->toStdString();
+        EXPECT_EQ(listening->toStdString(), "listening ") << "the holder did not listen";
         if (!c.held) launch();
         const auto [sent, failure] = launched.get();
         EXPECT_TRUE(sent) << failure.toStdString();
         if (sent) {
-            EXPECT_EQ(ReadLine(control[0]).value_or("(none)"), "received " + QFile::encodeName(document));
+            EXPECT_EQ(ReadLine(control[0]).value_or("(none)").toStdString(),
+                      ("received " + QFile::encodeName(document)).toStdString());
         }
         const auto [bytes, taken] = other->Sent();
         EXPECT_EQ(bytes, 0) << "bytes sent to the other program, over " << taken << " connections";
@@ -357,4 +442,115 @@ TEST(SingleInstancePeer, ALaunchHandsItsDocumentToTheHolderAloneWhateverElseList
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
     if (!unheld.empty()) GTEST_SKIP() << "no call held for the test: " << unheld.front();
+}
+
+// A call a launch's or a start's judgement rests on that fails (the reading
+// of the lock file, the listing of the listener's descriptors, the reading of
+// one of them) is told as itself, never read as an answer: failed once as a
+// launch looks for the holder, with another program of this user's listening
+// at the name, the launch looks again and hands its document to the holder
+// alone; failed as it sends, it sends nothing and says which call failed and
+// why; the lock file unread at a start, the start takes no socket and says so.
+TEST(SingleInstancePeer, ACallThatFailsIsToldAndNeverReadAsAnAnswer)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
+        GTEST_SKIP() << "no python3 on PATH to listen at the instance's name";
+    }
+    enum class When { Looking, Sending, Starting };
+    const struct {
+        const char* what;
+        Call call;
+        When when;
+    } calls[] = {
+        {"the lock file's reading, as the launch looks for the holder", Call::LockRead, When::Looking},
+        {"the lock file's reading, at a start", Call::LockRead, When::Starting},
+        {"the listing of the listener's descriptors, as the launch looks for the holder", Call::DescriptorListing,
+         When::Looking},
+        {"the listing of the listener's descriptors, as the launch sends", Call::DescriptorListing, When::Sending},
+        {"the reading of a descriptor of the listener's, as the launch looks for the holder", Call::DescriptorLink,
+         When::Looking},
+        {"the reading of a descriptor of the listener's, as the launch sends", Call::DescriptorLink, When::Sending},
+    };
+    const int errors[] = {EIO, EMFILE, ENFILE, ENOMEM, EACCES, EINTR};
+    for (const auto& c : calls) {
+        for (const int error : errors) {
+            // Only a read is tried again where it is cut short.
+            if (error == EINTR && c.call != Call::LockRead) continue;
+            SCOPED_TRACE(testing::Message() << c.what << ", " << std::strerror(error));
+            const TestSupport::ShortTemporaryDir folder;
+            const QString name = SocketIn(folder.path());
+            const QString lock = folder.path() + QStringLiteral("/Instance.lock");
+            const QString document = folder.path() + QStringLiteral("/a.eps");
+            if (c.when == When::Starting) {
+                {
+                    QFile made(lock);
+                    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+                }
+                struct stat status {};
+                ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &status), 0);
+                std::future<std::pair<bool, QString>> started = std::async(std::launch::async, [&] {
+                    // A read cut short is cut once: it is tried again.
+                    tInjected = {Call::LockRead, error, error == EINTR ? 1 : -1, status.st_dev, status.st_ino};
+                    SingleInstance start(name, lock, SingleInstance::Options());
+                    const bool listening = start.Listen();
+                    const bool failed = tInjected.failed > 0;
+                    tInjected = {};
+                    return std::make_pair(listening, failed ? start.ListenFailure() : QStringLiteral("(not read)"));
+                });
+                const auto [listening, failure] = started.get();
+                if (error == EINTR) {
+                    EXPECT_TRUE(listening) << failure.toStdString();
+                    continue;
+                }
+                EXPECT_FALSE(listening) << "a start took the lock file it could not read for one naming nothing";
+                EXPECT_EQ(failure,
+                          QStringLiteral("Tessaly cannot read its instance lock %1 (%2).")
+                              .arg(Platform::NameInMessage(lock), QString::fromLocal8Bit(std::strerror(error))));
+                EXPECT_EQ(QDir(folder.path()).entryList(QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot),
+                          QStringList{QStringLiteral("Instance.lock")})
+                    << "a socket made by a start that could not read its lock";
+                continue;
+            }
+            OtherProgram other(name);
+            ASSERT_TRUE(other.Listening()) << "python3 did not listen at " << name.toStdString();
+            SingleInstance holder(name, lock, SingleInstance::Options());
+            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
+            QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+            struct stat status {};
+            ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &status), 0);
+            std::atomic<bool> done{false};
+            std::future<std::tuple<bool, QString, int>> launched = std::async(std::launch::async, [&] {
+                const auto woken = qScopeGuard([&done] {
+                    done = true;
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+                });
+                const Injected injected{c.call, error, c.when == When::Looking ? 1 : -1, status.st_dev, status.st_ino};
+                SingleInstance launch(name, lock, SingleInstance::Options());
+                if (c.when == When::Looking) tInjected = injected;
+                if (launch.Listen()) return std::make_tuple(false, QStringLiteral("started as an instance"), 0);
+                if (c.when == When::Sending) tInjected = injected;
+                const bool sent = launch.Send({document}, 3000);
+                const int failed = tInjected.failed;
+                tInjected = {};
+                return std::make_tuple(sent, launch.ListenFailure() + launch.SendFailure(), failed);
+            });
+            ASSERT_TRUE(AppTest::RunUntil([&] { return done.load(); }));
+            const auto [sent, failure, failed] = launched.get();
+            EXPECT_GE(failed, 1) << "the call never failed";
+            if (c.when == When::Looking) {
+                EXPECT_TRUE(sent) << failure.toStdString();
+                ASSERT_TRUE(AppTest::RunUntil([&] { return !received.isEmpty(); }));
+                EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{document});
+            } else {
+                EXPECT_FALSE(sent) << "sent where the listener could not be judged";
+                EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(error)))) << failure.toStdString();
+                EXPECT_TRUE(failure.contains(QStringLiteral("/proc/"))) << failure.toStdString();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(received.isEmpty());
+            }
+            const auto [bytes, taken] = other.Sent();
+            EXPECT_EQ(bytes, 0) << "bytes sent to the other program, over " << taken << " connections";
+        }
+    }
 }
