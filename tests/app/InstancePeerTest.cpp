@@ -540,8 +540,10 @@ TEST(SingleInstancePeer, ACallThatFailsIsToldAndNeverReadAsAnAnswer)
             EXPECT_GE(failed, 1) << "the call never failed";
             if (c.when == When::Looking) {
                 EXPECT_TRUE(sent) << failure.toStdString();
-                ASSERT_TRUE(AppTest::RunUntil([&] { return !received.isEmpty(); }));
-                EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{document});
+                if (sent) {
+                    EXPECT_TRUE(AppTest::RunUntil([&] { return !received.isEmpty(); }));
+                    EXPECT_EQ(received.value(0).value(0).toStringList(), QStringList{document});
+                }
             } else {
                 EXPECT_FALSE(sent) << "sent where the listener could not be judged";
                 EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(error)))) << failure.toStdString();
