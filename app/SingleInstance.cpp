@@ -1095,8 +1095,9 @@ private:
         if (!listing) return std::nullopt;
         std::unordered_set<std::size_t> names;
         const QByteArray socket = mOwner->mSocketPath.mid(mOwner->mSocketPath.lastIndexOf('/') + 1);
-        errno = 0;
-        while (const dirent* entry = ::readdir(listing)) {
+        // errno is cleared before each entry: only the listing's own failure counts.
+        const dirent* entry = nullptr;
+        while ((errno = 0, entry = ::readdir(listing))) {
             const QByteArrayView name(entry->d_name);
             if (name == "." || name == ".." || OwnName(name, socket)) continue;
             names.insert(qHash(name));
@@ -1497,7 +1498,11 @@ private:
         if (mPendingWritable && !mPendingNamed) {
             if (const std::optional<QString> named = NamedSocket(mPending)) {
                 mPendingNamed = true;
-                if (named->isEmpty() || !Answers(QFile::encodeName(*named))) NameSocket(mPending, owner.mSocketPath);
+                // Another program listening there is no instance that took it first.
+                if (named->isEmpty() ||
+                    JudgeListener(QFile::encodeName(*named), mPending, owner.mLockFile).kind == Judged::Not) {
+                    NameSocket(mPending, owner.mSocketPath);
+                }
             }
         }
         // Its letting go signals nothing: looked at ever more seldom, so
