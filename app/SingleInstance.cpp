@@ -309,11 +309,13 @@ bool Answers(const QByteArray& path)
 struct Judged {
     enum Kind { Not, Instance, Busy, Unknown } kind = Not;
     QString why;
+    // The system's reason where it is not known.
+    int error = 0;
 };
 
 Judged Unjudged(const QString& call, int error)
 {
-    return {Judged::Unknown, QStringLiteral("%1: %2").arg(call, SystemReason(error))};
+    return {Judged::Unknown, QStringLiteral("%1: %2").arg(call, SystemReason(error)), error};
 }
 
 // The system's names ("socket:[inode]") of the listening sockets bound at
@@ -321,15 +323,23 @@ Judged Unjudged(const QString& call, int error)
 // the table cannot be read.
 std::optional<QHash<QByteArray, QList<QByteArray>>> ListeningSockets(const QByteArrayList& parts, Judged* failure)
 {
-    QFile table(QStringLiteral("/proc/net/unix"));
-    if (!table.open(QIODevice::ReadOnly)) {
-        *failure = {Judged::Unknown, QStringLiteral("/proc/net/unix: ") + table.errorString()};
+    const int table = ::open("/proc/net/unix", O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (table < 0) {
+        *failure = Unjudged(QStringLiteral("/proc/net/unix"), errno);
         return std::nullopt;
     }
-    const QByteArray bytes = table.readAll();
-    if (table.error() != QFileDevice::NoError) {
-        *failure = {Judged::Unknown, QStringLiteral("/proc/net/unix: ") + table.errorString()};
-        return std::nullopt;
+    const auto closed = qScopeGuard([table] { ::close(table); });
+    QByteArray bytes;
+    for (;;) {
+        char block[65536];
+        const ssize_t read = ::read(table, block, sizeof block);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
+            *failure = Unjudged(QStringLiteral("/proc/net/unix"), errno);
+            return std::nullopt;
+        }
+        if (read == 0) break;
+        bytes.append(block, read);
     }
     QHash<QByteArray, QList<QByteArray>> sockets;
     for (const QByteArray& line : bytes.split('\n')) {
@@ -506,6 +516,9 @@ Found RunningInstance(const QString& name, int lock, const QString& lockFile)
     Judged failure;
     const std::optional<QHash<QByteArray, QList<QByteArray>>> listening =
         ListeningSockets({QFile::encodeName(given), "/.t"}, &failure);
+    // A system without the table (no /proc) lists none: a start goes on,
+    // and a launch, which cannot judge a listener there, says so.
+    if (!listening && failure.error == ENOENT) return {};
     if (!listening) {
         return {{}, QStringLiteral("Tessaly cannot tell where the running Tessaly listens (%1)").arg(failure.why)};
     }

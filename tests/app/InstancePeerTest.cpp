@@ -16,11 +16,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <future>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -264,9 +266,10 @@ private:
 };
 
 // A call of the system's that fails on the thread that sets it: the
-// reading of a lock file, the listing of a process's descriptors, or the
-// reading of one of them, each time (times -1) or that many times.
-enum class Call { None, LockRead, DescriptorListing, DescriptorLink };
+// reading of a lock file, the listing of a process's descriptors, the
+// reading of one of them, or the opening of the system's table of
+// listening sockets, each time (times -1) or that many times.
+enum class Call { None, LockRead, DescriptorListing, DescriptorLink, TableRead };
 struct Injected {
     Call call = Call::None;
     int error = 0;
@@ -312,6 +315,21 @@ extern "C" ssize_t pread(int descriptor, void* bytes, size_t size, off_t offset)
         return -1;
     }
     return static_cast<ssize_t>(::syscall(SYS_pread64, descriptor, bytes, size, offset));
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (tInjected.call == Call::TableRead && std::strcmp(path, "/proc/net/unix") == 0 && Fails(Call::TableRead)) {
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
 extern "C" dirent* readdir(DIR* listing)
@@ -470,6 +488,10 @@ TEST(SingleInstancePeer, ACallThatFailsIsToldAndNeverReadAsAnAnswer)
         {"the reading of a descriptor of the listener's, as the launch looks for the holder", Call::DescriptorLink,
          When::Looking},
         {"the reading of a descriptor of the listener's, as the launch sends", Call::DescriptorLink, When::Sending},
+        {"the opening of the system's table of sockets, as the launch looks for the holder", Call::TableRead,
+         When::Looking},
+        {"the opening of the system's table of sockets, as the launch sends", Call::TableRead, When::Sending},
+        {"the opening of the system's table of sockets, at a start", Call::TableRead, When::Starting},
     };
     const int errors[] = {EIO, EMFILE, ENFILE, ENOMEM, EACCES, EINTR};
     for (const auto& c : calls) {
@@ -490,7 +512,7 @@ TEST(SingleInstancePeer, ACallThatFailsIsToldAndNeverReadAsAnAnswer)
                 ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &status), 0);
                 std::future<std::pair<bool, QString>> started = std::async(std::launch::async, [&] {
                     // A read cut short is cut once: it is tried again.
-                    tInjected = {Call::LockRead, error, error == EINTR ? 1 : -1, status.st_dev, status.st_ino};
+                    tInjected = {c.call, error, error == EINTR ? 1 : -1, status.st_dev, status.st_ino};
                     SingleInstance start(name, lock, SingleInstance::Options());
                     const bool listening = start.Listen();
                     const bool failed = tInjected.failed > 0;
@@ -502,13 +524,17 @@ TEST(SingleInstancePeer, ACallThatFailsIsToldAndNeverReadAsAnAnswer)
                     EXPECT_TRUE(listening) << failure.toStdString();
                     continue;
                 }
-                EXPECT_FALSE(listening) << "a start took the lock file it could not read for one naming nothing";
-                EXPECT_EQ(failure,
-                          QStringLiteral("Tessaly cannot read its instance lock %1 (%2).")
-                              .arg(Platform::NameInMessage(lock), QString::fromLocal8Bit(std::strerror(error))));
+                EXPECT_FALSE(listening) << "a start took a call that failed for an answer";
+                const QString reason = QString::fromLocal8Bit(std::strerror(error));
+                EXPECT_EQ(failure, c.call == Call::LockRead
+                                       ? QStringLiteral("Tessaly cannot read its instance lock %1 (%2).")
+                                             .arg(Platform::NameInMessage(lock), reason)
+                                       : QStringLiteral("Tessaly cannot tell where the running Tessaly listens "
+                                                        "(/proc/net/unix: %1).")
+                                             .arg(reason));
                 EXPECT_EQ(QDir(folder.path()).entryList(QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot),
                           QStringList{QStringLiteral("Instance.lock")})
-                    << "a socket made by a start that could not read its lock";
+                    << "a socket made by a start whose call failed";
                 continue;
             }
             OtherProgram other(name);
