@@ -13,18 +13,26 @@
 
 namespace {
 
+// A profile's socket name and lock file in a temporary folder.
+struct Profile {
+    QTemporaryDir folder;
+    QString socket = folder.filePath(QStringLiteral("instance"));
+    QString lock = folder.filePath(QStringLiteral("instance.lock"));
+    // Whether the folder was made; the benchmark is skipped, saying why, where not.
+    bool Made(benchmark::State& state) const
+    {
+        if (!folder.isValid()) state.SkipWithError("no temporary folder");
+        return folder.isValid();
+    }
+};
+
 void FirstLaunchListens(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const QString socket = folder.filePath(QStringLiteral("instance"));
-    const QString lock = folder.filePath(QStringLiteral("instance.lock"));
+    const Profile profile;
+    if (!profile.Made(state)) return;
     std::optional<SingleInstance> instance;
     for (auto _ : state) {
-        instance.emplace(socket, lock, SingleInstance::Options());
+        instance.emplace(profile.socket, profile.lock, SingleInstance::Options());
         instance->Hold();
         if (!instance->Listen()) {
             state.SkipWithError("the instance did not listen");
@@ -39,21 +47,16 @@ BENCHMARK(FirstLaunchListens)->UseRealTime()->Unit(benchmark::kMillisecond)->Min
 
 void LaterLaunchHandsItsDocumentOver(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const QString socket = folder.filePath(QStringLiteral("instance"));
-    const QString lock = folder.filePath(QStringLiteral("instance.lock"));
-    SingleInstance holder(socket, lock, SingleInstance::Options());
+    const Profile profile;
+    if (!profile.Made(state)) return;
+    SingleInstance holder(profile.socket, profile.lock, SingleInstance::Options());
     if (!holder.Listen()) {
         state.SkipWithError("the holder did not listen");
         return;
     }
-    const QStringList document{folder.filePath(QStringLiteral("a.eps"))};
+    const QStringList document{profile.folder.filePath(QStringLiteral("a.eps"))};
     for (auto _ : state) {
-        SingleInstance launch(socket, lock, SingleInstance::Options());
+        SingleInstance launch(profile.socket, profile.lock, SingleInstance::Options());
         if (launch.Listen() || !launch.Send(document)) {
             state.SkipWithError("the launch did not hand its document over");
             break;
