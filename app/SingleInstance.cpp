@@ -216,19 +216,19 @@ bool OwnSocket(const QByteArray& path)
     return ::lstat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-// The path the lock file names, a line holding an absolute, plain path that
-// a socket's address holds; empty otherwise (none named yet, or a line not
-// yet written whole).
 // The lock file's lines: the socket's path, then, while the holder binds a
-// socket under a name of its own, that name; a line not ended is none.
-QList<QByteArray> LockLines(int lock)
+// socket under a name of its own, that name; a line not ended is none. None
+// where the file cannot be read, errno saying why: a read that failed is no
+// empty file.
+std::optional<QList<QByteArray>> LockLines(int lock)
 {
     char bytes[4 * MaxSocketPathBytes];
     ssize_t read = -1;
     do {
         read = ::pread(lock, bytes, sizeof bytes, 0);
     } while (read < 0 && errno == EINTR);
-    QList<QByteArray> lines = QByteArray(bytes, std::max<ssize_t>(read, 0)).split('\n');
+    if (read < 0) return std::nullopt;
+    QList<QByteArray> lines = QByteArray(bytes, read).split('\n');
     // What follows the last line's end.
     lines.removeLast();
     return lines;
@@ -242,17 +242,30 @@ bool PlainSocketPath(const QByteArray& line)
     return !line.isEmpty() && SocketAddressPath(path) && QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path;
 }
 
-QString NamedPath(int lock)
+// The path the lock file names, a line holding an absolute, plain path that
+// a socket's address holds; empty otherwise (none named yet, or a line not
+// yet written whole); none where the file cannot be read (errno says why).
+std::optional<QString> NamedPath(int lock)
 {
-    const QList<QByteArray> lines = LockLines(lock);
-    return !lines.isEmpty() && PlainSocketPath(lines.first()) ? QFile::decodeName(lines.first()) : QString();
+    const std::optional<QList<QByteArray>> lines = LockLines(lock);
+    if (!lines) return std::nullopt;
+    return !lines->isEmpty() && PlainSocketPath(lines->first()) ? QFile::decodeName(lines->first()) : QString();
 }
 
-// The socket the lock file names, if it is a socket of this user's; empty otherwise.
-QString NamedSocket(int lock)
+// The socket the lock file names, if it is a socket of this user's; empty
+// otherwise; none where the file cannot be read.
+std::optional<QString> NamedSocket(int lock)
 {
-    const QString path = NamedPath(lock);
-    return !path.isEmpty() && OwnSocket(QFile::encodeName(path)) ? path : QString();
+    const std::optional<QString> path = NamedPath(lock);
+    if (!path || path->isEmpty() || OwnSocket(QFile::encodeName(*path))) return path;
+    return QString();
+}
+
+// Why the lock file could not be read, as a launch or a start tells it.
+QString LockUnread(const QString& file, int error)
+{
+    return QStringLiteral("Tessaly cannot read its instance lock %1 (%2)")
+        .arg(Platform::NameInMessage(file), SystemReason(error));
 }
 
 // A descriptor connecting without blocking to the socket at the path, or -1
@@ -288,124 +301,253 @@ bool Answers(const QByteArray& path)
     return error == 0 || error == EAGAIN;
 }
 
-// Whether a process of this user's listens at the path (one whose queue is
-// full is taken to be, as the caller has found the socket file this user's).
-bool OwnListenerAt(const QByteArray& path)
-{
-    const int kept = errno;
-    const auto keep = qScopeGuard([kept] { errno = kept; });
+// What a listener at a socket is: the instance (its process holds the lock
+// file, or, where there is no lock, runs this program, and holds the socket
+// listening), not one, one whose queue is full (judged once a connection is
+// taken), or not known, where a call the judgement rests on failed (why
+// names it and the system's reason).
+struct Judged {
+    enum Kind { Not, Instance, Busy, Unknown } kind = Not;
+    QString why;
+    // The system's reason where it is not known.
     int error = 0;
-    const int descriptor = ConnectTo(path, error);
-    if (descriptor < 0) return false;
-    // A full queue (a busy or held instance) gives no peer to ask: the
-    // socket file, already found this user's, stands for it.
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    const bool own =
-        error == EAGAIN ||
-        (error == 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid());
-    ::close(descriptor);
-    return own;
+};
+
+Judged Unjudged(const QString& call, int error)
+{
+    return {Judged::Unknown, QStringLiteral("%1: %2").arg(call, SystemReason(error)), error};
 }
 
-// Whether the process of this user's listening at the path holds the lock
-// file open (as its holder, or trying to take it again), or one removed
-// from the lock file's path (a holder that lost it, and may not have seen
-// that yet): its descriptors are looked at while connected to it, and it
-// must hold one of the sockets given (the system's names of the listening
-// sockets bound there, "socket:[inode]"), so that it is the one listening,
-// not a process that made it listen and handed it on, nor one that took the
-// number of one gone.
-bool ListenerHoldsLock(const QByteArray& path, const QList<QByteArray>& sockets, int lock, const QString& lockFile)
+// The system's names ("socket:[inode]") of the listening sockets bound at
+// each path that holds one of the parts given, as it lists them; none where
+// the table cannot be read.
+std::optional<QHash<QByteArray, QList<QByteArray>>> ListeningSockets(const QByteArrayList& parts, Judged* failure)
 {
-    struct stat held {};
-    if (::fstat(lock, &held) != 0) return false;
-    // As the system names a file removed that a descriptor holds.
-    const QByteArray removed = QFile::encodeName(QFileInfo(lockFile).canonicalFilePath()) + " (deleted)";
-    int error = 0;
-    const int descriptor = ConnectTo(path, error);
-    if (descriptor < 0) return false;
-    const auto closed = qScopeGuard([descriptor] { ::close(descriptor); });
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (error != 0 || ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) {
-        return false;
+    const int table = ::open("/proc/net/unix", O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (table < 0) {
+        *failure = Unjudged(QStringLiteral("/proc/net/unix"), errno);
+        return std::nullopt;
     }
-    const QString folder = QStringLiteral("/proc/%1/fd").arg(peer.pid);
-    const QStringList descriptors = QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    // In this process, another descriptor than the one given.
-    const QString given = peer.pid == ::getpid() ? QString::number(lock) : QString();
-    bool socketHeld = false;
-    bool lockHeld = false;
-    for (const QString& one : descriptors) {
-        const QByteArray link = QFile::encodeName(folder + u'/' + one);
-        // Room for the removed lock file's name or a socket's, and a byte more.
-        QByteArray named(removed.size() + 64, Qt::Uninitialized);
-        const ssize_t read = ::readlink(link.constData(), named.data(), named.size());
-        named.resize(read > 0 && read < named.size() ? read : 0);
-        if (sockets.contains(named)) {
-            socketHeld = true;
+    const auto closed = qScopeGuard([table] { ::close(table); });
+    QByteArray bytes;
+    for (;;) {
+        char block[65536];
+        const ssize_t read = ::read(table, block, sizeof block);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
+            *failure = Unjudged(QStringLiteral("/proc/net/unix"), errno);
+            return std::nullopt;
+        }
+        if (read == 0) break;
+        bytes.append(block, read);
+    }
+    QHash<QByteArray, QList<QByteArray>> sockets;
+    for (const QByteArray& line : bytes.split('\n')) {
+        // Only a line that may name one is taken apart.
+        if (std::none_of(parts.begin(), parts.end(), [&line](const QByteArray& part) { return line.contains(part); })) {
             continue;
         }
-        if (one == given || lockHeld) continue;
-        struct stat status {};
-        lockHeld = named == removed || (::stat(link.constData(), &status) == 0 && status.st_dev == held.st_dev &&
-                                        status.st_ino == held.st_ino);
-    }
-    return socketHeld && lockHeld;
-}
-
-// The socket of a listening instance of the profile, in whatever runtime
-// folder, as the system lists its sockets: in the folder of a socket
-// listening there, bound under the instance's own form of name or under the
-// name an instance binds first and links, the instance's name (or that name
-// beside the number the first name holds), a socket of this user's that a
-// process of this user's listens on, which the lock file names or whose
-// process holds the lock file open, or one removed from its path (one of
-// another lock's is another profile's, or another test's); where there is
-// no lock, any such socket. Empty where none is found, or the table cannot
-// be read.
-QString RunningInstance(const QString& name, int lock, const QString& lockFile)
-{
-    QFile table(QStringLiteral("/proc/net/unix"));
-    if (!table.open(QIODevice::ReadOnly)) return {};
-    const QString given = QFileInfo(SocketPath(name)).fileName();
-    QStringList candidates;
-    // The system's names of the listening sockets each candidate was found by.
-    QHash<QString, QList<QByteArray>> sockets;
-    const QByteArray givenBytes = QFile::encodeName(given);
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        // Only a line that may name a candidate is taken apart.
-        if (!line.contains(givenBytes) && !line.contains("/.t")) continue;
         // Num RefCount Protocol Flags Type St Inode Path, the path to the line's end.
         const QList<QByteArray> fields = line.simplified().split(' ');
         constexpr quint32 acceptsConnections = 0x10000;
         if (fields.size() < 8 || !(fields[3].toUInt(nullptr, 16) & acceptsConnections) || !fields[7].startsWith('/')) {
             continue;
         }
-        const QString bound = QFile::decodeName(line.mid(line.indexOf('/')));
+        sockets[line.mid(line.indexOf('/'))] << "socket:[" + fields[6] + ']';
+    }
+    return sockets;
+}
+
+// The program a process runs, as the system names it, without the mark of
+// one replaced since it started.
+std::optional<QByteArray> ProgramOf(const QByteArray& process, int* error)
+{
+    QByteArray named(PATH_MAX + 16, Qt::Uninitialized);
+    const ssize_t read = ::readlink(("/proc/" + process + "/exe").constData(), named.data(), named.size());
+    if (read < 0 || read >= named.size()) {
+        *error = read < 0 ? errno : ENAMETOOLONG;
+        return std::nullopt;
+    }
+    named.truncate(read);
+    if (named.endsWith(" (deleted)")) named.chop(10);
+    return named;
+}
+
+// Whether the peer of a connected socket is the instance: a process of this
+// user's that holds the socket it listens on (one of those the system lists
+// bound at the peer's address, so that it is the one listening, not one that
+// had it listen and handed it on, nor one that took the number of one gone)
+// and the lock file open (as its holder, or trying to take it again), or one
+// removed from the lock file's path (a holder that lost it, and may not have
+// seen that yet); where there is no lock (-1), one that runs this program.
+// In this process, the descriptor given on the lock (the asking launch's)
+// is not counted.
+Judged JudgePeer(int connected, int lock, const QString& lockFile)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(connected, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+        return Unjudged(QStringLiteral("asking the listener who it is"), errno);
+    }
+    if (peer.uid != ::geteuid() || peer.pid <= 0) return {};
+    sockaddr_un address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(connected, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return Unjudged(QStringLiteral("asking the listener where it listens"), errno);
+    }
+    if (length <= offsetof(sockaddr_un, sun_path) || address.sun_path[0] == '\0') return {};
+    const QByteArray bound(address.sun_path, static_cast<qsizetype>(::strnlen(
+                                                 address.sun_path, length - offsetof(sockaddr_un, sun_path))));
+    Judged failure;
+    const std::optional<QHash<QByteArray, QList<QByteArray>>> listening = ListeningSockets({bound}, &failure);
+    if (!listening) return failure;
+    const QList<QByteArray> sockets = listening->value(bound);
+    if (sockets.isEmpty()) return {};
+    const QByteArray process = QByteArray::number(peer.pid);
+    struct stat held {};
+    bool lockHeld = false;
+    if (lock >= 0) {
+        if (::fstat(lock, &held) != 0) return Unjudged(QStringLiteral("the instance lock"), errno);
+    } else {
+        int error = 0;
+        const std::optional<QByteArray> own = ProgramOf("self", &error);
+        if (!own) return Unjudged(QStringLiteral("/proc/self/exe"), error);
+        const std::optional<QByteArray> its = ProgramOf(process, &error);
+        if (!its) return Unjudged(QStringLiteral("/proc/%1/exe").arg(peer.pid), error);
+        struct stat mine {};
+        struct stat theirs {};
+        lockHeld = *its == *own || (::stat("/proc/self/exe", &mine) == 0 &&
+                                    ::stat(("/proc/" + process + "/exe").constData(), &theirs) == 0 &&
+                                    mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino);
+        if (!lockHeld) return {};
+    }
+    // As the system names a file removed that a descriptor holds.
+    const QByteArray removed = QFile::encodeName(QFileInfo(lockFile).canonicalFilePath()) + " (deleted)";
+    const QByteArray folder = "/proc/" + process + "/fd";
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing) return Unjudged(QFile::decodeName(folder), errno);
+    const auto closed = qScopeGuard([listing] { ::closedir(listing); });
+    // In this process, another descriptor than the one given.
+    const QByteArray given = peer.pid == ::getpid() ? QByteArray::number(lock) : QByteArray();
+    bool socketHeld = false;
+    std::optional<Judged> unread;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (!entry) {
+            if (errno != 0) return Unjudged(QFile::decodeName(folder), errno);
+            break;
+        }
+        const QByteArray one(entry->d_name);
+        if (one == "." || one == "..") continue;
+        const QByteArray link = folder + '/' + one;
+        // Room for the removed lock file's name or a socket's, and a byte more.
+        QByteArray named(removed.size() + 64, Qt::Uninitialized);
+        const ssize_t read = ::readlink(link.constData(), named.data(), named.size());
+        // A descriptor closed since the listing is not held.
+        if (read < 0 && errno == ENOENT) continue;
+        if (read < 0 && !unread) unread = Unjudged(QFile::decodeName(link), errno);
+        named.resize(read > 0 && read < named.size() ? read : 0);
+        if (sockets.contains(named)) {
+            socketHeld = true;
+            continue;
+        }
+        if (lock < 0 || one == given || lockHeld) continue;
+        struct stat status {};
+        if (named == removed) {
+            lockHeld = true;
+        } else if (::stat(link.constData(), &status) == 0) {
+            lockHeld = status.st_dev == held.st_dev && status.st_ino == held.st_ino;
+        } else if (errno != ENOENT && !unread) {
+            unread = Unjudged(QFile::decodeName(link), errno);
+        }
+    }
+    if (socketHeld && lockHeld) return {Judged::Instance, {}};
+    // What could not be read might have been either.
+    if (unread) return *unread;
+    return {};
+}
+
+// Why a listener could not be judged, as a launch or a start tells it.
+QString CannotTell(const QString& socket, const QString& why)
+{
+    return QStringLiteral("Tessaly cannot tell whether the program listening at %1 is the running Tessaly (%2)")
+        .arg(Platform::NameInMessage(socket), why);
+}
+
+// What listens at the socket's path, connected to and judged as JudgePeer
+// judges it: nothing (not one), or one whose queue is full (Busy).
+Judged JudgeListener(const QByteArray& path, int lock, const QString& lockFile)
+{
+    const int kept = errno;
+    const auto keep = qScopeGuard([kept] { errno = kept; });
+    int error = 0;
+    const int descriptor = ConnectTo(path, error);
+    if (descriptor < 0) return Unjudged(QStringLiteral("a socket to ask it"), errno);
+    const auto closed = qScopeGuard([descriptor] { ::close(descriptor); });
+    if (error == EAGAIN) return {Judged::Busy, {}};
+    if (error == 0) return JudgePeer(descriptor, lock, lockFile);
+    // Nothing listens there, or not for this user.
+    if (error == ECONNREFUSED || error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM ||
+        error == EPROTOTYPE || error == ENOTSOCK) {
+        return {};
+    }
+    return Unjudged(QStringLiteral("connecting to it"), error);
+}
+
+// The socket of a listening instance of the profile, in whatever runtime
+// folder, as the system lists its sockets: in the folder of a socket
+// listening there, bound under the instance's own form of name or under the
+// name an instance binds first and links, the instance's name (or that name
+// beside the number the first name holds), a socket of this user's that an
+// instance listens on, as JudgeListener judges it (one of another lock's is
+// another profile's, or another test's); one whose queue is full, where the
+// lock names it or there is no lock. Empty where none is found; not known
+// (why then says what could not be read) where the table cannot be read, or
+// a candidate could not be judged.
+struct Found {
+    QString socket;
+    QString unknown;
+};
+
+Found RunningInstance(const QString& name, int lock, const QString& lockFile)
+{
+    const QString given = QFileInfo(SocketPath(name)).fileName();
+    Judged failure;
+    const std::optional<QHash<QByteArray, QList<QByteArray>>> listening =
+        ListeningSockets({QFile::encodeName(given), "/.t"}, &failure);
+    // A system without the table (no /proc) lists none: a start goes on,
+    // and a launch, which cannot judge a listener there, says so.
+    if (!listening && failure.error == ENOENT) return {};
+    if (!listening) {
+        return {{}, QStringLiteral("Tessaly cannot tell where the running Tessaly listens (%1)").arg(failure.why)};
+    }
+    QStringList candidates;
+    for (auto socket = listening->cbegin(); socket != listening->cend(); ++socket) {
+        const QString bound = QFile::decodeName(socket.key());
         const QString file = QFileInfo(bound).fileName();
-        const qsizetype before = candidates.size();
         if (OwnFormOfName(bound, name)) {
             candidates << bound;
         } else if (file.startsWith(QStringLiteral(".t"))) {
             const QString folder = QFileInfo(bound).path() + u'/';
             candidates << folder + given << folder + given + u'-' + file.mid(2);
         }
-        for (qsizetype i = before; i < candidates.size(); ++i) {
-            sockets[candidates[i]] << "socket:[" + fields[6] + ']';
-        }
     }
     candidates.removeDuplicates();
+    std::sort(candidates.begin(), candidates.end());
+    QString unknown;
+    const std::optional<QString> named = lock >= 0 ? NamedPath(lock) : std::optional<QString>(QString());
     for (const QString& candidate : candidates) {
         const std::optional<QByteArray> address = SocketAddressPath(candidate);
-        if (!address || !OwnSocket(*address) || !OwnListenerAt(*address)) continue;
-        if (lock < 0 || NamedPath(lock) == candidate ||
-            ListenerHoldsLock(*address, sockets.value(candidate), lock, lockFile)) {
-            return candidate;
+        if (!address || !OwnSocket(*address)) continue;
+        const Judged judged = JudgeListener(*address, lock, lockFile);
+        if (judged.kind == Judged::Instance) return {candidate, {}};
+        if (judged.kind == Judged::Busy && (lock < 0 || (named && *named == candidate))) return {candidate, {}};
+        if (judged.kind == Judged::Unknown && unknown.isEmpty()) {
+            unknown = CannotTell(candidate, judged.why);
         }
     }
-    return {};
+    return {{}, unknown};
 }
 
 // Names a socket in the lock file where the holder can write it: its path,
@@ -478,6 +620,21 @@ int BindReachedAt(const QByteArray& path, int queue)
     return -1;
 }
 
+// The name of this process's own in the folder of the path.
+QByteArray OwnNameBeside(const QByteArray& path)
+{
+    return path.left(path.lastIndexOf('/') + 1) + ".t" + QByteArray::number(::getpid(), 36);
+}
+
+// Whether the file of a path has the form of the name a holder binds under first.
+bool BindingForm(const QByteArray& path)
+{
+    const QByteArray file = path.mid(path.lastIndexOf('/') + 1);
+    return file.size() >= 3 && file.startsWith(".t") && std::all_of(file.begin() + 2, file.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+           });
+}
+
 // A listening socket at the path, there only once it listens: bound under a
 // name of this process's own in the same folder and linked to the path, which
 // never replaces a file there (EADDRINUSE then); bound at the path itself
@@ -489,8 +646,9 @@ int BindReachedAt(const QByteArray& path, int queue)
 // start after this process is killed finds it. -1 with errno otherwise.
 int Bind(const QByteArray& path, int queue, const LockNaming& name)
 {
-    const QByteArray own = path.left(path.lastIndexOf('/') + 1) + ".t" + QByteArray::number(::getpid(), 36);
-    if (own.size() > MaxSocketPathBytes) return BindReachedAt(path, queue);
+    const QByteArray own = OwnNameBeside(path);
+    // The name of its own is the path where it is bound there to stay.
+    if (own.size() > MaxSocketPathBytes || own == path) return BindReachedAt(path, queue);
     // One left by an ended process of the same number.
     if (OwnSocket(own)) ::unlink(own.constData());
     name(path, own);
@@ -536,29 +694,44 @@ void RemoveBindingLeft(const QByteArray& binding, const QByteArray& given)
             return;
         }
     }
-    const QByteArray file = binding.mid(binding.lastIndexOf('/') + 1);
-    if (file.size() < 3 || !file.startsWith(".t") || !std::all_of(file.begin() + 2, file.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
-        })) {
-        return;
+    if (BindingForm(binding) && OwnSocket(binding) && !Answers(binding)) ::unlink(binding.constData());
+}
+
+// Where no folder of its own beside the path holds a socket's address: the
+// socket bound under the name of this process's own beside the path, where
+// it stays (the lock file naming it, first as the name it binds under, so
+// that a start after this process is killed finds it and, once it no longer
+// answers, removes it). -1 with errno where none can be made.
+int BindBeside(const QByteArray& path, int queue, const LockNaming& name, QByteArray* socket)
+{
+    const QByteArray own = OwnNameBeside(path);
+    if (own.size() > MaxSocketPathBytes) {
+        errno = ENAMETOOLONG;
+        return -1;
     }
-    if (OwnSocket(binding) && !Answers(binding)) ::unlink(binding.constData());
+    // One left by an ended process of the same number.
+    if (OwnSocket(own) && !Answers(own)) ::unlink(own.constData());
+    name(own, own);
+    const int listening = BindReachedAt(own, queue);
+    if (listening >= 0) *socket = own;
+    return listening;
 }
 
 // The socket in a folder of this user's alone made beside the path (its
 // mode 0700), named after it with a part nobody can foresee, under the
-// path's file name: -1 with errno where none can be made. The socket's path
-// is given to name before its folder is made, so that a start after this
-// process is killed finds the folder; the socket's path and the folder are
-// given back.
+// path's file name (where no such folder's socket fits an address, beside
+// the path as BindBeside binds it, with no folder): -1 with errno where none
+// can be made. The socket's path is given to name before its folder is made,
+// so that a start after this process is killed finds the folder; the
+// socket's path and the folder are given back.
 int BindInPrivateFolder(const QByteArray& path, int queue, const LockNaming& name, QByteArray* socket,
                         QByteArray* folder)
 {
     const QByteArray file = path.mid(path.lastIndexOf('/'));
     constexpr qsizetype part = 6;
     if (path.size() + 1 + part + file.size() > MaxSocketPathBytes) {
-        errno = ENAMETOOLONG;
-        return -1;
+        folder->clear();
+        return BindBeside(path, queue, name, socket);
     }
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     // Another name where one stands there already.
@@ -959,8 +1132,9 @@ private:
         if (!listing) return std::nullopt;
         std::unordered_set<std::size_t> names;
         const QByteArray socket = mOwner->mSocketPath.mid(mOwner->mSocketPath.lastIndexOf('/') + 1);
-        errno = 0;
-        while (const dirent* entry = ::readdir(listing)) {
+        // errno is cleared before each entry: only the listing's own failure counts.
+        const dirent* entry = nullptr;
+        while ((errno = 0, entry = ::readdir(listing))) {
             const QByteArrayView name(entry->d_name);
             if (name == "." || name == ".." || OwnName(name, socket)) continue;
             names.insert(qHash(name));
@@ -1395,9 +1569,16 @@ private:
             mPendingNamed = false;
             return;
         }
-        if (mPendingWritable && !std::exchange(mPendingNamed, true)) {
-            const QString named = NamedSocket(mPending);
-            if (named.isEmpty() || !Answers(QFile::encodeName(named))) NameSocket(mPending, owner.mSocketPath);
+        // A file that could not be read is not taken for one naming nothing: read again at the next try.
+        if (mPendingWritable && !mPendingNamed) {
+            if (const std::optional<QString> named = NamedSocket(mPending)) {
+                mPendingNamed = true;
+                // Another program listening there is no instance that took it first.
+                if (named->isEmpty() ||
+                    JudgeListener(QFile::encodeName(*named), mPending, owner.mLockFile).kind == Judged::Not) {
+                    NameSocket(mPending, owner.mSocketPath);
+                }
+            }
         }
         // Its letting go signals nothing: looked at ever more seldom, so
         // that a long hold costs little.
@@ -2053,12 +2234,37 @@ bool SingleInstance::Listen()
                 mFailure = CannotLock(mLockFile, SystemReason(errno));
                 return false;
             }
-            mPeer = NamedSocket(mLock);
-            // Another user's listener at the name (in a folder others write
-            // in) is passed over for this user's instance, wherever it listens.
-            if (mPeer.isEmpty() && OwnSocket(*path) && OwnListenerAt(*path)) mPeer = SocketPath(mName);
-            if (mPeer.isEmpty()) mPeer = RunningInstance(mName, mLock, mLockFile);
-            if (!mPeer.isEmpty() && Answers(QFile::encodeName(mPeer))) return false;
+            // Only the holder is handed documents: the socket the lock file
+            // names, else the one at the socket name, else one as the system
+            // lists it, once what listens there is known to be the instance.
+            // A name written before its socket is bound (or another
+            // program's there) is waited past; another user's listener at
+            // the name (in a folder others write in) is passed over.
+            mPeer.clear();
+            const std::optional<QString> named = NamedSocket(mLock);
+            mPeerFailure = named ? QString() : LockUnread(mLockFile, errno);
+            QStringList candidates;
+            if (named && !named->isEmpty()) candidates << *named;
+            if (named && named->isEmpty() && OwnSocket(*path)) candidates << SocketPath(mName);
+            for (const QString& candidate : candidates) {
+                const Judged judged = JudgeListener(QFile::encodeName(candidate), mLock, mLockFile);
+                // One whose queue is full is judged once a connection is taken.
+                if (judged.kind == Judged::Instance || judged.kind == Judged::Busy) {
+                    mPeer = candidate;
+                    mPeerFailure.clear();
+                    return false;
+                }
+                if (judged.kind == Judged::Unknown) mPeerFailure = CannotTell(candidate, judged.why);
+            }
+            if (named) {
+                const Found running = RunningInstance(mName, mLock, mLockFile);
+                if (!running.socket.isEmpty()) {
+                    mPeer = running.socket;
+                    mPeerFailure.clear();
+                    return false;
+                }
+                if (mPeerFailure.isEmpty()) mPeerFailure = running.unknown;
+            }
             // Told, as it sends, that nothing was handed over.
             if (deadline.hasExpired()) return false;
             // Looked at again now and then, should a change go unseen.
@@ -2077,28 +2283,44 @@ bool SingleInstance::Listen()
     // without removing it (killed), wherever its runtime folder was, as is
     // a folder of its own it named before it was killed, with or without a
     // socket in it.
-    if (const QString before = mLock >= 0 ? NamedPath(mLock) : QString();
-        !before.isEmpty() && OwnFormOfName(before, mName)) {
+    // A lock file that cannot be read is not read as one naming nothing.
+    const std::optional<QList<QByteArray>> lines =
+        mLock >= 0 ? LockLines(mLock) : std::optional<QList<QByteArray>>(QList<QByteArray>());
+    if (!lines) {
+        mFailure = LockUnread(mLockFile, errno) + u'.';
+        return false;
+    }
+    if (const QString before =
+            !lines->isEmpty() && PlainSocketPath(lines->first()) ? QFile::decodeName(lines->first()) : QString();
+        !before.isEmpty() && (OwnFormOfName(before, mName) ||
+                              (FolderOf(lines->first()) == FolderOf(*path) && BindingForm(lines->first())))) {
         const QByteArray named = QFile::encodeName(before);
-        const bool socketNamed = OwnSocket(named);
-        if (socketNamed && Answers(named)) {
+        const Judged judged = OwnSocket(named) ? JudgeListener(named, mLock, mLockFile) : Judged();
+        if (judged.kind == Judged::Instance || judged.kind == Judged::Busy) {
             mPeer = before;
             return false;
         }
+        if (judged.kind == Judged::Unknown) {
+            mFailure = CannotTell(before, judged.why) + u'.';
+            return false;
+        }
+        // Another program's listener there is kept.
         if (before != SocketPath(mName)) {
-            if (socketNamed) ::unlink(named.constData());
+            if (OwnSocket(named) && !Answers(named)) ::unlink(named.constData());
             RemovePrivateFolder(named, *path);
         }
     }
     // The name of its own a holder killed as it bound its socket was binding it under.
-    if (const QList<QByteArray> lines = mLock >= 0 ? LockLines(mLock) : QList<QByteArray>(); lines.size() > 1) {
-        RemoveBindingLeft(lines.at(1), *path);
-    }
+    if (lines->size() > 1) RemoveBindingLeft(lines->at(1), *path);
     // An instance the lock does not lead to (its lock file removed, and this
     // launch's taken before it could name itself there; or no lock to be had)
-    // is handed the documents wherever it listens.
-    if (const QString running = RunningInstance(mName, mLock, mLockFile); !running.isEmpty()) {
-        mPeer = running;
+    // is handed the documents wherever it listens; one that could not be
+    // judged keeps this start from taking its place.
+    if (const Found running = RunningInstance(mName, mLock, mLockFile); !running.socket.isEmpty()) {
+        mPeer = running.socket;
+        return false;
+    } else if (!running.unknown.isEmpty()) {
+        mFailure = running.unknown + u'.';
         return false;
     }
     QByteArray socket = *path;
@@ -2115,9 +2337,17 @@ bool SingleInstance::Listen()
         const bool others = ::lstat(socket.constData(), &standing) == 0 && standing.st_uid != ::geteuid();
         const bool answers = !others && Answers(socket);
         if (answers && mLock < 0) {
-            // An instance that keeps to no lock listens there: it is handed the documents.
-            mPeer = SocketPath(mName);
-            return false;
+            // An instance that keeps to no lock listens there: it is handed
+            // the documents. Another program there is passed over.
+            const Judged judged = JudgeListener(socket, -1, mLockFile);
+            if (judged.kind == Judged::Instance || judged.kind == Judged::Busy) {
+                mPeer = SocketPath(mName);
+                return false;
+            }
+            if (judged.kind == Judged::Unknown) {
+                mFailure = CannotTell(SocketPath(mName), judged.why) + u'.';
+                return false;
+            }
         }
         // A listener there that the lock does not lead to (this start holds
         // it) is no instance: another program's, handed nothing and kept.
@@ -2196,9 +2426,9 @@ QString SingleInstance::Peer() const
     const QByteArray lock = QFile::encodeName(mLockFile);
     const int descriptor = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (descriptor >= 0) {
-        const QString named = NamedSocket(descriptor);
+        const std::optional<QString> named = NamedSocket(descriptor);
         ::close(descriptor);
-        if (!named.isEmpty()) return named;
+        if (named && !named->isEmpty()) return *named;
     }
     return SocketPath(mName);
 }
@@ -2345,9 +2575,10 @@ bool SingleInstance::Send(const QStringList& paths, int timeoutMs)
             out << message;
         }
         if (!SendMessage(block, timeoutMs)) {
-            mSendFailure = QStringLiteral("The running Tessaly did not answer; %1 of the %2 documents were handed "
-                                          "over.")
-                               .arg(Platform::CountInMessage(handed), Platform::CountInMessage(paths.size()));
+            mSendFailure =
+                QStringLiteral("%1; %2 of the %3 documents were handed over.")
+                    .arg(mPeerFailure.isEmpty() ? QStringLiteral("The running Tessaly did not answer") : mPeerFailure,
+                         Platform::CountInMessage(handed), Platform::CountInMessage(paths.size()));
             return false;
         }
         handed += message.size();
@@ -2377,16 +2608,30 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
         }
         pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     });
+    const QString peer = Peer();
     QLocalSocket socket;
-    if (!ConnectToHolder(socket, Peer(), !mPeer.isEmpty(), mLockFile, timeoutMs)) return false;
-    // Only an instance of this user's is handed documents.
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        peer.uid != ::geteuid()) {
+    if (!ConnectToHolder(socket, peer, !mPeer.isEmpty(), mLockFile, timeoutMs)) {
+        return false;
+    }
+    // Only the instance is handed documents, as its process is judged on
+    // this connection: nothing is sent to another program listening there.
+    int lock = mLock;
+    int opened = -1;
+    if (lock < 0 && mLockFailure.isEmpty()) {
+        opened = ::open(QFile::encodeName(mLockFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        lock = opened;
+    }
+    const Judged judged = JudgePeer(static_cast<int>(socket.socketDescriptor()), lock, mLockFile);
+    if (opened >= 0) ::close(opened);
+    if (judged.kind != Judged::Instance) {
+        mPeerFailure = judged.kind == Judged::Unknown
+                           ? CannotTell(peer, judged.why)
+                           : QStringLiteral("The program listening at %1 is not the running Tessaly")
+                                 .arg(Platform::NameInMessage(peer));
         socket.abort();
         return false;
     }
+    mPeerFailure.clear();
     QByteArray message;
     QDataStream frame(&message, QIODevice::WriteOnly);
     frame << static_cast<quint32>(block.size());

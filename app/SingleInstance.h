@@ -58,21 +58,29 @@ public:
 
     // Takes the lock and listens for later launches. False when another
     // instance holds the lock: once it listens (a launch waits for that, at
-    // most WaitForHolderMs), Send hands paths to the socket it named, or,
+    // most WaitForHolderMs, past a name written before its socket is bound),
+    // Send hands paths to the socket it named, or,
     // where the lock file names none (its holder cannot write it), to the
     // socket name or to an instance socket of the profile that the system
-    // lists listening, whose process holds the lock file open. False too
+    // lists listening, whose process holds the lock file open. A listener
+    // is the instance only where its process, as the system names it for
+    // the connection, holds that socket and the lock file open (where there
+    // is no lock, runs this program): another program listening at a name
+    // is sent nothing, and a start goes on as the instance beside it. False too
     // when an instance listens that the lock does not lead to (the lock
     // file names its socket, or the system lists it and its process holds
     // the lock file or one removed from its path), which Send then hands
     // them to; or when the socket cannot be made or the
-    // lock file is a symbolic link, or the socket name is no socket's path
-    // (ListenFailure then says why). Only the lock's holder makes, replaces
+    // lock file is a symbolic link or cannot be read, or the socket name is
+    // no socket's path, or a listener there cannot be judged (a call the
+    // judgement rests on failed; ListenFailure then says why). Only the lock's holder makes, replaces
     // or removes its socket. Where another's file holds the socket name (a
     // folder others write in), or a listener its lock does not lead to (not
     // an instance: it is sent nothing), the socket is made in a folder of
     // this user's alone beside it, whose name nobody can foresee, and the lock
-    // file names it; where no socket can be made at all, the holder goes on without one,
+    // file names it (where no such folder's socket fits an address, the
+    // socket stays under the name of its own it binds first, beside the
+    // name); where no socket can be made at all, the holder goes on without one,
     // as SocketFailure says, and keeps trying. A lock file that cannot be
     // made or written is locked through reading; where no lock can be had at
     // all, the instance listens at its socket name alone, as LockFailure
@@ -155,8 +163,10 @@ public:
 
     // Hands paths to the listening instance (the one whose socket the lock
     // names, else the socket name given), in as many messages as the limits
-    // ask, in order; false when not every path was taken (SendFailure then
-    // says how many were, and why not the others). A message whose answer has
+    // ask, in order, once the listener is known to be the instance as Listen
+    // judges it; false when not every path was taken (SendFailure then says
+    // how many were, and why not the others: no answer, another program
+    // listening there, or a call the judgement rests on that failed). A message whose answer has
     // not come within the wait is withdrawn: the instance, told so by its
     // answer failing, takes none of its paths. Where the holder that Listen
     // found answering has no socket at that path as a message connects (its
@@ -240,6 +250,9 @@ private:
     int mHolds = 0;
     QString mFailure;
     QString mSendFailure;
+    // Why the holder was not found, or its socket not handed the documents:
+    // what listens there is another program, or could not be judged.
+    QString mPeerFailure;
     QThread* mThread = nullptr;
     Receiver* mReceiver = nullptr;
     std::unique_ptr<Inbox> mInbox;

@@ -1,7 +1,8 @@
 // What a launch that finds no instance running does before its first window:
-// the instance's lock taken and its socket made (SingleInstance::Listen). In
-// real time, as the start waits for it: much of it can be waiting on the
-// system rather than working.
+// the instance's lock taken and its socket made (SingleInstance::Listen); and
+// what a later launch does before it ends: the holder found, judged, and
+// handed a document. In real time, as the start waits for it: much of it can
+// be waiting on the system rather than working.
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -12,18 +13,26 @@
 
 namespace {
 
+// A profile's socket name and lock file in a temporary folder.
+struct Profile {
+    QTemporaryDir folder;
+    QString socket = folder.filePath(QStringLiteral("instance"));
+    QString lock = folder.filePath(QStringLiteral("instance.lock"));
+    // Whether the folder was made; the benchmark is skipped, saying why, where not.
+    bool Made(benchmark::State& state) const
+    {
+        if (!folder.isValid()) state.SkipWithError("no temporary folder");
+        return folder.isValid();
+    }
+};
+
 void FirstLaunchListens(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const QString socket = folder.filePath(QStringLiteral("instance"));
-    const QString lock = folder.filePath(QStringLiteral("instance.lock"));
+    const Profile profile;
+    if (!profile.Made(state)) return;
     std::optional<SingleInstance> instance;
     for (auto _ : state) {
-        instance.emplace(socket, lock, SingleInstance::Options());
+        instance.emplace(profile.socket, profile.lock, SingleInstance::Options());
         instance->Hold();
         if (!instance->Listen()) {
             state.SkipWithError("the instance did not listen");
@@ -35,6 +44,30 @@ void FirstLaunchListens(benchmark::State& state)
     }
 }
 BENCHMARK(FirstLaunchListens)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void LaterLaunchHandsItsDocumentOver(benchmark::State& state)
+{
+    const Profile profile;
+    if (!profile.Made(state)) return;
+    SingleInstance holder(profile.socket, profile.lock, SingleInstance::Options());
+    if (!holder.Listen()) {
+        state.SkipWithError("the holder did not listen");
+        return;
+    }
+    const QStringList document{profile.folder.filePath(QStringLiteral("a.eps"))};
+    for (auto _ : state) {
+        SingleInstance launch(profile.socket, profile.lock, SingleInstance::Options());
+        if (launch.Listen() || !launch.Send(document)) {
+            state.SkipWithError("the launch did not hand its document over");
+            break;
+        }
+        state.PauseTiming();
+        // The documents received, let go.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LaterLaunchHandsItsDocumentOver)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -1548,6 +1548,9 @@ TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
         for (const char* suffix : {".link", ".plain", ".target"}) QFile::remove(name + QLatin1String(suffix));
     });
     ASSERT_TRUE(QFile::link(named, name + QStringLiteral(".link")));
+    // This process holds the lock file open, as the instance behind both sockets would.
+    QFile held(lock);
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
     QFile plain(name + QStringLiteral(".plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -1657,11 +1660,11 @@ TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFu
         }
         ASSERT_LT(queued.size(), 1000u) << "the queue never filled";
     }
-    {
-        QFile lock(launchName + QStringLiteral(".lock"));
-        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-        ASSERT_EQ(lock.write(QFile::encodeName(busy) + '\n'), busy.size() + 1);
-    }
+    // The instance holds its lock file open, lost to this launch.
+    QFile lock(launchName + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_EQ(lock.write(QFile::encodeName(busy) + '\n'), busy.size() + 1);
+    ASSERT_TRUE(lock.flush());
     InstanceAt launch(launchName);
     ASSERT_FALSE(launch.Listen()) << "started beside the instance";
     EXPECT_FALSE(QFileInfo::exists(launchName));
@@ -2602,15 +2605,15 @@ TEST(SingleInstance, ALaunchTakesNoListeningSocketWhoseNamedProcessHoldsTheLockB
 // This user's own file, folder or FIFO at the socket's name (a folder
 // others write in) has the socket made in a folder of its own beside it,
 // which the lock file names, and a later launch hands it its documents;
-// where no such folder can be made, the holder says why (its own reason,
-// not another call's).
+// where no such folder's socket fits an address, the socket is bound beside
+// the name under the holder's own, which the lock file names.
 TEST(SingleInstance, ThisUsersOwnFileAtTheSocketsNameHasTheSocketMadeInAFolderOfItsOwn)
 {
     enum class Kind { File, Folder, Fifo };
     const struct {
         const char* what;
         Kind kind;
-        bool roomBeside; // a folder's name beside it fits a socket's address
+        bool roomBeside; // a folder's name beside it fits a socket's address (else it is bound beside it)
     } cases[] = {
         {"a file", Kind::File, true},
         {"a folder", Kind::Folder, true},
@@ -2642,24 +2645,21 @@ TEST(SingleInstance, ThisUsersOwnFileAtTheSocketsNameHasTheSocketMadeInAFolderOf
             InstanceAt holder(name);
             ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
             EXPECT_EQ(holder.ListenFailure(), QString());
-            if (!c.roomBeside) {
-                EXPECT_EQ(holder.SocketFailure(),
-                          QStringLiteral("Tessaly cannot make its instance socket %1: %2. It makes it in the runtime "
-                                         "folder %3 (XDG_RUNTIME_DIR). Tessaly runs without it until it can make it.")
-                              .arg(Platform::NameInMessage(name), QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)),
-                                   Platform::NameInMessage(QFileInfo(name).path())));
-                continue;
-            }
             EXPECT_EQ(holder.SocketFailure(), QString());
             socket = NamedInTheLock(name);
-            ExpectInAFolderOfItsOwn(socket, name);
+            if (c.roomBeside) {
+                ExpectInAFolderOfItsOwn(socket, name);
+            } else {
+                EXPECT_EQ(QFileInfo(socket).path(), QFileInfo(name).path());
+                EXPECT_TRUE(QFileInfo(socket).fileName().startsWith(QStringLiteral(".t"))) << socket.toStdString();
+            }
             QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
             EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
             QCoreApplication::processEvents();
             EXPECT_EQ(received.size(), 1);
         }
-        // Its folder gone as it ends; this user's file as it stood.
-        EXPECT_FALSE(QFileInfo::exists(QFileInfo(socket).path()));
+        // Its folder, or its socket beside the name, gone as it ends; this user's file as it stood.
+        EXPECT_FALSE(QFileInfo::exists(c.roomBeside ? QFileInfo(socket).path() : socket));
         struct stat after {};
         ASSERT_EQ(::lstat(path.constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
