@@ -843,23 +843,30 @@ private:
     int mDescriptor = -1;
 };
 
-// Connects the socket to the holder's at the path, within the wait given.
-// Where the holder was found answering there and nothing listens there now
-// (its folder removed and not yet made again, its socket being bound again),
-// the launch waits for the holder to name its socket in the lock file again
-// and tries again, within the same wait.
-bool ConnectToHolder(QLocalSocket& socket, const QString& path, bool found, const QString& lockFile, int timeoutMs)
+// Connects the socket to the holder's at the path, within the wait given, and
+// judges what answers there: nullopt where nothing could be reached. Where the
+// holder was found answering there and nothing listens there now, or what
+// answered listens there no more once judged (its folder removed and not yet
+// made again, its socket being bound again), the launch waits for the holder
+// to name its socket in the lock file again and tries again, within the same
+// wait.
+std::optional<Judged> ConnectToHolder(QLocalSocket& socket, const QString& path, bool found, const QString& lockFile,
+                                      int timeoutMs, const std::function<Judged(int)>& judge)
 {
     LockWatch watch(lockFile);
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         socket.connectToServer(path);
         const int left = deadline.isForever() ? -1 : static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
-        if (socket.waitForConnected(left)) return true;
-        const QLocalSocket::LocalSocketError error = socket.error();
-        if (!found || deadline.hasExpired() ||
-            (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)) {
-            return false;
+        if (socket.waitForConnected(left)) {
+            Judged judged = judge(static_cast<int>(socket.socketDescriptor()));
+            if (judged.kind != Judged::Not || !found || deadline.hasExpired()) return judged;
+        } else {
+            const QLocalSocket::LocalSocketError error = socket.error();
+            if (!found || deadline.hasExpired() ||
+                (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)) {
+                return std::nullopt;
+            }
         }
         socket.abort();
         // Looked at again now and then, should a change go unseen.
@@ -2610,9 +2617,6 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
     });
     const QString peer = Peer();
     QLocalSocket socket;
-    if (!ConnectToHolder(socket, peer, !mPeer.isEmpty(), mLockFile, timeoutMs)) {
-        return false;
-    }
     // Only the instance is handed documents, as its process is judged on
     // this connection: nothing is sent to another program listening there.
     int lock = mLock;
@@ -2621,8 +2625,14 @@ bool SingleInstance::SendMessage(const QByteArray& block, int timeoutMs)
         opened = ::open(QFile::encodeName(mLockFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
         lock = opened;
     }
-    const Judged judged = JudgePeer(static_cast<int>(socket.socketDescriptor()), lock, mLockFile);
+    const std::optional<Judged> reached =
+        ConnectToHolder(socket, peer, !mPeer.isEmpty(), mLockFile, timeoutMs,
+                        [lock, this](int connected) { return JudgePeer(connected, lock, mLockFile); });
     if (opened >= 0) ::close(opened);
+    if (!reached) {
+        return false;
+    }
+    const Judged& judged = *reached;
     if (judged.kind != Judged::Instance) {
         mPeerFailure = judged.kind == Judged::Unknown
                            ? CannotTell(peer, judged.why)
