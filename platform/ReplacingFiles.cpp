@@ -88,10 +88,10 @@ bool MayFollow(const struct stat& link, const struct stat& folder)
 // The mode a new file at path takes from the file it replaces: that of the
 // regular file there itself, never of what a link put there since leads to;
 // -1 when there is none.
-int ReplacedMode(const QByteArray& path)
+int ReplacedMode(const QByteArray& path, const FileSystemCalls& calls)
 {
     struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    if (SweepCallFails(calls, "lstat") || ::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
     return int(info.st_mode & 0777);
 }
 
@@ -100,11 +100,11 @@ int ReplacedMode(const QByteArray& path)
 // one it gives for a call it lacks, and this save's own file at own cannot be
 // renamed within its folder either. Where that rename is made, own is the
 // file's new name.
-bool RenamesNothing(QByteArray& own, int error)
+bool RenamesNothing(QByteArray& own, int error, const FileSystemCalls& calls)
 {
     if (error != EPERM && error != ENOSYS && error != EOPNOTSUPP) return false;
     const QByteArray trial = TemporaryBeside(own);
-    if (::rename(own.constData(), trial.constData()) == 0) {
+    if (!SweepCallFails(calls, "rename") && ::rename(own.constData(), trial.constData()) == 0) {
         own = trial;
         return false;
     }
@@ -114,15 +114,16 @@ bool RenamesNothing(QByteArray& own, int error)
 // The claim of a file written in place at target from the finished file at
 // own, where own lies in a work folder of the run's in target's folder (see
 // WorkFolderClaim); empty elsewhere.
-QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target)
+QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target, const FileSystemCalls& calls)
 {
     const QByteArray work = own.left(own.lastIndexOf('/'));
     // Through the folder itself: its path may be its descriptor's.
     const QByteArray above = work + "/..";
     struct stat a {
     }, b{};
-    if (work.isEmpty() || ::stat(above.constData(), &a) != 0 || ::stat(FolderOf(target).constData(), &b) != 0 ||
-        a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
+    if (work.isEmpty() || SweepCallFails(calls, "stat") || ::stat(above.constData(), &a) != 0 ||
+        SweepCallFails(calls, "stat") || ::stat(FolderOf(target).constData(), &b) != 0 || a.st_dev != b.st_dev ||
+        a.st_ino != b.st_ino) {
         return {};
     }
     return work + '/' + WorkFolderClaim;
@@ -150,19 +151,22 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
                 QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), save->errorString()));
         }
         // Only a work folder in target's own folder claims it.
-        claim = ClaimBeside(QFile::encodeName(save->filePath(QString::fromLatin1(WorkFolderClaim))), target);
+        claim = ClaimBeside(QFile::encodeName(save->filePath(QString::fromLatin1(WorkFolderClaim))), target, calls);
         if (claim.isEmpty()) throw SystemFailure("Cannot write %1: %2", path, ENOENT);
     }
     struct stat there {};
-    if (::lstat(target.constData(), &there) == 0) {
+    if (!SweepCallFails(calls, "lstat") && ::lstat(target.constData(), &there) == 0) {
         throw Platform::IOException(QStringLiteral("Cannot write %1: the file system there renames no file, so the "
                                                    "file in its place cannot be replaced whole.")
                                         .arg(Platform::NameInMessage(path)),
                                     renameError);
     }
-    const Descriptor folder(::open(FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(
+        SweepCallFails(calls, "open") ? -1 : ::open(FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, errno);
-    const int claimFd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int claimFd = SweepCallFails(calls, "open")
+                            ? -1
+                            : ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     // A claim not made is none of this save's to remove.
     if (claimFd < 0) throw SystemFailure("Cannot write %1: %2", path, errno);
     const auto dropClaim = qScopeGuard([&] {
@@ -171,28 +175,31 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     });
     const QByteArray name = NameOf(target);
     // The name first, so that the claim holds the file from its create on.
-    if (const int error = WriteAll(claimFd, ClaimOf(name))) throw SystemFailure("Cannot write %1: %2", path, error);
+    const int claimed = SweepCallFails(calls, "write") && errno != EINTR ? errno : WriteAll(claimFd, ClaimOf(name));
+    if (claimed != 0) throw SystemFailure("Cannot write %1: %2", path, claimed);
     struct stat own {};
-    const int made = ReserveName(folder.Get(), name, mode, own);
+    const int made = ReserveName(folder.Get(), name, mode, own, calls);
     if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
-    if (const int error = RecordClaimed(claimFd, name, made)) {
+    if (const int error = RecordClaimed(claimFd, name, made, calls)) {
         ::close(made);
         struct stat named {};
-        if (::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == own.st_dev &&
-            named.st_ino == own.st_ino) {
+        if (!SweepCallFails(calls, "fstatat") &&
+            ::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == own.st_dev &&
+            named.st_ino == own.st_ino && !SweepCallFails(calls, "unlinkat")) {
             ::unlinkat(folder.Get(), name.constData(), 0);
         }
         throw SystemFailure("Cannot write %1: %2", path, error);
     }
-    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, claimFd))
+    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, claimFd, calls))
         throw SystemFailure("Cannot write %1: %2", path, error);
 }
 
 // The mode of the finished file at own; raises Platform::IOException naming path.
-mode_t FinishedMode(const QByteArray& own, const QString& path)
+mode_t FinishedMode(const QByteArray& own, const QString& path, const FileSystemCalls& calls)
 {
     struct stat finished {};
-    if (::stat(own.constData(), &finished) != 0) throw SystemFailure("Cannot write %1: %2", path, errno);
+    if (SweepCallFails(calls, "stat") || ::stat(own.constData(), &finished) != 0)
+        throw SystemFailure("Cannot write %1: %2", path, errno);
     return finished.st_mode & 07777;
 }
 
@@ -297,7 +304,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
     // file is there is one written in place.
     struct stat created {};
     if (::fstat(fd, &created) != 0) fail(errno);
-    if (const int mode = ReplacedMode(target); mode >= 0) {
+    if (const int mode = ReplacedMode(target, calls); mode >= 0) {
         if (const int error = ChangeMode(fd, mode_t(mode))) fail(error);
     }
     if (const int error = WriteAll(fd, bytes)) fail(error);
@@ -308,14 +315,17 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) fail(errno);
     if (::close(copy) != 0 && errno != EINTR) fail(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0) {
+    if (SweepCallFails(calls, "rename") || ::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
-        if (!RenamesNothing(temporary, error)) fail(error);
+        if (!RenamesNothing(temporary, error, calls)) fail(error);
         // The bytes are at hand: the temporary file goes before the file is
         // written in place, so that a save killed meanwhile leaves none.
         drop();
         WriteInPlace(
-            target, path, [&bytes](int out, const std::function<int()>&) { return WriteAll(out, bytes); },
+            target, path,
+            [&bytes, &calls](int out, const std::function<int()>&) {
+                return SweepCallFails(calls, "write") && errno != EINTR ? errno : WriteAll(out, bytes);
+            },
             created.st_mode & 07777, {}, error, true, calls);
         return;
     }
@@ -326,7 +336,7 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
 {
     const QByteArray target = ReplacedFile(path);
     const QByteArray source = QFile::encodeName(finished);
-    if (const int mode = ReplacedMode(target); mode >= 0) {
+    if (const int mode = ReplacedMode(target, calls); mode >= 0) {
         const Descriptor finishedFd(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         const int error = finishedFd.Get() < 0 ? errno : ChangeMode(finishedFd.Get(), mode_t(mode));
         if (error != 0) {
@@ -334,10 +344,10 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
                 QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), SystemError(error)));
         }
     }
-    if (::rename(source.constData(), target.constData()) != 0) {
+    if (SweepCallFails(calls, "rename") || ::rename(source.constData(), target.constData()) != 0) {
         const int error = errno;
         QByteArray own = source;
-        if (!RenamesNothing(own, error)) {
+        if (!RenamesNothing(own, error, calls)) {
             throw Platform::IOException(
                 QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), SystemError(error)), error);
         }
@@ -345,13 +355,15 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
         // Removed once it is closed: a file system that parks an open file it
         // removes keeps none of this one's.
         const auto drop = qScopeGuard([&own] { ::unlink(own.constData()); });
-        const Descriptor in(::open(own.constData(), O_RDONLY | O_CLOEXEC));
+        const Descriptor in(SweepCallFails(calls, "open") ? -1 : ::open(own.constData(), O_RDONLY | O_CLOEXEC));
         const int openError = errno;
         if (in.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, openError);
         WriteInPlace(
             target, path,
-            [&in](int out, const std::function<int()>& written) { return CopyBytes(in.Get(), out, written); },
-            FinishedMode(own, path), ClaimBeside(own, target), error, false, calls);
+            [&in, &calls](int out, const std::function<int()>& written) {
+                return CopyBytes(in.Get(), out, written, calls);
+            },
+            FinishedMode(own, path, calls), ClaimBeside(own, target, calls), error, false, calls);
     }
 }
 
