@@ -24,11 +24,13 @@ QString SystemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The exception for a call that failed with the error number, the system's words in the message.
-Platform::IOException SystemFailure(const char* message, const QString& path, int error)
+// The exception for a call that failed with the error number, the system's
+// words in the message; left: the file begun in place at path stays.
+Platform::IOException SystemFailure(const char* message, const QString& path, int error, bool left = false)
 {
-    return Platform::IOException(QString::fromLatin1(message).arg(Platform::NameInMessage(path), SystemError(error)),
-                                 error);
+    QString text = QString::fromLatin1(message).arg(Platform::NameInMessage(path), SystemError(error));
+    if (left) text += QStringLiteral(". The file begun there is kept, and may be unfinished.");
+    return Platform::IOException(text, error);
 }
 
 // A new hidden name beside the file at target (PartName's form, which the
@@ -85,13 +87,19 @@ bool MayFollow(const struct stat& link, const struct stat& folder)
     return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-// The mode a new file at path takes from the file it replaces: that of the
+// The mode a new file at target takes from the file it replaces: that of the
 // regular file there itself, never of what a link put there since leads to;
-// -1 when there is none.
-int ReplacedMode(const QByteArray& path, const FileSystemCalls& calls)
+// -1 when there is none. A status that cannot be read is no file gone:
+// -1, its error in error (else 0).
+int ReplacedMode(const QByteArray& target, int& error, const FileSystemCalls& calls)
 {
     struct stat info {};
-    if (SweepCallFails(calls, "lstat") || ::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    error = 0;
+    if (SweepCallFails(calls, "lstat") || ::lstat(target.constData(), &info) != 0) {
+        if (errno != ENOENT) error = errno;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) return -1;
     return int(info.st_mode & 0777);
 }
 
@@ -99,8 +107,8 @@ int ReplacedMode(const QByteArray& path, const FileSystemCalls& calls)
 // renames no file at all (a FUSE file system without rename): the error is
 // one it gives for a call it lacks, and this save's own file at own cannot be
 // renamed within its folder either. Where that rename is made, own is the
-// file's new name.
-bool RenamesNothing(QByteArray& own, int error, const FileSystemCalls& calls)
+// file's new name; where it fails otherwise, error is its error.
+bool RenamesNothing(QByteArray& own, int& error, const FileSystemCalls& calls)
 {
     if (error != EPERM && error != ENOSYS && error != EOPNOTSUPP) return false;
     const QByteArray trial = TemporaryBeside(own);
@@ -108,24 +116,29 @@ bool RenamesNothing(QByteArray& own, int error, const FileSystemCalls& calls)
         own = trial;
         return false;
     }
-    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
+    if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) return true;
+    error = errno;
+    return false;
 }
 
 // The claim of a file written in place at target from the finished file at
 // own, where own lies in a work folder of the run's in target's folder (see
-// WorkFolderClaim); empty elsewhere.
-QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target, const FileSystemCalls& calls)
+// WorkFolderClaim); empty elsewhere. A folder whose status cannot be read is
+// no folder elsewhere: raises Platform::IOException naming path.
+QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target, const QString& path,
+                       const FileSystemCalls& calls)
 {
     const QByteArray work = own.left(own.lastIndexOf('/'));
+    if (work.isEmpty()) return {};
     // Through the folder itself: its path may be its descriptor's.
     const QByteArray above = work + "/..";
     struct stat a {
     }, b{};
-    if (work.isEmpty() || SweepCallFails(calls, "stat") || ::stat(above.constData(), &a) != 0 ||
-        SweepCallFails(calls, "stat") || ::stat(FolderOf(target).constData(), &b) != 0 || a.st_dev != b.st_dev ||
-        a.st_ino != b.st_ino) {
-        return {};
+    if (SweepCallFails(calls, "stat") || ::stat(above.constData(), &a) != 0 || SweepCallFails(calls, "stat") ||
+        ::stat(FolderOf(target).constData(), &b) != 0) {
+        throw SystemFailure("Cannot write %1: %2", path, errno);
     }
+    if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return {};
     return work + '/' + WorkFolderClaim;
 }
 
@@ -136,7 +149,9 @@ QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target, const Fi
 // else one made for this save (whose making first removes what killed
 // writers left there, unless the save swept the folder already). A file
 // there is not replaced: refused with what the file system lacks. Raises
-// Platform::IOException naming path, nothing of the new file left.
+// Platform::IOException naming path, nothing of the new file left but where
+// the call that would tell the name still leads to it fails, or its removal
+// does: the file stays then, and the message says so.
 void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFill& fill, mode_t mode, QByteArray claim,
                   int renameError, bool swept, const FileSystemCalls& calls)
 {
@@ -151,11 +166,15 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
                 QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), save->errorString()));
         }
         // Only a work folder in target's own folder claims it.
-        claim = ClaimBeside(QFile::encodeName(save->filePath(QString::fromLatin1(WorkFolderClaim))), target, calls);
+        claim =
+            ClaimBeside(QFile::encodeName(save->filePath(QString::fromLatin1(WorkFolderClaim))), target, path, calls);
         if (claim.isEmpty()) throw SystemFailure("Cannot write %1: %2", path, ENOENT);
     }
     struct stat there {};
-    if (!SweepCallFails(calls, "lstat") && ::lstat(target.constData(), &there) == 0) {
+    if (SweepCallFails(calls, "lstat") || ::lstat(target.constData(), &there) != 0) {
+        // A status that cannot be read is no file gone.
+        if (errno != ENOENT) throw SystemFailure("Cannot write %1: %2", path, errno);
+    } else {
         throw Platform::IOException(QStringLiteral("Cannot write %1: the file system there renames no file, so the "
                                                    "file in its place cannot be replaced whole.")
                                         .arg(Platform::NameInMessage(path)),
@@ -178,20 +197,24 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     const int claimed = SweepCallFails(calls, "write") && errno != EINTR ? errno : WriteAll(claimFd, ClaimOf(name));
     if (claimed != 0) throw SystemFailure("Cannot write %1: %2", path, claimed);
     struct stat own {};
-    const int made = ReserveName(folder.Get(), name, mode, own, calls);
-    if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
+    bool left = false;
+    const int made = ReserveName(folder.Get(), name, mode, own, calls, &left);
+    if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno, left);
     if (const int error = RecordClaimed(claimFd, name, made, calls)) {
         ::close(made);
+        // Removed only while the name is known to lead to it.
         struct stat named {};
-        if (!SweepCallFails(calls, "fstatat") &&
-            ::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == own.st_dev &&
-            named.st_ino == own.st_ino && !SweepCallFails(calls, "unlinkat")) {
-            ::unlinkat(folder.Get(), name.constData(), 0);
+        if (SweepCallFails(calls, "fstatat") ||
+            ::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+            left = errno != ENOENT;
+        } else if (named.st_dev == own.st_dev && named.st_ino == own.st_ino &&
+                   (SweepCallFails(calls, "unlinkat") || ::unlinkat(folder.Get(), name.constData(), 0) != 0)) {
+            left = errno != ENOENT;
         }
-        throw SystemFailure("Cannot write %1: %2", path, error);
+        throw SystemFailure("Cannot write %1: %2", path, error, left);
     }
-    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, claimFd, calls))
-        throw SystemFailure("Cannot write %1: %2", path, error);
+    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, claimFd, calls, &left))
+        throw SystemFailure("Cannot write %1: %2", path, error, left);
 }
 
 // The mode of the finished file at own; raises Platform::IOException naming path.
@@ -304,9 +327,11 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
     // file is there is one written in place.
     struct stat created {};
     if (::fstat(fd, &created) != 0) fail(errno);
-    if (const int mode = ReplacedMode(target, calls); mode >= 0) {
+    int unread = 0;
+    if (const int mode = ReplacedMode(target, unread, calls); mode >= 0) {
         if (const int error = ChangeMode(fd, mode_t(mode))) fail(error);
     }
+    if (unread != 0) fail(unread);
     if (const int error = WriteAll(fd, bytes)) fail(error);
     // A file system that cannot sync says so; anything else is a failed write.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno);
@@ -316,7 +341,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
     if (copy < 0) fail(errno);
     if (::close(copy) != 0 && errno != EINTR) fail(errno);
     if (SweepCallFails(calls, "rename") || ::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
+        int error = errno;
         if (!RenamesNothing(temporary, error, calls)) fail(error);
         // The bytes are at hand: the temporary file goes before the file is
         // written in place, so that a save killed meanwhile leaves none.
@@ -336,7 +361,10 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
 {
     const QByteArray target = ReplacedFile(path);
     const QByteArray source = QFile::encodeName(finished);
-    if (const int mode = ReplacedMode(target, calls); mode >= 0) {
+    int unread = 0;
+    const int mode = ReplacedMode(target, unread, calls);
+    if (unread != 0) throw SystemFailure("Cannot write %1: %2", path, unread);
+    if (mode >= 0) {
         const Descriptor finishedFd(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         const int error = finishedFd.Get() < 0 ? errno : ChangeMode(finishedFd.Get(), mode_t(mode));
         if (error != 0) {
@@ -345,7 +373,7 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
         }
     }
     if (SweepCallFails(calls, "rename") || ::rename(source.constData(), target.constData()) != 0) {
-        const int error = errno;
+        int error = errno;
         QByteArray own = source;
         if (!RenamesNothing(own, error, calls)) {
             throw Platform::IOException(
@@ -363,7 +391,7 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
             [&in, &calls](int out, const std::function<int()>& written) {
                 return CopyBytes(in.Get(), out, written, calls);
             },
-            FinishedMode(own, path, calls), ClaimBeside(own, target, calls), error, false, calls);
+            FinishedMode(own, path, calls), ClaimBeside(own, target, path, calls), error, false, calls);
     }
 }
 

@@ -105,14 +105,6 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the name in the folder leads to the open file (of its status).
-bool StillNamed(int folder, const QByteArray& name, const struct stat& own, const FileSystemCalls& calls = {})
-{
-    struct stat named {};
-    return !SweepCallFails(calls, "fstatat") && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           SameFile(own, named);
-}
-
 } // namespace
 
 bool SweepCallFails(const FileSystemCalls& calls, const char* call)
@@ -337,16 +329,25 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystem
     }
     struct stat made {};
     RecordMade(serial, ::fstat(fd, &made) == 0 ? &made : nullptr, name, fd);
-    struct stat own {};
-    if (LockWriter(fd, calls) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 &&
-        StillNamed(folder, name, own)) {
-        return fd;
-    }
+    // A sweep reached the file first where it holds the lock, marked the
+    // file or took its name; a call that fails tells none of that, and is
+    // told as itself.
+    struct stat own {
+    }, named{};
+    int error =
+        LockWriter(fd, calls) == EWOULDBLOCK                       ? EEXIST
+        : SweepCallFails(calls, "fstat") || ::fstat(fd, &own) != 0 ? errno
+        : own.st_size != 0                                         ? EEXIST
+        : SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            ? errno
+            : 0;
+    if (error == ENOENT || (error == 0 && !SameFile(own, named))) error = EEXIST;
+    if (error == 0) return fd;
     // Let go before the descriptor is, so that no other file opened on its
-    // number is taken for this one.
+    // number is taken for this one; the sweeps judge the file by its lock.
     RecordMade(serial, nullptr, name, -1);
     ::close(fd);
-    errno = EEXIST;
+    errno = error;
     return -1;
 }
 
@@ -552,26 +553,34 @@ int CopyBytes(int from, int to, const std::function<int()>& written, const FileS
     }
 }
 
-int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own, const FileSystemCalls& calls)
+int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own, const FileSystemCalls& calls,
+                bool* left)
 {
     const int made = SweepCallFails(calls, "openat")
                          ? -1
                          : ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                     (mode & 07777) | S_IRUSR | S_IWUSR);
     if (made < 0) return -1;
-    int error = SweepCallFails(calls, "fstat") || ::fstat(made, &own) != 0 ? errno : 0;
     // Asked while the file is open, so that its number is not another's.
-    if (error == 0 && !StillNamed(folder, name, own, calls)) error = EEXIST;
-    if (error == 0) return made;
-    const bool kept = error != EEXIST && StillNamed(folder, name, own, calls);
+    struct stat named {};
+    int error =
+        SweepCallFails(calls, "fstat") || ::fstat(made, &own) != 0 ? errno
+        : SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            ? errno
+            : 0;
+    if (error == 0 && SameFile(own, named)) return made;
     ::close(made);
-    if (kept && !SweepCallFails(calls, "unlinkat")) ::unlinkat(folder, name.constData(), 0);
+    // Another file at the name took it at once, or none is there: nothing of
+    // this writer's stands at it. A call that failed tells neither: the file
+    // made stays, whatever stands at the name.
+    if (error == 0) error = EEXIST;
+    if (error != EEXIST && error != ENOENT && left) *left = true;
     errno = error;
     return -1;
 }
 
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode, int claim, const FileSystemCalls& calls)
+                 mode_t mode, int claim, const FileSystemCalls& calls, bool* left)
 {
     const auto record = [&] { return RecordClaimed(claim, name, made, calls); };
     int error = fill(made, record);
@@ -582,16 +591,26 @@ int FillReserved(int folder, const QByteArray& name, int made, const struct stat
         error = errno;
     if (error == 0) error = ClaimWhole(claim, calls);
     if (error == 0) error = ChangeMode(made, mode, calls);
-    // The name still leads to the file written: else another took it meanwhile.
-    const bool kept = StillNamed(folder, name, own, calls);
-    if (error == 0 && !kept) error = EEXIST;
+    // The name still leads to the file written: else another took it
+    // meanwhile, or removed it. A call that fails tells neither: the file
+    // stays, and the failure is told.
+    struct stat named {};
+    const int asked =
+        SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            ? errno
+            : 0;
+    const bool kept = asked == 0 && SameFile(own, named);
+    if (error == 0) error = asked != 0 ? asked : kept ? 0 : EEXIST;
+    bool stays = asked != 0 && asked != ENOENT;
     // Closed before it is removed: a file system that parks an open file it
     // removes keeps none of this one's.
     const bool closeFails = SweepCallFails(calls, "close");
     const int closeError = errno;
     if ((::close(made) != 0 || closeFails) && error == 0 && (closeFails ? closeError : errno) != EINTR)
         error = closeFails ? closeError : errno;
-    if (error != 0 && kept && !SweepCallFails(calls, "unlinkat")) ::unlinkat(folder, name.constData(), 0);
+    if (error != 0 && kept && (SweepCallFails(calls, "unlinkat") || ::unlinkat(folder, name.constData(), 0) != 0))
+        stays = stays || errno != ENOENT;
+    if (error != 0 && stays && left) *left = true;
     return error;
 }
 

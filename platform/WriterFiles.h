@@ -110,8 +110,8 @@ int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls 
 // and locked (LockWriter) as it is made: the descriptor, or -1 with errno
 // set (EEXIST where the name is taken, or where a sweep reached the file
 // first: its lock held by another, its mark in it, or the name no longer
-// leading to it). Where the file system takes no lock, the sweeps cannot
-// take one either: they keep the file, and name it (JudgeWriter's untold).
+// leading to it; the error of a status that cannot be read, never EEXIST). Where the file system takes no lock, the
+// sweeps cannot take one either: they keep the file, and name it (JudgeWriter's untold).
 int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666, const FileSystemCalls& calls = {});
 
 // Closes a descriptor MakeLocked gave, which is closed only so (any other is
@@ -216,15 +216,23 @@ int ChangeMode(int fd, mode_t mode, const FileSystemCalls& calls = {});
 // after each buffer (0, or the error: the fill stops there): 0, or the error.
 using InPlaceFill = std::function<int(int fd, const std::function<int()>& written)>;
 // The file's descriptor, its status in own, or -1 with errno set (EEXIST
-// where the name is taken, or another file took it at once).
-int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own, const FileSystemCalls& calls = {});
+// where the name is taken, or another file took it at once; ENOENT where the
+// file made was removed at once). A call that fails is told by its own
+// error, never as a name taken: the file made then stays, whatever stands at
+// the name (left, where given, is set).
+int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own, const FileSystemCalls& calls = {},
+                bool* left = nullptr);
 // Fills the file made (ReserveName's, own its status) and closes it: 0, or
-// the error (EEXIST where another file took the name meanwhile). The claim
+// the error (EEXIST where another file took the name meanwhile, ENOENT where
+// it was removed). On a failure the file is removed only while the name is
+// known to lead to it: where the call that would tell fails, or the removal
+// does, it stays (left, where given, is set), and that call's failure is
+// told where none came before. The claim
 // open at claim (ClaimOf(name)) records the file after each buffer and once
 // it is filled (RecordClaimed); once the file is whole and synced, before it
 // takes its mode, the claim lets go of it (ClaimWhole), so that a sweep
 // after a kill from then on keeps it.
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode, int claim, const FileSystemCalls& calls = {});
+                 mode_t mode, int claim, const FileSystemCalls& calls = {}, bool* left = nullptr);
 
 } // namespace BarcodeOutput
