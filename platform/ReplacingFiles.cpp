@@ -66,11 +66,15 @@ QByteArray NameOf(const QByteArray& path)
 
 // Where the link (name in the open folder, whose path is folder) leads, a
 // relative target taken from the link's folder as the system takes it; empty
-// when it cannot be read.
-QByteArray LinkTarget(int folderFd, const QByteArray& folder, const QByteArray& name)
+// when it leads nowhere, error set where it cannot be read.
+QByteArray LinkTarget(int folderFd, const QByteArray& folder, const QByteArray& name, int& error,
+                      const FileSystemCalls& calls)
 {
     QByteArray target(PATH_MAX, '\0');
-    const ssize_t length = ::readlinkat(folderFd, name.constData(), target.data(), std::size_t(target.size()));
+    const ssize_t length = SweepCallFails(calls, "readlinkat")
+                               ? -1
+                               : ::readlinkat(folderFd, name.constData(), target.data(), std::size_t(target.size()));
+    error = length < 0 ? errno : 0;
     if (length <= 0 || length >= target.size()) return {};
     target.truncate(length);
     if (target.startsWith('/')) return target;
@@ -243,7 +247,7 @@ int WriteAll(int fd, const QByteArray& bytes, int nothingWritten)
     return 0;
 }
 
-QByteArray ReplacedFile(const QString& path)
+QByteArray ReplacedFile(const QString& path, const FileSystemCalls& calls)
 {
     // As many links as the system follows in one path.
     constexpr int kMostLinks = 40;
@@ -281,7 +285,10 @@ QByteArray ReplacedFile(const QString& path)
                     .arg(Platform::NameInMessage(path), Platform::NameInMessage(QByteArrayView(file))),
                 EACCES);
         }
-        file = LinkTarget(folderFd.Get(), folder, name);
+        int error = 0;
+        file = LinkTarget(folderFd.Get(), folder, name, error, calls);
+        // A link that cannot be read is no link that leads nowhere.
+        if (error != 0) throw SystemFailure("Cannot write %1: %2", path, error);
         if (file.isEmpty()) break;
     }
     throw Platform::IOException(
@@ -290,7 +297,7 @@ QByteArray ReplacedFile(const QString& path)
 
 void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSystemCalls& calls)
 {
-    const QByteArray target = ReplacedFile(path);
+    const QByteArray target = ReplacedFile(path, calls);
     const QByteArray folderPath = FolderOf(target);
     const Descriptor folder(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
@@ -359,7 +366,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
 
 void MoveReplacing(const QString& finished, const QString& path, const FileSystemCalls& calls)
 {
-    const QByteArray target = ReplacedFile(path);
+    const QByteArray target = ReplacedFile(path, calls);
     const QByteArray source = QFile::encodeName(finished);
     int unread = 0;
     const int mode = ReplacedMode(target, unread, calls);

@@ -45,7 +45,7 @@ using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
 // write in place, whose every rename it is asked of too), by the call's name:
 // "open", "openat", "fstat", "fstatat", "statx", "lstat", "stat", "fcntl" (a
 // descriptor's copy, or a lock of its open file), "fdopendir", "readdir",
-// "pread", "pwrite", "write", "fsync", "fchmod", "close", "flock",
+// "pread", "pwrite", "write", "fsync", "fchmod", "close", "flock", "readlinkat",
 // "ftruncate", "rename" and "unlinkat". 0 makes the call; an error number
 // fails it with that error, as the system would. A test fails each call of a
 // sweep, or of a write, in turn so.

@@ -2,8 +2,8 @@
 // failing in turn, once or from then on, with each way the machine fails (no
 // descriptor left to the process or to the system, no memory, a failing
 // disk, a refusal, a signal): a render's finished file moved into place
-// from its work folder beside the user's, and a save's bytes written
-// through a work folder of its own. The file system is the oracle: the
+// from its work folder beside the user's, there or through the user's link,
+// and a save's bytes written through a work folder of its own. The file system is the oracle: the
 // user's file and a live writer's beside it stay as they were; the write
 // either ends whole or fails in the failure's own words, never as a name
 // taken where no other file took it; and a file it leaves at the name is
@@ -18,9 +18,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
@@ -37,7 +39,9 @@ using TestSupport::Entries;
 const int kErrors[] = {EMFILE, ENFILE, ENOMEM, EIO, EACCES, EINTR};
 
 enum class Lasting { Once, FromThenOn };
-enum class Way { Move, Save };
+// A render's finished file moved into place, the same through the user's
+// link at the name, and a save's bytes.
+enum class Way { Move, MoveThroughLink, Save };
 
 // More than one buffer of the copy in place, so that the claim records the
 // file between two of them.
@@ -55,6 +59,13 @@ bool Write(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
            ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
+QByteArray LinkTarget(const QString& path)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target.data(), std::size_t(target.size()));
+    return length < 0 ? QByteArray() : target.left(length);
+}
+
 QByteArray Read(const QString& path)
 {
     QFile file(path);
@@ -70,7 +81,8 @@ public:
     {
         mValid = mDir.isValid() && Write(mDir.filePath("user.txt"), "the user's own") &&
                  Write(mDir.filePath(Live(pid)), "a live writer's") &&
-                 (way == Way::Save || (QDir(mDir.path()).mkdir("work") && Write(Finished(), Bytes(), 0664)));
+                 (way == Way::Save || (QDir(mDir.path()).mkdir("work") && Write(Finished(), Bytes(), 0664))) &&
+                 (way != Way::MoveThroughLink || ::symlink("real.bmp", QFile::encodeName(Target()).constData()) == 0);
         mLive = ::open(QFile::encodeName(mDir.filePath(Live(pid))).constData(), O_RDWR | O_CLOEXEC);
         mValid = mValid && mLive >= 0 && ::flock(mLive, LOCK_EX | LOCK_NB) == 0;
         mBefore = Entries(mDir.path());
@@ -85,13 +97,15 @@ public:
 
     bool Valid() const { return mValid; }
     QString Target() const { return mDir.filePath("x.bmp"); }
+    // The file written: the one the link leads to.
+    QString Written() const { return mDir.filePath(mWay == Way::MoveThroughLink ? "real.bmp" : "x.bmp"); }
     QString Finished() const { return mDir.filePath("work/x.bmp"); }
 
     // Writes x.bmp: the message of the failure, or nothing.
     std::optional<QString> Run(const BarcodeOutput::FileSystemCalls& calls) const
     {
         try {
-            if (mWay == Way::Move) {
+            if (mWay != Way::Save) {
                 BarcodeOutput::Support::MoveReplacing(Finished(), Target(), calls);
             } else {
                 BarcodeOutput::Support::WriteReplacing(Target(), Bytes(), calls);
@@ -111,20 +125,23 @@ public:
         if (Read(mDir.filePath(mLiveName)) != "a live writer's") problems += "the live writer's file changed; ";
         QStringList expected = mBefore;
         // A move's finished file goes once it is moved; until then it is the caller's.
-        if (mWay == Way::Move && !message && !Entries(mDir.filePath("work")).isEmpty())
+        if (mWay != Way::Save && !message && !Entries(mDir.filePath("work")).isEmpty())
             problems += "the work folder holds something; ";
-        const bool there = QFile::exists(Target());
+        if (mWay == Way::MoveThroughLink && LinkTarget(Target()) != "real.bmp") problems += "the user's link changed; ";
+        const QString written = QFileInfo(Written()).fileName();
+        const bool there = QFileInfo(Written()).isFile();
         if (!message) {
-            if (!there || Read(Target()) != Bytes()) problems += "ended without its file whole; ";
-            expected << "x.bmp";
+            if (!there || Read(Written()) != Bytes()) problems += "ended without its file whole; ";
+            expected << written;
         } else {
             const QString words = QString::fromLocal8Bit(std::strerror(error));
             if (error != 0 && !message->contains(words)) problems += "said without its failure; ";
             if (message->contains(QString::fromLocal8Bit(std::strerror(EEXIST))))
                 problems += "said the name is taken; ";
             if (there) {
-                expected << "x.bmp";
-                if (!message->contains(QLatin1String("is kept"))) problems += "left x.bmp untold; ";
+                expected << written;
+                if (!message->contains(QLatin1String("is kept")))
+                    problems += "left " + written.toStdString() + " untold; ";
             }
         }
         expected.sort();
@@ -189,8 +206,10 @@ TEST(FailingInPlaceWrite, ACallThatFailsIsToldAsItselfAndNothingOfAnotherIsRemov
     std::string problems;
     int cases = 0;
     int failing = 0;
-    for (const Way way : {Way::Move, Way::Save}) {
-        const std::string wayName = way == Way::Move ? "a render's move" : "a save";
+    for (const Way way : {Way::Move, Way::MoveThroughLink, Way::Save}) {
+        const std::string wayName = way == Way::Move              ? "a render's move"
+                                    : way == Way::MoveThroughLink ? "a render's move through a link"
+                                                                  : "a save";
         Probe clean;
         int cleanCalls = 0;
         {
